@@ -1,0 +1,2 @@
+// Process context and agents.
+#include "ruvidevi.h"
