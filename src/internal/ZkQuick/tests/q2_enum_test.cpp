@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "ZkQuickTestSupport.h"
+
+#include "enums/ZkAbstractQmlEnumClass.h"
+
+namespace {
+
+// Keys A = 0, B = 5, C = 2, NEG = -1: declaration order differs from numeric order and -1 is a
+// real value.
+class Q2KeyedEnum : public ZkAbstractQmlEnumClass
+{
+    Q_OBJECT
+public:
+    enum Value { A = 0, B = 5, C = 2, NEG = -1 };
+    Q_ENUM(Value)
+    ZK_QML_ENUM_CLASS_BODY(Q2KeyedEnum)
+public Q_SLOTS:
+    static QList<Q2KeyedEnum::Value> allValues() { return zkQmlEnumAllValues<Q2KeyedEnum>(); }
+};
+
+// Display strings differ from keys; two values share one display string.
+class Q2LabelledEnum : public ZkAbstractQmlEnumClass
+{
+    Q_OBJECT
+public:
+    enum Value { FIRST = 10, SECOND = 20, THIRD = 30 };
+    Q_ENUM(Value)
+    ZK_QML_ENUM_CLASS_BODY(Q2LabelledEnum)
+public Q_SLOTS:
+    static QList<Q2LabelledEnum::Value> allValues() { return zkQmlEnumAllValues<Q2LabelledEnum>(); }
+    QString enumToString(int value) override
+    {
+        switch (value) {
+        case FIRST:
+            return QStringLiteral("First one");
+        case SECOND:
+        case THIRD:
+            return QStringLiteral("Later");
+        default:
+            return {};
+        }
+    }
+};
+
+// Breaks the wrapper rule: no "Value" enumerator.
+class Q2NoValueEnum : public ZkAbstractQmlEnumClass
+{
+    Q_OBJECT
+public:
+    int getEnumeratorIndex() override { return staticMetaObject.indexOfEnumerator("Value"); }
+    QMetaEnum getEnumerator(int index) override { return staticMetaObject.enumerator(index); }
+};
+
+} // namespace
+
+TEST(Q2QmlEnumClass, KeyConversionsBothWays)
+{
+    auto* e = Q2KeyedEnum::instance();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e, Q2KeyedEnum::instance());
+    EXPECT_EQ(e, Q2KeyedEnum::qmlSingleton(nullptr, nullptr));
+    EXPECT_EQ(QJSEngine::objectOwnership(e), QJSEngine::CppOwnership);
+
+    struct Case {
+        const char* key;
+        int value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"A", 0, true}, {"B", 5, true}, {"C", 2, true}, {"NEG", -1, true},
+        {"b", -1, false}, // case-sensitive
+        {"", -1, false},  {"D", -1, false},
+    };
+    for (const Case& c : cases) {
+        ZkLogCapture log;
+        bool ok = !c.ok;
+        EXPECT_EQ(e->enumFromKey(QString::fromLatin1(c.key), &ok), c.value) << c.key;
+        EXPECT_EQ(ok, c.ok) << c.key;
+        EXPECT_EQ(log.count("enumFromKey warning: key", "zkquick.general"), c.ok ? 0 : 1) << c.key;
+        if (c.ok) {
+            EXPECT_EQ(e->enumToKey(c.value), QString::fromLatin1(c.key));
+            EXPECT_EQ(e->enumToString(c.value), QString::fromLatin1(c.key));
+        }
+    }
+    EXPECT_EQ(e->enumToKey(3), QString());
+    EXPECT_EQ(e->enumToString(3), QString());
+
+    EXPECT_EQ(e->allKeys(), (QStringList{"A", "B", "C", "NEG"}));
+    EXPECT_EQ(e->allValuesAsString(), (QStringList{"A", "B", "C", "NEG"}));
+    EXPECT_EQ(Q2KeyedEnum::allValues(),
+              (QList<Q2KeyedEnum::Value>{Q2KeyedEnum::A, Q2KeyedEnum::B, Q2KeyedEnum::C, Q2KeyedEnum::NEG}));
+
+    EXPECT_GE(Q2KeyedEnum::staticMetaObject.indexOfMethod("allValues()"), 0);
+
+    // A class that keeps the base enumToString matches keys.
+    bool ok = false;
+    EXPECT_EQ(e->enumFromString("C", &ok), 2);
+    EXPECT_TRUE(ok);
+}
+
+TEST(Q2QmlEnumClass, WarningNamesTheConcreteClass)
+{
+    ZkLogCapture log;
+    EXPECT_EQ(Q2KeyedEnum::instance()->enumFromKey("x"), -1);
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries()[0].type, QtWarningMsg);
+    EXPECT_EQ(log.entries()[0].text, "Q2KeyedEnum ::enumFromKey warning: key ' \"x\" ' does not exist");
+}
+
+TEST(Q2QmlEnumClass, DisplayStringsOfAnOverridingClass)
+{
+    auto* labelled = Q2LabelledEnum::instance();
+    EXPECT_EQ(labelled->allValuesAsString(), (QStringList{"First one", "Later", "Later"}));
+    EXPECT_EQ(labelled->allStrings(), labelled->allValuesAsString());
+    EXPECT_EQ(labelled->allKeys(), (QStringList{"FIRST", "SECOND", "THIRD"}));
+
+    struct Case {
+        const char* text;
+        int value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"First one", 10, true},
+        {"Later", 30, true}, // shared display string: the last value wins
+        {"FIRST", -1, false}, // keys are not display strings here
+        {"first one", -1, false},
+    };
+    for (const Case& c : cases) {
+        ZkLogCapture log; // no message for an unknown display string
+        bool ok = !c.ok;
+        EXPECT_EQ(labelled->enumFromString(QString::fromLatin1(c.text), &ok), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_TRUE(log.entries().isEmpty());
+    }
+
+    // The cached enumerator index is shared, the enumerator is the called class's own.
+    EXPECT_EQ(Q2KeyedEnum::instance()->enumFromString("B"), 5);
+    EXPECT_EQ(labelled->enumFromKey("SECOND"), 20);
+    EXPECT_EQ(Q2KeyedEnum::instance()->enumFromKey("C"), 2);
+
+    // Reachable by name through the meta-object, as the enum list model looks it up.
+    EXPECT_GE(Q2LabelledEnum::staticMetaObject.indexOfMethod("enumToString(int)"), 0);
+    QString viaMeta;
+    ASSERT_TRUE(QMetaObject::invokeMethod(labelled, "enumToString", Q_RETURN_ARG(QString, viaMeta), Q_ARG(int, 10)));
+    EXPECT_EQ(viaMeta, "First one");
+}
+
+TEST(Q2QmlEnumClass, ClassWithoutValueEnumeratorFailsQuietly)
+{
+    Q2NoValueEnum broken;
+    ZkLogCapture log;
+    bool ok = true;
+    EXPECT_EQ(broken.enumFromKey("A", &ok), -1);
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(broken.enumFromString("A", &ok), -1);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(broken.allKeys().isEmpty());
+    EXPECT_TRUE(broken.allValuesAsString().isEmpty());
+    EXPECT_EQ(broken.enumToKey(0), QString());
+    EXPECT_TRUE(log.entries().isEmpty());
+    // Other wrappers keep working afterwards.
+    EXPECT_EQ(Q2KeyedEnum::instance()->enumFromKey("B"), 5);
+}
+
+TEST(Q2QmlEnumClass, DestroyedSingletonIsNotHandedOut)
+{
+    // Simulates exit-time destruction through the flag the destructor sets.
+    Q2LabelledEnum::getOrSetDestroyedFlag(true, true);
+    {
+        ZkLogCapture log;
+        EXPECT_EQ(Q2LabelledEnum::qmlSingleton(nullptr, nullptr), nullptr);
+        EXPECT_EQ(Q2LabelledEnum::instance(), nullptr);
+        EXPECT_EQ(log.count("Trying to access destroyed singleton Q2LabelledEnum"), 2);
+    }
+    Q2LabelledEnum::getOrSetDestroyedFlag(true, false);
+    EXPECT_NE(Q2LabelledEnum::instance(), nullptr);
+
+    // A destructor sets the flag, a constructor clears it.
+    {
+        Q2KeyedEnum local;
+        EXPECT_FALSE(Q2KeyedEnum::getOrSetDestroyedFlag());
+    }
+    EXPECT_TRUE(Q2KeyedEnum::getOrSetDestroyedFlag());
+    Q2KeyedEnum::getOrSetDestroyedFlag(true, false);
+}
+
+#include "q2_enum_test.moc"
