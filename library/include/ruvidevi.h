@@ -5,24 +5,549 @@
 #ifndef RUVIDEVI_H
 #define RUVIDEVI_H
 
+#include <stdarg.h>
 #include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
 #if defined(__GNUC__)
 #define OMB_EXPORT __attribute__((visibility("default")))
+#define OMB_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
 #else
 #define OMB_EXPORT
+#define OMB_PRINTF(fmt_index, first_arg)
 #endif
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+/* The records below hold czmq containers; programs that read them include czmq.h. */
+typedef struct _zhash_t zhash_t;
+typedef struct _zhashx_t zhashx_t;
+typedef struct _zlist_t zlist_t;
+typedef struct _zactor_t zactor_t;
+typedef struct _zsock_t zsock_t;
+typedef struct _zloop_t zloop_t;
+typedef struct _zcert_t zcert_t;
+typedef struct _zrex_t zrex_t;
+
 typedef enum {
     OMB_SUCCESS = 0,
     OMB_FAILURE = -1
 } omb_result_t;
+
+/* ---------------------------------------------------------------------------------------------
+ * Limits of texts
+ * ------------------------------------------------------------------------------------------- */
+#define OMB_MAX_AGENT_NAME_LENGTH 1024
+#define OMB_MAX_AGENT_CLASS_LENGTH 1024
+#define OMB_MAX_AGENT_PACKAGE_LENGTH 4096
+#define OMB_MAX_FAMILY_LENGTH 64
+#define OMB_MAX_VERSION_LENGTH 64
+#define OMB_MAX_IO_NAME_LENGTH 1024
+#define OMB_MAX_SERVICE_NAME_LENGTH 1024
+#define OMB_MAX_SERVICE_ARG_NAME_LENGTH 1024
+#define OMB_MAX_DETAILED_TYPE_LENGTH 1024
+#define OMB_MAX_PATH_LENGTH 4096
+#define OMB_MAX_STATE_LENGTH 4096
+#define OMB_MAX_DESCRIPTION_LENGTH 16777216
+#define OMB_MAX_LOG_LINE_LENGTH 4096
+
+/* ---------------------------------------------------------------------------------------------
+ * Logging
+ * ------------------------------------------------------------------------------------------- */
+typedef enum {
+    OMB_LOG_TRACE = 0,
+    OMB_LOG_DEBUG = 1,
+    OMB_LOG_INFO = 2,
+    OMB_LOG_WARN = 3,
+    OMB_LOG_ERROR = 4,
+    OMB_LOG_FATAL = 5
+} omb_log_level_t;
+
+typedef struct ombagent ombagent_t;
+
+/* Log on behalf of the default agent. */
+OMB_EXPORT void omb_log(omb_log_level_t level, const char *function, const char *format, ...)
+    OMB_PRINTF(3, 4);
+/* Log on behalf of a given agent. */
+OMB_EXPORT void ombagent_log(omb_log_level_t level, const char *function, ombagent_t *agent,
+                             const char *format, ...) OMB_PRINTF(4, 5);
+
+#define omb_trace(...) omb_log(OMB_LOG_TRACE, __func__, __VA_ARGS__)
+#define omb_debug(...) omb_log(OMB_LOG_DEBUG, __func__, __VA_ARGS__)
+#define omb_info(...) omb_log(OMB_LOG_INFO, __func__, __VA_ARGS__)
+#define omb_warn(...) omb_log(OMB_LOG_WARN, __func__, __VA_ARGS__)
+#define omb_error(...) omb_log(OMB_LOG_ERROR, __func__, __VA_ARGS__)
+#define omb_fatal(...) omb_log(OMB_LOG_FATAL, __func__, __VA_ARGS__)
+#define ombagent_trace(agent, ...) ombagent_log(OMB_LOG_TRACE, __func__, agent, __VA_ARGS__)
+#define ombagent_debug(agent, ...) ombagent_log(OMB_LOG_DEBUG, __func__, agent, __VA_ARGS__)
+#define ombagent_info(agent, ...) ombagent_log(OMB_LOG_INFO, __func__, agent, __VA_ARGS__)
+#define ombagent_warn(agent, ...) ombagent_log(OMB_LOG_WARN, __func__, agent, __VA_ARGS__)
+#define ombagent_error(agent, ...) ombagent_log(OMB_LOG_ERROR, __func__, agent, __VA_ARGS__)
+#define ombagent_fatal(agent, ...) ombagent_log(OMB_LOG_FATAL, __func__, agent, __VA_ARGS__)
+
+OMB_EXPORT void omb_log_set_console(bool verbose);
+OMB_EXPORT bool omb_log_console(void);
+OMB_EXPORT void omb_log_set_console_level(omb_log_level_t level);
+OMB_EXPORT omb_log_level_t omb_log_console_level(void);
+OMB_EXPORT void omb_log_set_console_color(bool use_color);
+OMB_EXPORT bool omb_log_console_color(void);
+OMB_EXPORT void omb_log_set_syslog(bool use_syslog);
+OMB_EXPORT bool omb_log_syslog(void);
+OMB_EXPORT void omb_log_set_stream(bool stream);
+OMB_EXPORT bool omb_log_stream(void);
+OMB_EXPORT void omb_log_set_file(bool use_log_file, const char *path);
+OMB_EXPORT bool omb_log_file(void);
+OMB_EXPORT void omb_log_set_file_path(const char *path);
+OMB_EXPORT char *omb_log_file_path(void); /* caller frees */
+OMB_EXPORT void omb_log_set_file_level(omb_log_level_t level);
+OMB_EXPORT void omb_log_set_file_max_line_length(size_t size);
+OMB_EXPORT void omb_log_include_data(bool enable);
+OMB_EXPORT void omb_log_include_services(bool enable);
+OMB_EXPORT void omb_log_no_warning_if_undefined_service(bool enable);
+
+/* Library version as major * 10000 + minor * 100 + patch, and the peer protocol number. */
+OMB_EXPORT int omb_version(void);
+OMB_EXPORT int omb_protocol(void);
+
+/* ---------------------------------------------------------------------------------------------
+ * IOs, values and agent events
+ * ------------------------------------------------------------------------------------------- */
+typedef enum {
+    OMB_INPUT_T = 1,
+    OMB_OUTPUT_T = 2,
+    OMB_ATTRIBUTE_T = 3
+} omb_io_type_t;
+
+typedef enum {
+    OMB_UNKNOWN_T = 0,
+    OMB_INTEGER_T = 1,
+    OMB_DOUBLE_T = 2,
+    OMB_STRING_T = 3,
+    OMB_BOOL_T = 4,
+    OMB_IMPULSION_T = 5,
+    OMB_DATA_T = 6
+} omb_io_value_type_t;
+
+typedef enum {
+    OMB_PEER_ENTERED = 1,
+    OMB_PEER_EXITED = 2,
+    OMB_AGENT_ENTERED = 3,
+    OMB_AGENT_UPDATED_DEFINITION = 4,
+    OMB_AGENT_KNOWS_US = 5,
+    OMB_AGENT_EXITED = 6,
+    OMB_AGENT_UPDATED_MAPPING = 7,
+    OMB_AGENT_WON_ELECTION = 8,
+    OMB_AGENT_LOST_ELECTION = 9,
+    OMB_AGENT_UPDATED_STATE = 10
+} omb_agent_event_t;
+
+/* Callbacks. Values and texts handed to callbacks are valid during the call only. */
+typedef void (ombagent_fn)(ombagent_t *agent, bool is_activated, void *my_data);
+typedef void (ombagent_agent_events_fn)(ombagent_t *agent, omb_agent_event_t event,
+                                        const char *uuid, const char *name,
+                                        const void *event_data, void *my_data);
+typedef void (ombagent_mute_fn)(ombagent_t *agent, bool is_muted, void *my_data);
+typedef void (ombagent_io_fn)(ombagent_t *agent, omb_io_type_t type, const char *name,
+                              omb_io_value_type_t value_type, void *value, size_t value_size,
+                              void *my_data);
+typedef struct _omb_service_arg_t omb_service_arg_t;
+typedef void (ombagent_service_fn)(ombagent_t *agent, const char *sender_agent_name,
+                                   const char *sender_agent_uuid, const char *service_name,
+                                   omb_service_arg_t *first_argument, size_t args_nb,
+                                   const char *token, void *my_data);
+/* Default-agent forms: the same without the agent argument. */
+typedef void (omb_agent_events_fn)(omb_agent_event_t event, const char *uuid, const char *name,
+                                   const void *event_data, void *my_data);
+typedef void (omb_mute_fn)(bool is_muted, void *my_data);
+typedef void (omb_io_fn)(omb_io_type_t type, const char *name, omb_io_value_type_t value_type,
+                         void *value, size_t value_size, void *my_data);
+typedef void (omb_service_fn)(const char *sender_agent_name, const char *sender_agent_uuid,
+                              const char *service_name, omb_service_arg_t *first_argument,
+                              size_t args_nb, const char *token, void *my_data);
+
+/* ---------------------------------------------------------------------------------------------
+ * Records shared with the other programs of the suite (read under the model mutex)
+ * ------------------------------------------------------------------------------------------- */
+
+/* One observer registration: a callback and its user data. */
+typedef struct omb_observer {
+    void *cb;
+    void *data;
+} omb_observer_t;
+
+/* IO observer record. */
+typedef struct omb_io_callback {
+    ombagent_io_fn *callback;
+    void *user_data;
+} omb_io_callback_t;
+
+/* Constraint of an IO: kind 0 min, 1 max, 2 range, 3 regexp. */
+typedef enum {
+    OMB_CONSTRAINT_MIN = 0,
+    OMB_CONSTRAINT_MAX = 1,
+    OMB_CONSTRAINT_RANGE = 2,
+    OMB_CONSTRAINT_REGEXP = 3
+} omb_constraint_type_t;
+
+typedef struct omb_constraint {
+    omb_constraint_type_t type;
+    union {
+        struct {
+            int low;              /* bound of min and max, minimum of a range */
+            int high;             /* maximum of a range */
+        } i;                      /* integer IOs */
+        struct {
+            double low;
+            double high;
+        } d;                      /* double IOs */
+        struct {
+            zrex_t *regexp;       /* compiled expression */
+            char *pattern;        /* the expression as given */
+        } r;                      /* string IOs */
+    };
+} omb_constraint_t;
+
+/* IO record: one input, output or attribute of a definition. */
+typedef struct omb_io {
+    char *name;
+    char *description;
+    char *detailed_type;
+    char *specification;
+    omb_io_value_type_t value_type;
+    omb_io_type_t type;
+    union {
+        int i;
+        double d;
+        char *s;
+        bool b;
+        void *data;
+    } value;
+    size_t value_size;
+    bool muted;
+    zlist_t *callbacks;           /* of omb_io_callback_t */
+    omb_constraint_t *constraint;
+} omb_io_t;
+
+/* Argument of a service declaration or of a call; a list is its first record. */
+struct _omb_service_arg_t {
+    char *name;
+    char *description;
+    omb_io_value_type_t type;
+    union {
+        bool b;
+        int i;
+        double d;
+        char *c;
+        void *data;
+    };
+    size_t size;
+    struct _omb_service_arg_t *next;
+};
+
+/* Service declared by an agent; a reply is a record of the same type. */
+typedef struct omb_service {
+    char *name;
+    char *description;
+    ombagent_service_fn *cb;
+    void *cb_data;
+    omb_service_arg_t *arguments;
+    zlist_t *replies_names;       /* of char* */
+    zhash_t *replies_table;       /* name -> omb_service_t* */
+} omb_service_t;
+
+/* Definition of an agent: what it is and what it offers. */
+typedef struct omb_definition {
+    char *name;
+    char *my_class;
+    bool class_set_explicitly;
+    char *package;
+    char *family;
+    char *version;
+    char *description;
+    char *json;
+    char *json_legacy_v3;
+    char *json_legacy_v4;
+    zlist_t *attributes_names;    /* of char*, declaration order */
+    zlist_t *inputs_names;
+    zlist_t *outputs_names;
+    zlist_t *services_names;
+    zhash_t *attributes_table;    /* name -> omb_io_t* */
+    zhash_t *inputs_table;
+    zhash_t *outputs_table;
+    zhash_t *services_table;      /* name -> omb_service_t* */
+} omb_definition_t;
+
+/* Mapping and split elements: our input takes the values of an output of another agent. */
+typedef struct omb_mapping_element {
+    uint64_t id;
+    char *from_input;
+    char *to_agent;
+    char *to_output;
+} omb_mapping_element_t;
+typedef omb_mapping_element_t omb_split_element_t;
+
+typedef struct omb_mapping {
+    char *json;
+    char *json_legacy;
+    zlist_t *map_elements;        /* of omb_mapping_element_t*, order of addition */
+    zlist_t *split_elements;      /* of omb_split_element_t* */
+} omb_mapping_t;
+
+typedef struct omb_core_context omb_core_context;
+
+/* Agent record. */
+struct ombagent {
+    char *uuid;                   /* NULL once the agent is destroyed */
+    char *state;
+    bool is_virtual;
+    omb_core_context *context;    /* set while activated */
+    char *omb_channel;
+    zlist_t *activity_cb_list;    /* of omb_observer_t*, cb is ombagent_fn* */
+    zlist_t *agent_event_cb_list; /* of omb_observer_t*, cb is ombagent_agent_events_fn* */
+    bool enforce_constraints;
+    char *definition_path;
+    char *mapping_path;
+    omb_definition_t *definition;
+    omb_mapping_t *mapping;
+    bool rt_timestamps_enabled;
+    int64_t rt_current_timestamp;
+    bool rt_synchronous_mode;
+    bool network_need_to_send_definition_update;
+    bool network_need_to_send_mapping_update;
+    bool network_request_outputs_from_mapped_agents;
+    bool network_activation_during_runtime;
+    bool is_whole_agent_muted;
+    zlist_t *mute_cb_list;        /* of omb_observer_t*, cb is ombagent_mute_fn* */
+    zlist_t *elections;           /* of char*, or NULL */
+};
+
+/* The process-wide context of the library. */
+struct omb_core_context {
+    zhash_t *peer_headers;
+    FILE *log_file;
+    bool log_in_stream;
+    bool log_in_file;
+    bool log_in_console;
+    bool use_syslog;
+    bool use_color_in_console;
+    bool log_include_data;
+    bool log_include_services;
+    omb_log_level_t log_level;
+    omb_log_level_t log_file_level;
+    size_t log_file_max_line_length;
+    char log_file_path[OMB_MAX_PATH_LENGTH];
+    uint32_t log_nb_of_entries;
+    bool log_no_warning_if_undefined_service;
+
+    /* default-agent wrappers */
+    zhash_t *observed_inputs;     /* name -> observed IO wrapper */
+    zhash_t *observed_outputs;
+    zhash_t *observed_attributes;
+    zhash_t *service_cb_wrappers; /* name -> service wrapper */
+    zlist_t *mute_cb_wrappers;
+    zlist_t *agent_event_cb_wrappers;
+    zlist_t *freeze_callbacks;
+    zlist_t *forced_stop_callbacks;
+
+    /* network settings */
+    bool network_allow_ipc;
+    bool network_allow_inproc;
+    unsigned int network_zyre_port;
+    int network_hwm_value;
+    unsigned int network_discovery_interval;
+    unsigned int network_agent_timeout;
+    unsigned int network_publishing_port;
+    unsigned int network_log_stream_port;
+    bool network_shall_raise_file_descriptors_limit;
+    bool external_stop;
+    bool is_frozen;
+    zhash_t *brokers;
+    char *agent_endpoint;
+    char *advertised_endpoint;
+    char *our_broker_endpoint;
+    int64_t rt_current_time;
+
+    /* security */
+    bool security_enabled;
+    zactor_t *security_auth;
+    zcert_t *security_cert;
+    char *security_public_certificates_directory;
+
+    /* network performance test */
+    int64_t performance_msg_counter;
+    int64_t performance_msg_count_target;
+    int64_t performance_msg_size;
+    int64_t performance_start;
+    int64_t performance_stop;
+    bool enable_publication_debug;
+
+    /* network monitor */
+    void *monitor;
+    zlist_t *monitor_callbacks;
+    bool monitor_shall_start_stop_agent;
+
+    zhash_t *elections;           /* election name -> zlist_t* of agent uuids */
+    char *network_device;
+    char *ip_address;
+    char *command_line;
+    char *replay_channel;
+    zlist_t *timers;
+    int process_id;
+    bool unbounded_pipe;
+    char *network_ipc_folder_path;
+    char *network_ipc_full_path;
+    char *network_ipc_endpoint;
+    zhash_t *zyre_peers;          /* peer uuid -> peer record */
+    zlist_t *zyre_callbacks;      /* channel observers */
+    zhash_t *agents;              /* uuid -> ombagent_t*, activated agents, not owning */
+    zhash_t *created_agents;      /* uuid -> ombagent_t*, owning */
+    zhash_t *remote_agents;       /* uuid -> remote agent */
+    zlist_t *splitters;
+
+    /* live only while the network runs */
+    zactor_t *network_actor;
+    zsock_t *internal_pipe;
+    void *node;                   /* discovery node */
+    zsock_t *publisher;
+    zsock_t *ipc_publisher;
+    zsock_t *inproc_publisher;
+    zsock_t *logger;
+    zloop_t *loop;
+};
+
+OMB_EXPORT extern omb_core_context *core_context;
+OMB_EXPORT extern ombagent_t *core_agent;
+
+/* ---------------------------------------------------------------------------------------------
+ * Context and agents
+ * ------------------------------------------------------------------------------------------- */
+OMB_EXPORT void omb_clear_context(void);
+
+OMB_EXPORT ombagent_t *ombagent_new(const char *name, bool activate);
+OMB_EXPORT void ombagent_destroy(ombagent_t **agent);
+OMB_EXPORT omb_result_t ombagent_activate(ombagent_t *agent);
+OMB_EXPORT omb_result_t ombagent_deactivate(ombagent_t *agent);
+OMB_EXPORT bool ombagent_is_activated(ombagent_t *agent);
+OMB_EXPORT void ombagent_observe(ombagent_t *agent, ombagent_fn cb, void *my_data);
+OMB_EXPORT void ombagent_observe_agent_events(ombagent_t *agent, ombagent_agent_events_fn cb,
+                                              void *my_data);
+
+OMB_EXPORT omb_result_t ombagent_set_name(ombagent_t *agent, const char *name);
+OMB_EXPORT char *ombagent_name(ombagent_t *agent);
+OMB_EXPORT char *ombagent_uuid(ombagent_t *agent);
+OMB_EXPORT omb_result_t ombagent_set_state(ombagent_t *agent, const char *state);
+OMB_EXPORT char *ombagent_state(ombagent_t *agent);
+OMB_EXPORT void ombagent_mute(ombagent_t *agent);
+OMB_EXPORT void ombagent_unmute(ombagent_t *agent);
+OMB_EXPORT bool ombagent_is_muted(ombagent_t *agent);
+OMB_EXPORT void ombagent_observe_mute(ombagent_t *agent, ombagent_mute_fn cb, void *my_data);
+
+OMB_EXPORT int64_t ombagent_rt_get_current_timestamp(ombagent_t *agent);
+OMB_EXPORT void ombagent_rt_set_timestamps(ombagent_t *agent, bool enable);
+OMB_EXPORT bool ombagent_rt_timestamps(ombagent_t *agent);
+OMB_EXPORT void ombagent_rt_set_synchronous_mode(ombagent_t *agent, bool enable);
+OMB_EXPORT bool ombagent_rt_synchronous_mode(ombagent_t *agent);
+OMB_EXPORT void omb_rt_set_time(int64_t microseconds);
+OMB_EXPORT int64_t omb_rt_time(void);
+
+/* ---------------------------------------------------------------------------------------------
+ * Definitions
+ * ------------------------------------------------------------------------------------------- */
+OMB_EXPORT omb_result_t ombagent_definition_load_str(ombagent_t *agent, const char *json_str);
+OMB_EXPORT omb_result_t ombagent_definition_load_file(ombagent_t *agent, const char *file_path);
+OMB_EXPORT void ombagent_clear_definition(ombagent_t *agent);
+OMB_EXPORT char *ombagent_definition_json(ombagent_t *agent);
+OMB_EXPORT char *ombagent_definition_package(ombagent_t *agent);
+OMB_EXPORT char *ombagent_definition_class(ombagent_t *agent);
+OMB_EXPORT char *ombagent_family(ombagent_t *agent);
+OMB_EXPORT char *ombagent_definition_description(ombagent_t *agent);
+OMB_EXPORT char *ombagent_definition_version(ombagent_t *agent);
+OMB_EXPORT void ombagent_definition_set_package(ombagent_t *agent, const char *package);
+OMB_EXPORT void ombagent_definition_set_class(ombagent_t *agent, const char *my_class);
+OMB_EXPORT void ombagent_set_family(ombagent_t *agent, const char *family);
+OMB_EXPORT void ombagent_definition_set_description(ombagent_t *agent, const char *description);
+OMB_EXPORT void ombagent_definition_set_version(ombagent_t *agent, const char *version);
+OMB_EXPORT omb_result_t ombagent_input_create(ombagent_t *agent, const char *name,
+                                              omb_io_value_type_t value_type, void *value,
+                                              size_t size);
+OMB_EXPORT omb_result_t ombagent_output_create(ombagent_t *agent, const char *name,
+                                               omb_io_value_type_t value_type, void *value,
+                                               size_t size);
+OMB_EXPORT omb_result_t ombagent_attribute_create(ombagent_t *agent, const char *name,
+                                                  omb_io_value_type_t value_type, void *value,
+                                                  size_t size);
+OMB_EXPORT omb_result_t ombagent_input_remove(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_output_remove(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_attribute_remove(ombagent_t *agent, const char *name);
+OMB_EXPORT void ombagent_definition_set_path(ombagent_t *agent, const char *path);
+OMB_EXPORT void ombagent_definition_save(ombagent_t *agent);
+
+/* Default-agent forms. */
+OMB_EXPORT omb_result_t omb_agent_set_name(const char *name);
+OMB_EXPORT char *omb_agent_name(void);
+OMB_EXPORT char *omb_agent_uuid(void);
+OMB_EXPORT void omb_agent_set_family(const char *family);
+OMB_EXPORT char *omb_agent_family(void);
+OMB_EXPORT omb_result_t omb_agent_set_state(const char *state);
+OMB_EXPORT char *omb_agent_state(void);
+OMB_EXPORT void omb_agent_mute(void);
+OMB_EXPORT void omb_agent_unmute(void);
+OMB_EXPORT bool omb_agent_is_muted(void);
+OMB_EXPORT void omb_observe_mute(omb_mute_fn cb, void *my_data);
+OMB_EXPORT void omb_observe_agent_events(omb_agent_events_fn cb, void *my_data);
+OMB_EXPORT int64_t omb_rt_get_current_timestamp(void);
+OMB_EXPORT void omb_rt_set_timestamps(bool enable);
+OMB_EXPORT bool omb_rt_timestamps(void);
+OMB_EXPORT void omb_rt_set_synchronous_mode(bool enable);
+OMB_EXPORT bool omb_rt_synchronous_mode(void);
+OMB_EXPORT omb_result_t omb_definition_load_str(const char *json_str);
+OMB_EXPORT omb_result_t omb_definition_load_file(const char *file_path);
+OMB_EXPORT void omb_clear_definition(void);
+OMB_EXPORT char *omb_definition_json(void);
+OMB_EXPORT char *omb_definition_package(void);
+OMB_EXPORT char *omb_definition_class(void);
+OMB_EXPORT char *omb_definition_description(void);
+OMB_EXPORT char *omb_definition_version(void);
+OMB_EXPORT void omb_definition_set_package(const char *package);
+OMB_EXPORT void omb_definition_set_class(const char *my_class);
+OMB_EXPORT void omb_definition_set_description(const char *description);
+OMB_EXPORT void omb_definition_set_version(const char *version);
+OMB_EXPORT omb_result_t omb_input_create(const char *name, omb_io_value_type_t value_type,
+                                         void *value, size_t size);
+OMB_EXPORT omb_result_t omb_output_create(const char *name, omb_io_value_type_t value_type,
+                                          void *value, size_t size);
+OMB_EXPORT omb_result_t omb_attribute_create(const char *name, omb_io_value_type_t value_type,
+                                             void *value, size_t size);
+OMB_EXPORT omb_result_t omb_input_remove(const char *name);
+OMB_EXPORT omb_result_t omb_output_remove(const char *name);
+OMB_EXPORT omb_result_t omb_attribute_remove(const char *name);
+OMB_EXPORT void omb_definition_set_path(const char *path);
+OMB_EXPORT void ombagent_clear_mappings(ombagent_t *agent);
+OMB_EXPORT void omb_definition_save(void);
+
+/* ---------------------------------------------------------------------------------------------
+ * Internals used by other programs of the suite
+ * ------------------------------------------------------------------------------------------- */
+OMB_EXPORT void model_read_write_lock(const char *function, int line);
+OMB_EXPORT void model_read_write_unlock(const char *function, int line);
+OMB_EXPORT size_t model_clean_string(char *string, int64_t max);
+OMB_EXPORT void definition_free_definition(omb_definition_t **definition);
+OMB_EXPORT omb_definition_t *parser_load_definition(const char *json_str);
+OMB_EXPORT char *parser_export_definition(omb_definition_t *definition);
+OMB_EXPORT omb_mapping_t *parser_load_mapping(const char *json_str);
+OMB_EXPORT char *parser_export_mapping(omb_mapping_t *mapping);
+OMB_EXPORT uint64_t mapping_djb2_hash(const unsigned char *text);
+OMB_EXPORT omb_mapping_element_t *mapping_create_mapping_element(const char *from_input,
+                                                                 const char *to_agent,
+                                                                 const char *to_output);
+OMB_EXPORT omb_split_element_t *mapping_create_split_element(const char *from_input,
+                                                             const char *to_agent,
+                                                             const char *to_output);
+OMB_EXPORT void mapping_free_mapping(omb_mapping_t **mapping);
 
 /* ---- JSON tree and generator: begin ---- */
 /*

@@ -1,0 +1,504 @@
+// Logging: one sink writing to the console, the log file, the log stream and syslog.
+#include "omb_private.h"
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::mutex s_log_mutex;
+
+const char *const s_level_words[] = {"TRACE", "DEBUG", "INFO", "WARNING", "ERROR", "FATAL"};
+const char *const s_level_colors[] = {"\x1b[94m", "\x1b[36m", "\x1b[32m",
+                                      "\x1b[33m", "\x1b[31m", "\x1b[35m"};
+const int s_syslog_priorities[] = {LOG_DEBUG, LOG_INFO, LOG_NOTICE, LOG_WARNING, LOG_ERR, LOG_CRIT};
+const char *const s_color_reset = "\x1b[0m";
+
+bool s_valid_level(omb_log_level_t level) { return (unsigned)level <= OMB_LOG_FATAL; }
+
+// Creates a folder and its missing parents with mode 0755.
+bool s_make_dirs(const std::string &path)
+{
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (partial.empty())
+            continue;
+        struct stat st;
+        if (stat(partial.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return false;
+            continue;
+        }
+        if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+std::string s_dirname(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return slash == 0 ? "/" : "";
+    return path.substr(0, slash);
+}
+
+bool s_file_exists(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+// Shouts one value for every activated agent, outside the log mutex.
+void s_shout_for_activated_agents(const char *title, const char *value)
+{
+    if (!core_context || !core_context->agents)
+        return;
+    std::vector<std::string> uuids;
+    model_read_write_lock(__func__, __LINE__);
+    if (core_context && core_context->agents)
+        for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
+            uuids.emplace_back(zhash_cursor(core_context->agents));
+    model_read_write_unlock(__func__, __LINE__);
+    for (const auto &uuid : uuids)
+        core_shout_private(title, value, uuid.c_str());
+}
+
+void s_format_time(char *buffer, size_t size)
+{
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    struct tm tm_now;
+    time_t seconds = tv.tv_sec;
+    localtime_r(&seconds, &tm_now);
+    snprintf(buffer, size, "%02d/%02d/%d;%02d:%02d:%02d.%06d", tm_now.tm_mday, tm_now.tm_mon + 1,
+             tm_now.tm_year + 1900, tm_now.tm_hour, tm_now.tm_min, tm_now.tm_sec, (int)tv.tv_usec);
+}
+
+// Work that has to happen once the log mutex is released.
+struct PendingShout {
+    bool needed = false;
+    std::string path;
+};
+
+void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
+            const char *format, va_list args, PendingShout &pending)
+{
+    omb_core_context *ctx = core_context;
+    if (!ctx)
+        return;
+    const char *word = admin_log_level_word(level);
+
+    va_list copy;
+    const bool stream_on = ctx->log_in_stream && ctx->logger;
+    if (ctx->log_in_file || stream_on) {
+        size_t max_len = ctx->log_file_max_line_length;
+        std::vector<char> raw(max_len + 1);
+        va_copy(copy, args);
+        vsnprintf(raw.data(), max_len + 1, format, copy);
+        va_end(copy);
+        std::vector<char> escaped(2 * max_len + 1);
+        size_t w = 0;
+        for (size_t r = 0; raw[r] != '\0' && w + 2 < escaped.size() + 1 && r < max_len; ++r) {
+            if (raw[r] == '\n') {
+                if (w + 2 > 2 * max_len)
+                    break;
+                escaped[w++] = '\\';
+                escaped[w++] = 'n';
+            } else {
+                if (w + 1 > 2 * max_len)
+                    break;
+                escaped[w++] = raw[r];
+            }
+        }
+        escaped[w] = '\0';
+
+        if (stream_on) {
+            char *line = zsys_sprintf("%s;%s;%s;%s\n", agent_name, word, function, escaped.data());
+            if (line) {
+                zstr_send(ctx->logger, line);
+                zstr_free(&line);
+            }
+        }
+
+        if (ctx->log_in_file && level >= ctx->log_file_level) {
+            if (!ctx->log_file && ctx->log_file_path[0] == '\0') {
+                char dir[OMB_MAX_PATH_LENGTH] = "";
+                const char *home = getenv("HOME");
+                if (home)
+                    snprintf(dir, sizeof(dir), "%s%s", home, OMB_DEFAULT_LOG_DIR + 1);
+                else
+                    snprintf(dir, sizeof(dir), "%s", OMB_DEFAULT_LOG_DIR);
+                struct stat st;
+                if (stat(dir, &st) != 0) {
+                    printf("creating log dir %s\n", dir);
+                    if (!s_make_dirs(dir))
+                        printf("error while creating log dir %s\n", dir);
+                }
+                snprintf(ctx->log_file_path, sizeof(ctx->log_file_path), "%s%s.log", dir,
+                         agent_name);
+                printf("using log file %s\n", ctx->log_file_path);
+                if (ctx->node) {
+                    pending.needed = true;
+                    pending.path = ctx->log_file_path;
+                }
+            }
+            if (ctx->log_file && !s_file_exists(ctx->log_file_path)) {
+                fclose(ctx->log_file);
+                ctx->log_file = nullptr;
+            }
+            if (!ctx->log_file) {
+                ctx->log_file = fopen(ctx->log_file_path, "a");
+                if (!ctx->log_file)
+                    printf("error while trying to create/open log file: %s\n", ctx->log_file_path);
+            }
+            if (ctx->log_file) {
+                char time_text[64];
+                s_format_time(time_text, sizeof(time_text));
+                if (fprintf(ctx->log_file, "%s;%s;%s;%s;%s\n", agent_name, time_text, word,
+                            function, escaped.data()) <= 0)
+                    printf("error while writing logs in %s\n", ctx->log_file_path);
+                else {
+                    fflush(ctx->log_file);
+                    ctx->log_nb_of_entries = 0;
+                }
+            }
+        }
+    }
+
+    const bool console_on = ctx->log_in_console && level >= ctx->log_level;
+    if (ctx->use_syslog || console_on) {
+        char text[OMB_MAX_LOG_LINE_LENGTH];
+        va_copy(copy, args);
+        vsnprintf(text, sizeof(text), format, copy);
+        va_end(copy);
+        if (console_on) {
+            FILE *out = level >= OMB_LOG_WARN ? stderr : stdout;
+            if (ctx->use_color_in_console)
+                fprintf(out, "%s;%s%s%s;%s;%s\n", agent_name, s_level_colors[level], word,
+                        s_color_reset, function, text);
+            else
+                fprintf(out, "%s;%s;%s;%s\n", agent_name, word, function, text);
+            fflush(out);
+        }
+        if (ctx->use_syslog)
+            syslog(s_syslog_priorities[level], "%s;%s;%s;%s", agent_name, word, function, text);
+    }
+}
+
+void s_vlog_named(const char *agent_name, omb_log_level_t level, const char *function,
+                  const char *format, va_list args)
+{
+    if (!s_valid_level(level))
+        return;
+    PendingShout pending;
+    {
+        std::lock_guard<std::mutex> guard(s_log_mutex);
+        s_sink(agent_name, level, function, format, args, pending);
+    }
+    if (pending.needed)
+        s_shout_for_activated_agents("LOG_FILE_PATH", pending.path.c_str());
+}
+
+thread_local bool s_inside_default_agent_creation = false;
+
+} // namespace
+
+const char *admin_log_level_word(omb_log_level_t level)
+{
+    return s_valid_level(level) ? s_level_words[level] : "";
+}
+
+void admin_vlog(ombagent_t *agent, omb_log_level_t level, const char *function,
+                const char *format, va_list args)
+{
+    omb_REQUIRE(agent);
+    omb_REQUIRE(function);
+    omb_REQUIRE(format);
+    if (!agent->uuid)
+        return;
+    const char *name = (agent->definition && agent->definition->name) ? agent->definition->name
+                                                                      : OMB_DEFAULT_AGENT_NAME;
+    s_vlog_named(name, level, function, format, args);
+}
+
+void admin_log(ombagent_t *agent, omb_log_level_t level, const char *function, const char *format,
+               ...)
+{
+    va_list args;
+    va_start(args, format);
+    admin_vlog(agent, level, function, format, args);
+    va_end(args);
+}
+
+void omb_log(omb_log_level_t level, const char *function, const char *format, ...)
+{
+    omb_REQUIRE(function);
+    omb_REQUIRE(format);
+    // The default agent is created on first use; while it is being created (or while the model
+    // mutex is held by this thread and it does not exist yet) lines go out under its future name.
+    if (!core_agent && !s_inside_default_agent_creation && !model_lock_held_by_this_thread()) {
+        s_inside_default_agent_creation = true;
+        core_init_agent();
+        s_inside_default_agent_creation = false;
+    }
+    char message[OMB_MAX_LOG_LINE_LENGTH];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(message, OMB_MAX_LOG_LINE_LENGTH - 1, format, args);
+    va_end(args);
+    ombagent_t *agent = core_agent;
+    if (agent)
+        admin_log(agent, level, function, "%s", message);
+    else if (core_context) {
+        admin_log_named(OMB_DEFAULT_AGENT_NAME, level, function, "%s", message);
+    }
+}
+
+void admin_log_named(const char *agent_name, omb_log_level_t level, const char *function,
+                     const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    s_vlog_named(agent_name, level, function, format, args);
+    va_end(args);
+}
+
+void ombagent_log(omb_log_level_t level, const char *function, ombagent_t *agent,
+                  const char *format, ...)
+{
+    omb_REQUIRE(function);
+    omb_REQUIRE(agent);
+    omb_REQUIRE(format);
+    if (!agent->uuid)
+        return;
+    char message[OMB_MAX_LOG_LINE_LENGTH];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(message, OMB_MAX_LOG_LINE_LENGTH - 1, format, args);
+    va_end(args);
+    admin_log(agent, level, function, "%s", message);
+}
+
+// ---- settings --------------------------------------------------------------------------------
+
+void omb_log_set_console(bool verbose)
+{
+    core_init_agent();
+    core_context->log_in_console = verbose;
+}
+bool omb_log_console(void)
+{
+    core_init_agent();
+    return core_context->log_in_console;
+}
+void omb_log_set_console_level(omb_log_level_t level)
+{
+    core_init_agent();
+    core_context->log_level = level;
+}
+omb_log_level_t omb_log_console_level(void)
+{
+    core_init_agent();
+    return core_context->log_level;
+}
+void omb_log_set_console_color(bool use_color)
+{
+    core_init_agent();
+    core_context->use_color_in_console = use_color;
+}
+bool omb_log_console_color(void)
+{
+    core_init_agent();
+    return core_context->use_color_in_console;
+}
+void omb_log_set_file_level(omb_log_level_t level)
+{
+    core_init_agent();
+    core_context->log_file_level = level;
+}
+void omb_log_set_file_max_line_length(size_t size)
+{
+    core_init_agent();
+    core_context->log_file_max_line_length = size;
+}
+void omb_log_include_data(bool enable)
+{
+    core_init_agent();
+    core_context->log_include_data = enable;
+}
+void omb_log_include_services(bool enable)
+{
+    core_init_agent();
+    core_context->log_include_services = enable;
+}
+void omb_log_no_warning_if_undefined_service(bool enable)
+{
+    core_init_agent();
+    core_context->log_no_warning_if_undefined_service = enable;
+}
+bool omb_log_syslog(void)
+{
+    core_init_agent();
+    return core_context->use_syslog;
+}
+bool omb_log_stream(void)
+{
+    core_init_agent();
+    return core_context->log_in_stream;
+}
+bool omb_log_file(void)
+{
+    core_init_agent();
+    return core_context->log_in_file;
+}
+
+void omb_log_set_syslog(bool use_syslog)
+{
+    core_init_agent();
+    model_read_write_lock(__func__, __LINE__);
+    core_context->use_syslog = use_syslog;
+    openlog("ruvidevi", LOG_PID, LOG_USER);
+    model_read_write_unlock(__func__, __LINE__);
+}
+
+void omb_log_set_stream(bool stream)
+{
+    core_init_agent();
+    model_read_write_lock(__func__, __LINE__);
+    bool changed = core_context->log_in_stream != stream;
+    core_context->log_in_stream = stream;
+    bool started = core_network_started();
+    model_read_write_unlock(__func__, __LINE__);
+    if (changed && started)
+        s_shout_for_activated_agents("LOG_IN_STREAM", stream ? "1" : "0");
+}
+
+void omb_log_set_file(bool use_log_file, const char *path)
+{
+    core_init_agent();
+    bool shout_in_file = false;
+    std::string shout_path;
+    model_read_write_lock(__func__, __LINE__);
+    omb_core_context *ctx = core_context;
+    if (use_log_file != ctx->log_in_file) {
+        ctx->log_in_file = use_log_file;
+        shout_in_file = core_network_started();
+    }
+    if (path && path[0] != '\0') {
+        char expanded[OMB_MAX_PATH_LENGTH] = "";
+        if (path[0] == '~') {
+            const char *home = getenv("HOME");
+            if (home)
+                snprintf(expanded, sizeof(expanded), "%s%s", home, path + 1);
+            else
+                omb_LOG_ERROR(core_agent, "could not find path for home directory");
+        } else
+            snprintf(expanded, sizeof(expanded), "%s", path);
+
+        if (expanded[0] != '\0' && !s_file_exists(expanded)) {
+            std::string dir = s_dirname(expanded);
+            if (!dir.empty())
+                s_make_dirs(dir);
+            FILE *created = fopen(expanded, "a");
+            if (created)
+                fclose(created);
+        }
+        if (expanded[0] == '\0' || access(expanded, W_OK) != 0)
+            omb_LOG_ERROR(core_agent, "'%s' is not writable and will not be used", expanded);
+        else if (strcmp(expanded, ctx->log_file_path) != 0) {
+            bool opened;
+            {
+                std::lock_guard<std::mutex> guard(s_log_mutex);
+                snprintf(ctx->log_file_path, sizeof(ctx->log_file_path), "%s", expanded);
+                if (ctx->log_file) {
+                    fflush(ctx->log_file);
+                    fclose(ctx->log_file);
+                    ctx->log_file = nullptr;
+                }
+                ctx->log_file = fopen(ctx->log_file_path, "a");
+                opened = ctx->log_file != nullptr;
+            }
+            if (opened) {
+                omb_LOG_INFO(core_agent, "switching to new log file: %s", expanded);
+                if (ctx->node)
+                    shout_path = expanded;
+            } else
+                omb_LOG_ERROR(core_agent, "could NOT create log file at path %s", expanded);
+        } else
+            omb_LOG_INFO(core_agent, "'%s' is already the log path", expanded);
+    } else {
+        std::lock_guard<std::mutex> guard(s_log_mutex);
+        if (ctx->log_file) {
+            fclose(ctx->log_file);
+            ctx->log_file = nullptr;
+        }
+        ctx->log_file_path[0] = '\0';
+    }
+    model_read_write_unlock(__func__, __LINE__);
+    if (shout_in_file)
+        s_shout_for_activated_agents("LOG_IN_FILE", use_log_file ? "1" : "0");
+    if (!shout_path.empty())
+        s_shout_for_activated_agents("LOG_FILE_PATH", shout_path.c_str());
+}
+
+void omb_log_set_file_path(const char *path)
+{
+    core_init_agent();
+    omb_log_set_file(core_context->log_in_file, path);
+}
+
+char *omb_log_file_path(void)
+{
+    core_init_agent();
+    model_read_write_lock(__func__, __LINE__);
+    char *result = core_context->log_file_path[0] ? strdup(core_context->log_file_path) : nullptr;
+    model_read_write_unlock(__func__, __LINE__);
+    return result;
+}
+
+void admin_close_log_file(void)
+{
+    std::lock_guard<std::mutex> guard(s_log_mutex);
+    if (core_context && core_context->log_file) {
+        fflush(core_context->log_file);
+        fclose(core_context->log_file);
+        core_context->log_file = nullptr;
+    }
+    if (core_context)
+        core_context->log_file_path[0] = '\0';
+}
+
+void admin_make_file_path(const char *source, char *destination, size_t length)
+{
+    omb_REQUIRE(source);
+    omb_REQUIRE(destination);
+    if (source[0] == '~') {
+        const char *home = getenv("HOME");
+        if (!home) {
+            omb_log(OMB_LOG_ERROR, "admin_make_file_path", "could not find path for home directory");
+            return;
+        }
+        // Bounded to `length` characters in all, whatever the lengths of HOME and the source.
+        snprintf(destination, length + 1, "%s%s", home, source + 1);
+    } else
+        snprintf(destination, length + 1, "%s", source);
+}
+
+int omb_version(void) { return OMB_VERSION_NUMBER; }
+int omb_protocol(void) { return OMB_PROTOCOL_NUMBER; }

@@ -1,0 +1,160 @@
+// Internal interface shared by the modules of libruvidevi.
+#pragma once
+
+#include "ruvidevi.h"
+
+#include <czmq.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Library code logs through these: agent, function name of the caller, message.
+#define OMB_LOG(agent, level, ...) admin_log((agent), (level), __func__, __VA_ARGS__)
+#define omb_LOG_TRACE(agent, ...) admin_log((agent), OMB_LOG_TRACE, __func__, __VA_ARGS__)
+#define omb_LOG_DEBUG(agent, ...) admin_log((agent), OMB_LOG_DEBUG, __func__, __VA_ARGS__)
+#define omb_LOG_INFO(agent, ...) admin_log((agent), OMB_LOG_INFO, __func__, __VA_ARGS__)
+#define omb_LOG_WARN(agent, ...) admin_log((agent), OMB_LOG_WARN, __func__, __VA_ARGS__)
+#define omb_LOG_ERROR(agent, ...) admin_log((agent), OMB_LOG_ERROR, __func__, __VA_ARGS__)
+#define omb_LOG_FATAL(agent, ...) admin_log((agent), OMB_LOG_FATAL, __func__, __VA_ARGS__)
+
+// Exhausted memory ends the process.
+#define omb_ASSERT_ALLOC(p)                                                                    \
+    do {                                                                                       \
+        if (!(p))                                                                              \
+            omb_out_of_memory(__FILE__, __LINE__);                                             \
+    } while (0)
+[[noreturn]] void omb_out_of_memory(const char *file, unsigned line);
+
+// Programming errors (missing mandatory arguments) stop the process with the failed condition.
+#define omb_REQUIRE(cond)                                                                      \
+    do {                                                                                       \
+        if (!(cond))                                                                           \
+            omb_programming_error(__func__, #cond);                                            \
+    } while (0)
+[[noreturn]] void omb_programming_error(const char *function, const char *condition);
+
+#define OMB_RT_UNSET INT64_MIN
+#define OMB_DEFAULT_AGENT_NAME "no_name"
+#define OMB_PRIVATE_CHANNEL "RUVIDEVI_PRIVATE"
+#define OMB_CHANNEL_SUFFIX "-OMB"
+#define OMB_DEFAULT_LOG_DIR "~/Documents/Ruvidevi/logs/"
+#define OMB_VERSION_NUMBER 40604
+#define OMB_PROTOCOL_NUMBER 5
+
+// ---- text helpers --------------------------------------------------------------------------
+char *s_strndup(const char *text, size_t n);     // bounded copy, NULL for NULL
+char *s_strdup(const char *text);                // full copy, NULL for NULL
+void s_free_string(char **text);
+bool model_check_string(const char *text, int64_t max);
+char *model_string_to_bytes(const char *text);
+
+// ---- core ----------------------------------------------------------------------------------
+void core_init_context(void);
+void core_init_agent(void);
+// The network is started when its thread and the discovery node exist.
+bool core_network_started(void);
+// Whether an agent record is still alive (not destroyed).
+inline bool agent_alive(const ombagent_t *agent) { return agent && agent->uuid; }
+// Raise an event about (uuid, name) to every other activated agent; takes the model mutex.
+void agent_LOCKED_propagate_agent_event(omb_agent_event_t event, const char *uuid,
+                                        const char *name, const void *event_data);
+
+// Shouts to peers on the private group. The network layer installs the real sender; without it
+// (no network) nothing is sent. Frames: title, value, agent uuid.
+typedef void (omb_shout_fn)(const char *group, const char *const *frames, size_t count);
+void core_set_shout_hook(omb_shout_fn *hook);
+void core_shout_private(const char *title, const char *value, const char *agent_uuid);
+// Group membership of the discovery node (join/leave); no-op without a network.
+typedef void (omb_group_fn)(const char *group, bool join);
+void core_set_group_hook(omb_group_fn *hook);
+void core_node_group(const char *group, bool join);
+
+// Name and definition JSON of a remote agent record (installed by the peer-message module).
+typedef void (omb_remote_describe_fn)(void *remote_agent, std::string &name, std::string &json);
+void core_set_remote_agent_describer(omb_remote_describe_fn *describe);
+// Republishes every output of an agent (installed by the publication module).
+void core_set_output_republisher(void (*republish)(ombagent_t *));
+// Observer lists of agents: zlist_t of omb_observer_t*.
+void core_add_observer(zlist_t *list, void *cb, void *data);
+std::vector<omb_observer_t> core_copy_observers(zlist_t *list);
+bool core_agent_is_created(const char *uuid);
+// Whether the agent is in the activated table; the caller holds the model mutex.
+bool core_agent_is_activated_nolock(const ombagent_t *agent);
+
+// Default-agent wrappers kept in the context tables.
+struct callback_wrapper {
+    void *callback;
+    void *data;
+};
+struct observed_io_wrapper {
+    char *name;
+    zlist_t *callbacks; // of callback_wrapper*
+};
+struct service_cb_wrapper {
+    char *name;
+    void *callback;
+    void *data;
+};
+// Drops the default-agent observers of one IO, or all IO observers and service callbacks.
+void core_drop_default_io_wrapper(omb_io_type_t type, const char *name);
+void core_clear_default_io_and_service_wrappers(void);
+
+// ---- logging -------------------------------------------------------------------------------
+void admin_log(ombagent_t *agent, omb_log_level_t level, const char *function, const char *format,
+               ...) OMB_PRINTF(4, 5);
+void admin_vlog(ombagent_t *agent, omb_log_level_t level, const char *function,
+                const char *format, va_list args);
+void admin_log_named(const char *agent_name, omb_log_level_t level, const char *function,
+                     const char *format, ...) OMB_PRINTF(4, 5);
+// Writes `source` with a leading "~" replaced by HOME into `destination`, which holds at least
+// length + 1 bytes; the result is cut to length characters.
+void admin_make_file_path(const char *source, char *destination, size_t length);
+const char *admin_log_level_word(omb_log_level_t level);
+void admin_close_log_file(void);  // under the model mutex, by omb_clear_context
+
+// ---- definitions ---------------------------------------------------------------------------
+omb_definition_t *definition_new(const char *name);
+omb_io_t *definition_create_io(ombagent_t *agent, const char *name, omb_io_type_t type,
+                               omb_io_value_type_t value_type, void *value, size_t size);
+omb_result_t definition_add_io_to_definition(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
+                                             omb_definition_t *definition);
+void definition_update_json(omb_definition_t *definition);
+void definition_free_io(omb_io_t **io);
+void definition_free_constraint(omb_constraint_t **constraint);
+// The list and table of one IO kind in a definition.
+zlist_t *definition_io_names(omb_definition_t *definition, omb_io_type_t type);
+zhash_t *definition_io_table(omb_definition_t *definition, omb_io_type_t type);
+const char *definition_io_type_word(omb_io_type_t type);
+
+// ---- model ---------------------------------------------------------------------------------
+bool model_lock_held_by_this_thread(void);
+omb_io_t *model_find_io_by_name(ombagent_t *agent, const char *name, omb_io_type_t type);
+// Stores a value into an IO; the full conversion rules come with the IO value module.
+omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
+                      omb_io_value_type_t value_type, void *value, size_t size);
+// The constraint parser; returns NULL and a new error text in *error on failure.
+omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *expression,
+                                         char **error);
+
+// ---- mappings ------------------------------------------------------------------------------
+omb_mapping_t *mapping_new(void);
+void mapping_free_mapping(omb_mapping_t **mapping);
+void mapping_update_json(omb_mapping_t *mapping);
+void mapping_free_mapping_element(omb_mapping_element_t **element);
+
+// ---- services ------------------------------------------------------------------------------
+omb_service_t *service_new(const char *name);
+void service_free_service(omb_service_t **service);
+void service_free_values_in_arguments(omb_service_arg_t *arg);
+void service_free_arguments(omb_service_arg_t **first);
+
+// ---- parser (definition and mapping documents) ---------------------------------------------
+char *parser_export_definition_legacy_v4(omb_definition_t *definition);
+char *parser_export_definition_legacy_v3(omb_definition_t *definition);
+omb_definition_t *parser_load_definition_from_path(const char *path);
+char *parser_export_mapping_legacy(omb_mapping_t *mapping);
+omb_mapping_t *parser_load_mapping_from_path(const char *path);
+const char *parser_value_type_to_string(omb_io_value_type_t type);
+omb_io_value_type_t parser_string_to_value_type(const char *text);
