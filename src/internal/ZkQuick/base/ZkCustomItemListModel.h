@@ -1,0 +1,611 @@
+#pragma once
+
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QSet>
+#include <QtDebug>
+
+#include "ZkQuickGeneral.h"
+#include "base/AbstractZkCustomItemListModel.h"
+
+// List model whose rows are objects of one QObject class T. Role 256 "QtObject" and 257
+// "qtObject" give the row's object; property i of T (inherited ones included, objectName first)
+// gets role 258 + i. Every property change reaches the views through the NOTIFY signal, and an
+// object destroyed elsewhere leaves the list by itself. The model never owns its objects; only
+// deleteAllItems() and deleteNItems() destroy them.
+template <typename T>
+class ZkCustomItemListModel : public AbstractZkCustomItemListModel
+{
+public:
+    using iterator = typename QList<T*>::iterator;
+
+    explicit ZkCustomItemListModel(QObject* parent = nullptr)
+        : AbstractZkCustomItemListModel(parent)
+    {
+        _buildRoleTable();
+    }
+
+    ~ZkCustomItemListModel() override
+    {
+        clear();
+        _signalIndexToRole.clear();
+        _changeSignals.clear();
+    }
+
+    // --- Qt model -------------------------------------------------------------------------
+
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return int(_items.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int row = index.row();
+        if (row < 0 || index.column() < 0 || !index.model() || row >= _items.size()) {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning in data(): invalid index "
+                                      << row;
+            return {};
+        }
+        T* item = _items.at(row);
+        if (!item) {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning in data(): item at index "
+                                      << row << " is undefined";
+            return {};
+        }
+        if (role == QtObjectRole() || role == qtObjectRole())
+            return QVariant::fromValue(static_cast<QObject*>(item));
+        if (role == Qt::DisplayRole)
+            return {};
+        const QByteArray name = _roleNames.value(role);
+        if (name.isEmpty()) {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning in data(): invalid role"
+                                      << role << "for item at index " << row << "(" << item << ")";
+            return {};
+        }
+        return item->property(name.constData());
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override
+    {
+        const int row = index.row();
+        if (row < 0 || index.column() < 0 || !index.model() || row >= _items.size()) {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className()
+                                      << "> warning in setData(): invalid index " << row;
+            return false;
+        }
+        T* item = _items.at(row);
+        if (!item) {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className()
+                                      << "> warning in setData(): item at index " << row << " is undefined";
+            return false;
+        }
+        if (role == Qt::DisplayRole || role == QtObjectRole() || role == qtObjectRole())
+            return false;
+        const QByteArray name = _roleNames.value(role);
+        if (name.isEmpty()) {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning in setData(): invalid role"
+                                      << role << "for item at index " << row << "(" << item << ")";
+            return false;
+        }
+        _settingData = true;
+        const bool ok = item->setProperty(name.constData(), value);
+        Q_EMIT dataChanged(index, index, {role});
+        _settingData = false;
+        return ok;
+    }
+
+    bool removeRows(int row, int count, const QModelIndex& = QModelIndex()) override
+    {
+        return _removeRowsAndDeleteIfNeeded(row, count, false);
+    }
+
+    // Moves n rows from s so that the block ends up at row d (a list move, not Qt's
+    // insert-before row).
+    bool moveRows(const QModelIndex& sourceParent, int s, int n, const QModelIndex& destinationParent,
+                  int d) override
+    {
+        const qsizetype total = _items.size();
+        if (n < 1 || s < 0 || s + n > total || d == s || d < 0 || d >= total)
+            return false;
+        if (d >= s + n) {
+            if (!beginMoveRows(sourceParent, s, s + n - 1, destinationParent, d + 1))
+                return _moveFailed(n, s, d);
+            for (int k = 0; k < n; ++k)
+                _items.move(s, d);
+            endMoveRows();
+            return true;
+        }
+        if (d < s) {
+            if (!beginMoveRows(sourceParent, s, s + n - 1, destinationParent, d))
+                return _moveFailed(n, s, d);
+            for (int k = 0; k < n; ++k)
+                _items.move(s + k, d + k);
+            endMoveRows();
+            return true;
+        }
+        qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className()
+                                  << "> warning: unhandle case, can not move " << n << "item(s) from" << s << "to" << d;
+        return false;
+    }
+
+    // --- QML-invokable API ----------------------------------------------------------------
+
+    void reserve(int n) override { _items.reserve(n); }
+
+    void appendObject(QObject* object) override
+    {
+        if (!object)
+            return;
+        if (T* item = qobject_cast<T*>(object))
+            appendRow(item);
+        else
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning: can not add item"
+                                      << object << " because it has an invalid type";
+    }
+
+    void prependObject(QObject* object) override
+    {
+        if (!object)
+            return;
+        if (T* item = qobject_cast<T*>(object))
+            prependRow(item);
+        else
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning: can not prepend item"
+                                      << object << " because it has an invalid type";
+    }
+
+    void insertObject(qsizetype index, QObject* object) override
+    {
+        if (!object)
+            return;
+        if (T* item = qobject_cast<T*>(object))
+            insertRow(int(index), item);
+        else
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning: can not insert item"
+                                      << object << " at position" << index << "because it has an invalid type";
+    }
+
+    QObject* replaceObject(qsizetype index, QObject* newObject) override
+    {
+        if (!newObject) {
+            _warnReplaceByNull();
+            return nullptr;
+        }
+        T* item = qobject_cast<T*>(newObject);
+        if (!item) {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className()
+                                      << "> warning: invalid parameter in call to replace(index, item) - " << newObject
+                                      << "does not match the type of our list";
+            return nullptr;
+        }
+        return replace(index, item);
+    }
+
+    void removeObject(QObject* object) override
+    {
+        if (!object)
+            return;
+        if (T* item = qobject_cast<T*>(object))
+            remove(item);
+        else
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning: can not remove item"
+                                      << object << " because it has an invalid type";
+    }
+
+    void remove(qsizetype index, qsizetype n = 1) override
+    {
+        if (n == 1)
+            removeRow(int(index));
+        else if (n > 1)
+            removeRows(int(index), int(n));
+    }
+
+    void move(qsizetype from, qsizetype to, qsizetype n = 1) override
+    {
+        moveRows(QModelIndex(), int(from), int(n), QModelIndex(), int(to));
+    }
+
+    QObject* get(qsizetype index) const override
+    {
+        return (index >= 0 && index < _items.size()) ? _items.at(index) : nullptr;
+    }
+
+    bool contains(QObject* object) const override
+    {
+        T* item = qobject_cast<T*>(object);
+        return item && _items.contains(item);
+    }
+
+    qsizetype indexOf(QObject* object) const override
+    {
+        T* item = qobject_cast<T*>(object);
+        return item ? _items.indexOf(item) : -1;
+    }
+
+    QList<QVariant> toVariantList() const override
+    {
+        QList<QVariant> list;
+        list.reserve(_items.size());
+        for (T* item : _items)
+            list.append(QVariant::fromValue(item));
+        return list;
+    }
+
+    QList<QObject*> toQObjectList() const override
+    {
+        QList<QObject*> list;
+        list.reserve(_items.size());
+        for (T* item : _items) {
+            if (item)
+                list.append(item);
+        }
+        return list;
+    }
+
+    void clear() override { _removeAll(false); }
+    void deleteAllItems() override { _removeAll(true); }
+    void deleteNItems(qsizetype index, qsizetype n) override { _removeRowsAndDeleteIfNeeded(int(index), int(n), true); }
+
+    // --- Typed API ------------------------------------------------------------------------
+
+    const QList<T*>& toList() const { return _items; }
+    T* at(qsizetype index) const { return _items.at(index); }
+
+    void appendRow(T* item)
+    {
+        if (!item)
+            return;
+        if (!_allowDuplicateItems && _items.contains(item)) {
+            _warnDuplicate("> warning: can not append item ", item);
+            return;
+        }
+        _insertOne(int(_items.size()), item);
+    }
+
+    void prependRow(T* item)
+    {
+        if (!item)
+            return;
+        if (!_allowDuplicateItems && _items.contains(item)) {
+            _warnDuplicate("> warning: can not prepend item ", item);
+            return;
+        }
+        _insertOne(0, item);
+    }
+
+    // row must lie in 0..count(); a row outside is clamped so the list stays consistent.
+    void insertRow(int row, T* item)
+    {
+        if (!item)
+            return;
+        if (!_allowDuplicateItems && _items.contains(item)) {
+            _warnDuplicate("> warning: can not insert item ", item);
+            return;
+        }
+        _insertOne(int(qBound(qsizetype(0), qsizetype(row), _items.size())), item);
+    }
+
+    // Appends a batch in one insertion. Null entries become rows while duplicates are allowed.
+    void appendRows(const QList<T*>& items)
+    {
+        if (items.isEmpty())
+            return;
+        QList<T*> accepted;
+        if (_allowDuplicateItems) {
+            accepted = items;
+        } else {
+            accepted.reserve(items.size());
+            for (T* item : items) {
+                if (_items.contains(item) || accepted.contains(item)) {
+                    _warnDuplicate("> warning: can not append item ", item);
+                    continue;
+                }
+                accepted.append(item);
+            }
+            if (accepted.isEmpty())
+                return;
+        }
+        const int first = int(_items.size());
+        beginInsertRows(QModelIndex(), first, first + int(accepted.size()) - 1);
+        for (T* item : accepted)
+            _subscribeToItem(item);
+        _items.append(accepted);
+        endInsertRows();
+        _checkCount();
+    }
+
+    // Takes the row's object out, puts item in the same row and returns the old object.
+    QObject* replace(qsizetype index, T* item)
+    {
+        if (index < 0 || index >= _items.size()) {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning: invalid index position "
+                                      << index << "in call to replace(index, item) - index out of range";
+            return nullptr;
+        }
+        if (!item) {
+            _warnReplaceByNull();
+            return nullptr;
+        }
+        QObject* old = takeRow(index);
+        insertRow(int(index), item);
+        return old;
+    }
+
+    QObject* takeRow(qsizetype index)
+    {
+        if (index < 0 || index >= _items.size())
+            return nullptr;
+        return _takeOne(int(index));
+    }
+
+    QObject* takeLast() { return _items.isEmpty() ? nullptr : _takeOne(int(_items.size()) - 1); }
+
+    void remove(T* item)
+    {
+        if (!item)
+            return;
+        const qsizetype row = _items.indexOf(item);
+        if (row >= 0)
+            _takeOne(int(row));
+    }
+
+    bool removeRow(int row, const QModelIndex& = QModelIndex())
+    {
+        if (row < 0 || row >= _items.size())
+            return false;
+        _takeOne(row);
+        return true;
+    }
+
+    void moveTo(T* item, qsizetype newIndex)
+    {
+        const qsizetype current = _items.indexOf(item);
+        if (!item || current < 0)
+            return;
+        if (newIndex == -1)
+            newIndex = _items.size() - 1;
+        if (current != newIndex)
+            move(current, newIndex, 1);
+    }
+
+    // Moves one row as a removal followed by an insertion (for views that mishandle moves).
+    void workaroundMove(qsizetype from, qsizetype to)
+    {
+        if (from == to || from < 0 || from >= _items.size())
+            return;
+        beginRemoveRows(QModelIndex(), int(from), int(from));
+        T* item = _items.takeAt(from);
+        endRemoveRows();
+        const qsizetype row = qBound(qsizetype(0), to, _items.size());
+        beginInsertRows(QModelIndex(), int(row), int(row));
+        _items.insert(row, item);
+        endInsertRows();
+    }
+
+    iterator begin() { return _items.begin(); }
+    iterator end() { return _items.end(); }
+    bool isValidIterator(const iterator& it) { return it >= _items.begin() && it <= _items.end(); }
+
+    // Removes [first, last) and returns an iterator at first's position in the list afterwards.
+    iterator erase(iterator first, iterator last)
+    {
+        Q_ASSERT(isValidIterator(first) && isValidIterator(last));
+        const qsizetype index = first - _items.begin();
+        const qsizetype n = last - first;
+        if (n > 0)
+            remove(index, n);
+        return _items.begin() + index;
+    }
+
+protected:
+    bool _checkCount() override
+    {
+        if (_items.size() == _previousCount)
+            return false;
+        _previousCount = _items.size();
+        Q_EMIT countChanged();
+        return true;
+    }
+
+    void _onListItemChanged() override
+    {
+        if (_settingData || _refreshInProgress)
+            return;
+        T* item = qobject_cast<T*>(sender());
+        if (!item)
+            return;
+        const qsizetype first = _items.indexOf(item);
+        if (first < 0)
+            return;
+        const int signalIndex = senderSignalIndex();
+        QList<int> roles;
+        if (_signalIndexToRole.contains(signalIndex))
+            roles.append(_signalIndexToRole.value(signalIndex));
+        for (qsizetype row = first; row < _items.size(); ++row) {
+            if (_items.at(row) != item)
+                continue;
+            const QModelIndex idx = index(int(row), 0);
+            Q_EMIT dataChanged(idx, idx, roles);
+            if (!_allowDuplicateItems)
+                break;
+        }
+    }
+
+    void _onListItemExternalDeletion(QObject* object) override
+    {
+        if (!object)
+            return;
+        QList<qsizetype> rows;
+        for (qsizetype row = 0; row < _items.size(); ++row) {
+            if (static_cast<QObject*>(_items.at(row)) == object)
+                rows.append(row);
+        }
+        if (rows.isEmpty())
+            return;
+        if (rows.size() == 1) {
+            beginRemoveRows(QModelIndex(), int(rows.first()), int(rows.first()));
+            _items.removeAt(rows.first());
+            endRemoveRows();
+        } else {
+            qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning: removing"
+                                      << rows.size() << "occurrences of a deleted item";
+            beginResetModel();
+            for (qsizetype i = rows.size() - 1; i >= 0; --i)
+                _items.removeAt(rows.at(i));
+            endResetModel();
+        }
+        _checkCount();
+    }
+
+    void _subscribeToItem(T* item)
+    {
+        if (!item)
+            return;
+        const QMetaObject* meta = item->metaObject();
+        for (int signalIndex : std::as_const(_changeSignals))
+            QObject::connect(item, meta->method(signalIndex), this, _changeSlot, Qt::UniqueConnection);
+        QObject::connect(item, &QObject::destroyed, this, &ZkCustomItemListModel::_onListItemExternalDeletion,
+                         Qt::UniqueConnection);
+    }
+
+    // Cuts every connection from item to the model, unless another row still holds it.
+    void _unsubscribeFromItem(T* item)
+    {
+        if (!item)
+            return;
+        if (_allowDuplicateItems && _items.contains(item))
+            return;
+        QObject::disconnect(item, nullptr, this, nullptr);
+    }
+
+    bool _removeRowsAndDeleteIfNeeded(int row, int count, bool deleteItems)
+    {
+        if (count <= 0 || row < 0 || row >= _items.size())
+            return false;
+        count = qMin(count, int(_items.size()) - row);
+        beginRemoveRows(QModelIndex(), row, row + count - 1);
+        for (int k = 0; k < count; ++k) {
+            T* item = _items.takeAt(row);
+            if (!item)
+                continue;
+            if (deleteItems)
+                item->deleteLater();
+            _unsubscribeFromItem(item);
+        }
+        endRemoveRows();
+        _checkCount();
+        return true;
+    }
+
+private:
+    const char* _className() const { return T::staticMetaObject.className(); }
+
+    void _buildRoleTable()
+    {
+        static const QSet<QByteArray> reserved = {"id",        "display",  "decoration", "edit",    "toolTip",
+                                                  "statusTip", "whatsThis", "QtObject",   "qtObject"};
+        static const QSet<QByteArray> discouraged = {"index", "model"};
+
+        const QMetaObject* self = metaObject();
+        _changeSlot = self->method(self->indexOfSlot("_onListItemChanged()"));
+
+        _roleNames.insert(QtObjectRole(), QByteArray(ZkItemModelInterface::ItemDateRoleName_QtObject));
+        _roleNames.insert(qtObjectRole(), QByteArray(ZkItemModelInterface::ItemDateRoleName_qtObject));
+
+        const QMetaObject& meta = T::staticMetaObject;
+        for (int i = 0; i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            const QByteArray name(property.name());
+            if (reserved.contains(name)) {
+                qCCritical(ZkQuickGeneral) << "ZkCustomItemListModel error: class " << meta.className()
+                                           << " must not have a property named " << name
+                                           << ", it is a reserved keyword and can create issues with QML";
+                continue;
+            }
+            if (discouraged.contains(name)) {
+                qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel warning: class " << meta.className()
+                                          << " should not have a property named " << name
+                                          << ", it can create issues with QML";
+            }
+            const int role = QtObjectRole() + 2 + i;
+            _roleNames.insert(role, name);
+            if (property.hasNotifySignal()) {
+                const int signalIndex = property.notifySignalIndex();
+                _changeSignals.append(signalIndex);
+                _signalIndexToRole.insert(signalIndex, role);
+            }
+        }
+    }
+
+    void _insertOne(int row, T* item)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        _subscribeToItem(item);
+        _items.insert(row, item);
+        endInsertRows();
+        _checkCount();
+    }
+
+    QObject* _takeOne(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        T* item = _items.takeAt(row);
+        _unsubscribeFromItem(item);
+        endRemoveRows();
+        _checkCount();
+        return item;
+    }
+
+    void _removeAll(bool deleteItems)
+    {
+        if (_items.isEmpty())
+            return;
+        beginRemoveRows(QModelIndex(), 0, int(_items.size()) - 1);
+        const QList<T*> removed = _items;
+        _items.clear();
+        for (T* item : removed) {
+            if (item)
+                QObject::disconnect(item, nullptr, this, nullptr);
+        }
+        endRemoveRows();
+        _checkCount();
+        if (deleteItems) {
+            // Guarded: an item may own another item of the list (and so delete it first), and an
+            // item standing in several rows is destroyed once.
+            QList<QPointer<T>> guarded;
+            guarded.reserve(removed.size());
+            for (T* item : removed)
+                guarded.append(QPointer<T>(item));
+            for (const QPointer<T>& item : std::as_const(guarded))
+                delete item.data();
+        }
+    }
+
+    bool _moveFailed(int n, int s, int d)
+    {
+        qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className()
+                                  << "> warning: beginMoveRows has failed, can not move " << n << "item(s) from" << s
+                                  << "to" << d;
+        return false;
+    }
+
+    void _warnDuplicate(const char* what, T* item) const
+    {
+        qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << what << item
+                                  << "because our list does not allow duplicate items";
+    }
+
+    void _warnReplaceByNull() const
+    {
+        qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className()
+                                  << "> warning: invalid parameter in call to replace(index, item) - can not replace an "
+                                     "item by nullptr";
+    }
+
+    qsizetype _previousCount = 0;
+    QList<T*> _items;
+    QHash<int, int> _signalIndexToRole;
+    QList<int> _changeSignals;
+    QMetaMethod _changeSlot;
+    bool _settingData = false;
+};
