@@ -154,6 +154,9 @@ void service_free_arguments(omb_service_arg_t **first);
 char *parser_export_definition_legacy_v4(omb_definition_t *definition);
 char *parser_export_definition_legacy_v3(omb_definition_t *definition);
 omb_definition_t *parser_load_definition_from_path(const char *path);
+// Readers of parsed documents; the tree is always consumed and *json set to NULL.
+omb_definition_t *parser_parse_definition_from_node(omb_json_node_t **json);
+omb_mapping_t *parser_parse_mapping_from_node(omb_json_node_t **json);
 char *parser_export_mapping_legacy(omb_mapping_t *mapping);
 omb_mapping_t *parser_load_mapping_from_path(const char *path);
 const char *parser_value_type_to_string(omb_io_value_type_t type);
