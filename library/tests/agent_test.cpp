@@ -1,0 +1,263 @@
+// Agents: default agent, activation, events and observers that destroy agents.
+#include "omb_test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Event {
+    std::string observer;
+    omb_agent_event_t event;
+    std::string name;
+    bool with_data;
+};
+
+struct Recorder {
+    std::vector<Event> events;
+    std::vector<std::pair<std::string, bool>> activations;
+};
+
+Recorder *g_recorder = nullptr;
+
+class Agents : public FreshContext {
+protected:
+    void TearDown() override
+    {
+        g_recorder = nullptr;
+        FreshContext::TearDown();
+    }
+};
+
+
+std::string name_of(ombagent_t *agent)
+{
+    char *name = ombagent_name(agent);
+    std::string result = name ? name : "";
+    free(name);
+    return result;
+}
+
+// Records events about the agents of the test (the default agent comes and goes with logging).
+void record_event(ombagent_t *agent, omb_agent_event_t event, const char *, const char *name,
+                  const void *event_data, void *)
+{
+    if (!g_recorder || std::string(name) == "no_name")
+        return;
+    g_recorder->events.push_back({name_of(agent), event, name, event_data != nullptr});
+}
+
+void record_activation(ombagent_t *agent, bool activated, void *)
+{
+    if (g_recorder)
+        g_recorder->activations.push_back({name_of(agent), activated});
+}
+
+TEST_F(Agents, DefaultAgentOnFirstUse)
+{
+    EXPECT_EQ(core_context, nullptr);
+    char *name = omb_agent_name();
+    ASSERT_NE(core_agent, nullptr);
+    EXPECT_STREQ(name, "no_name");
+    free(name);
+    EXPECT_TRUE(ombagent_is_activated(core_agent));
+    EXPECT_EQ(core_context->log_level, OMB_LOG_WARN);
+    EXPECT_EQ(core_context->log_file_max_line_length, 4096u);
+    EXPECT_EQ(core_context->network_hwm_value, 1000);
+    EXPECT_EQ(core_context->network_agent_timeout, 8000u);
+    EXPECT_STREQ(core_context->network_ipc_folder_path, "/tmp/ruvidevi/");
+    EXPECT_EQ(omb_rt_time(), INT64_MIN);
+    char *klass = omb_definition_class();
+    EXPECT_EQ(klass, nullptr); // "no_name" keeps an unset class
+    char *uuid = omb_agent_uuid();
+    ASSERT_NE(uuid, nullptr);
+    EXPECT_EQ(strlen(uuid), 32u);
+    free(uuid);
+
+    omb_clear_context();
+    EXPECT_EQ(core_context, nullptr);
+    EXPECT_EQ(core_agent, nullptr);
+    omb_clear_context();
+}
+
+TEST_F(Agents, ActivationTellsBothSides)
+{
+    Recorder recorder;
+    g_recorder = &recorder;
+    ombagent_t *a = ombagent_new("A", true);
+    ombagent_t *b = ombagent_new("B", false);
+    ombagent_observe_agent_events(a, record_event, nullptr);
+    ombagent_observe_agent_events(b, record_event, nullptr);
+    ombagent_observe(b, record_activation, nullptr);
+    ASSERT_EQ(ombagent_activate(b), OMB_SUCCESS);
+
+    std::vector<Event> expected = {
+        {"B", OMB_AGENT_ENTERED, "A", true},  {"B", OMB_AGENT_KNOWS_US, "A", false},
+        {"A", OMB_AGENT_ENTERED, "B", true},  {"A", OMB_AGENT_KNOWS_US, "B", false},
+    };
+    ASSERT_EQ(recorder.events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(recorder.events[i].observer, expected[i].observer) << i;
+        EXPECT_EQ(recorder.events[i].event, expected[i].event) << i;
+        EXPECT_EQ(recorder.events[i].name, expected[i].name) << i;
+        EXPECT_EQ(recorder.events[i].with_data, expected[i].with_data) << i;
+    }
+    ASSERT_EQ(recorder.activations.size(), 1u);
+    EXPECT_EQ(recorder.activations[0], std::make_pair(std::string("B"), true));
+
+    // Repeated activation and deactivation of an inactive agent only warn.
+    recorder.events.clear();
+    {
+        ConsoleCapture capture;
+        EXPECT_EQ(ombagent_activate(b), OMB_SUCCESS);
+        ASSERT_EQ(ombagent_deactivate(b), OMB_SUCCESS);
+        EXPECT_EQ(ombagent_deactivate(b), OMB_SUCCESS);
+        std::string text = capture.all();
+        EXPECT_NE(text.find("agent B (" + std::string(b->uuid) + ") is already activated"),
+                  std::string::npos);
+        EXPECT_NE(text.find("is unknown or not activated"), std::string::npos);
+    }
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].observer, "A");
+    EXPECT_EQ(recorder.events[0].event, OMB_AGENT_EXITED);
+    EXPECT_EQ(recorder.activations.back(), std::make_pair(std::string("B"), false));
+    ombagent_destroy(&a);
+    ombagent_destroy(&b);
+    g_recorder = nullptr;
+}
+
+// Observers that destroy agents while events are being delivered.
+struct Killer {
+    ombagent_t **victim;
+    int calls = 0;
+};
+
+void destroy_victim(ombagent_t *, omb_agent_event_t, const char *, const char *, const void *,
+                    void *data)
+{
+    auto *k = static_cast<Killer *>(data);
+    ++k->calls;
+    if (*k->victim)
+        ombagent_destroy(k->victim);
+}
+
+void count_calls(ombagent_t *, omb_agent_event_t, const char *, const char *, const void *,
+                 void *data)
+{
+    ++*static_cast<int *>(data);
+}
+
+TEST_F(Agents, ObserverDestroyingItsOwnAgentStopsItsObserversOnly)
+{
+    ombagent_t *a = ombagent_new("A", true);
+    ombagent_t *b = ombagent_new("B", true);
+    ombagent_t *c = ombagent_new("C", true);
+    Killer killer{&b};
+    int b_second = 0, a_calls = 0, c_calls = 0;
+    ombagent_observe_agent_events(b, destroy_victim, &killer);
+    ombagent_observe_agent_events(b, count_calls, &b_second);
+    ombagent_observe_agent_events(a, count_calls, &a_calls);
+    ombagent_observe_agent_events(c, count_calls, &c_calls);
+
+    ombagent_t *d = ombagent_new("D", true); // A, B and C are told about D
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(killer.calls, 1);
+    EXPECT_EQ(b_second, 0);
+    EXPECT_EQ(a_calls, 3); // ENTERED and KNOWS_US about D, EXITED of B
+    EXPECT_EQ(c_calls, 3);
+    EXPECT_EQ(zhash_size(core_context->agents), 3u);
+    EXPECT_EQ(zhash_size(core_context->created_agents), 3u);
+    ombagent_destroy(&a);
+    ombagent_destroy(&c);
+    ombagent_destroy(&d);
+}
+
+TEST_F(Agents, ObserverDestroyingTheNewAgentDuringItsActivation)
+{
+    ombagent_t *a = ombagent_new("A", true);
+    ombagent_t *b = ombagent_new("B", true);
+    ombagent_t *n = ombagent_new("N", false);
+    Killer killer{&n};
+    ombagent_observe_agent_events(n, destroy_victim, &killer);
+    int a_calls = 0;
+    ombagent_observe_agent_events(a, count_calls, &a_calls);
+    ombagent_t *handle_copy = n;
+    EXPECT_EQ(ombagent_activate(handle_copy), OMB_SUCCESS);
+    EXPECT_EQ(n, nullptr);
+    EXPECT_EQ(killer.calls, 1); // the pass over the other agents stops at once
+    EXPECT_EQ(a_calls, 1);      // only OMB_AGENT_EXITED: N was destroyed before it was announced
+    // The stale handle reads as destroyed.
+    EXPECT_EQ(handle_copy->uuid, nullptr);
+    EXPECT_EQ(ombagent_activate(handle_copy), OMB_FAILURE);
+    EXPECT_EQ(ombagent_name(handle_copy), nullptr);
+    ombagent_destroy(&handle_copy);
+    EXPECT_EQ(zhash_size(core_context->agents), 2u);
+    ombagent_destroy(&a);
+    ombagent_destroy(&b);
+}
+
+TEST_F(Agents, NamesAndStates)
+{
+    ombagent_t *agent = ombagent_new("first", false);
+    char *klass = ombagent_definition_class(agent);
+    EXPECT_STREQ(klass, "first");
+    free(klass);
+    EXPECT_STREQ(agent->omb_channel, "first-OMB");
+
+    struct Case {
+        std::string name;
+        omb_result_t expected;
+    } cases[] = {
+        {std::string(1024, 'n'), OMB_SUCCESS},
+        {std::string(1025, 'n'), OMB_FAILURE},
+        {"with\ttab", OMB_FAILURE},
+        {"with\rreturn", OMB_FAILURE},
+        {"", OMB_FAILURE},
+        {"dots.and spaces", OMB_SUCCESS},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
+        ConsoleCapture quiet(OMB_LOG_FATAL);
+        EXPECT_EQ(ombagent_set_name(agent, c.name.c_str()), c.expected);
+        if (c.expected == OMB_SUCCESS)
+            EXPECT_EQ(name_of(agent), c.name);
+    }
+    // The class followed every rename; an explicit class stays.
+    klass = ombagent_definition_class(agent);
+    EXPECT_STREQ(klass, "dots.and spaces");
+    free(klass);
+    ombagent_definition_set_class(agent, "Fixed");
+    ombagent_set_name(agent, "renamed");
+    klass = ombagent_definition_class(agent);
+    EXPECT_STREQ(klass, "Fixed");
+    free(klass);
+    EXPECT_STREQ(agent->omb_channel, "renamed-OMB");
+
+    EXPECT_EQ(ombagent_set_state(agent, "running"), OMB_SUCCESS);
+    char *state = ombagent_state(agent);
+    EXPECT_STREQ(state, "running");
+    free(state);
+    ombagent_destroy(&agent);
+}
+
+TEST_F(Agents, RealTimeSettings)
+{
+    ombagent_t *a = ombagent_new("A", true);
+    ombagent_t *later = ombagent_new("later", false);
+    EXPECT_FALSE(ombagent_rt_timestamps(a));
+    {
+        ConsoleCapture capture(OMB_LOG_INFO);
+        omb_rt_set_time(1234);
+        EXPECT_NE(capture.all().find("INFO;omb_rt_set_time;set rt time to 1234"), std::string::npos);
+    }
+    EXPECT_EQ(omb_rt_time(), 1234);
+    EXPECT_TRUE(ombagent_rt_timestamps(a));
+    EXPECT_FALSE(ombagent_rt_timestamps(later));
+    ombagent_activate(later);
+    EXPECT_TRUE(ombagent_rt_timestamps(later));
+    EXPECT_EQ(ombagent_rt_get_current_timestamp(a), INT64_MIN);
+    ombagent_destroy(&a);
+    ombagent_destroy(&later);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// Log sink: levels, console, file and syslog lines.
+#include "omb_test_support.h"
+
+#include <sys/stat.h>
+
+#include <regex>
+
+namespace {
+
+class Log : public FreshContext {};
+
+TEST_F(Log, DefaultsWriteNothing)
+{
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    omb_log(OMB_LOG_FATAL, "fn", "nothing to see");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(omb_log_console());
+    EXPECT_FALSE(omb_log_file());
+    EXPECT_FALSE(omb_log_stream());
+    EXPECT_FALSE(omb_log_syslog());
+    EXPECT_EQ(omb_log_console_level(), OMB_LOG_WARN);
+    EXPECT_EQ(omb_log_file_path(), nullptr);
+    EXPECT_EQ(omb_version(), 40604);
+    EXPECT_EQ(omb_protocol(), 5);
+}
+
+TEST_F(Log, ConsoleLines)
+{
+    struct Case {
+        omb_log_level_t level;
+        omb_log_level_t threshold;
+        bool color;
+        const char *message;
+        const char *expected_out;
+        const char *expected_err;
+    } cases[] = {
+        {OMB_LOG_INFO, OMB_LOG_WARN, false, "hidden", "", ""},
+        {OMB_LOG_WARN, OMB_LOG_WARN, false, "careful", "", "no_name;WARNING;fn;careful\n"},
+        {OMB_LOG_TRACE, OMB_LOG_TRACE, false, "t", "no_name;TRACE;fn;t\n", ""},
+        {OMB_LOG_DEBUG, OMB_LOG_DEBUG, false, "d", "no_name;DEBUG;fn;d\n", ""},
+        {OMB_LOG_FATAL, OMB_LOG_ERROR, false, "f", "", "no_name;FATAL;fn;f\n"},
+        {OMB_LOG_ERROR, OMB_LOG_TRACE, true, "red", "", "no_name;\x1b[31mERROR\x1b[0m;fn;red\n"},
+        {OMB_LOG_INFO, OMB_LOG_TRACE, true, "green", "no_name;\x1b[32mINFO\x1b[0m;fn;green\n", ""},
+        {OMB_LOG_WARN, OMB_LOG_TRACE, false, "two\nlines", "", "no_name;WARNING;fn;two\nlines\n"},
+        {(omb_log_level_t)6, OMB_LOG_TRACE, false, "not a level", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        ConsoleCapture capture(c.threshold);
+        omb_log_set_console_color(c.color);
+        omb_log(c.level, "fn", "%s", c.message);
+        auto [out, err] = capture.finish();
+        EXPECT_EQ(out, c.expected_out);
+        EXPECT_EQ(err, c.expected_err);
+    }
+}
+
+TEST_F(Log, AgentLinesCarryTheAgentNameAndDestroyedAgentsAreSilent)
+{
+    ombagent_t *agent = ombagent_new("pump", false);
+    ombagent_t *copy = agent;
+    ConsoleCapture capture;
+    ombagent_log(OMB_LOG_ERROR, "start", agent, "value %d", 3);
+    ombagent_destroy(&agent);
+    ombagent_log(OMB_LOG_ERROR, "start", copy, "after destroy");
+    EXPECT_EQ(capture.finish().second, "pump;ERROR;start;value 3\n");
+}
+
+TEST_F(Log, FileLinesInTheDefaultFolder)
+{
+    TemporaryHome home;
+    omb_log_set_file(true, nullptr);
+    omb_log(OMB_LOG_ERROR, "fn", "a\nb");
+    omb_log_set_file_max_line_length(10);
+    omb_log(OMB_LOG_INFO, "cut", "%s", "123456789012345678901234567890");
+    omb_log_set_file_level(OMB_LOG_WARN);
+    omb_log(OMB_LOG_INFO, "below", "threshold");
+
+    std::string folder = home.path() + "/Documents/Ruvidevi/logs";
+    struct stat st;
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    char *path = omb_log_file_path();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(std::string(path), folder + "/no_name.log");
+    free(path);
+
+    std::string text = read_file(folder + "/no_name.log");
+    const std::regex lines(
+        "no_name;\\d\\d/\\d\\d/\\d{4};\\d\\d:\\d\\d:\\d\\d\\.\\d{6};ERROR;fn;a\\\\nb\n"
+        "no_name;\\d\\d/\\d\\d/\\d{4};\\d\\d:\\d\\d:\\d\\d\\.\\d{6};INFO;cut;1234567890\n");
+    EXPECT_TRUE(std::regex_match(text, lines)) << text;
+}
+
+TEST_F(Log, FileRecreatedAfterDeletion)
+{
+    TemporaryHome home;
+    std::string path = home.path() + "/logs/sub/agent.log";
+    omb_log_set_file(true, path.c_str());
+    omb_log(OMB_LOG_ERROR, "fn", "first");
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    omb_log(OMB_LOG_ERROR, "fn", "second");
+    std::string text = read_file(path);
+    EXPECT_EQ(text.find("first"), std::string::npos);
+    EXPECT_NE(text.find(";ERROR;fn;second\n"), std::string::npos);
+}
+
+TEST_F(Log, FilePathWithTildeAndRepeatedPath)
+{
+    TemporaryHome home;
+    ConsoleCapture capture;
+    omb_log_set_file(true, "~/my.log");
+    omb_log_set_file(true, "~/my.log");
+    std::string text = capture.all();
+    std::string expanded = home.path() + "/my.log";
+    EXPECT_NE(text.find("switching to new log file: " + expanded), std::string::npos) << text;
+    EXPECT_NE(text.find("'" + expanded + "' is already the log path"), std::string::npos) << text;
+    char *path = omb_log_file_path();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(expanded, path);
+    free(path);
+
+    // An empty path drops the file; the next line picks the default one again.
+    omb_log_set_file(true, "");
+    EXPECT_EQ(omb_log_file_path(), nullptr);
+}
+
+TEST_F(Log, UnwritablePathIsRefused)
+{
+    TemporaryHome home;
+    std::string dir = home.path() + "/locked";
+    ASSERT_EQ(mkdir(dir.c_str(), 0555), 0);
+    if (access(dir.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    ConsoleCapture capture;
+    omb_log_set_file(true, (dir + "/x.log").c_str());
+    EXPECT_NE(capture.all().find("is not writable and will not be used"), std::string::npos);
+    EXPECT_EQ(omb_log_file_path(), nullptr);
+}
+
+TEST_F(Log, MakeFilePath)
+{
+    TemporaryHome home;
+    char buffer[64];
+    admin_make_file_path("~/certs", buffer, sizeof(buffer) - 1);
+    EXPECT_EQ(std::string(buffer), home.path() + "/certs");
+    admin_make_file_path("/etc/x", buffer, sizeof(buffer) - 1);
+    EXPECT_STREQ(buffer, "/etc/x");
+    char small[8];
+    admin_make_file_path("/a/very/long/path", small, sizeof(small) - 1);
+    EXPECT_STREQ(small, "/a/very");
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// Helpers shared by the tests of the agent model.
+#pragma once
+
+#include "omb_private.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// Every test starts and ends with a fresh library context.
+class FreshContext : public ::testing::Test {
+protected:
+    void SetUp() override { omb_clear_context(); }
+    void TearDown() override { omb_clear_context(); }
+};
+
+// Collects the console lines of the library (both streams) while it lives.
+class ConsoleCapture {
+public:
+    explicit ConsoleCapture(omb_log_level_t level = OMB_LOG_TRACE)
+    {
+        omb_log_set_console(true);
+        omb_log_set_console_level(level);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+    }
+    ~ConsoleCapture()
+    {
+        if (!done_)
+            finish();
+    }
+    // Stops capturing; returns standard output then standard error.
+    std::pair<std::string, std::string> finish()
+    {
+        done_ = true;
+        std::string out = ::testing::internal::GetCapturedStdout();
+        std::string err = ::testing::internal::GetCapturedStderr();
+        omb_log_set_console(false);
+        return {out, err};
+    }
+    std::string all()
+    {
+        auto [out, err] = finish();
+        return out + err;
+    }
+
+private:
+    bool done_ = false;
+};
+
+// A temporary folder used as HOME while it lives.
+class TemporaryHome {
+public:
+    TemporaryHome()
+    {
+        char pattern[] = "/tmp/ruvidevi-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+        const char *old = getenv("HOME");
+        had_home_ = old != nullptr;
+        if (had_home_)
+            old_home_ = old;
+        setenv("HOME", path_.c_str(), 1);
+    }
+    ~TemporaryHome()
+    {
+        if (had_home_)
+            setenv("HOME", old_home_.c_str(), 1);
+        else
+            unsetenv("HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string &path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string old_home_;
+    bool had_home_ = false;
+};
+
+inline std::string read_file(const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return {};
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+        text.append(buffer, n);
+    fclose(f);
+    return text;
+}
