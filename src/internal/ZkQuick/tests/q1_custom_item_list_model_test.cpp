@@ -1,0 +1,450 @@
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "ZkQuickTestSupport.h"
+#include "base/ZkCustomItemListModel.h"
+#include "q1_test_items.h"
+
+namespace {
+
+using Model = ZkCustomItemListModel<ZkTestItem>;
+
+QString names(const Model& model)
+{
+    QString text;
+    for (QObject* item : model.toQObjectList())
+        text += qobject_cast<ZkTestItem*>(item)->b();
+    return text;
+}
+
+class CustomItemListModelTest : public ::testing::Test
+{
+protected:
+    ZkTestItem* make(const QString& name, int a = 0) { return new ZkTestItem(a, name, &owner); }
+    void fill(const QString& letters)
+    {
+        for (QChar c : letters)
+            model.appendRow(make(QString(c)));
+    }
+
+    QObject owner;
+    Model model;
+};
+
+TEST_F(CustomItemListModelTest, RoleTableFollowsPropertyIndexes)
+{
+    const QHash<int, QByteArray> expected = {{256, "QtObject"}, {257, "qtObject"}, {258, "objectName"},
+                                             {259, "a"},        {260, "b"},        {261, "fixed"}};
+    EXPECT_EQ(model.roleNames(), expected);
+    EXPECT_EQ(model.roleForName("b"), 260);
+    EXPECT_EQ(model.roleForName("unknown"), -1);
+}
+
+TEST(CustomItemListModelRoles, ReservedNameRefusedDiscouragedNameKept)
+{
+    ZkLogCapture log;
+    ZkCustomItemListModel<ZkReservedNamesTestItem> model;
+    const QHash<int, QByteArray> roles = model.roleNames();
+    EXPECT_FALSE(roles.contains(259)) << "display must get no role";
+    EXPECT_EQ(roles.value(260), "model");
+    EXPECT_EQ(roles.value(261), "c") << "numbers keep their distance from the property index";
+    ASSERT_EQ(log.count({"ZkCustomItemListModel error: class ", "must not have a property named", "\"display\"",
+                         "reserved keyword"},
+                        "zkquick.general"),
+              1);
+    EXPECT_EQ(log.count({"should not have a property named", "\"model\""}, "zkquick.general"), 1);
+    for (const auto& entry : log.entries()) {
+        if (entry.text.contains("display")) {
+            EXPECT_EQ(entry.type, QtCriticalMsg);
+        }
+        if (entry.text.contains("\"model\"")) {
+            EXPECT_EQ(entry.type, QtWarningMsg);
+        }
+    }
+}
+
+TEST(CustomItemListModelRoles, SharedNotifySignalReportsLaterProperty)
+{
+    ZkCustomItemListModel<ZkSharedNotifyTestItem> model;
+    ZkSharedNotifyTestItem item;
+    model.appendRow(&item);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    item.bump();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{260});
+    model.clear();
+}
+
+TEST_F(CustomItemListModelTest, DataByRole)
+{
+    ZkTestItem* item = make("x", 3);
+    model.appendRow(item);
+    const QModelIndex idx = model.index(0, 0);
+    EXPECT_EQ(model.data(idx, 256).value<QObject*>(), item);
+    EXPECT_EQ(model.data(idx, 257).value<QObject*>(), item);
+    EXPECT_FALSE(model.data(idx, Qt::DisplayRole).isValid());
+    EXPECT_EQ(model.data(idx, 259).toInt(), 3);
+    EXPECT_EQ(model.data(idx, 260).toString(), "x");
+
+    ZkLogCapture log;
+    EXPECT_FALSE(model.data(idx, 999).isValid());
+    EXPECT_FALSE(model.data(model.index(5, 0), 259).isValid());
+    EXPECT_EQ(log.count({"ZkCustomItemListModel<", "ZkTestItem", "warning in data(): invalid role", "999"},
+                        "zkquick.general"),
+              1);
+    EXPECT_EQ(log.count("warning in data(): invalid index"), 1);
+}
+
+TEST_F(CustomItemListModelTest, NullEntriesFromAppendRows)
+{
+    ZkTestItem* item = make("x");
+    model.appendRows({item, nullptr});
+    ASSERT_EQ(model.count(), 2);
+    ZkLogCapture log;
+    EXPECT_FALSE(model.data(model.index(1, 0), 259).isValid());
+    EXPECT_EQ(log.count({"warning in data(): item at index ", "is undefined"}), 1);
+    EXPECT_EQ(model.toQObjectList(), QList<QObject*>{item});
+    EXPECT_EQ(model.toVariantList().size(), 2);
+}
+
+TEST_F(CustomItemListModelTest, SetDataWritesOnceAndReportsFailure)
+{
+    ZkTestItem* item = make("x");
+    model.appendRow(item);
+    const QModelIndex idx = model.index(0, 0);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    EXPECT_TRUE(model.setData(idx, 5, 259));
+    EXPECT_EQ(item->a(), 5);
+    ASSERT_EQ(changed.size(), 1) << "the item's own NOTIFY must not give a second dataChanged";
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{259});
+
+    EXPECT_FALSE(model.setData(idx, 9, 261)) << "read-only property";
+    EXPECT_EQ(changed.size(), 2) << "dataChanged is emitted even when the write fails";
+
+    for (int role : {0, 256, 257})
+        EXPECT_FALSE(model.setData(idx, 1, role));
+    EXPECT_EQ(changed.size(), 2);
+}
+
+TEST_F(CustomItemListModelTest, InsertionsEmitOneRowAndCount)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Model&, ZkTestItem*)> insert;
+        int expectedRow;
+        const char* expectedOrder;
+    };
+    const Case cases[] = {
+        {"appendRow", [](Model& m, ZkTestItem* x) { m.appendRow(x); }, 2, "abx"},
+        {"prependRow", [](Model& m, ZkTestItem* x) { m.prependRow(x); }, 0, "xab"},
+        {"insertRow", [](Model& m, ZkTestItem* x) { m.insertRow(1, x); }, 1, "axb"},
+        {"appendObject", [](Model& m, ZkTestItem* x) { m.appendObject(x); }, 2, "abx"},
+        {"prependObject", [](Model& m, ZkTestItem* x) { m.prependObject(x); }, 0, "xab"},
+        {"insertObject", [](Model& m, ZkTestItem* x) { m.insertObject(1, x); }, 1, "axb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m;
+        ZkTestItem a(0, "a"), b(0, "b"), x(0, "x");
+        m.appendRow(&a);
+        m.appendRow(&b);
+        QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+        QSignalSpy counted(&m, &AbstractZkCustomItemListModel::countChanged);
+        c.insert(m, &x);
+        ASSERT_EQ(inserted.size(), 1);
+        EXPECT_EQ(inserted.at(0).at(1).toInt(), c.expectedRow);
+        EXPECT_EQ(inserted.at(0).at(2).toInt(), c.expectedRow);
+        EXPECT_EQ(counted.size(), 1);
+        EXPECT_EQ(names(m), c.expectedOrder);
+        m.clear();
+    }
+}
+
+TEST_F(CustomItemListModelTest, InvalidObjectsAreRefused)
+{
+    ZkOtherTestItem other;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    ZkLogCapture log;
+    model.appendObject(nullptr);
+    model.appendObject(&other);
+    model.prependObject(&other);
+    model.insertObject(0, &other);
+    model.removeObject(&other);
+    EXPECT_EQ(model.replaceObject(0, &other), nullptr);
+    EXPECT_EQ(inserted.size(), 0);
+    EXPECT_EQ(log.count("because it has an invalid type"), 4);
+    EXPECT_EQ(log.count("does not match the type of our list"), 1);
+    EXPECT_FALSE(model.contains(&other));
+    EXPECT_EQ(model.indexOf(&other), -1);
+}
+
+TEST_F(CustomItemListModelTest, DuplicatesAllowedFollowEveryRow)
+{
+    ZkTestItem* x = make("x");
+    model.appendRow(x);
+    model.appendRow(x);
+    ASSERT_EQ(model.count(), 2);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    x->setA(1);
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 1);
+
+    model.removeRow(0);
+    changed.clear();
+    x->setA(2);
+    EXPECT_EQ(changed.size(), 1) << "the remaining row keeps the item connected";
+    model.appendRow(x);
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy counted(&model, &AbstractZkCustomItemListModel::countChanged);
+    ZkLogCapture log;
+    delete x;
+    EXPECT_EQ(model.count(), 0);
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(counted.size(), 1);
+    EXPECT_EQ(log.count({"> warning: removing", "2", "occurrences of a deleted item"}, "zkquick.general"), 1);
+}
+
+TEST_F(CustomItemListModelTest, ExternalDeletionOfOneRow)
+{
+    fill("abc");
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy counted(&model, &AbstractZkCustomItemListModel::countChanged);
+    delete model.get(1);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(counted.size(), 1);
+    EXPECT_EQ(names(model), "ac");
+}
+
+TEST_F(CustomItemListModelTest, DuplicatesRefused)
+{
+    ZkTestItem* x = make("x");
+    ZkTestItem* y = make("y");
+    model.appendRow(x);
+    model.appendRow(x);
+    QSignalSpy flag(&model, &AbstractZkCustomItemListModel::allowDuplicateItemsChanged);
+    model.setallowDuplicateItems(false);
+    model.setallowDuplicateItems(false);
+    EXPECT_EQ(flag.size(), 1);
+    EXPECT_EQ(model.count(), 2) << "existing duplicates stay";
+
+    ZkLogCapture log;
+    model.appendRow(x);
+    model.prependRow(x);
+    model.insertRow(1, x);
+    model.appendRows({y, y, x});
+    EXPECT_EQ(names(model), "xxy");
+    EXPECT_EQ(log.count("can not append item "), 3);
+    EXPECT_EQ(log.count("can not prepend item "), 1);
+    EXPECT_EQ(log.count("can not insert item "), 1);
+    EXPECT_EQ(log.count("because our list does not allow duplicate items"), 5);
+}
+
+TEST_F(CustomItemListModelTest, RefreshBracketing)
+{
+    ZkTestItem* x = make("x");
+    model.appendRow(x);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy counted(&model, &AbstractZkCustomItemListModel::countChanged);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    ZkLogCapture log;
+
+    model.startRefresh();
+    model.startRefresh();
+    x->setA(4);
+    model.endRefresh();
+    EXPECT_EQ(changed.size(), 0);
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(counted.size(), 1) << "each completed refresh emits countChanged once";
+    EXPECT_EQ(log.count("startRefresh() called while a refresh is already in progress"), 1);
+    model.endRefresh();
+    EXPECT_EQ(log.count("endRefresh() called while no refresh is in progress"), 1);
+    EXPECT_EQ(log.count("Refresh", "zkquick.general"), 0) << "refresh misuse goes to the default category";
+
+    model.forceRefresh();
+    EXPECT_EQ(counted.size(), 2);
+    x->setA(5);
+    EXPECT_EQ(changed.size(), 1);
+}
+
+TEST_F(CustomItemListModelTest, MoveRowsAsListMoves)
+{
+    struct Case
+    {
+        int from, n, to;
+        bool ok;
+        const char* order;
+        qsizetype warnings;
+    };
+    const Case cases[] = {
+        {0, 1, 2, true, "bcad", 0},  {2, 1, 0, true, "cabd", 0},  {0, 2, 3, true, "cdab", 0},
+        {1, 2, 0, true, "bcad", 0},  {0, 3, 1, false, "abcd", 1}, {0, 1, 4, false, "abcd", 0},
+        {0, 1, 0, false, "abcd", 0}, {3, 2, 0, false, "abcd", 0}, {0, 0, 2, false, "abcd", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << "," << c.n << "->" << c.to);
+        model.clear();
+        fill("abcd");
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy counted(&model, &AbstractZkCustomItemListModel::countChanged);
+        ZkLogCapture log;
+        EXPECT_EQ(model.moveRows(QModelIndex(), c.from, c.n, QModelIndex(), c.to), c.ok);
+        EXPECT_EQ(names(model), c.order);
+        EXPECT_EQ(moved.size(), c.ok ? 1 : 0);
+        EXPECT_EQ(counted.size(), 0);
+        EXPECT_EQ(log.count("unhandle case"), c.warnings);
+    }
+    // Rows keep following their items after a move.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.move(0, 3);
+    qobject_cast<ZkTestItem*>(model.get(3))->setA(9);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 3);
+}
+
+TEST_F(CustomItemListModelTest, ReplaceAndTake)
+{
+    fill("abcd");
+    ZkTestItem* x = make("x");
+    model.setallowDuplicateItems(false);
+    model.replace(3, x);
+    QSignalSpy counted(&model, &AbstractZkCustomItemListModel::countChanged);
+    ZkLogCapture log;
+    QObject* old = model.replace(1, x);
+    EXPECT_EQ(qobject_cast<ZkTestItem*>(old)->b(), "b");
+    EXPECT_EQ(names(model), "acx") << "row removed, duplicate not inserted";
+    EXPECT_EQ(log.count("can not insert item "), 1);
+    EXPECT_EQ(counted.size(), 1);
+
+    EXPECT_EQ(model.replace(7, x), nullptr);
+    EXPECT_EQ(model.replaceObject(0, nullptr), nullptr);
+    EXPECT_EQ(log.count("index out of range"), 1);
+    EXPECT_EQ(log.count("can not replace an item by nullptr"), 1);
+
+    QObject* first = model.get(0);
+    EXPECT_EQ(model.replaceObject(0, old), first);
+    EXPECT_EQ(names(model), "bcx");
+    EXPECT_EQ(model.takeRow(9), nullptr);
+    EXPECT_EQ(model.takeLast(), x);
+    EXPECT_EQ(names(model), "bc");
+    EXPECT_EQ(model.get(-1), nullptr);
+    EXPECT_EQ(model.get(model.count()), nullptr);
+}
+
+TEST_F(CustomItemListModelTest, RemoveByIndexAndCount)
+{
+    fill("abcde");
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.remove(qsizetype(1));
+    EXPECT_EQ(names(model), "acde");
+    model.remove(1, 0);
+    EXPECT_EQ(names(model), "acde");
+    model.remove(1, 5);
+    EXPECT_EQ(names(model), "a") << "the count is clamped to the list";
+    EXPECT_EQ(removed.size(), 2);
+    EXPECT_FALSE(model.removeRow(4));
+}
+
+TEST_F(CustomItemListModelTest, ClearKeepsItemsDeleteDestroysThem)
+{
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.clear();
+    EXPECT_EQ(removed.size(), 0) << "clearing an empty model emits nothing";
+
+    fill("ab");
+    QPointer<QObject> a = model.get(0);
+    model.clear();
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_FALSE(a.isNull());
+    a->setProperty("a", 3); // no longer connected: no crash, no signal
+    EXPECT_EQ(model.count(), 0);
+
+    ZkTestItem* shared = make("s");
+    ZkTestItem* child = make("c");
+    child->setParent(shared);
+    model.appendRows({shared, child, shared});
+    QPointer<QObject> guardShared = shared, guardChild = child;
+    model.deleteAllItems();
+    EXPECT_TRUE(guardShared.isNull());
+    EXPECT_TRUE(guardChild.isNull());
+
+    fill("xy");
+    QPointer<QObject> x = model.get(0), y = model.get(1);
+    model.deleteNItems(0, model.count());
+    EXPECT_EQ(model.count(), 0);
+    EXPECT_FALSE(x.isNull()) << "deletion is deferred";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(x.isNull());
+    EXPECT_TRUE(y.isNull());
+}
+
+TEST(CustomItemListModelLifetime, DestructionRemovesRowsBeforeWillBeDestroyed)
+{
+    ZkTestItem a, b;
+    auto model = std::make_unique<ZkCustomItemListModel<ZkTestItem>>();
+    model->appendRow(&a);
+    model->appendRow(&b);
+    QStringList events;
+    QObject::connect(model.get(), &QAbstractItemModel::rowsRemoved, [&] { events << "removed"; });
+    QObject::connect(model.get(), &AbstractZkCustomItemListModel::countChanged, [&] { events << "count"; });
+    QObject::connect(model.get(), &AbstractZkCustomItemListModel::willBeDestroyed, [&] { events << "willBeDestroyed"; });
+    model.reset();
+    EXPECT_EQ(events, QStringList({"removed", "count", "willBeDestroyed"}));
+    a.setA(1); // the model is gone and must no longer be connected
+}
+
+TEST_F(CustomItemListModelTest, QmlSeesRolesAndApi)
+{
+    fill("ab");
+    qobject_cast<ZkTestItem*>(model.get(1))->setA(41);
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("listModel", &model);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        Item {
+            Repeater { id: rep; model: listModel; delegate: Item { property int value: a; property var item: qtObject } }
+            function rows() { return rep.count }
+            function valueAt(i) { return rep.itemAt(i).value }
+            function itemAt(i) { return rep.itemAt(i).item }
+            function lastName() { return listModel.get(listModel.count - 1).b }
+            function removeFirst() { listModel.remove(0) }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto call = [&](const char* function, QVariant arg = QVariant()) {
+        QVariant result;
+        if (arg.isValid())
+            QMetaObject::invokeMethod(root.get(), function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, arg));
+        else
+            QMetaObject::invokeMethod(root.get(), function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    };
+    ASSERT_EQ(call("rows").toInt(), 2);
+    EXPECT_EQ(call("valueAt", 1).toInt(), 41);
+    EXPECT_EQ(call("itemAt", 1).value<QObject*>(), model.get(1));
+    qobject_cast<ZkTestItem*>(model.get(1))->setA(42);
+    EXPECT_EQ(call("valueAt", 1).toInt(), 42) << "the NOTIFY signal reaches the delegate";
+
+    EXPECT_EQ(call("lastName").toString(), "b");
+    call("removeFirst");
+    EXPECT_EQ(names(model), "b") << "remove(index) from QML removes exactly one row";
+    EXPECT_EQ(QQmlEngine::objectOwnership(&model), QQmlEngine::CppOwnership);
+}
+
+} // namespace
