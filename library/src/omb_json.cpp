@@ -55,7 +55,7 @@ static omb_json_t *s_new(bool beautify)
 {
     omb_json_t *json = static_cast<omb_json_t *>(omb_json_calloc(1, sizeof(omb_json_t)));
     json->gen = yajl_gen_alloc(nullptr);
-    OMB_JSON_ASSERT_ALLOC(json->gen);
+    omb_ASSERT_ALLOC(json->gen);
     yajl_gen_config(json->gen, yajl_gen_beautify, beautify ? 1 : 0);
     yajl_gen_config(json->gen, yajl_gen_validate_utf8, 1);
     return json;
@@ -181,7 +181,7 @@ omb_json_t *omb_json_new(void)
 
 void omb_json_destroy(omb_json_t **self_p)
 {
-    OMB_JSON_REQUIRE(self_p);
+    omb_REQUIRE(self_p);
     if (!*self_p)
         return;
     yajl_gen_free((*self_p)->gen);
@@ -191,68 +191,68 @@ void omb_json_destroy(omb_json_t **self_p)
 
 void omb_json_open_map(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_open(json, true, "omb_json_open_map");
 }
 
 void omb_json_close_map(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_close(json, true, "omb_json_close_map");
 }
 
 void omb_json_open_array(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_open(json, false, "omb_json_open_array");
 }
 
 void omb_json_close_array(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_close(json, false, "omb_json_close_array");
 }
 
 void omb_json_add_null(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_add_null(json);
 }
 
 void omb_json_add_bool(omb_json_t *json, bool value)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_add_bool(json, value);
 }
 
 void omb_json_add_int(omb_json_t *json, int64_t value)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_add_int(json, value);
 }
 
 void omb_json_add_double(omb_json_t *json, double value)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_add_double(json, value);
 }
 
 void omb_json_add_string(omb_json_t *json, const char *value)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     s_add_string(json, value);
 }
 
 void omb_json_insert_node(omb_json_t *json, const omb_json_node_t *node)
 {
-    OMB_JSON_REQUIRE(json);
-    OMB_JSON_REQUIRE(node);
+    omb_REQUIRE(json);
+    omb_REQUIRE(node);
     omb_json_write_node(json, node);
 }
 
 void omb_json_print(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     const char *text = nullptr;
     size_t length = 0;
     if (!s_text(json, "omb_json_print", &text, &length))
@@ -264,7 +264,7 @@ void omb_json_print(omb_json_t *json)
 
 char *omb_json_dump(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     const char *text = nullptr;
     size_t length = 0;
     if (!s_text(json, "omb_json_dump", &text, &length))
@@ -274,7 +274,7 @@ char *omb_json_dump(omb_json_t *json)
 
 omb_json_node_t *omb_json_node_for(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     const char *text = nullptr;
     size_t length = 0;
     if (!s_text(json, "omb_json_node_for", &text, &length))
@@ -287,7 +287,7 @@ omb_json_node_t *omb_json_node_for(omb_json_t *json)
 
 char *omb_json_compact_dump(omb_json_t *json)
 {
-    OMB_JSON_REQUIRE(json);
+    omb_REQUIRE(json);
     omb_json_node_t *tree = omb_json_node_for(json);
     if (!tree)
         return nullptr; // the parse error is logged; an unfinished document has no compact form
@@ -413,7 +413,7 @@ static event_parser_t *s_event_parser_new(omb_json_fn cb, void *my_data)
     parser->cb = cb;
     parser->my_data = my_data;
     parser->handle = yajl_alloc(&s_event_callbacks, nullptr, parser);
-    OMB_JSON_ASSERT_ALLOC(parser->handle);
+    omb_ASSERT_ALLOC(parser->handle);
     yajl_config(parser->handle, yajl_allow_trailing_garbage, 1);
     return parser;
 }
@@ -442,8 +442,8 @@ static void s_event_error(event_parser_t *parser, const char *function, const ch
 
 omb_result_t omb_json_parse_from_str(const char *content, omb_json_fn cb, void *my_data)
 {
-    OMB_JSON_REQUIRE(content);
-    OMB_JSON_REQUIRE(cb);
+    omb_REQUIRE(content);
+    omb_REQUIRE(cb);
     event_parser_t *parser = s_event_parser_new(cb, my_data);
     size_t length = strlen(content);
     yajl_status status =
@@ -474,8 +474,8 @@ static size_t s_read_line(FILE *file, char *buffer, size_t capacity)
 
 omb_result_t omb_json_parse_from_file(const char *path, omb_json_fn cb, void *my_data)
 {
-    OMB_JSON_REQUIRE(path);
-    OMB_JSON_REQUIRE(cb);
+    omb_REQUIRE(path);
+    omb_REQUIRE(cb);
     static const char *function = "omb_json_parse_from_file";
     FILE *file = fopen(path, "re");
     if (!file) {
@@ -522,16 +522,16 @@ static void s_print_event(omb_json_value_type_t type, void *value, size_t size, 
     switch (type) {
     case OMB_JSON_MAP:
     case OMB_JSON_ARRAY:
-        printf("\n%*s%s", 2 * *level, "", type == OMB_JSON_MAP ? "{" : "[");
+        printf("\n%*s%s\n", 2 * *level, "", type == OMB_JSON_MAP ? "{" : "[");
         (*level)++;
         break;
     case OMB_JSON_MAP_END:
     case OMB_JSON_ARRAY_END:
         (*level)--;
-        printf("\n%*s%s", 2 * *level, "", type == OMB_JSON_MAP_END ? "}" : "]");
+        printf("%*s%s\n", 2 * *level, "", type == OMB_JSON_MAP_END ? "}" : "]");
         break;
     case OMB_JSON_KEY:
-        printf("\n%*sK:%s : ", 2 * *level, "", static_cast<char *>(value));
+        printf("%*sK:%s : ", 2 * *level, "", static_cast<char *>(value));
         break;
     case OMB_JSON_STRING:
     case OMB_JSON_NUMBER:

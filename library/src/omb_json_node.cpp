@@ -38,61 +38,24 @@ static_assert(OMB_JSON_NUMBER_INT_VALID == YAJL_NUMBER_INT_VALID &&
  * Shared helpers
  * ---------------------------------------------------------------------------------------- */
 
-#ifdef OMB_MAX_LOG_LINE_LENGTH
-// Until the log sink is part of every build.
-extern "C" void omb_log(omb_log_level_t level, const char *function, const char *format, ...)
-    __attribute__((weak));
-#endif
-
-void omb_json_log_error(const char *function, const char *format, ...)
-{
-    char message[4096];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(message, sizeof(message), format, args);
-    va_end(args);
-#ifdef OMB_MAX_LOG_LINE_LENGTH
-    if (omb_log) {
-        omb_log(OMB_LOG_ERROR, function, "%s", message);
-        return;
-    }
-#endif
-    fprintf(stderr, "no_name;ERROR;%s;%s\n", function, message);
-}
-
-void omb_json_out_of_memory(const char *file, unsigned line)
-{
-    fprintf(stderr, "FATAL ERROR at %s:%u\n", file, line);
-    fprintf(stderr, "OUT OF MEMORY (malloc returned NULL)\n");
-    fflush(stderr);
-    abort();
-}
-
-void omb_json_programming_error(const char *function, const char *condition)
-{
-    fprintf(stderr, "%s: required condition failed: %s\n", function, condition);
-    fflush(stderr);
-    abort();
-}
-
 void *omb_json_malloc(size_t size)
 {
     void *p = malloc(size ? size : 1);
-    OMB_JSON_ASSERT_ALLOC(p);
+    omb_ASSERT_ALLOC(p);
     return p;
 }
 
 void *omb_json_calloc(size_t count, size_t size)
 {
     void *p = calloc(count ? count : 1, size ? size : 1);
-    OMB_JSON_ASSERT_ALLOC(p);
+    omb_ASSERT_ALLOC(p);
     return p;
 }
 
 static void *s_realloc(void *p, size_t size)
 {
     void *q = realloc(p, size ? size : 1);
-    OMB_JSON_ASSERT_ALLOC(q);
+    omb_ASSERT_ALLOC(q);
     return q;
 }
 
@@ -289,7 +252,7 @@ static omb_json_node_t *s_parse(const char *text, size_t length, const char *fun
 {
     builder_t *b = static_cast<builder_t *>(omb_json_calloc(1, sizeof(builder_t)));
     yajl_handle handle = yajl_alloc(&s_tree_callbacks, nullptr, b);
-    OMB_JSON_ASSERT_ALLOC(handle);
+    omb_ASSERT_ALLOC(handle);
     yajl_config(handle, yajl_allow_comments, 1);
     yajl_config(handle, yajl_allow_trailing_garbage, 1);
 
@@ -312,7 +275,12 @@ static omb_json_node_t *s_parse(const char *text, size_t length, const char *fun
             if (error)
                 yajl_free_error(handle, error);
         }
-        OMB_JSON_ERROR(function, "parsing error (%s) : %s", subject, reason);
+        // A long input is shown by its beginning only, so that the reason stays on the line.
+        if (strlen(subject) > OMB_JSON_MAX_SHOWN_INPUT)
+            OMB_JSON_ERROR(function, "parsing error (%.*s...) : %s", OMB_JSON_MAX_SHOWN_INPUT,
+                           subject, reason);
+        else
+            OMB_JSON_ERROR(function, "parsing error (%s) : %s", subject, reason);
         for (size_t i = 0; i < b->depth; i++)
             free(b->frames[i].pending_key);
         omb_json_node_destroy(&b->root);
@@ -328,13 +296,13 @@ static omb_json_node_t *s_parse(const char *text, size_t length, const char *fun
 
 omb_json_node_t *omb_json_node_parse_from_str(const char *content)
 {
-    OMB_JSON_REQUIRE(content);
+    omb_REQUIRE(content);
     return s_parse(content, strlen(content), "omb_json_node_parse_from_str", content);
 }
 
 omb_json_node_t *omb_json_node_parse_from_str2(const char *format, ...)
 {
-    OMB_JSON_REQUIRE(format);
+    omb_REQUIRE(format);
     char content[4096] = {0};
     va_list args;
     va_start(args, format);
@@ -350,7 +318,7 @@ omb_json_node_t *omb_json_node_parse_from_str2(const char *format, ...)
 
 omb_json_node_t *omb_json_node_parse_from_file(const char *path)
 {
-    OMB_JSON_REQUIRE(path);
+    omb_REQUIRE(path);
     static const char *function = "omb_json_node_parse_from_file";
     struct stat info;
     bool regular = (stat(path, &info) == 0 && S_ISREG(info.st_mode));
@@ -399,7 +367,7 @@ omb_json_node_t *omb_json_node_new(void)
 
 void omb_json_node_destroy(omb_json_node_t **self_p)
 {
-    OMB_JSON_REQUIRE(self_p);
+    omb_REQUIRE(self_p);
     omb_json_node_t *node = *self_p;
     if (!node)
         return;
@@ -432,7 +400,7 @@ void omb_json_node_destroy(omb_json_node_t **self_p)
 
 omb_json_node_t *omb_json_node_dup(const omb_json_node_t *root)
 {
-    OMB_JSON_REQUIRE(root);
+    omb_REQUIRE(root);
     omb_json_node_t *copy = s_node(root->type);
     switch (root->type) {
     case OMB_JSON_STRING:
@@ -479,7 +447,7 @@ omb_json_node_t *omb_json_node_dup(const omb_json_node_t *root)
 
 char *omb_json_node_dump(const omb_json_node_t *value)
 {
-    OMB_JSON_REQUIRE(value);
+    omb_REQUIRE(value);
     omb_json_t *json = omb_json_new();
     char *text = nullptr;
     if (omb_json_write_node(json, value))
@@ -490,7 +458,7 @@ char *omb_json_node_dump(const omb_json_node_t *value)
 
 omb_json_node_t *omb_json_node_find(const omb_json_node_t *node, const char **path)
 {
-    OMB_JSON_REQUIRE(node);
+    omb_REQUIRE(node);
     if (!path)
         return nullptr;
     const omb_json_node_t *current = node;
@@ -522,13 +490,13 @@ omb_json_node_t *omb_json_node_find(const omb_json_node_t *node, const char **pa
 
 bool omb_json_node_is_integer(const omb_json_node_t *value)
 {
-    OMB_JSON_REQUIRE(value);
+    omb_REQUIRE(value);
     return value->type == OMB_JSON_NUMBER && (value->u.number.flags & OMB_JSON_NUMBER_INT_VALID);
 }
 
 bool omb_json_node_is_double(const omb_json_node_t *value)
 {
-    OMB_JSON_REQUIRE(value);
+    omb_REQUIRE(value);
     return value->type == OMB_JSON_NUMBER &&
            (value->u.number.flags & OMB_JSON_NUMBER_DOUBLE_VALID);
 }
@@ -536,10 +504,10 @@ bool omb_json_node_is_double(const omb_json_node_t *value)
 void omb_json_node_insert(omb_json_node_t *parent, const char *key,
                           const omb_json_node_t *node_to_insert)
 {
-    OMB_JSON_REQUIRE(parent);
-    OMB_JSON_REQUIRE(node_to_insert);
+    omb_REQUIRE(parent);
+    omb_REQUIRE(node_to_insert);
     if (parent->type == OMB_JSON_MAP) {
-        OMB_JSON_REQUIRE(key);
+        omb_REQUIRE(key);
         // Copy first: the node to insert may be the very value it replaces.
         omb_json_node_t *copy = omb_json_node_dup(node_to_insert);
         for (size_t i = 0; i < parent->u.object.len; i++) {
@@ -573,9 +541,9 @@ void omb_json_node_insert(omb_json_node_t *parent, const char *key,
 void omb_json_node_insert2(omb_json_node_t *parent, const char *key, const char **path,
                            omb_json_node_t **node_to_insert)
 {
-    OMB_JSON_REQUIRE(parent);
-    OMB_JSON_REQUIRE(node_to_insert);
-    OMB_JSON_REQUIRE(*node_to_insert);
+    omb_REQUIRE(parent);
+    omb_REQUIRE(node_to_insert);
+    omb_REQUIRE(*node_to_insert);
     omb_json_node_t *target = path ? omb_json_node_find(parent, path) : parent;
     if (!target) {
         OMB_JSON_ERROR("omb_json_node_insert2", "subpath does not exist");

@@ -2,10 +2,11 @@
 // (omb_json.cpp).
 #pragma once
 
-#include "ruvidevi.h"
+#include "omb_private.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
 
 // Deepest nesting of maps and arrays accepted when parsing. Deeper input is refused: it would
 // make the recursive copy, write and release of trees overflow the stack, and no document of
@@ -18,30 +19,15 @@
 // index its state array out of bounds.
 #define OMB_JSON_MAX_GEN_DEPTH 127
 
+// Longest part of an input text quoted in a parse error line (log lines hold 4094 characters).
+#define OMB_JSON_MAX_SHOWN_INPUT 2048
+
 // Size of the buffer for yajl's error texts.
 #define OMB_JSON_ERROR_BUFFER_SIZE 1024
 
 // Errors go to the library's log on behalf of the default agent, under the name of the
 // public function that failed.
-void omb_json_log_error(const char *function, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
-#define OMB_JSON_ERROR(function, ...) omb_json_log_error((function), __VA_ARGS__)
-
-// Exhausted memory ends the process.
-[[noreturn]] void omb_json_out_of_memory(const char *file, unsigned line);
-#define OMB_JSON_ASSERT_ALLOC(p)                                                               \
-    do {                                                                                       \
-        if (!(p))                                                                              \
-            omb_json_out_of_memory(__FILE__, __LINE__);                                        \
-    } while (0)
-
-// A missing mandatory argument is a programming error that stops the process.
-[[noreturn]] void omb_json_programming_error(const char *function, const char *condition);
-#define OMB_JSON_REQUIRE(cond)                                                                 \
-    do {                                                                                       \
-        if (!(cond))                                                                           \
-            omb_json_programming_error(__func__, #cond);                                       \
-    } while (0)
+#define OMB_JSON_ERROR(function, ...) omb_log(OMB_LOG_ERROR, (function), __VA_ARGS__)
 
 // Allocation helpers that never return none.
 void *omb_json_malloc(size_t size);
@@ -50,7 +36,6 @@ char *omb_json_strdup(const char *text);
 char *omb_json_strndup(const char *text, size_t length);
 
 // The "C" locale, for reading and writing numbers whatever the program's locale is.
-#include <locale.h>
 locale_t omb_json_c_locale(void);
 
 // Writes a tree into a generator; false (after an error line) when the generator refused an
