@@ -1,0 +1,333 @@
+#include "SysMLDocument.h"
+
+#include <pthread.h>
+
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <new>
+#include <utility>
+
+namespace ombsysml {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Lexer DFA cache and prediction-context cache of the guarded lexers, shared
+// by every document of the process like the generated lexer's own tables.
+struct LexerTables {
+  std::vector<antlr4::dfa::DFA> decisionToDFA;
+  antlr4::atn::PredictionContextCache contextCache;
+};
+
+LexerTables& lexerTables(const antlr4::atn::ATN& atn) {
+  static LexerTables* tables = [&atn] {
+    auto* t = new LexerTables;
+    for (size_t i = 0; i < atn.getNumberOfDecisions(); ++i) {
+      t->decisionToDFA.emplace_back(atn.getDecisionState(i), i);
+    }
+    return t;
+  }();
+  return *tables;
+}
+
+// The lexer's simulator with one shortcut.  A "/*" or "//*" that no later
+// "*/" closes makes the simulator read to the end of the input before it
+// settles for the shorter token ("/" or a line note); a run of such openers
+// would make lexing quadratic.  Where no "*/" follows, the simulator's result
+// is known beforehand and is produced directly, with the same token types,
+// positions and skip action.
+class GuardedLexerSimulator : public antlr4::atn::LexerATNSimulator {
+ public:
+  GuardedLexerSimulator(antlr4::Lexer* lexer, const antlr4::atn::ATN& atn, LexerTables& tables,
+                        bool hasClose, size_t lastClose)
+      : LexerATNSimulator(lexer, atn, tables.decisionToDFA, tables.contextCache),
+        lexer_(lexer), hasClose_(hasClose), lastClose_(lastClose) {}
+
+  size_t match(antlr4::CharStream* input, size_t mode) override {
+    if (input->LA(1) == '/') {
+      const size_t start = input->index();
+      if (input->LA(2) == '*' && !closedFrom(start + 2)) {
+        _startIndex = start;
+        consume(input);
+        return SysMLLexer::T__150;  // '/'
+      }
+      if (input->LA(2) == '/' && input->LA(3) == '*' && !closedFrom(start + 3)) {
+        _startIndex = start;
+        while (input->LA(1) != antlr4::Token::EOF && input->LA(1) != '\n' && input->LA(1) != '\r') {
+          consume(input);
+        }
+        if (input->LA(1) == '\n') {
+          consume(input);
+        } else if (input->LA(1) == '\r' && input->LA(2) == '\n') {
+          consume(input);
+          consume(input);
+        }
+        lexer_->skip();
+        return SysMLLexer::RULE_SL_NOTE;
+      }
+    }
+    return LexerATNSimulator::match(input, mode);
+  }
+
+ private:
+  bool closedFrom(size_t index) const { return hasClose_ && lastClose_ >= index; }
+
+  antlr4::Lexer* lexer_;
+  bool hasClose_;
+  size_t lastClose_;
+};
+
+class GuardedLexer : public SysMLLexer {
+ public:
+  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose) : SysMLLexer(input) {
+    delete _interpreter;
+    _interpreter = new GuardedLexerSimulator(this, getATN(), lexerTables(getATN()), hasClose, lastClose);
+  }
+};
+
+struct DepthExceeded {};
+
+std::string clip(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "...";
+}
+
+}  // namespace
+
+std::string sanitizeUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    size_t len = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      len = 2, c = b & 0x1F, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3, c = b & 0x0F, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      len = 4, c = b & 0x07, min = 0x10000;
+    }
+    bool ok = len != 0 && i + len <= n;
+    for (size_t k = 1; ok && k < len; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) {
+        ok = false;
+      } else {
+        c = (c << 6) | (s[i + k] & 0x3F);
+      }
+    }
+    if (ok && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+    if (ok) {
+      out.append(bytes.substr(i, len));
+      i += len;
+    } else {
+      appendUtf8(out, kReplacement);
+      ++i;
+    }
+  }
+  return out;
+}
+
+class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree::ParseTreeListener {
+ public:
+  Listener(Document& doc, const ParseOptions& options) : doc_(doc), options_(options) {}
+
+  void syntaxError(antlr4::Recognizer* recognizer, antlr4::Token* /*offendingSymbol*/, size_t line,
+                   size_t charPositionInLine, const std::string& msg,
+                   std::exception_ptr /*e*/) override {
+    Diagnostic d;
+    d.source = dynamic_cast<antlr4::Lexer*>(recognizer) ? Diagnostic::Source::Lexer : Diagnostic::Source::Parser;
+    if (d.source == Diagnostic::Source::Lexer) ++doc_.lexerErrors_;
+    d.line = line;
+    d.column = charPositionInLine;
+    d.message = clip(msg, options_.maxMessageBytes);
+    if (options_.echoToStderr) {
+      std::cerr << "line " << d.line << ":" << d.column << " " << d.message << "\n";
+    }
+    doc_.diagnostics_.push_back(std::move(d));
+  }
+
+  void enterEveryRule(antlr4::ParserRuleContext* ctx) override {
+    if (depth_ == 0 && doc_.root_ == nullptr) {
+      doc_.root_ = dynamic_cast<SysMLParser::RuleRootNamespaceContext*>(ctx);
+    }
+    if (++depth_ > options_.maxRuleDepth) throw DepthExceeded{};
+  }
+  void exitEveryRule(antlr4::ParserRuleContext* /*ctx*/) override {
+    if (depth_ > 0) --depth_;
+  }
+  void visitTerminal(antlr4::tree::TerminalNode* /*node*/) override {}
+  void visitErrorNode(antlr4::tree::ErrorNode* /*node*/) override {}
+
+ private:
+  Document& doc_;
+  const ParseOptions options_;
+  size_t depth_ = 0;
+};
+
+Document::Document(std::string_view text, const ParseOptions& options) {
+  const std::string clean = sanitizeUtf8(text);
+  // Index, in code points, of the last "*/" of the input.
+  size_t index = 0;
+  bool star = false;
+  for (unsigned char c : clean) {
+    if ((c & 0xC0) == 0x80) continue;
+    if (star && c == '/') {
+      hasCommentClose_ = true;
+      lastCommentClose_ = index - 1;
+    }
+    star = c == '*';
+    ++index;
+  }
+
+  input_ = std::make_unique<antlr4::ANTLRInputStream>(clean);
+  lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_);
+  tokens_ = std::make_unique<antlr4::CommonTokenStream>(lexer_.get());
+  parser_ = std::make_unique<SysMLParser>(tokens_.get());
+  listener_ = std::make_unique<Listener>(*this, options);
+  lexer_->removeErrorListeners();
+  lexer_->addErrorListener(listener_.get());
+  parser_->removeErrorListeners();
+  parser_->addErrorListener(listener_.get());
+  parser_->addParseListener(listener_.get());
+
+  struct Job {
+    Document* doc;
+    const ParseOptions* options;
+  } job{this, &options};
+  auto body = [](void* arg) -> void* {
+    auto* j = static_cast<Job*>(arg);
+    j->doc->run(*j->options);
+    return nullptr;
+  };
+
+  // The recursive descent of the generated parser and the prediction it runs
+  // use the stack in proportion to the nesting of the input: parse on a
+  // thread whose stack is sized for the depth limit.
+  pthread_attr_t attr;
+  pthread_t thread;
+  bool started = false;
+  if (pthread_attr_init(&attr) == 0) {
+    if (pthread_attr_setstacksize(&attr, options.stackBytes) == 0 &&
+        pthread_create(&thread, &attr, body, &job) == 0) {
+      started = true;
+    }
+    pthread_attr_destroy(&attr);
+  }
+  if (started) {
+    pthread_join(thread, nullptr);
+  } else {
+    run(options);
+  }
+  parser_->removeParseListeners();
+  if (root_ == nullptr) {
+    // Only when the parse could not start at all (out of memory).
+    root_ = parser_->ruleRootNamespace();
+  }
+}
+
+void Document::run(const ParseOptions& options) {
+  try {
+    tokens_->fill();
+    root_ = parser_->ruleRootNamespace();
+  } catch (const DepthExceeded&) {
+    depthLimitHit_ = true;
+    parser_->notifyErrorListeners(parser_->getCurrentToken(),
+                                  "input nested too deeply (more than " +
+                                      std::to_string(options.maxRuleDepth) + " rule levels)",
+                                  nullptr);
+  } catch (const std::exception& e) {
+    parser_->notifyErrorListeners(parser_->getCurrentToken(),
+                                  std::string("parse aborted: ") + e.what(), nullptr);
+  }
+}
+
+Document::~Document() {
+  // The tree belongs to the parser; tear down in reverse order of use.
+  parser_.reset();
+  tokens_.reset();
+  lexer_.reset();
+  input_.reset();
+}
+
+size_t Document::syntaxErrors() const { return parser_->getNumberOfSyntaxErrors(); }
+
+antlr4::Token* Document::firstUnreadToken() const {
+  antlr4::Token* t = tokens_->LT(1);
+  if (t == nullptr || t->getType() == antlr4::Token::EOF) return nullptr;
+  return t;
+}
+
+bool Document::stoppedEarly() const { return firstUnreadToken() != nullptr; }
+
+std::string treeToString(antlr4::tree::ParseTree* tree, const SysMLParser& parser) {
+  std::string out;
+  const auto& names = const_cast<SysMLParser&>(parser).getRuleNames();
+  struct Frame {
+    antlr4::tree::ParseTree* node;
+    size_t next;
+  };
+  std::vector<Frame> stack;
+  auto open = [&](antlr4::tree::ParseTree* node) {
+    if (!out.empty() && out.back() != '(') out.push_back(' ');
+    if (auto* ctx = dynamic_cast<antlr4::ParserRuleContext*>(node)) {
+      std::string name = names[ctx->getRuleIndex()];
+      if (name.rfind("rule", 0) == 0) name = name.substr(4);
+      out += "(" + name;
+      stack.push_back({node, 0});
+    } else {
+      auto* term = dynamic_cast<antlr4::tree::TerminalNode*>(node);
+      antlr4::Token* tok = term ? term->getSymbol() : nullptr;
+      if (tok && tok->getType() == antlr4::Token::EOF) {
+        out += "<EOF>";
+      } else {
+        out += node->getText();
+      }
+    }
+  };
+  open(tree);
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next < f.node->children.size()) {
+      antlr4::tree::ParseTree* child = f.node->children[f.next++];
+      open(child);
+    } else {
+      out.push_back(')');
+      stack.pop_back();
+    }
+  }
+  return out;
+}
+
+}  // namespace ombsysml

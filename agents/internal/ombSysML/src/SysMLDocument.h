@@ -1,0 +1,99 @@
+// One parsed SysML v2 text: the input, the lexer, the token stream, the parser
+// and its parse tree, kept together so that the tree stays valid as long as
+// the document lives.
+//
+// The text may be anything: invalid UTF-8 is read as U+FFFD, runs of
+// unterminated comments cannot make the lexer quadratic, and nesting deeper
+// than the configured limit ends the parse with one syntax error instead of
+// exhausting the stack.  Lexer and parser errors are collected with line and
+// column; nothing is thrown.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SysMLLexer.h"
+#include "SysMLParser.h"
+
+namespace ombsysml {
+
+struct Diagnostic {
+  enum class Source { Lexer, Parser };
+  Source source = Source::Parser;
+  size_t line = 0;    // 1-based
+  size_t column = 0;  // 0-based, in code points
+  std::string message;
+};
+
+struct ParseOptions {
+  // Greatest number of rule invocations active at once.  Real models stay far
+  // below; the parse ends with a syntax error when the input nests deeper.
+  size_t maxRuleDepth = 8000;
+  // Stack given to the thread that runs the parse.
+  size_t stackBytes = size_t(512) << 20;
+  // Longest message text kept per diagnostic (token texts can be huge).
+  size_t maxMessageBytes = 240;
+  // Also write each diagnostic to standard error ("line L:C message").
+  bool echoToStderr = false;
+};
+
+// Decodes UTF-8 leniently: every byte that does not start a well-formed
+// sequence (overlong forms, surrogates and values above U+10FFFF included)
+// becomes U+FFFD.  The result is well-formed UTF-8.
+std::string sanitizeUtf8(std::string_view bytes);
+
+class Document {
+ public:
+  explicit Document(std::string_view text, const ParseOptions& options = {});
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Root of the parse tree; never null.
+  SysMLParser::RuleRootNamespaceContext* root() const { return root_; }
+
+  // Syntax errors counted by the parser (the nesting limit adds one).
+  size_t syntaxErrors() const;
+  // Token recognition errors of the lexer; they never count as syntax errors.
+  size_t lexerErrors() const { return lexerErrors_; }
+  const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
+
+  // True when the root namespace stopped before the end of the input (the
+  // entry rule leaves unread a token that cannot begin a package element).
+  bool stoppedEarly() const;
+  // The first token that the parse left unread, or null when it read all.
+  antlr4::Token* firstUnreadToken() const;
+
+  bool depthLimitHit() const { return depthLimitHit_; }
+
+  SysMLLexer& lexer() { return *lexer_; }
+  antlr4::CommonTokenStream& tokens() { return *tokens_; }
+  SysMLParser& parser() { return *parser_; }
+
+ private:
+  class Listener;
+  void run(const ParseOptions& options);
+
+  std::unique_ptr<antlr4::ANTLRInputStream> input_;
+  std::unique_ptr<SysMLLexer> lexer_;
+  std::unique_ptr<antlr4::CommonTokenStream> tokens_;
+  std::unique_ptr<SysMLParser> parser_;
+  std::unique_ptr<Listener> listener_;
+  SysMLParser::RuleRootNamespaceContext* root_ = nullptr;
+  std::vector<Diagnostic> diagnostics_;
+  size_t lexerErrors_ = 0;
+  size_t extraSyntaxErrors_ = 0;
+  size_t lastCommentClose_ = 0;
+  bool hasCommentClose_ = false;
+  bool depthLimitHit_ = false;
+};
+
+// Writes the subtree of `tree` as one line of nested parentheses, rule names
+// without their "rule" prefix and tokens by their text; iterative, so any
+// depth is fine.
+std::string treeToString(antlr4::tree::ParseTree* tree, const SysMLParser& parser);
+
+}  // namespace ombsysml

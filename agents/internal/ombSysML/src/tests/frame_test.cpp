@@ -1,0 +1,101 @@
+// The parser frame: the entry rule, the error count, stored exceptions and
+// the typed accessors of the contexts.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "test_support.h"
+
+namespace ombsysml::test {
+namespace {
+
+TEST(Frame, EntryRule) {
+  {
+    auto doc = parse("");
+    EXPECT_EQ(doc->syntaxErrors(), 0u);
+    EXPECT_TRUE(doc->root()->children.empty());
+  }
+  {
+    auto doc = parse("}");
+    EXPECT_EQ(doc->syntaxErrors(), 0u);
+    EXPECT_TRUE(doc->root()->children.empty());
+    ASSERT_NE(doc->firstUnreadToken(), nullptr);
+    EXPECT_EQ(doc->firstUnreadToken()->getText(), "}");
+  }
+  {
+    auto doc = parse("package P; } package Q;");
+    EXPECT_EQ(doc->syntaxErrors(), 0u);
+    EXPECT_EQ(doc->root()->rulePackageBodyElement().size(), 1u);
+    EXPECT_TRUE(doc->stoppedEarly());
+  }
+  {
+    auto doc = parse("package P");
+    EXPECT_EQ(doc->syntaxErrors(), 1u);
+    EXPECT_EQ(doc->root()->rulePackageBodyElement().size(), 1u);
+    auto* body = find(*doc, "PackageBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->exception, nullptr);
+    ASSERT_EQ(doc->diagnostics().size(), 1u);
+    EXPECT_EQ(doc->diagnostics()[0].line, 1u);
+    EXPECT_EQ(doc->diagnostics()[0].column, 9u);
+  }
+}
+
+TEST(Frame, TypedAccessors) {
+  auto doc = parse("comment c about A, B /* text */");
+  ASSERT_TRUE(accepted(*doc));
+  auto* c = dynamic_cast<SysMLParser::RuleCommentContext*>(find(*doc, "Comment"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->ruleAnnotation().size(), 2u);
+  ASSERT_NE(c->ruleAnnotation(1), nullptr);
+  EXPECT_EQ(c->ruleAnnotation(1)->getText(), "B");
+  EXPECT_EQ(c->ruleAnnotation(2), nullptr);
+  ASSERT_NE(c->RULE_REGULAR_COMMENT(), nullptr);
+  EXPECT_EQ(c->RULE_REGULAR_COMMENT()->getText(), "/* text */");
+  ASSERT_NE(c->ruleIdentification(), nullptr);
+
+  auto doc2 = parse("import A::'b c'::D;");
+  auto* qn = dynamic_cast<SysMLParser::RuleQualifiedNameContext*>(find(*doc2, "QualifiedName"));
+  ASSERT_NE(qn, nullptr);
+  ASSERT_NE(qn->ruleQualification(), nullptr);
+  EXPECT_EQ(qn->ruleQualification()->ruleName().size(), 2u);
+  EXPECT_EQ(qn->ruleQualification()->ruleName(1)->RULE_UNRESTRICTED_NAME()->getText(), "'b c'");
+  EXPECT_EQ(qn->ruleQualification()->ruleName(1)->RULE_ID(), nullptr);
+  EXPECT_EQ(qn->ruleName()->getText(), "D");
+
+  auto doc3 = parse("package A;");
+  auto* single = dynamic_cast<SysMLParser::RuleQualifiedNameContext*>(find(*doc3, "QualifiedName"));
+  EXPECT_EQ(single, nullptr);  // an identification, not a qualified name
+  auto doc4 = parse("import A;");
+  auto* plain = dynamic_cast<SysMLParser::RuleQualifiedNameContext*>(find(*doc4, "QualifiedName"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->ruleQualification(), nullptr);
+}
+
+TEST(Frame, RecoveryKeepsParsing) {
+  // The error inside the first part does not stop the second one.
+  auto doc = parse("part def A { part x : ; }\npart def B;");
+  EXPECT_GE(doc->syntaxErrors(), 1u);
+  EXPECT_EQ(count(*doc, "PartDefinition"), 2u);
+  EXPECT_EQ(doc->diagnostics()[0].line, 1u);
+}
+
+TEST(Frame, ParsersShareTheirTablesAcrossThreads) {
+  const std::string text = "package P { part def A { attribute m : Real = 1 + 2; } }";
+  std::vector<std::thread> threads;
+  std::atomic<int> good{0};
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&] {
+      for (int k = 0; k < 20; ++k) {
+        Document doc(text);
+        if (accepted(doc)) ++good;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(good.load(), 80);
+}
+
+}  // namespace
+}  // namespace ombsysml::test
