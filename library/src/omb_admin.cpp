@@ -141,7 +141,7 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
                 char dir[OMB_MAX_PATH_LENGTH] = "";
                 const char *home = getenv("HOME");
                 if (home)
-                    snprintf(dir, sizeof(dir), "%s%s", home, OMB_DEFAULT_LOG_DIR + 1);
+                    snprintf(dir, sizeof(dir), "%s%s", home, &OMB_DEFAULT_LOG_DIR[1]);
                 else
                     snprintf(dir, sizeof(dir), "%s", OMB_DEFAULT_LOG_DIR);
                 struct stat st;
