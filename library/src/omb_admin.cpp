@@ -70,11 +70,15 @@ void s_shout_for_activated_agents(const char *title, const char *value)
     if (!core_context || !core_context->agents)
         return;
     std::vector<std::string> uuids;
-    model_read_write_lock(__func__, __LINE__);
+    // Lines are written with or without the model mutex held by the writer.
+    const bool already_held = model_lock_held_by_this_thread();
+    if (!already_held)
+        model_read_write_lock(__func__, __LINE__);
     if (core_context && core_context->agents)
         for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
             uuids.emplace_back(zhash_cursor(core_context->agents));
-    model_read_write_unlock(__func__, __LINE__);
+    if (!already_held)
+        model_read_write_unlock(__func__, __LINE__);
     for (const auto &uuid : uuids)
         core_shout_private(title, value, uuid.c_str());
 }

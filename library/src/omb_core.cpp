@@ -15,6 +15,7 @@ namespace {
 
 std::recursive_mutex s_init_mutex;
 omb_remote_describe_fn *s_describe_remote_agent = nullptr;
+std::vector<void (*)(void)> s_context_stop_hooks;
 omb_shout_fn *s_shout_hook = nullptr;
 omb_group_fn *s_group_hook = nullptr;
 // Records of destroyed agents: their contents are freed, the record stays so that stale handles
@@ -127,6 +128,13 @@ bool core_network_started(void)
 }
 
 void core_set_shout_hook(omb_shout_fn *hook) { s_shout_hook = hook; }
+void core_add_context_stop_hook(void (*stop)(void))
+{
+    for (auto existing : s_context_stop_hooks)
+        if (existing == stop)
+            return;
+    s_context_stop_hooks.push_back(stop);
+}
 void core_set_remote_agent_describer(omb_remote_describe_fn *describe)
 {
     s_describe_remote_agent = describe;
@@ -278,7 +286,8 @@ void omb_clear_context(void)
     std::lock_guard<std::recursive_mutex> guard(s_init_mutex);
     if (!core_context)
         return;
-    // The network and the monitor are stopped by their own modules before this point.
+    for (auto stop : s_context_stop_hooks)
+        stop();
     model_read_write_lock(__func__, __LINE__);
     omb_core_context *ctx = core_context;
     zhash_destroy(&ctx->peer_headers);

@@ -71,6 +71,9 @@ typedef void (omb_group_fn)(const char *group, bool join);
 void core_set_group_hook(omb_group_fn *hook);
 void core_node_group(const char *group, bool join);
 
+// Called first by omb_clear_context, without any lock held: the network layer registers its
+// stop (omb_stop) and the monitor's, so that clearing ends every thread before freeing.
+void core_add_context_stop_hook(void (*stop)(void));
 // Name and definition JSON of a remote agent record (installed by the peer-message module).
 typedef void (omb_remote_describe_fn)(void *remote_agent, std::string &name, std::string &json);
 void core_set_remote_agent_describer(omb_remote_describe_fn *describe);
