@@ -219,8 +219,9 @@ TEST_F(Agents, NamesAndStates)
         SCOPED_TRACE(c.name.substr(0, 20));
         ConsoleCapture quiet(OMB_LOG_FATAL);
         EXPECT_EQ(ombagent_set_name(agent, c.name.c_str()), c.expected);
-        if (c.expected == OMB_SUCCESS)
+        if (c.expected == OMB_SUCCESS) {
             EXPECT_EQ(name_of(agent), c.name);
+        }
     }
     // The class followed every rename; an explicit class stays.
     klass = ombagent_definition_class(agent);

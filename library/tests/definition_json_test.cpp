@@ -151,8 +151,9 @@ TEST_F(DefinitionJson, ReaderCleansAndSkips)
         ConsoleCapture capture;
         EXPECT_EQ(ombagent_definition_load_str(agent, c.document), OMB_SUCCESS);
         std::string text = capture.all();
-        if (c.log)
+        if (c.log) {
             EXPECT_NE(text.find(c.log), std::string::npos) << text;
+        }
         if (c.check_name) {
             model_read_write_lock(__func__, __LINE__);
             omb_io_t *io = model_find_io_by_name(agent, c.check_name, OMB_INPUT_T);
