@@ -20,6 +20,8 @@ PACKAGES=(
   antlr4 libantlr4-runtime-dev default-jre-headless
   # network tests
   iproute2
+  # locale data: JSON number tests under a decimal-comma locale
+  locales
 )
 
 missing=()

@@ -77,6 +77,7 @@ char *omb_json_strdup(const char *text)
 locale_t omb_json_c_locale(void)
 {
     static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    omb_ASSERT_ALLOC(c_locale); // fails only when memory is exhausted
     return c_locale;
 }
 
@@ -343,7 +344,13 @@ omb_json_node_t *omb_json_node_parse_from_file(const char *path)
         return nullptr;
     }
     size_t size = static_cast<size_t>(info.st_size);
-    char *content = static_cast<char *>(omb_json_malloc(size + 1));
+    // A file larger than the memory we can get is refused, not a reason to stop the process.
+    char *content = static_cast<char *>(malloc(size + 1));
+    if (!content) {
+        OMB_JSON_ERROR(function, "parsing error (%s) : file too large (%zu bytes)", path, size);
+        close(fd);
+        return nullptr;
+    }
     size_t done = 0;
     while (done < size) {
         ssize_t n = read(fd, content + done, size - done);

@@ -334,23 +334,30 @@ TEST(JsonGenerator, TreesInAndOut)
 
 TEST(JsonGenerator, NumbersIgnoreTheProgramLocale)
 {
-    const char *locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
+    // A program in a German locale (decimal comma) still reads and writes JSON numbers with a
+    // full stop. The locale is compiled for the test when the system has none installed.
+    char dir_template[] = "/tmp/omb_json_locale_XXXXXX";
+    std::string dir = mkdtemp(dir_template);
     std::string saved = setlocale(LC_NUMERIC, nullptr);
-    bool found = false;
-    for (const char *name : locales)
-        if (setlocale(LC_NUMERIC, name)) {
-            found = true;
-            break;
-        }
+    bool found = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    if (!found && std::system(("localedef -i de_DE -f UTF-8 '" + dir +
+                               "/de_DE.UTF-8' >/dev/null 2>&1").c_str()) == 0) {
+        setenv("LOCPATH", dir.c_str(), 1);
+        found = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        unsetenv("LOCPATH");
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
     if (!found)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+        GTEST_SKIP() << "no German locale available";
+    ASSERT_EQ(strtod("2.25", nullptr), 2.0); // the locale is in force
+
     omb_json_t *json = omb_json_new();
     omb_json_add_double(json, 1.5);
-    std::string text = take(omb_json_compact_dump(json));
+    std::string text = take(omb_json_dump(json));
     omb_json_destroy(&json);
     omb_json_node_t *tree = omb_json_node_parse_from_str("2.25");
     setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(text, "1.5");
+    EXPECT_EQ(text, "1.5\n");
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(omb_json_node_is_double(tree));
     EXPECT_EQ(tree->u.number.d, 2.25);

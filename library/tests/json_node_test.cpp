@@ -389,6 +389,27 @@ TEST(JsonNodeParse, Files)
     }
 }
 
+TEST(JsonNodeParse, FileLargerThanMemoryIsRefused)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer stops on huge allocations";
+#endif
+    FILE *mode = fopen("/proc/sys/vm/overcommit_memory", "r");
+    int overcommit = mode ? fgetc(mode) : '1';
+    if (mode)
+        fclose(mode);
+    if (overcommit == '1')
+        GTEST_SKIP() << "memory overcommit is unlimited here";
+    TempDir dir;
+    std::string huge = dir.write("huge.json", "");
+    ASSERT_EQ(truncate(huge.c_str(), 1LL << 40), 0); // sparse: takes no room on disk
+    LogCapture log;
+    EXPECT_EQ(omb_json_node_parse_from_file(huge.c_str()), nullptr);
+    EXPECT_NE(log.text().find(";ERROR;omb_json_node_parse_from_file;parsing error (" + huge +
+                              ") : file too large (1099511627776 bytes)"),
+              std::string::npos);
+}
+
 TEST(JsonNodeSelfTest, PrintsOk)
 {
     testing::internal::CaptureStdout();
