@@ -154,3 +154,32 @@ TEST_F(Log, MakeFilePath)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Log, StreamLinesAreOneLineEach)
+{
+    core_init_agent();
+    zsock_t *pub = zsock_new_pub("inproc://log-stream-test");
+    zsock_t *sub = zsock_new_sub("inproc://log-stream-test", "");
+    ASSERT_NE(pub, nullptr);
+    ASSERT_NE(sub, nullptr);
+    zsock_set_rcvtimeo(sub, 2000);
+    zclock_sleep(50); // let the subscription reach the publisher
+    core_context->logger = pub;
+    omb_log_set_stream(true);
+    omb_log_set_file_max_line_length(10);
+    omb_log(OMB_LOG_TRACE, "fn", "a\nb");
+    omb_log(OMB_LOG_ERROR, "cut", "%s", "123456789012345678901234567890");
+    char *first = zstr_recv(sub);
+    char *second = zstr_recv(sub);
+    EXPECT_STREQ(first, "no_name;TRACE;fn;a\\nb\n");
+    EXPECT_STREQ(second, "no_name;ERROR;cut;1234567890\n");
+    zstr_free(&first);
+    zstr_free(&second);
+    core_context->logger = nullptr;
+    zsock_destroy(&sub);
+    zsock_destroy(&pub);
+}
+
+} // namespace
