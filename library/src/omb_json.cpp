@@ -402,8 +402,8 @@ static int s_ev_end_array(void *ctx)
 }
 
 static const yajl_callbacks s_event_callbacks = {
-    s_ev_null,       s_ev_boolean, nullptr,          nullptr,        s_ev_number, s_ev_string,
-    s_ev_start_map,  s_ev_key,     s_ev_end_map,     s_ev_start_array, s_ev_end_array,
+    s_ev_null,      s_ev_boolean, nullptr,      nullptr,          s_ev_number,    s_ev_string,
+    s_ev_start_map, s_ev_key,     s_ev_end_map, s_ev_start_array, s_ev_end_array,
 };
 
 static event_parser_t *s_event_parser_new(omb_json_fn cb, void *my_data)

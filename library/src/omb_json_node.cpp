@@ -10,7 +10,6 @@
 #include <yajl/yajl_tree.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
@@ -25,12 +24,14 @@ static_assert(offsetof(omb_json_node_t, u.number.d) == offsetof(struct yajl_val_
 static_assert(offsetof(omb_json_node_t, u.number.r) == offsetof(struct yajl_val_s, u.number.r));
 static_assert(offsetof(omb_json_node_t, u.number.flags) ==
               offsetof(struct yajl_val_s, u.number.flags));
-static_assert(offsetof(omb_json_node_t, u.object.len) == offsetof(struct yajl_val_s, u.object.len));
+static_assert(offsetof(omb_json_node_t, u.object.len) ==
+              offsetof(struct yajl_val_s, u.object.len));
 static_assert(offsetof(omb_json_node_t, u.array.len) == offsetof(struct yajl_val_s, u.array.len));
 static_assert(int(OMB_JSON_STRING) == int(yajl_t_string) &&
-              int(OMB_JSON_NUMBER) == int(yajl_t_number) && int(OMB_JSON_MAP) == int(yajl_t_object) &&
-              int(OMB_JSON_ARRAY) == int(yajl_t_array) && int(OMB_JSON_TRUE) == int(yajl_t_true) &&
-              int(OMB_JSON_FALSE) == int(yajl_t_false) && int(OMB_JSON_NULL) == int(yajl_t_null));
+              int(OMB_JSON_NUMBER) == int(yajl_t_number) &&
+              int(OMB_JSON_MAP) == int(yajl_t_object) && int(OMB_JSON_ARRAY) == int(yajl_t_array) &&
+              int(OMB_JSON_TRUE) == int(yajl_t_true) && int(OMB_JSON_FALSE) == int(yajl_t_false) &&
+              int(OMB_JSON_NULL) == int(yajl_t_null));
 static_assert(OMB_JSON_NUMBER_INT_VALID == YAJL_NUMBER_INT_VALID &&
               OMB_JSON_NUMBER_DOUBLE_VALID == YAJL_NUMBER_DOUBLE_VALID);
 
@@ -241,8 +242,9 @@ static int s_on_end(void *ctx)
     return 1;
 }
 
+// Numbers come as text (yajl_number), never through yajl's own integer and double events.
 static const yajl_callbacks s_tree_callbacks = {
-    s_on_null,    s_on_boolean,   nullptr, nullptr,         s_on_number,     s_on_string,
+    s_on_null,      s_on_boolean, nullptr,  nullptr,          s_on_number, s_on_string,
     s_on_start_map, s_on_map_key, s_on_end, s_on_start_array, s_on_end,
 };
 
