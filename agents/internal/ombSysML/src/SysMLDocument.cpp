@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <exception>
+#include <map>
+#include <set>
 #include <iostream>
 #include <mutex>
 #include <new>
@@ -102,6 +104,72 @@ class GuardedLexer : public SysMLLexer {
   GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose) : SysMLLexer(input) {
     delete _interpreter;
     _interpreter = new GuardedLexerSimulator(this, getATN(), lexerTables(getATN()), hasClose, lastClose);
+  }
+};
+
+// The runtime's LL(1) look-ahead (ATN::nextTokens, used by the default error
+// strategy's sync before every decision and loop) loses the path through a
+// rule that matches no input when the same rule is called again further on,
+// as in "send" x ("via" ... | empty) ("to" ... | empty): it then rejects a
+// token that the generated decision accepts.  This strategy keeps the default
+// one and only double-checks a token that the runtime's set rejects, with a
+// plain walk of the network from the current state.
+class ErrorStrategy : public antlr4::DefaultErrorStrategy {
+ public:
+  void sync(antlr4::Parser* recognizer) override {
+    if (inErrorRecoveryMode(recognizer)) return;
+    const antlr4::atn::ATN& atn = recognizer->getATN();
+    antlr4::atn::ATNState* s = atn.states[recognizer->getState()];
+    const size_t la = recognizer->getTokenStream()->LA(1);
+    const antlr4::misc::IntervalSet& next = atn.nextTokens(s);
+    if (!next.contains(antlr4::Token::EPSILON) && !next.contains(la) && viable(atn, s, la)) return;
+    DefaultErrorStrategy::sync(recognizer);
+  }
+
+ private:
+  // True when `la` can be the next token from `start` inside the current
+  // rule, or the end of the rule can be reached without a token.
+  static bool viable(const antlr4::atn::ATN& atn, antlr4::atn::ATNState* start, size_t la) {
+    // Call stacks as interned nodes: (return state, parent node); node 0 is empty.
+    std::vector<std::pair<size_t, size_t>> nodes{{0, 0}};
+    std::map<std::pair<size_t, size_t>, size_t> intern;
+    std::set<std::pair<size_t, size_t>> seen;
+    std::vector<std::pair<antlr4::atn::ATNState*, size_t>> work{{start, 0}};
+    size_t steps = 0;
+    while (!work.empty()) {
+      if (++steps > 200000) return false;
+      auto [s, stack] = work.back();
+      work.pop_back();
+      if (!seen.insert({s->stateNumber, stack}).second) continue;
+      if (s->getStateType() == antlr4::atn::ATNState::RULE_STOP) {
+        if (stack == 0) return true;
+        work.push_back({atn.states[nodes[stack].first], nodes[stack].second});
+        continue;
+      }
+      for (size_t i = 0; i < s->transitions.size(); ++i) {
+        antlr4::atn::Transition* t = s->transitions[i];
+        if (t->getSerializationType() == antlr4::atn::Transition::RULE) {
+          auto* rt = static_cast<antlr4::atn::RuleTransition*>(t);
+          auto key = std::make_pair(rt->followState->stateNumber, stack);
+          auto it = intern.find(key);
+          size_t node;
+          if (it == intern.end()) {
+            node = nodes.size();
+            nodes.push_back(key);
+            intern.emplace(key, node);
+          } else {
+            node = it->second;
+          }
+          if (nodes.size() > 5000) return false;
+          work.push_back({rt->target, node});
+        } else if (t->isEpsilon()) {
+          work.push_back({t->target, stack});
+        } else if (t->matches(la, antlr4::Token::MIN_USER_TOKEN_TYPE, atn.maxTokenType)) {
+          return true;
+        }
+      }
+    }
+    return false;
   }
 };
 
@@ -221,6 +289,7 @@ Document::Document(std::string_view text, const ParseOptions& options) {
   parser_->removeErrorListeners();
   parser_->addErrorListener(listener_.get());
   parser_->addParseListener(listener_.get());
+  parser_->setErrorHandler(std::make_shared<ErrorStrategy>());
 
   struct Job {
     Document* doc;
