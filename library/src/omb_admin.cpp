@@ -425,27 +425,32 @@ void omb_log_set_file(bool use_log_file, const char *path)
         }
         if (expanded[0] == '\0' || access(expanded, W_OK) != 0)
             omb_LOG_ERROR(core_agent, "'%s' is not writable and will not be used", expanded);
-        else if (strcmp(expanded, ctx->log_file_path) != 0) {
-            bool opened;
+        else {
+            // The sink may pick the default path meanwhile: compare and switch under its mutex.
+            bool same = false, opened = false;
             {
                 std::lock_guard<std::mutex> guard(s_log_mutex);
-                snprintf(ctx->log_file_path, sizeof(ctx->log_file_path), "%s", expanded);
-                if (ctx->log_file) {
-                    fflush(ctx->log_file);
-                    fclose(ctx->log_file);
-                    ctx->log_file = nullptr;
+                same = strcmp(expanded, ctx->log_file_path) == 0;
+                if (!same) {
+                    snprintf(ctx->log_file_path, sizeof(ctx->log_file_path), "%s", expanded);
+                    if (ctx->log_file) {
+                        fflush(ctx->log_file);
+                        fclose(ctx->log_file);
+                        ctx->log_file = nullptr;
+                    }
+                    ctx->log_file = fopen(ctx->log_file_path, "a");
+                    opened = ctx->log_file != nullptr;
                 }
-                ctx->log_file = fopen(ctx->log_file_path, "a");
-                opened = ctx->log_file != nullptr;
             }
-            if (opened) {
+            if (same)
+                omb_LOG_INFO(core_agent, "'%s' is already the log path", expanded);
+            else if (opened) {
                 omb_LOG_INFO(core_agent, "switching to new log file: %s", expanded);
                 if (ctx->node)
                     shout_path = expanded;
             } else
                 omb_LOG_ERROR(core_agent, "could NOT create log file at path %s", expanded);
-        } else
-            omb_LOG_INFO(core_agent, "'%s' is already the log path", expanded);
+        }
     } else {
         std::lock_guard<std::mutex> guard(s_log_mutex);
         if (ctx->log_file) {
@@ -471,7 +476,11 @@ char *omb_log_file_path(void)
 {
     core_init_agent();
     model_read_write_lock(__func__, __LINE__);
-    char *result = core_context->log_file_path[0] ? strdup(core_context->log_file_path) : nullptr;
+    char *result;
+    {
+        std::lock_guard<std::mutex> guard(s_log_mutex);
+        result = core_context->log_file_path[0] ? s_strdup(core_context->log_file_path) : nullptr;
+    }
     model_read_write_unlock(__func__, __LINE__);
     return result;
 }

@@ -2,6 +2,7 @@
 #include "omb_test_support.h"
 
 #include <string>
+#include <set>
 #include <vector>
 
 namespace {
@@ -259,6 +260,63 @@ TEST_F(Agents, RealTimeSettings)
     EXPECT_EQ(ombagent_rt_get_current_timestamp(a), INT64_MIN);
     ombagent_destroy(&a);
     ombagent_destroy(&later);
+}
+
+} // namespace
+
+namespace {
+
+struct FakeRemote {
+    std::string name;
+    std::string json;
+};
+
+void describe_fake_remote(void *remote, std::string &name, std::string &json)
+{
+    auto *r = static_cast<FakeRemote *>(remote);
+    name = r->name;
+    json = r->json;
+}
+
+struct RemoteEvents {
+    std::vector<std::pair<omb_agent_event_t, std::string>> seen;
+};
+
+void record_remote(ombagent_t *, omb_agent_event_t event, const char *, const char *name,
+                   const void *data, void *my_data)
+{
+    if (std::string(name) == "no_name")
+        return;
+    static_cast<RemoteEvents *>(my_data)->seen.push_back(
+        {event, std::string(name) + "|" + (data ? static_cast<const char *>(data) : "")});
+}
+
+TEST_F(Agents, ActivationAnnouncesKnownRemoteAgents)
+{
+    core_init_context();
+    FakeRemote r1{"far1", "{\"definition\": 1}"}, r2{"far2", "{\"definition\": 2}"};
+    core_set_remote_agent_describer(describe_fake_remote);
+    zhash_insert(core_context->remote_agents, "r1", &r1);
+    zhash_insert(core_context->remote_agents, "r2", &r2);
+
+    RemoteEvents first, second;
+    ombagent_t *agent = ombagent_new("local", false);
+    ombagent_observe_agent_events(agent, record_remote, &first);
+    ombagent_observe_agent_events(agent, record_remote, &second);
+    ombagent_activate(agent);
+    for (RemoteEvents *events : {&first, &second}) {
+        ASSERT_EQ(events->seen.size(), 2u);
+        std::set<std::string> names;
+        for (auto &e : events->seen) {
+            EXPECT_EQ(e.first, OMB_AGENT_ENTERED);
+            names.insert(e.second);
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"far1|{\"definition\": 1}", "far2|{\"definition\": 2}"}));
+    }
+    zhash_delete(core_context->remote_agents, "r1");
+    zhash_delete(core_context->remote_agents, "r2");
+    core_set_remote_agent_describer(nullptr);
+    ombagent_destroy(&agent);
 }
 
 } // namespace

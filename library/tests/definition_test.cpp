@@ -180,3 +180,36 @@ TEST_F(Definitions, DefaultAgentRemovalDropsItsIoObserverWrappers)
 }
 
 } // namespace
+
+namespace {
+
+// While the process is on the network, package and class are frozen; the rest still changes.
+TEST_F(Definitions, PackageAndClassRefusedWhileStarted)
+{
+    ombagent_definition_set_package(agent, "before");
+    ombagent_activate(agent);
+    int fake_node = 0;
+    core_context->node = &fake_node;
+    {
+        ConsoleCapture capture;
+        ombagent_definition_set_package(agent, "after");
+        ombagent_definition_set_class(agent, "Other");
+        std::string text = capture.all();
+        EXPECT_NE(text.find("Agent is started and cannot change its package"), std::string::npos);
+        EXPECT_NE(text.find("Agent is started and cannot change its class"), std::string::npos);
+    }
+    ombagent_set_family(agent, "fam");
+    ombagent_definition_set_version(agent, "9");
+    core_context->node = nullptr;
+    char *package = ombagent_definition_package(agent);
+    char *klass = ombagent_definition_class(agent);
+    char *family = ombagent_family(agent);
+    EXPECT_STREQ(package, "before");
+    EXPECT_STREQ(klass, "tester");
+    EXPECT_STREQ(family, "fam");
+    free(package);
+    free(klass);
+    free(family);
+}
+
+} // namespace
