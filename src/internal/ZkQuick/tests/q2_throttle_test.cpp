@@ -35,6 +35,9 @@ struct Probe {
 };
 
 constexpr int DELAY = 60;
+// For checks that depend on the spacing of changes: generous against a loaded machine.
+constexpr int LONG_DELAY = 200;
+constexpr int STEP = 50;
 
 } // namespace
 
@@ -52,7 +55,8 @@ TEST(Q2Debounce, EdgesOfABurst)
     for (const Case& c : cases) {
         Probe<ZkDebounce> p(DELAY, c.behavior);
         p.burst({1, 2, 3});
-        QTest::qWait(DELAY * 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.seen == c.expected; }, 2000)) << c.behavior;
+        QTest::qWait(DELAY * 2); // and nothing more
         EXPECT_EQ(p.seen, c.expected) << c.behavior;
         EXPECT_EQ(p.limiter.outputValue(), c.expected.last()) << c.behavior;
     }
@@ -72,13 +76,14 @@ TEST(Q2Debounce, IsolatedChangeAndQuietPeriod)
     EXPECT_EQ(inputSpy.count(), 0);
 
     // Each change restarts the quiet period.
+    p.limiter.setdelay(LONG_DELAY);
     p.limiter.setinputValue(8);
-    QTest::qWait(DELAY / 2);
+    QTest::qWait(STEP);
     p.limiter.setinputValue(9);
-    QTest::qWait(DELAY / 2 + 10);
+    QTest::qWait(STEP * 2);
     p.limiter.setinputValue(10);
     EXPECT_EQ(p.seen, (QVariantList{0, 7, 8}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.seen.size() == 4; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.seen.size() == 4; }, 2000));
     EXPECT_EQ(p.seen.last(), 10);
 }
 
@@ -105,18 +110,18 @@ TEST(Q2Debounce, InputBeforeCompletionIsOnlyStored)
 
 TEST(Q2Throttle, SteadyStreamGetsOneOutputPerDelay)
 {
-    Probe<ZkThrottle> p(DELAY, ZkUpdateBehavior::LEADING_AND_TRAILING);
-    QTest::qWait(DELAY + 10);
+    Probe<ZkThrottle> p(LONG_DELAY, ZkUpdateBehavior::LEADING_AND_TRAILING);
+    QTest::qWait(LONG_DELAY + 10);
     p.burst({1, 2, 3});
     EXPECT_EQ(p.seen, (QVariantList{0, 1})); // leading edge at once
-    QTest::qWait(DELAY / 2);
+    QTest::qWait(STEP);
     p.burst({4, 5}); // timer still running: not restarted
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.seen.size() == 3; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.seen.size() == 3; }, 2000));
     EXPECT_EQ(p.seen.last(), 5);
     // Right after a trailing output a change waits for the next timer end.
     p.limiter.setinputValue(6);
     EXPECT_EQ(p.seen.size(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.seen.size() == 4; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.seen.size() == 4; }, 2000));
     EXPECT_EQ(p.seen.last(), 6);
 }
 
@@ -135,6 +140,7 @@ TEST(Q2Throttle, ChangeRightAfterCompletionWaits)
         Probe<ZkThrottle> p(DELAY, c.behavior);
         p.limiter.setinputValue(1);
         EXPECT_EQ(p.seen, QVariantList{0}) << c.behavior;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.seen == c.expected; }, 2000)) << c.behavior;
         QTest::qWait(DELAY * 2);
         EXPECT_EQ(p.seen, c.expected) << c.behavior;
     }
