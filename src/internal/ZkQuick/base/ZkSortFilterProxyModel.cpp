@@ -70,8 +70,6 @@ void ZkSortFilterProxyModel::setSourceModel(QAbstractItemModel* model)
         return;
     }
 
-    _sourceConnections.append(
-        connect(model, &QObject::destroyed, this, &ZkSortFilterProxyModel::_onSourceModelDestroyed));
     if (auto* list = qobject_cast<AbstractZkCustomItemListModel*>(model)) {
         _sourceConnections.append(connect(list, &AbstractZkCustomItemListModel::countChanged, this,
                                           &ZkSortFilterProxyModel::_onSourceModelCountChanged));
@@ -86,6 +84,10 @@ void ZkSortFilterProxyModel::setSourceModel(QAbstractItemModel* model)
     }
 
     QSortFilterProxyModel::setSourceModel(model);
+    // Connected after the base class has connected its own handler: when the source goes, the
+    // base class drops it first, so count() already reads 0 while our signals are delivered.
+    _sourceConnections.append(
+        connect(model, &QObject::destroyed, this, &ZkSortFilterProxyModel::_onSourceModelDestroyed));
 
     if (_previousCount == 0)
         Q_EMIT previousCountChanged();

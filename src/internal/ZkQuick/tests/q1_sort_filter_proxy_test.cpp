@@ -151,17 +151,23 @@ TEST_F(SortFilterProxyTest, PlainModelIsRefused)
 
 TEST_F(SortFilterProxyTest, SourceDestructionBringsCountToZero)
 {
-    auto source = std::make_unique<List>();
-    fill(*source, "abc");
+    // A list empties itself before it goes; a proxy source does not, so its rows vanish only
+    // with the destruction itself. Readers of count must never see a stale value.
+    fill(list, "abc");
+    auto middle = std::make_unique<ZkSortFilterProxyModel>();
+    middle->setSourceModel(&list);
     ZkSortFilterProxyModel proxy;
-    proxy.setSourceModel(source.get());
-    QSignalSpy counted(&proxy, &ZkSortFilterProxyModel::countChanged);
+    proxy.setSourceModel(middle.get());
+    ASSERT_EQ(proxy.count(), 3);
+    QList<qsizetype> countsSeen;
+    QObject::connect(&proxy, &ZkSortFilterProxyModel::countChanged, [&] { countsSeen.append(proxy.count()); });
     QSignalSpy previous(&proxy, &ZkSortFilterProxyModel::previousCountChanged);
-    source.reset();
+    middle.reset();
     EXPECT_EQ(proxy.count(), 0);
     EXPECT_EQ(proxy.previousCount(), 0);
     EXPECT_EQ(proxy.sourceModel(), nullptr);
-    EXPECT_GE(counted.size(), 1);
+    ASSERT_FALSE(countsSeen.isEmpty());
+    EXPECT_EQ(countsSeen, QList<qsizetype>(countsSeen.size(), 0));
     EXPECT_GE(previous.size(), 1);
     EXPECT_TRUE(proxy.toQObjectList().isEmpty());
 }
