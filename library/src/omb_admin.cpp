@@ -234,11 +234,10 @@ void admin_vlog(ombagent_t *agent, omb_log_level_t level, const char *function,
     omb_REQUIRE(agent);
     omb_REQUIRE(function);
     omb_REQUIRE(format);
-    if (!agent->uuid)
-        return;
-    const char *name = (agent->definition && agent->definition->name) ? agent->definition->name
-                                                                      : OMB_DEFAULT_AGENT_NAME;
-    s_vlog_named(name, level, function, format, args);
+    std::string name;
+    if (!core_agent_name_for_log(agent, name))
+        return; // destroyed
+    s_vlog_named(name.c_str(), level, function, format, args);
 }
 
 void admin_log(ombagent_t *agent, omb_log_level_t level, const char *function, const char *format,
@@ -256,7 +255,7 @@ void omb_log(omb_log_level_t level, const char *function, const char *format, ..
     omb_REQUIRE(format);
     // The default agent is created on first use; while it is being created (or while the model
     // mutex is held by this thread and it does not exist yet) lines go out under its future name.
-    if (!core_agent && !s_inside_default_agent_creation && !model_lock_held_by_this_thread()) {
+    if (!__atomic_load_n(&core_agent, __ATOMIC_ACQUIRE) && !s_inside_default_agent_creation && !model_lock_held_by_this_thread()) {
         s_inside_default_agent_creation = true;
         core_init_agent();
         s_inside_default_agent_creation = false;
@@ -266,7 +265,7 @@ void omb_log(omb_log_level_t level, const char *function, const char *format, ..
     va_start(args, format);
     vsnprintf(message, OMB_MAX_LOG_LINE_LENGTH - 1, format, args);
     va_end(args);
-    ombagent_t *agent = core_agent;
+    ombagent_t *agent = __atomic_load_n(&core_agent, __ATOMIC_ACQUIRE);
     if (agent)
         admin_log(agent, level, function, "%s", message);
     else if (core_context) {
@@ -289,8 +288,6 @@ void ombagent_log(omb_log_level_t level, const char *function, ombagent_t *agent
     omb_REQUIRE(function);
     omb_REQUIRE(agent);
     omb_REQUIRE(format);
-    if (!agent->uuid)
-        return;
     char message[OMB_MAX_LOG_LINE_LENGTH];
     va_list args;
     va_start(args, format);

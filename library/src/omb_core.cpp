@@ -16,6 +16,7 @@ namespace {
 std::recursive_mutex s_init_mutex;
 omb_remote_describe_fn *s_describe_remote_agent = nullptr;
 std::vector<void (*)(void)> s_context_stop_hooks;
+std::mutex s_identity_mutex;
 omb_shout_fn *s_shout_hook = nullptr;
 omb_group_fn *s_group_hook = nullptr;
 // Records of destroyed agents: their contents are freed, the record stays so that stale handles
@@ -120,6 +121,19 @@ void s_call_activation_observers(ombagent_t *agent, bool activated)
 
 } // namespace
 
+void core_lock_agent_identity(void) { s_identity_mutex.lock(); }
+void core_unlock_agent_identity(void) { s_identity_mutex.unlock(); }
+
+bool core_agent_name_for_log(const ombagent_t *agent, std::string &name)
+{
+    std::lock_guard<std::mutex> guard(s_identity_mutex);
+    if (!agent->uuid)
+        return false;
+    name = (agent->definition && agent->definition->name) ? agent->definition->name
+                                                           : OMB_DEFAULT_AGENT_NAME;
+    return true;
+}
+
 // ---- network hooks ---------------------------------------------------------------------------
 
 bool core_network_started(void)
@@ -159,7 +173,7 @@ void core_node_group(const char *group, bool join)
 
 void core_init_context(void)
 {
-    if (core_context)
+    if (__atomic_load_n(&core_context, __ATOMIC_ACQUIRE))
         return;
     std::lock_guard<std::recursive_mutex> guard(s_init_mutex);
     if (core_context)
@@ -198,14 +212,14 @@ void core_init_context(void)
     ctx->created_agents = zhash_new();
     ctx->remote_agents = zhash_new();
     ctx->splitters = zlist_new();
-    core_context = ctx;
+    __atomic_store_n(&core_context, ctx, __ATOMIC_RELEASE);
 }
 
 void core_init_agent(void)
 {
     static thread_local bool s_creating = false;
     core_init_context();
-    if (core_agent || s_creating)
+    if (__atomic_load_n(&core_agent, __ATOMIC_ACQUIRE) || s_creating)
         return;
     std::lock_guard<std::recursive_mutex> guard(s_init_mutex);
     if (core_agent)
@@ -213,7 +227,7 @@ void core_init_agent(void)
     s_creating = true;
     // The agent is stored before activation so that log lines written meanwhile carry its name.
     ombagent_t *agent = ombagent_new(OMB_DEFAULT_AGENT_NAME, false);
-    core_agent = agent;
+    __atomic_store_n(&core_agent, agent, __ATOMIC_RELEASE);
     s_creating = false;
     ombagent_activate(agent);
 }
@@ -393,7 +407,13 @@ void ombagent_destroy(ombagent_t **agent_handle)
     }
     if (core_agent == agent)
         core_agent = nullptr;
-    s_free_string(&agent->uuid);
+    char *uuid_text = agent->uuid;
+    omb_definition_t *definition = agent->definition;
+    core_lock_agent_identity();
+    agent->uuid = nullptr;
+    agent->definition = nullptr;
+    core_unlock_agent_identity();
+    free(uuid_text);
     s_free_string(&agent->state);
     s_free_string(&agent->definition_path);
     s_free_string(&agent->mapping_path);
@@ -405,7 +425,7 @@ void ombagent_destroy(ombagent_t **agent_handle)
         zlist_destroy(&agent->elections);
     }
     mapping_free_mapping(&agent->mapping);
-    definition_free_definition(&agent->definition);
+    definition_free_definition(&definition);
     agent->context = nullptr;
     if (core_context)
         s_destroyed_agents.push_back(agent);

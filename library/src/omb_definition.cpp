@@ -298,8 +298,12 @@ void ombagent_clear_definition(ombagent_t *agent)
     model_read_write_lock(__func__, __LINE__);
     std::string name = (agent->definition && agent->definition->name) ? agent->definition->name
                                                                       : OMB_DEFAULT_AGENT_NAME;
-    definition_free_definition(&agent->definition);
-    agent->definition = definition_new(name.c_str());
+    omb_definition_t *old = agent->definition;
+    omb_definition_t *fresh = definition_new(name.c_str());
+    core_lock_agent_identity();
+    agent->definition = fresh;
+    core_unlock_agent_identity();
+    definition_free_definition(&old);
     s_definition_changed(agent);
     model_read_write_unlock(__func__, __LINE__);
 }

@@ -497,8 +497,11 @@ static omb_result_t s_install_definition(ombagent_t *agent, const char *text, bo
             omb_LOG_ERROR(agent, "json string caused an error and was ignored");
         return OMB_FAILURE;
     }
-    definition_free_definition(&agent->definition);
+    omb_definition_t *old = agent->definition;
+    core_lock_agent_identity();
     agent->definition = def;
+    core_unlock_agent_identity();
+    definition_free_definition(&old);
     if (is_file) {
         s_free_string(&agent->definition_path);
         agent->definition_path = s_strndup(text, OMB_MAX_PATH_LENGTH);

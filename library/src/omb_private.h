@@ -104,6 +104,14 @@ struct service_cb_wrapper {
 void core_drop_default_io_wrapper(omb_io_type_t type, const char *name);
 void core_clear_default_io_and_service_wrappers(void);
 
+// Log lines read the agent's uuid and name from any thread, with or without the model mutex.
+// Whoever frees or replaces the uuid, the definition or its name also holds this leaf lock
+// (nothing else is taken inside it) while swapping the pointers.
+void core_lock_agent_identity(void);
+void core_unlock_agent_identity(void);
+// The name for log lines; false for a destroyed agent.
+bool core_agent_name_for_log(const ombagent_t *agent, std::string &name);
+
 // ---- logging -------------------------------------------------------------------------------
 void admin_log(ombagent_t *agent, omb_log_level_t level, const char *function, const char *format,
                ...) OMB_PRINTF(4, 5);

@@ -28,8 +28,12 @@ omb_result_t ombagent_set_name(ombagent_t *agent, const char *name)
     }
     std::string old_name = (def && def->name) ? def->name : "";
     if (def) {
-        s_free_string(&def->name);
-        def->name = s_strndup(name, OMB_MAX_AGENT_NAME_LENGTH);
+        char *old = def->name;
+        char *fresh = s_strndup(name, OMB_MAX_AGENT_NAME_LENGTH);
+        core_lock_agent_identity();
+        def->name = fresh;
+        core_unlock_agent_identity();
+        free(old);
         if (!def->my_class ||
             (!def->class_set_explicitly && !old_name.empty() && strcmp(def->my_class, old_name.c_str()) == 0)) {
             s_free_string(&def->my_class);

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -316,6 +317,52 @@ TEST_F(Agents, ActivationAnnouncesKnownRemoteAgents)
     zhash_delete(core_context->remote_agents, "r1");
     zhash_delete(core_context->remote_agents, "r2");
     core_set_remote_agent_describer(nullptr);
+    ombagent_destroy(&agent);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Agents, ConcurrentFirstCallsMakeOneDefaultAgent)
+{
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([i] {
+            if (i % 2)
+                omb_log(OMB_LOG_INFO, "worker", "line %d", i);
+            else
+                free(omb_agent_name());
+        });
+    for (auto &t : threads)
+        t.join();
+    ASSERT_NE(core_context, nullptr);
+    EXPECT_EQ(zhash_size(core_context->created_agents), 1u);
+    EXPECT_EQ(zhash_size(core_context->agents), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Log lines name their agent while another thread renames it or replaces its definition.
+TEST_F(Agents, LoggingWhileRenaming)
+{
+    TemporaryHome home;
+    omb_log_set_file(true, (home.path() + "/race.log").c_str());
+    ombagent_t *agent = ombagent_new("racer", true);
+    std::thread writer([agent] {
+        for (int i = 0; i < 300; ++i) {
+            ombagent_set_name(agent, i % 2 ? "odd" : "even");
+            if (i % 50 == 0)
+                ombagent_clear_definition(agent);
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+        ombagent_log(OMB_LOG_INFO, "reader", agent, "line %d", i);
+    writer.join();
+    std::string text = read_file(home.path() + "/race.log");
+    EXPECT_NE(text.find(";INFO;reader;line 299\n"), std::string::npos);
     ombagent_destroy(&agent);
 }
 
