@@ -1,0 +1,1 @@
+package P { import A::*[@Safety]; alias B for A::B; filter @S; }

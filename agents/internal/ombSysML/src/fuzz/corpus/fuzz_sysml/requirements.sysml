@@ -1,0 +1,1 @@
+requirement def R { subject v; assume a; frame concern c { x } verify requirement r; satisfy r = v by s; } case def X { objective o; r } view def V { render #M r; } part def D { view v { expose x::*[y]; } }
