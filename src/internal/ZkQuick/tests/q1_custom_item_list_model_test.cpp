@@ -45,6 +45,9 @@ TEST_F(CustomItemListModelTest, RoleTableFollowsPropertyIndexes)
     EXPECT_EQ(model.roleNames(), expected);
     EXPECT_EQ(model.roleForName("b"), 260);
     EXPECT_EQ(model.roleForName("unknown"), -1);
+    QAbstractItemModel* plain = &model;
+    EXPECT_EQ(qobject_cast<ZkItemModelInterface*>(plain), static_cast<ZkItemModelInterface*>(&model));
+    EXPECT_EQ(dynamic_cast<ZkItemModelInterface*>(plain), static_cast<ZkItemModelInterface*>(&model));
 }
 
 TEST(CustomItemListModelRoles, ReservedNameRefusedDiscouragedNameKept)

@@ -215,6 +215,35 @@ TEST_F(SortFilterProxyTest, LambdaHooks)
     EXPECT_EQ(names(proxy), "abcdefg");
 }
 
+TEST_F(SortFilterProxyTest, SortIsStableForEqualItems)
+{
+    const int values[] = {1, 0, 1, 0, 2};
+    for (int i = 0; i < 5; ++i)
+        list.appendRow(new ZkTestItem(values[i], QString(QChar('a' + i)), &owner));
+    ByValueProxy proxy(true);
+    proxy.setSourceModel(&list);
+    EXPECT_EQ(names(proxy), "bdace");
+    proxy.setSortOrder(Qt::DescendingOrder);
+    EXPECT_EQ(names(proxy), "eacbd") << "ties keep the source order in both directions";
+}
+
+TEST_F(SortFilterProxyTest, FilterFollowsItemChanges)
+{
+    fill(list, "abcd"); // a = 0, 1, 2, 3
+    ZkLambdaSortFilterProxyModel proxy;
+    proxy.setSourceModel(&list);
+    proxy.setfilterAcceptsFunction([](QObject* item, int) { return qobject_cast<ZkTestItem*>(item)->a() % 2 == 0; });
+    EXPECT_EQ(names(proxy), "ac");
+    QSignalSpy counted(&proxy, &ZkSortFilterProxyModel::countChanged);
+    auto* b = qobject_cast<ZkTestItem*>(list.get(1));
+    b->setA(4);
+    EXPECT_EQ(names(proxy), "abc");
+    qobject_cast<ZkTestItem*>(list.get(0))->setA(5);
+    EXPECT_EQ(names(proxy), "bc");
+    EXPECT_EQ(counted.size(), 2);
+    EXPECT_EQ(proxy.get(0), b);
+}
+
 TEST_F(SortFilterProxyTest, FullResortAfterConcatenatedInsertionOnlyWhenAsked)
 {
     for (bool invalidate : {true, false}) {
