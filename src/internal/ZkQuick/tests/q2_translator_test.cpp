@@ -189,6 +189,7 @@ TEST_F(Q2DynamicTranslator, LanguageFromLocale)
     writeQm(path("fr.qm"), "Bonjour");
     writeQm(path("en.qm"), "Hi");
     writeQm(path("de.qm"), "Hallo");
+    writeQm(path("zh.qm"), "Ni hao");
 
     struct Case {
         QStringList registered;
@@ -199,6 +200,8 @@ TEST_F(Q2DynamicTranslator, LanguageFromLocale)
     const Case cases[] = {
         {{"fr", "en"}, "fr_FR", "fr", false}, // "fr" of the UI languages, or "fr-FR" cut to "fr"
         {{"en"}, "en_US", "en", false},
+        {{"fr"}, "zh_Hant_TW", "", true},
+        {{"fr", "zh"}, "zh_Hant_TW", "zh", false}, // no bare "zh" entry: found by cutting at "-"
         {{"de"}, "fr_FR", "", true},
     };
     for (const Case& c : cases) {
