@@ -1,0 +1,232 @@
+// Nodes in separate processes on the loopback interface: discovery, headers, messages,
+// elections, orderly and abrupt exits, gossip brokers and CURVE.
+#include "zre_peer_process.h"
+
+#include <czmq.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+using Peers = std::vector<std::unique_ptr<PeerProcess>>;
+
+int freeTcpPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    struct sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+std::string tcp(int port) { return "tcp://127.0.0.1:" + std::to_string(port); }
+
+Peers spawn(int count, const std::function<std::vector<std::string>(int)>& args)
+{
+    Peers peers;
+    for (int i = 0; i < count; ++i)
+        peers.push_back(std::make_unique<PeerProcess>(args(i)));
+    for (auto& p : peers) {
+        EXPECT_TRUE(p->ready());
+    }
+    return peers;
+}
+
+// Every peer reports ENTER of every other one.
+void expectMesh(Peers& peers, int timeoutMs = 5000)
+{
+    for (auto& p : peers)
+        for (auto& q : peers)
+            if (p != q)
+                ASSERT_TRUE(p->waitPrefix("ENTER " + q->uuid() + " ", timeoutMs)) << "peer does not see " << q->uuid();
+}
+
+std::vector<std::string> beaconArgs(int port, const std::string& name)
+{
+    return {"--iface", "lo", "--port", std::to_string(port), "--interval", "100", "--name", name};
+}
+
+long msSince(PeerProcess::Clock::time_point t)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(PeerProcess::Clock::now() - t).count());
+}
+
+TEST(ZreNodes, ThreeNodesMeetWithHeadersAndExchangeMessages)
+{
+    const int port = 47311;
+    auto peers = spawn(3, [&](int i) {
+        auto a = beaconArgs(port, "node" + std::to_string(i));
+        a.insert(a.end(), {"--expiry", "5000", "--header", "X-ROLE=role" + std::to_string(i), "--join", "G"});
+        return a;
+    });
+    for (size_t i = 0; i < peers.size(); ++i)
+        for (size_t j = 0; j < peers.size(); ++j) {
+            if (i == j)
+                continue;
+            auto enter = peers[i]->waitPrefix("ENTER " + peers[j]->uuid() + " ", 5000);
+            ASSERT_TRUE(enter);
+            EXPECT_EQ(*enter, "ENTER " + peers[j]->uuid() + " node" + std::to_string(j) + " " + peers[j]->endpoint()
+                    + " X-ROLE=role" + std::to_string(j));
+            EXPECT_TRUE(peers[i]->waitPrefix("JOIN " + peers[j]->uuid() + " G", 3000));
+        }
+    EXPECT_EQ(peers[0]->endpoint().rfind("tcp://127.0.0.1:", 0), 0u);
+
+    // whispers are binary safe and keep their frames, empty ones included
+    peers[0]->send("whisper " + peers[1]->uuid() + " 00ff00,-,414243");
+    EXPECT_TRUE(peers[1]->waitPrefix("WHISPER " + peers[0]->uuid() + " 00ff00,-,414243", 3000));
+    peers[1]->send("whisper " + peers[0]->uuid() + " 7f");
+    EXPECT_TRUE(peers[0]->waitPrefix("WHISPER " + peers[1]->uuid() + " 7f", 3000));
+
+    // shouts reach every other member of the group, never the sender
+    peers[1]->send("shout G 0102");
+    EXPECT_TRUE(peers[0]->waitPrefix("SHOUT " + peers[1]->uuid() + " G 0102", 3000));
+    EXPECT_TRUE(peers[2]->waitPrefix("SHOUT " + peers[1]->uuid() + " G 0102", 3000));
+    EXPECT_FALSE(peers[1]->waitPrefix("SHOUT ", 200));
+
+    // after leaving, a member gets no more shouts of the group
+    peers[2]->send("leave G");
+    EXPECT_TRUE(peers[0]->waitPrefix("LEAVE " + peers[2]->uuid() + " G", 3000));
+    EXPECT_TRUE(peers[1]->waitPrefix("LEAVE " + peers[2]->uuid() + " G", 3000));
+    peers[0]->send("shout G 03");
+    EXPECT_TRUE(peers[1]->waitPrefix("SHOUT " + peers[0]->uuid() + " G 03", 3000));
+    EXPECT_FALSE(peers[2]->waitPrefix("SHOUT " + peers[0]->uuid() + " G 03", 300));
+
+    // an orderly stop is seen at once, long before the 5 s expiry
+    auto before = PeerProcess::Clock::now();
+    EXPECT_EQ(peers[2]->quit(), 0);
+    EXPECT_TRUE(peers[0]->waitPrefix("EXIT " + peers[2]->uuid(), 3000));
+    EXPECT_TRUE(peers[1]->waitPrefix("EXIT " + peers[2]->uuid(), 3000));
+    EXPECT_LT(msSince(before), 1500);
+}
+
+TEST(ZreNodes, ElectOneLeaderAndReelectAfterAKill)
+{
+    const int port = 47312;
+    auto peers = spawn(4, [&](int i) {
+        auto a = beaconArgs(port, "node" + std::to_string(i));
+        a.insert(a.end(), {"--expiry", "1500", "--contest", "E"});
+        if (i == 3) // a member that does not contest
+            a = [&] { auto b = beaconArgs(port, "plain"); b.insert(b.end(), {"--expiry", "1500", "--join", "E"}); return b; }();
+        return a;
+    });
+    expectMesh(peers);
+    std::vector<std::string> contenders;
+    for (int i = 0; i < 3; ++i)
+        contenders.push_back(peers[i]->uuid());
+    std::string leader = *std::min_element(contenders.begin(), contenders.end());
+    for (auto& p : peers)
+        ASSERT_TRUE(p->waitPrefix("LEADER " + leader + " E", 5000));
+    // once everyone sees everyone, nobody announces another leader
+    for (auto& p : peers)
+        EXPECT_FALSE(p->waitFor([&](const std::string& l) { return l.rfind("LEADER ", 0) == 0; }, 300));
+
+    auto killed = std::find_if(peers.begin(), peers.end(), [&](auto& p) { return p->uuid() == leader; });
+    (*killed)->killHard();
+    auto before = PeerProcess::Clock::now();
+    peers.erase(killed);
+    contenders.erase(std::find(contenders.begin(), contenders.end(), leader));
+    std::string next = *std::min_element(contenders.begin(), contenders.end());
+    for (auto& p : peers)
+        ASSERT_TRUE(p->waitPrefix("EXIT " + leader, 5000));
+    // a killed peer is reported after the expiry time-out, not before
+    EXPECT_GE(msSince(before), 1000);
+    for (auto& p : peers)
+        EXPECT_TRUE(p->waitPrefix("LEADER " + next + " E", 5000));
+}
+
+TEST(ZreNodes, TwoNodesMeetThroughAGossipBroker)
+{
+    int gossip = freeTcpPort();
+    int mailboxA = freeTcpPort();
+    int mailboxB = freeTcpPort();
+    Peers peers;
+    peers.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{
+        "--name", "broker", "--gossip-bind", tcp(gossip), "--endpoint", tcp(mailboxA), "--expiry", "3000"}));
+    peers.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{
+        "--name", "client", "--gossip-connect", tcp(gossip), "--endpoint", tcp(mailboxB), "--expiry", "3000"}));
+    for (auto& p : peers)
+        ASSERT_TRUE(p->ready());
+    EXPECT_EQ(peers[0]->endpoint(), tcp(mailboxA));
+    auto enter = peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 5000);
+    ASSERT_TRUE(enter);
+    EXPECT_NE(enter->find(" client " + tcp(mailboxB)), std::string::npos);
+    ASSERT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 5000));
+    peers[1]->send("whisper " + peers[0]->uuid() + " 6869");
+    EXPECT_TRUE(peers[0]->waitPrefix("WHISPER " + peers[1]->uuid() + " 6869", 3000));
+    // idle peers stay alive past the expiry thanks to PING / PING-OK
+    EXPECT_FALSE(peers[0]->waitPrefix("EXIT ", 3500));
+    EXPECT_EQ(peers[1]->quit(), 0);
+    EXPECT_TRUE(peers[0]->waitPrefix("EXIT " + peers[1]->uuid(), 1500));
+}
+
+class ZreCurve : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ombzre-curve-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        allowed_ = dir_ + "/allowed";
+        zsys_dir_create("%s", allowed_.c_str());
+    }
+    void TearDown() override
+    {
+        zdir_t* d = zdir_new(dir_.c_str(), nullptr);
+        if (d) {
+            zdir_remove(d, true);
+            zdir_destroy(&d);
+        }
+    }
+    // A certificate file; its public part goes to the allowed folder when `allowed`.
+    std::string makeCert(const std::string& name, bool allowed, std::string* publicKey = nullptr)
+    {
+        zcert_t* cert = zcert_new();
+        std::string path = dir_ + "/" + name + ".cert";
+        zcert_save(cert, path.c_str());
+        if (allowed)
+            zcert_save_public(cert, (allowed_ + "/" + name + ".cert").c_str());
+        if (publicKey)
+            *publicKey = zcert_public_txt(cert);
+        zcert_destroy(&cert);
+        return path;
+    }
+    std::string dir_, allowed_;
+};
+
+TEST_F(ZreCurve, NodeWithAWrongCertificateIsRefused)
+{
+    const int port = 47313;
+    std::vector<std::string> certs = {makeCert("a", true), makeCert("b", true), makeCert("c", false)};
+    Peers peers;
+    for (int i = 0; i < 3; ++i) {
+        auto a = beaconArgs(port, std::string(1, static_cast<char>('a' + i)));
+        a.insert(a.end(), {"--cert", certs[static_cast<size_t>(i)], "--allow", allowed_, "--zap", "TESTS", "--expiry", "3000"});
+        peers.push_back(std::make_unique<PeerProcess>(a));
+    }
+    // and one without any certificate
+    peers.push_back(std::make_unique<PeerProcess>(beaconArgs(port, "plain")));
+    for (auto& p : peers)
+        ASSERT_TRUE(p->ready());
+    ASSERT_TRUE(peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 5000));
+    ASSERT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 5000));
+    auto enterOf = [](const std::string& uuid) {
+        return [uuid](const std::string& l) { return l.rfind("ENTER " + uuid, 0) == 0; };
+    };
+    EXPECT_FALSE(peers[0]->waitFor(enterOf(peers[2]->uuid()), 1500));
+    EXPECT_FALSE(peers[1]->waitFor(enterOf(peers[2]->uuid()), 100));
+    EXPECT_FALSE(peers[0]->waitFor(enterOf(peers[3]->uuid()), 100));
+    EXPECT_FALSE(peers[3]->waitPrefix("ENTER ", 100));
+    // the accepted peers announce their public key
+    peers[0]->send("whisper " + peers[1]->uuid() + " 01");
+    EXPECT_TRUE(peers[1]->waitPrefix("WHISPER " + peers[0]->uuid() + " 01", 3000));
+}
+
+} // namespace

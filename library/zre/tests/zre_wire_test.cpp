@@ -1,0 +1,361 @@
+// A node facing hand-made peers on the loopback interface: what it sends on the wire, and
+// what it does with malformed, out-of-sequence and out-of-step input.
+#include "zre_node.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace ombzre;
+
+namespace {
+
+constexpr int kPort = 47321;
+
+// A fake peer: a DEALER towards the node under test and its own ROUTER inbox.
+struct FakePeer {
+    Uuid uuid = randomUuid();
+    zsock_t* inbox = zsock_new(ZMQ_ROUTER);
+    zsock_t* outbox = zsock_new(ZMQ_DEALER);
+    int inboxPort = 0;
+    uint16_t sequence = 0;
+    uint8_t status = 0;
+
+    explicit FakePeer(const std::string& nodeEndpoint, bool validId = true)
+    {
+        inboxPort = zsock_bind(inbox, "tcp://127.0.0.1:*");
+        uint8_t id[17];
+        id[0] = validId ? 1 : 2;
+        memcpy(id + 1, uuid.data(), 16);
+        zmq_setsockopt(zsock_resolve(outbox), ZMQ_ROUTING_ID, id, sizeof id);
+        zsock_set_linger(outbox, 0);
+        zsock_set_linger(inbox, 0);
+        zsock_connect(outbox, "%s", nodeEndpoint.c_str());
+    }
+    ~FakePeer()
+    {
+        zsock_destroy(&outbox);
+        zsock_destroy(&inbox);
+    }
+    std::string id() const { return uuidToText(uuid); }
+    void raw(const std::vector<uint8_t>& frame, const std::vector<std::string>& content = {})
+    {
+        zmsg_t* msg = zmsg_new();
+        zmsg_addmem(msg, frame.data(), frame.size());
+        for (const auto& c : content)
+            zmsg_addmem(msg, c.data(), c.size());
+        zmsg_send(&msg, outbox);
+    }
+    void send(Message m, const std::vector<std::string>& content = {}, std::optional<uint16_t> seq = {})
+    {
+        m.sequence = seq ? *seq : ++sequence;
+        raw(*encodeMessage(m), content);
+    }
+    void hello(const std::string& group = "")
+    {
+        Message m;
+        m.command = Command::Hello;
+        m.endpoint = "tcp://127.0.0.1:" + std::to_string(inboxPort);
+        if (!group.empty())
+            m.groups.push_back(group);
+        m.status = status;
+        m.name = "fake";
+        m.headers = {{"X-FAKE", "yes"}};
+        send(m);
+    }
+};
+
+class ZreWire : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        node.setInterface("lo");
+        node.setPort(kPort);
+        node.setInterval(100);
+        node.setExpiredTimeout(5000);
+        node.setLogger([this](LogLevel level, const std::string& text) {
+            if (level >= LogLevel::Warning) {
+                std::lock_guard<std::mutex> lock(logMutex);
+                logLines.push_back(text);
+            }
+        });
+        ASSERT_TRUE(node.setHeader("X-NODE", "under-test"));
+        node.join("G");
+        ASSERT_TRUE(node.start());
+    }
+    // The next event within the time-out, or nullopt.
+    std::optional<Event> next(int timeoutMs = 2000)
+    {
+        zpoller_t* poller = zpoller_new(node.socket(), nullptr);
+        void* ready = zpoller_wait(poller, timeoutMs);
+        zpoller_destroy(&poller);
+        if (!ready)
+            return std::nullopt;
+        return node.receive();
+    }
+    bool logged(const std::string& part)
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (const auto& l : logLines)
+            if (l.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    Node node{"tested"};
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(ZreWire, HelloOnTheWireAndMessagesFromAFakePeer)
+{
+    FakePeer fake(node.endpoint());
+    fake.hello("G");
+    auto enter = next();
+    ASSERT_TRUE(enter);
+    EXPECT_EQ(enter->type, EventType::Enter);
+    EXPECT_EQ(enter->peerUuid, fake.id());
+    EXPECT_EQ(enter->peerName, "fake");
+    EXPECT_EQ(enter->peerAddress, "tcp://127.0.0.1:" + std::to_string(fake.inboxPort));
+    EXPECT_EQ(enter->headers.at("X-FAKE"), "yes");
+    auto join = next();
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->type, EventType::Join);
+    EXPECT_EQ(join->group, "G");
+
+    // the node greets back on the fake's inbox, with sequence 1 and its 17-octet id
+    zpoller_t* poller = zpoller_new(fake.inbox, nullptr);
+    ASSERT_TRUE(zpoller_wait(poller, 2000));
+    zpoller_destroy(&poller);
+    zmsg_t* greeting = zmsg_recv(fake.inbox);
+    ASSERT_EQ(zmsg_size(greeting), 2u);
+    zframe_t* id = zmsg_first(greeting);
+    ASSERT_EQ(zframe_size(id), 17u);
+    EXPECT_EQ(zframe_data(id)[0], 1);
+    EXPECT_EQ(0, memcmp(zframe_data(id) + 1, node.uuidBytes().data(), 16));
+    zframe_t* body = zmsg_next(greeting);
+    auto hello = decodeMessage(zframe_data(body), zframe_size(body));
+    zmsg_destroy(&greeting);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->command, Command::Hello);
+    EXPECT_EQ(hello->sequence, 1);
+    EXPECT_EQ(hello->endpoint, node.endpoint());
+    EXPECT_EQ(hello->name, "tested");
+    EXPECT_EQ(hello->groups, std::vector<std::string>{"G"});
+    EXPECT_EQ(hello->status, 1);
+    EXPECT_EQ(hello->headers, (std::vector<std::pair<std::string, std::string>>{{"X-NODE", "under-test"}}));
+
+    Message whisper;
+    whisper.command = Command::Whisper;
+    fake.send(whisper, {std::string("a\0b", 3), ""});
+    auto w = next();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->type, EventType::Whisper);
+    ASSERT_EQ(zmsg_size(w->message), 2u);
+    EXPECT_EQ(zframe_size(zmsg_first(w->message)), 3u);
+
+    Message shout;
+    shout.command = Command::Shout;
+    shout.group = "OTHER"; // not ours: dropped silently
+    fake.send(shout, {"x"});
+    shout.group = "G";
+    fake.send(shout, {"y"});
+    auto s = next();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->type, EventType::Shout);
+    EXPECT_EQ(s->group, "G");
+    EXPECT_EQ(node.peersByGroup("G"), std::vector<std::string>{fake.id()});
+    EXPECT_EQ(node.peerHeader(fake.id(), "X-FAKE"), "yes");
+    EXPECT_EQ(node.peerName(fake.id()), "fake");
+
+    Message goodbye;
+    goodbye.command = Command::Goodbye;
+    fake.send(goodbye);
+    auto exit = next();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->type, EventType::Exit);
+    EXPECT_TRUE(node.peers().empty());
+}
+
+TEST_F(ZreWire, MalformedFramesAreDroppedAndTheNodeCarriesOn)
+{
+    FakePeer fake(node.endpoint());
+    // before HELLO: everything but HELLO from an unknown peer is dropped
+    Message ping;
+    ping.command = Command::Ping;
+    fake.send(ping);
+    const std::vector<std::vector<uint8_t>> garbage = {
+        {}, {0xAA}, {0xAA, 0xA1, 3, 2, 0}, {0xBB, 0xA1, 6, 2, 0, 1}, {0xAA, 0xA1, 6, 9, 0, 1},
+        {0xAA, 0xA1, 42, 2, 0, 1}, {0xAA, 0xA1, 1, 2, 0, 1, 200, 't'},
+        {0xAA, 0xA1, 1, 2, 0, 1, 0, 0x7F, 0xFF, 0xFF, 0xFF},
+    };
+    for (const auto& g : garbage)
+        fake.raw(g);
+    FakePeer badId(node.endpoint(), false);
+    badId.hello();
+    EXPECT_FALSE(next(300));
+    EXPECT_TRUE(logged("unknown command id"));
+    EXPECT_TRUE(logged("wrong message signature"));
+    EXPECT_TRUE(logged("wrong protocol version"));
+    EXPECT_TRUE(logged("without a valid sender id"));
+
+    // a HELLO whose sequence is not 1 does not make a peer
+    fake.sequence = 4;
+    fake.hello();
+    EXPECT_FALSE(next(300));
+    fake.sequence = 0;
+    fake.hello();
+    auto enter = next();
+    ASSERT_TRUE(enter);
+    EXPECT_EQ(enter->type, EventType::Enter);
+    // garbage from a known peer is dropped without dropping the peer
+    for (const auto& g : garbage)
+        fake.raw(g);
+    fake.send(ping);
+    EXPECT_FALSE(next(300));
+    EXPECT_EQ(node.peers().size(), 1u);
+}
+
+TEST_F(ZreWire, LostMessagesAndStatusOutOfStepDropThePeer)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FakePeer&)> fault;
+    };
+    const Case cases[] = {
+        {"sequence gap", [](FakePeer& f) {
+             Message w;
+             w.command = Command::Whisper;
+             f.send(w, {"x"}, uint16_t(5));
+         }},
+        {"repeated sequence", [](FakePeer& f) {
+             Message w;
+             w.command = Command::Whisper;
+             f.send(w, {"x"}, uint16_t(1));
+         }},
+        {"join status out of step", [](FakePeer& f) {
+             Message j;
+             j.command = Command::Join;
+             j.group = "G";
+             j.status = 3;
+             f.send(j);
+         }},
+        {"leave status out of step", [](FakePeer& f) {
+             Message l;
+             l.command = Command::Leave;
+             l.group = "G";
+             l.status = 0;
+             f.send(l);
+         }},
+    };
+    for (const auto& c : cases) {
+        FakePeer fake(node.endpoint());
+        fake.hello();
+        auto enter = next();
+        ASSERT_TRUE(enter) << c.what;
+        ASSERT_EQ(enter->type, EventType::Enter) << c.what;
+        c.fault(fake);
+        auto exit = next();
+        ASSERT_TRUE(exit) << c.what;
+        EXPECT_EQ(exit->type, EventType::Exit) << c.what;
+        EXPECT_EQ(exit->peerUuid, fake.id()) << c.what;
+    }
+    // in step: status 1 after a HELLO carrying 0
+    FakePeer fake(node.endpoint());
+    fake.hello();
+    ASSERT_TRUE(next());
+    Message join;
+    join.command = Command::Join;
+    join.group = "H";
+    join.status = 1;
+    fake.send(join);
+    auto j = next();
+    ASSERT_TRUE(j);
+    EXPECT_EQ(j->type, EventType::Join);
+    EXPECT_EQ(j->group, "H");
+}
+
+TEST_F(ZreWire, BadBeaconsAreIgnoredAndAGoodOneIsFollowed)
+{
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    struct sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kPort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto sendDatagram = [&](const std::vector<uint8_t>& d) {
+        sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    };
+    FakePeer fake(node.endpoint());
+    Beacon beacon;
+    beacon.uuid = fake.uuid;
+    beacon.port = static_cast<uint16_t>(fake.inboxPort);
+    auto good = encodeBeacon(beacon);
+    auto secureOnPlainNode = good;
+    secureOnPlainNode[3] = 3;
+    secureOnPlainNode.resize(kBeaconSizeV3);
+    const std::vector<std::vector<uint8_t>> bad = {
+        {}, {'Z'}, {'Z', 'R', 'E', 1}, std::vector<uint8_t>(good.begin(), good.end() - 1),
+        std::vector<uint8_t>(300, 'Z'), {'Z', 'R', 'E', 9, 1, 2, 3}, secureOnPlainNode,
+    };
+    for (const auto& d : bad)
+        sendDatagram(d);
+    zpoller_t* poller = zpoller_new(fake.inbox, nullptr);
+    // (a mailbox of an earlier node may still flush its GOODBYE to a reused port: only this
+    // node's id counts)
+    while (zpoller_wait(poller, 300)) {
+        zmsg_t* early = zmsg_recv(fake.inbox);
+        zframe_t* id = zmsg_first(early);
+        EXPECT_FALSE(zframe_size(id) == 17 && !memcmp(zframe_data(id) + 1, node.uuidBytes().data(), 16))
+            << "greeted before a valid beacon";
+        zmsg_destroy(&early);
+    }
+    // a valid beacon makes the node connect and greet
+    sendDatagram(good);
+    EXPECT_TRUE(zpoller_wait(poller, 2000));
+    zpoller_destroy(&poller);
+    zmsg_t* greeting = zmsg_recv(fake.inbox);
+    zframe_t* body = zmsg_last(greeting);
+    auto hello = decodeMessage(zframe_data(body), zframe_size(body));
+    zmsg_destroy(&greeting);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->command, Command::Hello);
+    close(fd);
+}
+
+TEST(ZreNodeApi, SettingsAndRefusals)
+{
+    Node node;
+    EXPECT_EQ(node.uuid().size(), 32u);
+    EXPECT_EQ(node.name(), node.uuid().substr(0, 6));
+    EXPECT_TRUE(node.setName("renamed"));
+    EXPECT_EQ(node.name(), "renamed");
+    EXPECT_FALSE(node.setName(std::string(256, 'n')));
+    EXPECT_FALSE(node.setHeader(std::string(256, 'k'), "v"));
+    EXPECT_FALSE(node.setInterface("no-such-interface0"));
+    EXPECT_FALSE(node.join(std::string(256, 'g')));
+    EXPECT_FALSE(node.started());
+    node.setPort(0);
+    ASSERT_TRUE(node.setInterface("127.0.0.1"));
+    EXPECT_FALSE(node.start()); // no beacon port
+    node.setPort(kPort + 1);
+    EXPECT_TRUE(node.start());
+    EXPECT_TRUE(node.started());
+    EXPECT_EQ(node.endpoint().rfind("tcp://127.0.0.1:", 0), 0u);
+    EXPECT_FALSE(node.setName("late"));
+    node.stop();
+    auto stop = node.receive();
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->type, EventType::Stop);
+    EXPECT_EQ(stop->peerUuid, node.uuid());
+    EXPECT_FALSE(node.started());
+    // a mailbox endpoint that cannot be bound fails the start
+    zsock_t* holder = zsock_new(ZMQ_ROUTER);
+    int taken = zsock_bind(holder, "tcp://127.0.0.1:*");
+    Node other;
+    other.setEndpoint("tcp://127.0.0.1:" + std::to_string(taken));
+    EXPECT_FALSE(other.start());
+    zsock_destroy(&holder);
+}
+
+} // namespace
