@@ -45,8 +45,9 @@ void expectMesh(Peers& peers, int timeoutMs = 5000)
 {
     for (auto& p : peers)
         for (auto& q : peers)
-            if (p != q)
+            if (p != q) {
                 ASSERT_TRUE(p->waitPrefix("ENTER " + q->uuid() + " ", timeoutMs)) << "peer does not see " << q->uuid();
+            }
 }
 
 std::vector<std::string> beaconArgs(int port, const std::string& name)
