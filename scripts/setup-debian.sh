@@ -13,7 +13,8 @@ PACKAGES=(
   libzmq3-dev libczmq-dev libsodium-dev libyajl-dev
   # Qt 6 (editor, framework, toolkit)
   qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-declarative-private-dev
-  qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-controls
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick qml6-module-qtqml-workerscript
+  qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qttest libgl-dev
   # SysML grammar
