@@ -1,5 +1,5 @@
 // libFuzzer target over the decoders of untrusted network input: mailbox frames, UDP
-// beacons and packed event headers. A frame that decodes must encode back to a frame that
+// beacons, gossip frames and packed event headers. A frame that decodes must encode back to a frame that
 // decodes to the same fields.
 #include "zre_codec.h"
 #include "zre_engine.h"
@@ -24,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!back || back->command != message->command || back->sequence != message->sequence
             || back->groups != message->groups || back->headers != message->headers
             || back->group != message->group || back->candidate != message->candidate)
+            __builtin_trap();
+    }
+    if (auto gossip = decodeGossip(data, size)) {
+        auto frame = encodeGossip(*gossip);
+        auto back = frame ? decodeGossip(frame->data(), frame->size()) : std::nullopt;
+        if (!back || back->key != gossip->key || back->value != gossip->value)
             __builtin_trap();
     }
     std::map<std::string, std::string> headers;

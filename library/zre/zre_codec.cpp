@@ -356,4 +356,52 @@ std::optional<Message> decodeMessage(const uint8_t* data, size_t size, std::stri
     return m;
 }
 
+// ---------------------------------------------------------------- gossip messages
+
+std::optional<std::vector<uint8_t>> encodeGossip(const GossipMessage& m)
+{
+    Writer w;
+    w.number1(0xAA);
+    w.number1(0xA0);
+    w.number1(static_cast<uint8_t>(m.command));
+    w.number1(1);
+    if (m.command == GossipCommand::Publish) {
+        if (!w.string(m.key))
+            return std::nullopt;
+        w.longstr(m.value);
+        w.number4(m.ttl);
+    }
+    return w.take();
+}
+
+std::optional<GossipMessage> decodeGossip(const uint8_t* data, size_t size, std::string* error)
+{
+    if (data == nullptr || size < 4) {
+        setError(error, "gossip message too short");
+        return std::nullopt;
+    }
+    if (data[0] != 0xAA || data[1] != 0xA0) {
+        setError(error, "wrong gossip signature");
+        return std::nullopt;
+    }
+    if (data[2] < 1 || data[2] > 5) {
+        setError(error, "unknown gossip command id");
+        return std::nullopt;
+    }
+    if (data[3] != 1) {
+        setError(error, "wrong gossip version");
+        return std::nullopt;
+    }
+    GossipMessage m;
+    m.command = static_cast<GossipCommand>(data[2]);
+    if (m.command == GossipCommand::Publish) {
+        Reader r(data + 4, size - 4);
+        if (!r.string(m.key) || !r.longstr(m.value) || !r.number4(m.ttl)) {
+            setError(error, "field runs past the end of the frame");
+            return std::nullopt;
+        }
+    }
+    return m;
+}
+
 } // namespace ombzre

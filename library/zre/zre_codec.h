@@ -80,4 +80,19 @@ std::optional<std::vector<uint8_t>> encodeMessage(const Message& message);
 // version, an unknown command and any length that runs past the end of the frame.
 std::optional<Message> decodeMessage(const uint8_t* data, size_t size, std::string* error = nullptr);
 
+// ---------------------------------------------------------------- gossip messages
+// The ZGOSSIP protocol spoken by CZMQ's zgossip actor: signature 0xAA 0xA0, command id,
+// version 1, then for PUBLISH a key (string), a value (longstr) and a time to live (number-4).
+enum class GossipCommand : uint8_t { Hello = 1, Publish = 2, Ping = 3, Pong = 4, Invalid = 5 };
+
+struct GossipMessage {
+    GossipCommand command = GossipCommand::Hello;
+    std::string key;
+    std::string value;
+    uint32_t ttl = 0;
+};
+
+std::optional<std::vector<uint8_t>> encodeGossip(const GossipMessage& message);
+std::optional<GossipMessage> decodeGossip(const uint8_t* data, size_t size, std::string* error = nullptr);
+
 } // namespace ombzre

@@ -1,6 +1,7 @@
 // Engine thread of a node: discovery, mailboxes, liveness and elections.
 #include "zre_engine.h"
 #include "zre_beacon.h"
+#include "zre_gossip.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -258,6 +259,7 @@ private:
     uint16_t mailboxPort_ = 0;
     int64_t nextBeacon_ = 0;
     zactor_t* gossip_ = nullptr;
+    bool secureGossip_ = false;
     bool gossipPublished_ = false;
     std::map<std::string, std::string> gossipTable_; // uuid text -> published value
     std::map<std::string, Peer> peers_;
@@ -410,6 +412,10 @@ bool Engine::handlePipe()
         std::string endpoint = popText(msg);
         std::string serverKey = popText(msg);
         bool ok = ensureGossip();
+        if (ok && !serverKey.empty() && !secureGossip_) {
+            log(LogLevel::Error, format("CURVE gossip to %s needs the node's certificate first", endpoint.c_str()));
+            ok = false;
+        }
         if (ok) {
             if (serverKey.empty())
                 zstr_sendx(gossip_, "CONNECT", endpoint.c_str(), NULL);
@@ -668,7 +674,22 @@ void Engine::handleBeacon()
 bool Engine::ensureGossip()
 {
     if (!gossip_) {
-        gossip_ = zactor_new(zgossip, const_cast<char*>(id_.c_str()));
+        if (cert_) {
+            // CZMQ's stable zgossip has no CURVE: our own service speaks the same protocol
+            GossipArgs args;
+            args.name = id_;
+            CurveKey pub{}, sec{};
+            memcpy(pub.data(), zcert_public_key(cert_), pub.size());
+            memcpy(sec.data(), zcert_secret_key(cert_), sec.size());
+            args.publicKey = pub;
+            args.secretKey = sec;
+            args.zapDomain = zapDomain_;
+            args.log = log_;
+            gossip_ = zactor_new(runGossip, &args);
+            secureGossip_ = true;
+        } else {
+            gossip_ = zactor_new(zgossip, const_cast<char*>(id_.c_str()));
+        }
         if (gossip_ && log_->verbose.load())
             zstr_send(gossip_, "VERBOSE");
     }

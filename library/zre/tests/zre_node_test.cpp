@@ -230,4 +230,31 @@ TEST_F(ZreCurve, NodeWithAWrongCertificateIsRefused)
     EXPECT_TRUE(peers[1]->waitPrefix("WHISPER " + peers[0]->uuid() + " 01", 3000));
 }
 
+TEST_F(ZreCurve, SecureNodesMeetThroughASecureBroker)
+{
+    std::string brokerKey;
+    std::vector<std::string> certs = {makeCert("broker", true, &brokerKey), makeCert("member", true), makeCert("stranger", false)};
+    int gossip = freeTcpPort();
+    Peers peers;
+    const char* names[] = {"broker", "member", "stranger"};
+    for (size_t i = 0; i < 3; ++i) {
+        std::vector<std::string> a = {"--name", names[i], "--cert", certs[i], "--allow", allowed_,
+            "--endpoint", tcp(freeTcpPort()), "--expiry", "3000"};
+        if (i == 0)
+            a.insert(a.end(), {"--gossip-bind", tcp(gossip)});
+        else
+            a.insert(a.end(), {"--gossip-connect-curve", brokerKey + "@" + tcp(gossip)});
+        peers.push_back(std::make_unique<PeerProcess>(a));
+        ASSERT_TRUE(peers.back()->ready());
+    }
+    ASSERT_TRUE(peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 5000));
+    ASSERT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 5000));
+    peers[1]->send("whisper " + peers[0]->uuid() + " 5a");
+    EXPECT_TRUE(peers[0]->waitPrefix("WHISPER " + peers[1]->uuid() + " 5a", 3000));
+    // the stranger's key is not allowed: the broker refuses it and nobody meets it
+    EXPECT_FALSE(peers[2]->waitPrefix("ENTER ", 1500));
+    EXPECT_FALSE(peers[0]->waitPrefix("ENTER " + peers[2]->uuid(), 100));
+    EXPECT_FALSE(peers[1]->waitPrefix("ENTER " + peers[2]->uuid(), 100));
+}
+
 } // namespace

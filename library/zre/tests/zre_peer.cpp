@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         } else if (opt == "--gossip-connect")
             node.gossipConnect(val);
         else if (opt == "--gossip-connect-curve") {
-            auto at = val.find('@');
+            auto at = val.rfind('@');
             if (!node.gossipConnectCurve(val.substr(0, at), val.substr(at + 1))) {
                 say("FAILED gossip connect");
                 return 2;
