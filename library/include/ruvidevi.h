@@ -549,6 +549,55 @@ OMB_EXPORT omb_split_element_t *mapping_create_split_element(const char *from_in
                                                              const char *to_output);
 OMB_EXPORT void mapping_free_mapping(omb_mapping_t **mapping);
 
+/* ---- Mappings: begin ---- */
+/*
+ * A mapping element says that one of our inputs takes the values of an output of another
+ * agent. Elements are identified by mapping_djb2_hash of "input.agent.output".
+ */
+OMB_EXPORT omb_result_t ombagent_mapping_load_str(ombagent_t *agent, const char *json_str);
+OMB_EXPORT omb_result_t ombagent_mapping_load_file(ombagent_t *agent, const char *file_path);
+OMB_EXPORT char *ombagent_mapping_json(ombagent_t *agent); /* caller frees */
+OMB_EXPORT size_t ombagent_mapping_count(ombagent_t *agent);
+OMB_EXPORT void ombagent_clear_mappings(ombagent_t *agent);
+OMB_EXPORT void ombagent_clear_mappings_with_agent(ombagent_t *agent, const char *agent_name);
+OMB_EXPORT void ombagent_clear_mappings_for_input(ombagent_t *agent, const char *input_name);
+/* Returns the element's id (also for an element that already exists), 0 when refused. */
+OMB_EXPORT uint64_t ombagent_mapping_add(ombagent_t *agent, const char *from_our_input,
+                                         const char *to_agent, const char *with_output);
+OMB_EXPORT omb_result_t ombagent_mapping_remove_with_id(ombagent_t *agent, uint64_t id);
+OMB_EXPORT omb_result_t ombagent_mapping_remove_with_name(ombagent_t *agent,
+                                                          const char *from_our_input,
+                                                          const char *to_agent,
+                                                          const char *with_output);
+/* Ask newly mapped agents for their current output values. */
+OMB_EXPORT void ombagent_mapping_set_outputs_request(ombagent_t *agent, bool notify);
+OMB_EXPORT bool ombagent_mapping_outputs_request(ombagent_t *agent);
+OMB_EXPORT void ombagent_mapping_set_path(ombagent_t *agent, const char *path);
+OMB_EXPORT void ombagent_mapping_save(ombagent_t *agent);
+
+/* Default-agent forms. */
+OMB_EXPORT omb_result_t omb_mapping_load_str(const char *json_str);
+OMB_EXPORT omb_result_t omb_mapping_load_file(const char *file_path);
+OMB_EXPORT char *omb_mapping_json(void);
+OMB_EXPORT size_t omb_mapping_count(void);
+OMB_EXPORT void omb_clear_mappings(void);
+OMB_EXPORT void omb_clear_mappings_with_agent(const char *agent_name);
+OMB_EXPORT void omb_clear_mappings_for_input(const char *input_name);
+OMB_EXPORT uint64_t omb_mapping_add(const char *from_our_input, const char *to_agent,
+                                    const char *with_output);
+OMB_EXPORT omb_result_t omb_mapping_remove_with_id(uint64_t id);
+OMB_EXPORT omb_result_t omb_mapping_remove_with_name(const char *from_our_input,
+                                                     const char *to_agent,
+                                                     const char *with_output);
+OMB_EXPORT void omb_mapping_set_outputs_request(bool notify);
+OMB_EXPORT bool omb_mapping_outputs_request(void);
+OMB_EXPORT void omb_mapping_set_path(const char *path);
+OMB_EXPORT void omb_mapping_save(void);
+
+/* Whether two mapping documents hold the same element ids (order and names not compared). */
+OMB_EXPORT bool mapping_is_equal(const char *first_json, const char *second_json);
+/* ---- Mappings: end ---- */
+
 /* ---- JSON tree and generator: begin ---- */
 /*
  * JSON: a parsed tree (omb_json_node_t), a streaming generator (omb_json_t) and an event

@@ -626,12 +626,8 @@ static void s_read_elements(omb_mapping_t *mapping, const omb_json_node_t *array
                                                    : "mapping output name '%s' has been changed to '%s'")
                                   : nullptr;
         if (input && agent && output) {
-            std::string text = std::string(input) + "." + agent + "." + output;
-            uint64_t id = mapping_djb2_hash(reinterpret_cast<const unsigned char *>(text.c_str()));
-            bool exists = false;
-            for (void *e = zlist_first(list); e && !exists; e = zlist_next(list))
-                exists = static_cast<omb_mapping_element_t *>(e)->id == id;
-            if (exists)
+            uint64_t id = mapping_element_id(input, agent, output);
+            if (mapping_find_element(list, id))
                 omb_log(OMB_LOG_ERROR, function,
                         splits ? "split hash already exists for %s->%s.%s"
                                : "mapping hash already exists for %s->%s.%s",

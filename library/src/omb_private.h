@@ -154,6 +154,13 @@ omb_mapping_t *mapping_new(void);
 void mapping_free_mapping(omb_mapping_t **mapping);
 void mapping_update_json(omb_mapping_t *mapping);
 void mapping_free_mapping_element(omb_mapping_element_t **element);
+// Mapping internals shared with the reader and the splits.
+// The id of an element: mapping_djb2_hash of "input.agent.output".
+uint64_t mapping_element_id(const char *from_input, const char *to_agent, const char *to_output);
+// The first element of a list with this id, or NULL.
+omb_mapping_element_t *mapping_find_element(zlist_t *elements, uint64_t id);
+// Same mapping and split element ids on both sides (order and names not compared).
+bool mapping_have_same_elements(omb_mapping_t *first, omb_mapping_t *second);
 
 // ---- services ------------------------------------------------------------------------------
 omb_service_t *service_new(const char *name);
