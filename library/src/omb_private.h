@@ -142,12 +142,26 @@ const char *definition_io_type_word(omb_io_type_t type);
 // ---- model ---------------------------------------------------------------------------------
 bool model_lock_held_by_this_thread(void);
 omb_io_t *model_find_io_by_name(ombagent_t *agent, const char *name, omb_io_type_t type);
-// Stores a value into an IO; the full conversion rules come with the IO value module.
+// Converts a value into the IO's value type and stores it; NULL when refused (logged).
 omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
                       omb_io_value_type_t value_type, void *value, size_t size);
 // The constraint parser; returns NULL and a new error text in *error on failure.
 omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *expression,
                                          char **error);
+// ---- IO values: write path, observers, publication hook (omb_model.cpp, omb_constraint.cpp) --
+// Calls the observers of an IO after a write; takes the model mutex itself and releases it
+// around each callback; called without holding it.
+void model_LOCKED_handle_io_callbacks(ombagent_t *agent, omb_io_t *io);
+// The current value of an IO as a new text (caller frees), or NULL.
+char *s_model_get_io_value_as_string(omb_io_t *io);
+// Checks a value against the IO's constraint; logs the refusal and returns false.
+bool model_check_constraint(ombagent_t *agent, omb_io_t *io, omb_io_value_type_t value_type,
+                            const void *value, size_t size);
+// Publication of an output after a local write: called with the model mutex held, on the
+// writer's thread, unless the agent is in synchronous mode. The network layer installs it;
+// without it nothing is published.
+typedef void (omb_publish_output_fn)(ombagent_t *agent, omb_io_t *io);
+void core_set_output_publish_hook(omb_publish_output_fn *hook);
 
 // ---- mappings ------------------------------------------------------------------------------
 omb_mapping_t *mapping_new(void);
