@@ -529,6 +529,132 @@ OMB_EXPORT void omb_definition_set_path(const char *path);
 OMB_EXPORT void ombagent_clear_mappings(ombagent_t *agent);
 OMB_EXPORT void omb_definition_save(void);
 
+/* ---- IO values, constraints, descriptions, detailed types, observers, output mute: begin ---- */
+typedef struct _zmsg_t zmsg_t;
+
+/* Writers: the value is converted into the IO's value type. */
+OMB_EXPORT omb_result_t ombagent_input_set_bool(ombagent_t *agent, const char *name, bool value);
+OMB_EXPORT omb_result_t ombagent_input_set_int(ombagent_t *agent, const char *name, int value);
+OMB_EXPORT omb_result_t ombagent_input_set_double(ombagent_t *agent, const char *name,
+                                                  double value);
+OMB_EXPORT omb_result_t ombagent_input_set_string(ombagent_t *agent, const char *name,
+                                                  const char *value);
+OMB_EXPORT omb_result_t ombagent_input_set_impulsion(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_input_set_data(ombagent_t *agent, const char *name, void *data,
+                                                size_t size);
+OMB_EXPORT omb_result_t ombagent_output_set_bool(ombagent_t *agent, const char *name, bool value);
+OMB_EXPORT omb_result_t ombagent_output_set_int(ombagent_t *agent, const char *name, int value);
+OMB_EXPORT omb_result_t ombagent_output_set_double(ombagent_t *agent, const char *name,
+                                                   double value);
+OMB_EXPORT omb_result_t ombagent_output_set_string(ombagent_t *agent, const char *name,
+                                                   const char *value);
+OMB_EXPORT omb_result_t ombagent_output_set_impulsion(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_output_set_data(ombagent_t *agent, const char *name, void *data,
+                                                 size_t size);
+/* The message stays the caller's. */
+OMB_EXPORT omb_result_t ombagent_output_set_zmsg(ombagent_t *agent, const char *name,
+                                                 zmsg_t *msg);
+OMB_EXPORT omb_result_t ombagent_attribute_set_bool(ombagent_t *agent, const char *name,
+                                                    bool value);
+OMB_EXPORT omb_result_t ombagent_attribute_set_int(ombagent_t *agent, const char *name, int value);
+OMB_EXPORT omb_result_t ombagent_attribute_set_double(ombagent_t *agent, const char *name,
+                                                      double value);
+OMB_EXPORT omb_result_t ombagent_attribute_set_string(ombagent_t *agent, const char *name,
+                                                      const char *value);
+OMB_EXPORT omb_result_t ombagent_attribute_set_data(ombagent_t *agent, const char *name,
+                                                    void *data, size_t size);
+
+/* Readers: implicit conversions log a warning. Texts and buffers returned belong to the caller. */
+OMB_EXPORT bool ombagent_input_bool(ombagent_t *agent, const char *name);
+OMB_EXPORT int ombagent_input_int(ombagent_t *agent, const char *name);
+OMB_EXPORT double ombagent_input_double(ombagent_t *agent, const char *name);
+OMB_EXPORT char *ombagent_input_string(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_input_data(ombagent_t *agent, const char *name, void **data,
+                                            size_t *size);
+OMB_EXPORT omb_result_t ombagent_input_buffer(ombagent_t *agent, const char *name, void **data,
+                                              size_t *size);
+/* The message returned belongs to the caller; none when the bytes do not decode. */
+OMB_EXPORT omb_result_t ombagent_input_zmsg(ombagent_t *agent, const char *name, zmsg_t **msg);
+OMB_EXPORT bool ombagent_output_bool(ombagent_t *agent, const char *name);
+OMB_EXPORT int ombagent_output_int(ombagent_t *agent, const char *name);
+OMB_EXPORT double ombagent_output_double(ombagent_t *agent, const char *name);
+OMB_EXPORT char *ombagent_output_string(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_output_data(ombagent_t *agent, const char *name, void **data,
+                                             size_t *size);
+OMB_EXPORT omb_result_t ombagent_output_buffer(ombagent_t *agent, const char *name, void **data,
+                                               size_t *size);
+OMB_EXPORT bool ombagent_attribute_bool(ombagent_t *agent, const char *name);
+OMB_EXPORT int ombagent_attribute_int(ombagent_t *agent, const char *name);
+OMB_EXPORT double ombagent_attribute_double(ombagent_t *agent, const char *name);
+OMB_EXPORT char *ombagent_attribute_string(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_attribute_data(ombagent_t *agent, const char *name, void **data,
+                                                size_t *size);
+OMB_EXPORT omb_result_t ombagent_attribute_buffer(ombagent_t *agent, const char *name,
+                                                  void **data, size_t *size);
+
+/* Queries. Name lists are freed with omb_free_io_list. */
+OMB_EXPORT omb_io_value_type_t ombagent_input_type(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_io_value_type_t ombagent_output_type(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_io_value_type_t ombagent_attribute_type(ombagent_t *agent, const char *name);
+OMB_EXPORT size_t ombagent_input_count(ombagent_t *agent);
+OMB_EXPORT size_t ombagent_output_count(ombagent_t *agent);
+OMB_EXPORT size_t ombagent_attribute_count(ombagent_t *agent);
+OMB_EXPORT char **ombagent_input_list(ombagent_t *agent, size_t *nb_of_elements);
+OMB_EXPORT char **ombagent_output_list(ombagent_t *agent, size_t *nb_of_elements);
+OMB_EXPORT char **ombagent_attribute_list(ombagent_t *agent, size_t *nb_of_elements);
+OMB_EXPORT void omb_free_io_list(char **list, size_t nb_of_elements);
+OMB_EXPORT bool ombagent_input_exists(ombagent_t *agent, const char *name);
+OMB_EXPORT bool ombagent_output_exists(ombagent_t *agent, const char *name);
+OMB_EXPORT bool ombagent_attribute_exists(ombagent_t *agent, const char *name);
+/* Reset the stored value without calling observers or publishing. */
+OMB_EXPORT void ombagent_clear_input(ombagent_t *agent, const char *name);
+OMB_EXPORT void ombagent_clear_output(ombagent_t *agent, const char *name);
+OMB_EXPORT void ombagent_clear_attribute(ombagent_t *agent, const char *name);
+
+/* Constraints: "min N", "max N", "[A, B]" on numbers, "~ REGEX" on texts. */
+OMB_EXPORT void ombagent_constraints_enforce(ombagent_t *agent, bool enforce);
+OMB_EXPORT omb_result_t ombagent_input_add_constraint(ombagent_t *agent, const char *name,
+                                                      const char *constraint);
+OMB_EXPORT omb_result_t ombagent_output_add_constraint(ombagent_t *agent, const char *name,
+                                                       const char *constraint);
+OMB_EXPORT omb_result_t ombagent_attribute_add_constraint(ombagent_t *agent, const char *name,
+                                                          const char *constraint);
+OMB_EXPORT omb_result_t ombagent_input_set_description(ombagent_t *agent, const char *name,
+                                                       const char *description);
+OMB_EXPORT omb_result_t ombagent_output_set_description(ombagent_t *agent, const char *name,
+                                                        const char *description);
+OMB_EXPORT omb_result_t ombagent_attribute_set_description(ombagent_t *agent, const char *name,
+                                                           const char *description);
+OMB_EXPORT char *ombagent_input_description(ombagent_t *agent, const char *name);
+OMB_EXPORT char *ombagent_output_description(ombagent_t *agent, const char *name);
+OMB_EXPORT char *ombagent_attribute_description(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_input_set_detailed_type(ombagent_t *agent, const char *name,
+                                                         const char *type_name,
+                                                         const char *specification);
+OMB_EXPORT omb_result_t ombagent_output_set_detailed_type(ombagent_t *agent, const char *name,
+                                                          const char *type_name,
+                                                          const char *specification);
+OMB_EXPORT omb_result_t ombagent_attribute_set_detailed_type(ombagent_t *agent, const char *name,
+                                                             const char *type_name,
+                                                             const char *specification);
+
+/* Observers, called after each successful write, in registration order, without locks held. */
+OMB_EXPORT void ombagent_observe_input(ombagent_t *agent, const char *name, ombagent_io_fn cb,
+                                       void *my_data);
+OMB_EXPORT void ombagent_observe_output(ombagent_t *agent, const char *name, ombagent_io_fn cb,
+                                        void *my_data);
+OMB_EXPORT void ombagent_observe_attribute(ombagent_t *agent, const char *name, ombagent_io_fn cb,
+                                           void *my_data);
+
+/* A muted output still changes value and calls its observers; it is not published. */
+OMB_EXPORT void ombagent_output_mute(ombagent_t *agent, const char *name);
+OMB_EXPORT void ombagent_output_unmute(ombagent_t *agent, const char *name);
+OMB_EXPORT bool ombagent_output_is_muted(ombagent_t *agent, const char *name);
+
+/* Hexadecimal text to bytes: a new buffer of strlen(text) / 2 bytes, or none. */
+OMB_EXPORT char *model_string_to_bytes(const char *text);
+/* ---- IO values, constraints, descriptions, detailed types, observers, output mute: end ---- */
+
 /* ---------------------------------------------------------------------------------------------
  * Internals used by other programs of the suite
  * ------------------------------------------------------------------------------------------- */
