@@ -596,6 +596,27 @@ char *parser_export_mapping_legacy(omb_mapping_t *mapping)
     return result;
 }
 
+// A name read from a mapping document: cleaned with its limit like every name read from a
+// document, and never ending inside a UTF-8 sequence, so that what was read can be written again.
+static char *s_clean_mapping_name(const char *text, size_t max, const char *message)
+{
+    char *copy = s_strndup(text, max);
+    size_t changed = model_clean_string(copy, (int64_t)max);
+    size_t length = strlen(copy);
+    size_t lead = length;
+    while (lead > 0 && length - lead < 4 && ((unsigned char)copy[lead - 1] & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0) {
+        unsigned char c = (unsigned char)copy[lead - 1];
+        size_t expected = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        if (expected > 1 && length - (lead - 1) < expected)
+            copy[lead - 1] = '\0';
+    }
+    if (changed != 0)
+        omb_log(OMB_LOG_WARN, "parser_parse_mapping_from_node", message, text, copy);
+    return copy;
+}
+
 static void s_read_elements(omb_mapping_t *mapping, const omb_json_node_t *array, bool splits,
                             bool legacy_keys)
 {
@@ -613,15 +634,15 @@ static void s_read_elements(omb_mapping_t *mapping, const omb_json_node_t *array
         const char *raw_input = s_string(entry, input_key);
         const char *raw_agent = s_string(entry, agent_key);
         const char *raw_output = s_string(entry, output_key);
-        char *input = raw_input ? s_clean(raw_input, OMB_MAX_IO_NAME_LENGTH, function,
+        char *input = raw_input ? s_clean_mapping_name(raw_input, OMB_MAX_IO_NAME_LENGTH,
                                           splits ? "split input name '%s' has been changed to '%s'"
                                                  : "mapping input name '%s' has been changed to '%s'")
                                 : nullptr;
-        char *agent = raw_agent ? s_clean(raw_agent, OMB_MAX_AGENT_NAME_LENGTH, function,
+        char *agent = raw_agent ? s_clean_mapping_name(raw_agent, OMB_MAX_AGENT_NAME_LENGTH,
                                           splits ? "split agent name '%s' has been changed to '%s'"
                                                  : "mapping agent name '%s' has been changed to '%s'")
                                 : nullptr;
-        char *output = raw_output ? s_clean(raw_output, OMB_MAX_IO_NAME_LENGTH, function,
+        char *output = raw_output ? s_clean_mapping_name(raw_output, OMB_MAX_IO_NAME_LENGTH,
                                             splits ? "split output name '%s' has been changed to '%s'"
                                                    : "mapping output name '%s' has been changed to '%s'")
                                   : nullptr;
