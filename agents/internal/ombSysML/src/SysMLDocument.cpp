@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <iostream>
 #include <mutex>
 #include <new>
@@ -101,10 +102,24 @@ class GuardedLexerSimulator : public antlr4::atn::LexerATNSimulator {
 
 class GuardedLexer : public SysMLLexer {
  public:
-  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose) : SysMLLexer(input) {
+  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose, const bool* stop)
+      : SysMLLexer(input), stop_(stop) {
     delete _interpreter;
     _interpreter = new GuardedLexerSimulator(this, getATN(), lexerTables(getATN()), hasClose, lastClose);
   }
+
+  // Once told to stop, the input ends here.
+  std::unique_ptr<antlr4::Token> nextToken() override {
+    if (*stop_) {
+      hitEOF = true;
+      emitEOF();
+      return std::move(token);
+    }
+    return SysMLLexer::nextToken();
+  }
+
+ private:
+  const bool* stop_;
 };
 
 // The runtime's LL(1) look-ahead (ATN::nextTokens, used by the default error
@@ -122,11 +137,27 @@ class ErrorStrategy : public antlr4::DefaultErrorStrategy {
     antlr4::atn::ATNState* s = atn.states[recognizer->getState()];
     const size_t la = recognizer->getTokenStream()->LA(1);
     const antlr4::misc::IntervalSet& next = atn.nextTokens(s);
-    if (!next.contains(antlr4::Token::EPSILON) && !next.contains(la) && viable(atn, s, la)) return;
+    if (!next.contains(antlr4::Token::EPSILON) && !next.contains(la) && cachedViable(atn, s, la)) return;
     DefaultErrorStrategy::sync(recognizer);
   }
 
  private:
+  // The answer depends on the state and the token only: keep it per process.
+  static bool cachedViable(const antlr4::atn::ATN& atn, antlr4::atn::ATNState* s, size_t la) {
+    static std::mutex mutex;
+    static std::unordered_map<uint64_t, bool> cache;
+    const uint64_t key = (uint64_t(s->stateNumber) << 32) | uint64_t(la == antlr4::Token::EOF ? 0 : la);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      auto it = cache.find(key);
+      if (it != cache.end()) return it->second;
+    }
+    const bool result = viable(atn, s, la);
+    std::lock_guard<std::mutex> lock(mutex);
+    cache.emplace(key, result);
+    return result;
+  }
+
   // True when `la` can be the next token from `start` inside the current
   // rule, or the end of the rule can be reached without a token.
   static bool viable(const antlr4::atn::ATN& atn, antlr4::atn::ATNState* start, size_t la) {
@@ -174,6 +205,7 @@ class ErrorStrategy : public antlr4::DefaultErrorStrategy {
 };
 
 struct DepthExceeded {};
+struct TooManyErrors {};
 
 std::string clip(const std::string& text, size_t limit) {
   if (text.size() <= limit) return text;
@@ -240,11 +272,39 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
     d.line = line;
     d.column = charPositionInLine;
     d.message = clip(msg, options_.maxMessageBytes);
+    const bool lexical = d.source == Diagnostic::Source::Lexer;
+    add(std::move(d));
+    if (lexical) {
+      if (options_.maxLexerErrors != 0 && doc_.lexerErrors_ >= options_.maxLexerErrors && !doc_.lexerStopped_) {
+        // The lexer reads no further; the parser then sees the end of the input.
+        doc_.lexerStopped_ = true;
+        doc_.errorLimitHit_ = true;
+        if (auto* lexer = dynamic_cast<antlr4::Lexer*>(recognizer)) lexer->hitEOF = true;
+        stoppedAt_ = {line, charPositionInLine};
+      }
+    } else if (options_.maxSyntaxErrors != 0 && !inLimit_ &&
+               doc_.parser_->getNumberOfSyntaxErrors() >= options_.maxSyntaxErrors) {
+      doc_.errorLimitHit_ = true;
+      throw TooManyErrors{};
+    }
+  }
+
+  void add(Diagnostic d) {
     if (options_.echoToStderr) {
       std::cerr << "line " << d.line << ":" << d.column << " " << d.message << "\n";
     }
-    doc_.diagnostics_.push_back(std::move(d));
+    if (doc_.diagnostics_.size() < options_.maxDiagnostics || inLimit_) doc_.diagnostics_.push_back(std::move(d));
   }
+
+  // Reports the end of the parse at a limit, counted as a syntax error and
+  // kept whatever the number of diagnostics before it.
+  void reportLimit(const std::string& msg) {
+    inLimit_ = true;
+    doc_.parser_->notifyErrorListeners(doc_.parser_->getCurrentToken(), msg, nullptr);
+    inLimit_ = false;
+  }
+
+  std::pair<size_t, size_t> stoppedAt_{0, 0};
 
   void enterEveryRule(antlr4::ParserRuleContext* ctx) override {
     if (depth_ == 0 && doc_.root_ == nullptr) {
@@ -262,6 +322,7 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
   Document& doc_;
   const ParseOptions options_;
   size_t depth_ = 0;
+  bool inLimit_ = false;
 };
 
 Document::Document(std::string_view text, const ParseOptions& options) {
@@ -280,7 +341,7 @@ Document::Document(std::string_view text, const ParseOptions& options) {
   }
 
   input_ = std::make_unique<antlr4::ANTLRInputStream>(clean);
-  lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_);
+  lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_, &lexerStopped_);
   tokens_ = std::make_unique<antlr4::CommonTokenStream>(lexer_.get());
   parser_ = std::make_unique<SysMLParser>(tokens_.get());
   listener_ = std::make_unique<Listener>(*this, options);
@@ -329,16 +390,21 @@ Document::Document(std::string_view text, const ParseOptions& options) {
 void Document::run(const ParseOptions& options) {
   try {
     tokens_->fill();
+    if (lexerStopped_) {
+      listener_->reportLimit("too many unrecognised characters (" + std::to_string(options.maxLexerErrors) +
+                             "); the input was read up to line " + std::to_string(listener_->stoppedAt_.first) +
+                             ":" + std::to_string(listener_->stoppedAt_.second));
+    }
     root_ = parser_->ruleRootNamespace();
+  } catch (const TooManyErrors&) {
+    listener_->reportLimit("too many syntax errors (" + std::to_string(options.maxSyntaxErrors) +
+                           "); parsing stopped");
   } catch (const DepthExceeded&) {
     depthLimitHit_ = true;
-    parser_->notifyErrorListeners(parser_->getCurrentToken(),
-                                  "input nested too deeply (more than " +
-                                      std::to_string(options.maxRuleDepth) + " rule levels)",
-                                  nullptr);
+    listener_->reportLimit("input nested too deeply (more than " + std::to_string(options.maxRuleDepth) +
+                           " rule levels)");
   } catch (const std::exception& e) {
-    parser_->notifyErrorListeners(parser_->getCurrentToken(),
-                                  std::string("parse aborted: ") + e.what(), nullptr);
+    listener_->reportLimit(std::string("parse aborted: ") + e.what());
   }
 }
 

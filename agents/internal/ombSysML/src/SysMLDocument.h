@@ -36,6 +36,14 @@ struct ParseOptions {
   size_t stackBytes = size_t(512) << 20;
   // Longest message text kept per diagnostic (token texts can be huge).
   size_t maxMessageBytes = 240;
+  // The parse stops after this many syntax errors, and lexing after this many
+  // token recognition errors, with one more syntax error that says so; the
+  // input is rejected either way, and garbage cannot cost unbounded time and
+  // memory.  0 means no limit.
+  size_t maxSyntaxErrors = 1000;
+  size_t maxLexerErrors = 10000;
+  // Diagnostics kept in diagnostics(); the counts go on beyond.
+  size_t maxDiagnostics = 1000;
   // Also write each diagnostic to standard error ("line L:C message").
   bool echoToStderr = false;
 };
@@ -68,6 +76,8 @@ class Document {
   antlr4::Token* firstUnreadToken() const;
 
   bool depthLimitHit() const { return depthLimitHit_; }
+  // True when an error limit of the options ended lexing or parsing early.
+  bool errorLimitHit() const { return errorLimitHit_; }
 
   SysMLLexer& lexer() { return *lexer_; }
   antlr4::CommonTokenStream& tokens() { return *tokens_; }
@@ -89,6 +99,8 @@ class Document {
   size_t lastCommentClose_ = 0;
   bool hasCommentClose_ = false;
   bool depthLimitHit_ = false;
+  bool errorLimitHit_ = false;
+  bool lexerStopped_ = false;
 };
 
 // Writes the subtree of `tree` as one line of nested parentheses, rule names

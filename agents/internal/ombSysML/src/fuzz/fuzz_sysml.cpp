@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ombsysml::ParseOptions options;
-  options.maxRuleDepth = 2000;
-  options.stackBytes = size_t(64) << 20;
+  options.maxRuleDepth = 1500;
+  options.stackBytes = size_t(16) << 20;
   ombsysml::Document doc(std::string_view(reinterpret_cast<const char*>(data), size), options);
   if (doc.root() == nullptr) __builtin_trap();
   for (const auto& d : doc.diagnostics()) {

@@ -84,6 +84,31 @@ TEST(Robustness, BinaryGarbage) {
   EXPECT_EQ(doc->diagnostics()[0].line, 3u);
 }
 
+TEST(Robustness, ErrorLimitsBoundTimeAndMemory) {
+  {
+    auto doc = parse(repeat("$", 50000));
+    EXPECT_EQ(doc->lexerErrors(), 10000u);
+    EXPECT_EQ(doc->syntaxErrors(), 1u);
+    EXPECT_TRUE(doc->errorLimitHit());
+    EXPECT_LE(doc->diagnostics().size(), 1001u);
+    EXPECT_NE(doc->diagnostics().back().message.find("too many unrecognised characters"), std::string::npos);
+  }
+  {
+    auto doc = parse("part def D { " + repeat("x ", 5000) + "}");
+    EXPECT_EQ(doc->syntaxErrors(), 1001u);
+    EXPECT_TRUE(doc->errorLimitHit());
+    EXPECT_EQ(doc->diagnostics().size(), 1001u);
+    EXPECT_NE(doc->diagnostics().back().message.find("too many syntax errors"), std::string::npos);
+  }
+  {
+    ParseOptions unlimited;
+    unlimited.maxSyntaxErrors = 0;
+    Document doc("part def D { " + repeat("x ", 1500) + "}", unlimited);
+    EXPECT_GT(doc.syntaxErrors(), 1001u);
+    EXPECT_FALSE(doc.errorLimitHit());
+  }
+}
+
 TEST(Robustness, LargeModel) {
   const std::string unit =
       "package P {\n"
