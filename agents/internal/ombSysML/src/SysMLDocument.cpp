@@ -102,14 +102,20 @@ class GuardedLexerSimulator : public antlr4::atn::LexerATNSimulator {
 
 class GuardedLexer : public SysMLLexer {
  public:
-  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose, const bool* stop)
-      : SysMLLexer(input), stop_(stop) {
+  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose, bool* stop, size_t maxTokens)
+      : SysMLLexer(input), stop_(stop), maxTokens_(maxTokens) {
     delete _interpreter;
     _interpreter = new GuardedLexerSimulator(this, getATN(), lexerTables(getATN()), hasClose, lastClose);
   }
 
   // Once told to stop, the input ends here.
   std::unique_ptr<antlr4::Token> nextToken() override {
+    if (!*stop_ && maxTokens_ != 0 && ++count_ > maxTokens_) {
+      *stop_ = true;
+      cutLine_ = getLine();
+      cutColumn_ = getCharPositionInLine();
+      cut_ = true;
+    }
     if (*stop_) {
       hitEOF = true;
       emitEOF();
@@ -118,8 +124,17 @@ class GuardedLexer : public SysMLLexer {
     return SysMLLexer::nextToken();
   }
 
+  bool cut() const { return cut_; }
+  size_t cutLine() const { return cutLine_; }
+  size_t cutColumn() const { return cutColumn_; }
+
  private:
-  const bool* stop_;
+  bool* stop_;
+  size_t maxTokens_;
+  size_t count_ = 0;
+  bool cut_ = false;
+  size_t cutLine_ = 0;
+  size_t cutColumn_ = 0;
 };
 
 // The runtime's LL(1) look-ahead (ATN::nextTokens, used by the default error
@@ -206,6 +221,7 @@ class ErrorStrategy : public antlr4::DefaultErrorStrategy {
 
 struct DepthExceeded {};
 struct TooManyErrors {};
+struct TooLarge {};
 
 std::string clip(const std::string& text, size_t limit) {
   if (text.size() <= limit) return text;
@@ -311,6 +327,7 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
       doc_.root_ = dynamic_cast<SysMLParser::RuleRootNamespaceContext*>(ctx);
     }
     if (++depth_ > options_.maxRuleDepth) throw DepthExceeded{};
+    if (options_.maxRuleContexts != 0 && ++contexts_ > options_.maxRuleContexts) throw TooLarge{};
   }
   void exitEveryRule(antlr4::ParserRuleContext* /*ctx*/) override {
     if (depth_ > 0) --depth_;
@@ -322,6 +339,7 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
   Document& doc_;
   const ParseOptions options_;
   size_t depth_ = 0;
+  size_t contexts_ = 0;
   bool inLimit_ = false;
 };
 
@@ -341,7 +359,8 @@ Document::Document(std::string_view text, const ParseOptions& options) {
   }
 
   input_ = std::make_unique<antlr4::ANTLRInputStream>(clean);
-  lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_, &lexerStopped_);
+  lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_, &lexerStopped_,
+                                          options.maxTokens);
   tokens_ = std::make_unique<antlr4::CommonTokenStream>(lexer_.get());
   parser_ = std::make_unique<SysMLParser>(tokens_.get());
   listener_ = std::make_unique<Listener>(*this, options);
@@ -390,12 +409,22 @@ Document::Document(std::string_view text, const ParseOptions& options) {
 void Document::run(const ParseOptions& options) {
   try {
     tokens_->fill();
-    if (lexerStopped_) {
+    auto* lexer = static_cast<GuardedLexer*>(lexer_.get());
+    if (lexer->cut()) {
+      sizeLimitHit_ = true;
+      listener_->reportLimit("input too large (more than " + std::to_string(options.maxTokens) +
+                             " tokens); it was read up to line " + std::to_string(lexer->cutLine()) + ":" +
+                             std::to_string(lexer->cutColumn()));
+    } else if (lexerStopped_) {
       listener_->reportLimit("too many unrecognised characters (" + std::to_string(options.maxLexerErrors) +
                              "); the input was read up to line " + std::to_string(listener_->stoppedAt_.first) +
                              ":" + std::to_string(listener_->stoppedAt_.second));
     }
     root_ = parser_->ruleRootNamespace();
+  } catch (const TooLarge&) {
+    sizeLimitHit_ = true;
+    listener_->reportLimit("input too large (more than " + std::to_string(options.maxRuleContexts) +
+                           " parse-tree nodes); parsing stopped");
   } catch (const TooManyErrors&) {
     listener_->reportLimit("too many syntax errors (" + std::to_string(options.maxSyntaxErrors) +
                            "); parsing stopped");

@@ -44,6 +44,12 @@ struct ParseOptions {
   size_t maxLexerErrors = 10000;
   // Diagnostics kept in diagnostics(); the counts go on beyond.
   size_t maxDiagnostics = 1000;
+  // Size limits: the whole token list and parse tree stay in memory (about
+  // 180 bytes per tree node), so a huge input is read up to these limits and
+  // then rejected with one syntax error where it was cut.  The defaults admit
+  // some 15 MB of ordinary model text and stay within about 4 GB.  0 = none.
+  size_t maxTokens = 5000000;
+  size_t maxRuleContexts = 20000000;
   // Also write each diagnostic to standard error ("line L:C message").
   bool echoToStderr = false;
 };
@@ -78,6 +84,8 @@ class Document {
   bool depthLimitHit() const { return depthLimitHit_; }
   // True when an error limit of the options ended lexing or parsing early.
   bool errorLimitHit() const { return errorLimitHit_; }
+  // True when a size limit of the options cut the input.
+  bool sizeLimitHit() const { return sizeLimitHit_; }
 
   SysMLLexer& lexer() { return *lexer_; }
   antlr4::CommonTokenStream& tokens() { return *tokens_; }
@@ -100,6 +108,7 @@ class Document {
   bool hasCommentClose_ = false;
   bool depthLimitHit_ = false;
   bool errorLimitHit_ = false;
+  bool sizeLimitHit_ = false;
   bool lexerStopped_ = false;
 };
 

@@ -109,6 +109,29 @@ TEST(Robustness, ErrorLimitsBoundTimeAndMemory) {
   }
 }
 
+TEST(Robustness, SizeLimitsCutTheInputWithOneError) {
+  const std::string text = "part def D { attribute a = " + repeat("a + ", 2000) + "a; }";
+  {
+    ParseOptions options;
+    options.maxTokens = 100;
+    Document doc(text, options);
+    EXPECT_TRUE(doc.sizeLimitHit());
+    EXPECT_GE(doc.syntaxErrors(), 1u);
+    bool said = false;
+    for (const Diagnostic& d : doc.diagnostics()) said |= d.message.find("input too large") != std::string::npos;
+    EXPECT_TRUE(said);
+  }
+  {
+    ParseOptions options;
+    options.maxRuleContexts = 500;
+    Document doc(text, options);
+    EXPECT_TRUE(doc.sizeLimitHit());
+    EXPECT_EQ(doc.syntaxErrors(), 1u);
+    EXPECT_NE(doc.diagnostics().back().message.find("parse-tree nodes"), std::string::npos);
+  }
+  EXPECT_TRUE(accepted(Document(text)));
+}
+
 TEST(Robustness, LargeModel) {
   const std::string unit =
       "package P {\n"
