@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 // ---- records ---------------------------------------------------------------------------------
 
@@ -121,14 +122,13 @@ static bool s_same_ids(zlist_t *first, zlist_t *second)
         return false;
     if (first_size == 0)
         return true;
-    // Walk a copy of the first list: looking up ids moves the cursor of the second only.
-    zlist_t *copy = zlist_dup(first);
-    omb_ASSERT_ALLOC(copy);
-    bool same = true;
-    for (void *e = zlist_first(copy); e && same; e = zlist_next(copy))
-        same = mapping_find_element(second, static_cast<omb_mapping_element_t *>(e)->id) != nullptr;
-    zlist_destroy(&copy);
-    return same;
+    std::unordered_set<uint64_t> ids;
+    for (void *e = zlist_first(second); e; e = zlist_next(second))
+        ids.insert(static_cast<omb_mapping_element_t *>(e)->id);
+    for (void *e = zlist_first(first); e; e = zlist_next(first))
+        if (!ids.count(static_cast<omb_mapping_element_t *>(e)->id))
+            return false;
+    return true;
 }
 
 bool mapping_have_same_elements(omb_mapping_t *first, omb_mapping_t *second)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -627,6 +628,10 @@ static void s_read_elements(omb_mapping_t *mapping, const omb_json_node_t *array
     const char *agent_key = legacy_keys ? "agent_name" : "toAgent";
     const char *output_key = legacy_keys ? "output_name" : "toOutput";
     zlist_t *list = splits ? mapping->split_elements : mapping->map_elements;
+    // Ids already in the list, so that large documents are read in linear time.
+    std::unordered_set<uint64_t> ids;
+    for (void *e = zlist_first(list); e; e = zlist_next(list))
+        ids.insert(static_cast<omb_mapping_element_t *>(e)->id);
     for (size_t i = 0; i < array->u.array.len; ++i) {
         const omb_json_node_t *entry = array->u.array.values[i];
         if (!entry || entry->type != OMB_JSON_MAP)
@@ -648,7 +653,7 @@ static void s_read_elements(omb_mapping_t *mapping, const omb_json_node_t *array
                                   : nullptr;
         if (input && agent && output) {
             uint64_t id = mapping_element_id(input, agent, output);
-            if (mapping_find_element(list, id))
+            if (!ids.insert(id).second)
                 omb_log(OMB_LOG_ERROR, function,
                         splits ? "split hash already exists for %s->%s.%s"
                                : "mapping hash already exists for %s->%s.%s",

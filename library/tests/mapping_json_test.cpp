@@ -2,6 +2,7 @@
 // current and legacy forms, and malformed documents.
 #include "omb_test_support.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,22 @@ TEST_F(MappingDocuments, MalformedDocuments)
     auto *element = static_cast<omb_mapping_element_t *>(zlist_first(agent->mapping->split_elements));
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->id, mapping_element_id("i", "a", "o"));
+}
+
+// Documents from peers can be large: reading them must not grow with the square of their size.
+TEST_F(MappingDocuments, LargeDocument)
+{
+    const size_t n = 100000;
+    std::string doc = "{\"mappings\": [";
+    for (size_t i = 0; i < n; ++i)
+        doc += (i ? ",{\"fromInput\": \"i" : "{\"fromInput\": \"i") + std::to_string(i)
+               + "\", \"toAgent\": \"a\", \"toOutput\": \"o\"}";
+    doc += "]}";
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(ombagent_mapping_load_str(agent, doc.c_str()), OMB_SUCCESS);
+    EXPECT_EQ(ombagent_mapping_load_str(agent, doc.c_str()), OMB_SUCCESS); // same: compared
+    EXPECT_EQ(ombagent_mapping_count(agent), n);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(MappingDocuments, LoadFromFile)
