@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -348,6 +349,37 @@ TEST_F(Mappings, DestroyedAgent)
     ombagent_mapping_set_path(handle, "/tmp/x");
     ombagent_mapping_save(handle);
     EXPECT_EQ(capture.all(), "");
+}
+
+// Edits from several threads (the network thread runs the peers' commands) keep the lists and
+// their exports in step.
+TEST_F(Mappings, ConcurrentEdits)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < 300; ++i) {
+                std::string input = "i" + std::to_string(t) + "_" + std::to_string(i % 20);
+                uint64_t id = ombagent_mapping_add(agent, input.c_str(), "a", "o");
+                if (i % 3 == 0)
+                    ombagent_mapping_remove_with_id(agent, id);
+                if (i % 50 == 0)
+                    ombagent_clear_mappings_for_input(agent, input.c_str());
+                free(ombagent_mapping_json(agent));
+            }
+        });
+    threads.emplace_back([this] {
+        for (int i = 0; i < 50; ++i) {
+            ombagent_mapping_load_str(agent, R"({"mappings": [{"fromInput": "x", "toAgent": "a", "toOutput": "o"}]})");
+            ombagent_clear_mappings_with_agent(agent, "a");
+        }
+    });
+    for (std::thread &thread : threads)
+        thread.join();
+    omb_mapping_t *read = parser_load_mapping(agent->mapping->json);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(mapping_have_same_elements(read, agent->mapping));
+    mapping_free_mapping(&read);
 }
 
 // The default-agent forms act on the default agent.
