@@ -21,6 +21,52 @@ char *s_error(const char *format, const char *arg)
 
 char *s_error(const char *text) { return s_strdup(text); }
 
+// czmq's expressions read a bracket class as a plain set of characters, so that [a-z] would hold
+// only 'a', '-' and 'z'. Ranges are written out before compiling ([a-c] becomes [abc]); the
+// characters that are special inside a class are escaped. A range whose end comes before its
+// start stays as it was written.
+std::string s_expand_ranges(const char *pattern)
+{
+    std::string out;
+    const size_t len = strlen(pattern);
+    bool in_class = false;
+    for (size_t i = 0; i < len; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (c == '\\' && i + 1 < len) {
+            out += pattern[i];
+            out += pattern[++i];
+            continue;
+        }
+        if (!in_class) {
+            out += pattern[i];
+            if (c == '[') {
+                in_class = true;
+                if (i + 1 < len && pattern[i + 1] == '^')
+                    out += pattern[++i];
+            }
+            continue;
+        }
+        if (c == ']') {
+            in_class = false;
+            out += pattern[i];
+            continue;
+        }
+        if (i + 2 < len && pattern[i + 1] == '-' && pattern[i + 2] != ']' &&
+            pattern[i + 2] != '\\' && static_cast<unsigned char>(pattern[i + 2]) >= c) {
+            const unsigned char last = static_cast<unsigned char>(pattern[i + 2]);
+            for (unsigned int x = c; x <= last; ++x) {
+                if (x == ']' || x == '\\' || x == '^' || x == '-')
+                    out += '\\';
+                out += static_cast<char>(x);
+            }
+            i += 2;
+            continue;
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
 } // namespace
 
 omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *expression,
@@ -87,7 +133,7 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
     if (zrex_matches(rex, expression)) {
         if (type == OMB_STRING_T) {
             const char *pattern = zrex_hit(rex, 1);
-            zrex_t *compiled = zrex_new(pattern);
+            zrex_t *compiled = zrex_new(s_expand_ranges(pattern).c_str());
             if (!zrex_valid(compiled)) {
                 *error = s_error("regular expression '%s' is invalid", pattern);
                 zrex_destroy(&compiled);

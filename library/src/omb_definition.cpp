@@ -216,7 +216,9 @@ omb_io_t *definition_create_io(ombagent_t *agent, const char *name, omb_io_type_
         definition_free_io(&io);
         return nullptr;
     }
-    model_write(agent, io->name, type, value_type, value, size);
+    // An IO of unknown type holds nothing: there is no initial value to store.
+    if (value_type != OMB_UNKNOWN_T)
+        model_write(agent, io->name, type, value_type, value, size);
     return io;
 }
 

@@ -1000,6 +1000,39 @@ OMB_DEFINE_READERS(input, OMB_INPUT_T)
 OMB_DEFINE_READERS(output, OMB_OUTPUT_T)
 OMB_DEFINE_READERS(attribute, OMB_ATTRIBUTE_T)
 
+namespace {
+
+// Decodes czmq's encoding of a multipart message (each frame: one size byte, or 0xFF and four
+// big-endian size bytes, then the bytes). Every size is checked against what is left, so bytes
+// that come from a peer never make the decoder read past their end; NULL when they do not decode.
+zmsg_t *s_decode_message(const unsigned char *bytes, size_t size)
+{
+    zmsg_t *msg = zmsg_new();
+    omb_ASSERT_ALLOC(msg);
+    size_t at = 0;
+    while (at < size) {
+        size_t frame_size = bytes[at++];
+        if (frame_size == 0xFF) {
+            if (size - at < 4) {
+                zmsg_destroy(&msg);
+                return nullptr;
+            }
+            frame_size = (size_t(bytes[at]) << 24) | (size_t(bytes[at + 1]) << 16) |
+                         (size_t(bytes[at + 2]) << 8) | size_t(bytes[at + 3]);
+            at += 4;
+        }
+        if (size - at < frame_size) {
+            zmsg_destroy(&msg);
+            return nullptr;
+        }
+        zmsg_addmem(msg, bytes + at, frame_size);
+        at += frame_size;
+    }
+    return msg;
+}
+
+} // namespace
+
 omb_result_t ombagent_input_zmsg(ombagent_t *agent, const char *name, zmsg_t **msg)
 {
     omb_REQUIRE(msg);
@@ -1008,10 +1041,7 @@ omb_result_t ombagent_input_zmsg(ombagent_t *agent, const char *name, zmsg_t **m
     size_t size = 0;
     omb_result_t result = ombagent_input_data(agent, name, &data, &size);
     if (data) {
-        zframe_t *frame = zframe_new(data, size);
-        omb_ASSERT_ALLOC(frame);
-        *msg = zmsg_decode(frame);
-        zframe_destroy(&frame);
+        *msg = s_decode_message(static_cast<const unsigned char *>(data), size);
         free(data);
     }
     return result;
