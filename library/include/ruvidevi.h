@@ -728,15 +728,139 @@ OMB_EXPORT bool mapping_is_equal(const char *first_json, const char *second_json
 /* The default agent's forms of the agent API act on core_agent, created on first use. */
 OMB_EXPORT void omb_constraints_enforce(bool enforce);
 
+/* IO values: readers and writers of the default agent's inputs, outputs and attributes. */
+OMB_EXPORT bool omb_input_bool(const char *name);
+OMB_EXPORT int omb_input_int(const char *name);
+OMB_EXPORT double omb_input_double(const char *name);
+OMB_EXPORT char *omb_input_string(const char *name);
+OMB_EXPORT omb_result_t omb_input_data(const char *name, void **data, size_t *size);
+OMB_EXPORT bool omb_output_bool(const char *name);
+OMB_EXPORT int omb_output_int(const char *name);
+OMB_EXPORT double omb_output_double(const char *name);
+OMB_EXPORT char *omb_output_string(const char *name);
+OMB_EXPORT omb_result_t omb_output_data(const char *name, void **data, size_t *size);
+OMB_EXPORT bool omb_attribute_bool(const char *name);
+OMB_EXPORT int omb_attribute_int(const char *name);
+OMB_EXPORT double omb_attribute_double(const char *name);
+OMB_EXPORT char *omb_attribute_string(const char *name);
+OMB_EXPORT omb_result_t omb_attribute_data(const char *name, void **data, size_t *size);
+OMB_EXPORT omb_result_t omb_input_set_bool(const char *name, bool value);
+OMB_EXPORT omb_result_t omb_input_set_int(const char *name, int value);
+OMB_EXPORT omb_result_t omb_input_set_double(const char *name, double value);
+OMB_EXPORT omb_result_t omb_input_set_string(const char *name, const char *value);
+OMB_EXPORT omb_result_t omb_input_set_data(const char *name, void *data, size_t size);
+OMB_EXPORT omb_result_t omb_output_set_bool(const char *name, bool value);
+OMB_EXPORT omb_result_t omb_output_set_int(const char *name, int value);
+OMB_EXPORT omb_result_t omb_output_set_double(const char *name, double value);
+OMB_EXPORT omb_result_t omb_output_set_string(const char *name, const char *value);
+OMB_EXPORT omb_result_t omb_output_set_data(const char *name, void *data, size_t size);
+OMB_EXPORT omb_result_t omb_attribute_set_bool(const char *name, bool value);
+OMB_EXPORT omb_result_t omb_attribute_set_int(const char *name, int value);
+OMB_EXPORT omb_result_t omb_attribute_set_double(const char *name, double value);
+OMB_EXPORT omb_result_t omb_attribute_set_string(const char *name, const char *value);
+OMB_EXPORT omb_result_t omb_attribute_set_data(const char *name, void *data, size_t size);
+OMB_EXPORT omb_result_t omb_input_set_impulsion(const char *name);
+OMB_EXPORT omb_result_t omb_output_set_impulsion(const char *name);
+OMB_EXPORT omb_result_t omb_output_set_zmsg(const char *name, zmsg_t *msg);
+OMB_EXPORT omb_result_t omb_input_zmsg(const char *name, zmsg_t **msg);
+/* Queries, constraints, descriptions, detailed types and output mute. */
+OMB_EXPORT omb_io_value_type_t omb_input_type(const char *name);
+OMB_EXPORT size_t omb_input_count(void);
+OMB_EXPORT char **omb_input_list(size_t *nb_of_elements);
+OMB_EXPORT bool omb_input_exists(const char *name);
+OMB_EXPORT void omb_clear_input(const char *name);
+OMB_EXPORT omb_result_t omb_input_add_constraint(const char *name, const char *constraint);
+OMB_EXPORT omb_result_t omb_input_set_description(const char *name, const char *description);
+OMB_EXPORT char *omb_input_description(const char *name);
+OMB_EXPORT omb_result_t omb_input_set_detailed_type(const char *name, const char *type_name,
+                                                    const char *specification);
+OMB_EXPORT omb_io_value_type_t omb_output_type(const char *name);
+OMB_EXPORT size_t omb_output_count(void);
+OMB_EXPORT char **omb_output_list(size_t *nb_of_elements);
+OMB_EXPORT bool omb_output_exists(const char *name);
+OMB_EXPORT void omb_clear_output(const char *name);
+OMB_EXPORT omb_result_t omb_output_add_constraint(const char *name, const char *constraint);
+OMB_EXPORT omb_result_t omb_output_set_description(const char *name, const char *description);
+OMB_EXPORT char *omb_output_description(const char *name);
+OMB_EXPORT omb_result_t omb_output_set_detailed_type(const char *name, const char *type_name,
+                                                     const char *specification);
+OMB_EXPORT omb_io_value_type_t omb_attribute_type(const char *name);
+OMB_EXPORT size_t omb_attribute_count(void);
+OMB_EXPORT char **omb_attribute_list(size_t *nb_of_elements);
+OMB_EXPORT bool omb_attribute_exists(const char *name);
+OMB_EXPORT void omb_clear_attribute(const char *name);
+OMB_EXPORT omb_result_t omb_attribute_add_constraint(const char *name, const char *constraint);
+OMB_EXPORT omb_result_t omb_attribute_set_description(const char *name, const char *description);
+OMB_EXPORT char *omb_attribute_description(const char *name);
+OMB_EXPORT omb_result_t omb_attribute_set_detailed_type(const char *name, const char *type_name,
+                                                        const char *specification);
+OMB_EXPORT void omb_output_mute(const char *name);
+OMB_EXPORT void omb_output_unmute(const char *name);
+OMB_EXPORT bool omb_output_is_muted(const char *name);
+/* IO observers: the callback gets the agent-level arguments without the agent. */
+OMB_EXPORT void omb_observe_input(const char *name, omb_io_fn cb, void *my_data);
+OMB_EXPORT void omb_observe_output(const char *name, omb_io_fn cb, void *my_data);
+OMB_EXPORT void omb_observe_attribute(const char *name, omb_io_fn cb, void *my_data);
+
 /* Deprecated: an attribute was formerly called a parameter. Each of these logs a warning and
  * does what its omb_attribute_ / ombagent_attribute_ replacement does. */
 OMB_EXPORT omb_result_t omb_parameter_create(const char *name, omb_io_value_type_t value_type,
                                              void *value, size_t size);
 OMB_EXPORT omb_result_t omb_parameter_remove(const char *name);
+OMB_EXPORT omb_io_value_type_t omb_parameter_type(const char *name);
+OMB_EXPORT size_t omb_parameter_count(void);
+OMB_EXPORT char **omb_parameter_list(size_t *nb_of_elements);
+OMB_EXPORT bool omb_parameter_exists(const char *name);
+OMB_EXPORT bool omb_parameter_bool(const char *name);
+OMB_EXPORT int omb_parameter_int(const char *name);
+OMB_EXPORT double omb_parameter_double(const char *name);
+OMB_EXPORT char *omb_parameter_string(const char *name);
+OMB_EXPORT omb_result_t omb_parameter_data(const char *name, void **data, size_t *size);
+OMB_EXPORT omb_result_t omb_parameter_set_bool(const char *name, bool value);
+OMB_EXPORT omb_result_t omb_parameter_set_int(const char *name, int value);
+OMB_EXPORT omb_result_t omb_parameter_set_double(const char *name, double value);
+OMB_EXPORT omb_result_t omb_parameter_set_string(const char *name, const char *value);
+OMB_EXPORT omb_result_t omb_parameter_set_data(const char *name, void *data, size_t size);
+OMB_EXPORT omb_result_t omb_parameter_add_constraint(const char *name, const char *constraint);
+OMB_EXPORT omb_result_t omb_parameter_set_description(const char *name, const char *description);
+OMB_EXPORT omb_result_t omb_parameter_set_detailed_type(const char *name, const char *type_name,
+                                                        const char *specification);
+OMB_EXPORT void omb_clear_parameter(const char *name);
+OMB_EXPORT void omb_observe_parameter(const char *name, omb_io_fn cb, void *my_data);
+OMB_EXPORT void omb_free_iop_list(char **list, size_t nb_of_elements);
 OMB_EXPORT omb_result_t ombagent_parameter_create(ombagent_t *agent, const char *name,
                                                   omb_io_value_type_t value_type, void *value,
                                                   size_t size);
 OMB_EXPORT omb_result_t ombagent_parameter_remove(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_io_value_type_t ombagent_parameter_type(ombagent_t *agent, const char *name);
+OMB_EXPORT size_t ombagent_parameter_count(ombagent_t *agent);
+OMB_EXPORT char **ombagent_parameter_list(ombagent_t *agent, size_t *nb_of_elements);
+OMB_EXPORT bool ombagent_parameter_exists(ombagent_t *agent, const char *name);
+OMB_EXPORT bool ombagent_parameter_bool(ombagent_t *agent, const char *name);
+OMB_EXPORT int ombagent_parameter_int(ombagent_t *agent, const char *name);
+OMB_EXPORT double ombagent_parameter_double(ombagent_t *agent, const char *name);
+OMB_EXPORT char *ombagent_parameter_string(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_parameter_data(ombagent_t *agent, const char *name, void **data,
+                                                size_t *size);
+OMB_EXPORT omb_result_t ombagent_parameter_set_bool(ombagent_t *agent, const char *name,
+                                                    bool value);
+OMB_EXPORT omb_result_t ombagent_parameter_set_int(ombagent_t *agent, const char *name, int value);
+OMB_EXPORT omb_result_t ombagent_parameter_set_double(ombagent_t *agent, const char *name,
+                                                      double value);
+OMB_EXPORT omb_result_t ombagent_parameter_set_string(ombagent_t *agent, const char *name,
+                                                      const char *value);
+OMB_EXPORT omb_result_t ombagent_parameter_set_data(ombagent_t *agent, const char *name, void *data,
+                                                    size_t size);
+OMB_EXPORT omb_result_t ombagent_parameter_add_constraint(ombagent_t *agent, const char *name,
+                                                          const char *constraint);
+OMB_EXPORT omb_result_t ombagent_parameter_set_description(ombagent_t *agent, const char *name,
+                                                           const char *description);
+OMB_EXPORT omb_result_t ombagent_parameter_set_detailed_type(ombagent_t *agent, const char *name,
+                                                             const char *type_name,
+                                                             const char *specification);
+OMB_EXPORT void ombagent_clear_parameter(ombagent_t *agent, const char *name);
+OMB_EXPORT void ombagent_observe_parameter(ombagent_t *agent, const char *name, ombagent_io_fn cb,
+                                           void *my_data);
 /* ---- Default-agent API: end ---- */
 
 /* ---- JSON tree and generator: begin ---- */

@@ -48,6 +48,205 @@ std::string temporary_path(const char *leaf)
         .string();
 }
 
+
+// IOs of every value type under the same names in each kind.
+void make_ios()
+{
+    for (auto create : {ombagent_input_create, ombagent_output_create, ombagent_attribute_create}) {
+        create(core_agent, "b", OMB_BOOL_T, nullptr, 0);
+        create(core_agent, "i", OMB_INTEGER_T, nullptr, 0);
+        create(core_agent, "d", OMB_DOUBLE_T, nullptr, 0);
+        create(core_agent, "s", OMB_STRING_T, nullptr, 0);
+        create(core_agent, "raw", OMB_DATA_T, nullptr, 0);
+    }
+    ombagent_input_create(core_agent, "imp", OMB_IMPULSION_T, nullptr, 0);
+    ombagent_output_create(core_agent, "imp", OMB_IMPULSION_T, nullptr, 0);
+}
+
+std::string data_of(omb_result_t (*read)(ombagent_t *, const char *, void **, size_t *),
+                    const char *name)
+{
+    void *data = nullptr;
+    size_t size = 0;
+    EXPECT_EQ(read(core_agent, name, &data, &size), OMB_SUCCESS);
+    std::string bytes(static_cast<char *>(data), size);
+    free(data);
+    return bytes;
+}
+
+std::vector<std::string> names_of(char **list, size_t count)
+{
+    std::vector<std::string> names(list, list + count);
+    omb_free_io_list(list, count);
+    return names;
+}
+
+int g_impulsions = 0;
+void count_impulsion(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, void *, size_t,
+                     void *)
+{
+    ++g_impulsions;
+}
+
+void ignore_io(omb_io_type_t, const char *, omb_io_value_type_t, void *, size_t, void *) {}
+
+const char *const kMappingDocument =
+    R"({"mappings": [{"fromInput": "in", "toAgent": "far", "toOutput": "out"}]})";
+
+// The forms of one IO kind: written through the default-agent form, read through the agent
+// function on core_agent, and the reverse.
+#define IO_KIND_ROWS(kind, TYPE)                                                               \
+    t.push_back({FN(omb_##kind##_set_bool), Kind::Forward,                                     \
+                 [] { omb_##kind##_set_bool("p", true); }, [] {                                \
+                     make_ios();                                                               \
+                     EXPECT_EQ(omb_##kind##_set_bool("b", true), OMB_SUCCESS);                 \
+                     EXPECT_TRUE(ombagent_##kind##_bool(core_agent, "b"));                     \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_set_int), Kind::Forward, [] { omb_##kind##_set_int("p", 1); }, \
+                 [] {                                                                          \
+                     make_ios();                                                               \
+                     EXPECT_EQ(omb_##kind##_set_int("i", 7), OMB_SUCCESS);                     \
+                     EXPECT_EQ(ombagent_##kind##_int(core_agent, "i"), 7);                     \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_set_double), Kind::Forward,                                   \
+                 [] { omb_##kind##_set_double("p", 1); }, [] {                                 \
+                     make_ios();                                                               \
+                     EXPECT_EQ(omb_##kind##_set_double("d", 2.5), OMB_SUCCESS);                \
+                     EXPECT_EQ(ombagent_##kind##_double(core_agent, "d"), 2.5);                \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_set_string), Kind::Forward,                                   \
+                 [] { omb_##kind##_set_string("p", "x"); }, [] {                               \
+                     make_ios();                                                               \
+                     EXPECT_EQ(omb_##kind##_set_string("s", "text"), OMB_SUCCESS);             \
+                     EXPECT_EQ(take(ombagent_##kind##_string(core_agent, "s")), "text");       \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_set_data), Kind::Forward,                                     \
+                 [] { omb_##kind##_set_data("p", nullptr, 0); }, [] {                          \
+                     make_ios();                                                               \
+                     char bytes[3] = {1, 0, 3};                                                \
+                     EXPECT_EQ(omb_##kind##_set_data("raw", bytes, 3), OMB_SUCCESS);           \
+                     EXPECT_EQ(data_of(ombagent_##kind##_data, "raw"), std::string(bytes, 3)); \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_bool), Kind::Forward, [] { omb_##kind##_bool("p"); }, [] {     \
+                     make_ios();                                                               \
+                     ombagent_##kind##_set_bool(core_agent, "b", true);                        \
+                     EXPECT_TRUE(omb_##kind##_bool("b"));                                      \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_int), Kind::Forward, [] { omb_##kind##_int("p"); }, [] {       \
+                     make_ios();                                                               \
+                     ombagent_##kind##_set_int(core_agent, "i", -4);                           \
+                     EXPECT_EQ(omb_##kind##_int("i"), -4);                                     \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_double), Kind::Forward, [] { omb_##kind##_double("p"); }, [] { \
+                     make_ios();                                                               \
+                     ombagent_##kind##_set_double(core_agent, "d", -0.25);                     \
+                     EXPECT_EQ(omb_##kind##_double("d"), -0.25);                               \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_string), Kind::Forward, [] { free(omb_##kind##_string("p")); }, \
+                 [] {                                                                          \
+                     make_ios();                                                               \
+                     ombagent_##kind##_set_string(core_agent, "s", "word");                    \
+                     EXPECT_EQ(take(omb_##kind##_string("s")), "word");                        \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_data), Kind::Forward,                                         \
+                 [] {                                                                          \
+                     void *data = nullptr;                                                     \
+                     size_t size = 0;                                                          \
+                     omb_##kind##_data("p", &data, &size);                                     \
+                     free(data);                                                               \
+                 },                                                                            \
+                 [] {                                                                          \
+                     make_ios();                                                               \
+                     char bytes[2] = {9, 8};                                                   \
+                     ombagent_##kind##_set_data(core_agent, "raw", bytes, 2);                  \
+                     void *data = nullptr;                                                     \
+                     size_t size = 0;                                                          \
+                     EXPECT_EQ(omb_##kind##_data("raw", &data, &size), OMB_SUCCESS);           \
+                     EXPECT_EQ(std::string(static_cast<char *>(data), size),                   \
+                               std::string(bytes, 2));                                         \
+                     free(data);                                                               \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_type), Kind::Forward, [] { omb_##kind##_type("p"); }, [] {     \
+                     make_ios();                                                               \
+                     EXPECT_EQ(omb_##kind##_type("d"), OMB_DOUBLE_T);                          \
+                     EXPECT_EQ(omb_##kind##_type("raw"), OMB_DATA_T);                          \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_count), Kind::Forward, [] { omb_##kind##_count(); }, [] {      \
+                     make_ios();                                                               \
+                     ombagent_##kind##_create(core_agent, "extra", OMB_INTEGER_T, nullptr, 0); \
+                     EXPECT_EQ(omb_##kind##_count(), ombagent_##kind##_count(core_agent));     \
+                     EXPECT_GE(omb_##kind##_count(), 6u);                                      \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_list), Kind::Forward,                                         \
+                 [] {                                                                          \
+                     size_t n = 0;                                                             \
+                     omb_free_io_list(omb_##kind##_list(&n), n);                               \
+                 },                                                                            \
+                 [] {                                                                          \
+                     make_ios();                                                               \
+                     size_t n = 0, m = 0;                                                      \
+                     char **list = omb_##kind##_list(&n);                                      \
+                     char **twin = ombagent_##kind##_list(core_agent, &m);                     \
+                     auto mine = names_of(list, n);                                            \
+                     EXPECT_EQ(mine, names_of(twin, m));                                       \
+                     ASSERT_GE(mine.size(), 5u);                                               \
+                     EXPECT_EQ(mine.front(), "b");                                             \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_exists), Kind::Forward, [] { omb_##kind##_exists("p"); }, [] { \
+                     make_ios();                                                               \
+                     EXPECT_TRUE(omb_##kind##_exists("i"));                                    \
+                     EXPECT_FALSE(omb_##kind##_exists("nope"));                                \
+                 }});                                                                          \
+    t.push_back({FN(omb_clear_##kind), Kind::Forward, [] { omb_clear_##kind("p"); }, [] {       \
+                     make_ios();                                                               \
+                     ombagent_##kind##_set_int(core_agent, "i", 3);                            \
+                     omb_clear_##kind("i");                                                    \
+                     EXPECT_EQ(ombagent_##kind##_int(core_agent, "i"), 0);                     \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_add_constraint), Kind::Forward,                               \
+                 [] { omb_##kind##_add_constraint("p", "max 1"); }, [] {                       \
+                     make_ios();                                                               \
+                     EXPECT_EQ(omb_##kind##_add_constraint("i", "max 5"), OMB_SUCCESS);        \
+                     ombagent_constraints_enforce(core_agent, true);                           \
+                     EXPECT_EQ(ombagent_##kind##_set_int(core_agent, "i", 6), OMB_FAILURE);    \
+                     EXPECT_EQ(ombagent_##kind##_set_int(core_agent, "i", 5), OMB_SUCCESS);    \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_set_description), Kind::Forward,                              \
+                 [] { omb_##kind##_set_description("p", "x"); }, [] {                          \
+                     make_ios();                                                               \
+                     EXPECT_EQ(omb_##kind##_set_description("i", "about"), OMB_SUCCESS);       \
+                     EXPECT_EQ(take(ombagent_##kind##_description(core_agent, "i")), "about"); \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_description), Kind::Forward,                                  \
+                 [] { free(omb_##kind##_description("p")); }, [] {                             \
+                     make_ios();                                                               \
+                     ombagent_##kind##_set_description(core_agent, "d", "told");               \
+                     EXPECT_EQ(take(omb_##kind##_description("d")), "told");                   \
+                 }});                                                                          \
+    t.push_back({FN(omb_##kind##_set_detailed_type), Kind::Forward,                            \
+                 [] { omb_##kind##_set_detailed_type("p", "t", "s"); }, [] {                   \
+                     make_ios();                                                               \
+                     EXPECT_EQ(omb_##kind##_set_detailed_type("s", "colour", "rgb"),           \
+                               OMB_SUCCESS);                                                   \
+                     omb_io_t *io = model_find_io_by_name(core_agent, "s", TYPE);              \
+                     ASSERT_NE(io, nullptr);                                                   \
+                     EXPECT_STREQ(io->detailed_type, "colour");                                \
+                     EXPECT_STREQ(io->specification, "rgb");                                   \
+                 }});                                                                          \
+    t.push_back({FN(omb_observe_##kind), Kind::Wrapper,                                        \
+                 [] { omb_observe_##kind("p", ignore_io, nullptr); }, nullptr})
+
+// The impulsion setters, observed through the agent-level observer.
+#define IMPULSION_ROW(kind)                                                                    \
+    t.push_back({FN(omb_##kind##_set_impulsion), Kind::Forward,                                \
+                 [] { omb_##kind##_set_impulsion("p"); }, [] {                                 \
+                     make_ios();                                                               \
+                     g_impulsions = 0;                                                         \
+                     ombagent_observe_##kind(core_agent, "imp", count_impulsion, nullptr);     \
+                     EXPECT_EQ(omb_##kind##_set_impulsion("imp"), OMB_SUCCESS);                \
+                     EXPECT_EQ(g_impulsions, 1);                                               \
+                 }})
+
 std::vector<Row> rows()
 {
     std::vector<Row> t;
@@ -226,10 +425,182 @@ std::vector<Row> rows()
     t.push_back({FN(omb_attribute_remove), Kind::Wrapper, [] { omb_attribute_remove("p"); },
                  nullptr});
 
+
+    // ---- IO values, queries, constraints, descriptions, detailed types and observers
+    IO_KIND_ROWS(input, OMB_INPUT_T);
+    IO_KIND_ROWS(output, OMB_OUTPUT_T);
+    IO_KIND_ROWS(attribute, OMB_ATTRIBUTE_T);
+    IMPULSION_ROW(input);
+    IMPULSION_ROW(output);
+    t.push_back({FN(omb_output_set_zmsg), Kind::Forward,
+                 [] {
+                     zmsg_t *msg = zmsg_new();
+                     omb_output_set_zmsg("p", msg);
+                     zmsg_destroy(&msg);
+                 },
+                 [] {
+                     make_ios();
+                     zmsg_t *msg = zmsg_new();
+                     zmsg_addstr(msg, "one");
+                     zmsg_addstr(msg, "two");
+                     EXPECT_EQ(omb_output_set_zmsg("raw", msg), OMB_SUCCESS);
+                     zframe_t *encoded = zmsg_encode(msg);
+                     EXPECT_EQ(data_of(ombagent_output_data, "raw"),
+                               std::string(reinterpret_cast<char *>(zframe_data(encoded)),
+                                           zframe_size(encoded)));
+                     zframe_destroy(&encoded);
+                     zmsg_destroy(&msg);
+                 }});
+    t.push_back({FN(omb_input_zmsg), Kind::Forward,
+                 [] {
+                     zmsg_t *msg = nullptr;
+                     omb_input_zmsg("p", &msg);
+                     zmsg_destroy(&msg);
+                 },
+                 [] {
+                     make_ios();
+                     zmsg_t *msg = zmsg_new();
+                     zmsg_addstr(msg, "hello");
+                     zframe_t *encoded = zmsg_encode(msg);
+                     zmsg_destroy(&msg);
+                     ombagent_input_set_data(core_agent, "raw", zframe_data(encoded),
+                                             zframe_size(encoded));
+                     zframe_destroy(&encoded);
+                     EXPECT_EQ(omb_input_zmsg("raw", &msg), OMB_SUCCESS);
+                     ASSERT_NE(msg, nullptr);
+                     char *first = zmsg_popstr(msg);
+                     EXPECT_EQ(take(first), "hello");
+                     zmsg_destroy(&msg);
+                 }});
+    t.push_back({FN(omb_output_mute), Kind::Forward, [] { omb_output_mute("p"); }, [] {
+                     make_ios();
+                     omb_output_mute("i");
+                     EXPECT_TRUE(ombagent_output_is_muted(core_agent, "i"));
+                 }});
+    t.push_back({FN(omb_output_unmute), Kind::Forward, [] { omb_output_unmute("p"); }, [] {
+                     make_ios();
+                     ombagent_output_mute(core_agent, "i");
+                     omb_output_unmute("i");
+                     EXPECT_FALSE(ombagent_output_is_muted(core_agent, "i"));
+                 }});
+    t.push_back({FN(omb_output_is_muted), Kind::Forward, [] { omb_output_is_muted("p"); }, [] {
+                     make_ios();
+                     ombagent_output_mute(core_agent, "d");
+                     EXPECT_TRUE(omb_output_is_muted("d"));
+                     EXPECT_FALSE(omb_output_is_muted("i"));
+                 }});
+
+    // ---- mappings
+    t.push_back({FN(omb_mapping_load_str), Kind::Forward, [] { omb_mapping_load_str("{}"); }, [] {
+                     EXPECT_EQ(omb_mapping_load_str(kMappingDocument), OMB_SUCCESS);
+                     EXPECT_EQ(ombagent_mapping_count(core_agent), 1u);
+                 }});
+    t.push_back({FN(omb_mapping_load_file), Kind::Forward,
+                 [] { omb_mapping_load_file("/nonexistent/mapping.json"); }, [] {
+                     std::string path = temporary_path("mapping.json");
+                     std::ofstream(path) << kMappingDocument;
+                     EXPECT_EQ(omb_mapping_load_file(path.c_str()), OMB_SUCCESS);
+                     EXPECT_EQ(ombagent_mapping_count(core_agent), 1u);
+                     std::filesystem::remove(path);
+                 }});
+    t.push_back({FN(omb_mapping_json), Kind::Forward, [] { free(omb_mapping_json()); }, [] {
+                     ombagent_mapping_add(core_agent, "in", "far", "out");
+                     std::string json = take(omb_mapping_json());
+                     EXPECT_EQ(json, take(ombagent_mapping_json(core_agent)));
+                     EXPECT_NE(json.find("far"), std::string::npos);
+                 }});
+    t.push_back({FN(omb_mapping_count), Kind::Forward, [] { omb_mapping_count(); }, [] {
+                     ombagent_mapping_add(core_agent, "in", "far", "out");
+                     ombagent_mapping_add(core_agent, "in2", "far", "out");
+                     EXPECT_EQ(omb_mapping_count(), 2u);
+                 }});
+    t.push_back({FN(omb_mapping_add), Kind::Forward, [] { omb_mapping_add("a", "b", "c"); }, [] {
+                     uint64_t id = omb_mapping_add("in", "far", "out");
+                     EXPECT_EQ(id, mapping_djb2_hash(
+                                       reinterpret_cast<const unsigned char *>("in.far.out")));
+                     EXPECT_EQ(ombagent_mapping_count(core_agent), 1u);
+                 }});
+    t.push_back({FN(omb_mapping_remove_with_id), Kind::Forward,
+                 [] { omb_mapping_remove_with_id(1); }, [] {
+                     uint64_t id = ombagent_mapping_add(core_agent, "in", "far", "out");
+                     EXPECT_EQ(omb_mapping_remove_with_id(id), OMB_SUCCESS);
+                     EXPECT_EQ(ombagent_mapping_count(core_agent), 0u);
+                 }});
+    t.push_back({FN(omb_mapping_remove_with_name), Kind::Forward,
+                 [] { omb_mapping_remove_with_name("a", "b", "c"); }, [] {
+                     ombagent_mapping_add(core_agent, "in", "far", "out");
+                     EXPECT_EQ(omb_mapping_remove_with_name("in", "far", "out"), OMB_SUCCESS);
+                     EXPECT_EQ(ombagent_mapping_count(core_agent), 0u);
+                 }});
+    t.push_back({FN(omb_clear_mappings), Kind::Forward, [] { omb_clear_mappings(); }, [] {
+                     ombagent_mapping_add(core_agent, "in", "far", "out");
+                     omb_clear_mappings();
+                     EXPECT_EQ(ombagent_mapping_count(core_agent), 0u);
+                 }});
+    t.push_back({FN(omb_clear_mappings_with_agent), Kind::Forward,
+                 [] { omb_clear_mappings_with_agent("a"); }, [] {
+                     ombagent_mapping_add(core_agent, "in", "far", "out");
+                     ombagent_mapping_add(core_agent, "in", "near", "out");
+                     omb_clear_mappings_with_agent("far");
+                     EXPECT_EQ(ombagent_mapping_count(core_agent), 1u);
+                 }});
+    t.push_back({FN(omb_clear_mappings_for_input), Kind::Forward,
+                 [] { omb_clear_mappings_for_input("a"); }, [] {
+                     ombagent_mapping_add(core_agent, "in", "far", "out");
+                     ombagent_mapping_add(core_agent, "in2", "far", "out");
+                     omb_clear_mappings_for_input("in");
+                     EXPECT_EQ(ombagent_mapping_count(core_agent), 1u);
+                 }});
+    t.push_back({FN(omb_mapping_set_outputs_request), Kind::Forward,
+                 [] { omb_mapping_set_outputs_request(false); }, [] {
+                     omb_mapping_set_outputs_request(true);
+                     EXPECT_TRUE(ombagent_mapping_outputs_request(core_agent));
+                 }});
+    t.push_back({FN(omb_mapping_outputs_request), Kind::Forward,
+                 [] { omb_mapping_outputs_request(); }, [] {
+                     ombagent_mapping_set_outputs_request(core_agent, true);
+                     EXPECT_TRUE(omb_mapping_outputs_request());
+                 }});
+    t.push_back({FN(omb_mapping_set_path), Kind::Forward,
+                 [] { omb_mapping_set_path("/nonexistent/m.json"); }, [] {
+                     omb_mapping_set_path("/some/mapping.json");
+                     ASSERT_NE(core_agent->mapping_path, nullptr);
+                     EXPECT_STREQ(core_agent->mapping_path, "/some/mapping.json");
+                 }});
+    t.push_back({FN(omb_mapping_save), Kind::Forward, [] { omb_mapping_save(); }, [] {
+                     std::string path = temporary_path("saved-mapping.json");
+                     ombagent_mapping_set_path(core_agent, path.c_str());
+                     ombagent_mapping_add(core_agent, "in", "far", "out");
+                     omb_mapping_save();
+                     EXPECT_NE(read_file(path).find("far"), std::string::npos);
+                     std::filesystem::remove(path);
+                 }});
+
     // ---- deprecated names
     t.push_back({FN(omb_parameter_create), Kind::Alias,
                  [] { omb_parameter_create("p", OMB_INTEGER_T, nullptr, 0); }, nullptr});
     t.push_back({FN(omb_parameter_remove), Kind::Alias, [] { omb_parameter_remove("p"); }, nullptr});
+    t.push_back({FN(omb_parameter_type), Kind::Alias, [] { omb_parameter_type("p"); }, nullptr});
+    t.push_back({FN(omb_parameter_count), Kind::Alias, [] { omb_parameter_count(); }, nullptr});
+    t.push_back({FN(omb_parameter_list), Kind::Alias, [] { size_t n = 0; omb_free_io_list(omb_parameter_list(&n), n); }, nullptr});
+    t.push_back({FN(omb_parameter_exists), Kind::Alias, [] { omb_parameter_exists("p"); }, nullptr});
+    t.push_back({FN(omb_parameter_bool), Kind::Alias, [] { omb_parameter_bool("p"); }, nullptr});
+    t.push_back({FN(omb_parameter_int), Kind::Alias, [] { omb_parameter_int("p"); }, nullptr});
+    t.push_back({FN(omb_parameter_double), Kind::Alias, [] { omb_parameter_double("p"); }, nullptr});
+    t.push_back({FN(omb_parameter_string), Kind::Alias, [] { free(omb_parameter_string("p")); }, nullptr});
+    t.push_back({FN(omb_parameter_data), Kind::Alias, [] { void *d = nullptr; size_t n = 0; omb_parameter_data("p", &d, &n); free(d); }, nullptr});
+    t.push_back({FN(omb_parameter_set_bool), Kind::Alias, [] { omb_parameter_set_bool("p", true); }, nullptr});
+    t.push_back({FN(omb_parameter_set_int), Kind::Alias, [] { omb_parameter_set_int("p", 1); }, nullptr});
+    t.push_back({FN(omb_parameter_set_double), Kind::Alias, [] { omb_parameter_set_double("p", 1); }, nullptr});
+    t.push_back({FN(omb_parameter_set_string), Kind::Alias, [] { omb_parameter_set_string("p", "x"); }, nullptr});
+    t.push_back({FN(omb_parameter_set_data), Kind::Alias, [] { omb_parameter_set_data("p", nullptr, 0); }, nullptr});
+    t.push_back({FN(omb_parameter_add_constraint), Kind::Alias, [] { omb_parameter_add_constraint("p", "max 1"); }, nullptr});
+    t.push_back({FN(omb_parameter_set_description), Kind::Alias, [] { omb_parameter_set_description("p", "x"); }, nullptr});
+    t.push_back({FN(omb_parameter_set_detailed_type), Kind::Alias, [] { omb_parameter_set_detailed_type("p", "t", "s"); }, nullptr});
+    t.push_back({FN(omb_clear_parameter), Kind::Alias, [] { omb_clear_parameter("p"); }, nullptr});
+    t.push_back({FN(omb_observe_parameter), Kind::Alias,
+                 [] { omb_observe_parameter("p", ignore_io, nullptr); }, nullptr});
+    t.push_back({FN(omb_free_iop_list), Kind::Alias, [] { omb_free_iop_list(nullptr, 0); }, nullptr});
 
     // ---- process-wide functions
     for (Row r : {PROCESS(omb_clear_context), PROCESS(omb_rt_set_time), PROCESS(omb_rt_time),
@@ -258,47 +629,11 @@ std::vector<Row> rows()
                   PROCESS(omb_json_print), PROCESS(omb_json_dump), PROCESS(omb_json_compact_dump),
                   PROCESS(omb_json_node_for), PROCESS(omb_json_insert_node),
                   PROCESS(omb_json_parse_from_str), PROCESS(omb_json_parse_from_file),
-                  PROCESS(omb_json_test)})
+                  PROCESS(omb_json_test), PROCESS(omb_free_io_list)})
         t.push_back(r);
 
     // ---- default-agent forms of functions the library does not have yet
     for (const char *name : {
-             // IO values, constraints, observers and output mute
-             "omb_input_bool", "omb_input_int", "omb_input_double", "omb_input_string",
-             "omb_input_data", "omb_output_bool", "omb_output_int", "omb_output_double",
-             "omb_output_string", "omb_output_data", "omb_attribute_bool", "omb_attribute_int",
-             "omb_attribute_double", "omb_attribute_string", "omb_attribute_data",
-             "omb_input_set_bool", "omb_input_set_int", "omb_input_set_double",
-             "omb_input_set_string", "omb_input_set_data", "omb_output_set_bool",
-             "omb_output_set_int", "omb_output_set_double", "omb_output_set_string",
-             "omb_output_set_data", "omb_attribute_set_bool", "omb_attribute_set_int",
-             "omb_attribute_set_double", "omb_attribute_set_string", "omb_attribute_set_data",
-             "omb_input_set_impulsion", "omb_output_set_impulsion", "omb_output_set_zmsg",
-             "omb_input_zmsg", "omb_input_add_constraint", "omb_output_add_constraint",
-             "omb_attribute_add_constraint", "omb_input_set_description",
-             "omb_output_set_description", "omb_attribute_set_description",
-             "omb_input_description", "omb_output_description", "omb_attribute_description",
-             "omb_input_set_detailed_type", "omb_output_set_detailed_type",
-             "omb_attribute_set_detailed_type", "omb_input_type", "omb_output_type",
-             "omb_attribute_type", "omb_input_count", "omb_output_count", "omb_attribute_count",
-             "omb_input_list", "omb_output_list", "omb_attribute_list", "omb_input_exists",
-             "omb_output_exists", "omb_attribute_exists", "omb_clear_input", "omb_clear_output",
-             "omb_clear_attribute", "omb_output_mute", "omb_output_unmute", "omb_output_is_muted",
-             "omb_observe_input", "omb_observe_output", "omb_observe_attribute",
-             "omb_free_io_list", "omb_parameter_type", "omb_parameter_count",
-             "omb_parameter_list", "omb_parameter_exists", "omb_parameter_bool",
-             "omb_parameter_int", "omb_parameter_double", "omb_parameter_string",
-             "omb_parameter_data", "omb_parameter_set_bool", "omb_parameter_set_int",
-             "omb_parameter_set_double", "omb_parameter_set_string", "omb_parameter_set_data",
-             "omb_parameter_add_constraint", "omb_parameter_set_description",
-             "omb_parameter_set_detailed_type", "omb_clear_parameter", "omb_observe_parameter",
-             "omb_free_iop_list",
-             // mappings
-             "omb_mapping_load_str", "omb_mapping_load_file", "omb_mapping_json",
-             "omb_mapping_count", "omb_mapping_add", "omb_mapping_remove_with_id",
-             "omb_mapping_remove_with_name", "omb_clear_mappings", "omb_clear_mappings_with_agent",
-             "omb_clear_mappings_for_input", "omb_mapping_set_outputs_request",
-             "omb_mapping_outputs_request", "omb_mapping_set_path", "omb_mapping_save",
              // splits, elections, services
              "omb_split_count", "omb_split_add", "omb_split_remove_with_id",
              "omb_split_remove_with_name", "omb_election_join", "omb_election_leave",
