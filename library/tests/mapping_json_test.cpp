@@ -119,6 +119,39 @@ TEST_F(MappingDocuments, LoadFromText)
                                                         "}\n");
 }
 
+// Which containers and keys a document is read from.
+TEST_F(MappingDocuments, ContainersAndKeys)
+{
+    struct Case {
+        const char *label;
+        const char *document;
+        size_t mappings, splits;
+    } cases[] = {
+        {"legacy with splits in the current keys", R"({"mapping": {"mapping_out": [
+            {"input_name": "i", "agent_name": "a", "output_name": "o"}]},
+            "splits": [{"fromInput": "s", "toAgent": "a", "toOutput": "o"},
+                       {"input_name": "t", "agent_name": "a", "output_name": "o"}]})", 1, 1},
+        {"current keys win over the legacy container", R"({"mappings": [],
+            "mapping": {"mapping_out": [{"input_name": "i", "agent_name": "a", "output_name": "o"}]}})",
+         0, 0},
+        {"legacy keys ignored in the current container", R"({"mappings": [
+            {"input_name": "i", "agent_name": "a", "output_name": "o"}]})", 0, 0},
+        {"a split and a mapping with the same names", R"({
+            "mappings": [{"fromInput": "i", "toAgent": "a", "toOutput": "o"}],
+            "splits": [{"fromInput": "i", "toAgent": "a", "toOutput": "o"}]})", 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ombagent_mapping_add(agent, "before", "a", "o");
+        ASSERT_EQ(ombagent_mapping_load_str(agent, c.document), OMB_SUCCESS);
+        EXPECT_EQ(ombagent_mapping_count(agent), c.mappings);
+        EXPECT_EQ(zlist_size(agent->mapping->split_elements), c.splits);
+    }
+    auto *split = static_cast<omb_split_element_t *>(zlist_first(agent->mapping->split_elements));
+    auto *element = static_cast<omb_mapping_element_t *>(zlist_first(agent->mapping->map_elements));
+    EXPECT_EQ(split->id, element->id);
+}
+
 // Round trips: what an agent writes, another reads with the same ids, in both forms; the
 // legacy form carries no splits.
 TEST_F(MappingDocuments, RoundTrips)
