@@ -144,8 +144,20 @@ class GuardedLexer : public SysMLLexer {
 // token that the generated decision accepts.  This strategy keeps the default
 // one and only double-checks a token that the runtime's set rejects, with a
 // plain walk of the network from the current state.
+struct TooManyFailures {};
+
 class ErrorStrategy : public antlr4::DefaultErrorStrategy {
  public:
+  explicit ErrorStrategy(size_t maxFailures) : maxFailures_(maxFailures) {}
+
+  // Every recognition failure passes here, also those that the default
+  // strategy does not report while it recovers from an earlier one; on some
+  // garbage that is one per token, each with its recovery work.  Bound them.
+  void reportError(antlr4::Parser* recognizer, const antlr4::RecognitionException& e) override {
+    if (maxFailures_ != 0 && ++failures_ > maxFailures_) throw TooManyFailures{};
+    DefaultErrorStrategy::reportError(recognizer, e);
+  }
+
   void sync(antlr4::Parser* recognizer) override {
     if (inErrorRecoveryMode(recognizer)) return;
     const antlr4::atn::ATN& atn = recognizer->getATN();
@@ -217,6 +229,9 @@ class ErrorStrategy : public antlr4::DefaultErrorStrategy {
     }
     return false;
   }
+
+  size_t maxFailures_;
+  size_t failures_ = 0;
 };
 
 struct DepthExceeded {};
@@ -320,6 +335,14 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
     inLimit_ = false;
   }
 
+  // The same for a limit met while lexing, reported where the lexer stopped.
+  void reportAt(size_t line, size_t column, const std::string& msg) {
+    inLimit_ = true;
+    add(Diagnostic{Diagnostic::Source::Parser, line, column, clip(msg, options_.maxMessageBytes)});
+    inLimit_ = false;
+    ++doc_.extraSyntaxErrors_;
+  }
+
   std::pair<size_t, size_t> stoppedAt_{0, 0};
 
   void enterEveryRule(antlr4::ParserRuleContext* ctx) override {
@@ -369,7 +392,7 @@ Document::Document(std::string_view text, const ParseOptions& options) {
   parser_->removeErrorListeners();
   parser_->addErrorListener(listener_.get());
   parser_->addParseListener(listener_.get());
-  parser_->setErrorHandler(std::make_shared<ErrorStrategy>());
+  parser_->setErrorHandler(std::make_shared<ErrorStrategy>(options.maxSyntaxErrors * 10));
 
   struct Job {
     Document* doc;
@@ -402,7 +425,8 @@ Document::Document(std::string_view text, const ParseOptions& options) {
   parser_->removeParseListeners();
   if (root_ == nullptr) {
     // Only when the parse could not start at all (out of memory).
-    root_ = parser_->ruleRootNamespace();
+    emptyRoot_ = std::make_unique<SysMLParser::RuleRootNamespaceContext>(nullptr, 0);
+    root_ = emptyRoot_.get();
   }
 }
 
@@ -412,19 +436,23 @@ void Document::run(const ParseOptions& options) {
     auto* lexer = static_cast<GuardedLexer*>(lexer_.get());
     if (lexer->cut()) {
       sizeLimitHit_ = true;
-      listener_->reportLimit("input too large (more than " + std::to_string(options.maxTokens) +
-                             " tokens); it was read up to line " + std::to_string(lexer->cutLine()) + ":" +
-                             std::to_string(lexer->cutColumn()));
+      listener_->reportAt(lexer->cutLine(), lexer->cutColumn(),
+                          "input too large (more than " + std::to_string(options.maxTokens) +
+                              " tokens); the rest was not read");
     } else if (lexerStopped_) {
-      listener_->reportLimit("too many unrecognised characters (" + std::to_string(options.maxLexerErrors) +
-                             "); the input was read up to line " + std::to_string(listener_->stoppedAt_.first) +
-                             ":" + std::to_string(listener_->stoppedAt_.second));
+      listener_->reportAt(listener_->stoppedAt_.first, listener_->stoppedAt_.second,
+                          "too many unrecognised characters (" + std::to_string(options.maxLexerErrors) +
+                              "); the rest was not read");
     }
     root_ = parser_->ruleRootNamespace();
   } catch (const TooLarge&) {
     sizeLimitHit_ = true;
     listener_->reportLimit("input too large (more than " + std::to_string(options.maxRuleContexts) +
                            " parse-tree nodes); parsing stopped");
+  } catch (const TooManyFailures&) {
+    errorLimitHit_ = true;
+    listener_->reportLimit("too many failed recoveries (" + std::to_string(options.maxSyntaxErrors * 10) +
+                           "); parsing stopped");
   } catch (const TooManyErrors&) {
     listener_->reportLimit("too many syntax errors (" + std::to_string(options.maxSyntaxErrors) +
                            "); parsing stopped");
@@ -439,13 +467,14 @@ void Document::run(const ParseOptions& options) {
 
 Document::~Document() {
   // The tree belongs to the parser; tear down in reverse order of use.
+  emptyRoot_.reset();
   parser_.reset();
   tokens_.reset();
   lexer_.reset();
   input_.reset();
 }
 
-size_t Document::syntaxErrors() const { return parser_->getNumberOfSyntaxErrors(); }
+size_t Document::syntaxErrors() const { return parser_->getNumberOfSyntaxErrors() + extraSyntaxErrors_; }
 
 antlr4::Token* Document::firstUnreadToken() const {
   antlr4::Token* t = tokens_->LT(1);

@@ -39,7 +39,9 @@ struct ParseOptions {
   // The parse stops after this many syntax errors, and lexing after this many
   // token recognition errors, with one more syntax error that says so; the
   // input is rejected either way, and garbage cannot cost unbounded time and
-  // memory.  0 means no limit.
+  // memory.  Failed recoveries that the parser does not report (one per token
+  // on some garbage) are bounded at ten times maxSyntaxErrors.  0 means no
+  // limit.
   size_t maxSyntaxErrors = 1000;
   size_t maxLexerErrors = 10000;
   // Diagnostics kept in diagnostics(); the counts go on beyond.
@@ -69,7 +71,8 @@ class Document {
   // Root of the parse tree; never null.
   SysMLParser::RuleRootNamespaceContext* root() const { return root_; }
 
-  // Syntax errors counted by the parser (the nesting limit adds one).
+  // Syntax errors counted by the parser, plus one for a limit of the options
+  // that ended the parse.
   size_t syntaxErrors() const;
   // Token recognition errors of the lexer; they never count as syntax errors.
   size_t lexerErrors() const { return lexerErrors_; }
@@ -100,6 +103,7 @@ class Document {
   std::unique_ptr<antlr4::CommonTokenStream> tokens_;
   std::unique_ptr<SysMLParser> parser_;
   std::unique_ptr<Listener> listener_;
+  std::unique_ptr<SysMLParser::RuleRootNamespaceContext> emptyRoot_;
   SysMLParser::RuleRootNamespaceContext* root_ = nullptr;
   std::vector<Diagnostic> diagnostics_;
   size_t lexerErrors_ = 0;

@@ -101,6 +101,13 @@ TEST(Robustness, ErrorLimitsBoundTimeAndMemory) {
     EXPECT_NE(doc->diagnostics().back().message.find("too many syntax errors"), std::string::npos);
   }
   {
+    // One reported error, then a failed recovery per token.
+    auto doc = parse("part def D { " + repeat("part ", 20000) + "}");
+    EXPECT_TRUE(doc->errorLimitHit());
+    EXPECT_EQ(doc->syntaxErrors(), 2u);
+    EXPECT_NE(doc->diagnostics().back().message.find("too many failed recoveries"), std::string::npos);
+  }
+  {
     ParseOptions unlimited;
     unlimited.maxSyntaxErrors = 0;
     Document doc("part def D { " + repeat("x ", 1500) + "}", unlimited);
