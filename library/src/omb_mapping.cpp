@@ -226,19 +226,21 @@ bool s_remove_element(ombagent_t *agent, uint64_t id)
 void s_remove_elements_matching(ombagent_t *agent, char *omb_mapping_element_t::*field,
                                 const char *name)
 {
+    // The kept elements move to a new list in their order: one pass, whatever the length.
+    zlist_t *kept = zlist_new();
+    omb_ASSERT_ALLOC(kept);
     zlist_t *elements = agent->mapping->map_elements;
-    zlist_t *copy = zlist_dup(elements);
-    omb_ASSERT_ALLOC(copy);
-    for (void *e = zlist_first(copy); e; e = zlist_next(copy)) {
+    for (void *e = zlist_first(elements); e; e = zlist_next(elements)) {
         auto *element = static_cast<omb_mapping_element_t *>(e);
         const char *value = element->*field;
         if (value && strcmp(value, name) == 0) {
-            zlist_remove(elements, element);
             mapping_free_mapping_element(&element);
             agent->network_need_to_send_mapping_update = true;
-        }
+        } else
+            zlist_append(kept, element);
     }
-    zlist_destroy(&copy);
+    zlist_destroy(&agent->mapping->map_elements);
+    agent->mapping->map_elements = kept;
     if (agent->network_need_to_send_mapping_update)
         mapping_update_json(agent->mapping);
 }
