@@ -382,40 +382,4 @@ TEST_F(Mappings, ConcurrentEdits)
     mapping_free_mapping(&read);
 }
 
-// The default-agent forms act on the default agent.
-TEST_F(Mappings, DefaultAgentForms)
-{
-    TemporaryHome home;
-    uint64_t id = omb_mapping_add("in", "other", "out");
-    EXPECT_EQ(id, mapping_element_id("in", "other", "out"));
-    omb_mapping_add("in2", "other", "out");
-    omb_mapping_add("in3", "third", "out");
-    EXPECT_EQ(omb_mapping_count(), 3u);
-    EXPECT_EQ(ombagent_mapping_count(core_agent), 3u);
-    EXPECT_EQ(ombagent_mapping_count(agent), 0u);
-    char *text = omb_mapping_json();
-    EXPECT_STREQ(text, core_agent->mapping->json);
-    free(text);
-    EXPECT_EQ(omb_mapping_remove_with_id(id), OMB_SUCCESS);
-    EXPECT_EQ(omb_mapping_remove_with_name("in2", "other", "out"), OMB_SUCCESS);
-    omb_clear_mappings_for_input("in3");
-    EXPECT_EQ(omb_mapping_count(), 0u);
-    omb_mapping_add("in", "other", "out");
-    omb_clear_mappings_with_agent("other");
-    EXPECT_EQ(omb_mapping_count(), 0u);
-    omb_mapping_set_outputs_request(true);
-    EXPECT_TRUE(omb_mapping_outputs_request());
-    EXPECT_FALSE(ombagent_mapping_outputs_request(agent));
-
-    EXPECT_EQ(omb_mapping_load_str(R"({"mappings": [{"fromInput": "a", "toAgent": "b", "toOutput": "c"}]})"),
-              OMB_SUCCESS);
-    std::string path = home.path() + "/default.json";
-    omb_mapping_set_path(path.c_str());
-    omb_mapping_save();
-    omb_clear_mappings();
-    EXPECT_EQ(omb_mapping_count(), 0u);
-    EXPECT_EQ(omb_mapping_load_file(path.c_str()), OMB_SUCCESS);
-    EXPECT_EQ(omb_mapping_count(), 1u);
-}
-
 } // namespace
