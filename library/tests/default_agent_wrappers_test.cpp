@@ -14,7 +14,8 @@ struct Calls {
     std::vector<std::string> seen;
 };
 
-TEST_F(DefaultAgentWrappers, MuteObserverGetsTheStateAndItsData) {
+TEST_F(DefaultAgentWrappers, MuteObserverGetsTheStateAndItsData)
+{
     Calls calls;
     omb_observe_mute(
         [](bool muted, void *data) {
@@ -27,7 +28,8 @@ TEST_F(DefaultAgentWrappers, MuteObserverGetsTheStateAndItsData) {
     EXPECT_EQ(calls.seen, (std::vector<std::string>{"muted", "unmuted"}));
 }
 
-TEST_F(DefaultAgentWrappers, AgentEventObserverGetsTheEventWithoutTheAgent) {
+TEST_F(DefaultAgentWrappers, AgentEventObserverGetsTheEventWithoutTheAgent)
+{
     Calls calls;
     omb_observe_agent_events(
         [](omb_agent_event_t event, const char *uuid, const char *name, const void *, void *data) {
@@ -41,7 +43,8 @@ TEST_F(DefaultAgentWrappers, AgentEventObserverGetsTheEventWithoutTheAgent) {
               (std::vector<std::string>{"3 other uuid", "5 other uuid", "6 other uuid"}));
 }
 
-TEST_F(DefaultAgentWrappers, ConstraintsEnforcementSwitch) {
+TEST_F(DefaultAgentWrappers, ConstraintsEnforcementSwitch)
+{
     omb_constraints_enforce(true);
     ASSERT_NE(core_agent, nullptr);
     EXPECT_TRUE(core_agent->enforce_constraints);
@@ -62,13 +65,15 @@ struct IoCall {
 std::vector<IoCall> g_io_calls;
 
 void record_io(omb_io_type_t type, const char *name, omb_io_value_type_t value_type, void *value,
-               size_t size, void *data) {
+               size_t size, void *data)
+{
     g_io_calls.push_back(
         {type, name, value_type, std::string(static_cast<char *>(value), size), data});
 }
 
 void record_agent_io(ombagent_t *agent, omb_io_type_t type, const char *name,
-                     omb_io_value_type_t value_type, void *value, size_t size, void *data) {
+                     omb_io_value_type_t value_type, void *value, size_t size, void *data)
+{
     EXPECT_EQ(agent, core_agent);
     record_io(type, name, value_type, value, size, data);
 }
@@ -97,14 +102,16 @@ const IoKind kIoKinds[] = {
 
 class DefaultAgentIoObservers : public FreshContext {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FreshContext::SetUp();
         g_io_calls.clear();
         core_init_agent();
     }
 };
 
-TEST_F(DefaultAgentIoObservers, SameArgumentsAsAnAgentObserverWithoutTheAgent) {
+TEST_F(DefaultAgentIoObservers, SameArgumentsAsAnAgentObserverWithoutTheAgent)
+{
     int mine = 0, theirs = 0;
     for (const IoKind &k : kIoKinds) {
         SCOPED_TRACE(k.word);
@@ -127,7 +134,8 @@ TEST_F(DefaultAgentIoObservers, SameArgumentsAsAnAgentObserverWithoutTheAgent) {
 
 // A failed removal keeps the wrappers of the name; a successful one drops them, so that an IO
 // created again under that name starts without the earlier observers.
-TEST_F(DefaultAgentIoObservers, RemovalDropsTheWrappersOfWhatItRemoved) {
+TEST_F(DefaultAgentIoObservers, RemovalDropsTheWrappersOfWhatItRemoved)
+{
     for (const IoKind &k : kIoKinds) {
         SCOPED_TRACE(k.word);
         g_io_calls.clear();
@@ -138,13 +146,14 @@ TEST_F(DefaultAgentIoObservers, RemovalDropsTheWrappersOfWhatItRemoved) {
         EXPECT_NE(zhash_lookup(k.wrappers(), "ghost"), nullptr);
         EXPECT_EQ(k.remove("x"), OMB_SUCCESS);
         EXPECT_EQ(zhash_lookup(k.wrappers(), "x"), nullptr);
-        k.create(core_agent, "x", OMB_INTEGER_T, nullptr, 0);
+        EXPECT_EQ(k.create(core_agent, "x", OMB_INTEGER_T, nullptr, 0), OMB_SUCCESS);
         k.write(core_agent, "x", 1);
         EXPECT_TRUE(g_io_calls.empty());
     }
 }
 
-TEST_F(DefaultAgentIoObservers, ClearingTheDefinitionDropsEveryWrapper) {
+TEST_F(DefaultAgentIoObservers, ClearingTheDefinitionDropsEveryWrapper)
+{
     for (const IoKind &k : kIoKinds) {
         k.create(core_agent, "x", OMB_INTEGER_T, nullptr, 0);
         k.observe("x", record_io, nullptr);
@@ -153,13 +162,14 @@ TEST_F(DefaultAgentIoObservers, ClearingTheDefinitionDropsEveryWrapper) {
     for (const IoKind &k : kIoKinds) {
         SCOPED_TRACE(k.word);
         EXPECT_EQ(zhash_size(k.wrappers()), 0u);
-        k.create(core_agent, "x", OMB_INTEGER_T, nullptr, 0);
+        EXPECT_EQ(k.create(core_agent, "x", OMB_INTEGER_T, nullptr, 0), OMB_SUCCESS);
         k.write(core_agent, "x", 1);
     }
     EXPECT_TRUE(g_io_calls.empty());
 }
 
-TEST_F(DefaultAgentIoObservers, InvalidNamesAreRefused) {
+TEST_F(DefaultAgentIoObservers, InvalidNamesAreRefused)
+{
     const std::string too_long(OMB_MAX_IO_NAME_LENGTH + 1, 'n');
     for (const std::string &name : {std::string("bad\tname"), too_long}) {
         omb_observe_input(name.c_str(), record_io, nullptr);
@@ -169,7 +179,8 @@ TEST_F(DefaultAgentIoObservers, InvalidNamesAreRefused) {
 
 // An observer may write, remove and create IOs: a later observer of the same write whose
 // wrapper went with the removed input is not called, and nothing dangles.
-TEST_F(DefaultAgentIoObservers, ObserversThatWriteRemoveAndRecreate) {
+TEST_F(DefaultAgentIoObservers, ObserversThatWriteRemoveAndRecreate)
+{
     ombagent_input_create(core_agent, "x", OMB_INTEGER_T, nullptr, 0);
     ombagent_input_create(core_agent, "y", OMB_INTEGER_T, nullptr, 0);
     omb_observe_input("y", record_io, nullptr);
@@ -207,13 +218,15 @@ struct Alias {
 
 // Any agent's observer, recorded as the default agent's are.
 void record_agent_io_any(ombagent_t *, omb_io_type_t type, const char *name,
-                         omb_io_value_type_t value_type, void *value, size_t size, void *data) {
+                         omb_io_value_type_t value_type, void *value, size_t size, void *data)
+{
     record_io(type, name, value_type, value, size, data);
 }
 
 // Every deprecated name, with the attributes "b", "i", "d", "s" and "raw" present on the default
 // agent and on `agent`.
-std::vector<Alias> aliases(ombagent_t *agent) {
+std::vector<Alias> aliases(ombagent_t *agent)
+{
     return {
         {"omb_parameter_create", "omb_attribute_create",
          [] { EXPECT_EQ(omb_parameter_create("fresh", OMB_INTEGER_T, nullptr, 0), OMB_SUCCESS); },
@@ -234,10 +247,7 @@ std::vector<Alias> aliases(ombagent_t *agent) {
          },
          [] {}},
         {"omb_parameter_exists", "omb_attribute_exists",
-         [] {
-             EXPECT_TRUE(omb_parameter_exists("s"));
-         },
-         [] {}},
+         [] { EXPECT_TRUE(omb_parameter_exists("s")); }, [] {}},
         {"omb_parameter_bool", "omb_attribute_bool",
          [] {
              ombagent_attribute_set_bool(core_agent, "b", true);
@@ -339,7 +349,9 @@ std::vector<Alias> aliases(ombagent_t *agent) {
         {"omb_free_iop_list", "omb_free_io_list",
          [] {
              size_t n = 0;
-             omb_free_iop_list(omb_attribute_list(&n), n);
+             char **list = omb_attribute_list(&n);
+             ASSERT_EQ(n, 5u);
+             omb_free_iop_list(list, n);
          },
          [] {}},
         {"ombagent_parameter_create", "ombagent_attribute_create",
@@ -364,10 +376,7 @@ std::vector<Alias> aliases(ombagent_t *agent) {
          },
          [agent] {}},
         {"ombagent_parameter_exists", "ombagent_attribute_exists",
-         [agent] {
-             EXPECT_TRUE(ombagent_parameter_exists(agent, "s"));
-         },
-         [agent] {}},
+         [agent] { EXPECT_TRUE(ombagent_parameter_exists(agent, "s")); }, [agent] {}},
         {"ombagent_parameter_bool", "ombagent_attribute_bool",
          [agent] {
              ombagent_attribute_set_bool(agent, "b", true);
@@ -484,14 +493,16 @@ std::vector<Alias> aliases(ombagent_t *agent) {
     };
 }
 
-size_t count_of(const std::string &text, const std::string &part) {
+size_t count_of(const std::string &text, const std::string &part)
+{
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
 }
 
-TEST_F(DefaultAgentWrappers, DeprecatedNamesWarnOnceAndDoWhatTheirReplacementDoes) {
+TEST_F(DefaultAgentWrappers, DeprecatedNamesWarnOnceAndDoWhatTheirReplacementDoes)
+{
     for (size_t i = 0; i < aliases(nullptr).size(); ++i) {
         omb_clear_context();
         core_init_agent();
