@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <set>
@@ -349,9 +350,11 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
     if (depth_ == 0 && doc_.root_ == nullptr) {
       doc_.root_ = dynamic_cast<SysMLParser::RuleRootNamespaceContext*>(ctx);
     }
-    if (++depth_ > options_.maxRuleDepth) throw DepthExceeded{};
+    if (++depth_ > maxDepth_) throw DepthExceeded{};
     if (options_.maxRuleContexts != 0 && ++contexts_ > options_.maxRuleContexts) throw TooLarge{};
   }
+  void limitDepth(size_t depth) { maxDepth_ = depth; }
+
   void exitEveryRule(antlr4::ParserRuleContext* /*ctx*/) override {
     if (depth_ > 0) --depth_;
   }
@@ -361,6 +364,7 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
  private:
   Document& doc_;
   const ParseOptions options_;
+  size_t maxDepth_ = options_.maxRuleDepth;
   size_t depth_ = 0;
   size_t contexts_ = 0;
   bool inLimit_ = false;
@@ -420,7 +424,12 @@ Document::Document(std::string_view text, const ParseOptions& options) {
   if (started) {
     pthread_join(thread, nullptr);
   } else {
-    run(options);
+    // No thread to be had: parse here, on the caller's stack, with a depth
+    // limit that an ordinary 8 MB stack holds.
+    ParseOptions here = options;
+    here.maxRuleDepth = std::min<size_t>(options.maxRuleDepth, 1000);
+    listener_->limitDepth(here.maxRuleDepth);
+    run(here);
   }
   parser_->removeParseListeners();
   if (root_ == nullptr) {

@@ -32,8 +32,9 @@ struct ParseOptions {
   // Greatest number of rule invocations active at once.  Real models stay far
   // below; the parse ends with a syntax error when the input nests deeper.
   size_t maxRuleDepth = 8000;
-  // Stack given to the thread that runs the parse.
-  size_t stackBytes = size_t(512) << 20;
+  // Stack given to the thread that runs the parse (the depth limit above
+  // needs about 16 MB; only the pages touched are used).
+  size_t stackBytes = size_t(64) << 20;
   // Longest message text kept per diagnostic (token texts can be huge).
   size_t maxMessageBytes = 240;
   // The parse stops after this many syntax errors, and lexing after this many
