@@ -133,6 +133,7 @@ struct Peer {
     std::set<std::string> groups;
     int64_t lastHeard = 0;
     int64_t lastMessage = 0;
+    int64_t lastBeacon = 0;
     int64_t nextPing = 0;
     bool evasiveReported = false;
     bool silentReported = false;
@@ -147,6 +148,7 @@ struct Election {
     std::string leader;   // known leader for the wave
     std::string reported; // last leader reported to the application
     int64_t restartAt = 0;
+    int64_t waveSince = 0; // when the current wave reached us
 };
 
 class Engine {
@@ -215,6 +217,14 @@ private:
     void onElect(Peer& peer, const std::string& group, const std::string& challenger);
     void onLeader(Peer& peer, const std::string& group, const std::string& leader);
     void checkWave(const std::string& group);
+    // we, or a member of the group that we still know
+    bool present(const std::string& group, const std::string& id)
+    {
+        if (id == id_)
+            return true;
+        Peer* p = findPeer(id);
+        return p && p->ready && p->groups.count(group);
+    }
     void reportLeader(const std::string& group, Election& election);
     int settleDelay() const { return std::clamp(interval_, 200, 1000); }
 
@@ -578,12 +588,14 @@ bool Engine::start()
         for (const auto& [key, value] : table)
             deliverGossip(key, value);
     }
+    // a contender alone in its group wins: give discovery a couple of beacons first
+    int64_t firstElection = zclock_mono() + std::min(2 * interval_ + 300, 3000);
     for (auto& [group, election] : elections_) {
         election.wave.clear();
         election.leader.clear();
         election.reported.clear();
-        if (election.contest)
-            scheduleElection(group);
+        if (election.contest && ownGroups_.count(group))
+            election.restartAt = firstElection;
     }
     return true;
 }
@@ -665,9 +677,11 @@ void Engine::handleBeacon()
             continue;
         }
         if (!peer)
-            createPeer(beacon->uuid, format("tcp://%s:%u", sender.c_str(), beacon->port), beacon->publicKey);
+            peer = createPeer(beacon->uuid, format("tcp://%s:%u", sender.c_str(), beacon->port), beacon->publicKey);
         else
             refresh(*peer, false);
+        if (peer)
+            peer->lastBeacon = zclock_mono();
     }
 }
 
@@ -1012,7 +1026,8 @@ void Engine::tick()
             peer.evasiveReported = true;
             emit(EventType::Evasive, id, peer.name);
         }
-        if (quiet >= silent_ && heard < evasive_ && !peer.silentReported) {
+        // silent: present (its beacons arrive) but its mailbox messages do not
+        if (quiet >= silent_ && now - peer.lastBeacon < silent_ && !peer.silentReported) {
             peer.silentReported = true;
             emit(EventType::Silent, id, peer.name);
         }
@@ -1023,6 +1038,16 @@ void Engine::tick()
         if (election.restartAt && now >= election.restartAt) {
             election.restartAt = 0;
             startWave(group);
+        } else if (election.contest && election.leader.empty() && !election.restartAt && election.waveSince
+            && now - election.waveSince > 5 * settleDelay()) {
+            // a wave that never came back (members changed under it): start over
+            debug(format("election in %s stalled: starting again", group.c_str()));
+            election.wave.clear();
+            election.father.clear();
+            election.count = 0;
+            election.echoed = false;
+            election.waveSince = 0;
+            scheduleElection(group);
         }
     }
 }
@@ -1109,6 +1134,8 @@ void Engine::startWave(const std::string& group)
     e.count = 0;
     e.echoed = false;
     e.leader.clear();
+    e.waveSince = zclock_mono();
+    debug(format("%s starts a wave in %s", id_.c_str(), group.c_str()));
     for (Peer* peer : groupPeers(group)) {
         Message m;
         m.command = Command::Elect;
@@ -1124,15 +1151,25 @@ void Engine::onElect(Peer& peer, const std::string& group, const std::string& ch
     if (!ownGroups_.count(group) || !peer.groups.count(group))
         return;
     Election& e = elections_[group];
-    if (e.wave.empty() || challenger < e.wave
-        || (challenger == e.wave && challenger != id_ && e.echoed)) {
+    // The originator sends ELECT with its own id only when it starts a wave: from it, that
+    // always opens a new round, whatever is left of an earlier one.
+    bool fromOriginator = challenger == peer.id;
+    debug(format("%s: ELECT %s in %s from %s (wave %s, count %zu)", id_.c_str(), challenger.c_str(), group.c_str(),
+        peer.id.c_str(), e.wave.c_str(), e.count));
+    if (!present(group, challenger)) {
+        // the wave of a contender that has gone: let it die out
+        return;
+    }
+    if (e.wave.empty() || challenger < e.wave || (challenger == e.wave && challenger != id_ && fromOriginator)) {
         // a better wave, or a new round of the current one
         e.wave = challenger;
         e.father = peer.id;
         e.count = 1;
         e.echoed = false;
         e.leader.clear();
-        e.restartAt = 0;
+        if (challenger < id_)
+            e.restartAt = 0; // a better contender runs: ours would be swallowed
+        e.waveSince = zclock_mono();
         for (Peer* other : groupPeers(group)) {
             if (other->id == peer.id)
                 continue;
@@ -1146,7 +1183,7 @@ void Engine::onElect(Peer& peer, const std::string& group, const std::string& ch
         ++e.count;
     } else {
         // a worse wave: tell the sender who leads when we know it
-        if (!e.leader.empty()) {
+        if (!e.leader.empty() && present(group, e.leader)) {
             Message m;
             m.command = Command::Leader;
             m.group = group;
@@ -1166,6 +1203,7 @@ void Engine::checkWave(const std::string& group)
     auto members = groupPeers(group);
     if (e.count < members.size())
         return;
+    debug(format("%s: wave %s complete in %s", id_.c_str(), e.wave.c_str(), group.c_str()));
     e.echoed = true;
     if (!e.father.empty()) {
         if (Peer* father = findPeer(e.father)) {
@@ -1195,8 +1233,19 @@ void Engine::onLeader(Peer& peer, const std::string& group, const std::string& l
     Election& e = elections_[group];
     if (leader == e.leader)
         return;
+    if (!present(group, leader)) {
+        // news of a leader that has gone already (it left before the sender noticed)
+        debug(format("LEADER %s in %s from %s ignored: not a member", leader.c_str(), group.c_str(), peer.id.c_str()));
+        return;
+    }
+    if (e.contest && id_ < leader) {
+        // a worse contender won where we were not counted: run our own wave, which wins
+        if (!e.restartAt && (e.wave.empty() || e.wave >= id_))
+            scheduleElection(group);
+        return;
+    }
     if (!e.wave.empty() && leader > e.wave) {
-        if (!e.leader.empty()) {
+        if (!e.leader.empty() && present(group, e.leader)) {
             Message m;
             m.command = Command::Leader;
             m.group = group;
@@ -1209,7 +1258,8 @@ void Engine::onLeader(Peer& peer, const std::string& group, const std::string& l
     e.leader = leader;
     e.echoed = true;
     e.father.clear();
-    e.restartAt = 0;
+    if (leader < id_)
+        e.restartAt = 0;
     for (Peer* other : groupPeers(group)) {
         if (other->id == peer.id)
             continue;

@@ -27,6 +27,18 @@ int freeTcpPort()
     return ntohs(a.sin_port);
 }
 
+// What the peers reported and nobody waited for, for failure messages.
+std::string dump(const Peers& peers)
+{
+    std::string out;
+    for (const auto& p : peers) {
+        out += "\n-- " + p->uuid() + ":";
+        for (const auto& l : p->lines())
+            out += "\n   " + l;
+    }
+    return out;
+}
+
 std::string tcp(int port) { return "tcp://127.0.0.1:" + std::to_string(port); }
 
 Peers spawn(int count, const std::function<std::vector<std::string>(int)>& args)
@@ -123,9 +135,12 @@ TEST(ZreNodes, ElectOneLeaderAndReelectAfterAKill)
     for (int i = 0; i < 3; ++i)
         contenders.push_back(peers[i]->uuid());
     std::string leader = *std::min_element(contenders.begin(), contenders.end());
-    for (auto& p : peers)
-        ASSERT_TRUE(p->waitPrefix("LEADER " + leader + " E", 5000));
+    for (auto& p : peers) {
+        ASSERT_TRUE(p->waitPrefix("LEADER " + leader + " E", 5000)) << p->uuid() << dump(peers);
+    }
     // once everyone sees everyone, nobody announces another leader
+    for (auto& p : peers)
+        p->clear();
     for (auto& p : peers)
         EXPECT_FALSE(p->waitFor([&](const std::string& l) { return l.rfind("LEADER ", 0) == 0; }, 300));
 
@@ -139,8 +154,40 @@ TEST(ZreNodes, ElectOneLeaderAndReelectAfterAKill)
         ASSERT_TRUE(p->waitPrefix("EXIT " + leader, 5000));
     // a killed peer is reported after the expiry time-out, not before
     EXPECT_GE(msSince(before), 1000);
-    for (auto& p : peers)
-        EXPECT_TRUE(p->waitPrefix("LEADER " + next + " E", 5000));
+    for (auto& p : peers) {
+        EXPECT_TRUE(p->waitPrefix("LEADER " + next + " E", 5000)) << p->uuid() << dump(peers);
+    }
+}
+
+TEST(ZreNodes, FrozenPeerIsEvasiveThenExpiresWithTimeoutsChangedLive)
+{
+    const int port = 47314;
+    auto peers = spawn(2, [&](int i) {
+        auto a = beaconArgs(port, "node" + std::to_string(i));
+        a.insert(a.end(), {"--evasive", "400", "--expiry", "6000"});
+        return a;
+    });
+    expectMesh(peers);
+    auto& watcher = *peers[0];
+    auto& frozen = *peers[1];
+
+    frozen.signal(SIGSTOP);
+    auto before = PeerProcess::Clock::now();
+    EXPECT_TRUE(watcher.waitPrefix("EVASIVE " + frozen.uuid(), 3000));
+    EXPECT_GE(msSince(before), 300);
+    frozen.signal(SIGCONT);
+    watcher.send("whisper " + frozen.uuid() + " 01");
+    EXPECT_TRUE(frozen.waitPrefix("WHISPER " + watcher.uuid() + " 01", 3000));
+    EXPECT_FALSE(watcher.waitPrefix("EXIT ", 200));
+
+    // a shorter expiry and a faster beacon, set while running, take effect at once
+    watcher.send("expiry 800");
+    watcher.send("interval 50");
+    frozen.signal(SIGSTOP);
+    before = PeerProcess::Clock::now();
+    EXPECT_TRUE(watcher.waitPrefix("EXIT " + frozen.uuid(), 4000));
+    EXPECT_LT(msSince(before), 3000);
+    frozen.signal(SIGCONT);
 }
 
 TEST(ZreNodes, TwoNodesMeetThroughAGossipBroker)

@@ -54,6 +54,7 @@ public:
     {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
+            kill(pid_, SIGCONT);
             waitpid(pid_, nullptr, 0);
         }
         if (toChild_ >= 0)
@@ -119,8 +120,21 @@ public:
         return waitFor([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, timeoutMs);
     }
 
+    // Forgets the lines read so far.
+    void clear()
+    {
+        lines_.clear();
+        scanned_ = 0;
+    }
+
     // Every line that was read and not taken by a wait.
     const std::vector<std::string>& lines() const { return lines_; }
+
+    void signal(int sig)
+    {
+        if (pid_ > 0)
+            kill(pid_, sig);
+    }
 
     void killHard()
     {

@@ -323,6 +323,35 @@ TEST_F(ZreWire, BadBeaconsAreIgnoredAndAGoodOneIsFollowed)
     close(fd);
 }
 
+TEST_F(ZreWire, PeerHeardOnlyByBeaconsIsSilent)
+{
+    node.setSilentTimeout(300);
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    struct sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kPort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    FakePeer fake(node.endpoint());
+    fake.hello();
+    auto enter = next();
+    ASSERT_TRUE(enter);
+    // no beacons: a quiet peer is not silent (only evasive, much later)
+    EXPECT_FALSE(next(600));
+    Beacon beacon;
+    beacon.uuid = fake.uuid;
+    beacon.port = static_cast<uint16_t>(fake.inboxPort);
+    auto datagram = encodeBeacon(beacon);
+    std::optional<Event> event;
+    for (int i = 0; i < 20 && !event; ++i) {
+        sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        event = next(100);
+    }
+    close(fd);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->type, EventType::Silent);
+    EXPECT_EQ(event->peerUuid, fake.id());
+}
+
 TEST(ZreNodeApi, SettingsAndRefusals)
 {
     Node node;
