@@ -43,7 +43,7 @@ std::optional<InterfaceInfo> findInterface(const std::string& nameOrAddress)
         info.loopback = (it->ifa_flags & IFF_LOOPBACK) != 0;
         if ((it->ifa_flags & IFF_BROADCAST) && it->ifa_broadaddr)
             info.broadcastBits = reinterpret_cast<struct sockaddr_in*>(it->ifa_broadaddr)->sin_addr.s_addr;
-        else
+        if (info.broadcastBits == 0) // no broadcast address configured: the top of the subnet
             info.broadcastBits = info.addressBits | ~info.netmaskBits;
         info.index = if_nametoindex(it->ifa_name);
         found = info;

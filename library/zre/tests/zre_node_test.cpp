@@ -252,7 +252,8 @@ protected:
 TEST_F(ZreCurve, NodeWithAWrongCertificateIsRefused)
 {
     const int port = 47313;
-    std::vector<std::string> certs = {makeCert("a", true), makeCert("b", true), makeCert("c", false)};
+    std::string keyB;
+    std::vector<std::string> certs = {makeCert("a", true), makeCert("b", true, &keyB), makeCert("c", false)};
     Peers peers;
     for (int i = 0; i < 3; ++i) {
         auto a = beaconArgs(port, std::string(1, static_cast<char>('a' + i)));
@@ -263,7 +264,9 @@ TEST_F(ZreCurve, NodeWithAWrongCertificateIsRefused)
     peers.push_back(std::make_unique<PeerProcess>(beaconArgs(port, "plain")));
     for (auto& p : peers)
         ASSERT_TRUE(p->ready());
-    ASSERT_TRUE(peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 5000));
+    auto enter = peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 5000);
+    ASSERT_TRUE(enter);
+    EXPECT_NE(enter->find("X-PUBLICKEY=" + keyB), std::string::npos) << *enter;
     ASSERT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 5000));
     auto enterOf = [](const std::string& uuid) {
         return [uuid](const std::string& l) { return l.rfind("ENTER " + uuid, 0) == 0; };
@@ -272,7 +275,6 @@ TEST_F(ZreCurve, NodeWithAWrongCertificateIsRefused)
     EXPECT_FALSE(peers[1]->waitFor(enterOf(peers[2]->uuid()), 100));
     EXPECT_FALSE(peers[0]->waitFor(enterOf(peers[3]->uuid()), 100));
     EXPECT_FALSE(peers[3]->waitPrefix("ENTER ", 100));
-    // the accepted peers announce their public key
     peers[0]->send("whisper " + peers[1]->uuid() + " 01");
     EXPECT_TRUE(peers[1]->waitPrefix("WHISPER " + peers[0]->uuid() + " 01", 3000));
 }
@@ -302,6 +304,70 @@ TEST_F(ZreCurve, SecureNodesMeetThroughASecureBroker)
     EXPECT_FALSE(peers[2]->waitPrefix("ENTER ", 1500));
     EXPECT_FALSE(peers[0]->waitPrefix("ENTER " + peers[2]->uuid(), 100));
     EXPECT_FALSE(peers[1]->waitPrefix("ENTER " + peers[2]->uuid(), 100));
+}
+
+// Two namespaces joined by a veth pair: beacons go out as real broadcasts on a broadcast
+// interface, and a node on the loopback interface of the same namespace, listening on the same
+// port, hears none of them.
+class ZreNetns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0 || system("ip -V >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "needs root and iproute2";
+        std::string id = std::to_string(getpid());
+        nsA_ = "ombzre-a-" + id;
+        nsB_ = "ombzre-b-" + id;
+        vethA_ = "zrea" + id;
+        vethB_ = "zreb" + id;
+        const std::vector<std::string> steps = {
+            "ip netns add " + nsA_,
+            "ip netns add " + nsB_,
+            "ip link add " + vethA_ + " type veth peer name " + vethB_,
+            "ip link set " + vethA_ + " netns " + nsA_,
+            "ip link set " + vethB_ + " netns " + nsB_,
+            "ip -n " + nsA_ + " addr add 10.213.7.1/24 dev " + vethA_,
+            "ip -n " + nsB_ + " addr add 10.213.7.2/24 brd + dev " + vethB_,
+            "ip -n " + nsA_ + " link set lo up",
+            "ip -n " + nsB_ + " link set lo up",
+            "ip -n " + nsA_ + " link set " + vethA_ + " up",
+            "ip -n " + nsB_ + " link set " + vethB_ + " up",
+        };
+        for (const auto& step : steps)
+            ASSERT_EQ(system((step + " 2>&1").c_str()), 0) << step;
+    }
+    void TearDown() override
+    {
+        if (!nsA_.empty()) {
+            (void)!system(("ip netns del " + nsA_ + " 2>/dev/null").c_str());
+            (void)!system(("ip netns del " + nsB_ + " 2>/dev/null").c_str());
+        }
+    }
+    std::vector<std::string> in(const std::string& ns) { return {"ip", "netns", "exec", ns}; }
+    std::string nsA_, nsB_, vethA_, vethB_;
+};
+
+TEST_F(ZreNetns, BeaconsStayOnTheirInterface)
+{
+    const std::string port = "47315";
+    Peers peers;
+    peers.push_back(std::make_unique<PeerProcess>(
+        std::vector<std::string>{"--iface", vethA_, "--port", port, "--interval", "100", "--name", "a"}, in(nsA_)));
+    peers.push_back(std::make_unique<PeerProcess>(
+        std::vector<std::string>{"--iface", "10.213.7.2", "--port", port, "--interval", "100", "--name", "b"}, in(nsB_)));
+    peers.push_back(std::make_unique<PeerProcess>(
+        std::vector<std::string>{"--iface", "lo", "--port", port, "--interval", "100", "--name", "local"}, in(nsA_)));
+    for (auto& p : peers)
+        ASSERT_TRUE(p->ready());
+    EXPECT_EQ(peers[0]->endpoint().rfind("tcp://10.213.7.1:", 0), 0u);
+    auto enter = peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 5000);
+    ASSERT_TRUE(enter);
+    EXPECT_NE(enter->find(" " + peers[1]->endpoint() + " "), std::string::npos);
+    ASSERT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 5000));
+    peers[1]->send("whisper " + peers[0]->uuid() + " 0a0b");
+    EXPECT_TRUE(peers[0]->waitPrefix("WHISPER " + peers[1]->uuid() + " 0a0b", 3000));
+    EXPECT_FALSE(peers[2]->waitPrefix("ENTER ", 500));
+    EXPECT_FALSE(peers[0]->waitPrefix("ENTER " + peers[2]->uuid(), 100));
 }
 
 } // namespace

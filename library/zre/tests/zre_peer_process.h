@@ -23,7 +23,8 @@ class PeerProcess {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit PeerProcess(std::vector<std::string> args)
+    // `prefix` runs the peer through another program (e.g. "ip netns exec <name>").
+    explicit PeerProcess(std::vector<std::string> args, std::vector<std::string> prefix = {})
     {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
@@ -35,11 +36,12 @@ public:
         posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         args.insert(args.begin(), ZRE_PEER_PATH);
+        args.insert(args.begin(), prefix.begin(), prefix.end());
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, ZRE_PEER_PATH, &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
