@@ -211,6 +211,14 @@ TEST(ZreNodes, TwoNodesMeetThroughAGossipBroker)
     EXPECT_TRUE(peers[0]->waitPrefix("WHISPER " + peers[1]->uuid() + " 6869", 3000));
     // idle peers stay alive past the expiry thanks to PING / PING-OK
     EXPECT_FALSE(peers[0]->waitPrefix("EXIT ", 3500));
+    // a node that stops and starts again is met again through what the gossip told it
+    peers[1]->send("stop");
+    EXPECT_TRUE(peers[0]->waitPrefix("EXIT " + peers[1]->uuid(), 1500));
+    EXPECT_TRUE(peers[1]->waitPrefix("STOP " + peers[1]->uuid(), 1500));
+    peers[1]->send("start");
+    EXPECT_TRUE(peers[1]->waitPrefix("STARTED", 1500));
+    EXPECT_TRUE(peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 3000));
+    EXPECT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 3000));
     EXPECT_EQ(peers[1]->quit(), 0);
     EXPECT_TRUE(peers[0]->waitPrefix("EXIT " + peers[1]->uuid(), 1500));
 }
