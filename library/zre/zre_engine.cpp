@@ -254,6 +254,7 @@ private:
     std::string advertised_;
     zcert_t* cert_ = nullptr;
     std::string zapDomain_ = "global";
+    int64_t maxMessageSize_ = 0;
     int interval_ = 1000;
     int evasive_ = 5000;
     int silent_ = 5000;
@@ -373,6 +374,11 @@ bool Engine::handlePipe()
                 reinterpret_cast<const byte*>(sec.data()));
         }
         reply(cert_ != nullptr);
+    } else if (cmd == "SET MAXMSGSIZE") {
+        // applied when the mailbox is bound (its listener copies the option then)
+        if (!started_)
+            maxMessageSize_ = strtoll(popText(msg).c_str(), nullptr, 10);
+        reply(!started_);
     } else if (cmd == "SET ZAP") {
         zapDomain_ = popText(msg);
         reply(true);
@@ -528,6 +534,8 @@ bool Engine::start()
         return true;
     inbox_ = zsock_new(ZMQ_ROUTER);
     zsock_set_router_handover(inbox_, 1);
+    if (maxMessageSize_ > 0)
+        zsock_set_maxmsgsize(inbox_, static_cast<int>(std::min<int64_t>(maxMessageSize_, INT32_MAX)));
     zsock_set_linger(inbox_, 0);
     if (cert_) {
         zcert_apply(cert_, inbox_);

@@ -108,6 +108,7 @@ private:
             zsock_destroy(&server_);
             server_ = zsock_new(ZMQ_ROUTER);
             zsock_set_linger(server_, 0);
+            zsock_set_maxmsgsize(server_, static_cast<int>(kGossipMaxValue + 512));
             if (args_.publicKey && args_.secretKey) {
                 zsock_set_curve_publickey_bin(server_, args_.publicKey->data());
                 zsock_set_curve_secretkey_bin(server_, args_.secretKey->data());
@@ -129,6 +130,7 @@ private:
             std::string key = popText(msg);
             zsock_t* remote = zsock_new(ZMQ_DEALER);
             zsock_set_linger(remote, 0);
+            zsock_set_maxmsgsize(remote, static_cast<int>(kGossipMaxValue + 512));
             zsock_set_sndtimeo(remote, 0);
             if (!key.empty()) {
                 auto serverKey = keyFromZ85(key);

@@ -264,6 +264,11 @@ void Node::setCertificate(zcert_t* certificate)
     command(makeCommand("SET CERT", {pub, sec}), true);
 }
 
+bool Node::setMaxMessageSize(int64_t bytes)
+{
+    return command(makeCommand("SET MAXMSGSIZE", {std::to_string(bytes)}), true);
+}
+
 void Node::setZapDomain(const std::string& domain) { command(makeCommand("SET ZAP", {domain}), true); }
 
 void Node::setInterval(int ms) { command(makeCommand("SET INTERVAL", {std::to_string(ms)}), true); }

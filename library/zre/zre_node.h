@@ -82,6 +82,9 @@ public:
     void setAdvertisedEndpoint(const std::string& endpoint);     // published instead of ours
     // CURVE: the node's key pair (copied) and the ZAP domain of its mailbox.
     void setCertificate(zcert_t* certificate);
+    // Largest frame a peer may send to our mailbox; a peer that sends a larger one is
+    // disconnected. 0 = no limit (default). Before start.
+    bool setMaxMessageSize(int64_t bytes);
     void setZapDomain(const std::string& domain);
 
     // ---- settings before start and while running

@@ -352,6 +352,37 @@ TEST_F(ZreWire, PeerHeardOnlyByBeaconsIsSilent)
     EXPECT_EQ(event->peerUuid, fake.id());
 }
 
+TEST(ZreNodeApi, FramesOverTheSizeLimitCutThePeerOff)
+{
+    Node node;
+    node.setInterface("lo");
+    node.setPort(kPort + 2);
+    ASSERT_TRUE(node.setMaxMessageSize(1000));
+    ASSERT_TRUE(node.start());
+    EXPECT_FALSE(node.setMaxMessageSize(2000));
+    auto next = [&](int timeoutMs) -> std::optional<Event> {
+        zpoller_t* poller = zpoller_new(node.socket(), nullptr);
+        void* ready = zpoller_wait(poller, timeoutMs);
+        zpoller_destroy(&poller);
+        return ready ? node.receive() : std::nullopt;
+    };
+    FakePeer big(node.endpoint());
+    big.hello();
+    ASSERT_TRUE(next(2000));
+    Message whisper;
+    whisper.command = Command::Whisper;
+    big.send(whisper, {std::string(2000, 'x')});
+    EXPECT_FALSE(next(300));
+    FakePeer small(node.endpoint());
+    small.hello();
+    ASSERT_TRUE(next(2000));
+    small.send(whisper, {std::string(900, 'y')});
+    auto w = next(2000);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->type, EventType::Whisper);
+    EXPECT_EQ(w->peerUuid, small.id());
+}
+
 TEST(ZreNodeApi, SettingsAndRefusals)
 {
     Node node;
