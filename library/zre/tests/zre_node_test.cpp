@@ -157,6 +157,24 @@ TEST(ZreNodes, ElectOneLeaderAndReelectAfterAKill)
     for (auto& p : peers) {
         EXPECT_TRUE(p->waitPrefix("LEADER " + next + " E", 5000)) << p->uuid() << dump(peers);
     }
+
+    // the member that did not contest joins the contest while running
+    auto& member = *peers.back();
+    member.send("contest E");
+    std::string best = std::min(next, member.uuid());
+    for (auto& p : peers)
+        p->clear();
+    if (best != next) {
+        for (auto& p : peers) {
+            EXPECT_TRUE(p->waitPrefix("LEADER " + best + " E", 5000)) << p->uuid() << dump(peers);
+        }
+    } else {
+        int wait = 1500; // the others were listening meanwhile
+        for (auto& p : peers) {
+            EXPECT_FALSE(p->waitPrefix("LEADER ", wait)) << p->uuid() << dump(peers);
+            wait = 50;
+        }
+    }
 }
 
 TEST(ZreNodes, FrozenPeerIsEvasiveThenExpiresWithTimeoutsChangedLive)
