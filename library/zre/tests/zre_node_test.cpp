@@ -217,13 +217,15 @@ TEST(ZreNodes, TwoNodesMeetThroughAGossipBroker)
     peers.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{
         "--name", "broker", "--gossip-bind", tcp(gossip), "--endpoint", tcp(mailboxA), "--expiry", "3000"}));
     peers.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{
-        "--name", "client", "--gossip-connect", tcp(gossip), "--endpoint", tcp(mailboxB), "--expiry", "3000"}));
+        "--name", "client", "--gossip-connect", tcp(gossip), "--endpoint", tcp(mailboxB), "--expiry", "3000",
+        "--advertise", "tcp://localhost:" + std::to_string(mailboxB)}));
     for (auto& p : peers)
         ASSERT_TRUE(p->ready());
     EXPECT_EQ(peers[0]->endpoint(), tcp(mailboxA));
     auto enter = peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 5000);
     ASSERT_TRUE(enter);
-    EXPECT_NE(enter->find(" client " + tcp(mailboxB)), std::string::npos);
+    // the client is known by the endpoint it advertises
+    EXPECT_NE(enter->find(" client tcp://localhost:" + std::to_string(mailboxB)), std::string::npos) << *enter;
     ASSERT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 5000));
     peers[1]->send("whisper " + peers[0]->uuid() + " 6869");
     EXPECT_TRUE(peers[0]->waitPrefix("WHISPER " + peers[1]->uuid() + " 6869", 3000));

@@ -261,6 +261,21 @@ TEST_F(ZreWire, LostMessagesAndStatusOutOfStepDropThePeer)
         EXPECT_EQ(exit->type, EventType::Exit) << c.what;
         EXPECT_EQ(exit->peerUuid, fake.id()) << c.what;
     }
+    // a second HELLO means the peer restarted: it leaves and enters again
+    {
+        FakePeer fake(node.endpoint());
+        fake.hello();
+        ASSERT_TRUE(next());
+        fake.sequence = 0;
+        fake.hello();
+        auto exit = next();
+        ASSERT_TRUE(exit);
+        EXPECT_EQ(exit->type, EventType::Exit);
+        auto again = next();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->type, EventType::Enter);
+        EXPECT_EQ(again->peerUuid, fake.id());
+    }
     // in step: status 1 after a HELLO carrying 0
     FakePeer fake(node.endpoint());
     fake.hello();
