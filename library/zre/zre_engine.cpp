@@ -340,7 +340,7 @@ bool Engine::handlePipe()
 {
     zmsg_t* msg = zmsg_recv(pipe_);
     if (!msg)
-        return false; // interrupted
+        return zmq_errno() != ETERM; // a signal only interrupted the read
     std::string cmd = popText(msg);
     if (cmd == "$TERM") {
         terminated_ = true;

@@ -191,7 +191,12 @@ zmsg_t* Node::request(zmsg_t* msg)
         zmsg_destroy(&msg);
         return nullptr;
     }
-    return zmsg_recv(actor_);
+    // a signal may interrupt the wait; the answer still comes and must not be left behind
+    for (;;) {
+        zmsg_t* reply = zmsg_recv(actor_);
+        if (reply || zmq_errno() != EINTR)
+            return reply;
+    }
 }
 
 static zmsg_t* makeCommand(const char* name, std::initializer_list<std::string> args = {})
