@@ -348,8 +348,11 @@ protected:
         nsB_ = "ombzre-b-" + id;
         vethA_ = "zrea" + id;
         vethB_ = "zreb" + id;
+        if (system(("ip netns add " + nsA_ + " 2>/dev/null").c_str()) != 0) {
+            nsA_.clear();
+            GTEST_SKIP() << "cannot create network namespaces here";
+        }
         const std::vector<std::string> steps = {
-            "ip netns add " + nsA_,
             "ip netns add " + nsB_,
             "ip link add " + vethA_ + " type veth peer name " + vethB_,
             "ip link set " + vethA_ + " netns " + nsA_,
