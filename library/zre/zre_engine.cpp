@@ -199,7 +199,8 @@ private:
         return it == peers_.end() ? nullptr : &it->second;
     }
     Peer* createPeer(const Uuid& uuid, const std::string& endpoint, const std::optional<CurveKey>& key);
-    void removePeer(const std::string& id, const char* reason);
+    // `fault`: dropped for a protocol fault; a peer known from gossip is then greeted again
+    void removePeer(const std::string& id, const char* reason, bool fault = false);
     bool sendTo(Peer& peer, Message message, zmsg_t* content = nullptr);
     void handleInbox();
     void handleMessage(Peer& peer, const Message& message, zmsg_t* content);
@@ -273,6 +274,7 @@ private:
     bool secureGossip_ = false;
     bool gossipPublished_ = false;
     std::map<std::string, std::string> gossipTable_; // uuid text -> published value
+    std::map<std::string, int64_t> regreet_;         // uuid text -> when to connect again
     std::map<std::string, Peer> peers_;
     std::set<std::string> ownGroups_;
     uint8_t status_ = 0;
@@ -625,6 +627,7 @@ void Engine::stop()
         }
     }
     peers_.clear();
+    regreet_.clear();
     zsock_destroy(&inbox_);
     endpoint_.clear();
     started_ = false;
@@ -813,11 +816,13 @@ Peer* Engine::createPeer(const Uuid& uuid, const std::string& endpoint, const st
     return &peer;
 }
 
-void Engine::removePeer(const std::string& id, const char* reason)
+void Engine::removePeer(const std::string& id, const char* reason, bool fault)
 {
     auto it = peers_.find(id);
     if (it == peers_.end())
         return;
+    if (fault && !beaconOn_ && gossipTable_.count(id))
+        regreet_[id] = zclock_mono() + std::clamp(interval_, 100, 1000);
     Peer peer = std::move(it->second);
     peers_.erase(it);
     zsock_destroy(&peer.mailbox);
@@ -886,7 +891,7 @@ void Engine::handleInbox()
             } else if (message->sequence != peer->wantSequence) {
                 log(LogLevel::Warning, format("%s from %s out of sequence (%u, expected %u): peer dropped",
                     commandName(message->command), id.c_str(), message->sequence, peer->wantSequence));
-                removePeer(id, "lost messages");
+                removePeer(id, "lost messages", true);
             } else {
                 ++peer->wantSequence;
                 refresh(*peer, true);
@@ -967,7 +972,7 @@ void Engine::handleMessage(Peer& peer, const Message& m, zmsg_t* content)
         if (m.status != expected) {
             log(LogLevel::Warning, format("%s from %s with status %u, expected %u: peer dropped",
                 commandName(m.command), id.c_str(), m.status, expected));
-            removePeer(id, "status out of step");
+            removePeer(id, "status out of step", true);
             return;
         }
         peer.status = m.status;
@@ -1042,6 +1047,16 @@ void Engine::tick()
     }
     for (const auto& id : expired)
         removePeer(id, "expired");
+    for (auto it = regreet_.begin(); it != regreet_.end();) {
+        if (now < it->second) {
+            ++it;
+            continue;
+        }
+        auto entry = gossipTable_.find(it->first);
+        if (entry != gossipTable_.end() && !findPeer(it->first))
+            deliverGossip(entry->first, entry->second);
+        it = regreet_.erase(it);
+    }
     for (auto& [group, election] : elections_) {
         if (election.restartAt && now >= election.restartAt) {
             election.restartAt = 0;

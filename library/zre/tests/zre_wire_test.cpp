@@ -398,6 +398,53 @@ TEST(ZreNodeApi, FramesOverTheSizeLimitCutThePeerOff)
     EXPECT_EQ(w->peerUuid, small.id());
 }
 
+TEST(ZreNodeApi, GossipPeerDroppedForLostMessagesIsGreetedAgain)
+{
+    // a broker that knows a fake peer's mailbox
+    zactor_t* broker = zactor_new(zgossip, const_cast<char*>("broker"));
+    zstr_sendx(broker, "BIND", "tcp://127.0.0.1:*", NULL);
+    zstr_sendx(broker, "PORT", NULL);
+    char *cmd = nullptr, *port = nullptr;
+    zstr_recvx(broker, &cmd, &port, NULL);
+    std::string brokerEndpoint = std::string("tcp://127.0.0.1:") + port;
+    zstr_free(&cmd);
+    zstr_free(&port);
+
+    zsock_t* holder = zsock_new(ZMQ_ROUTER);
+    int mailboxPort = zsock_bind(holder, "tcp://127.0.0.1:*");
+    zsock_destroy(&holder);
+    Node node;
+    node.setEndpoint("tcp://127.0.0.1:" + std::to_string(mailboxPort));
+    node.setInterval(100);
+    ASSERT_TRUE(node.gossipConnect(brokerEndpoint));
+    ASSERT_TRUE(node.start());
+    FakePeer fake(node.endpoint());
+    std::string fakeEndpoint = "tcp://127.0.0.1:" + std::to_string(fake.inboxPort);
+    zstr_sendx(broker, "PUBLISH", fake.id().c_str(), fakeEndpoint.c_str(), NULL);
+
+    zpoller_t* poller = zpoller_new(fake.inbox, nullptr);
+    auto nextHello = [&]() -> bool {
+        while (zpoller_wait(poller, 3000)) {
+            zmsg_t* msg = zmsg_recv(fake.inbox);
+            zframe_t* body = zmsg_last(msg);
+            auto m = decodeMessage(zframe_data(body), zframe_size(body));
+            zmsg_destroy(&msg);
+            if (m && m->command == Command::Hello)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(nextHello()); // the node learnt the fake from the broker
+    fake.hello();
+    Message whisper;
+    whisper.command = Command::Whisper;
+    fake.send(whisper, {"x"}, uint16_t(9));
+    // dropped for the gap, then greeted again from what the gossip told
+    EXPECT_TRUE(nextHello());
+    zpoller_destroy(&poller);
+    zactor_destroy(&broker);
+}
+
 TEST(ZreNodeApi, SettingsAndRefusals)
 {
     Node node;
