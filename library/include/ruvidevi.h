@@ -724,6 +724,150 @@ OMB_EXPORT void omb_mapping_save(void);
 OMB_EXPORT bool mapping_is_equal(const char *first_json, const char *second_json);
 /* ---- Mappings: end ---- */
 
+/* ---- Services: begin ---- */
+/*
+ * A service is a named operation of an agent: typed arguments, optional named replies (each
+ * with its own arguments) and, in the process that owns the agent, a callback. Argument lists
+ * passed to the library are consumed by it; name lists are freed with omb_free_services_list.
+ */
+OMB_EXPORT void omb_service_args_add_int(omb_service_arg_t **list, int value);
+OMB_EXPORT void omb_service_args_add_bool(omb_service_arg_t **list, bool value);
+OMB_EXPORT void omb_service_args_add_double(omb_service_arg_t **list, double value);
+OMB_EXPORT void omb_service_args_add_string(omb_service_arg_t **list, const char *value);
+OMB_EXPORT void omb_service_args_add_data(omb_service_arg_t **list, void *value, size_t size);
+OMB_EXPORT omb_service_arg_t *omb_service_args_clone(omb_service_arg_t *list);
+OMB_EXPORT void omb_service_args_destroy(omb_service_arg_t **list);
+
+/* The list is consumed (freed, *list set to none) whatever the result. */
+OMB_EXPORT omb_result_t ombagent_service_call(ombagent_t *agent, const char *agent_name_or_uuid,
+                                              const char *service_name, omb_service_arg_t **list,
+                                              const char *token);
+
+OMB_EXPORT omb_result_t ombagent_service_init(ombagent_t *agent, const char *name,
+                                              ombagent_service_fn cb, void *my_data);
+OMB_EXPORT omb_result_t ombagent_service_remove(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_service_set_description(ombagent_t *agent, const char *name,
+                                                         const char *description);
+OMB_EXPORT char *ombagent_service_description(ombagent_t *agent, const char *name);
+OMB_EXPORT omb_result_t ombagent_service_arg_add(ombagent_t *agent, const char *service_name,
+                                                 const char *arg_name, omb_io_value_type_t type);
+OMB_EXPORT omb_result_t ombagent_service_arg_remove(ombagent_t *agent, const char *service_name,
+                                                    const char *arg_name);
+OMB_EXPORT omb_result_t ombagent_service_arg_set_description(ombagent_t *agent,
+                                                             const char *service_name,
+                                                             const char *arg_name,
+                                                             const char *description);
+OMB_EXPORT char *ombagent_service_arg_description(ombagent_t *agent, const char *service_name,
+                                                  const char *arg_name);
+OMB_EXPORT omb_result_t ombagent_service_reply_add(ombagent_t *agent, const char *service_name,
+                                                   const char *reply_name);
+OMB_EXPORT omb_result_t ombagent_service_reply_remove(ombagent_t *agent, const char *service_name,
+                                                      const char *reply_name);
+OMB_EXPORT omb_result_t ombagent_service_reply_set_description(ombagent_t *agent,
+                                                               const char *service_name,
+                                                               const char *reply_name,
+                                                               const char *description);
+OMB_EXPORT char *ombagent_service_reply_description(ombagent_t *agent, const char *service_name,
+                                                    const char *reply_name);
+OMB_EXPORT omb_result_t ombagent_service_reply_arg_add(ombagent_t *agent,
+                                                       const char *service_name,
+                                                       const char *reply_name,
+                                                       const char *arg_name,
+                                                       omb_io_value_type_t type);
+OMB_EXPORT omb_result_t ombagent_service_reply_arg_remove(ombagent_t *agent,
+                                                          const char *service_name,
+                                                          const char *reply_name,
+                                                          const char *arg_name);
+OMB_EXPORT omb_result_t ombagent_service_reply_arg_set_description(ombagent_t *agent,
+                                                                   const char *service_name,
+                                                                   const char *reply_name,
+                                                                   const char *arg_name,
+                                                                   const char *description);
+OMB_EXPORT char *ombagent_service_reply_arg_description(ombagent_t *agent,
+                                                        const char *service_name,
+                                                        const char *reply_name,
+                                                        const char *arg_name);
+OMB_EXPORT size_t ombagent_service_count(ombagent_t *agent);
+OMB_EXPORT bool ombagent_service_exists(ombagent_t *agent, const char *name);
+OMB_EXPORT char **ombagent_service_list(ombagent_t *agent, size_t *nb_of_elements);
+/* The declared arguments themselves, not a copy: valid until the definition changes. */
+OMB_EXPORT omb_service_arg_t *ombagent_service_args_first(ombagent_t *agent,
+                                                          const char *service_name);
+OMB_EXPORT size_t ombagent_service_args_count(ombagent_t *agent, const char *service_name);
+OMB_EXPORT bool ombagent_service_arg_exists(ombagent_t *agent, const char *service_name,
+                                            const char *arg_name);
+OMB_EXPORT bool ombagent_service_has_replies(ombagent_t *agent, const char *service_name);
+OMB_EXPORT bool ombagent_service_has_reply(ombagent_t *agent, const char *service_name,
+                                           const char *reply_name);
+OMB_EXPORT char **ombagent_service_reply_names(ombagent_t *agent, const char *service_name,
+                                               size_t *service_replies_nbr);
+OMB_EXPORT omb_service_arg_t *ombagent_service_reply_args_first(ombagent_t *agent,
+                                                                const char *service_name,
+                                                                const char *reply_name);
+OMB_EXPORT size_t ombagent_service_reply_args_count(ombagent_t *agent, const char *service_name,
+                                                    const char *reply_name);
+OMB_EXPORT bool ombagent_service_reply_arg_exists(ombagent_t *agent, const char *service_name,
+                                                  const char *reply_name, const char *arg_name);
+OMB_EXPORT void omb_free_services_list(char **list, size_t nb_of_elements);
+
+/* Default-agent forms. */
+OMB_EXPORT omb_result_t omb_service_call(const char *agent_name_or_uuid, const char *service_name,
+                                         omb_service_arg_t **list, const char *token);
+OMB_EXPORT omb_result_t omb_service_init(const char *name, omb_service_fn cb, void *my_data);
+OMB_EXPORT omb_result_t omb_service_remove(const char *name);
+OMB_EXPORT omb_result_t omb_service_set_description(const char *name, const char *description);
+OMB_EXPORT char *omb_service_description(const char *name);
+OMB_EXPORT omb_result_t omb_service_arg_add(const char *service_name, const char *arg_name,
+                                            omb_io_value_type_t type);
+OMB_EXPORT omb_result_t omb_service_arg_remove(const char *service_name, const char *arg_name);
+OMB_EXPORT omb_result_t omb_service_arg_set_description(const char *service_name,
+                                                        const char *arg_name,
+                                                        const char *description);
+OMB_EXPORT char *omb_service_arg_description(const char *service_name, const char *arg_name);
+OMB_EXPORT omb_result_t omb_service_reply_add(const char *service_name, const char *reply_name);
+OMB_EXPORT omb_result_t omb_service_reply_remove(const char *service_name,
+                                                 const char *reply_name);
+OMB_EXPORT omb_result_t omb_service_reply_set_description(const char *service_name,
+                                                          const char *reply_name,
+                                                          const char *description);
+OMB_EXPORT char *omb_service_reply_description(const char *service_name, const char *reply_name);
+OMB_EXPORT omb_result_t omb_service_reply_arg_add(const char *service_name,
+                                                  const char *reply_name, const char *arg_name,
+                                                  omb_io_value_type_t type);
+OMB_EXPORT omb_result_t omb_service_reply_arg_remove(const char *service_name,
+                                                     const char *reply_name,
+                                                     const char *arg_name);
+OMB_EXPORT omb_result_t omb_service_reply_arg_set_description(const char *service_name,
+                                                              const char *reply_name,
+                                                              const char *arg_name,
+                                                              const char *description);
+OMB_EXPORT char *omb_service_reply_arg_description(const char *service_name,
+                                                   const char *reply_name, const char *arg_name);
+OMB_EXPORT size_t omb_service_count(void);
+OMB_EXPORT bool omb_service_exists(const char *name);
+OMB_EXPORT char **omb_service_list(size_t *nb_of_elements);
+OMB_EXPORT omb_service_arg_t *omb_service_args_first(const char *service_name);
+OMB_EXPORT size_t omb_service_args_count(const char *service_name);
+OMB_EXPORT bool omb_service_arg_exists(const char *service_name, const char *arg_name);
+OMB_EXPORT bool omb_service_has_replies(const char *service_name);
+OMB_EXPORT bool omb_service_has_reply(const char *service_name, const char *reply_name);
+OMB_EXPORT char **omb_service_reply_names(const char *service_name, size_t *service_replies_nbr);
+OMB_EXPORT omb_service_arg_t *omb_service_reply_args_first(const char *service_name,
+                                                           const char *reply_name);
+OMB_EXPORT size_t omb_service_reply_args_count(const char *service_name, const char *reply_name);
+OMB_EXPORT bool omb_service_reply_arg_exists(const char *service_name, const char *reply_name,
+                                             const char *arg_name);
+
+/*
+ * Rebuilds the arguments of a received call: one record per declared argument of `service`,
+ * each taken from the next frame of `msg` (popped); `*args` must be none. Frames after the
+ * last declared argument stay in `msg`. On failure the list is freed and *args is none.
+ */
+OMB_EXPORT omb_result_t service_make_values_to_arguments_from_message(omb_service_arg_t **args,
+                                                                      omb_service_t *service,
+                                                                      zmsg_t *msg);
+/* ---- Services: end ---- */
+
 /* ---- Default-agent API: begin ---- */
 /* The default agent's forms of the agent API act on core_agent, created on first use. */
 OMB_EXPORT void omb_constraints_enforce(bool enforce);

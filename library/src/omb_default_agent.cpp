@@ -4,10 +4,11 @@
 //
 // Twins of the identity, mute and real-time functions live in ombagent.cpp, those of the
 // definition functions in omb_definition.cpp and omb_parser.cpp, those of the mapping functions
-// in omb_mapping.cpp.
+// in omb_mapping.cpp; those of the service functions are at the end of this file.
 #include "omb_private.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -473,4 +474,240 @@ void omb_free_iop_list(char **list, size_t nb_of_elements)
 {
     s_deprecated(__func__, "omb_free_io_list");
     omb_free_io_list(list, nb_of_elements);
+}
+
+// ---- services ----------------------------------------------------------------------------------
+
+namespace {
+
+// Calls the user's service callback without the agent argument, while its wrapper is still the
+// one registered for the service (a removal may free it while a call is on its way).
+void s_service_trampoline(ombagent_t *, const char *sender_agent_name,
+                          const char *sender_agent_uuid, const char *service_name,
+                          omb_service_arg_t *first_argument, size_t args_nb, const char *token,
+                          void *my_data)
+{
+    omb_service_fn *callback = nullptr;
+    void *data = nullptr;
+    const bool lock = !model_lock_held_by_this_thread();
+    if (lock)
+        model_read_write_lock(__func__, __LINE__);
+    if (core_context && service_name &&
+        zhash_lookup(core_context->service_cb_wrappers, service_name) == my_data) {
+        auto *w = static_cast<service_cb_wrapper *>(my_data);
+        callback = reinterpret_cast<omb_service_fn *>(w->callback);
+        data = w->data;
+    }
+    if (lock)
+        model_read_write_unlock(__func__, __LINE__);
+    if (callback)
+        callback(sender_agent_name, sender_agent_uuid, service_name, first_argument, args_nb,
+                 token, data);
+}
+
+void s_free_service_wrapper(const char *name)
+{
+    model_read_write_lock(__func__, __LINE__);
+    auto *w = static_cast<service_cb_wrapper *>(zhash_lookup(core_context->service_cb_wrappers, name));
+    if (w) {
+        zhash_delete(core_context->service_cb_wrappers, name);
+        s_free_string(&w->name);
+        free(w);
+    }
+    model_read_write_unlock(__func__, __LINE__);
+}
+
+} // namespace
+
+omb_result_t omb_service_init(const char *name, omb_service_fn cb, void *my_data)
+{
+    omb_REQUIRE(name);
+    omb_REQUIRE(cb);
+    core_init_agent();
+    if (!*name || strlen(name) > OMB_MAX_SERVICE_NAME_LENGTH ||
+        !model_check_string(name, OMB_MAX_SERVICE_NAME_LENGTH)) {
+        omb_log(OMB_LOG_ERROR, __func__, "invalid service name '%.64s' : refused", name);
+        return OMB_FAILURE;
+    }
+    model_read_write_lock(__func__, __LINE__);
+    if (zhash_lookup(core_context->service_cb_wrappers, name)) {
+        model_read_write_unlock(__func__, __LINE__);
+        omb_log(OMB_LOG_ERROR, __func__, "service with name %s exists and already has a callback",
+                name);
+        return OMB_FAILURE;
+    }
+    auto *w = static_cast<service_cb_wrapper *>(calloc(1, sizeof(service_cb_wrapper)));
+    omb_ASSERT_ALLOC(w);
+    w->name = s_strndup(name, OMB_MAX_SERVICE_NAME_LENGTH);
+    w->callback = reinterpret_cast<void *>(cb);
+    w->data = my_data;
+    zhash_insert(core_context->service_cb_wrappers, w->name, w);
+    const std::string service_name = w->name;
+    model_read_write_unlock(__func__, __LINE__);
+    if (ombagent_service_init(core_agent, service_name.c_str(), s_service_trampoline, w) !=
+        OMB_SUCCESS) {
+        s_free_service_wrapper(service_name.c_str());
+        return OMB_FAILURE;
+    }
+    return OMB_SUCCESS;
+}
+
+omb_result_t omb_service_remove(const char *name)
+{
+    omb_REQUIRE(name);
+    core_init_agent();
+    omb_result_t result = ombagent_service_remove(core_agent, name);
+    if (result == OMB_SUCCESS)
+        s_free_service_wrapper(name);
+    return result;
+}
+
+omb_result_t omb_service_call(const char *agent_name_or_uuid, const char *service_name,
+                              omb_service_arg_t **list, const char *token)
+{
+    core_init_agent();
+    return ombagent_service_call(core_agent, agent_name_or_uuid, service_name, list, token);
+}
+omb_result_t omb_service_set_description(const char *name, const char *description)
+{
+    omb_REQUIRE(name);
+    core_init_agent();
+    return ombagent_service_set_description(core_agent, name, description);
+}
+char *omb_service_description(const char *name)
+{
+    omb_REQUIRE(name);
+    core_init_agent();
+    return ombagent_service_description(core_agent, name);
+}
+omb_result_t omb_service_arg_add(const char *service_name, const char *arg_name,
+                                 omb_io_value_type_t type)
+{
+    core_init_agent();
+    return ombagent_service_arg_add(core_agent, service_name, arg_name, type);
+}
+omb_result_t omb_service_arg_remove(const char *service_name, const char *arg_name)
+{
+    core_init_agent();
+    return ombagent_service_arg_remove(core_agent, service_name, arg_name);
+}
+omb_result_t omb_service_arg_set_description(const char *service_name, const char *arg_name,
+                                             const char *description)
+{
+    core_init_agent();
+    return ombagent_service_arg_set_description(core_agent, service_name, arg_name, description);
+}
+char *omb_service_arg_description(const char *service_name, const char *arg_name)
+{
+    core_init_agent();
+    return ombagent_service_arg_description(core_agent, service_name, arg_name);
+}
+omb_result_t omb_service_reply_add(const char *service_name, const char *reply_name)
+{
+    core_init_agent();
+    return ombagent_service_reply_add(core_agent, service_name, reply_name);
+}
+omb_result_t omb_service_reply_remove(const char *service_name, const char *reply_name)
+{
+    core_init_agent();
+    return ombagent_service_reply_remove(core_agent, service_name, reply_name);
+}
+omb_result_t omb_service_reply_set_description(const char *service_name, const char *reply_name,
+                                               const char *description)
+{
+    core_init_agent();
+    return ombagent_service_reply_set_description(core_agent, service_name, reply_name,
+                                                  description);
+}
+char *omb_service_reply_description(const char *service_name, const char *reply_name)
+{
+    core_init_agent();
+    return ombagent_service_reply_description(core_agent, service_name, reply_name);
+}
+omb_result_t omb_service_reply_arg_add(const char *service_name, const char *reply_name,
+                                       const char *arg_name, omb_io_value_type_t type)
+{
+    core_init_agent();
+    return ombagent_service_reply_arg_add(core_agent, service_name, reply_name, arg_name, type);
+}
+omb_result_t omb_service_reply_arg_remove(const char *service_name, const char *reply_name,
+                                          const char *arg_name)
+{
+    core_init_agent();
+    return ombagent_service_reply_arg_remove(core_agent, service_name, reply_name, arg_name);
+}
+omb_result_t omb_service_reply_arg_set_description(const char *service_name,
+                                                   const char *reply_name, const char *arg_name,
+                                                   const char *description)
+{
+    core_init_agent();
+    return ombagent_service_reply_arg_set_description(core_agent, service_name, reply_name,
+                                                      arg_name, description);
+}
+char *omb_service_reply_arg_description(const char *service_name, const char *reply_name,
+                                        const char *arg_name)
+{
+    core_init_agent();
+    return ombagent_service_reply_arg_description(core_agent, service_name, reply_name, arg_name);
+}
+size_t omb_service_count(void)
+{
+    core_init_agent();
+    return ombagent_service_count(core_agent);
+}
+bool omb_service_exists(const char *name)
+{
+    core_init_agent();
+    return ombagent_service_exists(core_agent, name);
+}
+char **omb_service_list(size_t *nb_of_elements)
+{
+    core_init_agent();
+    return ombagent_service_list(core_agent, nb_of_elements);
+}
+omb_service_arg_t *omb_service_args_first(const char *service_name)
+{
+    core_init_agent();
+    return ombagent_service_args_first(core_agent, service_name);
+}
+size_t omb_service_args_count(const char *service_name)
+{
+    core_init_agent();
+    return ombagent_service_args_count(core_agent, service_name);
+}
+bool omb_service_arg_exists(const char *service_name, const char *arg_name)
+{
+    core_init_agent();
+    return ombagent_service_arg_exists(core_agent, service_name, arg_name);
+}
+bool omb_service_has_replies(const char *service_name)
+{
+    core_init_agent();
+    return ombagent_service_has_replies(core_agent, service_name);
+}
+bool omb_service_has_reply(const char *service_name, const char *reply_name)
+{
+    core_init_agent();
+    return ombagent_service_has_reply(core_agent, service_name, reply_name);
+}
+char **omb_service_reply_names(const char *service_name, size_t *service_replies_nbr)
+{
+    core_init_agent();
+    return ombagent_service_reply_names(core_agent, service_name, service_replies_nbr);
+}
+omb_service_arg_t *omb_service_reply_args_first(const char *service_name, const char *reply_name)
+{
+    core_init_agent();
+    return ombagent_service_reply_args_first(core_agent, service_name, reply_name);
+}
+size_t omb_service_reply_args_count(const char *service_name, const char *reply_name)
+{
+    core_init_agent();
+    return ombagent_service_reply_args_count(core_agent, service_name, reply_name);
+}
+bool omb_service_reply_arg_exists(const char *service_name, const char *reply_name,
+                                  const char *arg_name)
+{
+    core_init_agent();
+    return ombagent_service_reply_arg_exists(core_agent, service_name, reply_name, arg_name);
 }

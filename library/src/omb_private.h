@@ -181,6 +181,58 @@ omb_service_t *service_new(const char *name);
 void service_free_service(omb_service_t **service);
 void service_free_values_in_arguments(omb_service_arg_t *arg);
 void service_free_arguments(omb_service_arg_t **first);
+// Declared size of an argument type: integer 4, double 8, bool 1, others 0.
+size_t service_declared_size(omb_io_value_type_t type);
+// The "SERVICE" (or "CALL") whisper of a call: title, caller uuid, callee uuid, service name,
+// token (empty frame for none), one frame per argument, and the 8-byte timestamp unless it is
+// OMB_RT_UNSET. The message belongs to the caller.
+zmsg_t *service_build_call_message(const char *title, const char *caller_uuid,
+                                   const char *callee_uuid, const char *service_name,
+                                   const omb_service_arg_t *args, const char *token,
+                                   int64_t timestamp);
+// The frame of one argument (new bytes, the caller frees) and its size.
+zframe_t *service_encode_argument(const omb_service_arg_t *arg);
+// Log lines of calls (DEBUG). The sent line goes to the caller's log: the short form
+// ("calling ... on the network" / "... locally") unless services are included in the log.
+void service_log_sent_service(ombagent_t *caller, const char *callee_name, const char *callee_uuid,
+                              const char *service_name, const omb_service_arg_t *args,
+                              int64_t timestamp, bool remote);
+void service_log_received_service(ombagent_t *callee, const char *caller_name,
+                                  const char *caller_uuid, const char *service_name,
+                                  const omb_service_arg_t *args, int64_t timestamp);
+// The monitoring line shouted on the caller's own group with every call.
+std::string service_call_shout_text(const char *caller_name, const char *caller_uuid,
+                                    const char *callee_name, const char *service_name,
+                                    const char *callee_uuid);
+
+// What the network layer gives the service calls. Every hook is optional (no network: none).
+struct service_remote_callee {
+    std::string uuid;      // the remote agent
+    std::string name;      // its definition's name, empty while unknown
+    std::string peer_uuid; // the peer it lives on
+    bool old_protocol;     // the peer announced "v2" or "v3": the title is "CALL"
+};
+struct service_network_hooks {
+    // Remote agents whose definition name (uuid while the definition is unknown) or uuid equals
+    // `name_or_uuid`, in table order. Called with the model mutex held.
+    void (*find_remote_agents)(const char *name_or_uuid, std::vector<service_remote_callee> &found);
+    // The name of the remote agent with this uuid; false when there is none. Model mutex held.
+    bool (*remote_agent_name)(const char *uuid, std::string &name);
+    // Under the zyre lock: shout `text` as one frame on `group`, then, when `msg` is given,
+    // whisper it to the peer `peer_uuid` (the message is consumed, *msg set to none).
+    // Called with the model mutex held (order: model mutex, then zyre lock).
+    void (*shout_and_whisper)(const char *group, const char *text, const char *peer_uuid,
+                              zmsg_t **msg);
+};
+// Installs the hooks (none: remove them) and returns those installed before.
+service_network_hooks service_set_network_hooks(const service_network_hooks *hooks);
+// A received "SERVICE" or "CALL" whisper, on the network thread, without the model mutex held.
+// `msg` holds the frames after the title and stays the caller's (it is not changed). Returns
+// OMB_FAILURE when the message is rejected for a missing frame or an unknown callee, and so must
+// be kept from the channel observers; OMB_SUCCESS otherwise (also when the call was dropped
+// later, which the callee's log tells).
+omb_result_t service_LOCKED_handle_received_call(const char *title, const char *peer_name,
+                                                 const char *peer_uuid, zmsg_t *msg);
 
 // ---- parser (definition and mapping documents) ---------------------------------------------
 char *parser_export_definition_legacy_v4(omb_definition_t *definition);

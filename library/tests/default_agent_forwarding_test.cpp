@@ -91,6 +91,26 @@ void count_impulsion(ombagent_t *, omb_io_type_t, const char *, omb_io_value_typ
 
 void ignore_io(omb_io_type_t, const char *, omb_io_value_type_t, void *, size_t, void *) {}
 
+std::vector<std::string> g_service_calls; // "sender-name sender-uuid" per call
+void record_service(ombagent_t *, const char *sender_name, const char *sender_uuid, const char *,
+                    omb_service_arg_t *, size_t, const char *, void *)
+{
+    g_service_calls.push_back(std::string(sender_name) + " " + sender_uuid);
+}
+void ignore_service(const char *, const char *, const char *, omb_service_arg_t *, size_t,
+                    const char *, void *)
+{
+}
+
+// A service "s" on the default agent: argument "a", reply "r" with argument "ra".
+void make_service()
+{
+    ombagent_service_init(core_agent, "s", record_service, nullptr);
+    ombagent_service_arg_add(core_agent, "s", "a", OMB_INTEGER_T);
+    ombagent_service_reply_add(core_agent, "s", "r");
+    ombagent_service_reply_arg_add(core_agent, "s", "r", "ra", OMB_STRING_T);
+}
+
 const char *const kMappingDocument =
     R"({"mappings": [{"fromInput": "in", "toAgent": "far", "toOutput": "out"}]})";
 
@@ -631,6 +651,218 @@ std::vector<Row> rows()
                      std::filesystem::remove(path);
                  }});
 
+    // ---- services
+    t.push_back({FN(omb_service_init), Kind::Wrapper,
+                 [] { omb_service_init("s", ignore_service, nullptr); }, nullptr});
+    t.push_back({FN(omb_service_remove), Kind::Wrapper, [] { omb_service_remove("s"); }, nullptr});
+    t.push_back({FN(omb_service_call), Kind::Forward,
+                 [] { omb_service_call("nobody", "s", nullptr, nullptr); },
+                 [] {
+                     g_service_calls.clear();
+                     ombagent_service_init(core_agent, "s", record_service, nullptr);
+                     ombagent_service_arg_add(core_agent, "s", "n", OMB_INTEGER_T);
+                     omb_service_arg_t *list = nullptr;
+                     omb_service_args_add_int(&list, 4);
+                     EXPECT_EQ(omb_service_call(core_agent->uuid, "s", &list, "t"), OMB_SUCCESS);
+                     EXPECT_EQ(list, nullptr);
+                     ASSERT_EQ(g_service_calls.size(), 1u);
+                     EXPECT_EQ(g_service_calls[0], std::string("no_name ") + core_agent->uuid);
+                 }});
+    t.push_back({FN(omb_service_set_description), Kind::Forward,
+                 [] { omb_service_set_description("s", "d"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_set_description("s", "about"), OMB_SUCCESS);
+                     EXPECT_EQ(take(ombagent_service_description(core_agent, "s")), "about");
+                 }});
+    t.push_back({FN(omb_service_description), Kind::Forward,
+                 [] { free(omb_service_description("s")); },
+                 [] {
+                     make_service();
+                     ombagent_service_set_description(core_agent, "s", "about");
+                     EXPECT_EQ(take(omb_service_description("s")), "about");
+                 }});
+    t.push_back({FN(omb_service_arg_add), Kind::Forward,
+                 [] { omb_service_arg_add("s", "a", OMB_INTEGER_T); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_arg_add("s", "x", OMB_DOUBLE_T), OMB_SUCCESS);
+                     EXPECT_TRUE(ombagent_service_arg_exists(core_agent, "s", "x"));
+                 }});
+    t.push_back({FN(omb_service_arg_remove), Kind::Forward,
+                 [] { omb_service_arg_remove("s", "a"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_arg_remove("s", "a"), OMB_SUCCESS);
+                     EXPECT_FALSE(ombagent_service_arg_exists(core_agent, "s", "a"));
+                 }});
+    t.push_back({FN(omb_service_arg_set_description), Kind::Forward,
+                 [] { omb_service_arg_set_description("s", "a", "d"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_arg_set_description("s", "a", "about"), OMB_SUCCESS);
+                     EXPECT_EQ(take(ombagent_service_arg_description(core_agent, "s", "a")),
+                               "about");
+                 }});
+    t.push_back({FN(omb_service_arg_description), Kind::Forward,
+                 [] { free(omb_service_arg_description("s", "a")); },
+                 [] {
+                     make_service();
+                     ombagent_service_arg_set_description(core_agent, "s", "a", "about");
+                     EXPECT_EQ(take(omb_service_arg_description("s", "a")), "about");
+                 }});
+    t.push_back({FN(omb_service_reply_add), Kind::Forward,
+                 [] { omb_service_reply_add("s", "r"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_reply_add("s", "r2"), OMB_SUCCESS);
+                     EXPECT_TRUE(ombagent_service_has_reply(core_agent, "s", "r2"));
+                 }});
+    t.push_back({FN(omb_service_reply_remove), Kind::Forward,
+                 [] { omb_service_reply_remove("s", "r"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_reply_remove("s", "r"), OMB_SUCCESS);
+                     EXPECT_FALSE(ombagent_service_has_reply(core_agent, "s", "r"));
+                 }});
+    t.push_back({FN(omb_service_reply_set_description), Kind::Forward,
+                 [] { omb_service_reply_set_description("s", "r", "d"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_reply_set_description("s", "r", "about"), OMB_SUCCESS);
+                     EXPECT_EQ(take(ombagent_service_reply_description(core_agent, "s", "r")),
+                               "about");
+                 }});
+    t.push_back({FN(omb_service_reply_description), Kind::Forward,
+                 [] { free(omb_service_reply_description("s", "r")); },
+                 [] {
+                     make_service();
+                     ombagent_service_reply_set_description(core_agent, "s", "r", "about");
+                     EXPECT_EQ(take(omb_service_reply_description("s", "r")), "about");
+                 }});
+    t.push_back({FN(omb_service_reply_arg_add), Kind::Forward,
+                 [] { omb_service_reply_arg_add("s", "r", "a", OMB_BOOL_T); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_reply_arg_add("s", "r", "y", OMB_BOOL_T), OMB_SUCCESS);
+                     EXPECT_TRUE(ombagent_service_reply_arg_exists(core_agent, "s", "r", "y"));
+                 }});
+    t.push_back({FN(omb_service_reply_arg_remove), Kind::Forward,
+                 [] { omb_service_reply_arg_remove("s", "r", "a"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_reply_arg_remove("s", "r", "ra"), OMB_SUCCESS);
+                     EXPECT_FALSE(ombagent_service_reply_arg_exists(core_agent, "s", "r", "ra"));
+                 }});
+    t.push_back({FN(omb_service_reply_arg_set_description), Kind::Forward,
+                 [] { omb_service_reply_arg_set_description("s", "r", "a", "d"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_reply_arg_set_description("s", "r", "ra", "about"),
+                               OMB_SUCCESS);
+                     EXPECT_EQ(take(ombagent_service_reply_arg_description(core_agent, "s", "r",
+                                                                          "ra")),
+                               "about");
+                 }});
+    t.push_back({FN(omb_service_reply_arg_description), Kind::Forward,
+                 [] { free(omb_service_reply_arg_description("s", "r", "a")); },
+                 [] {
+                     make_service();
+                     ombagent_service_reply_arg_set_description(core_agent, "s", "r", "ra", "about");
+                     EXPECT_EQ(take(omb_service_reply_arg_description("s", "r", "ra")), "about");
+                 }});
+    t.push_back({FN(omb_service_count), Kind::Forward, [] { omb_service_count(); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_count(), 1u);
+                 }});
+    t.push_back({FN(omb_service_exists), Kind::Forward, [] { omb_service_exists("s"); },
+                 [] {
+                     make_service();
+                     EXPECT_TRUE(omb_service_exists("s"));
+                     EXPECT_FALSE(omb_service_exists("t"));
+                 }});
+    t.push_back({FN(omb_service_list), Kind::Forward,
+                 [] {
+                     size_t n = 0;
+                     omb_free_services_list(omb_service_list(&n), n);
+                 },
+                 [] {
+                     make_service();
+                     size_t n = 0;
+                     char **list = omb_service_list(&n);
+                     ASSERT_EQ(n, 1u);
+                     EXPECT_STREQ(list[0], "s");
+                     omb_free_services_list(list, n);
+                 }});
+    t.push_back({FN(omb_service_args_first), Kind::Forward, [] { omb_service_args_first("s"); },
+                 [] {
+                     make_service();
+                     omb_service_arg_t *first = omb_service_args_first("s");
+                     ASSERT_NE(first, nullptr);
+                     EXPECT_EQ(first, ombagent_service_args_first(core_agent, "s"));
+                 }});
+    t.push_back({FN(omb_service_args_count), Kind::Forward, [] { omb_service_args_count("s"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_args_count("s"), 1u);
+                 }});
+    t.push_back({FN(omb_service_arg_exists), Kind::Forward,
+                 [] { omb_service_arg_exists("s", "a"); },
+                 [] {
+                     make_service();
+                     EXPECT_TRUE(omb_service_arg_exists("s", "a"));
+                 }});
+    t.push_back({FN(omb_service_has_replies), Kind::Forward, [] { omb_service_has_replies("s"); },
+                 [] {
+                     make_service();
+                     EXPECT_TRUE(omb_service_has_replies("s"));
+                 }});
+    t.push_back({FN(omb_service_has_reply), Kind::Forward,
+                 [] { omb_service_has_reply("s", "r"); },
+                 [] {
+                     make_service();
+                     EXPECT_TRUE(omb_service_has_reply("s", "r"));
+                 }});
+    t.push_back({FN(omb_service_reply_names), Kind::Forward,
+                 [] {
+                     size_t n = 0;
+                     omb_free_services_list(omb_service_reply_names("s", &n), n);
+                 },
+                 [] {
+                     make_service();
+                     size_t n = 0;
+                     char **names = omb_service_reply_names("s", &n);
+                     ASSERT_EQ(n, 1u);
+                     EXPECT_STREQ(names[0], "r");
+                     omb_free_services_list(names, n);
+                 }});
+    t.push_back({FN(omb_service_reply_args_first), Kind::Forward,
+                 [] { omb_service_reply_args_first("s", "r"); },
+                 [] {
+                     make_service();
+                     omb_service_arg_t *first = omb_service_reply_args_first("s", "r");
+                     ASSERT_NE(first, nullptr);
+                     EXPECT_STREQ(first->name, "ra");
+                 }});
+    t.push_back({FN(omb_service_reply_args_count), Kind::Forward,
+                 [] { omb_service_reply_args_count("s", "r"); },
+                 [] {
+                     make_service();
+                     EXPECT_EQ(omb_service_reply_args_count("s", "r"), 1u);
+                 }});
+    t.push_back({FN(omb_service_reply_arg_exists), Kind::Forward,
+                 [] { omb_service_reply_arg_exists("s", "r", "a"); },
+                 [] {
+                     make_service();
+                     EXPECT_TRUE(omb_service_reply_arg_exists("s", "r", "ra"));
+                 }});
+    for (Row r : {PROCESS(omb_service_args_add_int), PROCESS(omb_service_args_add_bool),
+                  PROCESS(omb_service_args_add_double), PROCESS(omb_service_args_add_string),
+                  PROCESS(omb_service_args_add_data), PROCESS(omb_service_args_clone),
+                  PROCESS(omb_service_args_destroy), PROCESS(omb_free_services_list)})
+        t.push_back(r);
+
     // ---- deprecated names
     t.push_back({FN(omb_parameter_create), Kind::Alias,
                  [] { omb_parameter_create("p", OMB_INTEGER_T, nullptr, 0); }, nullptr});
@@ -745,43 +977,13 @@ std::vector<Row> rows()
         t.push_back(r);
 
     // ---- default-agent forms of functions the library does not have yet
-    for (const char *name : {// splits, elections, services
+    for (const char *name : {// splits, elections
                              "omb_split_count",
                              "omb_split_add",
                              "omb_split_remove_with_id",
                              "omb_split_remove_with_name",
                              "omb_election_join",
-                             "omb_election_leave",
-                             "omb_service_init",
-                             "omb_service_remove",
-                             "omb_service_call",
-                             "omb_service_set_description",
-                             "omb_service_description",
-                             "omb_service_arg_add",
-                             "omb_service_arg_remove",
-                             "omb_service_arg_set_description",
-                             "omb_service_arg_description",
-                             "omb_service_reply_add",
-                             "omb_service_reply_remove",
-                             "omb_service_reply_set_description",
-                             "omb_service_reply_description",
-                             "omb_service_reply_arg_add",
-                             "omb_service_reply_arg_remove",
-                             "omb_service_reply_arg_set_description",
-                             "omb_service_reply_arg_description",
-                             "omb_service_count",
-                             "omb_service_exists",
-                             "omb_service_list",
-                             "omb_service_args_first",
-                             "omb_service_args_count",
-                             "omb_service_arg_exists",
-                             "omb_service_has_replies",
-                             "omb_service_has_reply",
-                             "omb_service_reply_names",
-                             "omb_service_reply_args_first",
-                             "omb_service_reply_args_count",
-                             "omb_service_reply_arg_exists",
-                             "omb_free_services_list"})
+                             "omb_election_leave"})
         t.push_back(PENDING(name));
     return t;
 }
