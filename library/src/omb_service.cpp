@@ -915,9 +915,11 @@ zframe_t *service_encode_argument(const omb_service_arg_t *arg)
             return zframe_new(nullptr, 0);
         return zframe_new(arg->data, arg->size);
     default:
-        omb_REQUIRE(!"argument of a type that has no frame encoding");
+        // Lists built with the argument-list functions never hold other types; lists rebuilt
+        // from a peer's definition (an impulsion argument read from its document) may, and
+        // must not end a relaying process: such an argument travels as an empty frame.
+        return zframe_new(nullptr, 0);
     }
-    return nullptr;
 }
 
 zmsg_t *service_build_call_message(const char *title, const char *caller_uuid,
@@ -1190,7 +1192,7 @@ omb_result_t ombagent_service_call(ombagent_t *agent, const char *agent_name_or_
         return OMB_FAILURE;
     omb_REQUIRE(agent_name_or_uuid);
     omb_REQUIRE(service_name);
-    omb_REQUIRE(!list || *list);
+    // An empty list is a call without arguments.
     omb_service_arg_t *no_args = nullptr;
     omb_service_arg_t **args = list ? list : &no_args;
 

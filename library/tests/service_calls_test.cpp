@@ -174,6 +174,14 @@ TEST_F(ServiceCalls, FramesAndTheirDecoding)
     service_free_arguments(&args);
     zmsg_destroy(&msg);
     omb_service_args_destroy(&list);
+
+    // An argument of a type without encoding (read from a peer's definition and relayed)
+    // travels as an empty frame instead of ending the process.
+    omb_service_arg_t impulsion{};
+    impulsion.type = OMB_IMPULSION_T;
+    zframe_t *frame = service_encode_argument(&impulsion);
+    EXPECT_EQ(zframe_size(frame), 0u);
+    zframe_destroy(&frame);
 }
 
 // Frames too short for their type are refused before anything is read; texts without their
@@ -238,12 +246,15 @@ TEST_F(ServiceCalls, LocalCallDeliversTypedArgumentsAndConsumesTheList)
     EXPECT_EQ(r.count, 5u);
     EXPECT_EQ(r.timestamp, OMB_RT_UNSET);
 
-    // By uuid, without arguments and token, to a service without arguments.
+    // By uuid, without arguments and token, to a service without arguments; an empty list is
+    // no arguments.
     ombagent_service_init(callee, "none", record, nullptr);
     EXPECT_EQ(ombagent_service_call(caller, callee->uuid, "none", nullptr, nullptr), OMB_SUCCESS);
-    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_EQ(ombagent_service_call(caller, "callee", "none", &list, nullptr), OMB_SUCCESS);
+    ASSERT_EQ(g_calls.size(), 3u);
     EXPECT_EQ(g_calls[1].token, "<none>");
     EXPECT_EQ(g_calls[1].count, 0u);
+    EXPECT_EQ(g_calls[2].count, 0u);
 }
 
 // Calls that reach no callback: each logged, the list always freed.
