@@ -118,6 +118,17 @@ bool sendCopy(void* handle, const std::vector<std::string>& head, zmsg_t* conten
     return true;
 }
 
+// Peers that did not greet yet (known from a beacon or gossip only) are capped, so that a
+// flood of forged beacons cannot make us open sockets without end.
+constexpr size_t kMaxPendingPeers = 256;
+
+void closeMailbox(void*& mailbox)
+{
+    if (mailbox)
+        zmq_close(mailbox);
+    mailbox = nullptr;
+}
+
 struct Peer {
     Uuid uuid{};
     std::string id;         // uuid text
@@ -125,7 +136,7 @@ struct Peer {
     std::string name;
     std::map<std::string, std::string> headers;
     std::optional<CurveKey> key;
-    zsock_t* mailbox = nullptr;
+    void* mailbox = nullptr; // raw libzmq DEALER: running out of sockets must not abort
     uint16_t sentSequence = 0;
     uint16_t wantSequence = 0;
     uint8_t status = 0;
@@ -198,7 +209,9 @@ private:
         auto it = peers_.find(id);
         return it == peers_.end() ? nullptr : &it->second;
     }
-    Peer* createPeer(const Uuid& uuid, const std::string& endpoint, const std::optional<CurveKey>& key);
+    // `greeted`: the peer has just said HELLO on our mailbox (not subject to the pending cap)
+    Peer* createPeer(const Uuid& uuid, const std::string& endpoint, const std::optional<CurveKey>& key,
+        bool greeted = false);
     // `fault`: dropped for a protocol fault; a peer known from gossip is then greeted again
     void removePeer(const std::string& id, const char* reason, bool fault = false);
     bool sendTo(Peer& peer, Message message, zmsg_t* content = nullptr);
@@ -545,7 +558,13 @@ bool Engine::start()
         zsock_set_zap_domain(inbox_, zapDomain_.c_str());
     }
     if (!endpointSetting_.empty()) {
-        if (zsock_bind(inbox_, "%s", endpointSetting_.c_str()) < 0) {
+        // after a stop the previous listener closes in the background: give it a moment
+        int rc = zsock_bind(inbox_, "%s", endpointSetting_.c_str());
+        for (int i = 0; rc < 0 && zmq_errno() == EADDRINUSE && i < 20; ++i) {
+            zclock_sleep(25);
+            rc = zsock_bind(inbox_, "%s", endpointSetting_.c_str());
+        }
+        if (rc < 0) {
             log(LogLevel::Error, format("could not bind mailbox on %s: %s", endpointSetting_.c_str(), zmq_strerror(zmq_errno())));
             zsock_destroy(&inbox_);
             return false;
@@ -564,7 +583,15 @@ bool Engine::start()
             zsock_destroy(&inbox_);
             return false;
         }
-        int port = zsock_bind(inbox_, "tcp://%s:*", iface->address.c_str());
+        // a port chosen by the system (at random), so that a restarted node rarely takes the
+        // port that another node just left
+        int port = -1;
+        if (zsock_bind(inbox_, "tcp://%s:0", iface->address.c_str()) == 0) {
+            char* bound = zsock_last_endpoint(inbox_);
+            const char* colon = bound ? strrchr(bound, ':') : nullptr;
+            port = colon ? atoi(colon + 1) : -1;
+            zstr_free(&bound);
+        }
         if (port <= 0) {
             log(LogLevel::Error, format("could not bind mailbox on %s: %s", iface->address.c_str(), zmq_strerror(zmq_errno())));
             zsock_destroy(&inbox_);
@@ -623,7 +650,7 @@ void Engine::stop()
             Message m;
             m.command = Command::Goodbye;
             sendTo(peer, m);
-            zsock_destroy(&peer.mailbox);
+            closeMailbox(peer.mailbox);
         }
     }
     peers_.clear();
@@ -765,20 +792,30 @@ void Engine::deliverGossip(const std::string& key, const std::string& value)
 
 // ---------------------------------------------------------------- peers
 
-Peer* Engine::createPeer(const Uuid& uuid, const std::string& endpoint, const std::optional<CurveKey>& key)
+Peer* Engine::createPeer(const Uuid& uuid, const std::string& endpoint, const std::optional<CurveKey>& key,
+    bool greeted)
 {
     std::string id = uuidToText(uuid);
     if (cert_ && !key) {
         debug(format("peer %s without a public key ignored", id.c_str()));
         return nullptr;
     }
-    zsock_t* mailbox = zsock_new(ZMQ_DEALER);
-    if (!mailbox)
+    size_t pending = 0;
+    for (const auto& [other, p] : peers_)
+        pending += p.ready ? 0 : 1;
+    if (!greeted && pending >= kMaxPendingPeers) {
+        debug(format("too many peers that did not say HELLO yet: %s ignored", id.c_str()));
         return nullptr;
+    }
+    void* mailbox = zmq_socket(zsys_init(), ZMQ_DEALER);
+    if (!mailbox) {
+        log(LogLevel::Error, format("no socket left for peer %s: %s", id.c_str(), zmq_strerror(zmq_errno())));
+        return nullptr;
+    }
     uint8_t routing[17];
     routing[0] = 1;
     memcpy(routing + 1, uuid_.data(), 16);
-    zmq_setsockopt(zsock_resolve(mailbox), ZMQ_ROUTING_ID, routing, sizeof routing);
+    zmq_setsockopt(mailbox, ZMQ_ROUTING_ID, routing, sizeof routing);
     zsock_set_sndhwm(mailbox, 100000);
     zsock_set_sndtimeo(mailbox, 0);
     zsock_set_linger(mailbox, 0);
@@ -786,9 +823,9 @@ Peer* Engine::createPeer(const Uuid& uuid, const std::string& endpoint, const st
         zcert_apply(cert_, mailbox);
         zsock_set_curve_serverkey_bin(mailbox, key->data());
     }
-    if (zsock_connect(mailbox, "%s", endpoint.c_str()) != 0) {
+    if (zmq_connect(mailbox, endpoint.c_str()) != 0) {
         log(LogLevel::Warning, format("could not connect to peer %s at %s", id.c_str(), endpoint.c_str()));
-        zsock_destroy(&mailbox);
+        closeMailbox(mailbox);
         return nullptr;
     }
     Peer& peer = peers_[id];
@@ -825,7 +862,7 @@ void Engine::removePeer(const std::string& id, const char* reason, bool fault)
         regreet_[id] = zclock_mono() + std::clamp(interval_, 100, 1000);
     Peer peer = std::move(it->second);
     peers_.erase(it);
-    zsock_destroy(&peer.mailbox);
+    closeMailbox(peer.mailbox);
     debug(format("peer %s (%s) removed: %s", id.c_str(), peer.name.c_str(), reason));
     if (!peer.ready)
         return;
@@ -846,7 +883,7 @@ bool Engine::sendTo(Peer& peer, Message message, zmsg_t* content)
         return false;
     }
     std::vector<std::string> head = {std::string(frame->begin(), frame->end())};
-    if (!sendCopy(zsock_resolve(peer.mailbox), head, content)) {
+    if (!sendCopy(peer.mailbox, head, content)) {
         --peer.sentSequence;
         log(LogLevel::Warning, format("%s to %s dropped: its queue is full", commandName(message.command), peer.id.c_str()));
         return false;
@@ -936,7 +973,7 @@ void Engine::onHello(const Uuid& uuid, const Message& hello)
             log(LogLevel::Warning, format("HELLO from %s without a usable public key dropped", id.c_str()));
             return;
         }
-        peer = createPeer(uuid, hello.endpoint, key);
+        peer = createPeer(uuid, hello.endpoint, key, true);
         if (!peer)
             return;
     }

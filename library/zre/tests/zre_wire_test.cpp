@@ -25,7 +25,11 @@ struct FakePeer {
 
     explicit FakePeer(const std::string& nodeEndpoint, bool validId = true)
     {
-        inboxPort = zsock_bind(inbox, "tcp://127.0.0.1:*");
+        // a random system port: a port another test used may still get late messages
+        zsock_bind(inbox, "tcp://127.0.0.1:0");
+        char* bound = zsock_last_endpoint(inbox);
+        inboxPort = atoi(strrchr(bound, ':') + 1);
+        zstr_free(&bound);
         uint8_t id[17];
         id[0] = validId ? 1 : 2;
         memcpy(id + 1, uuid.data(), 16);
@@ -75,8 +79,8 @@ protected:
         node.setPort(kPort);
         node.setInterval(100);
         node.setExpiredTimeout(5000);
-        node.setLogger([this](LogLevel level, const std::string& text) {
-            if (level >= LogLevel::Warning) {
+        node.setLogger([this](LogLevel, const std::string& text) {
+            {
                 std::lock_guard<std::mutex> lock(logMutex);
                 logLines.push_back(text);
             }
@@ -336,6 +340,34 @@ TEST_F(ZreWire, BadBeaconsAreIgnoredAndAGoodOneIsFollowed)
     ASSERT_TRUE(hello);
     EXPECT_EQ(hello->command, Command::Hello);
     close(fd);
+}
+
+TEST_F(ZreWire, AFloodOfForgedBeaconsIsCapped)
+{
+    node.setVerbose(true);
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    struct sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kPort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < 400; ++i) {
+        Beacon forged;
+        forged.uuid = randomUuid();
+        forged.port = 1; // nobody there
+        auto d = encodeBeacon(forged);
+        sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        if (i % 50 == 0)
+            usleep(5000);
+    }
+    close(fd);
+    // the node goes on: it answers and still meets a real peer
+    FakePeer fake(node.endpoint());
+    fake.hello();
+    auto enter = next();
+    ASSERT_TRUE(enter);
+    EXPECT_EQ(enter->peerUuid, fake.id());
+    EXPECT_TRUE(logged("too many peers"));
+    node.setVerbose(false);
 }
 
 TEST_F(ZreWire, PeerHeardOnlyByBeaconsIsSilent)
