@@ -724,6 +724,81 @@ OMB_EXPORT void omb_mapping_save(void);
 OMB_EXPORT bool mapping_is_equal(const char *first_json, const char *second_json);
 /* ---- Mappings: end ---- */
 
+/* ---- Network, peers and channels: begin ---- */
+/* One record per remote peer of the discovery network (core_context->zyre_peers). */
+typedef struct omb_zyre_peer {
+    char *peer_id;                    /* peer uuid */
+    char *name;
+    zsock_t *subscriber;              /* SUB socket on its publications, or none */
+    int reconnected;                  /* ENTER events received while the record existed */
+    bool has_joined_private_channel;
+    char *protocol;                   /* its "protocol" header, or none */
+} omb_zyre_peer_t;
+
+/* One record per agent of another process (core_context->remote_agents). */
+typedef struct omb_remote_agent {
+    char *uuid;
+    omb_zyre_peer_t *peer;
+    omb_core_context *context;
+    omb_definition_t *definition;     /* never none */
+    bool shall_send_outputs_request;
+    omb_mapping_t *mapping;           /* or none */
+    zlist_t *subscriptions;           /* of char*, topics subscribed at that agent */
+    int timer_id;                     /* planned outputs request, -1 when none */
+} omb_remote_agent_t;
+
+typedef void (omb_forced_stop_fn)(void *my_data);
+typedef void (omb_freeze_fn)(bool is_frozen, void *my_data);
+/* Every discovery event: "ENTER", "EXIT", "JOIN", "LEAVE", "SHOUT", "WHISPER", "LEADER",
+ * "EVASIVE", "SILENT"; headers and message are copies valid during the call. */
+typedef void (omb_channels_fn)(const char *event, const char *peer_id, const char *peer_name,
+                               const char *peer_address, const char *channel, zhash_t *headers,
+                               zmsg_t *msg, void *my_data);
+
+/* Start and stop of the network. */
+OMB_EXPORT omb_result_t omb_start_with_device(const char *network_device, unsigned int port);
+OMB_EXPORT omb_result_t omb_start_with_ip(const char *ip_address, unsigned int port);
+OMB_EXPORT omb_result_t omb_start_with_brokers(const char *agent_endpoint);
+OMB_EXPORT void omb_stop(void);
+OMB_EXPORT bool omb_is_started(void);
+OMB_EXPORT zsock_t *omb_pipe_to_ruvidevi(void);
+OMB_EXPORT zsock_t *omb_pipe_inside_ruvidevi(void);
+OMB_EXPORT void omb_unbind_pipe(void);
+OMB_EXPORT void omb_observe_forced_stop(omb_forced_stop_fn cb, void *my_data);
+OMB_EXPORT void omb_set_command_line(const char *line);
+OMB_EXPORT void omb_set_command_line_from_args(int argc, const char *argv[]);
+OMB_EXPORT char *omb_command_line(void);
+
+/* Freeze: no publication is sent or handled while frozen. */
+OMB_EXPORT void omb_freeze(void);
+OMB_EXPORT void omb_unfreeze(void);
+OMB_EXPORT bool omb_is_frozen(void);
+OMB_EXPORT void omb_observe_freeze(omb_freeze_fn cb, void *my_data);
+
+/* Channels (discovery groups), messages to peers and agents, extra headers. */
+OMB_EXPORT void omb_observe_channels(omb_channels_fn cb, void *my_data);
+OMB_EXPORT omb_result_t omb_channel_join(const char *channel);
+OMB_EXPORT void omb_channel_leave(const char *channel);
+OMB_EXPORT omb_result_t omb_channel_shout_str(const char *channel, const char *format, ...)
+    OMB_PRINTF(2, 3);
+OMB_EXPORT omb_result_t omb_channel_shout_data(const char *channel, void *data, size_t size);
+/* Takes the message when it is sent (handle set to none); a refused message stays the caller's. */
+OMB_EXPORT omb_result_t omb_channel_shout_zmsg(const char *channel, zmsg_t **msg_p);
+OMB_EXPORT omb_result_t omb_channel_whisper_str(const char *agent_name_or_agent_id_or_peer_id,
+                                                const char *format, ...) OMB_PRINTF(2, 3);
+OMB_EXPORT omb_result_t omb_channel_whisper_data(const char *agent_name_or_agent_id_or_peer_id,
+                                                 void *data, size_t size);
+/* Destroys the message (handle set to none) when at least one target matched. */
+OMB_EXPORT omb_result_t omb_channel_whisper_zmsg(const char *agent_name_or_agent_id_or_peer_id,
+                                                 zmsg_t **msg_p);
+OMB_EXPORT omb_result_t omb_peer_add_header(const char *key, const char *value);
+OMB_EXPORT omb_result_t omb_peer_remove_header(const char *key);
+
+/* The mutex around every call on the discovery node (core_context->node). */
+OMB_EXPORT void s_lock_zyre_peer(const char *function, int line);
+OMB_EXPORT void s_unlock_zyre_peer(const char *function, int line);
+/* ---- Network, peers and channels: end ---- */
+
 /* ---- Services: begin ---- */
 /*
  * A service is a named operation of an agent: typed arguments, optional named replies (each

@@ -245,3 +245,40 @@ char *parser_export_mapping_legacy(omb_mapping_t *mapping);
 omb_mapping_t *parser_load_mapping_from_path(const char *path);
 const char *parser_value_type_to_string(omb_io_value_type_t type);
 omb_io_value_type_t parser_string_to_value_type(const char *text);
+
+// ---- network thread and peer messages (omb_network.cpp, omb_channels.cpp) -----------------
+// The discovery node of the running network, or NULL; calls on it go under s_lock_zyre_peer.
+namespace ombzre { class Node; }
+ombzre::Node *network_node(void);
+// The network mutex (second in the order model -> network -> zyre).
+void network_lock(void);
+void network_unlock(void);
+// Export of a definition or mapping that a peer of this protocol reads ("v2", "v3", "v4" ...);
+// NULL when that export does not exist.
+const char *network_definition_export(omb_definition_t *definition, const char *protocol);
+const char *network_mapping_export(omb_mapping_t *mapping, const char *protocol);
+// Whispers to one peer / shouts on one group the state messages of an agent; model mutex held.
+void network_send_state_bundle(ombagent_t *agent, const char *peer_id, const char *group);
+// Hooks for the publication layer and the administrative commands, installed by their modules.
+// Reader of a peer's SUB socket (arg is the omb_zyre_peer_t*); without it, messages are dropped.
+void network_set_publication_reader(zloop_reader_fn *reader);
+// "HANDLE_PUBLICATION" on the pipe: the message without its command frame (owned by the hook).
+void network_set_inproc_publication_handler(void (*handler)(zmsg_t *msg));
+// Updates an agent's subscriptions to one remote agent; model mutex held.
+void network_set_subscription_updater(void (*update)(ombagent_t *agent, omb_remote_agent_t *remote));
+// Forgets a remote agent as split worker before it is freed; model mutex held.
+void network_set_split_worker_forgetter(void (*forget)(omb_remote_agent_t *remote));
+// Whispered titles the peer-message module does not handle itself. The handler runs on the
+// network thread with the model mutex held and may release it around operations (it returns
+// with it held); it gets the message after the title. It returns 1 when handled (the message
+// goes on to the channel observers), 0 after a rejection, -1 for a title it does not know.
+typedef int (network_whisper_fn)(const char *title, zmsg_t *msg, const char *peer_id,
+                                 const char *peer_name);
+void network_set_whisper_handler(network_whisper_fn *handler);
+// Frees a remote agent record (subscriptions, definition, mapping); model mutex held.
+void network_free_remote_agent(omb_remote_agent_t **remote);
+// The "commandline" header: values of options carrying passwords, keys or tokens masked.
+std::string network_mask_command_line(const char *line);
+// IPC folder checked for safety: an existing folder must be ours or sticky, one we create gets
+// the sticky bit; otherwise a per-user folder is used. Returns the folder to use, "" on failure.
+std::string network_safe_ipc_folder(const char *wanted);

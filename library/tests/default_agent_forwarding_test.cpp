@@ -976,6 +976,36 @@ std::vector<Row> rows()
                   PROCESS(omb_free_io_list)})
         t.push_back(r);
 
+    // ---- network start and stop, freeze, channels and headers
+    for (Row r : {PROCESS(omb_start_with_device),
+                  PROCESS(omb_start_with_ip),
+                  PROCESS(omb_start_with_brokers),
+                  PROCESS(omb_stop),
+                  PROCESS(omb_is_started),
+                  PROCESS(omb_pipe_to_ruvidevi),
+                  PROCESS(omb_pipe_inside_ruvidevi),
+                  PROCESS(omb_unbind_pipe),
+                  PROCESS(omb_observe_forced_stop),
+                  PROCESS(omb_set_command_line),
+                  PROCESS(omb_set_command_line_from_args),
+                  PROCESS(omb_command_line),
+                  PROCESS(omb_freeze),
+                  PROCESS(omb_unfreeze),
+                  PROCESS(omb_is_frozen),
+                  PROCESS(omb_observe_freeze),
+                  PROCESS(omb_observe_channels),
+                  PROCESS(omb_channel_join),
+                  PROCESS(omb_channel_leave),
+                  PROCESS(omb_channel_shout_str),
+                  PROCESS(omb_channel_shout_data),
+                  PROCESS(omb_channel_shout_zmsg),
+                  PROCESS(omb_channel_whisper_str),
+                  PROCESS(omb_channel_whisper_data),
+                  PROCESS(omb_channel_whisper_zmsg),
+                  PROCESS(omb_peer_add_header),
+                  PROCESS(omb_peer_remove_header)})
+        t.push_back(r);
+
     // ---- default-agent forms of functions the library does not have yet
     for (const char *name : {// splits, elections
                              "omb_split_count",

@@ -1,0 +1,515 @@
+// Agents in separate processes on the loopback device: discovery, definitions, renames, exits,
+// forced stops and the IPC socket file; a fake peer on an old protocol; the channel API.
+#include "omb_test_support.h"
+
+#include "zre_node.h"
+
+#include <algorithm>
+#include <chrono>
+#include <tuple>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <regex>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every test uses its own beacon port so that no two tests see each other.
+unsigned next_port()
+{
+    static unsigned port = 40000 + (unsigned)(getpid() % 10000) * 2;
+    return ++port;
+}
+
+// One network_peer process with its standard input and output.
+class Peer {
+public:
+    Peer(const std::string &name, unsigned port, int timeout_ms = 0)
+    {
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::string p = std::to_string(port);
+            std::string t = std::to_string(timeout_ms);
+            if (timeout_ms > 0)
+                execl(NETWORK_PEER_PATH, NETWORK_PEER_PATH, name.c_str(), "lo", p.c_str(), t.c_str(),
+                      (char *)nullptr);
+            else
+                execl(NETWORK_PEER_PATH, NETWORK_PEER_PATH, name.c_str(), "lo", p.c_str(),
+                      (char *)nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        reader_ = std::thread([this] {
+            std::string partial;
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(from_, buffer, sizeof(buffer))) > 0) {
+                partial.append(buffer, (size_t)n);
+                size_t nl;
+                while ((nl = partial.find('\n')) != std::string::npos) {
+                    std::lock_guard<std::mutex> guard(mutex_);
+                    lines_.push_back(partial.substr(0, nl));
+                    partial.erase(0, nl + 1);
+                }
+            }
+        });
+    }
+    ~Peer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(to_);
+        if (reader_.joinable())
+            reader_.join();
+        close(from_);
+    }
+    void send(const std::string &command)
+    {
+        std::string line = command + "\n";
+        ASSERT_EQ(write(to_, line.data(), line.size()), (ssize_t)line.size());
+    }
+    // The first line matching the pattern, waiting up to `timeout`; empty when none came.
+    std::string wait_for(const std::string &pattern, std::chrono::milliseconds timeout = 5000ms)
+    {
+        std::regex re(pattern);
+        auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                std::lock_guard<std::mutex> guard(mutex_);
+                for (const auto &l : lines_)
+                    if (std::regex_search(l, re))
+                        return l;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return "";
+    }
+    bool saw(const std::string &pattern) { return !wait_for(pattern, 0ms).empty(); }
+    // The agent uuid and IPC path announced at start.
+    void ready()
+    {
+        std::string line = wait_for("^READY ");
+        ASSERT_FALSE(line.empty()) << "peer did not start";
+        std::smatch m;
+        std::regex re("^READY (\\S+) (\\S+)");
+        ASSERT_TRUE(std::regex_search(line, m, re));
+        uuid = m[1];
+        ipc_path = m[2];
+    }
+    void kill9()
+    {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    int wait_exit()
+    {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+    std::string uuid, ipc_path;
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+std::string event(int number, const std::string &uuid, const std::string &name)
+{
+    return "^EVENT " + std::to_string(number) + " " + uuid + " " + name + "( |$)";
+}
+
+TEST(NetworkPeers, TwoAgentsDiscoverEachOtherAndFollowChanges)
+{
+    unsigned port = next_port();
+    Peer a("alpha", port), b("beta", port);
+    a.ready();
+    b.ready();
+    // Both ends: the other agent entered with its definition, then knows us.
+    for (auto [self, other, other_name] : {std::tuple{&a, &b, "beta"}, std::tuple{&b, &a, "alpha"}}) {
+        std::string entered = self->wait_for(event(OMB_AGENT_ENTERED, other->uuid, other_name));
+        ASSERT_FALSE(entered.empty()) << other_name;
+        EXPECT_NE(entered.find("\"gain\""), std::string::npos) << entered;
+        EXPECT_NE(entered.find("\"out\""), std::string::npos) << entered;
+        EXPECT_FALSE(self->wait_for(event(OMB_AGENT_KNOWS_US, other->uuid, other_name)).empty());
+        EXPECT_FALSE(self->wait_for(event(OMB_PEER_ENTERED, "\\S+", "\\S+")).empty());
+    }
+    // The IPC socket file exists while running.
+    struct stat st;
+    ASSERT_EQ(stat(a.ipc_path.c_str(), &st), 0) << a.ipc_path;
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+
+    // A definition change at run time reaches the peer at the next tick.
+    auto before = std::chrono::steady_clock::now();
+    a.send("output fresh");
+    std::string updated = b.wait_for(
+        event(OMB_AGENT_UPDATED_DEFINITION, a.uuid, "alpha") + ".*\"fresh\"", 3000ms);
+    EXPECT_FALSE(updated.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2500ms);
+
+    // A state reaches the peer at once.
+    a.send("state busy");
+    EXPECT_FALSE(b.wait_for(event(OMB_AGENT_UPDATED_STATE, a.uuid, "alpha") + "busy").empty());
+
+    // A rename: the peer learns the new name.
+    a.send("rename gamma");
+    EXPECT_FALSE(b.wait_for(event(OMB_AGENT_UPDATED_DEFINITION, a.uuid, "gamma")).empty());
+
+    // An ordinary stop: the peer sees the agent leave quickly; the socket file is gone.
+    before = std::chrono::steady_clock::now();
+    a.send("stop");
+    EXPECT_FALSE(a.wait_for("^STOPPED not-started").empty());
+    EXPECT_FALSE(b.wait_for(event(OMB_AGENT_EXITED, a.uuid, "gamma"), 3000ms).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 3000ms);
+    EXPECT_NE(stat(a.ipc_path.c_str(), &st), 0);
+    EXPECT_FALSE(a.saw("^FORCED_STOP"));
+}
+
+TEST(NetworkPeers, RenameMovesTheAgentGroup)
+{
+    unsigned port = next_port();
+    Peer a("alpha", port);
+    a.ready();
+    ombzre::Node node("observer");
+    ASSERT_TRUE(node.setInterface("lo"));
+    node.setPort((int)port);
+    node.setInterval(200);
+    ASSERT_TRUE(node.start());
+    zsock_set_rcvtimeo(node.socket(), 200);
+    auto groups_of = [&](const std::string &group, bool present) {
+        auto end = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < end) {
+            while (zsock_events(node.socket()) & ZMQ_POLLIN)
+                node.receive();
+            auto g = node.peerGroups();
+            if ((std::find(g.begin(), g.end(), group) != g.end()) == present)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    };
+    EXPECT_TRUE(groups_of("alpha-OMB", true));
+    EXPECT_TRUE(groups_of("RUVIDEVI_PRIVATE", true));
+    a.send("rename delta");
+    EXPECT_TRUE(groups_of("delta-OMB", true));
+    EXPECT_TRUE(groups_of("alpha-OMB", false));
+    node.stop();
+}
+
+TEST(NetworkPeers, ThreeAgentsAndAnAgentKilledWithoutGoodbye)
+{
+    unsigned port = next_port();
+    Peer a("alpha", port, 1500), b("beta", port, 1500), c("gamma", port, 1500);
+    a.ready();
+    b.ready();
+    c.ready();
+    for (Peer *p : {&a, &b, &c})
+        for (auto [other, name] : {std::pair{&a, "alpha"}, std::pair{&b, "beta"}, std::pair{&c, "gamma"}})
+            if (other != p) {
+                EXPECT_FALSE(p->wait_for(event(OMB_AGENT_ENTERED, other->uuid, name)).empty())
+                    << name;
+            }
+    auto before = std::chrono::steady_clock::now();
+    c.kill9();
+    for (Peer *p : {&a, &b}) {
+        EXPECT_FALSE(p->wait_for(event(OMB_AGENT_EXITED, c.uuid, "gamma"), 6000ms).empty());
+        EXPECT_FALSE(p->wait_for(event(OMB_PEER_EXITED, "\\S+", "\\S+"), 1000ms).empty());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 6000ms);
+    // The others still know each other.
+    EXPECT_FALSE(a.saw(event(OMB_AGENT_EXITED, b.uuid, "beta")));
+}
+
+TEST(NetworkPeers, StopPeerGivesLoopStoppedThenForcedStopCallbacks)
+{
+    unsigned port = next_port();
+    Peer a("alpha", port);
+    a.ready();
+    ombzre::Node node("supervisor");
+    ASSERT_TRUE(node.setInterface("lo"));
+    node.setPort((int)port);
+    node.setInterval(200);
+    ASSERT_TRUE(node.start());
+    zsock_set_rcvtimeo(node.socket(), 200);
+    // Wait for the agent's peer, then tell it to stop.
+    std::string peer;
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (peer.empty() && std::chrono::steady_clock::now() < end) {
+        auto ev = node.receive();
+        if (ev && ev->type == ombzre::EventType::Enter && ev->headers.count("publisher"))
+            peer = ev->peerUuid;
+    }
+    ASSERT_FALSE(peer.empty());
+    ASSERT_TRUE(node.whisperString(peer, "STOP_PEER"));
+    std::string stopped = a.wait_for("^LOOP_STOPPED");
+    std::string forced = a.wait_for("^FORCED_STOP");
+    ASSERT_FALSE(stopped.empty());
+    ASSERT_FALSE(forced.empty());
+    struct stat st;
+    EXPECT_NE(stat(a.ipc_path.c_str(), &st), 0) << "socket file left behind";
+    a.send("stop");
+    EXPECT_FALSE(a.wait_for("^STOPPED not-started").empty());
+    node.stop();
+}
+
+// A fake peer that announces protocol v3 and joins the private group.
+TEST(NetworkPeers, FakePeerOnProtocolV3ReceivesTheLegacyForms)
+{
+    unsigned port = next_port();
+    Peer a("alpha", port);
+    a.ready();
+    for (const char *protocol : {"v3", "v5"}) {
+        ombzre::Node node("fake");
+        ASSERT_TRUE(node.setInterface("lo"));
+        node.setPort((int)port);
+        node.setInterval(200);
+        node.setHeader("protocol", protocol);
+        node.setHeader("publisher", "1");
+        ASSERT_TRUE(node.start());
+    zsock_set_rcvtimeo(node.socket(), 200);
+        node.join("RUVIDEVI_PRIVATE");
+        std::string definition;
+        auto end = std::chrono::steady_clock::now() + 5s;
+        while (definition.empty() && std::chrono::steady_clock::now() < end) {
+            auto ev = node.receive();
+            if (!ev || ev->type != ombzre::EventType::Whisper)
+                continue;
+            char *title = zmsg_popstr(ev->message);
+            if (title && streq(title, "EXTERNAL_DEFINITION#")) {
+                char *json = zmsg_popstr(ev->message);
+                char *uuid = zmsg_popstr(ev->message);
+                if (uuid && a.uuid == uuid)
+                    definition = json ? json : "";
+                zstr_free(&json);
+                zstr_free(&uuid);
+            }
+            zstr_free(&title);
+        }
+        ASSERT_FALSE(definition.empty()) << protocol;
+        if (std::string(protocol) == "v3") {
+            EXPECT_NE(definition.find("\"parameters\""), std::string::npos) << definition;
+            EXPECT_EQ(definition.find("\"attributes\""), std::string::npos) << definition;
+        } else {
+            EXPECT_NE(definition.find("\"attributes\""), std::string::npos) << definition;
+        }
+        node.stop();
+    }
+}
+
+// A peer that claims what it does not host, and messages missing frames: dropped, logged.
+TEST(NetworkPeers, ClaimsOfOtherPeersAndMalformedMessagesAreRefused)
+{
+    unsigned port = next_port();
+    Peer a("alpha", port), b("beta", port);
+    a.ready();
+    b.ready();
+    ASSERT_FALSE(b.wait_for(event(OMB_AGENT_ENTERED, a.uuid, "alpha")).empty());
+    ombzre::Node node("liar");
+    ASSERT_TRUE(node.setInterface("lo"));
+    node.setPort((int)port);
+    node.setInterval(200);
+    node.setHeader("publisher", "1");
+    ASSERT_TRUE(node.start());
+    zsock_set_rcvtimeo(node.socket(), 200);
+    node.join("RUVIDEVI_PRIVATE");
+    std::vector<std::string> peers;
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (peers.size() < 2 && std::chrono::steady_clock::now() < end) {
+        auto ev = node.receive();
+        if (ev && ev->type == ombzre::EventType::Enter)
+            peers.push_back(ev->peerUuid);
+    }
+    ASSERT_EQ(peers.size(), 2u);
+    std::this_thread::sleep_for(500ms);
+    // The liar announces alpha's exit and a new definition for alpha.
+    zmsg_t *exit = zmsg_new();
+    zmsg_addstr(exit, "REMOTE_AGENT_EXIT");
+    zmsg_addstr(exit, a.uuid.c_str());
+    zmsg_addstr(exit, "alpha");
+    ASSERT_TRUE(node.shout("RUVIDEVI_PRIVATE", &exit));
+    for (const auto &p : peers) {
+        zmsg_t *def = zmsg_new();
+        zmsg_addstr(def, "EXTERNAL_DEFINITION#");
+        zmsg_addstr(def, R"({"definition": {"name": "fake"}})");
+        zmsg_addstr(def, a.uuid.c_str());
+        zmsg_addstr(def, "fake");
+        node.whisper(p, &def);
+        zmsg_t *broken = zmsg_new();
+        zmsg_addstr(broken, "EXTERNAL_DEFINITION#");
+        node.whisper(p, &broken);
+        zmsg_t *pong = zmsg_new();
+        zmsg_addstr(pong, "PING");
+        zmsg_addstr(pong, "abc");
+        node.whisper(p, &pong);
+    }
+    // alpha is still known to beta under its own name, and a later change still arrives.
+    a.send("output later");
+    EXPECT_FALSE(b.wait_for(event(OMB_AGENT_UPDATED_DEFINITION, a.uuid, "alpha") + ".*\"later\"",
+                            3000ms)
+                     .empty());
+    EXPECT_FALSE(b.saw(event(OMB_AGENT_EXITED, a.uuid, "alpha")));
+    EXPECT_FALSE(b.saw(event(OMB_AGENT_UPDATED_DEFINITION, a.uuid, "fake")));
+    node.stop();
+}
+
+// ---- in one process ----------------------------------------------------------------------------
+
+class NetworkLocal : public FreshContext {};
+
+TEST_F(NetworkLocal, StartStopAndChannelsBeforeAndAfterStart)
+{
+    TemporaryHome home;
+    {
+        ConsoleCapture capture(OMB_LOG_WARN);
+        EXPECT_EQ(omb_channel_join("x"), OMB_FAILURE);
+        EXPECT_EQ(omb_channel_shout_str("x", "hello"), OMB_FAILURE);
+        omb_channel_leave("x");
+        EXPECT_EQ(omb_start_with_device("no-such-device0", next_port()), OMB_FAILURE);
+        EXPECT_EQ(omb_start_with_ip("203.0.113.77", next_port()), OMB_FAILURE);
+        std::string out = capture.all();
+        EXPECT_NE(out.find("Ruvidevi must be started before joining a channel"), std::string::npos);
+        EXPECT_NE(out.find("Ruvidevi must be started before trying to send a message"),
+                  std::string::npos);
+        EXPECT_NE(out.find("Ruvidevi is not started, this command will be ignored"),
+                  std::string::npos);
+        EXPECT_NE(out.find("IP address could not be determined on device no-such-device0"),
+                  std::string::npos);
+        EXPECT_NE(out.find("device name could not be determined for IP address 203.0.113.77"),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(omb_is_started());
+    EXPECT_EQ(omb_start_with_device(nullptr, 5670), OMB_FAILURE);
+    EXPECT_EQ(omb_start_with_device("lo", 0), OMB_FAILURE);
+
+    ASSERT_EQ(omb_start_with_ip("127.0.0.1", next_port()), OMB_SUCCESS);
+    EXPECT_TRUE(omb_is_started());
+    EXPECT_NE(omb_pipe_to_ruvidevi(), nullptr);
+    {
+        ConsoleCapture capture(OMB_LOG_WARN);
+        EXPECT_EQ(omb_channel_join("RUVIDEVI_PRIVATE"), OMB_FAILURE);
+        EXPECT_EQ(omb_channel_shout_str("RUVIDEVI_PRIVATE", "x"), OMB_FAILURE);
+        EXPECT_EQ(omb_peer_remove_header("anything"), OMB_FAILURE);
+        std::string out = capture.all();
+        EXPECT_NE(out.find("channel name RUVIDEVI_PRIVATE is reserved and cannot be joined"),
+                  std::string::npos);
+        EXPECT_NE(out.find("channel name RUVIDEVI_PRIVATE is reserved and cannot be used"),
+                  std::string::npos);
+        EXPECT_NE(out.find("restart the agent"), std::string::npos);
+    }
+    EXPECT_EQ(omb_channel_join("mine"), OMB_SUCCESS);
+    EXPECT_EQ(omb_channel_shout_str("mine", "%s", std::string(5000, 'z').c_str()), OMB_SUCCESS);
+    // A whisper to nobody sends nothing; the message stays the caller's.
+    zmsg_t *msg = zmsg_new();
+    zmsg_addstr(msg, "x");
+    EXPECT_EQ(omb_channel_whisper_zmsg("nobody", &msg), OMB_SUCCESS);
+    EXPECT_NE(msg, nullptr);
+    zmsg_destroy(&msg);
+    std::string ipc = core_context->network_ipc_full_path;
+    struct stat st;
+    EXPECT_EQ(stat(ipc.c_str(), &st), 0);
+    omb_stop();
+    EXPECT_FALSE(omb_is_started());
+    EXPECT_NE(stat(ipc.c_str(), &st), 0);
+    EXPECT_EQ(core_context->ip_address, nullptr);
+    EXPECT_EQ(core_context->node, nullptr);
+}
+
+TEST_F(NetworkLocal, HeadersReservedKeysAndDuplicates)
+{
+    ConsoleCapture capture(OMB_LOG_WARN);
+    for (const char *key : {"publisher", "logger", "pid", "commandline", "hostname"})
+        EXPECT_EQ(omb_peer_add_header(key, "x"), OMB_FAILURE) << key;
+    EXPECT_EQ(omb_peer_add_header("colour", "blue"), OMB_SUCCESS);
+    EXPECT_EQ(omb_peer_add_header("colour", "red"), OMB_FAILURE);
+    EXPECT_STREQ((const char *)zhash_lookup(core_context->peer_headers, "colour"), "blue");
+    EXPECT_EQ(omb_peer_remove_header("pid"), OMB_FAILURE);
+    EXPECT_EQ(omb_peer_remove_header("colour"), OMB_SUCCESS);
+    EXPECT_EQ(omb_peer_remove_header("colour"), OMB_FAILURE);
+    std::string out = capture.all();
+    EXPECT_NE(out.find("service key 'pid' is reserved and cannot be edited"), std::string::npos);
+    EXPECT_NE(out.find("header key 'colour' already defined"), std::string::npos);
+    EXPECT_NE(out.find("header key 'colour' does not exist"), std::string::npos);
+}
+
+TEST_F(NetworkLocal, CommandLineQuotingAndMaskedSecrets)
+{
+    const char *argv[] = {"prog", "--port", "a b", "say \"hi\""};
+    omb_set_command_line_from_args(4, argv);
+    char *line = omb_command_line();
+    ASSERT_NE(line, nullptr);
+    std::string text = line;
+    free(line);
+    EXPECT_NE(text.find(" --port \"a b\" \"say \"\"hi\"\"\""), std::string::npos) << text;
+
+    struct {
+        const char *line, *announced;
+    } cases[] = {
+        {"agent --password hunter2 --name x", "agent --password **** --name x"},
+        {"agent --api-key=abc --verbose", "agent --api-key=**** --verbose"},
+        {"agent -token \"a b\" plain", "agent -token **** plain"},
+        {"agent --device lo --port 5670", "agent --device lo --port 5670"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(network_mask_command_line(c.line), c.announced) << c.line;
+}
+
+TEST_F(NetworkLocal, IpcFolderIsMadeSafe)
+{
+    char pattern[] = "/tmp/ruvidevi-ipc-test-XXXXXX";
+    std::string base = mkdtemp(pattern);
+    struct {
+        const char *leaf;
+        mode_t mode; // 0: not created beforehand
+        bool same_folder;
+    } cases[] = {
+        {"fresh", 0, true},         // created by us: world-writable with the sticky bit
+        {"open", 0777, true},       // ours, made sticky
+        {"private", 0700, true},    // ours and private: kept as it is
+    };
+    for (const auto &c : cases) {
+        std::string folder = base + "/" + c.leaf + "/";
+        if (c.mode) {
+            mkdir(folder.c_str(), c.mode);
+            chmod(folder.c_str(), c.mode);
+        }
+        std::string used = network_safe_ipc_folder(folder.c_str());
+        EXPECT_EQ(used == folder, c.same_folder) << c.leaf << " -> " << used;
+        struct stat st;
+        ASSERT_EQ(stat(folder.c_str(), &st), 0);
+        if (st.st_mode & S_IWOTH) {
+            EXPECT_TRUE(st.st_mode & S_ISVTX) << c.leaf;
+        }
+    }
+    // A folder that is a symbolic link is not used.
+    std::string link = base + "/link";
+    ASSERT_EQ(symlink(base.c_str(), link.c_str()), 0);
+    EXPECT_NE(network_safe_ipc_folder(link.c_str()), link);
+    std::filesystem::remove_all(base);
+}
+
+} // namespace
