@@ -21,8 +21,9 @@
 namespace ombzre {
 
 enum class LogLevel { Debug, Info, Warning, Error };
-// Called from the engine thread: must be thread-safe. Replaces the default sink, which writes
-// warnings and errors (and, in verbose mode, everything) on standard error.
+// Called from the engine thread: must be thread-safe and must not call the node. Replaces the
+// default sink, which writes warnings and errors (and, in verbose mode, everything) on standard
+// error. Debug lines reach it only in verbose mode.
 using LogFn = std::function<void(LogLevel, const std::string&)>;
 
 enum class EventType { Enter, Exit, Join, Leave, Shout, Whisper, Leader, Evasive, Silent, Stop };
@@ -80,7 +81,9 @@ public:
     // Gossip discovery: bind the mailbox on this TCP endpoint and send no beacons.
     bool setEndpoint(const std::string& endpoint);
     void setAdvertisedEndpoint(const std::string& endpoint);     // published instead of ours
-    // CURVE: the node's key pair (copied) and the ZAP domain of its mailbox.
+    // CURVE: the node's key pair (copied) and the ZAP domain of its mailbox (default "global").
+    // Before start and before any gossip call; the process must run a zauth actor for the
+    // keys it accepts (without one, libzmq accepts any client key).
     void setCertificate(zcert_t* certificate);
     // Largest frame a peer may send to our mailbox; a peer that sends a larger one is
     // disconnected. 0 = no limit (default). Before start.
