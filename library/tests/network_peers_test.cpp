@@ -9,6 +9,7 @@
 #include <tuple>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <mutex>
 #include <regex>
@@ -510,6 +511,138 @@ TEST_F(NetworkLocal, IpcFolderIsMadeSafe)
     ASSERT_EQ(symlink(base.c_str(), link.c_str()), 0);
     EXPECT_NE(network_safe_ipc_folder(link.c_str()), link);
     std::filesystem::remove_all(base);
+}
+
+// The library and a fake peer in one process: channel observers, shouts, whispers resolved to
+// peers and to remote agents, freeze announcements.
+struct Seen {
+    std::mutex mutex;
+    std::vector<std::string> lines; // "EVENT group first-frame"
+    void add(const std::string &l)
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        lines.push_back(l);
+    }
+    bool has(const std::string &l)
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        return std::find(lines.begin(), lines.end(), l) != lines.end();
+    }
+};
+
+void on_channel(const char *event, const char *, const char *peer_name, const char *,
+                const char *channel, zhash_t *, zmsg_t *msg, void *data)
+{
+    char *first = msg ? zmsg_popstr(msg) : nullptr;
+    static_cast<Seen *>(data)->add(std::string(event) + " " + channel + " " + peer_name + " " +
+                                   (first ? first : ""));
+    zstr_free(&first);
+}
+
+void on_freeze(bool frozen, void *data) { static_cast<Seen *>(data)->add(frozen ? "frozen" : "thawed"); }
+
+// Frames of the next message of this kind received by the node, within a few seconds.
+std::vector<std::string> next_message(ombzre::Node &node, ombzre::EventType type,
+                                      const std::string &first)
+{
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+        auto ev = node.receive();
+        if (!ev || ev->type != type)
+            continue;
+        std::vector<std::string> frames;
+        for (zframe_t *f = zmsg_first(ev->message); f; f = zmsg_next(ev->message))
+            frames.emplace_back((const char *)zframe_data(f), zframe_size(f));
+        if (!frames.empty() && frames[0] == first)
+            return frames;
+    }
+    return {};
+}
+
+bool eventually(const std::function<bool()> &condition)
+{
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+TEST_F(NetworkLocal, ChannelsWithAFakePeer)
+{
+    Seen seen;
+    unsigned port = next_port();
+    omb_observe_channels(on_channel, &seen);
+    omb_observe_freeze(on_freeze, &seen);
+    ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+    char *uuid_text = omb_agent_uuid();
+    std::string uuid = uuid_text;
+    free(uuid_text);
+    ombzre::Node node("fakepeer");
+    ASSERT_TRUE(node.setInterface("lo"));
+    node.setPort((int)port);
+    node.setInterval(200);
+    node.setHeader("publisher", "1");
+    node.join("room");
+    node.join("RUVIDEVI_PRIVATE");
+    ASSERT_TRUE(node.start());
+    zsock_set_rcvtimeo(node.socket(), 200);
+    ASSERT_TRUE(eventually([&] { return seen.has("JOIN room fakepeer "); }));
+    std::string library_peer;
+    ASSERT_TRUE(eventually([&] {
+        auto peers = node.peersByGroup("RUVIDEVI_PRIVATE");
+        if (!peers.empty())
+            library_peer = peers[0];
+        return !library_peer.empty();
+    }));
+
+    // Shout on a joined channel.
+    ASSERT_EQ(omb_channel_join("room"), OMB_SUCCESS);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(omb_channel_shout_str("room", "hello %d", 5), OMB_SUCCESS);
+    EXPECT_EQ(next_message(node, ombzre::EventType::Shout, "hello 5").size(), 1u);
+
+    // A whisper to a peer name carries the payload alone.
+    EXPECT_EQ(omb_channel_whisper_str("fakepeer", "psst"), OMB_SUCCESS);
+    EXPECT_EQ(next_message(node, ombzre::EventType::Whisper, "psst").size(), 1u);
+
+    // Titles unknown to the library reach the observers.
+    ASSERT_TRUE(node.whisperString(library_peer, "custom"));
+    EXPECT_TRUE(eventually([&] { return seen.has("WHISPER  fakepeer custom"); }));
+
+    // The fake peer announces an agent; a whisper to that agent's name ends with its uuid, and
+    // the library answers that it knows the agent.
+    zmsg_t *def = zmsg_new();
+    zmsg_addstr(def, "EXTERNAL_DEFINITION#");
+    zmsg_addstr(def, R"({"definition": {"name": "ghost"}})");
+    zmsg_addstr(def, "0123456789ABCDEF0123456789ABCDEF");
+    zmsg_addstr(def, "ghost");
+    ASSERT_TRUE(node.whisper(library_peer, &def));
+    auto knows = next_message(node, ombzre::EventType::Whisper, "REMOTE_PEER_KNOWS_AGENT");
+    ASSERT_EQ(knows.size(), 2u);
+    EXPECT_EQ(knows[1], "0123456789ABCDEF0123456789ABCDEF");
+    EXPECT_EQ(omb_channel_whisper_str("ghost", "boo"), OMB_SUCCESS);
+    auto boo = next_message(node, ombzre::EventType::Whisper, "boo");
+    ASSERT_EQ(boo.size(), 2u);
+    EXPECT_EQ(boo[1], "0123456789ABCDEF0123456789ABCDEF");
+
+    // Freeze is announced once per agent; a second freeze does nothing.
+    omb_freeze();
+    omb_freeze();
+    auto frozen = next_message(node, ombzre::EventType::Shout, "FROZEN");
+    ASSERT_EQ(frozen.size(), 3u);
+    EXPECT_EQ(frozen[1], "1");
+    EXPECT_EQ(frozen[2], uuid);
+    omb_unfreeze();
+    {
+        std::lock_guard<std::mutex> guard(seen.mutex);
+        EXPECT_EQ(std::count(seen.lines.begin(), seen.lines.end(), "frozen"), 1);
+        EXPECT_EQ(std::count(seen.lines.begin(), seen.lines.end(), "thawed"), 1);
+    }
+    omb_stop();
+    node.stop();
 }
 
 } // namespace
