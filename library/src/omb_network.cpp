@@ -1237,12 +1237,12 @@ omb_result_t s_network_setup(void)
     ctx->external_stop = false;
     std::string node_name = s_agent_name(core_agent);
     auto *node = new ombzre::Node(node_name);
+    // The discovery layer's warnings and errors join our log; its chatter does not.
     node->setLogger([](ombzre::LogLevel level, const std::string &line) {
-        omb_log_level_t l = level == ombzre::LogLevel::Error     ? OMB_LOG_ERROR
-                            : level == ombzre::LogLevel::Warning ? OMB_LOG_WARN
-                            : level == ombzre::LogLevel::Info    ? OMB_LOG_DEBUG
-                                                                 : OMB_LOG_TRACE;
-        admin_log_named(OMB_DEFAULT_AGENT_NAME, l, "zyre", "%s", line.c_str());
+        if (level == ombzre::LogLevel::Error || level == ombzre::LogLevel::Warning)
+            admin_log_named(OMB_DEFAULT_AGENT_NAME,
+                            level == ombzre::LogLevel::Error ? OMB_LOG_ERROR : OMB_LOG_WARN,
+                            "zyre", "%s", line.c_str());
     });
     s_lock_zyre_peer(__func__, __LINE__);
     ctx->node = node;
