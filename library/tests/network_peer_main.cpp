@@ -5,7 +5,8 @@
 // Output lines: "READY <agent uuid> <ipc socket path>", "EVENT <event number> <uuid> <name>
 // <event data on one line>", "LOOP_STOPPED", "FORCED_STOP", "BYE".
 // Commands: "output <name>", "attribute <name>", "rename <name>", "state <text>",
-// "activate <name>" (a second agent), "deactivate", "stop", "exit".
+// "activate <name>" (a second agent), "deactivate" (the second agent, else the first),
+// "map <input> <agent> <output>", "stop", "exit".
 #include "ruvidevi.h"
 
 #include <czmq.h>
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     ombagent_observe_agent_events(agent, on_event, nullptr);
     ombagent_attribute_create(agent, "gain", OMB_DOUBLE_T, nullptr, 0);
     ombagent_output_create(agent, "out", OMB_INTEGER_T, nullptr, 0);
+    ombagent_input_create(agent, "in", OMB_INTEGER_T, nullptr, 0);
     omb_observe_forced_stop(on_forced_stop, nullptr);
     if (argc > 4) {
         // The expiry time-out of silent peers, shorter than the default for the tests.
@@ -135,7 +137,13 @@ int main(int argc, char *argv[])
             else if (command == "activate")
                 second = ombagent_new(arg.c_str(), true);
             else if (command == "deactivate")
-                ombagent_deactivate(agent);
+                ombagent_deactivate(second ? second : agent);
+            else if (command == "map") {
+                // "map <input> <agent> <output>"
+                char input[256], other[256], output[256];
+                if (sscanf(arg.c_str(), "%255s %255s %255s", input, other, output) == 3)
+                    ombagent_mapping_add(agent, input, other, output);
+            }
             else if (command == "stop") {
                 omb_stop();
                 say(std::string("STOPPED ") + (omb_is_started() ? "started" : "not-started"));

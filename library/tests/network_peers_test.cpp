@@ -177,6 +177,19 @@ TEST(NetworkPeers, TwoAgentsDiscoverEachOtherAndFollowChanges)
     a.send("state busy");
     EXPECT_FALSE(b.wait_for(event(OMB_AGENT_UPDATED_STATE, a.uuid, "alpha") + "busy").empty());
 
+    // An agent activated at run time announces that it knows us; its deactivation is an exit.
+    a.send("activate extra");
+    EXPECT_FALSE(b.wait_for(event(OMB_AGENT_ENTERED, "\\S+", "extra")).empty());
+    EXPECT_FALSE(b.wait_for(event(OMB_AGENT_KNOWS_US, "\\S+", "extra")).empty());
+    a.send("deactivate");
+    EXPECT_FALSE(b.wait_for(event(OMB_AGENT_EXITED, "\\S+", "extra")).empty());
+    EXPECT_FALSE(b.saw(event(OMB_AGENT_EXITED, a.uuid, "alpha")));
+
+    // A mapping reaches the peer at the next mapping tick.
+    a.send("map in beta out");
+    std::string mapping = b.wait_for(event(OMB_AGENT_UPDATED_MAPPING, a.uuid, "alpha") + ".*beta");
+    EXPECT_NE(mapping.find("\"out\""), std::string::npos) << mapping;
+
     // A rename: the peer learns the new name.
     a.send("rename gamma");
     EXPECT_FALSE(b.wait_for(event(OMB_AGENT_UPDATED_DEFINITION, a.uuid, "gamma")).empty());
