@@ -1431,6 +1431,7 @@ omb_result_t s_network_setup(void)
 // ---- internal interface ----------------------------------------------------------------------
 
 ombzre::Node *network_node(void) { return s_node(); }
+int network_handle_event(ombzre::Event &event) { return s_handle_event(event); }
 void network_lock(void) { s_network_mutex.lock(); }
 void network_unlock(void) { s_network_mutex.unlock(); }
 

@@ -248,8 +248,11 @@ omb_io_value_type_t parser_string_to_value_type(const char *text);
 
 // ---- network thread and peer messages (omb_network.cpp, omb_channels.cpp) -----------------
 // The discovery node of the running network, or NULL; calls on it go under s_lock_zyre_peer.
-namespace ombzre { class Node; }
+namespace ombzre { class Node; class Event; }
 ombzre::Node *network_node(void);
+// Handles one discovery event as the network thread does (also used by the fuzz target);
+// returns -1 when the event ends the loop (a forced stop).
+int network_handle_event(ombzre::Event &event);
 // The network mutex (second in the order model -> network -> zyre).
 void network_lock(void);
 void network_unlock(void);
