@@ -2,11 +2,15 @@
 // registration and output mute.
 #include "omb_private.h"
 
+#include <bitset>
+#include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // ---- constraints -----------------------------------------------------------------------------
 
@@ -21,51 +25,385 @@ char *s_error(const char *format, const char *arg)
 
 char *s_error(const char *text) { return s_strdup(text); }
 
-// czmq's expressions read a bracket class as a plain set of characters, so that [a-z] would hold
-// only 'a', '-' and 'z'. Ranges are written out before compiling ([a-c] becomes [abc]); the
-// characters that are special inside a class are escaped. A range whose end comes before its
-// start stays as it was written.
-std::string s_expand_ranges(const char *pattern)
-{
-    std::string out;
-    const size_t len = strlen(pattern);
-    bool in_class = false;
-    for (size_t i = 0; i < len; ++i) {
-        const unsigned char c = static_cast<unsigned char>(pattern[i]);
-        if (c == '\\' && i + 1 < len) {
-            out += pattern[i];
-            out += pattern[++i];
-            continue;
-        }
-        if (!in_class) {
-            out += pattern[i];
-            if (c == '[') {
-                in_class = true;
-                if (i + 1 < len && pattern[i + 1] == '^')
-                    out += pattern[++i];
-            }
-            continue;
-        }
-        if (c == ']') {
-            in_class = false;
-            out += pattern[i];
-            continue;
-        }
-        if (i + 2 < len && pattern[i + 1] == '-' && pattern[i + 2] != ']' &&
-            pattern[i + 2] != '\\' && static_cast<unsigned char>(pattern[i + 2]) >= c) {
-            const unsigned char last = static_cast<unsigned char>(pattern[i + 2]);
-            for (unsigned int x = c; x <= last; ++x) {
-                if (x == ']' || x == '\\' || x == '^' || x == '-')
-                    out += '\\';
-                out += static_cast<char>(x);
-            }
-            i += 2;
-            continue;
-        }
-        out += pattern[i];
+// ---- matching of regular-expression constraints -------------------------------------------
+//
+// A constraint expression is compiled by czmq (zrex) to decide whether it is valid, and the
+// compiled form is kept in the constraint. czmq's engine is not used for matching: it reads a
+// bracket class as a plain set ([a-z] holds 'a', '-' and 'z'), loops forever on a repeated part
+// that can match nothing (as in (a*)* or x**), stops the process on internal assertions for some
+// expressions, and its compiler never returns from a closing parenthesis without an opening one
+// or reads past the text after a final backslash or an open parenthesis. Expressions are
+// therefore read here in the same dialect (^ $ . [] [^] with ranges, groups, |, * + ? and their
+// lazy forms, \d \D \s \S \w \W \n \r \t \f \v, any other escaped character taken as itself) and
+// matched by a simulation of all alternatives at once: time proportional to the text length
+// times the expression size, no recursion on the text. Malformed expressions are refused before
+// czmq sees them.
+class ConstraintRegex {
+public:
+    // False when the expression is malformed.
+    bool compile(const char *pattern)
+    {
+        p_ = pattern;
+        depth_ = 0;
+        czmq_code_ = 5;
+        literal_run_ = false;
+        nodes_.clear();
+        program_.clear();
+        classes_.clear();
+        int root = alternation();
+        if (root < 0 || *p_ != '\0')
+            return false;
+        generate(root);
+        emit({Op::match});
+        return true;
     }
-    return out;
-}
+
+    // Whether czmq can compile the expression without overrunning its fixed program buffer:
+    // its compiler checks every byte it appends but not the room it makes for a quantifier, so
+    // an expression near the 256-byte limit would make it write past its record. The count below
+    // is an upper bound of the bytes it emits.
+    bool fits_czmq() const { return czmq_code_ <= s_czmq_code_limit; }
+
+    // Whether the expression matches somewhere in the text.
+    bool search(const char *text, size_t length) const
+    {
+        std::vector<int> current, next, stack;
+        std::vector<size_t> seen(program_.size(), 0);
+        for (size_t at = 0;; ++at) {
+            // A new attempt starts at every position: the search is not anchored.
+            if (add(current, seen, stack, 0, at, length))
+                return true;
+            if (at == length)
+                return false;
+            const unsigned char c = static_cast<unsigned char>(text[at]);
+            next.clear();
+            for (int pc : current) {
+                const Inst &inst = program_[pc];
+                const bool step = inst.op == Op::any || (inst.op == Op::byte && inst.c == c) ||
+                                  (inst.op == Op::set && classes_[inst.x].test(c));
+                if (step && add(next, seen, stack, pc + 1, at + 1, length))
+                    return true;
+            }
+            current.swap(next);
+        }
+    }
+
+private:
+    using Set = std::bitset<256>;
+    static constexpr int s_max_depth = 64;
+    static constexpr size_t s_czmq_code_limit = 240;
+
+    // Bytes czmq emits: a run of plain characters 3, a quantifier up to 5 (it may split the run),
+    // a branch 3, a group 4, any other atom at most 3.
+    void count(size_t bytes, bool literal = false)
+    {
+        if (!literal || !literal_run_)
+            czmq_code_ += bytes;
+        literal_run_ = literal;
+    }
+
+    enum class Kind { byte, any, set, bol, eol, cat, alt, star, plus, quest };
+    struct Node {
+        Kind kind;
+        unsigned char c = 0;
+        int set = 0;
+        std::vector<int> kids;
+    };
+
+    enum class Op { byte, any, set, bol, eol, split, jump, match };
+    struct Inst {
+        Op op;
+        unsigned char c = 0;
+        int x = 0, y = 0;
+    };
+
+    int node(Kind kind, unsigned char c = 0, int set = 0)
+    {
+        nodes_.push_back({kind, c, set, {}});
+        return static_cast<int>(nodes_.size()) - 1;
+    }
+
+    int alternation()
+    {
+        int first = branch();
+        if (first < 0 || *p_ != '|')
+            return first;
+        int alt = node(Kind::alt);
+        nodes_[alt].kids.push_back(first);
+        while (*p_ == '|') {
+            ++p_;
+            count(3);
+            int next = branch();
+            if (next < 0)
+                return -1;
+            nodes_[alt].kids.push_back(next);
+        }
+        return alt;
+    }
+
+    int branch()
+    {
+        int cat = node(Kind::cat);
+        while (*p_ && *p_ != '|' && *p_ != ')') {
+            if (*p_ == '*' || *p_ == '+')
+                return -1; // nothing to repeat
+            int piece = atom();
+            if (piece < 0)
+                return -1;
+            // Stacked quantifiers fold into one: two '+' give '+', two '?' give '?', any other
+            // pair '*'. A '?' right after '*' or '+' makes it lazy, which matches the same texts.
+            char q = 0;
+            while (*p_ == '*' || *p_ == '+' || *p_ == '?') {
+                const char next = *p_++;
+                count(5);
+                if ((next == '*' || next == '+') && *p_ == '?') {
+                    ++p_;
+                    count(5);
+                }
+                q = !q ? next : (q == next && q != '*') ? q : '*';
+            }
+            if (q) {
+                int wrapped = node(q == '*' ? Kind::star : q == '+' ? Kind::plus : Kind::quest);
+                nodes_[wrapped].kids.push_back(piece);
+                piece = wrapped;
+            }
+            nodes_[cat].kids.push_back(piece);
+        }
+        return cat;
+    }
+
+    static void add_escape_class(Set &set, char e)
+    {
+        for (int c = 0; c < 256; ++c) {
+            bool in = false;
+            switch (e) {
+            case 'd': case 'D': in = isdigit(c); break;
+            case 's': case 'S': in = isspace(c); break;
+            default: in = isalnum(c) || c == '_'; break;
+            }
+            if (isupper(static_cast<unsigned char>(e)))
+                in = !in;
+            if (in)
+                set.set(c);
+        }
+    }
+
+    static bool is_class_escape(char e) { return e && strchr("dDsSwW", e) != nullptr; }
+
+    static unsigned char escaped_char(char e)
+    {
+        switch (e) {
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        case 'f': return '\f';
+        case 'v': return '\v';
+        default: return static_cast<unsigned char>(e);
+        }
+    }
+
+    int set_node(const Set &set)
+    {
+        classes_.push_back(set);
+        return node(Kind::set, 0, static_cast<int>(classes_.size()) - 1);
+    }
+
+    int atom()
+    {
+        const char c = *p_++;
+        switch (c) {
+        case '^':
+            count(3);
+            return node(Kind::bol);
+        case '$':
+            count(3);
+            return node(Kind::eol);
+        case '.':
+            count(3);
+            return node(Kind::any);
+        case '\\': {
+            const char e = *p_;
+            if (!e)
+                return -1;
+            ++p_;
+            count(3);
+            if (is_class_escape(e)) {
+                Set set;
+                add_escape_class(set, e);
+                return set_node(set);
+            }
+            return node(Kind::byte, escaped_char(e));
+        }
+        case '[':
+            count(3);
+            return bracket();
+        case '(': {
+            if (++depth_ > s_max_depth)
+                return -1;
+            count(4);
+            int inner = alternation();
+            if (inner < 0 || *p_ != ')')
+                return -1;
+            ++p_;
+            --depth_;
+            literal_run_ = false;
+            return inner;
+        }
+        default:
+            count(3, true);
+            return node(Kind::byte, static_cast<unsigned char>(c));
+        }
+    }
+
+    int bracket()
+    {
+        Set set;
+        bool negate = false;
+        if (*p_ == '^') {
+            negate = true;
+            ++p_;
+        }
+        while (*p_ && *p_ != ']') {
+            if (*p_ == '\\') {
+                const char e = p_[1];
+                if (!e)
+                    return -1;
+                p_ += 2;
+                if (is_class_escape(e))
+                    add_escape_class(set, e);
+                else
+                    set.set(escaped_char(e));
+                continue;
+            }
+            const unsigned char first = static_cast<unsigned char>(*p_);
+            const unsigned char last = static_cast<unsigned char>(p_[1] == '-' ? p_[2] : 0);
+            if (last && last != ']' && last != '\\' && last >= first) {
+                for (unsigned int x = first; x <= last; ++x)
+                    set.set(x);
+                p_ += 3;
+                continue;
+            }
+            set.set(first);
+            ++p_;
+        }
+        if (*p_ != ']')
+            return -1;
+        ++p_;
+        if (negate)
+            set.flip();
+        return set_node(set);
+    }
+
+    int emit(Inst inst)
+    {
+        program_.push_back(inst);
+        return static_cast<int>(program_.size()) - 1;
+    }
+    int here() const { return static_cast<int>(program_.size()); }
+
+    // Recursion follows the nesting of groups and quantifiers only (at most 2 * 64 + 2 deep).
+    void generate(int index)
+    {
+        const Node n = nodes_[index];
+        switch (n.kind) {
+        case Kind::byte: emit({Op::byte, n.c}); break;
+        case Kind::any: emit({Op::any}); break;
+        case Kind::set: emit({Op::set, 0, n.set}); break;
+        case Kind::bol: emit({Op::bol}); break;
+        case Kind::eol: emit({Op::eol}); break;
+        case Kind::cat:
+            for (int kid : n.kids)
+                generate(kid);
+            break;
+        case Kind::alt: {
+            std::vector<int> jumps;
+            for (size_t i = 0; i < n.kids.size(); ++i) {
+                if (i + 1 < n.kids.size()) {
+                    int split = emit({Op::split});
+                    program_[split].x = here();
+                    generate(n.kids[i]);
+                    jumps.push_back(emit({Op::jump}));
+                    program_[split].y = here();
+                } else
+                    generate(n.kids[i]);
+            }
+            for (int j : jumps)
+                program_[j].x = here();
+            break;
+        }
+        case Kind::star: {
+            int split = emit({Op::split});
+            program_[split].x = here();
+            generate(n.kids[0]);
+            emit({Op::jump, 0, split});
+            program_[split].y = here();
+            break;
+        }
+        case Kind::plus: {
+            int start = here();
+            generate(n.kids[0]);
+            int split = emit({Op::split, 0, start});
+            program_[split].y = here();
+            break;
+        }
+        case Kind::quest: {
+            int split = emit({Op::split});
+            program_[split].x = here();
+            generate(n.kids[0]);
+            program_[split].y = here();
+            break;
+        }
+        }
+    }
+
+    // Adds the thread at pc and every instruction it reaches without reading, for position `at`
+    // (`seen` holds the position + 1 at which an instruction was last added). True on a match.
+    bool add(std::vector<int> &list, std::vector<size_t> &seen, std::vector<int> &stack, int pc,
+             size_t at, size_t length) const
+    {
+        stack.clear();
+        stack.push_back(pc);
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            if (seen[i] == at + 1)
+                continue;
+            seen[i] = at + 1;
+            const Inst &inst = program_[i];
+            switch (inst.op) {
+            case Op::match:
+                return true;
+            case Op::jump:
+                stack.push_back(inst.x);
+                break;
+            case Op::split:
+                stack.push_back(inst.y);
+                stack.push_back(inst.x);
+                break;
+            case Op::bol:
+                if (at == 0)
+                    stack.push_back(i + 1);
+                break;
+            case Op::eol:
+                if (at == length)
+                    stack.push_back(i + 1);
+                break;
+            default:
+                list.push_back(i);
+                break;
+            }
+        }
+        return false;
+    }
+
+    const char *p_ = nullptr;
+    int depth_ = 0;
+    size_t czmq_code_ = 0;
+    bool literal_run_ = false;
+    std::vector<Node> nodes_;
+    std::vector<Inst> program_;
+    std::vector<Set> classes_;
+};
 
 } // namespace
 
@@ -133,8 +471,10 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
     if (zrex_matches(rex, expression)) {
         if (type == OMB_STRING_T) {
             const char *pattern = zrex_hit(rex, 1);
-            zrex_t *compiled = zrex_new(s_expand_ranges(pattern).c_str());
-            if (!zrex_valid(compiled)) {
+            ConstraintRegex regex;
+            zrex_t *compiled =
+                regex.compile(pattern) && regex.fits_czmq() ? zrex_new(pattern) : nullptr;
+            if (!compiled || !zrex_valid(compiled)) {
                 *error = s_error("regular expression '%s' is invalid", pattern);
                 zrex_destroy(&compiled);
             } else {
@@ -304,7 +644,9 @@ bool model_check_constraint(ombagent_t *agent, omb_io_t *io, omb_io_value_type_t
         default:
             break;
         }
-        if (!zrex_matches(c->r.regexp, candidate.c_str())) {
+        ConstraintRegex regex;
+        if (!c->r.pattern || !regex.compile(c->r.pattern) ||
+            !regex.search(candidate.data(), candidate.size())) {
             admin_log(agent, OMB_LOG_ERROR, "model_write",
                       "constraint error for %s (not matching regexp)", io->name);
             return false;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <regex>
 #include <string>
 
 namespace {
@@ -57,6 +59,20 @@ TEST(ConstraintLanguage, ParsesOrRefuses)
         {OMB_BOOL_T, "[1, 2]", -1, 0, 0, "range constraint is allowed on integer and double IOPs only"},
         {OMB_INTEGER_T, "~ abc", -1, 0, 0, "regexp constraint is allowed on string IOPs only"},
         {OMB_STRING_T, "~ [", -1, 0, 0, "regular expression '[' is invalid"},
+        {OMB_STRING_T, "~ a)", -1, 0, 0, "regular expression 'a)' is invalid"},
+        {OMB_STRING_T, "~ (a))$", -1, 0, 0, "regular expression '(a))$' is invalid"},
+        {OMB_STRING_T, "~ (", -1, 0, 0, "regular expression '(' is invalid"},
+        {OMB_STRING_T, "~ ab\\", -1, 0, 0, "regular expression 'ab\\' is invalid"},
+        // nothing to repeat
+        {OMB_STRING_T, "~ +a", -1, 0, 0, "regular expression '+a' is invalid"},
+        {OMB_STRING_T, "~ a|*", -1, 0, 0, "regular expression 'a|*' is invalid"},
+        {OMB_STRING_T, "~ (*a)", -1, 0, 0, "regular expression '(*a)' is invalid"},
+        // repeated parts that match nothing are fine
+        {OMB_STRING_T, "~ (a*)*", OMB_CONSTRAINT_REGEXP, 0, 0, nullptr},
+        {OMB_STRING_T, "~ x**", OMB_CONSTRAINT_REGEXP, 0, 0, nullptr},
+        {OMB_STRING_T, "~ ^*", OMB_CONSTRAINT_REGEXP, 0, 0, nullptr},
+        {OMB_STRING_T, "~ (a+)+b*?c?", OMB_CONSTRAINT_REGEXP, 0, 0, nullptr},
+        {OMB_STRING_T, "~ [ab\\", -1, 0, 0, "regular expression '[ab\\' is invalid"},
         {OMB_STRING_T, "between 1 and 3", -1, 0, 0,
          "expression 'between 1 and 3' did not match the allowed syntax"},
         {OMB_INTEGER_T, "", -1, 0, 0, "expression '' did not match the allowed syntax"},
@@ -84,12 +100,32 @@ TEST(ConstraintLanguage, ParsesOrRefuses)
                     EXPECT_DOUBLE_EQ(constraint->d.high, c.high);
                 }
             } else {
-                EXPECT_STREQ(constraint->r.pattern, "^[a-z]+$");
+                EXPECT_STREQ(constraint->r.pattern, c.text + 2);
             }
         }
         free(error);
         definition_free_constraint(&constraint);
     }
+}
+
+TEST(ConstraintLanguage, SizeLimitOfCompiledExpressions)
+{
+    // A long run of plain characters compiles to little; many quantified parts do not fit the
+    // compiled form and are refused rather than overrunning it.
+    const std::string plain = "~ ^" + std::string(200, 'p') + "$";
+    std::string quantified = "~ ";
+    for (int i = 0; i < 60; ++i)
+        quantified += "a?";
+    char *error = nullptr;
+    omb_constraint_t *constraint = model_parse_constraint(OMB_STRING_T, plain.c_str(), &error);
+    EXPECT_NE(constraint, nullptr) << error;
+    definition_free_constraint(&constraint);
+    free(error);
+    constraint = model_parse_constraint(OMB_STRING_T, quantified.c_str(), &error);
+    EXPECT_EQ(constraint, nullptr);
+    EXPECT_EQ(std::string(error ? error : ""),
+              "regular expression '" + quantified.substr(2) + "' is invalid");
+    free(error);
 }
 
 TEST_F(Constraints, EnforcedOnWrites)
@@ -145,6 +181,13 @@ TEST_F(Constraints, EnforcedOnWrites)
         {OMB_STRING_T, "~ [^0-9]", "only digits", OMB_STRING_T, "5", 2, false, "(not matching regexp)"},
         {OMB_STRING_T, "~ ^[Z-a]$", "range over escaped characters", OMB_STRING_T, "]", 2, true, nullptr},
         {OMB_STRING_T, "~ ^[x\\-]$", "escaped dash", OMB_STRING_T, "-", 2, true, nullptr},
+        {OMB_STRING_T, "~ ^[)]\\)$", "parentheses in a class or escaped", OMB_STRING_T, "))", 3, true, nullptr},
+        {OMB_STRING_T, "~ (a*)*b$", "empty loops end", OMB_STRING_T, "aaab", 5, true, nullptr},
+        {OMB_STRING_T, "~ (a|)+b", "empty branch repeated", OMB_STRING_T, "aaa", 4, false,
+         "(not matching regexp)"},
+        {OMB_STRING_T, "~ ^(ab|a)(bc|c)$", "alternatives tried together", OMB_STRING_T, "abc", 4, true,
+         nullptr},
+        {OMB_STRING_T, "~ ^a*?b+?$", "lazy forms", OMB_STRING_T, "aabb", 5, true, nullptr},
         {OMB_STRING_T, "~ ^\\d+\\s\\w$", "\\d \\s \\w", OMB_STRING_T, "12 a", 5, true, nullptr},
         {OMB_STRING_T, "~ ^[0-9]+$", "double formatted %f", OMB_DOUBLE_T, &seven_d, 8, false,
          "(not matching regexp)"},
@@ -183,6 +226,60 @@ TEST_F(Constraints, EnforcedOnWrites)
         free(after);
         ombagent_input_remove(agent, "x");
     }
+}
+
+TEST_F(Constraints, LongTextsAgainstLoopingExpressions)
+{
+    // Every expression here makes a backtracking engine loop or take exponential time.
+    ombagent_constraints_enforce(agent, true);
+    const std::string text(1 << 20, 'a');
+    for (const char *constraint : {"~ (a*)*b", "~ (a|aa)+$", "~ ^(a+)+b", "~ x**y"}) {
+        SCOPED_TRACE(constraint);
+        ombagent_input_create(agent, "x", OMB_STRING_T, nullptr, 0);
+        ASSERT_EQ(ombagent_input_add_constraint(agent, "x", constraint), OMB_SUCCESS);
+        const bool accepted = std::string(constraint) == "~ (a|aa)+$";
+        EXPECT_EQ(ombagent_input_set_string(agent, "x", text.c_str()),
+                  accepted ? OMB_SUCCESS : OMB_FAILURE);
+        ombagent_input_remove(agent, "x");
+    }
+}
+
+// The matcher agrees with the standard library's ECMAScript engine on the part of the dialect
+// both read alike, over random expressions and texts.
+TEST_F(Constraints, MatcherAgreesWithStandardExpressions)
+{
+    const char alphabet[] = "ab-.|*+?()[]^$";
+    const char *texts[] = {"", "a", "b", "ab", "ba", "aab", "a-b", "bbb", "-", "abab"};
+    std::mt19937 random(12345);
+    omb_io_t io{};
+    io.name = const_cast<char *>("x");
+    io.value_type = OMB_STRING_T;
+    int compared = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string pattern;
+        const int length = 1 + random() % 8;
+        for (int i = 0; i < length; ++i)
+            pattern += alphabet[random() % (sizeof(alphabet) - 1)];
+        std::regex standard;
+        try {
+            standard = std::regex(pattern, std::regex::ECMAScript);
+        } catch (const std::regex_error &) {
+            continue;
+        }
+        char *error = nullptr;
+        io.constraint = model_parse_constraint(OMB_STRING_T, ("~ " + pattern).c_str(), &error);
+        free(error);
+        if (!io.constraint)
+            continue;
+        for (const char *text : texts) {
+            const bool expected = std::regex_search(text, standard);
+            const bool got = model_check_constraint(agent, &io, OMB_STRING_T, text, strlen(text) + 1);
+            EXPECT_EQ(got, expected) << "'" << pattern << "' on '" << text << "'";
+            ++compared;
+        }
+        definition_free_constraint(&io.constraint);
+    }
+    EXPECT_GT(compared, 5000);
 }
 
 TEST_F(Constraints, OnlyCheckedWhileEnforced)
