@@ -589,6 +589,8 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
     unsigned port = next_port();
     omb_observe_channels(on_channel, &seen);
     omb_observe_freeze(on_freeze, &seen);
+    omb_set_command_line("agent --password hunter2 --port 5");
+    ASSERT_EQ(omb_peer_add_header("colour", "blue"), OMB_SUCCESS);
     ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
     char *uuid_text = omb_agent_uuid();
     std::string uuid = uuid_text;
@@ -610,6 +612,36 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
             library_peer = peers[0];
         return !library_peer.empty();
     }));
+
+    // The headers announced to peers; the password is not among them.
+    auto header = [&](const char *key) { return node.peerHeader(library_peer, key).value_or("<none>"); };
+    std::string publisher = zsock_endpoint(core_context->publisher);
+    EXPECT_EQ(header("publisher"), publisher.substr(publisher.rfind(':') + 1));
+    EXPECT_EQ(header("commandline"), "agent --password **** --port 5");
+    EXPECT_EQ(header("pid"), std::to_string(getpid()));
+    EXPECT_EQ(header("protocol"), "v" + std::to_string(omb_protocol()));
+    EXPECT_EQ(header("colour"), "blue");
+    EXPECT_EQ(header("ipc"), std::string(core_context->network_ipc_endpoint));
+    EXPECT_EQ(header("inproc"), "inproc://" + library_peer);
+
+    // Log lines go out on the log stream.
+    std::string logger = zsock_endpoint(core_context->logger);
+    zsock_t *stream = zsock_new_sub(logger.c_str(), "");
+    ASSERT_NE(stream, nullptr);
+    zsock_set_rcvtimeo(stream, 100);
+    omb_log_set_stream(true);
+    std::string streamed;
+    ASSERT_TRUE(eventually([&] {
+        omb_log(OMB_LOG_INFO, "probe", "on the stream");
+        char *line = zstr_recv(stream);
+        if (line)
+            streamed = line;
+        zstr_free(&line);
+        return !streamed.empty();
+    }));
+    EXPECT_NE(streamed.find(";INFO;probe;on the stream"), std::string::npos) << streamed;
+    omb_log_set_stream(false);
+    zsock_destroy(&stream);
 
     // Shout on a joined channel.
     ASSERT_EQ(omb_channel_join("room"), OMB_SUCCESS);
