@@ -1056,7 +1056,7 @@ omb_io_value_type_t s_type(ombagent_t *agent, const char *name, omb_io_type_t ty
     omb_REQUIRE(agent);
     if (!agent->uuid)
         return OMB_UNKNOWN_T;
-    omb_REQUIRE(name && name[0] != '\0');
+    omb_REQUIRE(name); // an empty name is simply not found
     static const char *const not_found[] = {"", "Input %s cannot be found",
                                             "Output %s cannot be found",
                                             "Parameter %s cannot be found"};
