@@ -1657,6 +1657,9 @@ static omb_result_t s_start(const char *device, const char *address, unsigned in
     bool found = s_interface_for(device, address, found_device, found_address);
     s_free_string(&core_context->network_device);
     s_free_string(&core_context->ip_address);
+    // A refused start with brokers leaves its endpoint behind: a start on a device or an
+    // address is a beacon start, never a broker one.
+    s_free_string(&core_context->agent_endpoint);
     if (device)
         core_context->network_device = s_strndup(device, 1024);
     else

@@ -418,10 +418,20 @@ TEST_F(NetworkLocal, StartStopAndChannelsBeforeAndAfterStart)
     }
     EXPECT_FALSE(omb_is_started());
     EXPECT_EQ(omb_start_with_device(nullptr, 5670), OMB_FAILURE);
+    {
+        ConsoleCapture capture(OMB_LOG_WARN);
+        EXPECT_EQ(omb_start_with_brokers("tcp://127.0.0.1"), OMB_FAILURE);
+        EXPECT_EQ(omb_start_with_brokers("udp://127.0.0.1:5000"), OMB_FAILURE);
+        EXPECT_EQ(omb_start_with_brokers("tcp://127.0.0.1:5000"), OMB_FAILURE);
+        EXPECT_NE(capture.all().find("no broker to connect to and we do not serve as broker"),
+                  std::string::npos);
+        EXPECT_FALSE(omb_is_started());
+    }
     EXPECT_EQ(omb_start_with_device("lo", 0), OMB_FAILURE);
 
     ASSERT_EQ(omb_start_with_ip("127.0.0.1", next_port()), OMB_SUCCESS);
     EXPECT_TRUE(omb_is_started());
+    EXPECT_EQ(core_context->agent_endpoint, nullptr); // beacons, not the refused broker start
     EXPECT_NE(omb_pipe_to_ruvidevi(), nullptr);
     {
         ConsoleCapture capture(OMB_LOG_WARN);
@@ -672,6 +682,18 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
     auto boo = next_message(node, ombzre::EventType::Whisper, "boo");
     ASSERT_EQ(boo.size(), 2u);
     EXPECT_EQ(boo[1], "0123456789ABCDEF0123456789ABCDEF");
+
+    // PING is answered with PONG, same index and payload; a short index is dropped.
+    zmsg_t *ping = zmsg_new();
+    zmsg_addstr(ping, "PING");
+    uint64_t index = 42;
+    zmsg_addmem(ping, &index, sizeof(index));
+    zmsg_addstr(ping, "payload");
+    ASSERT_TRUE(node.whisper(library_peer, &ping));
+    auto pong = next_message(node, ombzre::EventType::Whisper, "PONG");
+    ASSERT_EQ(pong.size(), 3u);
+    EXPECT_EQ(pong[1], std::string(reinterpret_cast<const char *>(&index), sizeof(index)));
+    EXPECT_EQ(pong[2], "payload");
 
     // Freeze is announced once per agent; a second freeze does nothing.
     omb_freeze();
