@@ -712,4 +712,33 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
     node.stop();
 }
 
+// Broker mode: the library serves as gossip broker on loopback and a fake peer finds it there.
+TEST_F(NetworkLocal, StartWithBrokersServingAsBroker)
+{
+    unsigned base = 20000 + next_port() % 20000;
+    std::string broker = "tcp://127.0.0.1:" + std::to_string(base);
+    std::string ours = "tcp://127.0.0.1:" + std::to_string(base + 1);
+    std::string theirs = "tcp://127.0.0.1:" + std::to_string(base + 2);
+    core_init_agent();
+    core_context->our_broker_endpoint = s_strdup(broker.c_str());
+    ASSERT_EQ(omb_start_with_brokers(ours.c_str()), OMB_SUCCESS);
+    EXPECT_STREQ(core_context->ip_address, "127.0.0.1");
+    ombzre::Node node("gossiper");
+    ASSERT_TRUE(node.gossipConnect(broker));
+    ASSERT_TRUE(node.setEndpoint(theirs));
+    ASSERT_TRUE(node.start());
+    zsock_set_rcvtimeo(node.socket(), 200);
+    bool entered = false;
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (!entered && std::chrono::steady_clock::now() < end) {
+        auto ev = node.receive();
+        entered = ev && ev->type == ombzre::EventType::Enter && ev->headers.count("publisher") &&
+                  ev->peerAddress == ours;
+    }
+    EXPECT_TRUE(entered);
+    node.stop();
+    omb_stop();
+    EXPECT_EQ(core_context->agent_endpoint, nullptr);
+}
+
 } // namespace
