@@ -47,8 +47,10 @@ void on_agent_event(omb_agent_event_t event, const char *uuid, const char *name,
     fflush(stdout);
 }
 
-int run_agent(const char *name, unsigned port)
+int run_agent(const char *name, unsigned port, int argc, char *argv[])
 {
+    // Supervising tools read how to restart us in the "commandline" header.
+    omb_set_command_line_from_args(argc, argv);
     // The process's default agent takes part under the given name.
     g_name = name;
     omb_agent_set_name(name);
@@ -90,7 +92,7 @@ int run_agent(const char *name, unsigned port)
 int main(int argc, char *argv[])
 {
     if (argc == 4 && strcmp(argv[1], "--agent") == 0)
-        return run_agent(argv[2], (unsigned)atoi(argv[3]));
+        return run_agent(argv[2], (unsigned)atoi(argv[3]), argc, argv);
     unsigned port = argc > 1 ? (unsigned)atoi(argv[1]) : 5670;
     if (port == 0) {
         fprintf(stderr, "usage: %s [port] | --agent NAME PORT\n", argv[0]);

@@ -766,7 +766,7 @@ OMB_EXPORT zsock_t *omb_pipe_inside_ruvidevi(void);
 OMB_EXPORT void omb_unbind_pipe(void);
 OMB_EXPORT void omb_observe_forced_stop(omb_forced_stop_fn cb, void *my_data);
 OMB_EXPORT void omb_set_command_line(const char *line);
-OMB_EXPORT void omb_set_command_line_from_args(int argc, const char *argv[]);
+OMB_EXPORT void omb_set_command_line_from_args(int argc, const char *const argv[]);
 OMB_EXPORT char *omb_command_line(void);
 
 /* Freeze: no publication is sent or handled while frozen. */
