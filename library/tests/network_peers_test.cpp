@@ -506,6 +506,12 @@ TEST_F(NetworkLocal, IpcFolderIsMadeSafe)
 {
     char pattern[] = "/tmp/ruvidevi-ipc-test-XXXXXX";
     std::string base = mkdtemp(pattern);
+    // Private folders are made under a runtime folder of the test.
+    std::string runtime = base + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    const char *old_runtime = getenv("XDG_RUNTIME_DIR");
+    std::string saved = old_runtime ? old_runtime : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     struct {
         const char *leaf;
         mode_t mode; // 0: not created beforehand
@@ -529,10 +535,26 @@ TEST_F(NetworkLocal, IpcFolderIsMadeSafe)
             EXPECT_TRUE(st.st_mode & S_ISVTX) << c.leaf;
         }
     }
+    // A world-writable folder of another user without the sticky bit: a private folder under
+    // the runtime folder is used instead.
+    if (geteuid() == 0) {
+        std::string foreign = base + "/foreign/";
+        mkdir(foreign.c_str(), 0777);
+        chmod(foreign.c_str(), 0777);
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(network_safe_ipc_folder(foreign.c_str()), runtime + "/ruvidevi/");
+        struct stat st;
+        ASSERT_EQ(stat((runtime + "/ruvidevi").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
     // A folder that is a symbolic link is not used.
     std::string link = base + "/link";
     ASSERT_EQ(symlink(base.c_str(), link.c_str()), 0);
-    EXPECT_NE(network_safe_ipc_folder(link.c_str()), link);
+    EXPECT_EQ(network_safe_ipc_folder(link.c_str()), runtime + "/ruvidevi/");
+    if (old_runtime)
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
     std::filesystem::remove_all(base);
 }
 
