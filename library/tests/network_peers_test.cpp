@@ -30,6 +30,23 @@ unsigned next_port()
     return ++port;
 }
 
+// The agent processes keep their IPC socket files in a folder of the test run.
+std::string peer_ipc_folder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/ruvidevi-net-test-XXXXXX";
+        return std::string(mkdtemp(pattern)) + "/";
+    }();
+    return folder;
+}
+
+class RemoveIpcFolder : public ::testing::Environment {
+public:
+    void TearDown() override { std::filesystem::remove_all(peer_ipc_folder()); }
+};
+::testing::Environment *const s_remove_ipc_folder =
+    ::testing::AddGlobalTestEnvironment(new RemoveIpcFolder);
+
 // One network_peer process with its standard input and output.
 class Peer {
 public:
@@ -38,8 +55,10 @@ public:
         int in[2], out[2];
         EXPECT_EQ(pipe(in), 0);
         EXPECT_EQ(pipe(out), 0);
+        std::string ipc = peer_ipc_folder();
         pid_ = fork();
         if (pid_ == 0) {
+            setenv("NETWORK_PEER_IPC_DIR", ipc.c_str(), 1);
             dup2(in[0], 0);
             dup2(out[1], 1);
             close(in[1]);
@@ -76,8 +95,16 @@ public:
     ~Peer()
     {
         if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+            // An orderly end first, so that the peer stops its network; then no mercy.
+            std::string line = "exit\n";
+            if (write(to_, line.data(), line.size()) < 0)
+                kill(pid_, SIGKILL);
+            for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(20ms);
+            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
         }
         close(to_);
         if (reader_.joinable())
