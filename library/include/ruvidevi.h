@@ -799,6 +799,33 @@ OMB_EXPORT void s_lock_zyre_peer(const char *function, int line);
 OMB_EXPORT void s_unlock_zyre_peer(const char *function, int line);
 /* ---- Network, peers and channels: end ---- */
 
+/* ---- Network monitor: begin ---- */
+/* Watches the network interface of the agent network from a thread of its own. */
+typedef enum {
+    OMB_NETWORK_DEVICE_AVAILABLE = 1,             /* the watched interface is back */
+    OMB_NETWORK_DEVICE_NOT_AVAILABLE = 2,         /* the watched interface disappeared */
+    OMB_NETWORK_ADDRESS_CHANGED = 3,              /* the interface in use has another IPv4 address */
+    OMB_NETWORK_DEVICE_AVAILABLE_AFTER_RESTART = 4 /* for programs; never raised by the monitor */
+} omb_monitor_event_t;
+
+/* Runs on the monitor thread; texts valid during the call, ip_address may be none. */
+typedef void (omb_monitor_fn)(omb_monitor_event_t event, const char *device,
+                              const char *ip_address, void *my_data);
+
+/* Period in milliseconds. A second start is only logged. */
+OMB_EXPORT void omb_monitor_start(unsigned int period);
+/* Also knows a device and a beacon port to start the network with when the device appears. */
+OMB_EXPORT void omb_monitor_start_with_network(unsigned int period, const char *network_device,
+                                               unsigned int port);
+/* Waits for the monitor thread; never call it from a monitor callback. */
+OMB_EXPORT void omb_monitor_stop(void);
+OMB_EXPORT bool omb_monitor_is_running(void);
+OMB_EXPORT void omb_observe_monitor(omb_monitor_fn cb, void *my_data);
+/* Let the monitor stop the network when its device disappears and start it again when it is
+ * back or its address changed. */
+OMB_EXPORT void omb_monitor_set_start_stop(bool flag);
+/* ---- Network monitor: end ---- */
+
 /* ---- Services: begin ---- */
 /*
  * A service is a named operation of an agent: typed arguments, optional named replies (each

@@ -1006,6 +1006,15 @@ std::vector<Row> rows()
                   PROCESS(omb_peer_remove_header)})
         t.push_back(r);
 
+    // ---- network monitor
+    for (Row r : {PROCESS(omb_monitor_start),
+                  PROCESS(omb_monitor_start_with_network),
+                  PROCESS(omb_monitor_stop),
+                  PROCESS(omb_monitor_is_running),
+                  PROCESS(omb_observe_monitor),
+                  PROCESS(omb_monitor_set_start_stop)})
+        t.push_back(r);
+
     // ---- default-agent forms of functions the library does not have yet
     for (const char *name : {// splits, elections
                              "omb_split_count",
