@@ -77,7 +77,7 @@ std::optional<std::string> s_text(const char *text)
 }
 
 // One check: decides under the model mutex, then acts and reports without it.
-int s_check(zloop_t *, int, void *arg)
+int s_check_network_device(zloop_t *, int, void *arg)
 {
     auto *m = static_cast<omb_monitor_t *>(arg);
     std::vector<Interface> interfaces;
@@ -213,7 +213,7 @@ void s_monitor_actor(zsock_t *pipe, void *arg)
     omb_ASSERT_ALLOC(loop);
     m->loop = loop;
     zloop_reader(loop, pipe, s_read_pipe, m);
-    zloop_timer(loop, m->period, 0, s_check, m);
+    zloop_timer(loop, m->period, 0, s_check_network_device, m);
     // The monitor ends only by its stop, not by an interrupt of the process.
     zloop_set_nonstop(loop, true);
     zsock_signal(pipe, 0);

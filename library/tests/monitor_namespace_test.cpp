@@ -148,7 +148,10 @@ protected:
         if (!inside_namespace())
             return;
         omb_clear_context();
-        ASSERT_TRUE(sh("ip link set lo up"));
+        if (!sh("ip link set lo up")) {
+            skip_inside("the ip tool cannot configure the namespace");
+            GTEST_SKIP();
+        }
     }
     void TearDown() override
     {
