@@ -724,6 +724,27 @@ OMB_EXPORT void omb_mapping_save(void);
 OMB_EXPORT bool mapping_is_equal(const char *first_json, const char *second_json);
 /* ---- Mappings: end ---- */
 
+/* ---- Splits: begin ---- */
+/*
+ * A split element makes one of our inputs a worker for an output of another agent: each value
+ * of that output goes to only one of its workers, by credit. Ids as for mapping elements.
+ */
+OMB_EXPORT uint64_t ombagent_split_add(ombagent_t *agent, const char *from_our_input,
+                                       const char *to_agent, const char *with_output);
+OMB_EXPORT omb_result_t ombagent_split_remove_with_id(ombagent_t *agent, uint64_t id);
+OMB_EXPORT omb_result_t ombagent_split_remove_with_name(ombagent_t *agent,
+                                                        const char *from_our_input,
+                                                        const char *to_agent,
+                                                        const char *with_output);
+OMB_EXPORT size_t ombagent_split_count(ombagent_t *agent);
+OMB_EXPORT uint64_t omb_split_add(const char *from_our_input, const char *to_agent,
+                                  const char *with_output);
+OMB_EXPORT omb_result_t omb_split_remove_with_id(uint64_t id);
+OMB_EXPORT omb_result_t omb_split_remove_with_name(const char *from_our_input,
+                                                   const char *to_agent, const char *with_output);
+OMB_EXPORT size_t omb_split_count(void);
+/* ---- Splits: end ---- */
+
 /* ---- Network, peers and channels: begin ---- */
 /* One record per remote peer of the discovery network (core_context->zyre_peers). */
 typedef struct omb_zyre_peer {

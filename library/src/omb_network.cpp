@@ -1229,6 +1229,7 @@ omb_result_t s_network_setup(void)
 {
     omb_core_context *ctx = core_context;
     NET_LOG(OMB_LOG_DEBUG, "loop init");
+    split_install_network_hooks(); // splits: workers of departed agents are forgotten
     if (!s_parked_logger) {
         s_parked_logger = zsock_new(ZMQ_PUB);
         omb_ASSERT_ALLOC(s_parked_logger);

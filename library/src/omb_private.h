@@ -176,6 +176,58 @@ omb_mapping_element_t *mapping_find_element(zlist_t *elements, uint64_t id);
 // Same mapping and split element ids on both sides (order and names not compared).
 bool mapping_have_same_elements(omb_mapping_t *first, omb_mapping_t *second);
 
+// ---- splits (omb_split.cpp) ----------------------------------------------------------------
+// Splitter records in core_context->splitters, guarded by the model mutex.
+struct omb_worker_t {
+    char *input_name;  // the worker's input
+    char *worker_uuid; // the worker agent
+    int credit;        // values it may receive now
+    int uses;          // values sent to it
+};
+struct omb_queued_work_t {
+    omb_io_value_type_t value_type;
+    union {
+        int i;
+        double d;
+        char *s;     // owned, or none
+        bool b;
+        void *data;  // owned
+    } value;
+    size_t value_size;
+};
+struct omb_splitter_t {
+    char *agent_uuid;     // local agent owning the output
+    char *output_name;
+    zlist_t *workers;     // of omb_worker_t*, order of arrival
+    zlist_t *queued_works; // of omb_queued_work_t*, oldest first
+};
+// Values waiting in one splitter's queue at most; beyond it the oldest is dropped (logged).
+#define OMB_SPLIT_QUEUE_LIMIT 10000
+omb_split_element_t *split_create_split_element(const char *input, const char *agent_name,
+                                                const char *output);
+void split_free_split_element(omb_split_element_t **element);
+void split_free_splitter(omb_splitter_t **splitter);
+// Frees every splitter of the context; takes the model mutex (context clearing).
+void split_free_all_splitters_LOCKED(void);
+// Splitter side of "WORKER_HELLO", "WORKER_READY", "WORKER_GOODBYE" and worker side of
+// "SPLITTER_WORK"; `msg` holds the frames after the title and stays the caller's. Model mutex
+// held (released around whispers). False when the message is rejected.
+bool split_message_from_worker(const char *title, zmsg_t *msg, omb_core_context *context);
+bool split_message_from_splitter(zmsg_t *msg, omb_core_context *context);
+// Queues the current value of a published output for its workers; model mutex held.
+void split_add_work_to_queue(omb_core_context *context, const char *agent_uuid, omb_io_t *output);
+// Removes a worker (every input of it when `input` is none) from every splitter.
+void split_remove_worker(omb_core_context *context, const char *worker_uuid, const char *input);
+// Received split whispers (model mutex held): 1 handled, 0 rejected, -1 not a split title.
+int split_handle_whisper(const char *title, zmsg_t *msg, const char *peer_id,
+                         const char *peer_name);
+// Installs the split hooks of the network layer (at network start).
+void split_install_network_hooks(void);
+// Replaces the whisper used by the splits (tests); returns the previous one. The hook gets the
+// target uuid and the message (it may consume it) and answers whether it was sent.
+typedef bool (split_whisper_fn)(const char *target, zmsg_t **msg);
+split_whisper_fn *split_set_whisper_hook(split_whisper_fn *hook);
+
 // ---- services ------------------------------------------------------------------------------
 omb_service_t *service_new(const char *name);
 void service_free_service(omb_service_t **service);

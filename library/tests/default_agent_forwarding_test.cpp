@@ -1015,12 +1015,36 @@ std::vector<Row> rows()
                   PROCESS(omb_monitor_set_start_stop)})
         t.push_back(r);
 
+    // ---- splits
+    t.push_back({FN(omb_split_count), Kind::Forward, [] { omb_split_count(); },
+                 [] {
+                     ombagent_split_add(core_agent, "in", "far", "out");
+                     EXPECT_EQ(omb_split_count(), 1u);
+                 }});
+    t.push_back({FN(omb_split_add), Kind::Forward, [] { omb_split_add("a", "b", "c"); },
+                 [] {
+                     uint64_t id = omb_split_add("in", "far", "out");
+                     EXPECT_EQ(id, mapping_djb2_hash(
+                                       reinterpret_cast<const unsigned char *>("in.far.out")));
+                     EXPECT_EQ(ombagent_split_count(core_agent), 1u);
+                 }});
+    t.push_back({FN(omb_split_remove_with_id), Kind::Forward,
+                 [] { omb_split_remove_with_id(1); },
+                 [] {
+                     uint64_t id = ombagent_split_add(core_agent, "in", "far", "out");
+                     EXPECT_EQ(omb_split_remove_with_id(id), OMB_SUCCESS);
+                     EXPECT_EQ(ombagent_split_count(core_agent), 0u);
+                 }});
+    t.push_back({FN(omb_split_remove_with_name), Kind::Forward,
+                 [] { omb_split_remove_with_name("a", "b", "c"); },
+                 [] {
+                     ombagent_split_add(core_agent, "in", "far", "out");
+                     EXPECT_EQ(omb_split_remove_with_name("in", "far", "out"), OMB_SUCCESS);
+                     EXPECT_EQ(ombagent_split_count(core_agent), 0u);
+                 }});
+
     // ---- default-agent forms of functions the library does not have yet
-    for (const char *name : {// splits, elections
-                             "omb_split_count",
-                             "omb_split_add",
-                             "omb_split_remove_with_id",
-                             "omb_split_remove_with_name",
+    for (const char *name : {// elections
                              "omb_election_join",
                              "omb_election_leave"})
         t.push_back(PENDING(name));
