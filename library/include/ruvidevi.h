@@ -847,6 +847,25 @@ OMB_EXPORT void omb_observe_monitor(omb_monitor_fn cb, void *my_data);
 OMB_EXPORT void omb_monitor_set_start_stop(bool flag);
 /* ---- Network monitor: end ---- */
 
+/* ---- Administrative commands: begin ---- */
+/*
+ * Supervising peers may whisper commands that set the log file path (SET_LOG_PATH), the
+ * definition and mapping paths of an agent (SET_DEFINITION_PATH, SET_MAPPING_PATH) and save
+ * those files. By default such a path must stay inside a folder chosen in this process: the
+ * folder of the current log file (or the default log folder), the folders of the agent's current
+ * definition and mapping paths, and the folder given with omb_remote_paths_set_folder. A relative
+ * path is taken in the first of those folders; absolute paths elsewhere, "..", symbolic links
+ * leading out and existing files that are not regular files are refused with an ERROR line.
+ * An agent without definition or mapping path thus accepts none from peers until the program
+ * sets one, sets a folder here, or opts in with omb_remote_paths_allow_anywhere(true), which
+ * lets peers use any path this process may write. Settings are cleared with the context.
+ */
+OMB_EXPORT void omb_remote_paths_set_folder(const char *folder); /* NULL or "": none */
+OMB_EXPORT char *omb_remote_paths_folder(void);                  /* caller frees; NULL: none */
+OMB_EXPORT void omb_remote_paths_allow_anywhere(bool allow);
+OMB_EXPORT bool omb_remote_paths_anywhere(void);
+/* ---- Administrative commands: end ---- */
+
 /* ---- Services: begin ---- */
 /*
  * A service is a named operation of an agent: typed arguments, optional named replies (each

@@ -1230,6 +1230,7 @@ omb_result_t s_network_setup(void)
     omb_core_context *ctx = core_context;
     NET_LOG(OMB_LOG_DEBUG, "loop init");
     split_install_network_hooks(); // splits: workers of departed agents are forgotten
+    network_commands_install(); // administrative commands: the whisper dispatcher
     if (!s_parked_logger) {
         s_parked_logger = zsock_new(ZMQ_PUB);
         omb_ASSERT_ALLOC(s_parked_logger);
@@ -1450,6 +1451,13 @@ void network_set_split_worker_forgetter(void (*forget)(omb_remote_agent_t *))
     s_split_worker_forgetter = forget;
 }
 void network_set_whisper_handler(network_whisper_fn *handler) { s_whisper_handler = handler; }
+void network_update_subscriptions(ombagent_t *agent)
+{
+    if (s_subscription_updater && agent && agent->uuid)
+        for (void *r = zhash_first(core_context->remote_agents); r;
+             r = zhash_next(core_context->remote_agents))
+            s_subscription_updater(agent, static_cast<omb_remote_agent_t *>(r));
+}
 
 const char *network_definition_export(omb_definition_t *definition, const char *protocol)
 {

@@ -337,3 +337,10 @@ std::string network_mask_command_line(const char *line);
 // IPC folder checked for safety: an existing folder must be ours or sticky, one we create gets
 // the sticky bit; otherwise a per-user folder is used. Returns the folder to use, "" on failure.
 std::string network_safe_ipc_folder(const char *wanted);
+
+// ---- administrative commands (omb_network_commands.cpp) ------------------------------------
+// Installs the one dispatcher of whispered titles (at network start): administrative commands,
+// "SERVICE"/"CALL" to the services, split titles to split_handle_whisper.
+void network_commands_install(void);
+// Updates an agent's subscriptions to every remote agent; model mutex held.
+void network_update_subscriptions(ombagent_t *agent);

@@ -1,0 +1,964 @@
+// Administrative commands whispered by supervising peers (start and stop agents, freeze, mute,
+// write IOs, map and unmap, log settings, definition and mapping paths and saves, current IO
+// values), and the one dispatcher of whispered titles that the peer-message module does not
+// handle itself: service calls go to the services module, split messages to the splits.
+//
+// Every command runs on the network thread. The dispatcher is entered with the model mutex held;
+// lookups happen under it and the mutex is released around each library operation, which takes
+// it again itself.
+//
+// Paths received from peers are confined: see the "Administrative commands" block of ruvidevi.h.
+#include "omb_private.h"
+
+#include "zre_node.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+#define CMD_LOG(level, ...)                                                                        \
+    do {                                                                                           \
+        if (core_agent)                                                                            \
+            admin_log(core_agent, (level), __func__, __VA_ARGS__);                                 \
+        else                                                                                       \
+            admin_log_named(OMB_DEFAULT_AGENT_NAME, (level), __func__, __VA_ARGS__);               \
+    } while (0)
+
+// Longest text accepted for names, uuids and paths; documents get more room.
+constexpr size_t kMaxNameFrame = OMB_MAX_PATH_LENGTH + 1;
+constexpr size_t kMaxDocumentFrame = 64 * 1024 * 1024;
+
+// ---- frames ----------------------------------------------------------------------------------
+
+// Sequential reader over the frames of a message.
+struct Reader {
+    zmsg_t *msg;
+    zframe_t *current = nullptr;
+    bool started = false;
+    explicit Reader(zmsg_t *m) : msg(m) {}
+    zframe_t *next()
+    {
+        if (!msg)
+            return nullptr;
+        current = started ? zmsg_next(msg) : zmsg_first(msg);
+        started = true;
+        return current;
+    }
+    // False when there is no next frame or it is longer than `max`; a text ends at a NUL.
+    bool text(std::string &out, size_t max = kMaxNameFrame)
+    {
+        zframe_t *frame = next();
+        if (!frame || zframe_size(frame) > max)
+            return false;
+        out.assign(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
+        size_t nul = out.find('\0');
+        if (nul != std::string::npos)
+            out.resize(nul);
+        return true;
+    }
+};
+
+// Whispers one message to a peer under the zyre mutex; the message is consumed.
+void s_whisper(const char *peer_id, zmsg_t *msg)
+{
+    s_lock_zyre_peer(__func__, __LINE__);
+    ombzre::Node *node = network_node();
+    if (node)
+        node->whisper(peer_id, &msg);
+    s_unlock_zyre_peer(__func__, __LINE__);
+    zmsg_destroy(&msg);
+}
+
+std::string s_name_of(const ombagent_t *agent)
+{
+    return (agent && agent->definition && agent->definition->name) ? agent->definition->name
+                                                                     : OMB_DEFAULT_AGENT_NAME;
+}
+
+// The model mutex is held by the dispatcher: released around operations that take it.
+struct Unlocked {
+    Unlocked() { model_read_write_unlock(__func__, __LINE__); }
+    ~Unlocked() { model_read_write_lock(__func__, __LINE__); }
+};
+
+struct Command {
+    std::string title;
+    const char *peer_id;
+    const char *peer_name;
+};
+
+#define MISSING(c, fmt) CMD_LOG(OMB_LOG_ERROR, fmt, (c).title.c_str(), (c).peer_name, (c).peer_id)
+
+void s_received(const Command &c, const char *title)
+{
+    CMD_LOG(OMB_LOG_DEBUG, "received %s command from %s (%s)", title, c.peer_name, c.peer_id);
+}
+
+// Reads the uuid frame and finds the active local agent; NULL (logged) otherwise.
+ombagent_t *s_target(const Command &c, Reader &r, bool two_spaces_missing = false,
+                     bool two_spaces_unknown = false)
+{
+    std::string uuid;
+    if (!r.text(uuid)) {
+        if (two_spaces_missing)
+            MISSING(c, "no valid uuid in %s message received from  %s(%s): rejecting");
+        else
+            MISSING(c, "no valid uuid in %s message received from %s(%s): rejecting");
+        return nullptr;
+    }
+    auto *agent = static_cast<ombagent_t *>(zhash_lookup(core_context->agents, uuid.c_str()));
+    if (!agent) {
+        if (two_spaces_unknown)
+            CMD_LOG(OMB_LOG_DEBUG,
+                    "no agent with uuid '%s' in %s message received from  %s(%s): rejecting",
+                    uuid.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
+        else
+            CMD_LOG(OMB_LOG_DEBUG,
+                    "no agent with uuid '%s' in %s message received from %s(%s): rejecting",
+                    uuid.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
+    }
+    return agent;
+}
+
+// ---- confinement of paths received from peers -------------------------------------------------
+
+std::mutex s_paths_mutex;
+std::string s_remote_folder;      // folder chosen locally for peers' files, "" for none
+bool s_remote_paths_anywhere = false;
+
+void s_reset_path_settings(void)
+{
+    std::lock_guard<std::mutex> guard(s_paths_mutex);
+    s_remote_folder.clear();
+    s_remote_paths_anywhere = false;
+}
+
+std::string s_absolute(const std::string &path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char cwd[PATH_MAX] = "";
+    if (!getcwd(cwd, sizeof(cwd)))
+        return "";
+    return std::string(cwd) + "/" + path;
+}
+
+// Lexical form: no empty or "." components; false when a ".." is met.
+bool s_lexical(const std::string &path, std::string &out)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
+                                                                          : slash - start);
+        if (part == "..")
+            return false;
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    out.clear();
+    for (const auto &p : parts)
+        out += "/" + p;
+    if (out.empty())
+        out = "/";
+    return true;
+}
+
+std::string s_dirname(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The real location of a path whose last components may not exist yet: the deepest existing
+// ancestor resolved with realpath, followed by the missing part.
+std::string s_real(const std::string &absolute)
+{
+    std::string head = absolute, tail;
+    while (true) {
+        char resolved[PATH_MAX];
+        if (realpath(head.c_str(), resolved))
+            return std::string(resolved) + tail;
+        if (head == "/" || head.empty())
+            return "";
+        size_t slash = head.rfind('/');
+        tail = head.substr(slash) + tail;
+        head = slash == 0 ? "/" : head.substr(0, slash);
+    }
+}
+
+bool s_inside(const std::string &path, const std::string &folder)
+{
+    if (folder == "/")
+        return true;
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+// The path to use for a path received from a peer, or "" when it is refused. `folders` are the
+// folders the local program chose for this kind of file, the first one taking relative paths.
+std::string s_confine(const std::string &received, std::vector<std::string> folders)
+{
+    {
+        std::lock_guard<std::mutex> guard(s_paths_mutex);
+        if (s_remote_paths_anywhere)
+            return received;
+        if (!s_remote_folder.empty())
+            folders.push_back(s_remote_folder);
+    }
+    if (received.empty())
+        return "";
+    std::string path = received;
+    if (path[0] == '~') {
+        const char *home = getenv("HOME");
+        if (!home)
+            return "";
+        path = std::string(home) + path.substr(1);
+    }
+    std::vector<std::string> allowed;
+    for (const auto &f : folders) {
+        std::string normal;
+        if (!f.empty() && s_lexical(s_absolute(f), normal))
+            allowed.push_back(normal);
+    }
+    if (allowed.empty())
+        return "";
+    std::string candidate;
+    if (path[0] != '/')
+        path = allowed.front() + "/" + path;
+    if (!s_lexical(path, candidate) || candidate == "/")
+        return "";
+    for (const auto &folder : allowed) {
+        if (!s_inside(candidate, folder))
+            continue;
+        // Symbolic links on the way must not lead out of the folder.
+        std::string real_folder = s_real(folder);
+        std::string real_parent = s_real(s_dirname(candidate));
+        if (real_folder.empty() || real_parent.empty())
+            continue;
+        if (real_parent != real_folder && !s_inside(real_parent, real_folder))
+            continue;
+        struct stat st;
+        if (lstat(candidate.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return ""; // a link, a folder or a device is never written through
+        return candidate;
+    }
+    return "";
+}
+
+void s_refuse_path(const Command &c, const std::string &path)
+{
+    CMD_LOG(OMB_LOG_ERROR,
+            "path '%s' in %s message received from %s(%s) is outside the folders allowed for "
+            "peers : rejecting",
+            path.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
+}
+
+std::string s_default_log_folder()
+{
+    char expanded[OMB_MAX_PATH_LENGTH + 1] = "";
+    const char *home = getenv("HOME");
+    if (!home)
+        return "";
+    snprintf(expanded, sizeof(expanded), "%s%s", home, &OMB_DEFAULT_LOG_DIR[1]);
+    return expanded;
+}
+
+// ---- IO values in answers -----------------------------------------------------------------------
+
+// Appends name, "%d" type and value of one IO; impulsion outputs and unknown types are left out.
+void s_add_io(zmsg_t *msg, omb_io_t *io, bool outputs)
+{
+    if (!io || !io->name)
+        return;
+    switch (io->value_type) {
+    case OMB_INTEGER_T:
+    case OMB_DOUBLE_T:
+    case OMB_STRING_T:
+    case OMB_BOOL_T:
+    case OMB_DATA_T:
+        break;
+    case OMB_IMPULSION_T:
+        if (outputs)
+            return;
+        break;
+    default:
+        return;
+    }
+    zmsg_addstr(msg, io->name);
+    zmsg_addstrf(msg, "%d", (int)io->value_type);
+    switch (io->value_type) {
+    case OMB_INTEGER_T:
+        zmsg_addmem(msg, &io->value.i, sizeof(int));
+        break;
+    case OMB_DOUBLE_T:
+        zmsg_addmem(msg, &io->value.d, sizeof(double));
+        break;
+    case OMB_STRING_T: {
+        const char *s = io->value.s;
+        zmsg_addmem(msg, s ? s : "", s ? strnlen(s, io->value_size) : 0);
+        break;
+    }
+    case OMB_BOOL_T: {
+        unsigned char b = io->value.b ? 1 : 0;
+        zmsg_addmem(msg, &b, 1);
+        break;
+    }
+    case OMB_DATA_T:
+        zmsg_addmem(msg, io->value.data, io->value.data ? io->value_size : 0);
+        break;
+    default:
+        zmsg_addmem(msg, nullptr, 0);
+        break;
+    }
+}
+
+bool s_answer_current(const Command &c, Reader &r, omb_io_type_t kind)
+{
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    const char *answer = kind == OMB_OUTPUT_T  ? "CURRENT_OUTPUTS"
+                         : kind == OMB_INPUT_T ? "CURRENT_INPUTS"
+                                               : "CURRENT_ATTRIBUTES";
+    zmsg_t *msg = zmsg_new();
+    omb_ASSERT_ALLOC(msg);
+    zmsg_addstr(msg, answer);
+    zmsg_addstr(msg, agent->uuid);
+    omb_definition_t *def = agent->definition;
+    if (def && kind == OMB_OUTPUT_T && def->outputs_table) {
+        for (void *io = zhash_first(def->outputs_table); io; io = zhash_next(def->outputs_table))
+            s_add_io(msg, static_cast<omb_io_t *>(io), true);
+    } else if (def) {
+        zlist_t *names = definition_io_names(def, kind);
+        zhash_t *table = definition_io_table(def, kind);
+        if (names && table)
+            for (char *n = (char *)zlist_first(names); n; n = (char *)zlist_next(names))
+                s_add_io(msg, static_cast<omb_io_t *>(zhash_lookup(table, n)), false);
+    }
+    if (kind == OMB_OUTPUT_T)
+        CMD_LOG(OMB_LOG_DEBUG, "send output values privately to %s", c.peer_id);
+    else if (kind == OMB_INPUT_T)
+        CMD_LOG(OMB_LOG_DEBUG, "send input values to %s", c.peer_id);
+    else
+        CMD_LOG(OMB_LOG_DEBUG, "send attributes values to %s", c.peer_id);
+    s_whisper(c.peer_id, msg);
+    return true;
+}
+
+// ---- delivery of received output values ----------------------------------------------------------
+
+// Checks one received value against its type; false when its size cannot be that type's.
+bool s_value_fits(omb_io_value_type_t type, size_t size)
+{
+    switch (type) {
+    case OMB_INTEGER_T:
+        return size == sizeof(int);
+    case OMB_DOUBLE_T:
+        return size == sizeof(double);
+    case OMB_BOOL_T:
+        return size == 1;
+    case OMB_IMPULSION_T:
+    case OMB_STRING_T:
+    case OMB_DATA_T:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Writes one value of a remote agent's output on every mapped input of the active local agents;
+// model mutex held, released around the input observers.
+void s_deliver_value(const std::string &publisher, const std::string &output,
+                     omb_io_value_type_t type, const void *value, size_t size, int64_t timestamp)
+{
+    std::string text;
+    if (type == OMB_STRING_T) {
+        text.assign(static_cast<const char *>(value), size);
+        text.resize(strnlen(text.c_str(), text.size()));
+        value = text.c_str();
+        size = text.size() + 1;
+    }
+    std::vector<std::string> handled;
+    while (true) {
+        ombagent_t *agent = nullptr;
+        for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
+            std::string uuid = zhash_cursor(core_context->agents);
+            bool seen = false;
+            for (const auto &h : handled)
+                seen = seen || h == uuid;
+            if (!seen) {
+                agent = static_cast<ombagent_t *>(a);
+                handled.push_back(uuid);
+                break;
+            }
+        }
+        if (!agent)
+            break;
+        std::vector<std::string> inputs;
+        if (agent->mapping && agent->mapping->map_elements)
+            for (auto *e = static_cast<omb_mapping_element_t *>(zlist_first(agent->mapping->map_elements));
+                 e; e = static_cast<omb_mapping_element_t *>(zlist_next(agent->mapping->map_elements)))
+                if (e->to_agent && e->to_output && e->from_input && publisher == e->to_agent &&
+                    output == e->to_output)
+                    inputs.emplace_back(e->from_input);
+        for (const auto &input : inputs) {
+            if (!agent->uuid)
+                break;
+            if (!model_find_io_by_name(agent, input.c_str(), OMB_INPUT_T)) {
+                omb_LOG_WARN(agent, "Input %s is missing in our definition but expected in our mapping with %s.%s",
+                             input.c_str(), publisher.c_str(), output.c_str());
+                continue;
+            }
+            agent->rt_current_timestamp = timestamp;
+            omb_io_t *io = model_write(agent, input.c_str(), OMB_INPUT_T, type,
+                                       const_cast<void *>(value), size);
+            if (io) {
+                model_read_write_unlock(__func__, __LINE__);
+                model_LOCKED_handle_io_callbacks(agent, io);
+                model_read_write_lock(__func__, __LINE__);
+            }
+            if (agent->uuid)
+                agent->rt_current_timestamp = OMB_RT_UNSET;
+        }
+    }
+}
+
+// "CURRENT_OUTPUTS": uuid, then groups of output name, "%d" type, value. Each value is checked
+// against its type before it is read; a bad group drops the rest of the message.
+bool s_current_outputs(const Command &c, Reader &r)
+{
+    std::string uuid;
+    if (!r.text(uuid)) {
+        MISSING(c, "no valid uuid in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    auto *remote =
+        static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid.c_str()));
+    // Only the peer that hosts an agent answers for it.
+    if (!remote || !remote->peer || !remote->peer->peer_id || strcmp(remote->peer->peer_id, c.peer_id)) {
+        CMD_LOG(OMB_LOG_DEBUG, "no agent with uuid '%s' in %s message received from %s(%s): rejecting",
+                uuid.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
+        return false;
+    }
+    std::string name = (remote->definition && remote->definition->name) ? remote->definition->name : "";
+    CMD_LOG(OMB_LOG_DEBUG, "privately received output values from %s (%s)", name.c_str(), uuid.c_str());
+    if (core_context->is_frozen) {
+        CMD_LOG(OMB_LOG_DEBUG, "Message received from %s but all traffic in our agent is currently frozen",
+                name.c_str());
+        return true;
+    }
+    while (true) {
+        std::string output, type_text;
+        zframe_t *first = r.next();
+        if (!first)
+            break;
+        if (zframe_size(first) == 0 || zframe_size(first) > OMB_MAX_IO_NAME_LENGTH) {
+            CMD_LOG(OMB_LOG_ERROR, "output name is NULL in received publication : rejecting");
+            break;
+        }
+        output.assign(reinterpret_cast<const char *>(zframe_data(first)), zframe_size(first));
+        output.resize(strnlen(output.c_str(), output.size()));
+        if (!r.text(type_text, 16)) {
+            CMD_LOG(OMB_LOG_ERROR, "output type is NULL in received publication : rejecting");
+            break;
+        }
+        char *end = nullptr;
+        long type = strtol(type_text.c_str(), &end, 10);
+        if (type_text.empty() || *end || type < 1 || type > 12) {
+            CMD_LOG(OMB_LOG_ERROR, "output value type is not valid (%d) in received publication : rejecting",
+                    (int)type);
+            break;
+        }
+        zframe_t *value = r.next();
+        if (!value) {
+            CMD_LOG(OMB_LOG_ERROR, "value from %s is NULL in received publication : rejecting", output.c_str());
+            break;
+        }
+        int64_t timestamp = OMB_RT_UNSET;
+        zmsg_t *sub = nullptr;
+        zframe_t *bytes = value;
+        if (type > 6) {
+            type -= 6;
+            sub = zmsg_decode(value);
+            if (!sub || zmsg_size(sub) != 2) {
+                CMD_LOG(OMB_LOG_ERROR, "value from %s is corrupted in received publication : rejecting",
+                        output.c_str());
+                zmsg_destroy(&sub);
+                break;
+            }
+            bytes = zmsg_first(sub);
+            zframe_t *stamp = zmsg_next(sub);
+            if (zframe_size(stamp) != sizeof(int64_t)) {
+                CMD_LOG(OMB_LOG_ERROR, "timestamp from %s is NULL in received publication : rejecting",
+                        output.c_str());
+                zmsg_destroy(&sub);
+                break;
+            }
+            memcpy(&timestamp, zframe_data(stamp), sizeof(timestamp));
+        }
+        if (!s_value_fits((omb_io_value_type_t)type, zframe_size(bytes))) {
+            CMD_LOG(OMB_LOG_ERROR, "value from %s is corrupted in received publication : rejecting",
+                    output.c_str());
+            zmsg_destroy(&sub);
+            break;
+        }
+        s_deliver_value(name, output, (omb_io_value_type_t)type, zframe_data(bytes),
+                        zframe_size(bytes), timestamp);
+        zmsg_destroy(&sub);
+        if (!zhash_lookup(core_context->remote_agents, uuid.c_str()))
+            break;
+    }
+    return true;
+}
+
+// ---- the commands ---------------------------------------------------------------------------------
+
+// "SET_INPUT", "SET_OUTPUT", "SET_ATTRIBUTE": IO name, value as text, uuid, optional 8-byte type.
+bool s_set_io(const Command &c, Reader &r, omb_io_type_t kind)
+{
+    std::string io_name, value;
+    if (!r.text(io_name, OMB_MAX_IO_NAME_LENGTH)) {
+        MISSING(c, "no valid io name in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    zframe_t *value_frame = r.next();
+    if (!value_frame) {
+        MISSING(c, "no valid value frame in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    value.assign(reinterpret_cast<const char *>(zframe_data(value_frame)), zframe_size(value_frame));
+    value.resize(strnlen(value.c_str(), value.size()));
+    const bool has_text = zframe_size(value_frame) > 0;
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    if (zframe_t *type_frame = r.next()) {
+        if (zframe_size(type_frame) != sizeof(int64_t)) {
+            MISSING(c, "no valid value type in %s message received from %s(%s): rejecting");
+            return false;
+        }
+        int64_t type;
+        memcpy(&type, zframe_data(type_frame), sizeof(type));
+        if (type >= 7 && type <= 12) {
+            const char *word = kind == OMB_INPUT_T ? "input" : kind == OMB_OUTPUT_T ? "output" : "attribute";
+            CMD_LOG(OMB_LOG_ERROR,
+                    "injection of timestamped values is not supported yet : %s %s.%s will not be injected",
+                    word, s_name_of(agent).c_str(), io_name.c_str());
+            return true;
+        }
+    }
+    s_received(c, c.title.c_str());
+    Unlocked unlocked;
+    const char *text = has_text ? value.c_str() : nullptr;
+    if (kind == OMB_INPUT_T)
+        ombagent_input_set_string(agent, io_name.c_str(), text);
+    else if (kind == OMB_OUTPUT_T)
+        ombagent_output_set_string(agent, io_name.c_str(), text);
+    else
+        ombagent_attribute_set_string(agent, io_name.c_str(), text);
+    return true;
+}
+
+// "MAP", "UNMAP", "ADD_SPLIT", "REMOVE_SPLIT": input, agent name, output, uuid.
+bool s_mapping_command(const Command &c, Reader &r)
+{
+    std::string input, other, output;
+    if (!r.text(input, OMB_MAX_IO_NAME_LENGTH)) {
+        MISSING(c, "no valid input in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    if (!r.text(other, OMB_MAX_AGENT_NAME_LENGTH)) {
+        MISSING(c, "no valid agent name in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    if (!r.text(output, OMB_MAX_IO_NAME_LENGTH)) {
+        MISSING(c, "no valid output in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    if (input.empty() || other.empty() || output.empty()) {
+        MISSING(c, "empty name in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    Unlocked unlocked;
+    if (c.title == "MAP") {
+        s_received(c, "MAP");
+        ombagent_mapping_add(agent, input.c_str(), other.c_str(), output.c_str());
+    } else if (c.title == "UNMAP") {
+        s_received(c, "UNMAP");
+        ombagent_mapping_remove_with_name(agent, input.c_str(), other.c_str(), output.c_str());
+    } else if (c.title == "ADD_SPLIT") {
+        s_received(c, "ADD_SPLIT_ENTRY");
+        ombagent_split_add(agent, input.c_str(), other.c_str(), output.c_str());
+    } else {
+        s_received(c, "REMOVE_SPLIT_ENTRY_MSG");
+        ombagent_split_remove_with_name(agent, input.c_str(), other.c_str(), output.c_str());
+    }
+    return true;
+}
+
+bool s_load_definition(const Command &c, Reader &r)
+{
+    std::string json;
+    if (!r.text(json, kMaxDocumentFrame)) {
+        MISSING(c, "no valid definition in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    omb_result_t loaded;
+    {
+        Unlocked unlocked;
+        loaded = ombagent_definition_load_str(agent, json.c_str());
+    }
+    if (loaded == OMB_SUCCESS && agent->uuid)
+        network_update_subscriptions(agent);
+    return true;
+}
+
+bool s_load_mapping(const Command &c, Reader &r)
+{
+    std::string json;
+    if (!r.text(json, kMaxDocumentFrame)) {
+        MISSING(c, "no valid mapping in %s message received from  %s(%s): rejecting");
+        return false;
+    }
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    omb_result_t loaded;
+    {
+        Unlocked unlocked;
+        loaded = ombagent_mapping_load_str(agent, json.c_str());
+    }
+    if (loaded == OMB_SUCCESS && agent->uuid) {
+        mapping_update_json(agent->mapping);
+        agent->network_need_to_send_mapping_update = true;
+        network_update_subscriptions(agent);
+    }
+    return true;
+}
+
+bool s_start_agent(const Command &c, Reader &r)
+{
+    std::string name;
+    if (!r.text(name, OMB_MAX_AGENT_NAME_LENGTH)) {
+        MISSING(c, "no agent name in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    CMD_LOG(OMB_LOG_DEBUG, "received 'START_AGENT %s' command from %s (%s)", name.c_str(),
+            c.peer_name, c.peer_id);
+    ombagent_t *found = nullptr;
+    for (void *a = zhash_first(core_context->created_agents); a && !found;
+         a = zhash_next(core_context->created_agents)) {
+        auto *agent = static_cast<ombagent_t *>(a);
+        if (agent->uuid && s_name_of(agent) == name)
+            found = agent;
+    }
+    if (!found)
+        return true;
+    std::string uuid = found->uuid;
+    CMD_LOG(OMB_LOG_INFO, "activating agent %s (%s)", name.c_str(), uuid.c_str());
+    Unlocked unlocked;
+    ombagent_activate(found);
+    return true;
+}
+
+bool s_stop_agent(const Command &c, Reader &r)
+{
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    std::string name = s_name_of(agent), uuid = agent->uuid;
+    CMD_LOG(OMB_LOG_DEBUG, "received 'STOP_AGENT %s' command from %s (%s)", uuid.c_str(),
+            c.peer_name, c.peer_id);
+    CMD_LOG(OMB_LOG_INFO, "deactivating agent %s (%s)", name.c_str(), uuid.c_str());
+    Unlocked unlocked;
+    ombagent_deactivate(agent);
+    return true;
+}
+
+void s_mute_all(bool mute)
+{
+    std::vector<ombagent_t *> agents;
+    for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
+        agents.push_back(static_cast<ombagent_t *>(a));
+    Unlocked unlocked;
+    // Records of destroyed agents stay readable: the operations check them.
+    for (ombagent_t *agent : agents)
+        mute ? ombagent_mute(agent) : ombagent_unmute(agent);
+}
+
+bool s_output_mute(const Command &c, Reader &r, bool mute)
+{
+    std::string output;
+    if (!r.text(output, OMB_MAX_IO_NAME_LENGTH)) {
+        MISSING(c, "no valid io name in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    s_received(c, mute ? "MUTE" : "UNMUTE");
+    Unlocked unlocked;
+    mute ? ombagent_output_mute(agent, output.c_str()) : ombagent_output_unmute(agent, output.c_str());
+    return true;
+}
+
+bool s_set_log_path(const Command &c, Reader &r)
+{
+    std::string path;
+    zframe_t *frame = r.next();
+    if (frame && zframe_size(frame) > kMaxNameFrame) {
+        MISSING(c, "no valid path in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    if (frame) {
+        path.assign(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
+        path.resize(strnlen(path.c_str(), path.size()));
+    }
+    const bool has_path = !path.empty();
+    s_received(c, "SET_LOG_PATH");
+    std::string use;
+    if (has_path) {
+        std::string current(core_context->log_file_path,
+                            strnlen(core_context->log_file_path, sizeof(core_context->log_file_path)));
+        std::vector<std::string> folders;
+        if (!current.empty())
+            folders.push_back(s_dirname(current));
+        std::string fallback = s_default_log_folder();
+        if (!fallback.empty())
+            folders.push_back(fallback);
+        use = s_confine(path, folders);
+        if (use.empty()) {
+            s_refuse_path(c, path);
+            return true;
+        }
+    }
+    Unlocked unlocked;
+    omb_log_set_file(omb_log_file(), has_path ? use.c_str() : nullptr);
+    return true;
+}
+
+bool s_set_file_path(const Command &c, Reader &r, bool definition)
+{
+    std::string path;
+    if (!r.text(path) || path.empty()) {
+        if (definition)
+            MISSING(c, "no valid definition path in %s message received from %s(%s): rejecting");
+        else
+            MISSING(c, "no valid mapping path in %s message received from %s(%s): rejecting");
+        return false;
+    }
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    std::vector<std::string> folders;
+    const char *own = definition ? agent->definition_path : agent->mapping_path;
+    const char *other = definition ? agent->mapping_path : agent->definition_path;
+    if (own && *own)
+        folders.push_back(s_dirname(own));
+    if (other && *other)
+        folders.push_back(s_dirname(other));
+    s_received(c, definition ? "SET_DEFINITION_PATH" : "SET_MAPPING_PATH");
+    std::string use = s_confine(path, folders);
+    if (use.empty()) {
+        s_refuse_path(c, path);
+        return true;
+    }
+    Unlocked unlocked;
+    definition ? ombagent_definition_set_path(agent, use.c_str())
+               : ombagent_mapping_set_path(agent, use.c_str());
+    return true;
+}
+
+// A file kept at a path that a peer set may have been swapped for a link meanwhile.
+bool s_save_target_sound(const char *path)
+{
+    struct stat st;
+    return !path || lstat(path, &st) != 0 || S_ISREG(st.st_mode);
+}
+
+bool s_save(const Command &c, Reader &r, bool definition)
+{
+    ombagent_t *agent = s_target(c, r);
+    if (!agent)
+        return false;
+    s_received(c, definition ? "SAVE_DEFINITION_TO_PATH" : "SAVE_MAPPING_TO_PATH");
+    const char *path = definition ? agent->definition_path : agent->mapping_path;
+    if (!s_save_target_sound(path)) {
+        s_refuse_path(c, path);
+        return true;
+    }
+    Unlocked unlocked;
+    definition ? ombagent_definition_save(agent) : ombagent_mapping_save(agent);
+    return true;
+}
+
+bool s_is_split_title(const std::string &title)
+{
+    return title == "WORKER_HELLO" || title == "WORKER_READY" || title == "WORKER_GOODBYE" ||
+           title == "SPLITTER_WORK";
+}
+
+// The dispatcher: model mutex held on entry and on return.
+int s_dispatch(const char *title_text, zmsg_t *msg, const char *peer_id, const char *peer_name)
+{
+    if (!title_text || !peer_id || !peer_name || !core_context)
+        return -1;
+    Command c{title_text, peer_id, peer_name};
+    const std::string &t = c.title;
+    Reader r(msg);
+    if (t == "SERVICE" || t == "CALL") {
+        if (!msg)
+            return 0;
+        omb_result_t result;
+        {
+            Unlocked unlocked;
+            result = service_LOCKED_handle_received_call(t.c_str(), peer_name, peer_id, msg);
+        }
+        return result == OMB_SUCCESS ? 1 : 0;
+    }
+    if (s_is_split_title(t))
+        return split_handle_whisper(t.c_str(), msg, peer_id, peer_name);
+    if (t == "LOAD_THIS_DEFINITION#")
+        return s_load_definition(c, r);
+    if (t == "LOAD_THIS_MAPPING#")
+        return s_load_mapping(c, r);
+    if (t == "GET_CURRENT_OUTPUTS" || t == "GET_CURRENT_INPUTS" || t == "GET_CURRENT_ATTRIBUTES") {
+        omb_io_type_t kind = t == "GET_CURRENT_OUTPUTS" ? OMB_OUTPUT_T
+                             : t == "GET_CURRENT_INPUTS" ? OMB_INPUT_T
+                                                         : OMB_ATTRIBUTE_T;
+        return s_answer_current(c, r, kind);
+    }
+    if (t == "CURRENT_OUTPUTS")
+        return s_current_outputs(c, r);
+    if (t == "START_AGENT")
+        return s_start_agent(c, r);
+    if (t == "STOP_AGENT")
+        return s_stop_agent(c, r);
+    if (t == "CLEAR_MAPPING") {
+        ombagent_t *agent = s_target(c, r, false, true);
+        if (!agent)
+            return 0;
+        s_received(c, "CLEAR_MAPPING");
+        Unlocked unlocked;
+        ombagent_clear_mappings(agent);
+        return 1;
+    }
+    if (t == "FREEZE" || t == "UNFREEZE") {
+        s_received(c, t.c_str());
+        Unlocked unlocked;
+        t == "FREEZE" ? omb_freeze() : omb_unfreeze();
+        return 1;
+    }
+    if (t == "MUTE_ALL" || t == "UNMUTE_ALL") {
+        s_received(c, t.c_str());
+        s_mute_all(t == "MUTE_ALL");
+        return 1;
+    }
+    if (t == "MUTE_AGENT" || t == "UNMUTE_AGENT") {
+        ombagent_t *agent = s_target(c, r, t == "MUTE_AGENT");
+        if (!agent)
+            return 0;
+        s_received(c, t.c_str());
+        Unlocked unlocked;
+        t == "MUTE_AGENT" ? ombagent_mute(agent) : ombagent_unmute(agent);
+        return 1;
+    }
+    if (t == "MUTE" || t == "UNMUTE")
+        return s_output_mute(c, r, t == "MUTE");
+    if (t == "SET_INPUT")
+        return s_set_io(c, r, OMB_INPUT_T);
+    if (t == "SET_OUTPUT")
+        return s_set_io(c, r, OMB_OUTPUT_T);
+    if (t == "SET_ATTRIBUTE")
+        return s_set_io(c, r, OMB_ATTRIBUTE_T);
+    if (t == "MAP" || t == "UNMAP" || t == "ADD_SPLIT" || t == "REMOVE_SPLIT")
+        return s_mapping_command(c, r);
+    if (t == "ENABLE_LOG_STREAM" || t == "DISABLE_LOG_STREAM") {
+        s_received(c, t.c_str());
+        Unlocked unlocked;
+        omb_log_set_stream(t == "ENABLE_LOG_STREAM");
+        return 1;
+    }
+    if (t == "ENABLE_LOG_FILE" || t == "DISABLE_LOG_FILE") {
+        s_received(c, t.c_str());
+        std::string current(core_context->log_file_path,
+                            strnlen(core_context->log_file_path, sizeof(core_context->log_file_path)));
+        Unlocked unlocked;
+        omb_log_set_file(t == "ENABLE_LOG_FILE", current.c_str());
+        return 1;
+    }
+    if (t == "SET_LOG_PATH")
+        return s_set_log_path(c, r);
+    if (t == "SET_DEFINITION_PATH")
+        return s_set_file_path(c, r, true);
+    if (t == "SET_MAPPING_PATH")
+        return s_set_file_path(c, r, false);
+    if (t == "SAVE_DEFINITION_TO_PATH")
+        return s_save(c, r, true);
+    if (t == "SAVE_MAPPING_TO_PATH")
+        return s_save(c, r, false);
+    return -1;
+}
+
+} // namespace
+
+// ---- internal interface ------------------------------------------------------------------------
+
+void network_commands_install(void)
+{
+    network_set_whisper_handler(s_dispatch);
+    core_add_context_stop_hook(s_reset_path_settings);
+}
+
+// ---- public interface --------------------------------------------------------------------------
+
+void omb_remote_paths_set_folder(const char *folder)
+{
+    core_init_agent();
+    core_add_context_stop_hook(s_reset_path_settings);
+    std::lock_guard<std::mutex> guard(s_paths_mutex);
+    s_remote_folder = folder ? std::string(folder).substr(0, OMB_MAX_PATH_LENGTH) : "";
+}
+
+char *omb_remote_paths_folder(void)
+{
+    core_init_agent();
+    std::lock_guard<std::mutex> guard(s_paths_mutex);
+    return s_remote_folder.empty() ? nullptr : s_strdup(s_remote_folder.c_str());
+}
+
+void omb_remote_paths_allow_anywhere(bool allow)
+{
+    core_init_agent();
+    core_add_context_stop_hook(s_reset_path_settings);
+    std::lock_guard<std::mutex> guard(s_paths_mutex);
+    s_remote_paths_anywhere = allow;
+}
+
+bool omb_remote_paths_anywhere(void)
+{
+    core_init_agent();
+    std::lock_guard<std::mutex> guard(s_paths_mutex);
+    return s_remote_paths_anywhere;
+}

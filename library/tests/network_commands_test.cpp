@@ -1,0 +1,423 @@
+// Administrative commands whispered by a supervising peer to an agent process on the loopback
+// device: writes, current values, freeze and mute, mappings, paths confined to the agent's own
+// folders, and malformed commands that leave the agent running and answering PING.
+#include "omb_test_support.h"
+
+#include "zre_node.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+unsigned commands_port()
+{
+    static unsigned port = 30000 + (unsigned)(getpid() % 5000) * 2;
+    return ++port;
+}
+
+// One commands_peer process with its folder, standard input and output.
+class AgentProcess {
+public:
+    AgentProcess(const std::string &name, unsigned port)
+    {
+        char pattern[] = "/tmp/ruvidevi-cmd-test-XXXXXX";
+        folder = mkdtemp(pattern);
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("NETWORK_PEER_IPC_DIR", folder.c_str(), 1);
+            setenv("HOME", folder.c_str(), 1);
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::string p = std::to_string(port);
+            execl(COMMANDS_PEER_PATH, COMMANDS_PEER_PATH, name.c_str(), "lo", p.c_str(),
+                  folder.c_str(), (char *)nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        reader_ = std::thread([this] {
+            std::string partial;
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(from_, buffer, sizeof(buffer))) > 0) {
+                partial.append(buffer, (size_t)n);
+                size_t nl;
+                while ((nl = partial.find('\n')) != std::string::npos) {
+                    std::lock_guard<std::mutex> guard(mutex_);
+                    lines_.push_back(partial.substr(0, nl));
+                    partial.erase(0, nl + 1);
+                }
+            }
+        });
+        std::string ready = wait_for("^READY ");
+        EXPECT_FALSE(ready.empty()) << "agent process did not start";
+        if (!ready.empty())
+            uuid = ready.substr(6);
+    }
+    ~AgentProcess()
+    {
+        if (pid_ > 0) {
+            send("exit");
+            for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(20ms);
+            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
+        }
+        close(to_);
+        if (reader_.joinable())
+            reader_.join();
+        close(from_);
+        fs::remove_all(folder);
+    }
+    void send(const std::string &command)
+    {
+        std::string line = command + "\n";
+        if (write(to_, line.data(), line.size()) < 0)
+            ADD_FAILURE() << "agent process gone";
+    }
+    // The first line after `from` matching the pattern, waiting up to `timeout`; "" when none.
+    std::string wait_for(const std::string &pattern, std::chrono::milliseconds timeout = 5000ms,
+                         size_t *from = nullptr)
+    {
+        std::regex re(pattern);
+        auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            {
+                std::lock_guard<std::mutex> guard(mutex_);
+                for (size_t i = from ? *from : 0; i < lines_.size(); ++i)
+                    if (std::regex_search(lines_[i], re)) {
+                        if (from)
+                            *from = i + 1;
+                        return lines_[i];
+                    }
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return "";
+    }
+    bool saw(const std::string &pattern) { return !wait_for(pattern, 0ms).empty(); }
+    // A fresh "QUERY ..." line.
+    std::string query()
+    {
+        size_t from;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            from = lines_.size();
+        }
+        send("query");
+        return wait_for("^QUERY ", 3000ms, &from);
+    }
+    bool alive() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    std::string uuid, folder;
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+using Frames = std::vector<std::string>;
+
+std::string bytes_of(int64_t value) { return std::string(reinterpret_cast<char *>(&value), 8); }
+std::string bytes_of(int value) { return std::string(reinterpret_cast<char *>(&value), 4); }
+
+// A supervising peer made with the discovery layer in the test process.
+class Supervisor {
+public:
+    explicit Supervisor(unsigned port) : node_("supervisor")
+    {
+        EXPECT_TRUE(node_.setInterface("lo"));
+        node_.setPort((int)port);
+        node_.setInterval(200);
+        node_.setHeader("publisher", "1");
+        EXPECT_TRUE(node_.start());
+        zsock_set_rcvtimeo(node_.socket(), 100);
+        node_.join("RUVIDEVI_PRIVATE");
+        auto end = std::chrono::steady_clock::now() + 5s;
+        while (peer.empty() && std::chrono::steady_clock::now() < end) {
+            auto ev = node_.receive();
+            if (ev && ev->type == ombzre::EventType::Enter && ev->headers.count("publisher"))
+                peer = ev->peerUuid;
+        }
+        EXPECT_FALSE(peer.empty()) << "no agent peer seen";
+    }
+    ~Supervisor() { node_.stop(); }
+    void send(const Frames &frames)
+    {
+        zmsg_t *msg = zmsg_new();
+        for (const auto &f : frames)
+            zmsg_addmem(msg, f.data(), f.size());
+        node_.whisper(peer, &msg);
+        zmsg_destroy(&msg);
+    }
+    // The frames of the next whisper with this title (title left out); empty when none came.
+    Frames wait_whisper(const std::string &title, std::chrono::milliseconds timeout = 3000ms)
+    {
+        auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            auto ev = node_.receive();
+            if (!ev || ev->type != ombzre::EventType::Whisper || !ev->message)
+                continue;
+            Frames frames;
+            for (zframe_t *f = zmsg_first(ev->message); f; f = zmsg_next(ev->message))
+                frames.emplace_back(reinterpret_cast<char *>(zframe_data(f)), zframe_size(f));
+            if (!frames.empty() && frames[0] == title)
+                return Frames(frames.begin() + 1, frames.end());
+        }
+        return {};
+    }
+    bool ping(int64_t index)
+    {
+        send({"PING", bytes_of(index), "payload"});
+        Frames pong = wait_whisper("PONG");
+        return pong.size() == 2 && pong[0] == bytes_of(index) && pong[1] == "payload";
+    }
+    // Whispers of one peer are handled in order: once PONG is back, the commands before it ran.
+    void settle() { EXPECT_TRUE(ping(++pings_)); }
+    std::string peer;
+
+private:
+    ombzre::Node node_;
+    int64_t pings_ = 100;
+};
+
+// The agent's state once the commands sent so far have run.
+std::string settled(Supervisor &boss, AgentProcess &agent)
+{
+    boss.settle();
+    return agent.query();
+}
+
+TEST(NetworkCommands, WritesFromAPeerAndCurrentValues)
+{
+    unsigned port = commands_port();
+    AgentProcess agent("cmd", port);
+    Supervisor boss(port);
+    const std::string &uuid = agent.uuid;
+
+    boss.send({"SET_INPUT", "in", "12", uuid});
+    EXPECT_FALSE(agent.wait_for("^INPUT in 12$").empty());
+    // A timestamped type is refused; an ordinary write afterwards goes through.
+    boss.send({"SET_INPUT", "in", "99", uuid, bytes_of((int64_t)7)});
+    boss.send({"SET_INPUT", "text", "hello", uuid, bytes_of((int64_t)3)});
+    EXPECT_FALSE(agent.wait_for("^INPUT text hello$").empty());
+    EXPECT_FALSE(agent.saw("^INPUT in 99"));
+    boss.send({"SET_OUTPUT", "out", "5", uuid});
+    EXPECT_FALSE(agent.wait_for("^OUTPUT out 5$").empty());
+    boss.send({"SET_ATTRIBUTE", "gain", "2.5", uuid});
+    EXPECT_FALSE(agent.wait_for("^ATTRIBUTE gain 2.5").empty());
+
+    // Outputs: the integer only, the impulsion is left out.
+    boss.send({"GET_CURRENT_OUTPUTS", uuid});
+    Frames outputs = boss.wait_whisper("CURRENT_OUTPUTS");
+    ASSERT_EQ(outputs.size(), 4u);
+    EXPECT_EQ(outputs[0], uuid);
+    EXPECT_EQ(outputs[1], "out");
+    EXPECT_EQ(outputs[2], "1");
+    EXPECT_EQ(outputs[3], bytes_of(5));
+    // Inputs in declaration order, the text without its NUL.
+    boss.send({"GET_CURRENT_INPUTS", uuid});
+    Frames inputs = boss.wait_whisper("CURRENT_INPUTS");
+    EXPECT_EQ(inputs, (Frames{uuid, "in", "1", bytes_of(12), "text", "3", "hello"}));
+    boss.send({"GET_CURRENT_ATTRIBUTES", uuid});
+    Frames attributes = boss.wait_whisper("CURRENT_ATTRIBUTES");
+    ASSERT_EQ(attributes.size(), 4u);
+    double gain;
+    memcpy(&gain, attributes[3].data(), sizeof(gain));
+    EXPECT_EQ(attributes[2], "2");
+    EXPECT_DOUBLE_EQ(gain, 2.5);
+    // An unknown agent gets no answer.
+    boss.send({"GET_CURRENT_OUTPUTS", "00000000000000000000000000000000"});
+    EXPECT_TRUE(boss.wait_whisper("CURRENT_OUTPUTS", 500ms).empty());
+}
+
+TEST(NetworkCommands, FreezeMuteMappingsAndAgents)
+{
+    unsigned port = commands_port();
+    AgentProcess agent("cmd", port);
+    Supervisor boss(port);
+    const std::string &uuid = agent.uuid;
+
+    boss.send({"FREEZE"});
+    EXPECT_FALSE(agent.wait_for("^FROZEN 1").empty());
+    boss.send({"UNFREEZE"});
+    EXPECT_FALSE(agent.wait_for("^FROZEN 0").empty());
+    boss.send({"MUTE_ALL"});
+    EXPECT_FALSE(agent.wait_for("^MUTED 1").empty());
+    boss.send({"UNMUTE_AGENT", uuid});
+    EXPECT_FALSE(agent.wait_for("^MUTED 0").empty());
+    boss.send({"MUTE", "out", uuid});
+    EXPECT_NE(settled(boss, agent).find(" outmuted=1 "), std::string::npos);
+    boss.send({"UNMUTE", "out", uuid});
+    EXPECT_NE(settled(boss, agent).find(" outmuted=0 "), std::string::npos);
+
+    // The supervisor also hosts an agent "fake" with an output "o"; the agent maps it.
+    const std::string fake = "0123456789ABCDEF0123456789ABCDEF";
+    boss.send({"EXTERNAL_DEFINITION#",
+               R"({"definition": {"name": "fake", "outputs": [{"name": "o", "type": "INTEGER"}]}})",
+               fake, "fake"});
+    boss.send({"MAP", "in", "fake", "o", uuid});
+    std::string mapped = settled(boss, agent);
+    EXPECT_NE(mapped.find("fake"), std::string::npos) << mapped;
+    // Its current values reach the mapped input; a value of the wrong size does not.
+    boss.send({"CURRENT_OUTPUTS", fake, "o", "1", std::string("\x01\x02\x03", 3)});
+    boss.send({"CURRENT_OUTPUTS", fake, "o", "1", bytes_of(42)});
+    EXPECT_FALSE(agent.wait_for("^INPUT in 42$").empty());
+    EXPECT_FALSE(agent.saw("^INPUT in [^4]"));
+    // Frozen, the answers are dropped.
+    boss.send({"FREEZE"});
+    boss.send({"CURRENT_OUTPUTS", fake, "o", "1", bytes_of(43)});
+    boss.send({"UNFREEZE"});
+    EXPECT_FALSE(agent.wait_for("^FROZEN 0").empty());
+    boss.send({"UNMAP", "in", "fake", "o", uuid});
+    boss.send({"CURRENT_OUTPUTS", fake, "o", "1", bytes_of(44)});
+    std::string unmapped = settled(boss, agent);
+    EXPECT_EQ(unmapped.find("fake"), std::string::npos) << unmapped;
+    EXPECT_FALSE(agent.saw("^INPUT in 4[34]"));
+
+    // A whole mapping loaded, then cleared.
+    boss.send({"LOAD_THIS_MAPPING#",
+               R"({"mappings": [{"fromInput": "in", "toAgent": "fake", "toOutput": "o"}]})", uuid});
+    EXPECT_NE(settled(boss, agent).find("fake"), std::string::npos);
+    boss.send({"CLEAR_MAPPING", uuid});
+    EXPECT_EQ(settled(boss, agent).find("fake"), std::string::npos);
+
+    // The agent stopped and started again by name.
+    boss.send({"STOP_AGENT", uuid});
+    EXPECT_FALSE(agent.wait_for("^ACTIVE 0").empty());
+    boss.send({"START_AGENT", "cmd"});
+    EXPECT_FALSE(agent.wait_for("^ACTIVE 1").empty());
+    EXPECT_TRUE(boss.ping(1));
+}
+
+TEST(NetworkCommands, PathsFromPeersStayInTheAgentFolders)
+{
+    unsigned port = commands_port();
+    AgentProcess agent("cmd", port);
+    Supervisor boss(port);
+    const std::string &uuid = agent.uuid;
+    const std::string defs = agent.folder + "/defs/";
+    std::string outside = agent.folder + "-outside";
+    fs::create_directories(outside);
+    fs::create_symlink(outside, defs + "link");
+    std::ofstream(outside + "/victim.json") << "keep";
+    fs::create_symlink(outside + "/victim.json", defs + "victim.json");
+
+    struct Case {
+        const char *title;
+        std::string path;
+    };
+    const Case refused[] = {
+        {"SET_DEFINITION_PATH", outside + "/def.json"},
+        {"SET_DEFINITION_PATH", "../def.json"},
+        {"SET_DEFINITION_PATH", "sub/../../../def.json"},
+        {"SET_DEFINITION_PATH", "link/def.json"},
+        {"SET_DEFINITION_PATH", "victim.json"},
+        {"SET_MAPPING_PATH", "/etc/ruvidevi-mapping.json"},
+        {"SET_MAPPING_PATH", "~/../mapping.json"},
+        {"SET_LOG_PATH", outside + "/agent.log"},
+        {"SET_LOG_PATH", "../../agent.log"},
+    };
+    for (const auto &c : refused)
+        boss.send(c.title == std::string("SET_LOG_PATH") ? Frames{c.title, c.path}
+                                                         : Frames{c.title, c.path, uuid});
+    boss.send({"SAVE_DEFINITION_TO_PATH", uuid});
+    std::string state = settled(boss, agent);
+    EXPECT_NE(state.find("defpath=" + defs + "agent.json "), std::string::npos) << state;
+    EXPECT_NE(state.find("mappath=" + agent.folder + "/maps/mapping.json "), std::string::npos) << state;
+    EXPECT_NE(state.find("logpath=" + agent.folder + "/logs/agent.log "), std::string::npos) << state;
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    std::string kept;
+    std::ifstream(outside + "/victim.json") >> kept;
+    EXPECT_EQ(kept, "keep");
+    EXPECT_TRUE(fs::exists(defs + "agent.json")); // the save used the agent's own path
+
+    // Relative paths land in the agent's folders; the saves write there.
+    boss.send({"SET_DEFINITION_PATH", "other.json", uuid});
+    boss.send({"SAVE_DEFINITION_TO_PATH", uuid});
+    boss.send({"SET_MAPPING_PATH", agent.folder + "/maps/again.json", uuid});
+    boss.send({"SAVE_MAPPING_TO_PATH", uuid});
+    boss.send({"SET_LOG_PATH", "fresh.log"});
+    state = settled(boss, agent);
+    EXPECT_NE(state.find("defpath=" + defs + "other.json "), std::string::npos) << state;
+    EXPECT_NE(state.find("logpath=" + agent.folder + "/logs/fresh.log "), std::string::npos) << state;
+    EXPECT_NE(state.find(" logfile=0 "), std::string::npos) << state;
+    EXPECT_TRUE(fs::exists(defs + "other.json"));
+    EXPECT_TRUE(fs::exists(agent.folder + "/maps/again.json"));
+    fs::remove_all(outside);
+}
+
+// Every command with missing frames or frames of the wrong size: the agent keeps running,
+// changes nothing and still answers PING.
+TEST(NetworkCommands, MalformedCommandsLeaveTheAgentRunning)
+{
+    unsigned port = commands_port();
+    AgentProcess agent("cmd", port);
+    Supervisor boss(port);
+    const std::string &uuid = agent.uuid;
+    const std::string before = settled(boss, agent);
+    const char *titles[] = {
+        "LOAD_THIS_DEFINITION#", "LOAD_THIS_MAPPING#", "GET_CURRENT_OUTPUTS", "CURRENT_OUTPUTS",
+        "GET_CURRENT_INPUTS", "GET_CURRENT_ATTRIBUTES", "START_AGENT", "STOP_AGENT",
+        "CLEAR_MAPPING", "MUTE_AGENT", "UNMUTE_AGENT", "MUTE", "UNMUTE", "SET_INPUT",
+        "SET_OUTPUT", "SET_ATTRIBUTE", "MAP", "UNMAP", "ADD_SPLIT", "REMOVE_SPLIT",
+        "SET_DEFINITION_PATH", "SET_MAPPING_PATH", "SAVE_DEFINITION_TO_PATH",
+        "SAVE_MAPPING_TO_PATH", "SERVICE", "CALL", "WORKER_HELLO", "WORKER_READY",
+        "WORKER_GOODBYE", "SPLITTER_WORK", "PING", "PONG", "RT_SET_TIME ", "STATE"};
+    const std::string junk("\x00\xff\x01", 3);
+    for (const char *title : titles) {
+        boss.send({title});                        // no frames at all
+        boss.send({title, junk});                  // one frame of junk
+        boss.send({title, "in", junk});            // two
+        boss.send({title, junk, junk, junk, junk}); // names that name nothing
+    }
+    const Frames wrong_sizes[] = {
+        {"SET_INPUT", "in", "5", uuid, "abc"},                         // type frame of 3 bytes
+        {"SET_INPUT", "in", "5", uuid, std::string(16, '\x07')},      // type frame of 16 bytes
+        {"SET_INPUT", std::string(5000, 'n'), "5", uuid},             // name too long
+        {"SET_INPUT", "in", "", "x"},                                 // unknown agent
+        {"MAP", "", "fake", "o", uuid},                               // empty names
+        {"CURRENT_OUTPUTS", uuid, "out", "1", "abc"},                 // not a remote agent
+        {"PING", "abc", "payload"},                                   // index of 3 bytes
+        {"PING", bytes_of((int64_t)1)},                               // no payload
+        {"SERVICE", uuid, uuid, "svc", "", "abc"},                    // unknown service
+        {"SPLITTER_WORK", uuid, "in", "1", "abc"},                    // value of 3 bytes
+        {"WORKER_READY", uuid, "in", "out", "many"},                  // credit not a number
+        {"LOAD_THIS_DEFINITION#", "{not json", uuid},
+        {"LOAD_THIS_MAPPING#", "[1, 2", uuid},
+        {"SET_LOG_PATH", std::string(9000, 'p')},
+    };
+    for (const auto &frames : wrong_sizes)
+        boss.send(frames);
+    EXPECT_TRUE(boss.ping(7));
+    EXPECT_TRUE(agent.alive());
+    EXPECT_EQ(settled(boss, agent), before);
+    EXPECT_FALSE(agent.saw("^(INPUT|OUTPUT|ATTRIBUTE|MUTED|ACTIVE) "));
+}
+
+} // namespace
