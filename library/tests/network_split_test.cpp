@@ -1,0 +1,165 @@
+// Splits between processes on the loopback device: workers share the values of one output, a
+// late worker joins the rotation.
+#include "omb_test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One split_peer process; its output lines are collected on a thread.
+class SplitPeer {
+public:
+    SplitPeer(const std::string &name, unsigned port)
+    {
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::string p = std::to_string(port);
+            execl(SPLIT_PEER_PATH, SPLIT_PEER_PATH, name.c_str(), p.c_str(), (char *)nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        reader_ = std::thread([this] {
+            std::string partial;
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(from_, buffer, sizeof buffer)) > 0) {
+                partial.append(buffer, (size_t)n);
+                size_t nl;
+                while ((nl = partial.find('\n')) != std::string::npos) {
+                    std::lock_guard<std::mutex> guard(mutex_);
+                    lines_.push_back(partial.substr(0, nl));
+                    partial.erase(0, nl + 1);
+                }
+            }
+        });
+    }
+    ~SplitPeer()
+    {
+        if (write(to_, "exit\n", 5) < 0)
+            kill(pid_, SIGKILL);
+        for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(20ms);
+        if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(to_);
+        reader_.join();
+        close(from_);
+    }
+    void send(const std::string &command)
+    {
+        std::string line = command + "\n";
+        ASSERT_EQ(write(to_, line.data(), line.size()), (ssize_t)line.size());
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return lines_;
+    }
+    bool wait_for(const std::string &pattern, std::chrono::milliseconds timeout = 8000ms)
+    {
+        std::regex re(pattern);
+        auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            for (const auto &l : lines())
+                if (std::regex_search(l, re))
+                    return true;
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// Asks the owner for its worker count until it reaches n.
+bool wait_workers(SplitPeer &owner, size_t n)
+{
+    for (int i = 0; i < 100; ++i) {
+        owner.send("workers");
+        std::this_thread::sleep_for(100ms);
+        if (owner.wait_for("^WORKERS " + std::to_string(n) + "$", 0ms))
+            return true;
+    }
+    return false;
+}
+
+// Which worker got each value, from the workers' "GOT" lines.
+std::map<int, std::string> receivers(std::vector<SplitPeer *> workers)
+{
+    std::map<int, std::string> got;
+    std::regex re("^GOT (\\S+) (-?\\d+)$");
+    for (SplitPeer *w : workers)
+        for (const auto &l : w->lines()) {
+            std::smatch m;
+            if (std::regex_match(l, m, re))
+                got[std::stoi(m[2])] += m[1];
+        }
+    return got;
+}
+
+TEST(NetworkSplits, WorkersAlternateAndALateWorkerJoins)
+{
+    unsigned port = 47000 + (unsigned)(getpid() % 1000) * 3;
+    SplitPeer owner("owner", port), a("wa", port), b("wb", port);
+    ASSERT_TRUE(owner.wait_for("^READY "));
+    ASSERT_TRUE(wait_workers(owner, 2)) << "the workers did not say hello";
+    // Values a moment apart, so that every ready has come back before the next value.
+    for (int v = 1; v <= 4; ++v) {
+        owner.send("write " + std::to_string(v));
+        std::this_thread::sleep_for(150ms);
+    }
+    ASSERT_TRUE(a.wait_for("^GOT wa ") && b.wait_for("^GOT wb "));
+    std::this_thread::sleep_for(300ms);
+    auto got = receivers({&a, &b});
+    ASSERT_EQ(got.size(), 4u);
+    for (int v = 1; v <= 4; ++v)
+        EXPECT_TRUE(got[v] == "wa" || got[v] == "wb") << v << " went to '" << got[v] << "'";
+    // Each value to one worker only, in turns.
+    EXPECT_NE(got[1], got[2]);
+    EXPECT_EQ(got[1], got[3]);
+    EXPECT_EQ(got[2], got[4]);
+
+    // A late worker starts with the others' uses: it takes its turn, not every value.
+    SplitPeer c("wc", port);
+    ASSERT_TRUE(wait_workers(owner, 3));
+    for (int v = 5; v <= 10; ++v) {
+        owner.send("write " + std::to_string(v));
+        std::this_thread::sleep_for(150ms);
+    }
+    ASSERT_TRUE(c.wait_for("^GOT wc "));
+    std::this_thread::sleep_for(300ms);
+    got = receivers({&a, &b, &c});
+    std::map<std::string, int> per_worker;
+    for (int v = 5; v <= 10; ++v)
+        ++per_worker[got[v]];
+    EXPECT_EQ(per_worker, (std::map<std::string, int>{{"wa", 2}, {"wb", 2}, {"wc", 2}}));
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// A process for the split tests: "owner" owns the integer output "out"; any other name is a
+// worker whose input "in" takes a share of owner.out.
+// Output lines: "READY <agent uuid>", "GOT <name> <value>" (workers), "WORKERS <n>" (owner).
+// Standard input: "write <n>" (owner), "workers" (owner), "exit".
+#include "omb_private.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::string g_name;
+
+void say(const std::string &line)
+{
+    printf("%s\n", line.c_str());
+    fflush(stdout);
+}
+
+void on_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, void *value,
+              size_t size, void *)
+{
+    int v = 0;
+    if (value && size == sizeof(int))
+        memcpy(&v, value, sizeof v);
+    say("GOT " + g_name + " " + std::to_string(v));
+}
+
+// Output values reach the splits as they are published.
+void publish_to_splits(ombagent_t *agent, omb_io_t *io)
+{
+    if (!io->muted && !core_context->is_frozen)
+        split_add_work_to_queue(core_context, agent->uuid, io);
+}
+
+int dispatch(const char *title, zmsg_t *msg, const char *peer_id, const char *peer_name)
+{
+    return split_handle_whisper(title, msg, peer_id, peer_name);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s name port\n", argv[0]);
+        return 2;
+    }
+    g_name = argv[1];
+    bool owner = g_name == "owner";
+    ombagent_t *agent = ombagent_new(g_name.c_str(), true);
+    if (owner)
+        ombagent_output_create(agent, "out", OMB_INTEGER_T, nullptr, 0);
+    else {
+        ombagent_input_create(agent, "in", OMB_INTEGER_T, nullptr, 0);
+        ombagent_observe_input(agent, "in", on_input, nullptr);
+        ombagent_split_add(agent, "in", "owner", "out");
+    }
+    omb_set_ipc(false);
+    if (omb_start_with_device("lo", (unsigned)atoi(argv[2])) != OMB_SUCCESS) {
+        say("START_FAILED");
+        return 1;
+    }
+    // Only the split messages and publications matter here.
+    network_set_whisper_handler(dispatch);
+    core_set_output_publish_hook(publish_to_splits);
+    say(std::string("READY ") + agent->uuid);
+    std::string line;
+    while (std::getline(std::cin, line) && line != "exit") {
+        if (line.rfind("write ", 0) == 0)
+            ombagent_output_set_int(agent, "out", atoi(line.c_str() + 6));
+        else if (line == "workers") {
+            model_read_write_lock(__func__, __LINE__);
+            auto *s = static_cast<omb_splitter_t *>(zlist_first(core_context->splitters));
+            size_t n = s ? zlist_size(s->workers) : 0;
+            model_read_write_unlock(__func__, __LINE__);
+            say("WORKERS " + std::to_string(n));
+        }
+    }
+    omb_stop();
+    ombagent_destroy(&agent);
+    return 0;
+}
