@@ -125,7 +125,9 @@ TEST_F(Splits, ElementsAddCountRemove)
     EXPECT_NE(ombagent_split_add(w, "in2", "owner", "out"), 0u);
     EXPECT_EQ(ombagent_split_count(w), 2u);
     EXPECT_EQ(ombagent_mapping_count(w), 0u);
-    std::string json = ombagent_mapping_json(w);
+    char *exported = ombagent_mapping_json(w);
+    std::string json = exported;
+    free(exported);
     EXPECT_NE(json.find("in2"), std::string::npos) << json;
     {
         ConsoleCapture capture;
@@ -383,7 +385,9 @@ TEST_F(WorkMessages, ValuesAreWrittenAndAnswered)
     EXPECT_EQ(g_sent[0].frames, (std::vector<std::string>{"WORKER_READY", w, "i", "out"}));
 
     EXPECT_TRUE(work({"S", "s", "out", "3", std::string("hello", 6), w}));
-    EXPECT_EQ(std::string(ombagent_input_string(worker, "s")), "hello");
+    char *hello = ombagent_input_string(worker, "s");
+    EXPECT_STREQ(hello, "hello");
+    free(hello);
     EXPECT_TRUE(work({"S", "s", "out", "3", "", w}));
     char *text = ombagent_input_string(worker, "s");
     EXPECT_STREQ(text ? text : "", "");
