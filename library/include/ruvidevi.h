@@ -785,8 +785,6 @@ OMB_EXPORT bool omb_is_started(void);
 OMB_EXPORT zsock_t *omb_pipe_to_ruvidevi(void);
 OMB_EXPORT zsock_t *omb_pipe_inside_ruvidevi(void);
 OMB_EXPORT void omb_unbind_pipe(void);
-/* Prints the count of in-process deliveries waiting for the network thread (debug aid). */
-OMB_EXPORT void omb_monitor_pipe_stack(bool monitor);
 OMB_EXPORT void omb_observe_forced_stop(omb_forced_stop_fn cb, void *my_data);
 OMB_EXPORT void omb_set_command_line(const char *line);
 OMB_EXPORT void omb_set_command_line_from_args(int argc, const char *const argv[]);
@@ -867,6 +865,58 @@ OMB_EXPORT char *omb_remote_paths_folder(void);                  /* caller frees
 OMB_EXPORT void omb_remote_paths_allow_anywhere(bool allow);
 OMB_EXPORT bool omb_remote_paths_anywhere(void);
 /* ---- Administrative commands: end ---- */
+
+/* ---- Security, brokers, elections, network settings and timers: begin ---- */
+/* CURVE security. With a private certificate file, peers are accepted only when their public
+ * certificate is in the directory; without one, a certificate is generated and any peer with a
+ * valid handshake is accepted ("*"). Read at the next start. */
+OMB_EXPORT omb_result_t omb_enable_security(const char *private_certificate_file,
+                                            const char *public_certificates_directory);
+OMB_EXPORT void omb_disable_security(void);
+/* The process's authenticator (created on demand), for other sockets that accept the same peers. */
+OMB_EXPORT zactor_t *omb_zmq_authenticator(void);
+
+/* Gossip brokers, used by omb_start_with_brokers. */
+OMB_EXPORT omb_result_t omb_broker_add(const char *broker_endpoint);
+OMB_EXPORT omb_result_t omb_broker_add_secure(const char *broker_endpoint,
+                                              const char *path_to_public_certificate_for_broker);
+OMB_EXPORT void omb_clear_brokers(void);
+OMB_EXPORT void omb_broker_enable_with_endpoint(const char *our_broker_endpoint);
+OMB_EXPORT void omb_broker_set_advertized_endpoint(const char *advertised_endpoint);
+
+/* Elections: the outcome arrives as OMB_AGENT_WON_ELECTION or OMB_AGENT_LOST_ELECTION. */
+#define OMB_MAX_ELECTION_NAME_LENGTH 251
+OMB_EXPORT omb_result_t ombagent_election_join(ombagent_t *agent, const char *election_name);
+OMB_EXPORT omb_result_t ombagent_election_leave(ombagent_t *agent, const char *election_name);
+OMB_EXPORT omb_result_t omb_election_join(const char *election_name);
+OMB_EXPORT omb_result_t omb_election_leave(const char *election_name);
+
+/* Network settings: the interval, time-out and high-water marks also act on a running network. */
+OMB_EXPORT void omb_net_set_discovery_interval(unsigned int interval_ms);
+OMB_EXPORT void omb_net_set_timeout(unsigned int duration_ms);
+OMB_EXPORT void omb_net_set_publishing_port(unsigned int port);
+OMB_EXPORT void omb_net_set_log_stream_port(unsigned int port);
+OMB_EXPORT void omb_net_set_high_water_marks(int hwm_value);
+OMB_EXPORT void omb_set_ipc_dir(const char *path);
+OMB_EXPORT char *omb_ipc_dir(void);
+OMB_EXPORT void omb_set_ipc(bool allow);
+OMB_EXPORT bool omb_has_ipc(void);
+OMB_EXPORT void omb_set_inproc(bool allow);
+OMB_EXPORT bool omb_get_inproc(void);
+OMB_EXPORT void omb_net_raise_sockets_limit(void);
+/* Names and IPv4 addresses of the machine's interfaces (at most 16), freed with the functions below. */
+#define OMB_MAX_NET_DEVICES 16
+OMB_EXPORT char **omb_net_devices_list(int *nb);
+OMB_EXPORT char **omb_net_addresses_list(int *nb);
+OMB_EXPORT void omb_free_net_devices_list(char **devices, int nb);
+OMB_EXPORT void omb_free_net_addresses_list(char **addresses, int nb);
+
+/* Timers on the network thread: the callback runs every delay_ms, `times` times (0: for ever),
+ * without the model mutex. Only while the network runs. */
+typedef void (omb_timer_fn)(int timer_id, void *my_data);
+OMB_EXPORT int omb_timer_start(size_t delay_ms, size_t times, omb_timer_fn cb, void *my_data);
+OMB_EXPORT void omb_timer_stop(int timer_id);
+/* ---- Security, brokers, elections, network settings and timers: end ---- */
 
 /* ---- Services: begin ---- */
 /*

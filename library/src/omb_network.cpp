@@ -1085,6 +1085,7 @@ void s_network_actor(zsock_t *pipe, void *args)
     zloop_reader_set_tolerant(ctx->loop, node->socket());
     zloop_timer(ctx->loop, 1000, 0, s_definition_timer, nullptr);
     zloop_timer(ctx->loop, 1000, 0, s_mapping_timer, nullptr);
+    network_user_timers_attach(ctx->loop); // user timers
     zsock_signal(pipe, 0);
     s_network_mutex.unlock();
     NET_LOG(OMB_LOG_DEBUG, "loop starting");
@@ -1095,6 +1096,7 @@ void s_network_actor(zsock_t *pipe, void *args)
     model_read_write_lock(__func__, __LINE__);
     s_network_mutex.lock();
     zloop_destroy(&ctx->loop);
+    network_user_timers_detach(); // user timers
     ctx->internal_pipe = nullptr;
     NET_LOG(OMB_LOG_DEBUG, "cleaning network stack...");
     s_lock_zyre_peer(__func__, __LINE__);
@@ -1231,7 +1233,6 @@ omb_result_t s_network_setup(void)
     NET_LOG(OMB_LOG_DEBUG, "loop init");
     split_install_network_hooks(); // splits: workers of departed agents are forgotten
     network_commands_install(); // administrative commands: the whisper dispatcher
-    publication_install_network_hooks(); // publication, subscriptions, remote service calls
     if (!s_parked_logger) {
         s_parked_logger = zsock_new(ZMQ_PUB);
         omb_ASSERT_ALLOC(s_parked_logger);
@@ -1271,6 +1272,10 @@ omb_result_t s_network_setup(void)
         }
         node->setCertificate(ctx->security_cert);
         node->setZapDomain("RUVIDEVI");
+        // security: say loudly that any key is accepted
+        if (streq(ctx->security_public_certificates_directory, "*"))
+            NET_LOG(OMB_LOG_WARN, "security is enabled with '*' : traffic is encrypted but peers "
+                                  "with any certificate are accepted");
     }
     s_lock_zyre_peer(__func__, __LINE__);
     if (ctx->agent_endpoint) {

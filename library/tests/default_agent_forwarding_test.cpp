@@ -1043,11 +1043,47 @@ std::vector<Row> rows()
                      EXPECT_EQ(ombagent_split_count(core_agent), 0u);
                  }});
 
-    // ---- default-agent forms of functions the library does not have yet
-    for (const char *name : {// elections
-                             "omb_election_join",
-                             "omb_election_leave"})
-        t.push_back(PENDING(name));
+    // ---- elections, security, brokers, network settings, timers
+    t.push_back({FN(omb_election_join), Kind::Forward, [] { omb_election_join("e"); },
+                 [] {
+                     EXPECT_EQ(omb_election_join("vote"), OMB_SUCCESS);
+                     ASSERT_NE(core_agent->elections, nullptr);
+                     EXPECT_STREQ((const char *)zlist_first(core_agent->elections), "\\o/ vote");
+                     EXPECT_EQ(ombagent_election_join(core_agent, "vote"), OMB_FAILURE);
+                 }});
+    t.push_back({FN(omb_election_leave), Kind::Forward, [] { omb_election_leave("e"); },
+                 [] {
+                     ombagent_election_join(core_agent, "vote");
+                     EXPECT_EQ(omb_election_leave("vote"), OMB_SUCCESS);
+                     EXPECT_EQ(core_agent->elections, nullptr);
+                 }});
+    for (Row r : {PROCESS(omb_enable_security),
+                  PROCESS(omb_disable_security),
+                  PROCESS(omb_zmq_authenticator),
+                  PROCESS(omb_broker_add),
+                  PROCESS(omb_broker_add_secure),
+                  PROCESS(omb_clear_brokers),
+                  PROCESS(omb_broker_enable_with_endpoint),
+                  PROCESS(omb_broker_set_advertized_endpoint),
+                  PROCESS(omb_net_set_discovery_interval),
+                  PROCESS(omb_net_set_timeout),
+                  PROCESS(omb_net_set_publishing_port),
+                  PROCESS(omb_net_set_log_stream_port),
+                  PROCESS(omb_net_set_high_water_marks),
+                  PROCESS(omb_set_ipc_dir),
+                  PROCESS(omb_ipc_dir),
+                  PROCESS(omb_set_ipc),
+                  PROCESS(omb_has_ipc),
+                  PROCESS(omb_set_inproc),
+                  PROCESS(omb_get_inproc),
+                  PROCESS(omb_net_raise_sockets_limit),
+                  PROCESS(omb_net_devices_list),
+                  PROCESS(omb_net_addresses_list),
+                  PROCESS(omb_free_net_devices_list),
+                  PROCESS(omb_free_net_addresses_list),
+                  PROCESS(omb_timer_start),
+                  PROCESS(omb_timer_stop)})
+        t.push_back(r);
     return t;
 }
 

@@ -1,0 +1,218 @@
+// Network settings stored for the next start and applied to a running network; the IPC folder;
+// the descriptor limit; the interface lists; user timers on the network thread.
+#include "security_peer_process.h"
+
+#include <atomic>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace security_peer;
+
+class NetworkSettings : public FreshContext {};
+
+TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
+{
+    ConsoleCapture console;
+    omb_net_set_publishing_port(0);
+    omb_net_set_log_stream_port(0);
+    omb_net_set_high_water_marks(-1);
+    EXPECT_EQ(core_context->network_publishing_port, 0u);
+    EXPECT_EQ(core_context->network_hwm_value, 1000);
+    unsigned base = next_port() + 9000;
+    omb_net_set_publishing_port(base);
+    omb_net_set_log_stream_port(base + 1);
+    omb_net_set_discovery_interval(300);
+    omb_net_set_timeout(4000);
+    omb_set_ipc(false);
+    omb_set_inproc(false);
+    EXPECT_FALSE(omb_has_ipc());
+    EXPECT_FALSE(omb_get_inproc());
+    omb_set_inproc(true);
+    EXPECT_TRUE(omb_get_inproc());
+    ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
+    EXPECT_EQ(std::string(zsock_endpoint(core_context->publisher)),
+              "tcp://127.0.0.1:" + std::to_string(base));
+    EXPECT_EQ(core_context->ipc_publisher, nullptr);
+    EXPECT_NE(core_context->inproc_publisher, nullptr);
+    // Ports stay while running; the high-water marks change at once.
+    omb_net_set_publishing_port(base + 2);
+    omb_net_set_log_stream_port(base + 3);
+    EXPECT_EQ(core_context->network_publishing_port, base);
+    EXPECT_EQ(core_context->network_log_stream_port, base + 1);
+    omb_net_set_high_water_marks(42);
+    EXPECT_EQ(zsock_sndhwm(core_context->publisher), 42);
+    EXPECT_EQ(zsock_sndhwm(core_context->inproc_publisher), 42);
+    omb_set_ipc_dir("/tmp/elsewhere");
+    char *dir = omb_ipc_dir();
+    EXPECT_STREQ(dir, "/tmp/ruvidevi/");
+    free(dir);
+    omb_stop();
+    std::string log = console.all();
+    for (const char *message :
+         {"agent is already started : stop it first to change its publishing port",
+          "agent is already started : stop it first to change its logger port",
+          "IPC folder path cannot be changed while the agent is running"})
+        EXPECT_NE(log.find(message), std::string::npos) << message;
+    // Sockets made at the next start get the stored mark.
+    ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
+    EXPECT_EQ(zsock_sndhwm(core_context->publisher), 42);
+    omb_stop();
+}
+
+// The expiry time-out changed on a running network: a peer killed without goodbye leaves after
+// the new, short time-out instead of the long one in use at start.
+TEST_F(NetworkSettings, TimeoutChangedLiveTakesEffect)
+{
+    TemporaryFolder folder;
+    std::atomic<int> exited{0};
+    std::string port = std::to_string(next_port());
+    ombagent_observe_agent_events(
+        ombagent_new("watcher", true),
+        [](ombagent_t *, omb_agent_event_t event, const char *, const char *, const void *,
+           void *data) {
+            if (event == OMB_AGENT_EXITED)
+                ++*static_cast<std::atomic<int> *>(data);
+        },
+        &exited);
+    omb_net_set_timeout(30000);
+    omb_set_ipc(false);
+    ASSERT_EQ(omb_start_with_device("lo", (unsigned)std::stoi(port)), OMB_SUCCESS);
+    Process peer({"victim", "--beacon", port}, folder.path);
+    ASSERT_TRUE(peer.ready()) << peer.dump();
+    ASSERT_FALSE(peer.wait_for(event(OMB_AGENT_ENTERED, "\\S+", "watcher")).empty()) << peer.dump();
+    std::this_thread::sleep_for(300ms);
+    omb_net_set_timeout(1000);
+    omb_net_set_discovery_interval(200);
+    EXPECT_EQ(core_context->network_agent_timeout, 1000u);
+    EXPECT_EQ(core_context->network_discovery_interval, 200u);
+    auto killed = std::chrono::steady_clock::now();
+    peer.stop_hard();
+    while (exited == 0 && std::chrono::steady_clock::now() < killed + 8s)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_GE(exited.load(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, 8s);
+    omb_stop();
+}
+
+TEST_F(NetworkSettings, IpcFolder)
+{
+    TemporaryFolder folder;
+    ConsoleCapture console;
+    omb_set_ipc_dir("relative/path");
+    std::string fresh = folder / "a/b";
+    omb_set_ipc_dir(fresh.c_str());
+    char *dir = omb_ipc_dir();
+    EXPECT_EQ(std::string(dir), fresh);
+    free(dir);
+    struct stat st;
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01777u) << "shared, with the sticky bit";
+    // A folder that cannot be made keeps the current one.
+    std::string blocked = folder / "file";
+    FILE *f = fopen(blocked.c_str(), "w");
+    fclose(f);
+    omb_set_ipc_dir((blocked + "/sub").c_str());
+    dir = omb_ipc_dir();
+    EXPECT_EQ(std::string(dir), fresh);
+    free(dir);
+    std::string log = console.all();
+    for (const char *message : {"IPC folder path must be absolute (invalid path: relative/path)",
+                                "was created automatically", "could not create ",
+                                "IPC folder remains set to "})
+        EXPECT_NE(log.find(message), std::string::npos) << message;
+}
+
+TEST_F(NetworkSettings, DescriptorLimitAndInterfaces)
+{
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    ConsoleCapture console;
+    omb_net_raise_sockets_limit();
+    omb_net_raise_sockets_limit();
+    struct rlimit after;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
+    EXPECT_EQ(after.rlim_cur, std::min<rlim_t>(before.rlim_max, 10240));
+    std::string log = console.all();
+    size_t first = log.find("raised file descriptors limit from");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("raised file descriptors limit from", first + 1), std::string::npos)
+        << "the second call does nothing";
+    EXPECT_FALSE(core_context->network_shall_raise_file_descriptors_limit);
+    setrlimit(RLIMIT_NOFILE, &before);
+
+    int names = -1, addresses = -1;
+    char **devices = omb_net_devices_list(&names);
+    char **ips = omb_net_addresses_list(&addresses);
+    ASSERT_NE(devices, nullptr);
+    EXPECT_EQ(names, addresses);
+    EXPECT_LE(names, 16);
+    ziflist_t *list = ziflist_new();
+    int i = 0;
+    for (const char *name = ziflist_first(list); name && i < names; name = ziflist_next(list), ++i) {
+        EXPECT_STREQ(devices[i], name);
+        EXPECT_STREQ(ips[i], ziflist_address(list));
+    }
+    ziflist_destroy(&list);
+    omb_free_net_devices_list(devices, names);
+    omb_free_net_addresses_list(ips, addresses);
+}
+
+struct Ticks {
+    std::atomic<int> count{0};
+    std::atomic<int> last_id{-1};
+    std::atomic<bool> on_network_thread{true};
+};
+
+void on_tick(int id, void *data)
+{
+    auto *ticks = static_cast<Ticks *>(data);
+    ticks->last_id = id;
+    ++ticks->count;
+    // No model mutex: the callback may use the library.
+    if (model_lock_held_by_this_thread())
+        ticks->on_network_thread = false;
+    omb_agent_set_state("ticking");
+}
+
+TEST_F(NetworkSettings, UserTimers)
+{
+    ConsoleCapture console;
+    Ticks counted, forever;
+    EXPECT_EQ(omb_timer_start(10, 1, on_tick, &counted), OMB_FAILURE);
+    omb_timer_stop(1);
+    omb_set_ipc(false);
+    ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
+    int three = omb_timer_start(50, 3, on_tick, &counted);
+    int endless = omb_timer_start(20, 0, on_tick, &forever);
+    ASSERT_GT(three, 0);
+    ASSERT_GT(endless, 0);
+    EXPECT_NE(three, endless);
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(counted.count.load(), 3);
+    EXPECT_EQ(counted.last_id.load(), three);
+    EXPECT_TRUE(counted.on_network_thread.load());
+    EXPECT_GT(forever.count.load(), 5);
+    EXPECT_EQ(zlist_size(core_context->timers), 2u) << "a spent timer keeps its record";
+    omb_timer_stop(endless);
+    std::this_thread::sleep_for(100ms);
+    int stopped_at = forever.count.load();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(forever.count.load(), stopped_at);
+    omb_timer_stop(endless);
+    omb_timer_stop(three);
+    EXPECT_EQ(zlist_size(core_context->timers), 0u);
+    // Timers left running go with the network.
+    omb_timer_start(20, 0, on_tick, &forever);
+    omb_stop();
+    EXPECT_EQ(zlist_size(core_context->timers), 0u);
+    std::string log = console.all();
+    for (const std::string &message :
+         {std::string("Ruvidevi must be started to create a timer"),
+          std::string("Ruvidevi must be started to destroy a timer"),
+          "could not find timer with id " + std::to_string(endless)})
+        EXPECT_NE(log.find(message), std::string::npos) << message;
+}
+
+} // namespace
