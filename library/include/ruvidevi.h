@@ -785,6 +785,8 @@ OMB_EXPORT bool omb_is_started(void);
 OMB_EXPORT zsock_t *omb_pipe_to_ruvidevi(void);
 OMB_EXPORT zsock_t *omb_pipe_inside_ruvidevi(void);
 OMB_EXPORT void omb_unbind_pipe(void);
+/* Prints the count of in-process deliveries waiting for the network thread (debug aid). */
+OMB_EXPORT void omb_monitor_pipe_stack(bool monitor);
 OMB_EXPORT void omb_observe_forced_stop(omb_forced_stop_fn cb, void *my_data);
 OMB_EXPORT void omb_set_command_line(const char *line);
 OMB_EXPORT void omb_set_command_line_from_args(int argc, const char *const argv[]);

@@ -1233,6 +1233,7 @@ omb_result_t s_network_setup(void)
     NET_LOG(OMB_LOG_DEBUG, "loop init");
     split_install_network_hooks(); // splits: workers of departed agents are forgotten
     network_commands_install(); // administrative commands: the whisper dispatcher
+    publication_install_network_hooks(); // publication, subscriptions, remote service calls
     if (!s_parked_logger) {
         s_parked_logger = zsock_new(ZMQ_PUB);
         omb_ASSERT_ALLOC(s_parked_logger);

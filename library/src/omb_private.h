@@ -338,6 +338,37 @@ std::string network_mask_command_line(const char *line);
 // the sticky bit; otherwise a per-user folder is used. Returns the folder to use, "" on failure.
 std::string network_safe_ipc_folder(const char *wanted);
 
+// ---- output publication and subscription (omb_publication.cpp) -----------------------------
+// Publishes the current value of one output (model mutex held; not for destroyed agents).
+omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io);
+// One received value: its type (1 to 6), its bytes (strings end with their NUL, impulsions have
+// none) and its timestamp (OMB_RT_UNSET when plain).
+struct publication_value {
+    omb_io_value_type_t type = OMB_UNKNOWN_T;
+    std::string bytes;
+    int64_t timestamp = OMB_RT_UNSET;
+};
+// Whether a value of this type may have this many bytes: integer 4, double 8, bool 1; strings,
+// impulsions and data any.
+bool publication_value_size_is_valid(omb_io_value_type_t type, size_t size);
+// Decodes the value frame of a received publication of type 1 to 12 (7 to 12: timestamped);
+// NULL on success, otherwise the reason for a log line ("is NULL", "is corrupted", "has a wrong
+// size for its type" ...). The frame is only read.
+const char *publication_decode_value(int type, zframe_t *frame, publication_value &out);
+// Delivers groups of (output name, "%d" type, value) frames published by the agent
+// `publisher_name` to the mapped inputs of the local agents. `remote_uuid` is the publishing
+// remote agent, or NULL for an agent of this process. Model mutex held; it is released around
+// input observers. The frames are consumed; the message stays the caller's.
+void network_deliver_publication(const char *remote_uuid, const char *publisher_name, zmsg_t *msg);
+// A message read on a peer's SUB socket (topic, type, value) / a "HANDLE_PUBLICATION" message
+// without its command frame (agent name, output name, type, value). Model mutex held.
+void publication_handle_received(zmsg_t *msg);
+void publication_handle_inproc(zmsg_t *msg);
+// Installs the publication, subscription and service-call hooks (at network start).
+void publication_install_network_hooks(void);
+// Forgets in-process deliveries still waiting (at network start).
+void publication_drop_pending_deliveries(void);
+
 // ---- network settings and user timers (omb_network_settings.cpp) ---------------------------
 // On the network thread: after the loop is made (network mutex held), and after it is destroyed
 // (model and network mutexes held). User timers are handed to the loop through a pipe of their own.

@@ -35,11 +35,6 @@ void publish_to_splits(ombagent_t *agent, omb_io_t *io)
         split_add_work_to_queue(core_context, agent->uuid, io);
 }
 
-int dispatch(const char *title, zmsg_t *msg, const char *peer_id, const char *peer_name)
-{
-    return split_handle_whisper(title, msg, peer_id, peer_name);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,8 +58,7 @@ int main(int argc, char *argv[])
         say("START_FAILED");
         return 1;
     }
-    // Only the split messages and publications matter here.
-    network_set_whisper_handler(dispatch);
+    // Only the splits take the published values here.
     core_set_output_publish_hook(publish_to_splits);
     say(std::string("READY ") + agent->uuid);
     std::string line;

@@ -1,0 +1,672 @@
+// Output publication and subscription: outputs published on the PUB sockets, delivered to the
+// other agents of this process through the network thread, subscriptions made from mappings,
+// the outputs request sent to newly mapped agents, delivery of received values to mapped inputs;
+// and the network side of service calls (remote callees, monitoring shouts, whispers).
+#include "omb_private.h"
+
+#include "zre_node.h"
+
+#include <zmq.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <sys/time.h>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+constexpr const char *kInprocUuid = "FAKE_UUID";
+constexpr size_t kUuidLength = 32;
+constexpr size_t kMaxTopic = 1056;
+
+// ---- in-process deliveries ---------------------------------------------------------------------
+// A writer holds the model mutex while it publishes, and the network thread needs that mutex to
+// handle what arrives on its pipe: a writer blocked on a full pipe would never be released. So
+// the deliveries wait in this queue (its mutex is a leaf lock) and the pipe only carries a
+// "HANDLE_PUBLICATION" wake-up, sent without waiting; one wake-up is outstanding at a time.
+std::mutex s_queue_mutex;
+std::deque<zmsg_t *> s_queue;
+bool s_wake_pending = false;
+
+// Pipe-stack monitoring (debug aid).
+bool s_monitor_pipe_stack = false;
+int s_pipe_stack = 0;
+int s_pipe_stack_max = 0;
+
+int64_t s_wall_clock_us()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (int64_t)now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+std::string s_name_of(const ombagent_t *agent)
+{
+    return agent && agent->definition && agent->definition->name ? agent->definition->name
+                                                                  : OMB_DEFAULT_AGENT_NAME;
+}
+
+// The value bytes of an output as published.
+std::string s_value_bytes(const omb_io_t *io)
+{
+    switch (io->value_type) {
+    case OMB_INTEGER_T:
+        return std::string(reinterpret_cast<const char *>(&io->value.i), sizeof(int));
+    case OMB_DOUBLE_T:
+        return std::string(reinterpret_cast<const char *>(&io->value.d), sizeof(double));
+    case OMB_STRING_T:
+        return io->value.s ? std::string(io->value.s, strlen(io->value.s) + 1) : std::string();
+    case OMB_BOOL_T: {
+        char byte = io->value.b ? 1 : 0;
+        return std::string(&byte, 1);
+    }
+    case OMB_DATA_T:
+        return io->value.data && io->value_size
+                   ? std::string(static_cast<const char *>(io->value.data), io->value_size)
+                   : std::string();
+    default:
+        return std::string();
+    }
+}
+
+void s_send_wake_locked_queue()
+{
+    // Called with s_queue_mutex held (and the model mutex, which serialises the program's end
+    // of the pipe).
+    if (s_wake_pending || !core_context->network_actor)
+        return;
+    void *socket = zsock_resolve(zactor_sock(core_context->network_actor));
+    if (zmq_send(socket, "HANDLE_PUBLICATION", 18, ZMQ_DONTWAIT) == 18)
+        s_wake_pending = true;
+}
+
+void s_push_inproc(zmsg_t *msg)
+{
+    std::lock_guard<std::mutex> guard(s_queue_mutex);
+    if (s_monitor_pipe_stack) {
+        ++s_pipe_stack;
+        if (s_pipe_stack > s_pipe_stack_max)
+            s_pipe_stack_max = s_pipe_stack;
+        printf("+++HANDLE_PUBLICATION - %d (max: %d)\n", s_pipe_stack, s_pipe_stack_max);
+    }
+    s_queue.push_back(msg);
+    s_send_wake_locked_queue();
+}
+
+// ---- delivery ------------------------------------------------------------------------------------
+
+// One input of one agent to write, gathered before any lock release.
+struct Target {
+    ombagent_t *agent;
+    std::string uuid;
+    std::vector<std::string> inputs;
+};
+
+// Writes one received value on every mapped input; model mutex held, released around observers.
+void s_deliver_value(const std::string &publisher,
+                     const std::string &output, const publication_value &value)
+{
+    std::set<std::string> handled;
+    for (;;) {
+        ombagent_t *agent = nullptr;
+        for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
+            if (!handled.count(zhash_cursor(core_context->agents))) {
+                agent = static_cast<ombagent_t *>(a);
+                break;
+            }
+        if (!agent)
+            return;
+        const std::string uuid = agent->uuid;
+        handled.insert(uuid);
+        std::vector<std::string> inputs;
+        if (agent->mapping && agent->mapping->map_elements)
+            for (void *e = zlist_first(agent->mapping->map_elements); e;
+                 e = zlist_next(agent->mapping->map_elements)) {
+                auto *element = static_cast<omb_mapping_element_t *>(e);
+                if (!element->to_agent || !element->to_output || !element->from_input ||
+                    publisher != element->to_agent || output != element->to_output)
+                    continue;
+                if (!model_find_io_by_name(agent, element->from_input, OMB_INPUT_T)) {
+                    omb_LOG_WARN(agent,
+                                 "Input %s is missing in our definition but expected in our "
+                                 "mapping with %s.%s",
+                                 element->from_input, element->to_agent, element->to_output);
+                    continue;
+                }
+                inputs.push_back(element->from_input);
+            }
+        for (const std::string &input : inputs) {
+            if (!core_agent_is_created(uuid.c_str()) || !agent->uuid)
+                break;
+            agent->rt_current_timestamp = value.timestamp;
+            const bool has_bytes = !value.bytes.empty() && value.type != OMB_IMPULSION_T;
+            omb_io_t *io = model_write(agent, input.c_str(), OMB_INPUT_T, value.type,
+                                       has_bytes ? (void *)value.bytes.data() : nullptr,
+                                       has_bytes ? value.bytes.size() : 0);
+            if (io) {
+                model_read_write_unlock(__func__, __LINE__);
+                model_LOCKED_handle_io_callbacks(agent, io);
+                model_read_write_lock(__func__, __LINE__);
+            }
+            if (!core_agent_is_created(uuid.c_str()) || !agent->uuid)
+                break;
+            agent->rt_current_timestamp = OMB_RT_UNSET;
+        }
+    }
+}
+
+// Whether the publishing remote agent is still there (the in-process one always is).
+bool s_remote_alive(const char *remote_uuid)
+{
+    return !remote_uuid || zhash_lookup(core_context->remote_agents, remote_uuid) != nullptr;
+}
+
+// ---- sub-message encoding --------------------------------------------------------------------
+
+std::string s_encode_frames(const std::string &first, const std::string &second)
+{
+    std::string out;
+    for (const std::string *frame : {&first, &second}) {
+        size_t size = frame->size();
+        if (size < 255) {
+            out.push_back((char)size);
+        } else {
+            out.push_back((char)255);
+            out.push_back((char)((size >> 24) & 0xFF));
+            out.push_back((char)((size >> 16) & 0xFF));
+            out.push_back((char)((size >> 8) & 0xFF));
+            out.push_back((char)(size & 0xFF));
+        }
+        out += *frame;
+    }
+    return out;
+}
+
+// The frames of an encoded sub-message; false when the bytes are not one.
+bool s_decode_frames(const unsigned char *data, size_t size, std::vector<std::string> &frames)
+{
+    size_t at = 0;
+    while (at < size) {
+        size_t length = data[at++];
+        if (length == 255) {
+            if (size - at < 4)
+                return false;
+            length = ((size_t)data[at] << 24) | ((size_t)data[at + 1] << 16) |
+                     ((size_t)data[at + 2] << 8) | (size_t)data[at + 3];
+            at += 4;
+        }
+        if (length > size - at)
+            return false;
+        frames.emplace_back(reinterpret_cast<const char *>(data + at), length);
+        at += length;
+        if (frames.size() > 2)
+            return false;
+    }
+    return true;
+}
+
+// ---- subscriptions and the outputs request ------------------------------------------------------
+
+int s_outputs_request_timer(zloop_t *, int, void *arg)
+{
+    auto *remote = static_cast<omb_remote_agent_t *>(arg);
+    model_read_write_lock(__func__, __LINE__);
+    remote->shall_send_outputs_request = false;
+    remote->timer_id = -1;
+    if (remote->peer && remote->peer->peer_id && remote->uuid) {
+        zmsg_t *msg = zmsg_new();
+        omb_ASSERT_ALLOC(msg);
+        zmsg_addstr(msg, "GET_CURRENT_OUTPUTS");
+        zmsg_addstr(msg, remote->uuid);
+        s_lock_zyre_peer(__func__, __LINE__);
+        if (ombzre::Node *node = network_node())
+            node->whisper(remote->peer->peer_id, &msg);
+        s_unlock_zyre_peer(__func__, __LINE__);
+        zmsg_destroy(&msg);
+    }
+    model_read_write_unlock(__func__, __LINE__);
+    return 0;
+}
+
+bool s_has_subscription(omb_remote_agent_t *remote, const char *topic)
+{
+    for (void *t = zlist_first(remote->subscriptions); t; t = zlist_next(remote->subscriptions))
+        if (streq(static_cast<const char *>(t), topic))
+            return true;
+    return false;
+}
+
+void s_update_subscriptions(ombagent_t *agent, omb_remote_agent_t *remote)
+{
+    if (!agent || !agent->uuid || !agent->mapping || !agent->mapping->map_elements || !remote ||
+        !remote->uuid || !remote->definition)
+        return;
+    const char *remote_name = remote->definition->name ? remote->definition->name : "";
+    for (void *e = zlist_first(agent->mapping->map_elements); e;
+         e = zlist_next(agent->mapping->map_elements)) {
+        auto *element = static_cast<omb_mapping_element_t *>(e);
+        if (!element->to_agent || !element->to_output || !element->from_input)
+            continue;
+        if (!streq(element->to_agent, remote_name) && !streq(element->to_agent, "*"))
+            continue;
+        zhash_t *outputs = definition_io_table(remote->definition, OMB_OUTPUT_T);
+        zhash_t *inputs = definition_io_table(agent->definition, OMB_INPUT_T);
+        if (!outputs || !zhash_lookup(outputs, element->to_output) || !inputs ||
+            !zhash_lookup(inputs, element->from_input))
+            continue;
+        std::string topic = std::string(remote->uuid) + "-" + element->to_output;
+        if (topic.size() > kMaxTopic)
+            topic.resize(kMaxTopic);
+        if (remote->peer && remote->peer->subscriber && remote->subscriptions &&
+            !s_has_subscription(remote, topic.c_str())) {
+            omb_LOG_DEBUG(agent, "subscribe to agent %s output %s (%s)", remote_name,
+                          element->to_output, topic.c_str());
+            zsock_set_subscribe(remote->peer->subscriber, topic.c_str());
+            zlist_append(remote->subscriptions, (void *)topic.c_str());
+        }
+        if (agent->network_request_outputs_from_mapped_agents &&
+            !remote->shall_send_outputs_request && core_context->loop) {
+            remote->shall_send_outputs_request = true;
+            remote->timer_id = zloop_timer(core_context->loop, 500, 1, s_outputs_request_timer,
+                                           remote);
+        }
+    }
+}
+
+// ---- receiving -----------------------------------------------------------------------------------
+
+int s_read_publication(zloop_t *, zsock_t *socket, void *)
+{
+    model_read_write_lock(__func__, __LINE__);
+    zmsg_t *msg = zmsg_recv(socket);
+    if (msg && zmsg_size(msg) > 0)
+        publication_handle_received(msg);
+    zmsg_destroy(&msg);
+    model_read_write_unlock(__func__, __LINE__);
+    return 0;
+}
+
+void s_handle_inproc(zmsg_t *msg)
+{
+    model_read_write_lock(__func__, __LINE__);
+    size_t pending;
+    {
+        std::lock_guard<std::mutex> guard(s_queue_mutex);
+        s_wake_pending = false;
+        pending = s_queue.size();
+    }
+    // A delivery sent on the pipe by the program itself, in the full form.
+    if (msg && zmsg_size(msg) > 0)
+        publication_handle_inproc(msg);
+    zmsg_destroy(&msg);
+    // The deliveries queued before this wake-up; later ones have their own wake-up.
+    for (size_t i = 0; i < pending; ++i) {
+        zmsg_t *queued = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(s_queue_mutex);
+            if (s_queue.empty())
+                break;
+            queued = s_queue.front();
+            s_queue.pop_front();
+            if (s_monitor_pipe_stack) {
+                --s_pipe_stack;
+                printf("---HANDLE_PUBLICATION - %d (max: %d)\n", s_pipe_stack, s_pipe_stack_max);
+            }
+        }
+        publication_handle_inproc(queued);
+        zmsg_destroy(&queued);
+    }
+    model_read_write_unlock(__func__, __LINE__);
+}
+
+void s_publish_hook(ombagent_t *agent, omb_io_t *io) { network_publish_output(agent, io); }
+
+void s_republish_outputs(ombagent_t *agent)
+{
+    if (!agent || !agent->uuid || !agent->definition)
+        return;
+    zhash_t *outputs = definition_io_table(agent->definition, OMB_OUTPUT_T);
+    for (void *o = zhash_first(outputs); o; o = zhash_next(outputs))
+        network_publish_output(agent, static_cast<omb_io_t *>(o));
+}
+
+// ---- service calls to other processes --------------------------------------------------------
+
+void s_find_remote_agents(const char *name_or_uuid, std::vector<service_remote_callee> &found)
+{
+    if (!core_context || !core_context->remote_agents)
+        return;
+    for (void *r = zhash_first(core_context->remote_agents); r;
+         r = zhash_next(core_context->remote_agents)) {
+        auto *remote = static_cast<omb_remote_agent_t *>(r);
+        if (!remote->uuid)
+            continue;
+        const char *name = remote->definition ? remote->definition->name : nullptr;
+        if (!(name && streq(name, name_or_uuid)) && !streq(remote->uuid, name_or_uuid))
+            continue;
+        const char *protocol = remote->peer ? remote->peer->protocol : nullptr;
+        found.push_back({remote->uuid, name ? name : "",
+                         remote->peer && remote->peer->peer_id ? remote->peer->peer_id : "",
+                         protocol && (streq(protocol, "v2") || streq(protocol, "v3"))});
+    }
+}
+
+bool s_remote_agent_name(const char *uuid, std::string &name)
+{
+    if (!core_context || !core_context->remote_agents || !uuid)
+        return false;
+    auto *remote = static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid));
+    if (!remote)
+        return false;
+    name = remote->definition && remote->definition->name ? remote->definition->name
+                                                          : OMB_DEFAULT_AGENT_NAME;
+    return true;
+}
+
+void s_shout_and_whisper(const char *group, const char *text, const char *peer_uuid, zmsg_t **msg)
+{
+    s_lock_zyre_peer(__func__, __LINE__);
+    if (ombzre::Node *node = network_node()) {
+        if (group && *group && text)
+            node->shoutString(group, text);
+        if (msg && *msg && peer_uuid && *peer_uuid)
+            node->whisper(peer_uuid, msg);
+    }
+    s_unlock_zyre_peer(__func__, __LINE__);
+    if (msg)
+        zmsg_destroy(msg);
+}
+
+} // namespace
+
+// ---- internal interface ------------------------------------------------------------------------
+
+bool publication_value_size_is_valid(omb_io_value_type_t type, size_t size)
+{
+    switch (type) {
+    case OMB_INTEGER_T:
+        return size == sizeof(int);
+    case OMB_DOUBLE_T:
+        return size == sizeof(double);
+    case OMB_BOOL_T:
+        return size == 1;
+    case OMB_STRING_T:
+    case OMB_IMPULSION_T:
+    case OMB_DATA_T:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char *publication_decode_value(int type, zframe_t *frame, publication_value &out)
+{
+    if (type < 1 || type > 12)
+        return "value type is not valid";
+    if (!frame)
+        return "is NULL";
+    out.timestamp = OMB_RT_UNSET;
+    if (type <= 6) {
+        out.type = (omb_io_value_type_t)type;
+        out.bytes.assign(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
+    } else {
+        out.type = (omb_io_value_type_t)(type - 6);
+        std::vector<std::string> frames;
+        if (!s_decode_frames(zframe_data(frame), zframe_size(frame), frames) || frames.size() != 2)
+            return "is corrupted";
+        if (frames[1].size() < sizeof(int64_t))
+            return "has a timestamp that is NULL or too short";
+        memcpy(&out.timestamp, frames[1].data(), sizeof(int64_t));
+        out.bytes = std::move(frames[0]);
+    }
+    if (!publication_value_size_is_valid(out.type, out.bytes.size()))
+        return "has a wrong size for its type";
+    if (out.type == OMB_STRING_T && !out.bytes.empty() && out.bytes.back() != '\0')
+        out.bytes.push_back('\0');
+    if (out.type == OMB_IMPULSION_T)
+        out.bytes.clear();
+    return nullptr;
+}
+
+void network_deliver_publication(const char *remote_uuid, const char *publisher_name, zmsg_t *msg)
+{
+    omb_REQUIRE(publisher_name);
+    omb_REQUIRE(msg);
+    const std::string publisher = publisher_name;
+    const std::string remote = remote_uuid ? remote_uuid : "";
+    if (core_context->is_frozen) {
+        omb_log(OMB_LOG_DEBUG, __func__,
+                "Message received from %s but all traffic in our agent is currently frozen",
+                publisher.c_str());
+        return;
+    }
+    while (zmsg_size(msg) > 0) {
+        char *name = zmsg_popstr(msg);
+        if (!name) {
+            omb_log(OMB_LOG_ERROR, __func__,
+                    "output name is NULL in received publication : rejecting");
+            return;
+        }
+        std::string output(name, strnlen(name, OMB_MAX_IO_NAME_LENGTH + 1));
+        zstr_free(&name);
+        char *type_text = zmsg_popstr(msg);
+        if (!type_text) {
+            omb_log(OMB_LOG_ERROR, __func__,
+                    "output type is NULL in received publication : rejecting");
+            return;
+        }
+        char *end = nullptr;
+        long type = strtol(type_text, &end, 10);
+        const bool numeric = end != type_text && *end == '\0';
+        zstr_free(&type_text);
+        if (!numeric || type < 1 || type > 12) {
+            omb_log(OMB_LOG_ERROR, __func__,
+                    "output value type is not valid (%d) in received publication : rejecting",
+                    numeric ? (int)type : 0);
+            return;
+        }
+        zframe_t *frame = zmsg_pop(msg);
+        publication_value value;
+        const char *problem = publication_decode_value((int)type, frame, value);
+        zframe_destroy(&frame);
+        if (problem) {
+            omb_log(OMB_LOG_ERROR, __func__, "value from %s %s in received publication : rejecting",
+                    output.c_str(), problem);
+            return;
+        }
+        s_deliver_value(publisher, output, value);
+        if (remote_uuid && !s_remote_alive(remote.c_str()))
+            return;
+    }
+}
+
+void publication_handle_received(zmsg_t *msg)
+{
+    char *topic = zmsg_popstr(msg);
+    if (!topic) {
+        omb_log(OMB_LOG_ERROR, __func__, "publication id is NULL in received publication : rejecting");
+        return;
+    }
+    const size_t length = strnlen(topic, kMaxTopic + 1);
+    if (length < kUuidLength + 1 || length > kMaxTopic) {
+        std::string shown(topic, length < 64 ? length : 64);
+        omb_log(OMB_LOG_ERROR, __func__, "publication id '%s' is missing information : rejecting",
+                shown.c_str());
+        zstr_free(&topic);
+        return;
+    }
+    std::string uuid(topic, kUuidLength);
+    std::string output(topic + kUuidLength + 1);
+    zstr_free(&topic);
+    auto *remote =
+        static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid.c_str()));
+    if (!remote) {
+        omb_log(OMB_LOG_ERROR, __func__, "no remote agent with uuid '%s' : rejecting", uuid.c_str());
+        return;
+    }
+    zmsg_pushstr(msg, output.c_str());
+    std::string name = remote->definition && remote->definition->name ? remote->definition->name
+                                                                      : OMB_DEFAULT_AGENT_NAME;
+    network_deliver_publication(uuid.c_str(), name.c_str(), msg);
+}
+
+void publication_handle_inproc(zmsg_t *msg)
+{
+    char *publisher = zmsg_popstr(msg);
+    if (!publisher) {
+        omb_log(OMB_LOG_ERROR, __func__,
+                "agent name is NULL in HANDLE_PUBLICATION message : rejecting");
+        return;
+    }
+    std::string name(publisher, strnlen(publisher, OMB_MAX_AGENT_NAME_LENGTH));
+    zstr_free(&publisher);
+    network_deliver_publication(nullptr, name.c_str(), msg);
+}
+
+omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
+{
+    omb_REQUIRE(agent);
+    omb_REQUIRE(io);
+    omb_REQUIRE(agent->uuid);
+    omb_REQUIRE(io->name);
+    if (!agent->context) {
+        omb_LOG_DEBUG(agent, "agent is not activated: no publication");
+        return OMB_FAILURE;
+    }
+    const bool frozen = core_context->is_frozen;
+    if (agent->is_whole_agent_muted || io->muted || frozen) {
+        if (agent->is_whole_agent_muted)
+            omb_LOG_DEBUG(agent, "Should publish output %s but the agent has been muted", io->name);
+        if (io->muted)
+            omb_LOG_DEBUG(agent, "Should publish output %s but it has been muted", io->name);
+        if (frozen)
+            omb_LOG_DEBUG(agent, "Should publish output %s but the agent has been frozen",
+                          io->name);
+        return OMB_SUCCESS;
+    }
+    // Everything the message needs is copied first: handing the value to the splits may release
+    // the model mutex around whispers.
+    const omb_io_value_type_t value_type = io->value_type;
+    const std::string bytes = s_value_bytes(io);
+    const std::string output = io->name;
+    const std::string uuid = agent->uuid;
+    const std::string name = s_name_of(agent);
+    split_add_work_to_queue(core_context, uuid.c_str(), io);
+    if (!agent->uuid || !agent->context)
+        return OMB_SUCCESS; // gone while the splits whispered
+    const bool timestamped = agent->rt_timestamps_enabled;
+    int64_t timestamp = OMB_RT_UNSET;
+    if (timestamped)
+        timestamp = core_context->rt_current_time != OMB_RT_UNSET ? core_context->rt_current_time
+                                                                  : s_wall_clock_us();
+    const bool known_type = value_type >= OMB_INTEGER_T && value_type <= OMB_DATA_T;
+    std::string topic = uuid + "-" + output;
+    zmsg_t *msg = zmsg_new();
+    omb_ASSERT_ALLOC(msg);
+    zmsg_addstr(msg, topic.c_str());
+    zmsg_addstrf(msg, "%d", (int)value_type + (timestamped ? 6 : 0));
+    if (known_type) {
+        if (timestamped) {
+            std::string stamp(reinterpret_cast<const char *>(&timestamp), sizeof(timestamp));
+            std::string frame = s_encode_frames(bytes, stamp);
+            zmsg_addmem(msg, frame.data(), frame.size());
+        } else {
+            zmsg_addmem(msg, bytes.data(), bytes.size());
+        }
+    }
+    char what[128];
+    switch (value_type) {
+    case OMB_INTEGER_T: snprintf(what, sizeof what, "%s", "int"); break;
+    case OMB_DOUBLE_T: snprintf(what, sizeof what, "%s", "double"); break;
+    case OMB_STRING_T: snprintf(what, sizeof what, "string (%zu bytes)", bytes.size()); break;
+    case OMB_BOOL_T: snprintf(what, sizeof what, "%s", "bool"); break;
+    case OMB_IMPULSION_T: snprintf(what, sizeof what, "%s", "impulsion"); break;
+    default: what[0] = '\0'; break;
+    }
+    if (value_type == OMB_DATA_T) {
+        if (timestamped)
+            omb_LOG_DEBUG(agent, "%s(%s) publishes data %s (%zu bytes) with timestamp %lld",
+                          name.c_str(), uuid.c_str(), output.c_str(), bytes.size(),
+                          (long long)timestamp);
+        else
+            omb_LOG_DEBUG(agent, "%s(%s) publishes data %s (%zu bytes)", name.c_str(),
+                          uuid.c_str(), output.c_str(), bytes.size());
+    } else if (what[0]) {
+        if (timestamped)
+            omb_LOG_DEBUG(agent, "%s(%s) publishes %s %s with timestamp %lld", name.c_str(),
+                          uuid.c_str(), output.c_str(), what, (long long)timestamp);
+        else
+            omb_LOG_DEBUG(agent, "%s(%s) publishes %s %s", name.c_str(), uuid.c_str(),
+                          output.c_str(), what);
+    }
+
+    omb_result_t result = OMB_SUCCESS;
+    if (core_context->network_actor && core_context->publisher) {
+        struct {
+            zsock_t *socket;
+            const char *failure;
+        } sockets[] = {{core_context->publisher, "Could not publish output %s on the network\n"},
+                       {core_context->ipc_publisher, "Could not publish output %s using IPC\n"},
+                       {core_context->inproc_publisher, "Could not publish output %s using inproc\n"}};
+        for (auto &s : sockets) {
+            if (!s.socket)
+                continue;
+            zmsg_t *copy = zmsg_dup(msg);
+            omb_ASSERT_ALLOC(copy);
+            if (zmsg_send(&copy, s.socket) != 0) {
+                zmsg_destroy(&copy);
+                omb_LOG_ERROR(agent, s.failure, output.c_str());
+                result = OMB_FAILURE;
+            }
+        }
+    } else {
+        omb_LOG_DEBUG(agent,
+                      "agent not started : could not publish output %s to the network "
+                      "(published to agents in same process only)",
+                      output.c_str());
+    }
+    if (core_context->network_actor && !agent->is_virtual && zhash_size(core_context->agents) >= 2) {
+        zframe_t *old_topic = zmsg_pop(msg);
+        zframe_destroy(&old_topic);
+        zmsg_pushstr(msg, output.c_str());
+        zmsg_pushstr(msg, name.c_str());
+        s_push_inproc(msg);
+        msg = nullptr;
+    }
+    zmsg_destroy(&msg);
+    return result;
+}
+
+void publication_install_network_hooks(void)
+{
+    publication_drop_pending_deliveries();
+    core_set_output_publish_hook(s_publish_hook);
+    core_set_output_republisher(s_republish_outputs);
+    network_set_publication_reader(s_read_publication);
+    network_set_inproc_publication_handler(s_handle_inproc);
+    network_set_subscription_updater(s_update_subscriptions);
+    const service_network_hooks hooks = {s_find_remote_agents, s_remote_agent_name,
+                                         s_shout_and_whisper};
+    service_set_network_hooks(&hooks);
+}
+
+void publication_drop_pending_deliveries(void)
+{
+    std::lock_guard<std::mutex> guard(s_queue_mutex);
+    for (zmsg_t *msg : s_queue)
+        zmsg_destroy(&msg);
+    s_queue.clear();
+    s_wake_pending = false;
+    s_pipe_stack = 0;
+}
+
+void omb_monitor_pipe_stack(bool monitor)
+{
+    std::lock_guard<std::mutex> guard(s_queue_mutex);
+    s_monitor_pipe_stack = monitor;
+}

@@ -1,0 +1,244 @@
+// Outputs reaching mapped inputs in another process (TCP and IPC) and in the same process;
+// unmapping, mute and freeze; malformed publications; a service call answered by a reply call.
+#include "omb_test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+unsigned next_port()
+{
+    static unsigned port = 30000 + (unsigned)(getpid() % 5000) * 2;
+    return ++port;
+}
+
+std::string ipc_folder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/ruvidevi-pub-test-XXXXXX";
+        return std::string(mkdtemp(pattern)) + "/";
+    }();
+    return folder;
+}
+
+class RemoveIpcFolder : public ::testing::Environment {
+public:
+    void TearDown() override { std::filesystem::remove_all(ipc_folder()); }
+};
+::testing::Environment *const s_remove_ipc_folder =
+    ::testing::AddGlobalTestEnvironment(new RemoveIpcFolder);
+
+// One publication_peer process on the loopback device.
+class Peer {
+public:
+    Peer(const std::string &name, unsigned port, bool tcp_only = false)
+    {
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        std::string ipc = ipc_folder();
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("PUBLICATION_PEER_IPC_DIR", ipc.c_str(), 1);
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(out[1], 2); // the log's warnings and errors too
+            close(in[1]);
+            close(out[0]);
+            std::string p = std::to_string(port);
+            execl(PUBLICATION_PEER_PATH, PUBLICATION_PEER_PATH, name.c_str(), "lo", p.c_str(),
+                  tcp_only ? "tcp" : "ipc", (char *)nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        reader_ = std::thread([this] {
+            std::string partial;
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(from_, buffer, sizeof(buffer))) > 0) {
+                partial.append(buffer, (size_t)n);
+                size_t nl;
+                while ((nl = partial.find('\n')) != std::string::npos) {
+                    std::lock_guard<std::mutex> guard(mutex_);
+                    lines_.push_back(partial.substr(0, nl));
+                    partial.erase(0, nl + 1);
+                }
+            }
+        });
+        EXPECT_FALSE(wait_for("^READY ").empty()) << name << " did not start";
+    }
+    ~Peer()
+    {
+        if (pid_ > 0) {
+            send("exit");
+            for (int i = 0; i < 150 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(20ms);
+            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
+        }
+        close(to_);
+        if (reader_.joinable())
+            reader_.join();
+        close(from_);
+    }
+    void send(const std::string &command)
+    {
+        std::string line = command + "\n";
+        if (write(to_, line.data(), line.size()) != (ssize_t)line.size())
+            ADD_FAILURE() << "could not send " << command;
+    }
+    // Sends a command and waits until the peer has run it.
+    void run(const std::string &command)
+    {
+        size_t before = count("^DONE ");
+        send(command);
+        auto end = std::chrono::steady_clock::now() + 5s;
+        while (count("^DONE ") == before && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
+    }
+    std::string wait_for(const std::string &pattern, std::chrono::milliseconds timeout = 8000ms)
+    {
+        std::regex re(pattern);
+        auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            {
+                std::lock_guard<std::mutex> guard(mutex_);
+                for (const auto &l : lines_)
+                    if (std::regex_search(l, re))
+                        return l;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return "";
+    }
+    size_t count(const std::string &pattern)
+    {
+        std::regex re(pattern);
+        std::lock_guard<std::mutex> guard(mutex_);
+        size_t n = 0;
+        for (const auto &l : lines_)
+            n += std::regex_search(l, re) ? 1 : 0;
+        return n;
+    }
+    bool alive() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// Writes increasing values on the publisher until the receiver's input shows one: discovery,
+// definitions and the subscription take a moment. Returns the value seen.
+std::string first_delivery(Peer &publisher, Peer &receiver, const std::string &input_line)
+{
+    for (int i = 1; i <= 80; ++i) {
+        publisher.run("write " + std::to_string(i));
+        std::string line = receiver.wait_for("^" + input_line + " ", 100ms);
+        if (!line.empty())
+            return line;
+    }
+    return "";
+}
+
+// A value written on the publisher reaches (or not) the receiver's input within a moment.
+bool reaches(Peer &publisher, Peer &receiver, const std::string &input_line, int value,
+             std::chrono::milliseconds timeout)
+{
+    publisher.run("write " + std::to_string(value));
+    return !receiver.wait_for("^" + input_line + " " + std::to_string(value) + "$", timeout).empty();
+}
+
+class NetworkPublication : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NetworkPublication, OutputReachesMappedInputOfAnotherProcess)
+{
+    const bool tcp_only = GetParam();
+    unsigned port = next_port();
+    Peer publisher("pubA", port);
+    Peer receiver("subB", port, tcp_only);
+    receiver.run("map in pubA out");
+    ASSERT_FALSE(first_delivery(publisher, receiver, "INPUT subB in").empty());
+    // The receiver subscribed through the expected path.
+    EXPECT_EQ(receiver.count("Subscription created for .* \\(ipc\\)$"), tcp_only ? 0u : 1u);
+    EXPECT_EQ(receiver.count("Subscription created for .* \\(tcp\\)$"), tcp_only ? 1u : 0u);
+
+    // Hold-backs: a muted output, a frozen publisher, a frozen receiver.
+    struct Case {
+        Peer *who;
+        const char *hold, *release;
+    } cases[] = {{&publisher, "mute", "unmute"},
+                 {&publisher, "freeze", "unfreeze"},
+                 {&receiver, "freeze", "unfreeze"}};
+    int value = 1000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hold);
+        c.who->run(c.hold);
+        EXPECT_FALSE(reaches(publisher, receiver, "INPUT subB in", ++value, 600ms));
+        c.who->run(c.release);
+        EXPECT_TRUE(reaches(publisher, receiver, "INPUT subB in", ++value, 3000ms));
+    }
+
+    // Malformed publications leave the receiver running and delivering.
+    const size_t rejected = receiver.count("rejecting");
+    publisher.run("garbage");
+    EXPECT_TRUE(reaches(publisher, receiver, "INPUT subB in", 2000, 3000ms));
+    EXPECT_GE(receiver.count("rejecting"), rejected + 10);
+    EXPECT_TRUE(receiver.alive());
+
+    // Unmapped: the value no longer reaches the input.
+    receiver.run("unmap in pubA out");
+    EXPECT_FALSE(reaches(publisher, receiver, "INPUT subB in", 3000, 600ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NetworkPublication, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Tcp" : "Ipc"; });
+
+TEST(NetworkPublicationInProcess, OutputReachesAnotherAgentOfTheSameProcess)
+{
+    Peer process("pubA", next_port());
+    process.run("second subA2");
+    process.run("map2 in pubA out");
+    EXPECT_TRUE(reaches(process, process, "INPUT subA2 in", 7, 3000ms));
+    // The publisher does not map its own output: only the second agent's input moved.
+    EXPECT_EQ(process.count("^INPUT pubA "), 0u);
+    process.run("mute");
+    EXPECT_FALSE(reaches(process, process, "INPUT subA2 in", 8, 500ms));
+    process.run("unmute");
+    EXPECT_TRUE(reaches(process, process, "INPUT subA2 in", 9, 3000ms));
+}
+
+TEST(NetworkPublicationServices, RemoteCallIsAnsweredByAReplyCall)
+{
+    unsigned port = next_port();
+    Peer caller("pubA", port);
+    Peer callee("subB", port);
+    // The callee becomes known once its definition arrived: call until it is.
+    std::string line;
+    for (int i = 0; i < 40 && line.empty(); ++i) {
+        caller.run("call subB ping 41");
+        line = callee.wait_for("^SERVICE subB ping pubA 41$", 200ms);
+    }
+    ASSERT_FALSE(line.empty());
+    EXPECT_FALSE(caller.wait_for("^SERVICE pubA pong subB 42$", 3000ms).empty());
+}
+
+} // namespace

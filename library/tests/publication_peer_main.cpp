@@ -1,0 +1,205 @@
+// One agent process for the publication tests: starts on a device and UDP port, prints what its
+// inputs and services receive, and obeys one-line commands on standard input.
+//
+//   publication_peer <agent name> <device> <port> [tcp]     ("tcp": no IPC subscriptions)
+// The agent has the output "out" and the input "in" (integers) and the service "ping" (one
+// integer), which answers by calling "pong" on the caller with the value plus one.
+// Output lines: "READY <uuid>", "INPUT <agent> <input> <value>", "SERVICE <callee> <service>
+// <caller> <value>", "DONE <command>", "BYE".
+// Commands: "write <value>", "map <input> <agent> <output>", "unmap <input> <agent> <output>",
+// "map2 ..." (the same for the second agent), "mute", "unmute" (the output), "freeze", "unfreeze", "second <name>" (a second agent of this
+// process with the input "in"), "call <agent> <service> <value>", "garbage" (malformed
+// publications on our own publication sockets), "exit". The log goes to the console at DEBUG
+// level (standard output, warnings and errors on standard error).
+#include "omb_private.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::mutex s_out;
+
+void say(const std::string &line)
+{
+    std::lock_guard<std::mutex> guard(s_out);
+    fprintf(stdout, "%s\n", line.c_str());
+    fflush(stdout);
+}
+
+std::string value_text(omb_io_value_type_t type, const void *value, size_t size)
+{
+    if (type == OMB_INTEGER_T && size == sizeof(int))
+        return std::to_string(*static_cast<const int *>(value));
+    if (type == OMB_STRING_T && value)
+        return static_cast<const char *>(value);
+    return "?";
+}
+
+void on_input(ombagent_t *agent, omb_io_type_t, const char *name, omb_io_value_type_t type,
+              void *value, size_t size, void *)
+{
+    char *agent_name = ombagent_name(agent);
+    say(std::string("INPUT ") + agent_name + " " + name + " " + value_text(type, value, size));
+    free(agent_name);
+}
+
+void on_service(ombagent_t *agent, const char *caller, const char *caller_uuid,
+                const char *service, omb_service_arg_t *args, size_t, const char *, void *)
+{
+    char *callee = ombagent_name(agent);
+    int value = args && args->type == OMB_INTEGER_T ? args->i : -1;
+    say(std::string("SERVICE ") + callee + " " + service + " " + caller + " " +
+        std::to_string(value));
+    free(callee);
+    if (streq(service, "ping")) {
+        omb_service_arg_t *reply = nullptr;
+        omb_service_args_add_int(&reply, value + 1);
+        ombagent_service_call(agent, caller_uuid, "pong", &reply, nullptr);
+    }
+}
+
+ombagent_t *make_agent(const char *name)
+{
+    ombagent_t *agent = ombagent_new(name, true);
+    ombagent_output_create(agent, "out", OMB_INTEGER_T, nullptr, 0);
+    ombagent_input_create(agent, "in", OMB_INTEGER_T, nullptr, 0);
+    ombagent_observe_input(agent, "in", on_input, nullptr);
+    for (const char *service : {"ping", "pong"}) {
+        ombagent_service_init(agent, service, on_service, nullptr);
+        ombagent_service_arg_add(agent, service, "value", OMB_INTEGER_T);
+    }
+    return agent;
+}
+
+// Malformed publications sent on our own sockets, as a broken peer would.
+void send_garbage(ombagent_t *agent)
+{
+    model_read_write_lock(__func__, __LINE__);
+    std::string topic = std::string(agent->uuid) + "-out";
+    const std::string bad_sub = "\x05" "ab";   // a frame longer than the bytes
+    const std::string big_len = "\xff\xff\xff\xff\xff";
+    const std::string short_int = "abc";
+    const std::vector<std::vector<std::string>> messages = {
+        {topic},                            // no type
+        {topic, "1"},                       // no value
+        {topic, "99", "x"},                 // unknown type
+        {topic, "abc", "x"},                // type is not a number
+        {topic, "1", short_int},            // integer of three bytes
+        {topic, "2", "1234567"},            // double of seven bytes
+        {topic, "7", bad_sub},              // corrupted sub-message
+        {topic, "7", big_len},              // length past the end
+        {topic, "7", std::string("\x04" "abcd", 5)}, // one frame only
+        {topic, "8", std::string("\x08" "12345678" "\x02" "ab", 12)}, // short timestamp
+        {"short", "1", "abcd"},             // topic without uuid
+        {std::string(2000, 'x'), "1", "abcd"}, // topic too long
+        {std::string(32, 'z') + "-out", "1", "abcd"}, // unknown publisher
+    };
+    for (zsock_t *socket : {core_context->publisher, core_context->ipc_publisher}) {
+        if (!socket)
+            continue;
+        for (const auto &frames : messages) {
+            zmsg_t *msg = zmsg_new();
+            for (const auto &f : frames)
+                zmsg_addmem(msg, f.data(), f.size());
+            zmsg_send(&msg, socket);
+        }
+    }
+    model_read_write_unlock(__func__, __LINE__);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 4) {
+        fprintf(stderr, "usage: %s name device port [tcp]\n", argv[0]);
+        return 2;
+    }
+    ombagent_t *agent = make_agent(argv[1]);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    omb_log_set_console(true);
+    omb_log_set_console_level(OMB_LOG_DEBUG);
+    if (argc > 4 && streq(argv[4], "tcp"))
+        core_context->network_allow_ipc = false;
+    if (getenv("PUBLICATION_PEER_IPC_DIR")) {
+        free(core_context->network_ipc_folder_path);
+        core_context->network_ipc_folder_path = strdup(getenv("PUBLICATION_PEER_IPC_DIR"));
+    }
+    if (omb_start_with_device(argv[2], (unsigned)atoi(argv[3])) != OMB_SUCCESS) {
+        say("START_FAILED");
+        return 1;
+    }
+    char *uuid = ombagent_uuid(agent);
+    say(std::string("READY ") + uuid);
+    free(uuid);
+
+    std::mutex queue_mutex;
+    std::deque<std::string> queue;
+    std::thread input([&] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::lock_guard<std::mutex> guard(queue_mutex);
+            queue.push_back(line);
+        }
+        std::lock_guard<std::mutex> guard(queue_mutex);
+        queue.push_back("exit");
+    });
+    ombagent_t *second = nullptr;
+    bool done = false;
+    while (!done) {
+        zclock_sleep(20);
+        std::deque<std::string> commands;
+        {
+            std::lock_guard<std::mutex> guard(queue_mutex);
+            commands.swap(queue);
+        }
+        for (const auto &line : commands) {
+            char command[64] = "", a[256] = "", b[256] = "", c[256] = "";
+            sscanf(line.c_str(), "%63s %255s %255s %255s", command, a, b, c);
+            std::string cmd = command;
+            if (cmd == "write")
+                ombagent_output_set_int(agent, "out", atoi(a));
+            else if (cmd == "map")
+                ombagent_mapping_add(agent, a, b, c);
+            else if (cmd == "map2" && second)
+                ombagent_mapping_add(second, a, b, c);
+            else if (cmd == "unmap")
+                ombagent_mapping_remove_with_name(agent, a, b, c);
+            else if (cmd == "mute")
+                ombagent_output_mute(agent, "out");
+            else if (cmd == "unmute")
+                ombagent_output_unmute(agent, "out");
+            else if (cmd == "freeze")
+                omb_freeze();
+            else if (cmd == "unfreeze")
+                omb_unfreeze();
+            else if (cmd == "second")
+                second = make_agent(a);
+            else if (cmd == "call") {
+                omb_service_arg_t *args = nullptr;
+                omb_service_args_add_int(&args, atoi(c));
+                ombagent_service_call(agent, a, b, &args, nullptr);
+            } else if (cmd == "garbage")
+                send_garbage(agent);
+            else if (cmd == "exit") {
+                done = true;
+                break;
+            }
+            say("DONE " + cmd);
+        }
+    }
+    (void)second;
+    omb_stop();
+    input.detach();
+    omb_clear_context();
+    say("BYE");
+    return 0;
+}
