@@ -268,6 +268,15 @@ void s_refuse_path(const Command &c, const std::string &path)
             path.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
 }
 
+// The current log file path ("" when none); model mutex NOT held.
+std::string s_current_log_path()
+{
+    char *path = omb_log_file_path();
+    std::string copy = path ? path : "";
+    free(path);
+    return copy;
+}
+
 std::string s_default_log_folder()
 {
     char expanded[OMB_MAX_PATH_LENGTH + 1] = "";
@@ -381,6 +390,29 @@ bool s_value_fits(omb_io_value_type_t type, size_t size)
     }
 }
 
+// Splits an encoded sub-message (per frame: a length byte below 255, or 255 and four bytes most
+// significant first; then the bytes) without copying; false when a length runs past the end.
+bool s_decode_parts(const unsigned char *data, size_t size,
+                    std::vector<std::pair<const unsigned char *, size_t>> &parts)
+{
+    size_t at = 0;
+    while (at < size) {
+        size_t length = data[at++];
+        if (length == 255) {
+            if (size - at < 4)
+                return false;
+            length = ((size_t)data[at] << 24) | ((size_t)data[at + 1] << 16) |
+                     ((size_t)data[at + 2] << 8) | (size_t)data[at + 3];
+            at += 4;
+        }
+        if (length > size - at || parts.size() > 2)
+            return false;
+        parts.emplace_back(data + at, length);
+        at += length;
+    }
+    return true;
+}
+
 // Writes one value of a remote agent's output on every mapped input of the active local agents;
 // model mutex held, released around the input observers.
 void s_deliver_value(const std::string &publisher, const std::string &output,
@@ -490,36 +522,31 @@ bool s_current_outputs(const Command &c, Reader &r)
             break;
         }
         int64_t timestamp = OMB_RT_UNSET;
-        zmsg_t *sub = nullptr;
-        zframe_t *bytes = value;
+        const unsigned char *bytes = zframe_data(value);
+        size_t size = zframe_size(value);
         if (type > 6) {
             type -= 6;
-            sub = zmsg_decode(value);
-            if (!sub || zmsg_size(sub) != 2) {
+            std::vector<std::pair<const unsigned char *, size_t>> parts;
+            if (!s_decode_parts(bytes, size, parts) || parts.size() != 2) {
                 CMD_LOG(OMB_LOG_ERROR, "value from %s is corrupted in received publication : rejecting",
                         output.c_str());
-                zmsg_destroy(&sub);
                 break;
             }
-            bytes = zmsg_first(sub);
-            zframe_t *stamp = zmsg_next(sub);
-            if (zframe_size(stamp) != sizeof(int64_t)) {
+            if (parts[1].second != sizeof(int64_t)) {
                 CMD_LOG(OMB_LOG_ERROR, "timestamp from %s is NULL in received publication : rejecting",
                         output.c_str());
-                zmsg_destroy(&sub);
                 break;
             }
-            memcpy(&timestamp, zframe_data(stamp), sizeof(timestamp));
+            memcpy(&timestamp, parts[1].first, sizeof(timestamp));
+            bytes = parts[0].first;
+            size = parts[0].second;
         }
-        if (!s_value_fits((omb_io_value_type_t)type, zframe_size(bytes))) {
+        if (!s_value_fits((omb_io_value_type_t)type, size)) {
             CMD_LOG(OMB_LOG_ERROR, "value from %s is corrupted in received publication : rejecting",
                     output.c_str());
-            zmsg_destroy(&sub);
             break;
         }
-        s_deliver_value(name, output, (omb_io_value_type_t)type, zframe_data(bytes),
-                        zframe_size(bytes), timestamp);
-        zmsg_destroy(&sub);
+        s_deliver_value(name, output, (omb_io_value_type_t)type, bytes, size, timestamp);
         if (!zhash_lookup(core_context->remote_agents, uuid.c_str()))
             break;
     }
@@ -737,10 +764,10 @@ bool s_set_log_path(const Command &c, Reader &r)
     }
     const bool has_path = !path.empty();
     s_received(c, "SET_LOG_PATH");
+    Unlocked unlocked; // the log path is read under the log module's own locks
     std::string use;
     if (has_path) {
-        std::string current(core_context->log_file_path,
-                            strnlen(core_context->log_file_path, sizeof(core_context->log_file_path)));
+        std::string current = s_current_log_path();
         std::vector<std::string> folders;
         if (!current.empty())
             folders.push_back(s_dirname(current));
@@ -753,7 +780,6 @@ bool s_set_log_path(const Command &c, Reader &r)
             return true;
         }
     }
-    Unlocked unlocked;
     omb_log_set_file(omb_log_file(), has_path ? use.c_str() : nullptr);
     return true;
 }
@@ -902,10 +928,8 @@ int s_dispatch(const char *title_text, zmsg_t *msg, const char *peer_id, const c
     }
     if (t == "ENABLE_LOG_FILE" || t == "DISABLE_LOG_FILE") {
         s_received(c, t.c_str());
-        std::string current(core_context->log_file_path,
-                            strnlen(core_context->log_file_path, sizeof(core_context->log_file_path)));
         Unlocked unlocked;
-        omb_log_set_file(t == "ENABLE_LOG_FILE", current.c_str());
+        omb_log_set_file(t == "ENABLE_LOG_FILE", s_current_log_path().c_str());
         return 1;
     }
     if (t == "SET_LOG_PATH")

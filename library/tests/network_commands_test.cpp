@@ -284,8 +284,14 @@ TEST(NetworkCommands, FreezeMuteMappingsAndAgents)
     boss.send({"MAP", "in", "fake", "o", uuid});
     std::string mapped = settled(boss, agent);
     EXPECT_NE(mapped.find("fake"), std::string::npos) << mapped;
-    // Its current values reach the mapped input; a value of the wrong size does not.
+    // Its current values reach the mapped input, plain or timestamped (length-prefixed value
+    // and time); values of the wrong size and lengths running past the frame do not.
     boss.send({"CURRENT_OUTPUTS", fake, "o", "1", std::string("\x01\x02\x03", 3)});
+    boss.send({"CURRENT_OUTPUTS", fake, "o", "7",
+               std::string("\x04", 1) + bytes_of(41) + std::string("\x08", 1) + bytes_of((int64_t)9)});
+    EXPECT_FALSE(agent.wait_for("^INPUT in 41$").empty());
+    boss.send({"CURRENT_OUTPUTS", fake, "o", "7", std::string("\xff\xff\xff\xff\xf0\x01", 6)});
+    boss.send({"CURRENT_OUTPUTS", fake, "o", "7", std::string("\x04\x01\x02\x03\x04\x02\x00", 7)});
     boss.send({"CURRENT_OUTPUTS", fake, "o", "1", bytes_of(42)});
     EXPECT_FALSE(agent.wait_for("^INPUT in 42$").empty());
     EXPECT_FALSE(agent.saw("^INPUT in [^4]"));
