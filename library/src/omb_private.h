@@ -200,6 +200,7 @@ struct omb_splitter_t {
     char *output_name;
     zlist_t *workers;     // of omb_worker_t*, order of arrival
     zlist_t *queued_works; // of omb_queued_work_t*, oldest first
+    size_t dropped;        // values dropped from the full queue
 };
 // Values waiting in one splitter's queue at most; beyond it the oldest is dropped (logged).
 #define OMB_SPLIT_QUEUE_LIMIT 10000

@@ -413,6 +413,7 @@ void split_add_work_to_queue(omb_core_context *context, const char *agent_uuid, 
         zlist_size(context->splitters) == 0)
         return;
     std::string uuid = agent_uuid, name = output->name;
+    bool released = false;
     std::vector<omb_splitter_t *> copy;
     for (void *s = zlist_first(context->splitters); s; s = zlist_next(context->splitters))
         copy.push_back(static_cast<omb_splitter_t *>(s));
@@ -423,16 +424,22 @@ void split_add_work_to_queue(omb_core_context *context, const char *agent_uuid, 
             alive = s == candidate;
         if (alive && streq(candidate->agent_uuid, uuid.c_str()) &&
             streq(candidate->output_name, name.c_str())) {
+            // Looked up again: the caller's record may be gone once a whisper released the mutex.
             omb_io_t *io = model_find_io_by_name(s_active_agent(context, uuid.c_str()), name.c_str(),
                                                  OMB_OUTPUT_T);
+            if (!io && !released)
+                io = output;
             if (!io)
-                io = output; // the caller's record when the agent is not looked up (tests)
+                continue;
             if (zlist_size(candidate->queued_works) >= OMB_SPLIT_QUEUE_LIMIT) {
                 auto *oldest = static_cast<omb_queued_work_t *>(zlist_pop(candidate->queued_works));
                 s_free_work(&oldest);
-                omb_log(OMB_LOG_WARN, __func__,
-                        "queue of output %s is full (%d values): its oldest value is dropped",
-                        name.c_str(), OMB_SPLIT_QUEUE_LIMIT);
+                // Logged at the first drop, then every thousandth, not at every value.
+                if (++candidate->dropped % 1000 == 1)
+                    omb_log(OMB_LOG_WARN, __func__,
+                            "queue of output %s is full (%d values): its oldest value is dropped "
+                            "(%zu dropped so far)",
+                            name.c_str(), OMB_SPLIT_QUEUE_LIMIT, candidate->dropped);
             }
             auto *work = static_cast<omb_queued_work_t *>(calloc(1, sizeof(omb_queued_work_t)));
             omb_ASSERT_ALLOC(work);
@@ -457,6 +464,7 @@ void split_add_work_to_queue(omb_core_context *context, const char *agent_uuid, 
             zlist_append(candidate->queued_works, work);
         }
         s_trigger_send(context, uuid.c_str(), name.c_str());
+        released = true;
     }
 }
 
