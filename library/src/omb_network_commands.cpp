@@ -369,109 +369,9 @@ bool s_answer_current(const Command &c, Reader &r, omb_io_type_t kind)
     return true;
 }
 
-// ---- delivery of received output values ----------------------------------------------------------
+// ---- received output values ----------------------------------------------------------------------
 
-// Checks one received value against its type; false when its size cannot be that type's.
-bool s_value_fits(omb_io_value_type_t type, size_t size)
-{
-    switch (type) {
-    case OMB_INTEGER_T:
-        return size == sizeof(int);
-    case OMB_DOUBLE_T:
-        return size == sizeof(double);
-    case OMB_BOOL_T:
-        return size == 1;
-    case OMB_IMPULSION_T:
-    case OMB_STRING_T:
-    case OMB_DATA_T:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Splits an encoded sub-message (per frame: a length byte below 255, or 255 and four bytes most
-// significant first; then the bytes) without copying; false when a length runs past the end.
-bool s_decode_parts(const unsigned char *data, size_t size,
-                    std::vector<std::pair<const unsigned char *, size_t>> &parts)
-{
-    size_t at = 0;
-    while (at < size) {
-        size_t length = data[at++];
-        if (length == 255) {
-            if (size - at < 4)
-                return false;
-            length = ((size_t)data[at] << 24) | ((size_t)data[at + 1] << 16) |
-                     ((size_t)data[at + 2] << 8) | (size_t)data[at + 3];
-            at += 4;
-        }
-        if (length > size - at || parts.size() > 2)
-            return false;
-        parts.emplace_back(data + at, length);
-        at += length;
-    }
-    return true;
-}
-
-// Writes one value of a remote agent's output on every mapped input of the active local agents;
-// model mutex held, released around the input observers.
-void s_deliver_value(const std::string &publisher, const std::string &output,
-                     omb_io_value_type_t type, const void *value, size_t size, int64_t timestamp)
-{
-    std::string text;
-    if (type == OMB_STRING_T) {
-        text.assign(static_cast<const char *>(value), size);
-        text.resize(strnlen(text.c_str(), text.size()));
-        value = text.c_str();
-        size = text.size() + 1;
-    }
-    std::vector<std::string> handled;
-    while (true) {
-        ombagent_t *agent = nullptr;
-        for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
-            std::string uuid = zhash_cursor(core_context->agents);
-            bool seen = false;
-            for (const auto &h : handled)
-                seen = seen || h == uuid;
-            if (!seen) {
-                agent = static_cast<ombagent_t *>(a);
-                handled.push_back(uuid);
-                break;
-            }
-        }
-        if (!agent)
-            break;
-        std::vector<std::string> inputs;
-        if (agent->mapping && agent->mapping->map_elements)
-            for (auto *e = static_cast<omb_mapping_element_t *>(zlist_first(agent->mapping->map_elements));
-                 e; e = static_cast<omb_mapping_element_t *>(zlist_next(agent->mapping->map_elements)))
-                if (e->to_agent && e->to_output && e->from_input && publisher == e->to_agent &&
-                    output == e->to_output)
-                    inputs.emplace_back(e->from_input);
-        for (const auto &input : inputs) {
-            if (!agent->uuid)
-                break;
-            if (!model_find_io_by_name(agent, input.c_str(), OMB_INPUT_T)) {
-                omb_LOG_WARN(agent, "Input %s is missing in our definition but expected in our mapping with %s.%s",
-                             input.c_str(), publisher.c_str(), output.c_str());
-                continue;
-            }
-            agent->rt_current_timestamp = timestamp;
-            omb_io_t *io = model_write(agent, input.c_str(), OMB_INPUT_T, type,
-                                       const_cast<void *>(value), size);
-            if (io) {
-                model_read_write_unlock(__func__, __LINE__);
-                model_LOCKED_handle_io_callbacks(agent, io);
-                model_read_write_lock(__func__, __LINE__);
-            }
-            if (agent->uuid)
-                agent->rt_current_timestamp = OMB_RT_UNSET;
-        }
-    }
-}
-
-// "CURRENT_OUTPUTS": uuid, then groups of output name, "%d" type, value. Each value is checked
-// against its type before it is read; a bad group drops the rest of the message.
+// "CURRENT_OUTPUTS": uuid, then groups of output name, "%d" type, value.
 bool s_current_outputs(const Command &c, Reader &r)
 {
     std::string uuid;
@@ -489,67 +389,14 @@ bool s_current_outputs(const Command &c, Reader &r)
     }
     std::string name = (remote->definition && remote->definition->name) ? remote->definition->name : "";
     CMD_LOG(OMB_LOG_DEBUG, "privately received output values from %s (%s)", name.c_str(), uuid.c_str());
-    if (core_context->is_frozen) {
-        CMD_LOG(OMB_LOG_DEBUG, "Message received from %s but all traffic in our agent is currently frozen",
-                name.c_str());
-        return true;
-    }
-    while (true) {
-        std::string output, type_text;
-        zframe_t *first = r.next();
-        if (!first)
-            break;
-        if (zframe_size(first) == 0 || zframe_size(first) > OMB_MAX_IO_NAME_LENGTH) {
-            CMD_LOG(OMB_LOG_ERROR, "output name is NULL in received publication : rejecting");
-            break;
-        }
-        output.assign(reinterpret_cast<const char *>(zframe_data(first)), zframe_size(first));
-        output.resize(strnlen(output.c_str(), output.size()));
-        if (!r.text(type_text, 16)) {
-            CMD_LOG(OMB_LOG_ERROR, "output type is NULL in received publication : rejecting");
-            break;
-        }
-        char *end = nullptr;
-        long type = strtol(type_text.c_str(), &end, 10);
-        if (type_text.empty() || *end || type < 1 || type > 12) {
-            CMD_LOG(OMB_LOG_ERROR, "output value type is not valid (%d) in received publication : rejecting",
-                    (int)type);
-            break;
-        }
-        zframe_t *value = r.next();
-        if (!value) {
-            CMD_LOG(OMB_LOG_ERROR, "value from %s is NULL in received publication : rejecting", output.c_str());
-            break;
-        }
-        int64_t timestamp = OMB_RT_UNSET;
-        const unsigned char *bytes = zframe_data(value);
-        size_t size = zframe_size(value);
-        if (type > 6) {
-            type -= 6;
-            std::vector<std::pair<const unsigned char *, size_t>> parts;
-            if (!s_decode_parts(bytes, size, parts) || parts.size() != 2) {
-                CMD_LOG(OMB_LOG_ERROR, "value from %s is corrupted in received publication : rejecting",
-                        output.c_str());
-                break;
-            }
-            if (parts[1].second != sizeof(int64_t)) {
-                CMD_LOG(OMB_LOG_ERROR, "timestamp from %s is NULL in received publication : rejecting",
-                        output.c_str());
-                break;
-            }
-            memcpy(&timestamp, parts[1].first, sizeof(timestamp));
-            bytes = parts[0].first;
-            size = parts[0].second;
-        }
-        if (!s_value_fits((omb_io_value_type_t)type, size)) {
-            CMD_LOG(OMB_LOG_ERROR, "value from %s is corrupted in received publication : rejecting",
-                    output.c_str());
-            break;
-        }
-        s_deliver_value(name, output, (omb_io_value_type_t)type, bytes, size, timestamp);
-        if (!zhash_lookup(core_context->remote_agents, uuid.c_str()))
-            break;
-    }
+    // The rest is delivered as publications of that agent: each group's value is checked
+    // against its type before it is read.
+    zmsg_t *groups = zmsg_new();
+    omb_ASSERT_ALLOC(groups);
+    for (zframe_t *frame = r.next(); frame; frame = r.next())
+        zmsg_addmem(groups, zframe_data(frame), zframe_size(frame));
+    network_deliver_publication(uuid.c_str(), name.c_str(), groups);
+    zmsg_destroy(&groups);
     return true;
 }
 
