@@ -145,6 +145,9 @@ TEST(NetworkSplits, WorkersAlternateAndALateWorkerJoins)
     EXPECT_NE(got[1], got[2]);
     EXPECT_EQ(got[1], got[3]);
     EXPECT_EQ(got[2], got[4]);
+    // The owner traces each value sent on its own group.
+    EXPECT_TRUE(a.wait_for("^TRACE SPLIT owner\\([0-9A-F]+\\)\\.out to wa\\([0-9A-F]+\\)\\.in$"))
+        << (a.lines().empty() ? "" : a.lines().back());
 
     // A late worker starts with the others' uses: it takes its turn, not every value.
     SplitPeer c("wc", port);

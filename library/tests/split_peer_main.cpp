@@ -1,6 +1,7 @@
 // A process for the split tests: "owner" owns the integer output "out"; any other name is a
 // worker whose input "in" takes a share of owner.out.
-// Output lines: "READY <agent uuid>", "GOT <name> <value>" (workers), "WORKERS <n>" (owner).
+// Output lines: "READY <agent uuid>", "GOT <name> <value>" and "TRACE <owner's trace>"
+// (workers), "WORKERS <n>" (owner).
 // Standard input: "write <n>" (owner), "workers" (owner), "exit".
 #include "omb_private.h"
 
@@ -35,6 +36,18 @@ void publish_to_splits(ombagent_t *agent, omb_io_t *io)
         split_add_work_to_queue(core_context, agent->uuid, io);
 }
 
+// The owner's trace of each value sent, as the workers hear it on the owner's group.
+void on_channel(const char *event, const char *, const char *, const char *, const char *channel,
+                zhash_t *, zmsg_t *msg, void *)
+{
+    if (!streq(event, "SHOUT") || !channel || !streq(channel, "owner-OMB") || !msg)
+        return;
+    char *text = zmsg_popstr(msg);
+    if (text && strncmp(text, "SPLIT ", 6) == 0)
+        say(std::string("TRACE ") + text);
+    free(text);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -60,6 +73,10 @@ int main(int argc, char *argv[])
     }
     // Only the splits take the published values here.
     core_set_output_publish_hook(publish_to_splits);
+    if (!owner) {
+        omb_observe_channels(on_channel, nullptr);
+        omb_channel_join("owner-OMB");
+    }
     say(std::string("READY ") + agent->uuid);
     std::string line;
     while (std::getline(std::cin, line) && line != "exit") {
