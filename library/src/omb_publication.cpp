@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char *kInprocUuid = "FAKE_UUID";
 constexpr size_t kUuidLength = 32;
 constexpr size_t kMaxTopic = 1056;
 

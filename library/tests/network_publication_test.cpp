@@ -207,6 +207,18 @@ TEST_P(NetworkPublication, OutputReachesMappedInputOfAnotherProcess)
     // Unmapped: the value no longer reaches the input.
     receiver.run("unmap in pubA out");
     EXPECT_FALSE(reaches(publisher, receiver, "INPUT subB in", 3000, 600ms));
+
+    // Mapped again: timestamped publications carry the process time to the receiver's write.
+    receiver.run("map in pubA out");
+    publisher.run("time 123456789");
+    EXPECT_TRUE(reaches(publisher, receiver, "INPUT subB in", 2100, 3000ms));
+    EXPECT_FALSE(receiver.wait_for("^STAMP subB 123456789$", 1000ms).empty());
+    // Synchronous mode: values go out when the time is set.
+    publisher.run("sync");
+    EXPECT_FALSE(reaches(publisher, receiver, "INPUT subB in", 2200, 600ms));
+    publisher.run("time 200");
+    EXPECT_FALSE(receiver.wait_for("^INPUT subB in 2200$", 3000ms).empty());
+    EXPECT_FALSE(receiver.wait_for("^STAMP subB 200$", 1000ms).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetworkPublication, ::testing::Values(false, true),
@@ -224,6 +236,31 @@ TEST(NetworkPublicationInProcess, OutputReachesAnotherAgentOfTheSameProcess)
     EXPECT_FALSE(reaches(process, process, "INPUT subA2 in", 8, 500ms));
     process.run("unmute");
     EXPECT_TRUE(reaches(process, process, "INPUT subA2 in", 9, 3000ms));
+}
+
+TEST(NetworkPublicationInProcess, WriterBurstDoesNotWaitForTheNetworkThread)
+{
+    // Far more values than the network thread's pipe holds, written while its handling of each
+    // one needs the mutex that the writer holds: every value arrives, in order, and the writer
+    // is never stuck.
+    Peer process("pubA", next_port());
+    process.run("second subA2");
+    process.run("map2 in pubA out");
+    process.run("burst 20000");
+    EXPECT_FALSE(process.wait_for("^INPUT subA2 in 20000$", 20000ms).empty());
+    EXPECT_EQ(process.count("^INPUT subA2 in "), 20000u);
+}
+
+TEST(NetworkPublicationRequest, NewlyMappedAgentAsksForCurrentOutputs)
+{
+    unsigned port = next_port();
+    Peer publisher("pubA", port);
+    Peer receiver("subB", port);
+    publisher.run("write 77");
+    receiver.run("request");
+    receiver.run("map in pubA out");
+    // No further write: the value comes with the answer to the outputs request.
+    EXPECT_FALSE(receiver.wait_for("^INPUT subB in 77$", 8000ms).empty());
 }
 
 TEST(NetworkPublicationServices, RemoteCallIsAnsweredByAReplyCall)

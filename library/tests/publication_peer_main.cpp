@@ -4,9 +4,12 @@
 //   publication_peer <agent name> <device> <port> [tcp]     ("tcp": no IPC subscriptions)
 // The agent has the output "out" and the input "in" (integers) and the service "ping" (one
 // integer), which answers by calling "pong" on the caller with the value plus one.
-// Output lines: "READY <uuid>", "INPUT <agent> <input> <value>", "SERVICE <callee> <service>
+// Output lines: "READY <uuid>", "INPUT <agent> <input> <value>" (then "STAMP <agent> <time>" when
+// the value came with a timestamp), "SERVICE <callee> <service>
 // <caller> <value>", "DONE <command>", "BYE".
-// Commands: "write <value>", "map <input> <agent> <output>", "unmap <input> <agent> <output>",
+// Commands: "write <value>", "burst <n>" (writes 1 to n at once), "request" (asks newly mapped
+// agents for their outputs), "time <us>" (process time, timestamps on), "sync" (synchronous
+// mode: outputs are published when the time is set), "map <input> <agent> <output>", "unmap <input> <agent> <output>",
 // "map2 ..." (the same for the second agent), "mute", "unmute" (the output), "freeze", "unfreeze", "second <name>" (a second agent of this
 // process with the input "in"), "call <agent> <service> <value>", "garbage" (malformed
 // publications on our own publication sockets), "exit". The log goes to the console at DEBUG
@@ -48,6 +51,9 @@ void on_input(ombagent_t *agent, omb_io_type_t, const char *name, omb_io_value_t
 {
     char *agent_name = ombagent_name(agent);
     say(std::string("INPUT ") + agent_name + " " + name + " " + value_text(type, value, size));
+    int64_t stamp = ombagent_rt_get_current_timestamp(agent);
+    if (stamp != INT64_MIN)
+        say(std::string("STAMP ") + agent_name + " " + std::to_string(stamp));
     free(agent_name);
 }
 
@@ -167,6 +173,15 @@ int main(int argc, char *argv[])
             std::string cmd = command;
             if (cmd == "write")
                 ombagent_output_set_int(agent, "out", atoi(a));
+            else if (cmd == "burst")
+                for (int i = 1, n = atoi(a); i <= n; ++i)
+                    ombagent_output_set_int(agent, "out", i);
+            else if (cmd == "time")
+                omb_rt_set_time(atoll(a));
+            else if (cmd == "sync")
+                ombagent_rt_set_synchronous_mode(agent, true);
+            else if (cmd == "request")
+                ombagent_mapping_set_outputs_request(agent, true);
             else if (cmd == "map")
                 ombagent_mapping_add(agent, a, b, c);
             else if (cmd == "map2" && second)
