@@ -163,6 +163,16 @@ TEST(NetworkSplits, WorkersAlternateAndALateWorkerJoins)
     for (int v = 5; v <= 10; ++v)
         ++per_worker[got[v]];
     EXPECT_EQ(per_worker, (std::map<std::string, int>{{"wa", 2}, {"wb", 2}, {"wc", 2}}));
+
+    // A muted output hands nothing to its workers.
+    owner.send("mute");
+    owner.send("write 11");
+    owner.send("unmute");
+    owner.send("write 12");
+    for (int i = 0; i < 400 && !receivers({&a, &b, &c}).count(12); ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(receivers({&a, &b, &c}).count(12), 1u);
+    EXPECT_EQ(receivers({&a, &b, &c}).count(11), 0u);
 }
 
 } // namespace

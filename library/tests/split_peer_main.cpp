@@ -2,7 +2,7 @@
 // worker whose input "in" takes a share of owner.out.
 // Output lines: "READY <agent uuid>", "GOT <name> <value>" and "TRACE <owner's trace>"
 // (workers), "WORKERS <n>" (owner).
-// Standard input: "write <n>" (owner), "workers" (owner), "exit".
+// Standard input: "write <n>", "mute", "unmute", "workers" (owner), "exit".
 #include "omb_private.h"
 
 #include <cstdio>
@@ -27,13 +27,6 @@ void on_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, vo
     if (value && size == sizeof(int))
         memcpy(&v, value, sizeof v);
     say("GOT " + g_name + " " + std::to_string(v));
-}
-
-// Output values reach the splits as they are published.
-void publish_to_splits(ombagent_t *agent, omb_io_t *io)
-{
-    if (!io->muted && !core_context->is_frozen)
-        split_add_work_to_queue(core_context, agent->uuid, io);
 }
 
 // The owner's trace of each value sent, as the workers hear it on the owner's group.
@@ -71,8 +64,6 @@ int main(int argc, char *argv[])
         say("START_FAILED");
         return 1;
     }
-    // Only the splits take the published values here.
-    core_set_output_publish_hook(publish_to_splits);
     if (!owner) {
         omb_observe_channels(on_channel, nullptr);
         omb_channel_join("owner-OMB");
@@ -82,6 +73,8 @@ int main(int argc, char *argv[])
     while (std::getline(std::cin, line) && line != "exit") {
         if (line.rfind("write ", 0) == 0)
             ombagent_output_set_int(agent, "out", atoi(line.c_str() + 6));
+        else if (line == "mute" || line == "unmute")
+            (line == "mute" ? ombagent_output_mute : ombagent_output_unmute)(agent, "out");
         else if (line == "workers") {
             model_read_write_lock(__func__, __LINE__);
             auto *s = static_cast<omb_splitter_t *>(zlist_first(core_context->splitters));
