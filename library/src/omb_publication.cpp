@@ -615,10 +615,15 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
         for (auto &s : sockets) {
             if (!s.socket)
                 continue;
-            zmsg_t *copy = zmsg_dup(msg);
-            omb_ASSERT_ALLOC(copy);
-            if (zmsg_send(&copy, s.socket) != 0) {
-                zmsg_destroy(&copy);
+            // The frames are shared between the sockets, not copied.
+            bool sent = true;
+            const size_t count = zmsg_size(msg);
+            size_t index = 0;
+            for (zframe_t *frame = zmsg_first(msg); frame && sent; frame = zmsg_next(msg)) {
+                int flags = ZFRAME_REUSE | (++index < count ? ZFRAME_MORE : 0);
+                sent = zframe_send(&frame, s.socket, flags) == 0;
+            }
+            if (!sent) {
                 omb_LOG_ERROR(agent, s.failure, output.c_str());
                 result = OMB_FAILURE;
             }
