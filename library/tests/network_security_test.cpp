@@ -161,8 +161,9 @@ protected:
     std::map<std::string, std::string> private_of;
 };
 
-// Two agents with certificates in the shared directory see each other; an intruder with an
-// unknown certificate (accepting everyone itself) is seen by neither and learns no agent.
+// Two agents with certificates in the shared directory see each other and exchange values; an
+// intruder with an unknown certificate (accepting everyone itself) is seen by neither, learns no
+// agent and gets no value.
 TEST_F(SecurePeers, OnlyKnownCertificatesAreAccepted)
 {
     std::string port = std::to_string(next_port());
@@ -179,6 +180,11 @@ TEST_F(SecurePeers, OnlyKnownCertificatesAreAccepted)
     EXPECT_FALSE(alpha.wait_for(event(OMB_AGENT_ENTERED, beta.uuid, "beta")).empty()) << alpha.dump();
     EXPECT_FALSE(beta.wait_for(event(OMB_AGENT_ENTERED, alpha.uuid, "alpha")).empty()) << beta.dump();
     EXPECT_FALSE(alpha.wait_for(event(OMB_AGENT_KNOWS_US, beta.uuid, "beta")).empty());
+    // Values flow between the two, over CURVE; the intruder maps the same output.
+    beta.send("map in alpha out");
+    intruder.send("map in alpha out");
+    alpha.send("map in intruder out");
+    EXPECT_TRUE(value_flows(alpha, beta, 7)) << beta.dump();
     // Time for the intruder's beacons and handshakes to be refused.
     std::this_thread::sleep_for(1500ms);
     // Each process also holds the default agent of the omb_ functions, seen locally.
@@ -192,14 +198,19 @@ TEST_F(SecurePeers, OnlyKnownCertificatesAreAccepted)
             << "the other known peer only\n"
             << lines;
     }
-    // The intruder's mailbox accepts them, but it learns no agent and is known by none.
+    // The intruder's mailbox accepts them, but it learns no agent, gets no value and none of
+    // its values is taken.
+    intruder.send("write 9");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(intruder.saw("^INPUT ")) << intruder.dump();
+    EXPECT_FALSE(alpha.saw("^INPUT ")) << alpha.dump();
     EXPECT_FALSE(intruder.saw(event(OMB_AGENT_ENTERED, "\\S+", "(alpha|beta)"))) << intruder.dump();
     EXPECT_FALSE(intruder.saw(event(OMB_AGENT_KNOWS_US, "\\S+", "(alpha|beta)")))
         << intruder.dump();
 }
 
 // Broker mode on loopback without beacons: alpha serves as broker over CURVE, beta reaches it
-// with alpha's public certificate; plain brokers for a pair without security.
+// with alpha's public certificate; plain brokers for a pair without security. Values flow.
 TEST_F(SecurePeers, AgentsMeetThroughABrokerWithoutBeacons)
 {
     for (bool secured : {true, false}) {
@@ -226,6 +237,8 @@ TEST_F(SecurePeers, AgentsMeetThroughABrokerWithoutBeacons)
             << alpha.dump();
         EXPECT_FALSE(beta.wait_for(event(OMB_AGENT_ENTERED, alpha.uuid, "alpha")).empty())
             << beta.dump();
+        beta.send("map in alpha out");
+        EXPECT_TRUE(value_flows(alpha, beta, 5)) << beta.dump();
     }
 }
 

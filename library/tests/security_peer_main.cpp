@@ -10,7 +10,9 @@
 //     --election <name>          join an election before the start
 //     --timeout <ms>             expiry time-out of silent peers
 // Output lines: "READY <agent uuid>", "FAILED", "EVENT <number> <uuid> <name> <election|->".
-// Commands: "leave <election>", "join <election>", "exit".
+//               "INPUT <value>" (the integer input "in" was written).
+// Commands: "leave <election>", "join <election>", "map <input> <agent> <output>",
+// "write <integer>" (on the output "out"), "exit".
 #include "ruvidevi.h"
 
 #include <cstdio>
@@ -40,6 +42,12 @@ void on_event(ombagent_t *, omb_agent_event_t event, const char *uuid, const cha
     say("EVENT " + std::to_string(event) + " " + uuid + " " + name + " " + shown);
 }
 
+void on_input(ombagent_t *agent, omb_io_type_t, const char *name, omb_io_value_type_t, void *,
+              size_t, void *)
+{
+    say("INPUT " + std::to_string(ombagent_input_int(agent, name)));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -51,6 +59,8 @@ int main(int argc, char *argv[])
     ombagent_t *agent = ombagent_new(argv[1], true);
     ombagent_observe_agent_events(agent, on_event, nullptr);
     ombagent_output_create(agent, "out", OMB_INTEGER_T, nullptr, 0);
+    ombagent_input_create(agent, "in", OMB_INTEGER_T, nullptr, 0);
+    ombagent_observe_input(agent, "in", on_input, nullptr);
     if (getenv("SECURITY_PEER_IPC_DIR")) {
         free(core_context->network_ipc_folder_path);
         core_context->network_ipc_folder_path = strdup(getenv("SECURITY_PEER_IPC_DIR"));
@@ -111,7 +121,13 @@ int main(int argc, char *argv[])
             break;
         if (line.rfind("leave ", 0) == 0)
             say(ombagent_election_leave(agent, line.c_str() + 6) == OMB_SUCCESS ? "OK" : "ERROR");
-        else if (line.rfind("join ", 0) == 0)
+        else if (line.rfind("write ", 0) == 0)
+            ombagent_output_set_int(agent, "out", atoi(line.c_str() + 6));
+        else if (line.rfind("map ", 0) == 0) {
+            char input[256] = "", other[256] = "", output[256] = "";
+            if (sscanf(line.c_str() + 4, "%255s %255s %255s", input, other, output) == 3)
+                ombagent_mapping_add(agent, input, other, output);
+        } else if (line.rfind("join ", 0) == 0)
             say(ombagent_election_join(agent, line.c_str() + 5) == OMB_SUCCESS ? "OK" : "ERROR");
     }
     omb_stop();

@@ -165,6 +165,19 @@ private:
     std::vector<std::string> lines_;
 };
 
+// Writes the output of `from` again and again until `to` reports the value on its input.
+inline bool value_flows(Process &from, Process &to, int value,
+                        std::chrono::milliseconds timeout = 5000ms)
+{
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        from.send("write " + std::to_string(value));
+        if (!to.wait_for("^INPUT " + std::to_string(value) + "$", 100ms).empty())
+            return true;
+    }
+    return false;
+}
+
 inline std::string event(int number, const std::string &uuid, const std::string &name = "\\S+")
 {
     return "^EVENT " + std::to_string(number) + " " + uuid + " " + name + "( |$)";
