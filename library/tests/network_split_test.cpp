@@ -21,6 +21,7 @@ class SplitPeer {
 public:
     SplitPeer(const std::string &name, unsigned port)
     {
+        signal(SIGPIPE, SIG_IGN); // a peer that has left must not end the test with its pipe
         int in[2], out[2];
         EXPECT_EQ(pipe(in), 0);
         EXPECT_EQ(pipe(out), 0);
@@ -173,6 +174,10 @@ TEST(NetworkSplits, WorkersAlternateAndALateWorkerJoins)
         std::this_thread::sleep_for(20ms);
     ASSERT_EQ(receivers({&a, &b, &c}).count(12), 1u);
     EXPECT_EQ(receivers({&a, &b, &c}).count(11), 0u);
+
+    // A worker whose process leaves is forgotten by the splitter.
+    b.send("exit");
+    ASSERT_TRUE(wait_workers(owner, 2));
 }
 
 } // namespace
