@@ -985,6 +985,7 @@ std::vector<Row> rows()
                   PROCESS(omb_pipe_to_ruvidevi),
                   PROCESS(omb_pipe_inside_ruvidevi),
                   PROCESS(omb_unbind_pipe),
+                  PROCESS(omb_monitor_pipe_stack),
                   PROCESS(omb_observe_forced_stop),
                   PROCESS(omb_set_command_line),
                   PROCESS(omb_set_command_line_from_args),
