@@ -110,6 +110,7 @@ zloop_t *s_timer_loop = nullptr;   // the loop the pipe below belongs to
 zsock_t *s_timer_wake_in = nullptr;  // the loop reads it
 zsock_t *s_timer_wake_out = nullptr; // callers write it, under the model mutex
 std::vector<int> s_timers_to_end;    // loop ids of stopped timers, under the model mutex
+int s_pending_sub_hwm = -1;          // receive mark for the peers' SUB sockets, under the model mutex
 
 int s_user_timer_fired(zloop_t *, int, void *arg)
 {
@@ -132,12 +133,22 @@ int s_user_timer_fired(zloop_t *, int, void *arg)
     return 0; // the loop goes on whatever the callback did
 }
 
-// On the network thread: hands new timers to the loop and ends stopped ones.
+// On the network thread: hands new timers to the loop and ends stopped ones; applies a new
+// receive high-water mark to the SUB sockets, which this thread owns.
 int s_user_timers_wake(zloop_t *loop, zsock_t *reader, void *)
 {
     zmsg_t *msg = zmsg_recv(reader);
     zmsg_destroy(&msg);
     model_read_write_lock(__func__, __LINE__);
+    if (s_pending_sub_hwm >= 0 && core_context) {
+        for (void *p = zhash_first(core_context->zyre_peers); p;
+             p = zhash_next(core_context->zyre_peers)) {
+            auto *peer = static_cast<omb_zyre_peer_t *>(p);
+            if (peer->subscriber)
+                zsock_set_rcvhwm(peer->subscriber, s_pending_sub_hwm);
+        }
+        s_pending_sub_hwm = -1;
+    }
     for (int loop_id : s_timers_to_end)
         zloop_timer_end(loop, loop_id);
     s_timers_to_end.clear();
@@ -174,6 +185,7 @@ void network_user_timers_attach(zloop_t *loop)
 void network_user_timers_detach(void)
 {
     s_timers_to_end.clear();
+    s_pending_sub_hwm = -1;
     s_timer_loop = nullptr;
     zsock_destroy(&s_timer_wake_in);
     zsock_destroy(&s_timer_wake_out);
@@ -533,12 +545,12 @@ void omb_net_set_high_water_marks(int hwm_value)
             zsock_set_sndhwm(ctx->ipc_publisher, hwm_value);
         if (ctx->inproc_publisher)
             zsock_set_sndhwm(ctx->inproc_publisher, hwm_value);
-        network_unlock();
-        for (void *p = zhash_first(ctx->zyre_peers); p; p = zhash_next(ctx->zyre_peers)) {
-            auto *peer = static_cast<omb_zyre_peer_t *>(p);
-            if (peer->subscriber)
-                zsock_set_rcvhwm(peer->subscriber, hwm_value);
+        // The network thread reads the SUB sockets: it changes them itself.
+        if (s_timer_wake_out) {
+            s_pending_sub_hwm = hwm_value;
+            s_wake_timer_loop();
         }
+        network_unlock();
     }
     ctx->network_hwm_value = hwm_value;
     model_read_write_unlock(__func__, __LINE__);

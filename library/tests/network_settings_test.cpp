@@ -61,8 +61,9 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
     omb_stop();
 }
 
-// The expiry time-out changed on a running network: a peer killed without goodbye leaves after
-// the new, short time-out instead of the long one in use at start.
+// Changes on a running network: the receive mark of the peer's SUB socket, and the expiry
+// time-out: a peer killed without goodbye leaves after the new, short time-out instead of the
+// long one in use at start.
 TEST_F(NetworkSettings, TimeoutChangedLiveTakesEffect)
 {
     TemporaryFolder folder;
@@ -83,6 +84,18 @@ TEST_F(NetworkSettings, TimeoutChangedLiveTakesEffect)
     ASSERT_TRUE(peer.ready()) << peer.dump();
     ASSERT_FALSE(peer.wait_for(event(OMB_AGENT_ENTERED, "\\S+", "watcher")).empty()) << peer.dump();
     std::this_thread::sleep_for(300ms);
+    // The receive mark of the SUB socket on the peer changes on the network thread.
+    omb_net_set_high_water_marks(77);
+    std::this_thread::sleep_for(200ms);
+    model_read_write_lock(__func__, __LINE__);
+    int subscribers = 0;
+    for (void *p = zhash_first(core_context->zyre_peers); p; p = zhash_next(core_context->zyre_peers))
+        if (auto *sub = static_cast<omb_zyre_peer_t *>(p)->subscriber) {
+            ++subscribers;
+            EXPECT_EQ(zsock_rcvhwm(sub), 77);
+        }
+    model_read_write_unlock(__func__, __LINE__);
+    EXPECT_EQ(subscribers, 1);
     omb_net_set_timeout(1000);
     omb_net_set_discovery_interval(200);
     EXPECT_EQ(core_context->network_agent_timeout, 1000u);
