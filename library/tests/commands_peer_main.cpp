@@ -7,7 +7,8 @@
 // <folder>/maps/mapping.json and its log in <folder>/logs/agent.log.
 // Output lines: "READY <agent uuid>", "INPUT <name> <value>", "OUTPUT <name> <value>",
 // "ATTRIBUTE <name> <value>", "MUTED <0|1>", "FROZEN <0|1>", "ACTIVE <0|1>", "QUERY key=value ...",
-// "BYE". Commands: "query", "exit".
+// "BYE". Commands: "query", "paths-folder <folder>" (peers' files may go there too),
+// "paths-anywhere" (peers' paths are used as they come), "exit".
 #include "ruvidevi.h"
 
 #include <czmq.h>
@@ -106,6 +107,10 @@ int main(int argc, char *argv[])
     while (std::getline(std::cin, line)) {
         if (line == "exit")
             break;
+        if (line.rfind("paths-folder ", 0) == 0)
+            omb_remote_paths_set_folder(line.substr(13).c_str());
+        else if (line == "paths-anywhere")
+            omb_remote_paths_allow_anywhere(true);
         if (line == "query") {
             char *json = ombagent_mapping_json(agent);
             char *log_path = omb_log_file_path();

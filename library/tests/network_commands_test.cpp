@@ -375,6 +375,19 @@ TEST(NetworkCommands, PathsFromPeersStayInTheAgentFolders)
     EXPECT_NE(state.find(" logfile=0 "), std::string::npos) << state;
     EXPECT_TRUE(fs::exists(defs + "other.json"));
     EXPECT_TRUE(fs::exists(agent.folder + "/maps/again.json"));
+
+    // The program opens a folder of its own choice to peers, then any path.
+    agent.send("paths-folder " + outside);
+    agent.query(); // standard input is read in order: the folder is set
+    boss.send({"SET_MAPPING_PATH", outside + "/granted.json", uuid});
+    EXPECT_NE(settled(boss, agent).find("mappath=" + outside + "/granted.json "), std::string::npos);
+    const std::string elsewhere = agent.folder + "/elsewhere.json";
+    boss.send({"SET_MAPPING_PATH", elsewhere, uuid});
+    EXPECT_EQ(settled(boss, agent).find("mappath=" + elsewhere + " "), std::string::npos);
+    agent.send("paths-anywhere");
+    agent.query();
+    boss.send({"SET_MAPPING_PATH", elsewhere, uuid});
+    EXPECT_NE(settled(boss, agent).find("mappath=" + elsewhere + " "), std::string::npos);
     fs::remove_all(outside);
 }
 
