@@ -120,6 +120,7 @@ int main(int argc, char *argv[])
             model_read_write_unlock(__func__, __LINE__);
             say("QUERY defpath=" + def_path + " mappath=" + map_path + " logpath=" +
                 one_line(log_path) + " logfile=" + (omb_log_file() ? "1" : "0") +
+                " logstream=" + (omb_log_stream() ? "1" : "0") +
                 " muted=" + (ombagent_is_muted(agent) ? "1" : "0") +
                 " outmuted=" + (ombagent_output_is_muted(agent, "out") ? "1" : "0") +
                 " frozen=" + (omb_is_frozen() ? "1" : "0") +

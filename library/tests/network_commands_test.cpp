@@ -271,6 +271,15 @@ TEST(NetworkCommands, FreezeMuteMappingsAndAgents)
     EXPECT_FALSE(agent.wait_for("^MUTED 1").empty());
     boss.send({"UNMUTE_AGENT", uuid});
     EXPECT_FALSE(agent.wait_for("^MUTED 0").empty());
+    // Log settings.
+    boss.send({"ENABLE_LOG_FILE"});
+    boss.send({"ENABLE_LOG_STREAM"});
+    std::string logging = settled(boss, agent);
+    EXPECT_NE(logging.find(" logfile=1 logstream=1 "), std::string::npos) << logging;
+    EXPECT_NE(logging.find("logpath=" + agent.folder + "/logs/agent.log "), std::string::npos);
+    boss.send({"DISABLE_LOG_FILE"});
+    boss.send({"DISABLE_LOG_STREAM"});
+    EXPECT_NE(settled(boss, agent).find(" logfile=0 logstream=0 "), std::string::npos);
     boss.send({"MUTE", "out", uuid});
     EXPECT_NE(settled(boss, agent).find(" outmuted=1 "), std::string::npos);
     boss.send({"UNMUTE", "out", uuid});
