@@ -650,7 +650,10 @@ void omb_net_raise_sockets_limit(void)
             } else if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
                 SET_LOG(OMB_LOG_ERROR, "getrlimit() failed with errno=%d", errno);
             } else {
-                zsys_set_max_sockets(0); // as many as the system allows
+                // As many sockets as the system allows. czmq's own setter aborts the process
+                // once a socket exists; the context option is safe at any time and counts
+                // when set before the first socket.
+                zmq_ctx_set(zsys_init(), ZMQ_MAX_SOCKETS, (int)zsys_socket_limit());
                 SET_LOG(OMB_LOG_DEBUG, "raised file descriptors limit from %llu to %llu",
                         (unsigned long long)old_soft, (unsigned long long)limit.rlim_cur);
                 core_context->network_shall_raise_file_descriptors_limit = false;

@@ -142,8 +142,11 @@ TEST_F(NetworkSettings, DescriptorLimitAndInterfaces)
     struct rlimit before;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
     ConsoleCapture console;
+    // With sockets already open (as in any program that started the network once).
+    zsock_t *open_socket = zsock_new(ZMQ_PUB);
     omb_net_raise_sockets_limit();
     omb_net_raise_sockets_limit();
+    zsock_destroy(&open_socket);
     struct rlimit after;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
     EXPECT_EQ(after.rlim_cur, std::min<rlim_t>(before.rlim_max, 10240));
