@@ -1016,6 +1016,13 @@ std::vector<Row> rows()
                   PROCESS(omb_monitor_set_start_stop)})
         t.push_back(r);
 
+    // ---- administrative commands: paths accepted from peers
+    for (Row r : {PROCESS(omb_remote_paths_set_folder),
+                  PROCESS(omb_remote_paths_folder),
+                  PROCESS(omb_remote_paths_allow_anywhere),
+                  PROCESS(omb_remote_paths_anywhere)})
+        t.push_back(r);
+
     // ---- splits
     t.push_back({FN(omb_split_count), Kind::Forward, [] { omb_split_count(); },
                  [] {
