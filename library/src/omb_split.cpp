@@ -247,6 +247,26 @@ void s_add_credit_to_worker(omb_core_context *context, const char *agent_uuid, c
     s_trigger_send(context, agent_uuid, output);
 }
 
+// Whether a text is well-formed UTF-8, which the mapping documents must carry.
+bool s_is_utf8(const char *text)
+{
+    for (auto *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+        int continuations = *p <= 0x7F           ? 0
+                            : (*p >> 5) == 0x06 ? 1
+                            : (*p >> 4) == 0x0E ? 2
+                            : (*p >> 3) == 0x1E ? 3
+                                                : -1;
+        if (continuations < 0)
+            return false;
+        for (; continuations > 0; --continuations)
+            if ((*++p >> 6) != 0x02) // also stops at the terminating NUL
+                return false;
+    }
+    return true;
+}
+
+// Names given to the split operations: not empty, at most 1024 characters, no characters 9-13,
+// and text that the mapping documents can carry.
 bool s_valid_name(ombagent_t *agent, const char *function, const char *argument,
                   const char *value, size_t max)
 {
@@ -258,6 +278,10 @@ bool s_valid_name(ombagent_t *agent, const char *function, const char *argument,
         if (strlen(value) > max)
             admin_log(agent, OMB_LOG_ERROR, function, "%s cannot be longer than %zu characters",
                       argument, max);
+        return false;
+    }
+    if (!s_is_utf8(value)) {
+        admin_log(agent, OMB_LOG_ERROR, function, "%s is not valid UTF-8", argument);
         return false;
     }
     return true;

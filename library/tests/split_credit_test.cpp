@@ -145,7 +145,8 @@ TEST_F(Splits, ElementsAddCountRemove)
 
     const std::string too_long(1025, 'n');
     for (auto [input, agent, output] :
-         {std::tuple{"", "a", "o"}, {"i", "", "o"}, {"i", "a\tb", "o"}, {"i", "a", too_long.c_str()}}) {
+         {std::tuple{"", "a", "o"}, {"i", "", "o"}, {"i", "a\tb", "o"}, {"i", "a", too_long.c_str()},
+          {"in\xff", "a", "o"}}) {
         ConsoleCapture capture;
         EXPECT_EQ(ombagent_split_add(w, input, agent, output), 0u);
         EXPECT_EQ(ombagent_split_remove_with_name(w, input, agent, output), OMB_FAILURE);
