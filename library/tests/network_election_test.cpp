@@ -54,6 +54,7 @@ TEST_F(Elections, JoinAndLeaveKeepTheBooks)
 struct Outcome {
     std::mutex mutex;
     std::vector<std::pair<std::string, omb_agent_event_t>> events; // agent name, event
+    std::vector<std::string> groups;
 };
 
 void on_outcome(ombagent_t *agent, omb_agent_event_t event, const char *, const char *name,
@@ -62,13 +63,14 @@ void on_outcome(ombagent_t *agent, omb_agent_event_t event, const char *, const 
     if (event != OMB_AGENT_WON_ELECTION && event != OMB_AGENT_LOST_ELECTION)
         return;
     auto *outcome = static_cast<Outcome *>(my_data);
-    EXPECT_STREQ(static_cast<const char *>(data), "\\o/ solo");
     EXPECT_EQ(std::string(name), agent->definition->name);
     std::lock_guard<std::mutex> guard(outcome->mutex);
     outcome->events.emplace_back(name, event);
+    outcome->groups.emplace_back(static_cast<const char *>(data));
 }
 
-// Alone on the network, both local agents taking part win; one joined while running.
+// Alone on the network, every local agent taking part wins, also in an election joined while
+// the network runs.
 TEST_F(Elections, LocalAgentsWinAnElectionAlone)
 {
     Outcome outcome;
@@ -96,6 +98,7 @@ TEST_F(Elections, LocalAgentsWinAnElectionAlone)
     {
         std::lock_guard<std::mutex> guard(outcome.mutex);
         outcome.events.clear();
+        outcome.groups.clear();
     }
     ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
     end = std::chrono::steady_clock::now() + 5s;
@@ -110,6 +113,25 @@ TEST_F(Elections, LocalAgentsWinAnElectionAlone)
         ASSERT_EQ(outcome.events.size(), 2u);
         EXPECT_EQ(outcome.events[0], std::make_pair(std::string("first"), OMB_AGENT_WON_ELECTION));
         EXPECT_EQ(outcome.events[1], std::make_pair(std::string("second"), OMB_AGENT_WON_ELECTION));
+        EXPECT_EQ(outcome.groups, std::vector<std::string>(2, "\\o/ solo"));
+        outcome.events.clear();
+        outcome.groups.clear();
+    }
+    // An election joined while running is contested at once.
+    ombagent_t *c = ombagent_new("third", true);
+    ombagent_observe_agent_events(c, on_outcome, &outcome);
+    ASSERT_EQ(ombagent_election_join(c, "late"), OMB_SUCCESS);
+    end = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < end) {
+        std::lock_guard<std::mutex> guard(outcome.mutex);
+        if (!outcome.events.empty())
+            break;
+    }
+    {
+        std::lock_guard<std::mutex> guard(outcome.mutex);
+        ASSERT_EQ(outcome.events.size(), 1u);
+        EXPECT_EQ(outcome.events[0], std::make_pair(std::string("third"), OMB_AGENT_WON_ELECTION));
+        EXPECT_EQ(outcome.groups[0], "\\o/ late");
     }
     omb_stop();
 }
