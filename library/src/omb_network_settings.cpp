@@ -586,8 +586,11 @@ bool omb_get_inproc(void)
 
 void omb_set_ipc_dir(const char *path)
 {
-    omb_REQUIRE(path);
     core_init_agent();
+    if (!path) {
+        SET_LOG(OMB_LOG_ERROR, "IPC folder path cannot be NULL");
+        return;
+    }
     model_read_write_lock(__func__, __LINE__);
     omb_core_context *ctx = core_context;
     if (ctx->network_actor) {
@@ -709,8 +712,11 @@ void omb_free_net_addresses_list(char **addresses, int nb) { s_free_interfaces(a
 
 int omb_timer_start(size_t delay_ms, size_t times, omb_timer_fn cb, void *my_data)
 {
-    omb_REQUIRE(cb);
     core_init_agent();
+    if (!cb) {
+        SET_LOG(OMB_LOG_ERROR, "timer callback cannot be NULL");
+        return OMB_FAILURE;
+    }
     model_read_write_lock(__func__, __LINE__);
     network_lock();
     if (!core_context->loop || !s_timer_loop) {

@@ -113,6 +113,7 @@ TEST_F(NetworkSettings, IpcFolder)
 {
     TemporaryFolder folder;
     ConsoleCapture console;
+    omb_set_ipc_dir(nullptr);
     omb_set_ipc_dir("relative/path");
     std::string fresh = folder / "a/b";
     omb_set_ipc_dir(fresh.c_str());
@@ -131,7 +132,8 @@ TEST_F(NetworkSettings, IpcFolder)
     EXPECT_EQ(std::string(dir), fresh);
     free(dir);
     std::string log = console.all();
-    for (const char *message : {"IPC folder path must be absolute (invalid path: relative/path)",
+    for (const char *message : {"IPC folder path cannot be NULL",
+                                "IPC folder path must be absolute (invalid path: relative/path)",
                                 "was created automatically", "could not create ",
                                 "IPC folder remains set to "})
         EXPECT_NE(log.find(message), std::string::npos) << message;
@@ -197,6 +199,7 @@ TEST_F(NetworkSettings, UserTimers)
     ConsoleCapture console;
     Ticks counted, forever;
     EXPECT_EQ(omb_timer_start(10, 1, on_tick, &counted), OMB_FAILURE);
+    EXPECT_EQ(omb_timer_start(10, 1, nullptr, &counted), OMB_FAILURE);
     omb_timer_stop(1);
     omb_set_ipc(false);
     ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
