@@ -353,8 +353,9 @@ struct publication_value {
 // impulsions and data any.
 bool publication_value_size_is_valid(omb_io_value_type_t type, size_t size);
 // Decodes the value frame of a received publication of type 1 to 12 (7 to 12: timestamped);
-// NULL on success, otherwise the reason for a log line ("is NULL", "is corrupted", "has a wrong
-// size for its type" ...). The frame is only read.
+// NULL on success, otherwise the reason for a log line on the value ("is NULL", "is corrupted",
+// "has a wrong size for its type"), or "timestamp" for a missing or short timestamp. The frame
+// is only read.
 const char *publication_decode_value(int type, zframe_t *frame, publication_value &out);
 // Delivers groups of (output name, "%d" type, value) frames published by the agent
 // `publisher_name` to the mapped inputs of the local agents. `remote_uuid` is the publishing

@@ -419,7 +419,7 @@ const char *publication_decode_value(int type, zframe_t *frame, publication_valu
         if (!s_decode_frames(zframe_data(frame), zframe_size(frame), frames) || frames.size() != 2)
             return "is corrupted";
         if (frames[1].size() < sizeof(int64_t))
-            return "has a timestamp that is NULL or too short";
+            return "timestamp";
         memcpy(&out.timestamp, frames[1].data(), sizeof(int64_t));
         out.bytes = std::move(frames[0]);
     }
@@ -473,6 +473,11 @@ void network_deliver_publication(const char *remote_uuid, const char *publisher_
         publication_value value;
         const char *problem = publication_decode_value((int)type, frame, value);
         zframe_destroy(&frame);
+        if (problem && streq(problem, "timestamp")) {
+            omb_log(OMB_LOG_ERROR, __func__,
+                    "timestamp from %s is NULL in received publication : rejecting", output.c_str());
+            return;
+        }
         if (problem) {
             omb_log(OMB_LOG_ERROR, __func__, "value from %s %s in received publication : rejecting",
                     output.c_str(), problem);
