@@ -8,7 +8,9 @@
 #include "zre_node.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ namespace {
 const char *const kPeer = "0123456789ABCDEF0123456789ABCDEF";
 const char *const kRemote = "FEDCBA9876543210FEDCBA9876543210";
 std::string s_agent_uuid;
+std::string s_folder;
 bool s_ready = false;
 
 const char *const kTitles[] = {
@@ -46,6 +49,8 @@ void s_setup()
     // Paths are confined to a folder of this run: saves never leave it.
     char pattern[] = "/tmp/ruvidevi-fuzz-commands-XXXXXX";
     std::string folder = mkdtemp(pattern);
+    s_folder = folder;
+    atexit([] { std::filesystem::remove_all(s_folder); });
     omb_agent_set_name("fuzzed");
     omb_input_create("i", OMB_INTEGER_T, nullptr, 0);
     omb_input_create("s", OMB_STRING_T, nullptr, 0);
