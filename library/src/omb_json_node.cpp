@@ -63,7 +63,8 @@ static void *s_realloc(void *p, size_t size)
 char *omb_json_strndup(const char *text, size_t length)
 {
     char *copy = static_cast<char *>(omb_json_malloc(length + 1));
-    memcpy(copy, text, length);
+    if (length) // an empty generator hands out no buffer at all
+        memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
 }

@@ -25,6 +25,11 @@
 namespace {
 
 std::mutex s_network_mutex;
+// Start calls and omb_stop run one at a time (the monitor's thread and the program may both stop
+// and start). Taken before the model mutex; recursive because a start stops first. The network
+// thread never takes it: a start or stop from there (a forced-stop callback) is refused.
+std::recursive_mutex s_start_stop_mutex;
+thread_local bool s_on_network_thread = false;
 
 // Hooks of the publication layer and of the administrative commands.
 zloop_reader_fn *s_publication_reader = nullptr;
@@ -1054,6 +1059,7 @@ int s_pipe_reader(zloop_t *, zsock_t *pipe, void *)
 void s_network_actor(zsock_t *pipe, void *args)
 {
     auto *ctx = static_cast<omb_core_context *>(args);
+    s_on_network_thread = true;
     s_network_mutex.lock();
     ctx->internal_pipe = pipe;
     if (ctx->security_enabled && !ctx->security_auth && ctx->security_public_certificates_directory) {
@@ -1661,9 +1667,20 @@ static void s_stop_hook(void)
     zsock_destroy(&s_parked_logger);
 }
 
+static bool s_refused_on_network_thread(const char *function)
+{
+    if (!s_on_network_thread)
+        return false;
+    omb_log(OMB_LOG_ERROR, function, "cannot be called from the network thread");
+    return true;
+}
+
 static omb_result_t s_start(const char *device, const char *address, unsigned int port)
 {
     core_init_agent();
+    if (s_refused_on_network_thread(device ? "omb_start_with_device" : "omb_start_with_ip"))
+        return OMB_FAILURE;
+    std::lock_guard<std::recursive_mutex> serial(s_start_stop_mutex);
     core_add_context_stop_hook(s_stop_hook);
     core_set_remote_agent_describer(s_describe_remote);
     if (core_context->network_actor)
@@ -1726,6 +1743,9 @@ omb_result_t omb_start_with_brokers(const char *agent_endpoint)
 {
     omb_REQUIRE(agent_endpoint);
     core_init_agent();
+    if (s_refused_on_network_thread(__func__))
+        return OMB_FAILURE;
+    std::lock_guard<std::recursive_mutex> serial(s_start_stop_mutex);
     core_add_context_stop_hook(s_stop_hook);
     core_set_remote_agent_describer(s_describe_remote);
     if (core_context->network_actor)
@@ -1756,6 +1776,9 @@ omb_result_t omb_start_with_brokers(const char *agent_endpoint)
 void omb_stop(void)
 {
     core_init_agent();
+    if (s_refused_on_network_thread(__func__))
+        return;
+    std::lock_guard<std::recursive_mutex> serial(s_start_stop_mutex);
     if (core_context->network_actor) {
         zactor_destroy(&core_context->network_actor);
         omb_log(OMB_LOG_INFO, __func__, "ruvidevi stopped properly");

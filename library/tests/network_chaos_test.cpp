@@ -1,0 +1,291 @@
+// Robustness of a running agent: a peer floods it with random frames under every title it knows
+// while another process writes to the output its input is mapped to; and start/stop calls made
+// at the same time from two threads.
+#include "omb_test_support.h"
+
+#include "zre_node.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <regex>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+unsigned chaos_port()
+{
+    static unsigned port = 52000 + (unsigned)(getpid() % 1000) * 3;
+    return ++port;
+}
+
+std::string chaos_ipc_folder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/ruvidevi-chaos-test-XXXXXX";
+        return std::string(mkdtemp(pattern)) + "/";
+    }();
+    return folder;
+}
+
+// The writer: a publication_peer process with the integer output "out".
+class Writer {
+public:
+    Writer(const std::string &name, unsigned port)
+    {
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::string p = std::to_string(port);
+            execl(PUBLICATION_PEER_PATH, PUBLICATION_PEER_PATH, name.c_str(), "lo", p.c_str(),
+                  "tcp", (char *)nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            std::string partial;
+            ssize_t n;
+            while ((n = read(from_, buffer, sizeof(buffer))) > 0) {
+                partial.append(buffer, (size_t)n);
+                std::lock_guard<std::mutex> guard(mutex_);
+                if (partial.find("READY ") != std::string::npos)
+                    ready_ = true;
+                if (partial.size() > 65536)
+                    partial.erase(0, partial.size() - 1024);
+            }
+        });
+        for (int i = 0; i < 500 && !ready(); ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(ready()) << name << " did not start";
+    }
+    ~Writer()
+    {
+        send("exit");
+        for (int i = 0; i < 150 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(20ms);
+        if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(to_);
+        reader_.join();
+        close(from_);
+    }
+    bool ready()
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return ready_;
+    }
+    void send(const std::string &command)
+    {
+        std::string line = command + "\n";
+        if (write(to_, line.data(), line.size()) != (ssize_t)line.size())
+            ADD_FAILURE() << "could not send " << command;
+    }
+    bool alive() { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    bool ready_ = false;
+};
+
+std::atomic<int> s_last_value{-1};
+
+void on_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t type, void *value,
+              size_t size, void *)
+{
+    if (type == OMB_INTEGER_T && size == sizeof(int))
+        s_last_value = *static_cast<int *>(value);
+}
+
+// Every whisper title a peer of the library may send, but those that stop, freeze or mute a
+// whole peer whatever the frames (they would rightly end the delivery checked here).
+const char *const k_titles[] = {
+    "EXTERNAL_DEFINITION#", "EXTERNAL_MAPPING#", "REMOTE_PEER_KNOWS_AGENT", "STATE",
+    "REMOTE_AGENT_EXIT", "PING", "PONG", "SERVICE", "CALL", "ADD_SPLIT", "ADD_SPLIT_ENTRY",
+    "REMOVE_SPLIT", "REMOVE_SPLIT_ENTRY_MSG", "SPLITTER_WORK", "WORKER_HELLO", "WORKER_READY",
+    "WORKER_GOODBYE", "MAP", "UNMAP", "CLEAR_MAPPING", "UNFREEZE", "MUTE", "UNMUTE",
+    "MUTE_AGENT", "UNMUTE_AGENT", "UNMUTE_ALL", "SET_INPUT", "SET_OUTPUT",
+    "SET_ATTRIBUTE", "GET_CURRENT_INPUTS", "GET_CURRENT_OUTPUTS", "GET_CURRENT_ATTRIBUTES",
+    "CURRENT_INPUTS", "CURRENT_OUTPUTS", "CURRENT_ATTRIBUTES", "LOAD_THIS_DEFINITION#",
+    "LOAD_THIS_MAPPING#", "STOP_AGENT", "START_AGENT", "VERBOSE", "LOG_IN_STREAM",
+    "LOG_IN_FILE", "SET_TIMER", "RT_SET_TIME", "UNKNOWN", "", "\xff\xfe"};
+
+using NetworkChaos = FreshContext;
+
+TEST_F(NetworkChaos, AgentAnswersPingAndDeliversValuesUnderRandomFrames)
+{
+    unsigned port = chaos_port();
+    omb_set_ipc_dir(chaos_ipc_folder().c_str());
+    ombagent_t *sink = ombagent_new("chaos_sink", true);
+    int zero = 0;
+    ASSERT_EQ(ombagent_input_create(sink, "in", OMB_INTEGER_T, &zero, sizeof(zero)), OMB_SUCCESS);
+    ombagent_observe_input(sink, "in", on_input, nullptr);
+    ombagent_mapping_add(sink, "in", "chaos_src", "out");
+    ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+    Writer writer("chaos_src", port);
+
+    ombzre::Node chaos("chaos");
+    chaos.setLogger([](ombzre::LogLevel, const std::string &) {});
+    ASSERT_TRUE(chaos.setInterface("lo"));
+    chaos.setPort((int)port);
+    chaos.setInterval(100);
+    ASSERT_TRUE(chaos.start());
+    chaos.join("RUVIDEVI");
+
+    // The value written before the flood arrives: the mapping works.
+    s_last_value = -1;
+    for (int i = 0; i < 100 && s_last_value != 1; ++i) {
+        writer.send("write 1");
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(s_last_value.load(), 1);
+
+    std::mt19937 random(12345);
+    std::set<std::string> peers, groups;
+    auto random_message = [&](const char *title) {
+        zmsg_t *msg = zmsg_new();
+        zmsg_addstr(msg, title);
+        int frames = (int)(random() % 8);
+        for (int f = 0; f < frames; ++f) {
+            size_t size = random() % 4 == 0 ? random() % 70000 : random() % 48;
+            std::string bytes(size, '\0');
+            for (auto &b : bytes)
+                b = (char)(random() % 4 == 0 ? random() % 256 : "{}[]\":,0 aZ-"[random() % 12]);
+            if (random() % 3 == 0 && !peers.empty())
+                bytes = *peers.begin(); // a plausible uuid frame
+            zmsg_addmem(msg, bytes.data(), bytes.size());
+        }
+        return msg;
+    };
+    auto drain = [&] {
+        zpoller_t *poller = zpoller_new(chaos.socket(), nullptr);
+        while (zpoller_wait(poller, 0)) {
+            auto event = ombzre::Event::receive(chaos.socket());
+            if (!event)
+                break;
+            if (event->type == ombzre::EventType::Enter)
+                peers.insert(event->peerUuid);
+            else if (event->type == ombzre::EventType::Join)
+                groups.insert(event->group);
+        }
+        zpoller_destroy(&poller);
+    };
+    for (int i = 0; i < 100 && peers.size() < 2; ++i) {
+        drain();
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(peers.size(), 2u);
+
+    auto end = std::chrono::steady_clock::now() + 4s;
+    int value = 1, sent = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        drain();
+        for (int k = 0; k < 20; ++k) {
+            const char *title = k_titles[random() % (sizeof(k_titles) / sizeof(*k_titles))];
+            zmsg_t *msg = random_message(title);
+            if (random() % 5 == 0 && !groups.empty()) {
+                auto g = groups.begin();
+                std::advance(g, random() % groups.size());
+                chaos.shout(*g, &msg);
+            } else {
+                auto p = peers.begin();
+                std::advance(p, random() % peers.size());
+                chaos.whisper(*p, &msg);
+            }
+            zmsg_destroy(&msg);
+            ++sent;
+        }
+        writer.send("write " + std::to_string(++value));
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GT(sent, 1000);
+    ASSERT_TRUE(writer.alive());
+
+    // Still answering PING, still delivering the mapped output.
+    uint64_t index = 77;
+    std::string our_agent;
+    bool pong = false;
+    for (int attempt = 0; attempt < 40 && !pong; ++attempt) {
+        for (const auto &p : peers) {
+            zmsg_t *ping = zmsg_new();
+            zmsg_addstr(ping, "PING");
+            zmsg_addmem(ping, &index, sizeof(index));
+            zmsg_addstr(ping, "payload");
+            chaos.whisper(p, &ping);
+        }
+        zpoller_t *poller = zpoller_new(chaos.socket(), nullptr);
+        while (!pong && zpoller_wait(poller, 100)) {
+            auto event = ombzre::Event::receive(chaos.socket());
+            if (event && event->type == ombzre::EventType::Whisper && event->message) {
+                char *title = zmsg_popstr(event->message);
+                pong = title && std::string(title) == "PONG";
+                zstr_free(&title);
+            }
+        }
+        zpoller_destroy(&poller);
+    }
+    EXPECT_TRUE(pong);
+    s_last_value = -1;
+    for (int i = 0; i < 100 && s_last_value != 999999; ++i) {
+        writer.send("write 999999");
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(s_last_value.load(), 999999);
+    chaos.stop();
+    omb_stop();
+    std::filesystem::remove_all(chaos_ipc_folder());
+}
+
+// The monitor's thread and the program may stop and start the network at the same moment; a
+// forced-stop callback that stops or starts is refused instead of waiting for its own thread.
+TEST_F(NetworkChaos, StartsAndStopsFromTwoThreadsAtOnce)
+{
+    unsigned port = chaos_port();
+    ombagent_new("chaos_racer", true);
+    std::atomic<bool> go{false};
+    auto loop = [&](int rounds) {
+        while (!go)
+            std::this_thread::yield();
+        for (int i = 0; i < rounds; ++i) {
+            omb_start_with_device("lo", port);
+            std::this_thread::sleep_for(std::chrono::milliseconds(i % 3));
+            omb_stop();
+        }
+    };
+    std::thread a(loop, 12), b(loop, 12);
+    go = true;
+    a.join();
+    b.join();
+    EXPECT_FALSE(omb_is_started());
+    ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+    for (int i = 0; i < 100 && !omb_is_started(); ++i)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(omb_is_started());
+    omb_stop();
+    EXPECT_FALSE(omb_is_started());
+}
+
+} // namespace
