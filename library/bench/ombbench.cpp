@@ -1,0 +1,802 @@
+// Figures of the agent library beside bare CZMQ sockets carrying the same frames, on the
+// loopback device only. One program: the parent starts copies of itself in roles.
+//
+//   ombbench [throughput] [latency] [fanout] [discovery] [idle] [--port P] [--count N]
+// Without a section name every section runs. See README.md beside this file.
+#include "ruvidevi.h"
+#include "zre_node.h"
+
+#include <czmq.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+const uint64_t k_warmup = UINT64_MAX;
+
+int64_t now_us()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               clock_type::now().time_since_epoch())
+        .count();
+}
+
+void say(const std::string &line)
+{
+    printf("%s\n", line.c_str());
+    fflush(stdout);
+}
+
+std::string self_path;
+
+// A child process in a role, talking by lines on its standard input and output.
+class Child {
+public:
+    explicit Child(const std::vector<std::string> &args)
+    {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            abort();
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::vector<char *> argv{const_cast<char *>(self_path.c_str())};
+            for (auto &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(self_path.c_str(), argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = fdopen(out[0], "r");
+    }
+    ~Child()
+    {
+        send("exit");
+        close(to_);
+        for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        fclose(from_);
+    }
+    void send(const std::string &line)
+    {
+        std::string l = line + "\n";
+        if (write(to_, l.data(), l.size()) < 0)
+            return;
+    }
+    // The next line that starts with the prefix (others are skipped); empty at end of output.
+    std::string expect(const std::string &prefix)
+    {
+        char buffer[4096];
+        while (fgets(buffer, sizeof(buffer), from_)) {
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n')
+                line.pop_back();
+            if (line.rfind(prefix, 0) == 0)
+                return line.substr(prefix.size());
+        }
+        return "";
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1;
+    FILE *from_ = nullptr;
+};
+
+bool stdin_has_line(int timeout_ms)
+{
+    zpoller_t *p = nullptr;
+    (void)p;
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(0, &set);
+    timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    return select(1, &set, nullptr, nullptr, &tv) > 0;
+}
+
+std::string read_stdin_line()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    return line;
+}
+
+void quiet_library()
+{
+    omb_log_set_console(false);
+    omb_log_set_console_level(OMB_LOG_ERROR);
+}
+
+// ---- sources: warm-up values until "go", then `count` values, then wait for "exit" ---------
+
+struct Sender {
+    virtual ~Sender() = default;
+    virtual void send(const std::string &payload) = 0;
+};
+
+void run_source(Sender &sender, uint64_t count, size_t size)
+{
+    std::string payload(std::max<size_t>(size, sizeof(uint64_t)), 'x');
+    payload.resize(size < sizeof(uint64_t) ? sizeof(uint64_t) : size);
+    for (;;) {
+        memcpy(payload.data(), &k_warmup, sizeof(uint64_t));
+        sender.send(payload);
+        if (stdin_has_line(20) && read_stdin_line() == "go")
+            break;
+    }
+    say("START " + std::to_string(now_us()));
+    for (uint64_t i = 0; i < count; ++i) {
+        memcpy(payload.data(), &i, sizeof(uint64_t));
+        sender.send(payload);
+    }
+    say("SENT");
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+}
+
+struct LibrarySender : Sender {
+    ombagent_t *agent;
+    explicit LibrarySender(ombagent_t *a) : agent(a) {}
+    void send(const std::string &p) override
+    {
+        ombagent_output_set_data(agent, "out", const_cast<char *>(p.data()), p.size());
+    }
+};
+
+struct RawSender : Sender {
+    zsock_t *pub;
+    explicit RawSender(zsock_t *s) : pub(s) {}
+    void send(const std::string &p) override
+    {
+        // The frames of a publication: topic, value type, value.
+        zmsg_t *msg = zmsg_new();
+        zmsg_addstr(msg, "bsrc.out");
+        int type = OMB_DATA_T;
+        zmsg_addmem(msg, &type, sizeof(type));
+        zmsg_addmem(msg, p.data(), p.size());
+        zmsg_send(&msg, pub);
+    }
+};
+
+// ---- sinks: "READY" at the first warm-up value, then "RESULT <count> <last us>" ------------
+
+struct SinkState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ready = false;
+    uint64_t received = 0, last_seq = 0;
+    int64_t last_us = 0;
+    void value(const void *data, size_t size)
+    {
+        if (size < sizeof(uint64_t))
+            return;
+        uint64_t seq;
+        memcpy(&seq, data, sizeof(seq));
+        std::lock_guard<std::mutex> guard(mutex);
+        if (seq == k_warmup) {
+            ready = true;
+        } else {
+            ++received;
+            last_seq = seq;
+            last_us = now_us();
+        }
+        changed.notify_all();
+    }
+};
+SinkState s_sink;
+
+void report_sink(uint64_t count)
+{
+    {
+        std::unique_lock<std::mutex> lock(s_sink.mutex);
+        s_sink.changed.wait(lock, [] { return s_sink.ready; });
+    }
+    say("READY");
+    std::unique_lock<std::mutex> lock(s_sink.mutex);
+    uint64_t seen = 0;
+    for (;;) {
+        bool done = s_sink.last_seq + 1 == count && s_sink.received > 0;
+        if (done)
+            break;
+        s_sink.changed.wait_for(lock, std::chrono::milliseconds(1500));
+        if (s_sink.received == seen && seen > 0)
+            break; // nothing more for a while: the rest is lost
+        if (s_sink.received == 0 && seen == 0 && false)
+            break;
+        seen = s_sink.received;
+    }
+    say("RESULT " + std::to_string(s_sink.received) + " " + std::to_string(s_sink.last_us));
+}
+
+void on_sink_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, void *value,
+                   size_t size, void *)
+{
+    s_sink.value(value, size);
+}
+
+void start_library(unsigned port, bool ipc)
+{
+    quiet_library();
+    omb_set_ipc(ipc);
+    if (omb_start_with_device("lo", port) != OMB_SUCCESS) {
+        say("FAILED start");
+        exit(1);
+    }
+}
+
+int role_lib_source(unsigned port, bool ipc, uint64_t count, size_t size)
+{
+    ombagent_t *agent = ombagent_new("bsrc", true);
+    ombagent_output_create(agent, "out", OMB_DATA_T, nullptr, 0);
+    start_library(port, ipc);
+    LibrarySender sender(agent);
+    run_source(sender, count, size);
+    omb_stop();
+    return 0;
+}
+
+int role_lib_sink(const std::string &name, unsigned port, bool ipc, uint64_t count)
+{
+    ombagent_t *agent = ombagent_new(name.c_str(), true);
+    ombagent_input_create(agent, "in", OMB_DATA_T, nullptr, 0);
+    ombagent_observe_input(agent, "in", on_sink_input, nullptr);
+    ombagent_mapping_add(agent, "in", "bsrc", "out");
+    start_library(port, ipc);
+    report_sink(count);
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+    omb_stop();
+    return 0;
+}
+
+int role_raw_source(const std::string &endpoint, uint64_t count, size_t size)
+{
+    zsock_t *pub = zsock_new(ZMQ_PUB);
+    zsock_set_sndhwm(pub, 1000);
+    if (zsock_bind(pub, "%s", endpoint.c_str()) < 0) {
+        say("FAILED bind");
+        return 1;
+    }
+    RawSender sender(pub);
+    run_source(sender, count, size);
+    zsock_destroy(&pub);
+    return 0;
+}
+
+int role_raw_sink(const std::string &endpoint, uint64_t count)
+{
+    zsock_t *sub = zsock_new(ZMQ_SUB);
+    zsock_set_rcvhwm(sub, 1000);
+    zsock_set_subscribe(sub, "bsrc.out");
+    zsock_connect(sub, "%s", endpoint.c_str());
+    std::atomic<bool> stop{false};
+    std::thread reader([sub, &stop] {
+        zpoller_t *poller = zpoller_new(sub, nullptr);
+        while (!stop) {
+            if (!zpoller_wait(poller, 50))
+                continue;
+            zmsg_t *msg = zmsg_recv(sub);
+            if (!msg)
+                break;
+            // Read what the library reads: topic, type, value.
+            char *topic = zmsg_popstr(msg);
+            zframe_t *type = zmsg_pop(msg);
+            zframe_t *value = zmsg_pop(msg);
+            if (topic && type && value)
+                s_sink.value(zframe_data(value), zframe_size(value));
+            zstr_free(&topic);
+            zframe_destroy(&type);
+            zframe_destroy(&value);
+            zmsg_destroy(&msg);
+        }
+        zpoller_destroy(&poller);
+    });
+    report_sink(count);
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+    stop = true;
+    reader.join();
+    zsock_destroy(&sub);
+    return 0;
+}
+
+// ---- latency: a pinger and an echo ---------------------------------------------------------
+
+struct Echo {
+    std::mutex mutex;
+    std::condition_variable changed;
+    uint64_t last = k_warmup - 1;
+    void got(const void *data, size_t size)
+    {
+        if (size < sizeof(uint64_t))
+            return;
+        std::lock_guard<std::mutex> guard(mutex);
+        memcpy(&last, data, sizeof(last));
+        changed.notify_all();
+    }
+};
+Echo s_echo;
+ombagent_t *s_echo_agent = nullptr;
+
+void on_echo_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, void *value,
+                   size_t size, void *)
+{
+    ombagent_output_set_data(s_echo_agent, "out", value, size);
+}
+
+void on_pinger_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, void *value,
+                     size_t size, void *)
+{
+    s_echo.got(value, size);
+}
+
+// Round trips through `send`: warm-up until the first answer, then `rounds` timed ones.
+void run_pinger(const std::function<void(uint64_t)> &send, int rounds)
+{
+    for (;;) {
+        send(k_warmup);
+        std::unique_lock<std::mutex> lock(s_echo.mutex);
+        if (s_echo.changed.wait_for(lock, std::chrono::milliseconds(50),
+                                    [] { return s_echo.last == k_warmup; }))
+            break;
+    }
+    std::vector<int64_t> rtt;
+    int lost = 0;
+    for (int i = 0; i < rounds; ++i) {
+        int64_t t0 = now_us();
+        send((uint64_t)i);
+        std::unique_lock<std::mutex> lock(s_echo.mutex);
+        if (s_echo.changed.wait_for(lock, std::chrono::milliseconds(200),
+                                    [i] { return s_echo.last == (uint64_t)i; }))
+            rtt.push_back(now_us() - t0);
+        else
+            ++lost;
+    }
+    std::sort(rtt.begin(), rtt.end());
+    int64_t median = rtt.empty() ? 0 : rtt[rtt.size() / 2];
+    int64_t p99 = rtt.empty() ? 0 : rtt[std::min(rtt.size() - 1, rtt.size() * 99 / 100)];
+    say("LATENCY " + std::to_string(median) + " " + std::to_string(p99) + " " +
+        std::to_string(lost));
+}
+
+int role_lib_latency(bool pinger, unsigned port, int rounds)
+{
+    ombagent_t *agent = ombagent_new(pinger ? "bping" : "becho", true);
+    ombagent_input_create(agent, "in", OMB_DATA_T, nullptr, 0);
+    ombagent_output_create(agent, "out", OMB_DATA_T, nullptr, 0);
+    ombagent_mapping_add(agent, "in", pinger ? "becho" : "bping", "out");
+    s_echo_agent = agent;
+    ombagent_observe_input(agent, "in", pinger ? on_pinger_input : on_echo_input, nullptr);
+    start_library(port, false);
+    if (pinger) {
+        std::string payload(8, 'x');
+        run_pinger(
+            [&](uint64_t seq) {
+                memcpy(payload.data(), &seq, sizeof(seq));
+                ombagent_output_set_data(agent, "out", payload.data(), payload.size());
+            },
+            rounds);
+    }
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+    omb_stop();
+    return 0;
+}
+
+int role_raw_latency(bool pinger, unsigned base, int rounds)
+{
+    std::string mine = "tcp://127.0.0.1:" + std::to_string(base + (pinger ? 0 : 1));
+    std::string theirs = "tcp://127.0.0.1:" + std::to_string(base + (pinger ? 1 : 0));
+    zsock_t *pub = zsock_new(ZMQ_PUB);
+    zsock_bind(pub, "%s", mine.c_str());
+    zsock_t *sub = zsock_new(ZMQ_SUB);
+    zsock_set_subscribe(sub, "");
+    zsock_connect(sub, "%s", theirs.c_str());
+    std::mutex pub_mutex;
+    auto send = [&](const void *data, size_t size) {
+        std::lock_guard<std::mutex> guard(pub_mutex);
+        zmsg_t *msg = zmsg_new();
+        zmsg_addstr(msg, pinger ? "bping.out" : "becho.out");
+        int type = OMB_DATA_T;
+        zmsg_addmem(msg, &type, sizeof(type));
+        zmsg_addmem(msg, data, size);
+        zmsg_send(&msg, pub);
+    };
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        zpoller_t *poller = zpoller_new(sub, nullptr);
+        while (!stop) {
+            if (!zpoller_wait(poller, 50))
+                continue;
+            zmsg_t *msg = zmsg_recv(sub);
+            if (!msg)
+                break;
+            zframe_t *value = zmsg_last(msg);
+            if (zmsg_size(msg) == 3 && value) {
+                if (pinger)
+                    s_echo.got(zframe_data(value), zframe_size(value));
+                else
+                    send(zframe_data(value), zframe_size(value));
+            }
+            zmsg_destroy(&msg);
+        }
+        zpoller_destroy(&poller);
+    });
+    if (pinger)
+        run_pinger([&](uint64_t seq) { send(&seq, sizeof(seq)); }, rounds);
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+    stop = true;
+    reader.join();
+    zsock_destroy(&sub);
+    zsock_destroy(&pub);
+    return 0;
+}
+
+// ---- discovery: each process tells when it knows the definitions of all the others ---------
+
+std::mutex s_known_mutex;
+std::set<std::string> s_known;
+size_t s_expected = 0;
+bool s_told = false;
+
+void on_agent_event(ombagent_t *, omb_agent_event_t event, const char *uuid, const char *,
+                    const void *, void *)
+{
+    if (event != OMB_AGENT_UPDATED_DEFINITION && event != OMB_AGENT_ENTERED)
+        return;
+    std::lock_guard<std::mutex> guard(s_known_mutex);
+    s_known.insert(uuid);
+    if (s_known.size() >= s_expected && !s_told) {
+        s_told = true;
+        say("KNOWN " + std::to_string(now_us()));
+    }
+}
+
+int role_lib_discovery(const std::string &name, unsigned port, size_t others)
+{
+    s_expected = others;
+    ombagent_t *agent = ombagent_new(name.c_str(), true);
+    ombagent_output_create(agent, "out", OMB_INTEGER_T, nullptr, 0);
+    ombagent_observe_agent_events(agent, on_agent_event, nullptr);
+    omb_net_set_discovery_interval(200);
+    start_library(port, true);
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+    omb_stop();
+    return 0;
+}
+
+int role_raw_discovery(const std::string &name, unsigned port, size_t others)
+{
+    ombzre::Node node(name);
+    node.setLogger([](ombzre::LogLevel, const std::string &) {});
+    node.setInterface("lo");
+    node.setPort((int)port);
+    node.setInterval(200);
+    node.setHeader("X-BENCH", name);
+    node.start();
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        zpoller_t *poller = zpoller_new(node.socket(), nullptr);
+        std::set<std::string> known;
+        while (!stop) {
+            if (!zpoller_wait(poller, 50))
+                continue;
+            auto ev = ombzre::Event::receive(node.socket());
+            if (ev && ev->type == ombzre::EventType::Enter) {
+                known.insert(ev->peerUuid);
+                if (known.size() == others)
+                    say("KNOWN " + std::to_string(now_us()));
+            }
+        }
+        zpoller_destroy(&poller);
+    });
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+    stop = true;
+    reader.join();
+    node.stop();
+    return 0;
+}
+
+// ---- idle ----------------------------------------------------------------------------------
+
+int role_lib_idle(unsigned port)
+{
+    ombagent_t *agent = ombagent_new("bidle", true);
+    int zero = 0;
+    ombagent_input_create(agent, "in", OMB_INTEGER_T, &zero, sizeof(zero));
+    ombagent_output_create(agent, "out", OMB_INTEGER_T, &zero, sizeof(zero));
+    start_library(port, true);
+    say("READY");
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+    omb_stop();
+    return 0;
+}
+
+int role_raw_idle(unsigned port)
+{
+    zsock_t *pub = zsock_new(ZMQ_PUB);
+    zsock_bind(pub, "tcp://127.0.0.1:%u", port);
+    zsock_t *sub = zsock_new(ZMQ_SUB);
+    zsock_connect(sub, "tcp://127.0.0.1:%u", port);
+    say("READY");
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+    zsock_destroy(&sub);
+    zsock_destroy(&pub);
+    return 0;
+}
+
+// ---- parent --------------------------------------------------------------------------------
+
+struct Flow {
+    double per_second = 0;
+    uint64_t lost = 0;
+};
+
+// One source and `sinks` sinks; library or raw by the role names.
+Flow measure_flow(bool library, bool ipc, unsigned port, uint64_t count, size_t size, int sinks)
+{
+    static unsigned serial = 0;
+    std::string endpoint = ipc ? "ipc:///tmp/ombbench-" + std::to_string(getpid()) + "-" +
+                                     std::to_string(++serial)
+                               : "tcp://127.0.0.1:" + std::to_string(port + 100 + (++serial));
+    std::string p = std::to_string(port), n = std::to_string(count), s = std::to_string(size);
+    std::vector<std::unique_ptr<Child>> children;
+    for (int i = 0; i < sinks; ++i)
+        children.push_back(std::make_unique<Child>(
+            library ? std::vector<std::string>{"lib-sink", "bsink" + std::to_string(i), p,
+                                               ipc ? "1" : "0", n}
+                    : std::vector<std::string>{"raw-sink", endpoint, n}));
+    Child source(library ? std::vector<std::string>{"lib-source", p, ipc ? "1" : "0", n, s}
+                         : std::vector<std::string>{"raw-source", endpoint, n, s});
+    for (auto &c : children)
+        c->expect("READY");
+    source.send("go");
+    int64_t start = (int64_t)std::stoll("0" + source.expect("START "));
+    Flow flow;
+    uint64_t total = 0;
+    int64_t last = start;
+    for (auto &c : children) {
+        std::istringstream in(c->expect("RESULT "));
+        uint64_t got = 0;
+        int64_t at = 0;
+        in >> got >> at;
+        total += got;
+        flow.lost += count - std::min(count, got);
+        last = std::max(last, at);
+    }
+    double seconds = std::max<int64_t>(1, last - start) / 1e6;
+    flow.per_second = total / seconds / sinks;
+    children.clear();
+    if (ipc)
+        unlink(endpoint.substr(6).c_str());
+    return flow;
+}
+
+void print_row(const std::string &what, double library, double raw, const std::string &unit,
+               const std::string &extra = "")
+{
+    printf("%-34s %14.0f %14.0f %8.2f  %s %s\n", what.c_str(), library, raw,
+           raw > 0 ? library / raw : 0.0, unit.c_str(), extra.c_str());
+    fflush(stdout);
+}
+
+void header(const char *title)
+{
+    printf("\n== %s\n%-34s %14s %14s %8s\n", title, "", "library", "bare czmq", "ratio");
+}
+
+double cpu_seconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close_paren = text.rfind(')');
+    std::istringstream in(text.substr(close_paren + 2));
+    std::string field;
+    unsigned long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; ++i) {
+        if (i == 14)
+            utime = std::stoul(field);
+        if (i == 15)
+            stime = std::stoul(field);
+    }
+    return (double)(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+long rss_kib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+int parent(std::set<std::string> sections, unsigned port, uint64_t count)
+{
+    auto want = [&](const char *s) { return sections.empty() || sections.count(s); };
+    printf("ombbench: loopback, beacon port %u, %llu values per flow\n", port,
+           (unsigned long long)count);
+    if (want("throughput")) {
+        header("throughput: values/s from an output to a mapped input in another process");
+        for (bool ipc : {false, true})
+            for (size_t size : {size_t(8), size_t(1024), size_t(65536)}) {
+                uint64_t n = size >= 65536 ? count / 10 : count;
+                Flow lib = measure_flow(true, ipc, port, n, size, 1);
+                Flow raw = measure_flow(false, ipc, port, n, size, 1);
+                print_row(std::string(ipc ? "ipc " : "tcp ") + std::to_string(size) + " B", lib.per_second,
+                          raw.per_second, "values/s",
+                          "lost " + std::to_string(lib.lost) + " / " + std::to_string(raw.lost) +
+                              " of " + std::to_string(n));
+            }
+    }
+    if (want("throughput")) {
+        // A burst that fits in the high-water mark (1000) must arrive whole.
+        for (bool ipc : {false, true}) {
+            Flow lib = measure_flow(true, ipc, port, 800, 1024, 1);
+            Flow raw = measure_flow(false, ipc, port, 800, 1024, 1);
+            print_row(std::string(ipc ? "ipc" : "tcp") + " 1024 B, burst of 800 < HWM",
+                      lib.per_second, raw.per_second, "values/s",
+                      "lost " + std::to_string(lib.lost) + " / " + std::to_string(raw.lost) +
+                          " of 800");
+        }
+    }
+    if (want("latency")) {
+        header("latency: write to observer and back through two mappings (tcp, 8 B)");
+        const int rounds = 2000;
+        std::string p = std::to_string(port), r = std::to_string(rounds);
+        std::string lm, lp, rm, rp;
+        {
+            Child echo({"lib-echo", p, r});
+            Child pinger({"lib-ping", p, r});
+            std::istringstream in(pinger.expect("LATENCY "));
+            in >> lm >> lp;
+        }
+        {
+            std::string base = std::to_string(port + 300);
+            Child echo({"raw-echo", base, r});
+            Child pinger({"raw-ping", base, r});
+            std::istringstream in(pinger.expect("LATENCY "));
+            in >> rm >> rp;
+        }
+        print_row("round trip median", std::stod("0" + lm), std::stod("0" + rm), "us");
+        print_row("round trip p99", std::stod("0" + lp), std::stod("0" + rp), "us");
+    }
+    if (want("fanout")) {
+        header("fan-out: values/s per subscriber process (tcp, 8 B)");
+        for (int sinks : {1, 8, 32}) {
+            uint64_t n = count / 2;
+            Flow lib = measure_flow(true, false, port, n, 8, sinks);
+            Flow raw = measure_flow(false, false, port, n, 8, sinks);
+            print_row(std::to_string(sinks) + " subscribers", lib.per_second, raw.per_second,
+                      "values/s",
+                      "lost " + std::to_string(lib.lost) + " / " + std::to_string(raw.lost) +
+                          " of " + std::to_string(n * sinks));
+        }
+    }
+    if (want("discovery")) {
+        printf("\n== discovery: time until N processes know each other (beacons every 200 ms)\n"
+               "%-34s %14s %14s %8s\n", "", "library", "bare zre node", "ratio");
+        for (int n : {10, 30}) {
+            double times[2] = {0, 0};
+            for (int library = 1; library >= 0; --library) {
+                std::vector<std::unique_ptr<Child>> children;
+                int64_t t0 = now_us();
+                for (int i = 0; i < n; ++i)
+                    children.push_back(std::make_unique<Child>(std::vector<std::string>{
+                        library ? "lib-discovery" : "raw-discovery", "bdisc" + std::to_string(i),
+                        std::to_string(port + 1 + library), std::to_string(n - 1)}));
+                int64_t last = t0;
+                for (auto &c : children)
+                    last = std::max<int64_t>(last, std::stoll("0" + c->expect("KNOWN ")));
+                times[library ? 0 : 1] = (last - t0) / 1000.0;
+                children.clear();
+            }
+            print_row(std::to_string(n) + " processes", times[0], times[1], "ms");
+        }
+    }
+    if (want("idle")) {
+        printf("\n== cost at rest over 5 s\n%-34s %14s %14s %8s\n", "", "library", "bare czmq",
+               "ratio");
+        double cpu[2];
+        long rss[2];
+        for (int library = 1; library >= 0; --library) {
+            Child c({library ? "lib-idle" : "raw-idle", std::to_string(port + (library ? 3 : 400))});
+            c.expect("READY");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            double before = cpu_seconds(c.pid());
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            cpu[library ? 0 : 1] = (cpu_seconds(c.pid()) - before) / 5 * 100;
+            rss[library ? 0 : 1] = rss_kib(c.pid());
+        }
+        printf("%-34s %14.2f %14.2f %8s  %% of a core\n", "CPU", cpu[0], cpu[1], "");
+        print_row("resident memory", rss[0], rss[1], "KiB");
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    char path[4096];
+    ssize_t len = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    self_path = len > 0 ? std::string(path, (size_t)len) : argv[0];
+    std::vector<std::string> a(argv + 1, argv + argc);
+    auto arg = [&](size_t i) { return i < a.size() ? a[i] : std::string("0"); };
+    auto num = [&](size_t i) { return std::stoull(arg(i)); };
+    std::string role = a.empty() ? "" : a[0];
+    if (role == "lib-source")
+        return role_lib_source(num(1), num(2), num(3), num(4));
+    if (role == "lib-sink")
+        return role_lib_sink(arg(1), num(2), num(3), num(4));
+    if (role == "raw-source")
+        return role_raw_source(arg(1), num(2), num(3));
+    if (role == "raw-sink")
+        return role_raw_sink(arg(1), num(2));
+    if (role == "lib-ping" || role == "lib-echo")
+        return role_lib_latency(role == "lib-ping", num(1), (int)num(2));
+    if (role == "raw-ping" || role == "raw-echo")
+        return role_raw_latency(role == "raw-ping", num(1), (int)num(2));
+    if (role == "lib-discovery")
+        return role_lib_discovery(arg(1), num(2), num(3));
+    if (role == "raw-discovery")
+        return role_raw_discovery(arg(1), num(2), num(3));
+    if (role == "lib-idle")
+        return role_lib_idle(num(1));
+    if (role == "raw-idle")
+        return role_raw_idle(num(1));
+    std::set<std::string> sections;
+    unsigned port = 47611;
+    uint64_t count = 20000;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--port" && i + 1 < a.size())
+            port = (unsigned)std::stoul(a[++i]);
+        else if (a[i] == "--count" && i + 1 < a.size())
+            count = std::stoull(a[++i]);
+        else if (a[i] == "-h" || a[i] == "--help") {
+            printf("usage: %s [throughput] [latency] [fanout] [discovery] [idle] [--port P] "
+                   "[--count N]\n", argv[0]);
+            return 0;
+        } else
+            sections.insert(a[i]);
+    }
+    signal(SIGPIPE, SIG_IGN);
+    return parent(sections, port, count);
+}
