@@ -221,6 +221,16 @@ void s_vlog_named(const char *agent_name, omb_log_level_t level, const char *fun
 
 thread_local bool s_inside_default_agent_creation = false;
 
+// Whether a line of this level goes anywhere: when it does not, nothing is formatted.
+bool s_line_is_wanted(omb_log_level_t level)
+{
+    std::lock_guard<std::mutex> guard(s_log_mutex);
+    omb_core_context *ctx = core_context;
+    return ctx && s_valid_level(level) &&
+           (ctx->log_in_file || (ctx->log_in_stream && ctx->logger) || ctx->use_syslog ||
+            (ctx->log_in_console && level >= ctx->log_level));
+}
+
 } // namespace
 
 const char *admin_log_level_word(omb_log_level_t level)
@@ -234,6 +244,8 @@ void admin_vlog(ombagent_t *agent, omb_log_level_t level, const char *function,
     omb_REQUIRE(agent);
     omb_REQUIRE(function);
     omb_REQUIRE(format);
+    if (!s_line_is_wanted(level))
+        return;
     std::string name;
     if (!core_agent_name_for_log(agent, name))
         return; // destroyed
@@ -260,6 +272,8 @@ void omb_log(omb_log_level_t level, const char *function, const char *format, ..
         core_init_agent();
         s_inside_default_agent_creation = false;
     }
+    if (!s_line_is_wanted(level))
+        return;
     char message[OMB_MAX_LOG_LINE_LENGTH];
     va_list args;
     va_start(args, format);
