@@ -159,6 +159,30 @@ void s_deliver_value(const std::string &publisher,
     }
 }
 
+// Whether an agent of this process maps the output: only then does the value take the
+// in-process path (the default agent alone would otherwise get every value of the program).
+// The agents table is walked through its keys: callers may be walking it with its cursor.
+bool s_mapped_in_process(const std::string &publisher, const std::string &output)
+{
+    zlist_t *keys = zhash_keys(core_context->agents);
+    omb_ASSERT_ALLOC(keys);
+    bool mapped = false;
+    for (void *k = zlist_first(keys); k && !mapped; k = zlist_next(keys)) {
+        auto *agent = static_cast<ombagent_t *>(
+            zhash_lookup(core_context->agents, static_cast<const char *>(k)));
+        if (!agent || !agent->mapping || !agent->mapping->map_elements)
+            continue;
+        for (void *e = zlist_first(agent->mapping->map_elements); e && !mapped;
+             e = zlist_next(agent->mapping->map_elements)) {
+            auto *element = static_cast<omb_mapping_element_t *>(e);
+            mapped = element->to_agent && element->to_output && publisher == element->to_agent &&
+                     output == element->to_output;
+        }
+    }
+    zlist_destroy(&keys);
+    return mapped;
+}
+
 // Whether the publishing remote agent is still there (the in-process one always is).
 bool s_remote_alive(const char *remote_uuid)
 {
@@ -639,7 +663,8 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
                       "(published to agents in same process only)",
                       output.c_str());
     }
-    if (core_context->network_actor && !agent->is_virtual && zhash_size(core_context->agents) >= 2) {
+    if (core_context->network_actor && !agent->is_virtual && zhash_size(core_context->agents) >= 2 &&
+        s_mapped_in_process(name, output)) {
         zframe_t *old_topic = zmsg_pop(msg);
         zframe_destroy(&old_topic);
         zmsg_pushstr(msg, output.c_str());
