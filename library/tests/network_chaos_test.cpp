@@ -288,4 +288,44 @@ TEST_F(NetworkChaos, StartsAndStopsFromTwoThreadsAtOnce)
     EXPECT_FALSE(omb_is_started());
 }
 
+std::atomic<int> s_forced_stop_results{0};
+
+void on_forced_stop(void *)
+{
+    omb_stop(); // refused on the network thread instead of waiting for it
+    s_forced_stop_results = omb_start_with_device("lo", 1) == OMB_FAILURE ? 1 : 2;
+}
+
+TEST_F(NetworkChaos, ForcedStopCallbackThatStopsAndStartsDoesNotBlock)
+{
+    unsigned port = chaos_port();
+    ombagent_new("chaos_stopped", true);
+    omb_observe_forced_stop(on_forced_stop, nullptr);
+    s_forced_stop_results = 0;
+    ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+    ombzre::Node stopper("stopper");
+    stopper.setLogger([](ombzre::LogLevel, const std::string &) {});
+    ASSERT_TRUE(stopper.setInterface("lo"));
+    stopper.setPort((int)port);
+    stopper.setInterval(100);
+    ASSERT_TRUE(stopper.start());
+    std::string agent_peer;
+    zpoller_t *poller = zpoller_new(stopper.socket(), nullptr);
+    for (int i = 0; i < 100 && agent_peer.empty(); ++i)
+        if (zpoller_wait(poller, 50)) {
+            auto event = ombzre::Event::receive(stopper.socket());
+            if (event && event->type == ombzre::EventType::Enter)
+                agent_peer = event->peerUuid;
+        }
+    zpoller_destroy(&poller);
+    ASSERT_FALSE(agent_peer.empty());
+    stopper.whisperString(agent_peer, "STOP_PEER");
+    for (int i = 0; i < 250 && s_forced_stop_results == 0; ++i)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(s_forced_stop_results.load(), 1);
+    omb_stop(); // the program's own stop still ends the network
+    EXPECT_FALSE(omb_is_started());
+    stopper.stop();
+}
+
 } // namespace
