@@ -161,16 +161,18 @@ void s_deliver_value(const std::string &publisher,
 
 // Whether an agent of this process maps the output: only then does the value take the
 // in-process path (the default agent alone would otherwise get every value of the program).
-// The agents table is walked through its keys: callers may be walking it with its cursor.
+// Callers may be walking the agents table: its cursor is put back where it was.
 bool s_mapped_in_process(const std::string &publisher, const std::string &output)
 {
-    zlist_t *keys = zhash_keys(core_context->agents);
-    omb_ASSERT_ALLOC(keys);
+    zhash_t *agents = core_context->agents;
+    const char *cursor = zhash_cursor(agents);
+    char saved[OMB_MAX_AGENT_NAME_LENGTH + 64] = "";
+    if (cursor)
+        snprintf(saved, sizeof saved, "%s", cursor);
     bool mapped = false;
-    for (void *k = zlist_first(keys); k && !mapped; k = zlist_next(keys)) {
-        auto *agent = static_cast<ombagent_t *>(
-            zhash_lookup(core_context->agents, static_cast<const char *>(k)));
-        if (!agent || !agent->mapping || !agent->mapping->map_elements)
+    for (void *a = zhash_first(agents); a && !mapped; a = zhash_next(agents)) {
+        auto *agent = static_cast<ombagent_t *>(a);
+        if (!agent->mapping || !agent->mapping->map_elements)
             continue;
         for (void *e = zlist_first(agent->mapping->map_elements); e && !mapped;
              e = zlist_next(agent->mapping->map_elements)) {
@@ -179,7 +181,9 @@ bool s_mapped_in_process(const std::string &publisher, const std::string &output
                      output == element->to_output;
         }
     }
-    zlist_destroy(&keys);
+    if (cursor)
+        for (void *a = zhash_first(agents); a && !streq(zhash_cursor(agents), saved);)
+            a = zhash_next(agents);
     return mapped;
 }
 
