@@ -110,18 +110,15 @@ struct Target {
 void s_deliver_value(const std::string &publisher,
                      const std::string &output, const publication_value &value)
 {
-    std::set<std::string> handled;
-    for (;;) {
-        ombagent_t *agent = nullptr;
-        for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
-            if (!handled.count(zhash_cursor(core_context->agents))) {
-                agent = static_cast<ombagent_t *>(a);
-                break;
-            }
+    // One walk of the table: the agents still there when their turn comes get the value.
+    std::vector<std::string> uuids;
+    uuids.reserve(zhash_size(core_context->agents));
+    for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
+        uuids.emplace_back(zhash_cursor(core_context->agents));
+    for (const std::string &uuid : uuids) {
+        auto *agent = static_cast<ombagent_t *>(zhash_lookup(core_context->agents, uuid.c_str()));
         if (!agent)
-            return;
-        const std::string uuid = agent->uuid;
-        handled.insert(uuid);
+            continue;
         std::vector<std::string> inputs;
         if (agent->mapping && agent->mapping->map_elements)
             for (void *e = zlist_first(agent->mapping->map_elements); e;
