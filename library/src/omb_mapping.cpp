@@ -179,8 +179,8 @@ bool s_is_utf8(const char *text)
     return true;
 }
 
-// Names given to the mapping operations: not empty, at most 1024 characters, no characters 9-13,
-// and text that the mapping documents can carry.
+// Names given to the mapping and split operations: not empty, at most 1024 characters, no
+// characters 9-13, and text that the mapping documents can carry.
 bool s_valid_name(ombagent_t *agent, const char *function, const char *argument,
                   const char *value, size_t max)
 {
@@ -201,13 +201,18 @@ bool s_valid_name(ombagent_t *agent, const char *function, const char *argument,
     return true;
 }
 
-bool s_valid_element_names(ombagent_t *agent, const char *function, const char *input,
-                           const char *agent_name, const char *output)
+} // namespace
+
+// The names given to the mapping and split operations, each logged when refused.
+bool mapping_check_element_names(ombagent_t *agent, const char *function, const char *input,
+                                 const char *agent_name, const char *output)
 {
     return s_valid_name(agent, function, "input name", input, OMB_MAX_IO_NAME_LENGTH)
            && s_valid_name(agent, function, "agent name", agent_name, OMB_MAX_AGENT_NAME_LENGTH)
            && s_valid_name(agent, function, "output name", output, OMB_MAX_IO_NAME_LENGTH);
 }
+
+namespace {
 
 // Removes and frees the first mapping element with this id; the caller holds the model mutex.
 bool s_remove_element(ombagent_t *agent, uint64_t id)
@@ -382,7 +387,7 @@ uint64_t ombagent_mapping_add(ombagent_t *agent, const char *from_our_input, con
     omb_REQUIRE(from_our_input);
     omb_REQUIRE(to_agent);
     omb_REQUIRE(with_output);
-    if (!s_valid_element_names(agent, __func__, from_our_input, to_agent, with_output))
+    if (!mapping_check_element_names(agent, __func__, from_our_input, to_agent, with_output))
         return 0;
     model_read_write_lock(__func__, __LINE__);
     if (!agent->uuid) {
@@ -437,7 +442,7 @@ omb_result_t ombagent_mapping_remove_with_name(ombagent_t *agent, const char *fr
     omb_REQUIRE(from_our_input);
     omb_REQUIRE(to_agent);
     omb_REQUIRE(with_output);
-    if (!s_valid_element_names(agent, __func__, from_our_input, to_agent, with_output))
+    if (!mapping_check_element_names(agent, __func__, from_our_input, to_agent, with_output))
         return OMB_FAILURE;
     model_read_write_lock(__func__, __LINE__);
     if (!agent->uuid) {

@@ -175,6 +175,10 @@ uint64_t mapping_element_id(const char *from_input, const char *to_agent, const 
 omb_mapping_element_t *mapping_find_element(zlist_t *elements, uint64_t id);
 // Same mapping and split element ids on both sides (order and names not compared).
 bool mapping_have_same_elements(omb_mapping_t *first, omb_mapping_t *second);
+// Names given to the mapping and split operations: not empty, at most their maximum length, no
+// characters 9-13, valid UTF-8; logs the refusal on the agent under `function`.
+bool mapping_check_element_names(ombagent_t *agent, const char *function, const char *input,
+                                 const char *agent_name, const char *output);
 
 // ---- splits (omb_split.cpp) ----------------------------------------------------------------
 // Splitter records in core_context->splitters, guarded by the model mutex.

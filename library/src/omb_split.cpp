@@ -247,54 +247,6 @@ void s_add_credit_to_worker(omb_core_context *context, const char *agent_uuid, c
     s_trigger_send(context, agent_uuid, output);
 }
 
-// Whether a text is well-formed UTF-8, which the mapping documents must carry.
-bool s_is_utf8(const char *text)
-{
-    for (auto *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
-        int continuations = *p <= 0x7F           ? 0
-                            : (*p >> 5) == 0x06 ? 1
-                            : (*p >> 4) == 0x0E ? 2
-                            : (*p >> 3) == 0x1E ? 3
-                                                : -1;
-        if (continuations < 0)
-            return false;
-        for (; continuations > 0; --continuations)
-            if ((*++p >> 6) != 0x02) // also stops at the terminating NUL
-                return false;
-    }
-    return true;
-}
-
-// Names given to the split operations: not empty, at most 1024 characters, no characters 9-13,
-// and text that the mapping documents can carry.
-bool s_valid_name(ombagent_t *agent, const char *function, const char *argument,
-                  const char *value, size_t max)
-{
-    if (value[0] == '\0') {
-        admin_log(agent, OMB_LOG_ERROR, function, "%s cannot be empty", argument);
-        return false;
-    }
-    if (!model_check_string(value, (int64_t)max)) {
-        if (strlen(value) > max)
-            admin_log(agent, OMB_LOG_ERROR, function, "%s cannot be longer than %zu characters",
-                      argument, max);
-        return false;
-    }
-    if (!s_is_utf8(value)) {
-        admin_log(agent, OMB_LOG_ERROR, function, "%s is not valid UTF-8", argument);
-        return false;
-    }
-    return true;
-}
-
-bool s_valid_names(ombagent_t *agent, const char *function, const char *input,
-                   const char *agent_name, const char *output)
-{
-    return s_valid_name(agent, function, "input name", input, OMB_MAX_IO_NAME_LENGTH) &&
-           s_valid_name(agent, function, "agent name", agent_name, OMB_MAX_AGENT_NAME_LENGTH) &&
-           s_valid_name(agent, function, "output name", output, OMB_MAX_IO_NAME_LENGTH);
-}
-
 // The remote agents named `name` (their uuids); model mutex held.
 std::vector<std::string> s_remote_agents_named(const char *name)
 {
@@ -685,7 +637,7 @@ uint64_t ombagent_split_add(ombagent_t *agent, const char *from_our_input, const
     omb_REQUIRE(from_our_input);
     omb_REQUIRE(to_agent);
     omb_REQUIRE(with_output);
-    if (!s_valid_names(agent, __func__, from_our_input, to_agent, with_output))
+    if (!mapping_check_element_names(agent, __func__, from_our_input, to_agent, with_output))
         return 0;
     model_read_write_lock(__func__, __LINE__);
     if (!agent->uuid) {
@@ -741,7 +693,7 @@ omb_result_t ombagent_split_remove_with_name(ombagent_t *agent, const char *from
     omb_REQUIRE(from_our_input);
     omb_REQUIRE(to_agent);
     omb_REQUIRE(with_output);
-    if (!s_valid_names(agent, __func__, from_our_input, to_agent, with_output))
+    if (!mapping_check_element_names(agent, __func__, from_our_input, to_agent, with_output))
         return OMB_FAILURE;
     model_read_write_lock(__func__, __LINE__);
     if (!agent->uuid || !agent->mapping) {
