@@ -3,6 +3,7 @@
 // folders, and malformed commands that leave the agent running and answering PING.
 #include "omb_test_support.h"
 
+#include "peer_process.h"
 #include "zre_node.h"
 
 #include <chrono>
@@ -30,46 +31,14 @@ unsigned commands_port()
 }
 
 // One commands_peer process with its folder, standard input and output.
-class AgentProcess {
+class AgentProcess : public peer_process::PeerProcess {
 public:
     AgentProcess(const std::string &name, unsigned port)
     {
         char pattern[] = "/tmp/ruvidevi-cmd-test-XXXXXX";
         folder = mkdtemp(pattern);
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("NETWORK_PEER_IPC_DIR", folder.c_str(), 1);
-            setenv("HOME", folder.c_str(), 1);
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::string p = std::to_string(port);
-            execl(COMMANDS_PEER_PATH, COMMANDS_PEER_PATH, name.c_str(), "lo", p.c_str(),
-                  folder.c_str(), (char *)nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        reader_ = std::thread([this] {
-            std::string partial;
-            char buffer[4096];
-            ssize_t n;
-            while ((n = read(from_, buffer, sizeof(buffer))) > 0) {
-                partial.append(buffer, (size_t)n);
-                size_t nl;
-                while ((nl = partial.find('\n')) != std::string::npos) {
-                    std::lock_guard<std::mutex> guard(mutex_);
-                    lines_.push_back(partial.substr(0, nl));
-                    partial.erase(0, nl + 1);
-                }
-            }
-        });
+        start(COMMANDS_PEER_PATH, {name, "lo", std::to_string(port), folder},
+              {{"NETWORK_PEER_IPC_DIR", folder}, {"HOME", folder}});
         std::string ready = wait_for("^READY ");
         EXPECT_FALSE(ready.empty()) << "agent process did not start";
         if (!ready.empty())
@@ -77,68 +46,29 @@ public:
     }
     ~AgentProcess()
     {
-        if (pid_ > 0) {
-            send("exit");
-            for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(20ms);
-            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-        close(to_);
-        if (reader_.joinable())
-            reader_.join();
-        close(from_);
+        stop(100);
         fs::remove_all(folder);
     }
     void send(const std::string &command)
     {
-        std::string line = command + "\n";
-        if (write(to_, line.data(), line.size()) < 0)
+        if (!write_line(command))
             ADD_FAILURE() << "agent process gone";
     }
     // The first line after `from` matching the pattern, waiting up to `timeout`; "" when none.
     std::string wait_for(const std::string &pattern, std::chrono::milliseconds timeout = 5000ms,
                          size_t *from = nullptr)
     {
-        std::regex re(pattern);
-        auto end = std::chrono::steady_clock::now() + timeout;
-        do {
-            {
-                std::lock_guard<std::mutex> guard(mutex_);
-                for (size_t i = from ? *from : 0; i < lines_.size(); ++i)
-                    if (std::regex_search(lines_[i], re)) {
-                        if (from)
-                            *from = i + 1;
-                        return lines_[i];
-                    }
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return "";
+        return find_line(pattern, timeout, from);
     }
     bool saw(const std::string &pattern) { return !wait_for(pattern, 0ms).empty(); }
     // A fresh "QUERY ..." line.
     std::string query()
     {
-        size_t from;
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            from = lines_.size();
-        }
+        size_t from = line_count();
         send("query");
         return wait_for("^QUERY ", 3000ms, &from);
     }
-    bool alive() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
     std::string uuid, folder;
-
-private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 using Frames = std::vector<std::string>;

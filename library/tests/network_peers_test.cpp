@@ -2,6 +2,7 @@
 // forced stops and the IPC socket file; a fake peer on an old protocol; the channel API.
 #include "omb_test_support.h"
 
+#include "peer_process.h"
 #include "zre_node.h"
 
 #include <algorithm>
@@ -48,89 +49,21 @@ public:
     ::testing::AddGlobalTestEnvironment(new RemoveIpcFolder);
 
 // One network_peer process with its standard input and output.
-class Peer {
+class Peer : public peer_process::PeerProcess {
 public:
     Peer(const std::string &name, unsigned port, int timeout_ms = 0)
     {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        std::string ipc = peer_ipc_folder();
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("NETWORK_PEER_IPC_DIR", ipc.c_str(), 1);
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::string p = std::to_string(port);
-            std::string t = std::to_string(timeout_ms);
-            if (timeout_ms > 0)
-                execl(NETWORK_PEER_PATH, NETWORK_PEER_PATH, name.c_str(), "lo", p.c_str(), t.c_str(),
-                      (char *)nullptr);
-            else
-                execl(NETWORK_PEER_PATH, NETWORK_PEER_PATH, name.c_str(), "lo", p.c_str(),
-                      (char *)nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        reader_ = std::thread([this] {
-            std::string partial;
-            char buffer[4096];
-            ssize_t n;
-            while ((n = read(from_, buffer, sizeof(buffer))) > 0) {
-                partial.append(buffer, (size_t)n);
-                size_t nl;
-                while ((nl = partial.find('\n')) != std::string::npos) {
-                    std::lock_guard<std::mutex> guard(mutex_);
-                    lines_.push_back(partial.substr(0, nl));
-                    partial.erase(0, nl + 1);
-                }
-            }
-        });
+        std::vector<std::string> args{name, "lo", std::to_string(port)};
+        if (timeout_ms > 0)
+            args.push_back(std::to_string(timeout_ms));
+        start(NETWORK_PEER_PATH, args, {{"NETWORK_PEER_IPC_DIR", peer_ipc_folder()}});
     }
-    ~Peer()
-    {
-        if (pid_ > 0) {
-            // An orderly end first, so that the peer stops its network; then no mercy.
-            std::string line = "exit\n";
-            if (write(to_, line.data(), line.size()) < 0)
-                kill(pid_, SIGKILL);
-            for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(20ms);
-            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-        close(to_);
-        if (reader_.joinable())
-            reader_.join();
-        close(from_);
-    }
-    void send(const std::string &command)
-    {
-        std::string line = command + "\n";
-        ASSERT_EQ(write(to_, line.data(), line.size()), (ssize_t)line.size());
-    }
+    ~Peer() { stop(100); }
+    void send(const std::string &command) { ASSERT_TRUE(write_line(command)); }
     // The first line matching the pattern, waiting up to `timeout`; empty when none came.
     std::string wait_for(const std::string &pattern, std::chrono::milliseconds timeout = 5000ms)
     {
-        std::regex re(pattern);
-        auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            {
-                std::lock_guard<std::mutex> guard(mutex_);
-                for (const auto &l : lines_)
-                    if (std::regex_search(l, re))
-                        return l;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return "";
+        return find_line(pattern, timeout);
     }
     bool saw(const std::string &pattern) { return !wait_for(pattern, 0ms).empty(); }
     // The agent uuid and IPC path announced at start.
@@ -144,27 +77,8 @@ public:
         uuid = m[1];
         ipc_path = m[2];
     }
-    void kill9()
-    {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    int wait_exit()
-    {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
+    void kill9() { stop_hard(); }
     std::string uuid, ipc_path;
-
-private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 std::string event(int number, const std::string &uuid, const std::string &name)

@@ -1,6 +1,7 @@
 // Outputs reaching mapped inputs in another process (TCP and IPC) and in the same process;
 // unmapping, mute and freeze; malformed publications; a service call answered by a reply call.
 #include "omb_test_support.h"
+#include "peer_process.h"
 
 #include <chrono>
 #include <csignal>
@@ -40,67 +41,18 @@ public:
     ::testing::AddGlobalTestEnvironment(new RemoveIpcFolder);
 
 // One publication_peer process on the loopback device.
-class Peer {
+class Peer : public peer_process::PeerProcess {
 public:
     Peer(const std::string &name, unsigned port, bool tcp_only = false)
     {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        std::string ipc = ipc_folder();
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("PUBLICATION_PEER_IPC_DIR", ipc.c_str(), 1);
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(out[1], 2); // the log's warnings and errors too
-            close(in[1]);
-            close(out[0]);
-            std::string p = std::to_string(port);
-            execl(PUBLICATION_PEER_PATH, PUBLICATION_PEER_PATH, name.c_str(), "lo", p.c_str(),
-                  tcp_only ? "tcp" : "ipc", (char *)nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        reader_ = std::thread([this] {
-            std::string partial;
-            char buffer[4096];
-            ssize_t n;
-            while ((n = read(from_, buffer, sizeof(buffer))) > 0) {
-                partial.append(buffer, (size_t)n);
-                size_t nl;
-                while ((nl = partial.find('\n')) != std::string::npos) {
-                    std::lock_guard<std::mutex> guard(mutex_);
-                    lines_.push_back(partial.substr(0, nl));
-                    partial.erase(0, nl + 1);
-                }
-            }
-        });
+        // The log's warnings and errors are collected too.
+        start(PUBLICATION_PEER_PATH, {name, "lo", std::to_string(port), tcp_only ? "tcp" : "ipc"},
+              {{"PUBLICATION_PEER_IPC_DIR", ipc_folder()}}, true);
         EXPECT_FALSE(wait_for("^READY ").empty()) << name << " did not start";
-    }
-    ~Peer()
-    {
-        if (pid_ > 0) {
-            send("exit");
-            for (int i = 0; i < 150 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(20ms);
-            if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-        close(to_);
-        if (reader_.joinable())
-            reader_.join();
-        close(from_);
     }
     void send(const std::string &command)
     {
-        std::string line = command + "\n";
-        if (write(to_, line.data(), line.size()) != (ssize_t)line.size())
+        if (!write_line(command))
             ADD_FAILURE() << "could not send " << command;
     }
     // Sends a command and waits until the peer has run it.
@@ -114,36 +66,8 @@ public:
     }
     std::string wait_for(const std::string &pattern, std::chrono::milliseconds timeout = 8000ms)
     {
-        std::regex re(pattern);
-        auto end = std::chrono::steady_clock::now() + timeout;
-        do {
-            {
-                std::lock_guard<std::mutex> guard(mutex_);
-                for (const auto &l : lines_)
-                    if (std::regex_search(l, re))
-                        return l;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return "";
+        return find_line(pattern, timeout);
     }
-    size_t count(const std::string &pattern)
-    {
-        std::regex re(pattern);
-        std::lock_guard<std::mutex> guard(mutex_);
-        size_t n = 0;
-        for (const auto &l : lines_)
-            n += std::regex_search(l, re) ? 1 : 0;
-        return n;
-    }
-    bool alive() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 // Writes increasing values on the publisher until the receiver's input shows one: discovery,

@@ -1,6 +1,7 @@
 // Splits between processes on the loopback device: workers share the values of one output, a
 // late worker joins the rotation.
 #include "omb_test_support.h"
+#include "peer_process.h"
 
 #include <chrono>
 #include <csignal>
@@ -17,86 +18,18 @@ namespace {
 using namespace std::chrono_literals;
 
 // One split_peer process; its output lines are collected on a thread.
-class SplitPeer {
+class SplitPeer : public peer_process::PeerProcess {
 public:
     SplitPeer(const std::string &name, unsigned port)
     {
-        signal(SIGPIPE, SIG_IGN); // a peer that has left must not end the test with its pipe
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::string p = std::to_string(port);
-            execl(SPLIT_PEER_PATH, SPLIT_PEER_PATH, name.c_str(), p.c_str(), (char *)nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        reader_ = std::thread([this] {
-            std::string partial;
-            char buffer[4096];
-            ssize_t n;
-            while ((n = read(from_, buffer, sizeof buffer)) > 0) {
-                partial.append(buffer, (size_t)n);
-                size_t nl;
-                while ((nl = partial.find('\n')) != std::string::npos) {
-                    std::lock_guard<std::mutex> guard(mutex_);
-                    lines_.push_back(partial.substr(0, nl));
-                    partial.erase(0, nl + 1);
-                }
-            }
-        });
+        start(SPLIT_PEER_PATH, {name, std::to_string(port)});
     }
-    ~SplitPeer()
-    {
-        if (write(to_, "exit\n", 5) < 0)
-            kill(pid_, SIGKILL);
-        for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(20ms);
-        if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(to_);
-        reader_.join();
-        close(from_);
-    }
-    void send(const std::string &command)
-    {
-        std::string line = command + "\n";
-        ASSERT_EQ(write(to_, line.data(), line.size()), (ssize_t)line.size());
-    }
-    std::vector<std::string> lines()
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return lines_;
-    }
+    ~SplitPeer() { stop(100); }
+    void send(const std::string &command) { ASSERT_TRUE(write_line(command)); }
     bool wait_for(const std::string &pattern, std::chrono::milliseconds timeout = 8000ms)
     {
-        std::regex re(pattern);
-        auto end = std::chrono::steady_clock::now() + timeout;
-        do {
-            for (const auto &l : lines())
-                if (std::regex_search(l, re))
-                    return true;
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
+        return !find_line(pattern, timeout).empty();
     }
-
-private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 // Asks the owner for its worker count until it reaches n.
