@@ -5,26 +5,9 @@
 
 namespace {
 
-class Definitions : public FreshContext {
+class Definitions : public OneAgent {
 protected:
-    void SetUp() override
-    {
-        FreshContext::SetUp();
-        agent = ombagent_new("tester", false);
-    }
-    void TearDown() override
-    {
-        ombagent_destroy(&agent);
-        FreshContext::TearDown();
-    }
-    std::string json()
-    {
-        char *text = ombagent_definition_json(agent);
-        std::string result = text ? text : "";
-        free(text);
-        return result;
-    }
-    ombagent_t *agent = nullptr;
+    std::string json() { return definition_json(); }
 };
 
 TEST_F(Definitions, NewAgentHasOnlyItsNameAndClass)

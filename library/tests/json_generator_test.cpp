@@ -1,6 +1,6 @@
 // JSON generator (indented and compact text, trees, error lines) and the event parser.
 
-#include "ruvidevi.h"
+#include "omb_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Collects the lines the library logs on the console while it lives.
-class LogCapture {
-public:
-    LogCapture() : console_(omb_log_console())
-    {
-        omb_log_set_console(true);
-        testing::internal::CaptureStderr();
-    }
-    ~LogCapture()
-    {
-        if (!taken_)
-            testing::internal::GetCapturedStderr();
-        omb_log_set_console(console_);
-    }
-    std::string text()
-    {
-        if (!taken_) {
-            text_ = testing::internal::GetCapturedStderr();
-            taken_ = true;
-        }
-        return text_;
-    }
-
-private:
-    bool console_;
-    bool taken_ = false;
-    std::string text_;
-};
 
 std::string take(char *text)
 {

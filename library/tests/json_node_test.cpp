@@ -1,7 +1,7 @@
 // Parsed JSON trees: parsing (comments, trailing text, hostile input), number flags, lookup,
 // copy, insertion, files.
 
-#include "ruvidevi.h"
+#include "omb_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,35 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Collects the lines the library logs on the console while it lives.
-class LogCapture {
-public:
-    LogCapture() : console_(omb_log_console())
-    {
-        omb_log_set_console(true);
-        testing::internal::CaptureStderr();
-    }
-    ~LogCapture()
-    {
-        if (!taken_)
-            testing::internal::GetCapturedStderr();
-        omb_log_set_console(console_);
-    }
-    std::string text()
-    {
-        if (!taken_) {
-            text_ = testing::internal::GetCapturedStderr();
-            taken_ = true;
-        }
-        return text_;
-    }
-
-private:
-    bool console_;
-    bool taken_ = false;
-    std::string text_;
-};
 
 // Compact text of a tree, or "<none>".
 std::string compact(const omb_json_node_t *node)

@@ -12,26 +12,9 @@ const char *const kTwoElements = R"({"mappings": [
     {"fromInput": "i1", "toAgent": "a", "toOutput": "o1"},
     {"fromInput": "i2", "toAgent": "a", "toOutput": "o2"}], "splits": []})";
 
-class MappingDocuments : public FreshContext {
+class MappingDocuments : public OneAgent {
 protected:
-    void SetUp() override
-    {
-        FreshContext::SetUp();
-        agent = ombagent_new("tester", false);
-    }
-    void TearDown() override
-    {
-        ombagent_destroy(&agent);
-        FreshContext::TearDown();
-    }
-    std::string json()
-    {
-        char *text = ombagent_mapping_json(agent);
-        std::string result = text ? text : "";
-        free(text);
-        return result;
-    }
-    ombagent_t *agent = nullptr;
+    std::string json() { return mapping_json(); }
 };
 
 TEST(MappingEquality, Table)

@@ -14,25 +14,9 @@ uint64_t hash(const char *text)
     return mapping_djb2_hash(reinterpret_cast<const unsigned char *>(text));
 }
 
-class Mappings : public FreshContext {
+class Mappings : public OneAgent {
 protected:
-    void SetUp() override
-    {
-        FreshContext::SetUp();
-        agent = ombagent_new("tester", false);
-    }
-    void TearDown() override
-    {
-        ombagent_destroy(&agent);
-        FreshContext::TearDown();
-    }
-    std::string json()
-    {
-        char *text = ombagent_mapping_json(agent);
-        std::string result = text ? text : "";
-        free(text);
-        return result;
-    }
+    std::string json() { return mapping_json(); }
     std::vector<uint64_t> ids(zlist_t *list)
     {
         std::vector<uint64_t> result;
@@ -40,7 +24,6 @@ protected:
             result.push_back(static_cast<omb_mapping_element_t *>(e)->id);
         return result;
     }
-    ombagent_t *agent = nullptr;
 };
 
 TEST(MappingIds, Djb2Hash)

@@ -11,26 +11,10 @@
 
 namespace {
 
-class Constraints : public FreshContext {
+class Constraints : public OneAgent {
 protected:
-    void SetUp() override
-    {
-        FreshContext::SetUp();
-        agent = ombagent_new("constrained", false);
-    }
-    void TearDown() override
-    {
-        ombagent_destroy(&agent);
-        FreshContext::TearDown();
-    }
-    std::string json()
-    {
-        char *text = ombagent_definition_json(agent);
-        std::string result = text ? text : "";
-        free(text);
-        return result;
-    }
-    ombagent_t *agent = nullptr;
+    Constraints() : OneAgent("constrained") {}
+    std::string json() { return definition_json(); }
 };
 
 TEST(ConstraintLanguage, ParsesOrRefuses)

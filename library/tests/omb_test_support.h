@@ -16,6 +16,65 @@ protected:
     void TearDown() override { omb_clear_context(); }
 };
 
+// A text the library allocated, as a string ("" for none), freed.
+inline std::string take_text(char *text)
+{
+    std::string result = text ? text : "";
+    free(text);
+    return result;
+}
+
+// A fresh library context with one agent, named by the constructor.
+class OneAgent : public FreshContext {
+protected:
+    explicit OneAgent(const char *name = "tester") : name_(name) {}
+    void SetUp() override
+    {
+        FreshContext::SetUp();
+        agent = ombagent_new(name_, false);
+    }
+    void TearDown() override
+    {
+        ombagent_destroy(&agent);
+        FreshContext::TearDown();
+    }
+    std::string definition_json() { return take_text(ombagent_definition_json(agent)); }
+    std::string mapping_json() { return take_text(ombagent_mapping_json(agent)); }
+    ombagent_t *agent = nullptr;
+
+private:
+    const char *name_;
+};
+
+// Collects the lines the library logs on standard error while it lives.
+class LogCapture {
+public:
+    LogCapture() : console_(omb_log_console())
+    {
+        omb_log_set_console(true);
+        testing::internal::CaptureStderr();
+    }
+    ~LogCapture()
+    {
+        if (!taken_)
+            testing::internal::GetCapturedStderr();
+        omb_log_set_console(console_);
+    }
+    std::string text()
+    {
+        if (!taken_) {
+            text_ = testing::internal::GetCapturedStderr();
+            taken_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool console_;
+    bool taken_ = false;
+    std::string text_;
+};
+
 // Collects the console lines of the library (both streams) while it lives.
 class ConsoleCapture {
 public:
