@@ -3,6 +3,7 @@
 // at the same time from two threads.
 #include "omb_test_support.h"
 
+#include "peer_process.h"
 #include "zre_node.h"
 
 #include <atomic>
@@ -38,77 +39,18 @@ std::string chaos_ipc_folder()
 }
 
 // The writer: a publication_peer process with the integer output "out".
-class Writer {
+class Writer : public peer_process::PeerProcess {
 public:
     Writer(const std::string &name, unsigned port)
     {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::string p = std::to_string(port);
-            execl(PUBLICATION_PEER_PATH, PUBLICATION_PEER_PATH, name.c_str(), "lo", p.c_str(),
-                  "tcp", (char *)nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        reader_ = std::thread([this] {
-            char buffer[4096];
-            std::string partial;
-            ssize_t n;
-            while ((n = read(from_, buffer, sizeof(buffer))) > 0) {
-                partial.append(buffer, (size_t)n);
-                std::lock_guard<std::mutex> guard(mutex_);
-                if (partial.find("READY ") != std::string::npos)
-                    ready_ = true;
-                if (partial.size() > 65536)
-                    partial.erase(0, partial.size() - 1024);
-            }
-        });
-        for (int i = 0; i < 500 && !ready(); ++i)
-            std::this_thread::sleep_for(10ms);
-        EXPECT_TRUE(ready()) << name << " did not start";
-    }
-    ~Writer()
-    {
-        send("exit");
-        for (int i = 0; i < 150 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(20ms);
-        if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(to_);
-        reader_.join();
-        close(from_);
-    }
-    bool ready()
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return ready_;
+        start(PUBLICATION_PEER_PATH, {name, "lo", std::to_string(port), "tcp"});
+        EXPECT_FALSE(find_line("READY ", 5000ms).empty()) << name << " did not start";
     }
     void send(const std::string &command)
     {
-        std::string line = command + "\n";
-        if (write(to_, line.data(), line.size()) != (ssize_t)line.size())
+        if (!write_line(command))
             ADD_FAILURE() << "could not send " << command;
     }
-    bool alive() { return waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    bool ready_ = false;
 };
 
 std::atomic<int> s_last_value{-1};
