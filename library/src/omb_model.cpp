@@ -632,6 +632,14 @@ void model_LOCKED_handle_io_callbacks(ombagent_t *agent, omb_io_t *io)
         s_handle_io_callbacks(agent, uuid, type, name);
 }
 
+void model_LOCKED_handle_named_io_callbacks(ombagent_t *agent, const char *uuid,
+                                            omb_io_type_t type, const char *name)
+{
+    if (!agent || !uuid || !name)
+        return;
+    s_handle_io_callbacks(agent, uuid, type, name);
+}
+
 // ---- writers ---------------------------------------------------------------------------------
 
 namespace {

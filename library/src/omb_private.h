@@ -152,6 +152,10 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
 // Calls the observers of an IO after a write; takes the model mutex itself and releases it
 // around each callback; called without holding it.
 void model_LOCKED_handle_io_callbacks(ombagent_t *agent, omb_io_t *io);
+// The same for an IO known by name (no walk of the IO tables to check the record); `uuid` is
+// the agent's uuid, read while the mutex was held.
+void model_LOCKED_handle_named_io_callbacks(ombagent_t *agent, const char *uuid,
+                                            omb_io_type_t type, const char *name);
 // The current value of an IO as a new text (caller frees), or NULL.
 char *s_model_get_io_value_as_string(omb_io_t *io);
 // Checks a value against the IO's constraint; logs the refusal and returns false.

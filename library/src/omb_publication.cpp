@@ -144,9 +144,10 @@ void s_deliver_value(const std::string &publisher,
             omb_io_t *io = model_write(agent, input.c_str(), OMB_INPUT_T, value.type,
                                        has_bytes ? (void *)value.bytes.data() : nullptr,
                                        has_bytes ? value.bytes.size() : 0);
-            if (io) {
+            if (io && io->callbacks && zlist_size(io->callbacks) > 0) {
                 model_read_write_unlock(__func__, __LINE__);
-                model_LOCKED_handle_io_callbacks(agent, io);
+                model_LOCKED_handle_named_io_callbacks(agent, uuid.c_str(), OMB_INPUT_T,
+                                                       input.c_str());
                 model_read_write_lock(__func__, __LINE__);
             }
             if (!core_agent_is_created(uuid.c_str()) || !agent->uuid)
