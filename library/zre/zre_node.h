@@ -75,7 +75,7 @@ public:
     void setVerbose(bool verbose);
     void setLogger(LogFn logger);
     void setPort(int udpPort);                                   // beacon port (default 5670)
-    // Beacon interface by name ("lo", "eth0") or IPv4 address ("127.0.0.1"); empty = the first
+    // Beacon interface by name (such as "lo") or IPv4 address ("127.0.0.1"); empty = the first
     // broadcast-capable interface. False when no such interface is up.
     bool setInterface(const std::string& nameOrAddress);
     // Gossip discovery: bind the mailbox on this TCP endpoint and send no beacons.
