@@ -1,60 +1,14 @@
 #include "ZkDebounce.h"
 
-ZkDebounce::ZkDebounce(QObject* parent)
-    : QObject(parent)
+void ZkDebounce::_onInputChanged()
 {
-    _timer.setSingleShot(true);
-    _timer.setInterval(_delay);
-    connect(&_timer, &QTimer::timeout, this, &ZkDebounce::_onTimerTriggered);
-}
-
-ZkDebounce::~ZkDebounce()
-{
-    _timer.disconnect(this);
-    _timer.stop();
-}
-
-void ZkDebounce::setdelay(int value)
-{
-    value = qMax(0, value);
-    if (value != _delay) {
-        _delay = value;
-        _timer.setInterval(value);
-        Q_EMIT delayChanged();
+    const bool leading = _updateBehavior == ZkUpdateBehavior::LEADING_AND_TRAILING || _updateBehavior == ZkUpdateBehavior::LEADING;
+    if (leading && !_timer.isActive()) {
+        _pending = false;
+        _outputInput();
     }
-}
-
-void ZkDebounce::setupdateBehavior(ZkUpdateBehavior::Value value)
-{
-    if (value != _updateBehavior) {
-        _updateBehavior = value;
-        Q_EMIT updateBehaviorChanged();
-    }
-}
-
-void ZkDebounce::setinputValue(const QVariant& value)
-{
-    if (value == _inputValue) {
-        return;
-    }
-    _inputValue = value;
-    if (_completed) {
-        _pending = true;
-        const bool leading = _updateBehavior == ZkUpdateBehavior::LEADING_AND_TRAILING || _updateBehavior == ZkUpdateBehavior::LEADING;
-        if (leading && !_timer.isActive()) {
-            _pending = false;
-            _outputInput();
-        }
-        // Every change restarts the quiet period.
-        _timer.start();
-    }
-    Q_EMIT inputValueChanged();
-}
-
-void ZkDebounce::componentComplete()
-{
-    _completed = true;
-    _outputInput();
+    // Every change restarts the quiet period.
+    _timer.start();
 }
 
 void ZkDebounce::_onTimerTriggered()
@@ -65,13 +19,5 @@ void ZkDebounce::_onTimerTriggered()
     _pending = false;
     if (_updateBehavior != ZkUpdateBehavior::LEADING) {
         _outputInput();
-    }
-}
-
-void ZkDebounce::_outputInput()
-{
-    if (_outputValue != _inputValue) {
-        _outputValue = _inputValue;
-        Q_EMIT outputValueChanged();
     }
 }
