@@ -1197,6 +1197,15 @@ std::string s_port_of(const char *endpoint)
     return colon ? colon + 1 : "";
 }
 
+// The port a socket is bound to, read back from the socket (right after a bind on port 0).
+std::string s_bound_port(zsock_t *socket)
+{
+    char *bound = zsock_last_endpoint(socket);
+    std::string port = s_port_of(bound);
+    zstr_free(&bound);
+    return port;
+}
+
 // Applies security and the high-water mark, then binds. Returns false on failure.
 bool s_bind_pub(zsock_t *socket, const char *endpoint)
 {
@@ -1352,18 +1361,20 @@ omb_result_t s_network_setup(void)
         node->setHeader(zhash_cursor(ctx->peer_headers), static_cast<const char *>(v));
     s_unlock_zyre_peer(__func__, __LINE__);
 
-    // Publication socket.
+    // Publication socket. Without a configured port the system picks a free one at once (port 0):
+    // probing a range port by port costs one failed bind per port taken, which adds up when
+    // many agents start together.
     std::string endpoint = ctx->network_publishing_port
                                ? std::string("tcp://") + ctx->ip_address + ":" +
                                      std::to_string(ctx->network_publishing_port)
-                               : std::string("tcp://") + ctx->ip_address + ":*";
+                               : std::string("tcp://") + ctx->ip_address + ":0";
     ctx->publisher = zsock_new(ZMQ_PUB);
     omb_ASSERT_ALLOC(ctx->publisher);
     if (!s_bind_pub(ctx->publisher, endpoint.c_str())) {
         NET_LOG(OMB_LOG_ERROR, "zsock_new_pub(%s): %s", endpoint.c_str(), strerror(errno));
         return fail();
     }
-    std::string headers_publisher = s_port_of(zsock_endpoint(ctx->publisher));
+    std::string headers_publisher = s_bound_port(ctx->publisher);
 
     std::string ipc_endpoint;
     if (ctx->network_allow_ipc) {
@@ -1400,7 +1411,7 @@ omb_result_t s_network_setup(void)
     std::string log_endpoint = ctx->network_log_stream_port
                                    ? std::string("tcp://") + ctx->ip_address + ":" +
                                          std::to_string(ctx->network_log_stream_port)
-                                   : std::string("tcp://") + ctx->ip_address + ":*";
+                                   : std::string("tcp://") + ctx->ip_address + ":0";
     zsock_t *logger = zsock_new(ZMQ_PUB);
     omb_ASSERT_ALLOC(logger);
     if (!s_bind_pub(logger, log_endpoint.c_str())) {
@@ -1425,7 +1436,7 @@ omb_result_t s_network_setup(void)
         node->setHeader("ipc", ipc_endpoint);
     if (!inproc_endpoint.empty())
         node->setHeader("inproc", inproc_endpoint);
-    node->setHeader("logger", s_port_of(zsock_endpoint(ctx->logger)));
+    node->setHeader("logger", s_bound_port(ctx->logger));
     node->setHeader("pid", std::to_string(ctx->process_id));
     node->setHeader("commandline", network_mask_command_line(command_line.c_str()));
     node->setHeader("hostname", hostname);
