@@ -59,9 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (zframe_t *last = zmsg_last(msg)) {
         publication_value value;
         if (!publication_decode_value(decoder_type, last, value)) {
-            if (!publication_value_size_is_valid(value.type, value.bytes.size()))
+            if (!publication_value_size_is_valid(value.type, value.size))
                 __builtin_trap();
-            if (value.type == OMB_STRING_T && !value.bytes.empty() && value.bytes.back() != '\0')
+            if (value.size > 0 && !value.data)
+                __builtin_trap();
+            if (value.type == OMB_STRING_T && value.size > 0 && value.data[value.size - 1] != '\0')
                 __builtin_trap();
         }
     }

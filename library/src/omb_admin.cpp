@@ -233,6 +233,8 @@ bool s_line_is_wanted(omb_log_level_t level)
 
 } // namespace
 
+bool admin_log_is_wanted(omb_log_level_t level) { return s_line_is_wanted(level); }
+
 const char *admin_log_level_word(omb_log_level_t level)
 {
     return s_valid_level(level) ? s_level_words[level] : "";

@@ -209,6 +209,7 @@ void core_init_context(void)
     ctx->zyre_peers = zhash_new();
     ctx->zyre_callbacks = zlist_new();
     ctx->agents = zhash_new();
+    mapping_note_change();
     ctx->created_agents = zhash_new();
     ctx->remote_agents = zhash_new();
     ctx->splitters = zlist_new();
@@ -404,6 +405,7 @@ void ombagent_destroy(ombagent_t **agent_handle)
     if (core_context) {
         zhash_delete(core_context->created_agents, agent->uuid);
         zhash_delete(core_context->agents, agent->uuid);
+    mapping_note_change();
     }
     if (core_agent == agent)
         core_agent = nullptr;
@@ -465,6 +467,7 @@ omb_result_t ombagent_activate(ombagent_t *agent)
     agent->network_need_to_send_definition_update = true;
     agent->network_activation_during_runtime = true;
     zhash_insert(core_context->agents, agent->uuid, agent);
+    mapping_note_change();
     core_node_group(agent->omb_channel, true);
 
     const std::string my_uuid = agent->uuid;
@@ -568,6 +571,7 @@ omb_result_t ombagent_deactivate(ombagent_t *agent)
         core_node_group(agent->omb_channel, false);
     }
     zhash_delete(core_context->agents, agent->uuid);
+    mapping_note_change();
     agent->context = nullptr;
     s_call_activation_observers(agent, false);
     model_read_write_unlock(__func__, __LINE__);

@@ -1,11 +1,20 @@
 // Mappings: the record of mapping and split elements of an agent, and the operations on it.
 #include "omb_private.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_set>
+
+namespace {
+std::atomic<uint64_t> s_mappings_generation{1};
+}
+
+void mapping_note_change(void) { s_mappings_generation.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t mapping_generation(void) { return s_mappings_generation.load(std::memory_order_relaxed); }
 
 // ---- records ---------------------------------------------------------------------------------
 
@@ -84,6 +93,7 @@ void mapping_free_mapping(omb_mapping_t **mapping)
     omb_mapping_t *m = *mapping;
     if (!m)
         return;
+    mapping_note_change();
     s_free_string(&m->json);
     s_free_string(&m->json_legacy);
     s_free_elements(&m->map_elements);
@@ -95,6 +105,7 @@ void mapping_free_mapping(omb_mapping_t **mapping)
 void mapping_update_json(omb_mapping_t *mapping)
 {
     omb_REQUIRE(mapping);
+    mapping_note_change();
     char *json = parser_export_mapping(mapping);
     char *legacy = parser_export_mapping_legacy(mapping);
     s_free_string(&mapping->json);

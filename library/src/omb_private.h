@@ -123,6 +123,9 @@ void admin_log_named(const char *agent_name, omb_log_level_t level, const char *
 // length + 1 bytes; the result is cut to length characters.
 void admin_make_file_path(const char *source, char *destination, size_t length);
 const char *admin_log_level_word(omb_log_level_t level);
+// Whether a line of this level goes to any output: work that only feeds a log line is skipped
+// when it does not.
+bool admin_log_is_wanted(omb_log_level_t level);
 void admin_close_log_file(void);  // under the model mutex, by omb_clear_context
 
 // ---- definitions ---------------------------------------------------------------------------
@@ -171,6 +174,10 @@ void core_set_output_publish_hook(omb_publish_output_fn *hook);
 omb_mapping_t *mapping_new(void);
 void mapping_free_mapping(omb_mapping_t **mapping);
 void mapping_update_json(omb_mapping_t *mapping);
+// A counter that moves whenever a mapping changes or an agent joins or leaves the agents table,
+// for caches of who maps what.
+void mapping_note_change(void);
+uint64_t mapping_generation(void);
 void mapping_free_mapping_element(omb_mapping_element_t **element);
 // Mapping internals shared with the reader and the splits.
 // The id of an element: mapping_djb2_hash of "input.agent.output".
@@ -354,8 +361,16 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io);
 // none) and its timestamp (OMB_RT_UNSET when plain).
 struct publication_value {
     omb_io_value_type_t type = OMB_UNKNOWN_T;
-    std::string bytes;
+    // The value's bytes: inside the decoded frame, which must outlive this record, or in
+    // `storage` when they had to be changed (a string given its NUL).
+    const char *data = nullptr;
+    size_t size = 0;
     int64_t timestamp = OMB_RT_UNSET;
+    std::string storage;
+
+    publication_value() = default;
+    publication_value(const publication_value &) = delete;
+    publication_value &operator=(const publication_value &) = delete;
 };
 // Whether a value of this type may have this many bytes: integer 4, double 8, bool 1; strings,
 // impulsions and data any.

@@ -8,14 +8,18 @@
 
 #include <zmq.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/time.h>
 #include <time.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -50,26 +54,26 @@ std::string s_name_of(const ombagent_t *agent)
                                                                   : OMB_DEFAULT_AGENT_NAME;
 }
 
-// The value bytes of an output as published.
-std::string s_value_bytes(const omb_io_t *io)
+// The value bytes of an output as published; `byte` holds a bool's.
+std::string_view s_value_bytes(const omb_io_t *io, char &byte)
 {
     switch (io->value_type) {
     case OMB_INTEGER_T:
-        return std::string(reinterpret_cast<const char *>(&io->value.i), sizeof(int));
+        return {reinterpret_cast<const char *>(&io->value.i), sizeof(int)};
     case OMB_DOUBLE_T:
-        return std::string(reinterpret_cast<const char *>(&io->value.d), sizeof(double));
+        return {reinterpret_cast<const char *>(&io->value.d), sizeof(double)};
     case OMB_STRING_T:
-        return io->value.s ? std::string(io->value.s, strlen(io->value.s) + 1) : std::string();
-    case OMB_BOOL_T: {
-        char byte = io->value.b ? 1 : 0;
-        return std::string(&byte, 1);
-    }
+        return io->value.s ? std::string_view(io->value.s, strlen(io->value.s) + 1)
+                           : std::string_view();
+    case OMB_BOOL_T:
+        byte = io->value.b ? 1 : 0;
+        return {&byte, 1};
     case OMB_DATA_T:
         return io->value.data && io->value_size
-                   ? std::string(static_cast<const char *>(io->value.data), io->value_size)
-                   : std::string();
+                   ? std::string_view(static_cast<const char *>(io->value.data), io->value_size)
+                   : std::string_view();
     default:
-        return std::string();
+        return {};
     }
 }
 
@@ -97,92 +101,125 @@ void s_push_inproc(zmsg_t *msg)
     s_send_wake_locked_queue();
 }
 
-// ---- delivery ------------------------------------------------------------------------------------
+// ---- who maps what in this process --------------------------------------------------------------
+// The inputs of this process's agents mapped to each (publisher name, output name), built again
+// from the mappings when they or the agents table change. Model mutex held for every use.
 
-// One input of one agent to write, gathered before any lock release.
-struct Target {
-    ombagent_t *agent;
+struct LocalTarget {
     std::string uuid;
-    std::vector<std::string> inputs;
+    std::string input;
 };
+using LocalTargets = std::vector<LocalTarget>;
 
-// Writes one received value on every mapped input; model mutex held, released around observers.
-void s_deliver_value(const std::string &publisher,
-                     const std::string &output, const publication_value &value)
+struct LocalMappings {
+    uint64_t generation = 0;
+    std::unordered_map<std::string, std::shared_ptr<const LocalTargets>> by_source;
+    std::string key; // lookup buffer
+};
+LocalMappings s_local;
+
+void s_source_key(std::string &key, std::string_view publisher, std::string_view output)
 {
-    // One walk of the table: the agents still there when their turn comes get the value.
-    std::vector<std::string> uuids;
-    uuids.reserve(zhash_size(core_context->agents));
-    for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
-        uuids.emplace_back(zhash_cursor(core_context->agents));
-    for (const std::string &uuid : uuids) {
-        auto *agent = static_cast<ombagent_t *>(zhash_lookup(core_context->agents, uuid.c_str()));
-        if (!agent)
-            continue;
-        std::vector<std::string> inputs;
-        if (agent->mapping && agent->mapping->map_elements)
-            for (void *e = zlist_first(agent->mapping->map_elements); e;
-                 e = zlist_next(agent->mapping->map_elements)) {
-                auto *element = static_cast<omb_mapping_element_t *>(e);
-                if (!element->to_agent || !element->to_output || !element->from_input ||
-                    publisher != element->to_agent || output != element->to_output)
-                    continue;
-                if (!model_find_io_by_name(agent, element->from_input, OMB_INPUT_T)) {
-                    omb_LOG_WARN(agent,
-                                 "Input %s is missing in our definition but expected in our "
-                                 "mapping with %s.%s",
-                                 element->from_input, element->to_agent, element->to_output);
-                    continue;
-                }
-                inputs.push_back(element->from_input);
-            }
-        for (const std::string &input : inputs) {
-            if (!core_agent_is_created(uuid.c_str()) || !agent->uuid)
-                break;
-            agent->rt_current_timestamp = value.timestamp;
-            const bool has_bytes = !value.bytes.empty() && value.type != OMB_IMPULSION_T;
-            omb_io_t *io = model_write(agent, input.c_str(), OMB_INPUT_T, value.type,
-                                       has_bytes ? (void *)value.bytes.data() : nullptr,
-                                       has_bytes ? value.bytes.size() : 0);
-            if (io && io->callbacks && zlist_size(io->callbacks) > 0) {
-                model_read_write_unlock(__func__, __LINE__);
-                model_LOCKED_handle_named_io_callbacks(agent, uuid.c_str(), OMB_INPUT_T,
-                                                       input.c_str());
-                model_read_write_lock(__func__, __LINE__);
-            }
-            if (!core_agent_is_created(uuid.c_str()) || !agent->uuid)
-                break;
-            agent->rt_current_timestamp = OMB_RT_UNSET;
-        }
-    }
+    key.assign(publisher);
+    key.push_back('\0'); // names hold no NUL
+    key.append(output);
 }
 
-// Whether an agent of this process maps the output: only then does the value take the
-// in-process path (the default agent alone would otherwise get every value of the program).
-// Callers may be walking the agents table: its cursor is put back where it was.
-bool s_mapped_in_process(const std::string &publisher, const std::string &output)
+void s_rebuild_local_mappings()
 {
+    std::unordered_map<std::string, LocalTargets> built;
+    std::string key;
+    // Callers may be walking the agents table: its cursor is put back where it was.
     zhash_t *agents = core_context->agents;
     const char *cursor = zhash_cursor(agents);
-    char saved[OMB_MAX_AGENT_NAME_LENGTH + 64] = "";
-    if (cursor)
-        snprintf(saved, sizeof saved, "%s", cursor);
-    bool mapped = false;
-    for (void *a = zhash_first(agents); a && !mapped; a = zhash_next(agents)) {
+    const std::string saved = cursor ? cursor : "";
+    for (void *a = zhash_first(agents); a; a = zhash_next(agents)) {
         auto *agent = static_cast<ombagent_t *>(a);
-        if (!agent->mapping || !agent->mapping->map_elements)
+        if (!agent->uuid || !agent->mapping || !agent->mapping->map_elements)
             continue;
-        for (void *e = zlist_first(agent->mapping->map_elements); e && !mapped;
+        for (void *e = zlist_first(agent->mapping->map_elements); e;
              e = zlist_next(agent->mapping->map_elements)) {
             auto *element = static_cast<omb_mapping_element_t *>(e);
-            mapped = element->to_agent && element->to_output && publisher == element->to_agent &&
-                     output == element->to_output;
+            if (!element->to_agent || !element->to_output || !element->from_input)
+                continue;
+            s_source_key(key, element->to_agent, element->to_output);
+            built[key].push_back({agent->uuid, element->from_input});
         }
     }
     if (cursor)
-        for (void *a = zhash_first(agents); a && !streq(zhash_cursor(agents), saved);)
+        for (void *a = zhash_first(agents); a && saved != zhash_cursor(agents);)
             a = zhash_next(agents);
-    return mapped;
+    s_local.by_source.clear();
+    for (auto &[source, targets] : built)
+        s_local.by_source.emplace(source, std::make_shared<const LocalTargets>(std::move(targets)));
+}
+
+// The inputs of this process mapped to the output, or null when none is.
+std::shared_ptr<const LocalTargets> s_local_targets(std::string_view publisher,
+                                                    std::string_view output)
+{
+    const uint64_t generation = mapping_generation();
+    if (s_local.generation != generation) {
+        s_rebuild_local_mappings();
+        s_local.generation = generation;
+    }
+    if (s_local.by_source.empty())
+        return nullptr;
+    s_source_key(s_local.key, publisher, output);
+    auto found = s_local.by_source.find(s_local.key);
+    return found == s_local.by_source.end() ? nullptr : found->second;
+}
+
+bool s_still_mapped(const LocalTarget &target, std::string_view publisher, std::string_view output)
+{
+    std::shared_ptr<const LocalTargets> now = s_local_targets(publisher, output);
+    if (now)
+        for (const LocalTarget &t : *now)
+            if (t.uuid == target.uuid && t.input == target.input)
+                return true;
+    return false;
+}
+
+// ---- delivery ------------------------------------------------------------------------------------
+
+// Writes one received value on every mapped input; model mutex held, released around observers.
+void s_deliver_value(std::string_view publisher, std::string_view output,
+                     const publication_value &value)
+{
+    const std::shared_ptr<const LocalTargets> targets = s_local_targets(publisher, output);
+    if (!targets)
+        return;
+    const uint64_t generation = mapping_generation();
+    for (const LocalTarget &target : *targets) {
+        // Observers ran with the mutex released: what they unmapped gets nothing more.
+        if (mapping_generation() != generation && !s_still_mapped(target, publisher, output))
+            continue;
+        auto *agent =
+            static_cast<ombagent_t *>(zhash_lookup(core_context->agents, target.uuid.c_str()));
+        if (!agent || !agent->uuid)
+            continue;
+        if (!model_find_io_by_name(agent, target.input.c_str(), OMB_INPUT_T)) {
+            omb_LOG_WARN(agent,
+                         "Input %s is missing in our definition but expected in our mapping with "
+                         "%.*s.%.*s",
+                         target.input.c_str(), (int)publisher.size(), publisher.data(),
+                         (int)output.size(), output.data());
+            continue;
+        }
+        agent->rt_current_timestamp = value.timestamp;
+        const bool has_bytes = value.size > 0 && value.type != OMB_IMPULSION_T;
+        omb_io_t *io = model_write(agent, target.input.c_str(), OMB_INPUT_T, value.type,
+                                   has_bytes ? const_cast<char *>(value.data) : nullptr,
+                                   has_bytes ? value.size : 0);
+        if (io && io->callbacks && zlist_size(io->callbacks) > 0) {
+            model_read_write_unlock(__func__, __LINE__);
+            model_LOCKED_handle_named_io_callbacks(agent, target.uuid.c_str(), OMB_INPUT_T,
+                                                   target.input.c_str());
+            model_read_write_lock(__func__, __LINE__);
+        }
+        if (core_agent_is_created(target.uuid.c_str()) && agent->uuid)
+            agent->rt_current_timestamp = OMB_RT_UNSET;
+    }
 }
 
 // Whether the publishing remote agent is still there (the in-process one always is).
@@ -193,10 +230,11 @@ bool s_remote_alive(const char *remote_uuid)
 
 // ---- sub-message encoding --------------------------------------------------------------------
 
-std::string s_encode_frames(const std::string &first, const std::string &second)
+std::string s_encode_frames(std::string_view first, std::string_view second)
 {
     std::string out;
-    for (const std::string *frame : {&first, &second}) {
+    out.reserve(first.size() + second.size() + 10);
+    for (const std::string_view *frame : {&first, &second}) {
         size_t size = frame->size();
         if (size < 255) {
             out.push_back((char)size);
@@ -212,8 +250,8 @@ std::string s_encode_frames(const std::string &first, const std::string &second)
     return out;
 }
 
-// The frames of an encoded sub-message; false when the bytes are not one.
-bool s_decode_frames(const unsigned char *data, size_t size, std::vector<std::string> &frames)
+// The frames of an encoded sub-message (views into `data`); false when the bytes are not one.
+bool s_decode_frames(const unsigned char *data, size_t size, std::vector<std::string_view> &frames)
 {
     size_t at = 0;
     while (at < size) {
@@ -305,13 +343,24 @@ void s_update_subscriptions(ombagent_t *agent, omb_remote_agent_t *remote)
 
 // ---- receiving -----------------------------------------------------------------------------------
 
+// At most this many publications are read from one socket per wake-up of the loop: what has
+// arrived meanwhile is read without polling again, and the other sockets still get their turn.
+constexpr int kReadBatch = 64;
+
 int s_read_publication(zloop_t *, zsock_t *socket, void *)
 {
     model_read_write_lock(__func__, __LINE__);
-    zmsg_t *msg = zmsg_recv(socket);
-    if (msg && zmsg_size(msg) > 0)
-        publication_handle_received(msg);
-    zmsg_destroy(&msg);
+    for (int i = 0; i < kReadBatch; ++i) {
+        // The first is known to be there; the next ones only when they have arrived.
+        if (i > 0 && !(zsock_events(socket) & ZMQ_POLLIN))
+            break;
+        zmsg_t *msg = zmsg_recv(socket);
+        if (!msg)
+            break;
+        if (zmsg_size(msg) > 0)
+            publication_handle_received(msg);
+        zmsg_destroy(&msg);
+    }
     model_read_write_unlock(__func__, __LINE__);
     return 0;
 }
@@ -436,59 +485,82 @@ const char *publication_decode_value(int type, zframe_t *frame, publication_valu
     if (!frame)
         return "is NULL";
     out.timestamp = OMB_RT_UNSET;
+    out.storage.clear();
+    std::string_view bytes(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
     if (type <= 6) {
         out.type = (omb_io_value_type_t)type;
-        out.bytes.assign(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
     } else {
         out.type = (omb_io_value_type_t)(type - 6);
-        std::vector<std::string> frames;
+        std::vector<std::string_view> frames;
         if (!s_decode_frames(zframe_data(frame), zframe_size(frame), frames) || frames.size() != 2)
             return "is corrupted";
         if (frames[1].size() < sizeof(int64_t))
             return "timestamp";
         memcpy(&out.timestamp, frames[1].data(), sizeof(int64_t));
-        out.bytes = std::move(frames[0]);
+        bytes = frames[0];
     }
-    if (!publication_value_size_is_valid(out.type, out.bytes.size()))
+    if (!publication_value_size_is_valid(out.type, bytes.size()))
         return "has a wrong size for its type";
-    if (out.type == OMB_STRING_T && !out.bytes.empty() && out.bytes.back() != '\0')
-        out.bytes.push_back('\0');
     if (out.type == OMB_IMPULSION_T)
-        out.bytes.clear();
+        bytes = {};
+    if (out.type == OMB_STRING_T && !bytes.empty() && bytes.back() != '\0') {
+        out.storage.assign(bytes);
+        out.storage.push_back('\0');
+        bytes = out.storage;
+    }
+    out.data = bytes.empty() ? nullptr : bytes.data();
+    out.size = bytes.size();
     return nullptr;
 }
 
-void network_deliver_publication(const char *remote_uuid, const char *publisher_name, zmsg_t *msg)
+namespace {
+
+// A frame's text as a C string would read it: up to its first NUL, at most `limit` bytes.
+std::string_view s_frame_text(zframe_t *frame, size_t limit)
 {
-    omb_REQUIRE(publisher_name);
-    omb_REQUIRE(msg);
-    const std::string publisher = publisher_name;
-    const std::string remote = remote_uuid ? remote_uuid : "";
+    const char *data = reinterpret_cast<const char *>(zframe_data(frame));
+    return {data, strnlen(data, std::min(zframe_size(frame), limit))};
+}
+
+// Delivers groups of (output name, type, value) frames; the first group's output name is
+// `first_output` when given (it came in the topic), otherwise a frame like the others.
+void s_deliver_groups(const char *remote_uuid, std::string_view publisher,
+                      std::string_view first_output, zmsg_t *msg)
+{
     if (core_context->is_frozen) {
         omb_log(OMB_LOG_DEBUG, __func__,
-                "Message received from %s but all traffic in our agent is currently frozen",
-                publisher.c_str());
+                "Message received from %.*s but all traffic in our agent is currently frozen",
+                (int)publisher.size(), publisher.data());
         return;
     }
-    while (zmsg_size(msg) > 0) {
-        char *name = zmsg_popstr(msg);
-        if (!name) {
-            omb_log(OMB_LOG_ERROR, __func__,
-                    "output name is NULL in received publication : rejecting");
-            return;
+    const std::string remote = remote_uuid ? remote_uuid : "";
+    bool first = !first_output.empty();
+    while (first || zmsg_size(msg) > 0) {
+        std::string output;
+        if (first) {
+            output.assign(first_output);
+            first = false;
+        } else {
+            zframe_t *name = zmsg_pop(msg);
+            if (!name) {
+                omb_log(OMB_LOG_ERROR, __func__,
+                        "output name is NULL in received publication : rejecting");
+                return;
+            }
+            output.assign(s_frame_text(name, OMB_MAX_IO_NAME_LENGTH + 1));
+            zframe_destroy(&name);
         }
-        std::string output(name, strnlen(name, OMB_MAX_IO_NAME_LENGTH + 1));
-        zstr_free(&name);
-        char *type_text = zmsg_popstr(msg);
-        if (!type_text) {
+        zframe_t *type_frame = zmsg_pop(msg);
+        if (!type_frame) {
             omb_log(OMB_LOG_ERROR, __func__,
                     "output type is NULL in received publication : rejecting");
             return;
         }
+        const std::string type_text(s_frame_text(type_frame, zframe_size(type_frame)));
+        zframe_destroy(&type_frame);
         char *end = nullptr;
-        long type = strtol(type_text, &end, 10);
-        const bool numeric = end != type_text && *end == '\0';
-        zstr_free(&type_text);
+        long type = strtol(type_text.c_str(), &end, 10);
+        const bool numeric = end != type_text.c_str() && *end == '\0';
         if (!numeric || type < 1 || type > 12) {
             omb_log(OMB_LOG_ERROR, __func__,
                     "output value type is not valid (%d) in received publication : rejecting",
@@ -498,65 +570,149 @@ void network_deliver_publication(const char *remote_uuid, const char *publisher_
         zframe_t *frame = zmsg_pop(msg);
         publication_value value;
         const char *problem = publication_decode_value((int)type, frame, value);
-        zframe_destroy(&frame);
-        if (problem && streq(problem, "timestamp")) {
-            omb_log(OMB_LOG_ERROR, __func__,
-                    "timestamp from %s is NULL in received publication : rejecting", output.c_str());
-            return;
-        }
         if (problem) {
-            omb_log(OMB_LOG_ERROR, __func__, "value from %s %s in received publication : rejecting",
-                    output.c_str(), problem);
+            if (streq(problem, "timestamp"))
+                omb_log(OMB_LOG_ERROR, __func__,
+                        "timestamp from %s is NULL in received publication : rejecting",
+                        output.c_str());
+            else
+                omb_log(OMB_LOG_ERROR, __func__,
+                        "value from %s %s in received publication : rejecting", output.c_str(),
+                        problem);
+            zframe_destroy(&frame);
             return;
         }
         s_deliver_value(publisher, output, value);
+        zframe_destroy(&frame);
         if (remote_uuid && !s_remote_alive(remote.c_str()))
             return;
     }
 }
 
+} // namespace
+
+void network_deliver_publication(const char *remote_uuid, const char *publisher_name, zmsg_t *msg)
+{
+    omb_REQUIRE(publisher_name);
+    omb_REQUIRE(msg);
+    const std::string publisher = publisher_name;
+    s_deliver_groups(remote_uuid, publisher, {}, msg);
+}
+
 void publication_handle_received(zmsg_t *msg)
 {
-    char *topic = zmsg_popstr(msg);
+    zframe_t *topic = zmsg_pop(msg);
     if (!topic) {
         omb_log(OMB_LOG_ERROR, __func__, "publication id is NULL in received publication : rejecting");
         return;
     }
-    const size_t length = strnlen(topic, kMaxTopic + 1);
-    if (length < kUuidLength + 1 || length > kMaxTopic) {
-        std::string shown(topic, length < 64 ? length : 64);
+    const std::string_view text = s_frame_text(topic, kMaxTopic + 1);
+    if (text.size() < kUuidLength + 1 || text.size() > kMaxTopic) {
+        std::string shown(text.substr(0, 64));
         omb_log(OMB_LOG_ERROR, __func__, "publication id '%s' is missing information : rejecting",
                 shown.c_str());
-        zstr_free(&topic);
+        zframe_destroy(&topic);
         return;
     }
-    std::string uuid(topic, kUuidLength);
-    std::string output(topic + kUuidLength + 1);
-    zstr_free(&topic);
-    auto *remote =
-        static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid.c_str()));
+    char uuid[kUuidLength + 1];
+    memcpy(uuid, text.data(), kUuidLength);
+    uuid[kUuidLength] = '\0';
+    auto *remote = static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid));
     if (!remote) {
-        omb_log(OMB_LOG_ERROR, __func__, "no remote agent with uuid '%s' : rejecting", uuid.c_str());
-        return;
+        omb_log(OMB_LOG_ERROR, __func__, "no remote agent with uuid '%s' : rejecting", uuid);
+    } else {
+        // Copied: the remote agent may go while input observers run.
+        const std::string name = remote->definition && remote->definition->name
+                                     ? remote->definition->name
+                                     : OMB_DEFAULT_AGENT_NAME;
+        const std::string_view output = text.substr(kUuidLength + 1);
+        if (output.empty()) {
+            zmsg_pushstr(msg, "");
+            s_deliver_groups(uuid, name, {}, msg);
+        } else {
+            s_deliver_groups(uuid, name, output, msg);
+        }
     }
-    zmsg_pushstr(msg, output.c_str());
-    std::string name = remote->definition && remote->definition->name ? remote->definition->name
-                                                                      : OMB_DEFAULT_AGENT_NAME;
-    network_deliver_publication(uuid.c_str(), name.c_str(), msg);
+    zframe_destroy(&topic);
 }
 
 void publication_handle_inproc(zmsg_t *msg)
 {
-    char *publisher = zmsg_popstr(msg);
+    zframe_t *publisher = zmsg_pop(msg);
     if (!publisher) {
         omb_log(OMB_LOG_ERROR, __func__,
                 "agent name is NULL in HANDLE_PUBLICATION message : rejecting");
         return;
     }
-    std::string name(publisher, strnlen(publisher, OMB_MAX_AGENT_NAME_LENGTH));
-    zstr_free(&publisher);
-    network_deliver_publication(nullptr, name.c_str(), msg);
+    const std::string name(s_frame_text(publisher, OMB_MAX_AGENT_NAME_LENGTH));
+    zframe_destroy(&publisher);
+    s_deliver_groups(nullptr, name, {}, msg);
 }
+
+namespace {
+
+// The frames of a publication: topic ("<uuid>-<output>"), value type ("1" to "12", 7 to 12 when
+// timestamped) and the value (a sub-message of value and timestamp when timestamped).
+zmsg_t *s_publication_message(const char *uuid, const omb_io_t *io, bool timestamped,
+                              int64_t timestamp)
+{
+    zmsg_t *msg = zmsg_new();
+    omb_ASSERT_ALLOC(msg);
+    const size_t uuid_length = strlen(uuid), name_length = strlen(io->name);
+    zframe_t *topic = zframe_new(nullptr, uuid_length + 1 + name_length);
+    omb_ASSERT_ALLOC(topic);
+    char *at = reinterpret_cast<char *>(zframe_data(topic));
+    memcpy(at, uuid, uuid_length);
+    at[uuid_length] = '-';
+    memcpy(at + uuid_length + 1, io->name, name_length);
+    zmsg_append(msg, &topic);
+    char type_text[16];
+    const auto written = std::to_chars(type_text, type_text + sizeof type_text,
+                                       (int)io->value_type + (timestamped ? 6 : 0));
+    zmsg_addmem(msg, type_text, written.ptr - type_text);
+    if (io->value_type >= OMB_INTEGER_T && io->value_type <= OMB_DATA_T) {
+        char byte = 0;
+        const std::string_view bytes = s_value_bytes(io, byte);
+        if (timestamped) {
+            const std::string frame = s_encode_frames(
+                bytes, std::string_view(reinterpret_cast<const char *>(&timestamp), sizeof timestamp));
+            zmsg_addmem(msg, frame.data(), frame.size());
+        } else {
+            zmsg_addmem(msg, bytes.data(), bytes.size());
+        }
+    }
+    return msg;
+}
+
+void s_log_publication(ombagent_t *agent, const std::string &name, const char *output,
+                       omb_io_value_type_t value_type, size_t size, bool timestamped,
+                       int64_t timestamp)
+{
+    char what[128];
+    switch (value_type) {
+    case OMB_INTEGER_T: snprintf(what, sizeof what, "%s", "int"); break;
+    case OMB_DOUBLE_T: snprintf(what, sizeof what, "%s", "double"); break;
+    case OMB_STRING_T: snprintf(what, sizeof what, "string (%zu bytes)", size); break;
+    case OMB_BOOL_T: snprintf(what, sizeof what, "%s", "bool"); break;
+    case OMB_IMPULSION_T: snprintf(what, sizeof what, "%s", "impulsion"); break;
+    case OMB_DATA_T: snprintf(what, sizeof what, "data %s (%zu bytes)", output, size); break;
+    default: return;
+    }
+    if (value_type == OMB_DATA_T) {
+        if (timestamped)
+            omb_LOG_DEBUG(agent, "%s(%s) publishes %s with timestamp %lld", name.c_str(),
+                          agent->uuid, what, (long long)timestamp);
+        else
+            omb_LOG_DEBUG(agent, "%s(%s) publishes %s", name.c_str(), agent->uuid, what);
+    } else if (timestamped) {
+        omb_LOG_DEBUG(agent, "%s(%s) publishes %s %s with timestamp %lld", name.c_str(),
+                      agent->uuid, output, what, (long long)timestamp);
+    } else {
+        omb_LOG_DEBUG(agent, "%s(%s) publishes %s %s", name.c_str(), agent->uuid, output, what);
+    }
+}
+
+} // namespace
 
 omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
 {
@@ -579,60 +735,25 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
                           io->name);
         return OMB_SUCCESS;
     }
-    // Everything the message needs is copied first: handing the value to the splits may release
-    // the model mutex around whispers.
-    const omb_io_value_type_t value_type = io->value_type;
-    const std::string bytes = s_value_bytes(io);
-    const std::string output = io->name;
-    const std::string uuid = agent->uuid;
-    const std::string name = s_name_of(agent);
-    split_add_work_to_queue(core_context, uuid.c_str(), io);
-    if (!agent->uuid || !agent->context)
-        return OMB_SUCCESS; // gone while the splits whispered
+    // The message is made first: handing the value to the splits may release the model mutex
+    // around whispers, and the output may change meanwhile.
     const bool timestamped = agent->rt_timestamps_enabled;
     int64_t timestamp = OMB_RT_UNSET;
     if (timestamped)
         timestamp = core_context->rt_current_time != OMB_RT_UNSET ? core_context->rt_current_time
                                                                   : s_wall_clock_us();
-    const bool known_type = value_type >= OMB_INTEGER_T && value_type <= OMB_DATA_T;
-    std::string topic = uuid + "-" + output;
-    zmsg_t *msg = zmsg_new();
-    omb_ASSERT_ALLOC(msg);
-    zmsg_addstr(msg, topic.c_str());
-    zmsg_addstrf(msg, "%d", (int)value_type + (timestamped ? 6 : 0));
-    if (known_type) {
-        if (timestamped) {
-            std::string stamp(reinterpret_cast<const char *>(&timestamp), sizeof(timestamp));
-            std::string frame = s_encode_frames(bytes, stamp);
-            zmsg_addmem(msg, frame.data(), frame.size());
-        } else {
-            zmsg_addmem(msg, bytes.data(), bytes.size());
-        }
+    zmsg_t *msg = s_publication_message(agent->uuid, io, timestamped, timestamp);
+    const std::string output = io->name;
+    const std::string name = s_name_of(agent);
+    if (admin_log_is_wanted(OMB_LOG_DEBUG)) {
+        char byte = 0;
+        s_log_publication(agent, name, output.c_str(), io->value_type,
+                          s_value_bytes(io, byte).size(), timestamped, timestamp);
     }
-    char what[128];
-    switch (value_type) {
-    case OMB_INTEGER_T: snprintf(what, sizeof what, "%s", "int"); break;
-    case OMB_DOUBLE_T: snprintf(what, sizeof what, "%s", "double"); break;
-    case OMB_STRING_T: snprintf(what, sizeof what, "string (%zu bytes)", bytes.size()); break;
-    case OMB_BOOL_T: snprintf(what, sizeof what, "%s", "bool"); break;
-    case OMB_IMPULSION_T: snprintf(what, sizeof what, "%s", "impulsion"); break;
-    default: what[0] = '\0'; break;
-    }
-    if (value_type == OMB_DATA_T) {
-        if (timestamped)
-            omb_LOG_DEBUG(agent, "%s(%s) publishes data %s (%zu bytes) with timestamp %lld",
-                          name.c_str(), uuid.c_str(), output.c_str(), bytes.size(),
-                          (long long)timestamp);
-        else
-            omb_LOG_DEBUG(agent, "%s(%s) publishes data %s (%zu bytes)", name.c_str(),
-                          uuid.c_str(), output.c_str(), bytes.size());
-    } else if (what[0]) {
-        if (timestamped)
-            omb_LOG_DEBUG(agent, "%s(%s) publishes %s %s with timestamp %lld", name.c_str(),
-                          uuid.c_str(), output.c_str(), what, (long long)timestamp);
-        else
-            omb_LOG_DEBUG(agent, "%s(%s) publishes %s %s", name.c_str(), uuid.c_str(),
-                          output.c_str(), what);
+    split_add_work_to_queue(core_context, agent->uuid, io);
+    if (!agent->uuid || !agent->context) {
+        zmsg_destroy(&msg);
+        return OMB_SUCCESS; // gone while the splits whispered
     }
 
     omb_result_t result = OMB_SUCCESS;
@@ -665,8 +786,10 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
                       "(published to agents in same process only)",
                       output.c_str());
     }
+    // The in-process path only when an agent of this process maps the output (the default
+    // agent alone would otherwise get every value of the program).
     if (core_context->network_actor && !agent->is_virtual && zhash_size(core_context->agents) >= 2 &&
-        s_mapped_in_process(name, output)) {
+        s_local_targets(name, output)) {
         zframe_t *old_topic = zmsg_pop(msg);
         zframe_destroy(&old_topic);
         zmsg_pushstr(msg, output.c_str());

@@ -125,7 +125,7 @@ TEST_P(NetworkPublication, OutputReachesMappedInputOfAnotherProcess)
     const size_t rejected = receiver.count("rejecting");
     publisher.run("garbage");
     EXPECT_TRUE(reaches(publisher, receiver, "INPUT subB in", 2000, 3000ms));
-    EXPECT_GE(receiver.count("rejecting"), rejected + 10);
+    EXPECT_GE(receiver.count("rejecting"), rejected + 10) << receiver.dump();
     EXPECT_TRUE(receiver.alive());
 
     // Unmapped: the value no longer reaches the input.
@@ -152,8 +152,14 @@ TEST(NetworkPublicationInProcess, OutputReachesAnotherAgentOfTheSameProcess)
 {
     Peer process("pubA", next_port());
     process.run("second subA2");
+    // Who maps what is learnt again after each change of the mappings.
+    EXPECT_FALSE(reaches(process, process, "INPUT subA2 in", 6, 300ms));
     process.run("map2 in pubA out");
     EXPECT_TRUE(reaches(process, process, "INPUT subA2 in", 7, 3000ms));
+    process.run("unmap2 in pubA out");
+    EXPECT_FALSE(reaches(process, process, "INPUT subA2 in", 70, 300ms));
+    process.run("map2 in pubA out");
+    EXPECT_TRUE(reaches(process, process, "INPUT subA2 in", 71, 3000ms));
     // The publisher does not map its own output: only the second agent's input moved.
     EXPECT_EQ(process.count("^INPUT pubA "), 0u);
     process.run("mute");

@@ -10,7 +10,7 @@
 // Commands: "write <value>", "burst <n>" (writes 1 to n at once), "request" (asks newly mapped
 // agents for their outputs), "time <us>" (process time, timestamps on), "sync" (synchronous
 // mode: outputs are published when the time is set), "map <input> <agent> <output>", "unmap <input> <agent> <output>",
-// "map2 ..." (the same for the second agent), "mute", "unmute" (the output), "freeze", "unfreeze", "second <name>" (a second agent of this
+// "map2 ...", "unmap2 ..." (the same for the second agent), "mute", "unmute" (the output), "freeze", "unfreeze", "second <name>" (a second agent of this
 // process with the input "in"), "call <agent> <service> <value>", "garbage" (malformed
 // publications on our own publication sockets), "exit". The log goes to the console at DEBUG
 // level (standard output, warnings and errors on standard error).
@@ -186,6 +186,8 @@ int main(int argc, char *argv[])
                 ombagent_mapping_add(agent, a, b, c);
             else if (cmd == "map2" && second)
                 ombagent_mapping_add(second, a, b, c);
+            else if (cmd == "unmap2" && second)
+                ombagent_mapping_remove_with_name(second, a, b, c);
             else if (cmd == "unmap")
                 ombagent_mapping_remove_with_name(agent, a, b, c);
             else if (cmd == "mute")
