@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <string>
@@ -1197,15 +1198,6 @@ std::string s_port_of(const char *endpoint)
     return colon ? colon + 1 : "";
 }
 
-// The port a socket is bound to, read back from the socket (right after a bind on port 0).
-std::string s_bound_port(zsock_t *socket)
-{
-    char *bound = zsock_last_endpoint(socket);
-    std::string port = s_port_of(bound);
-    zstr_free(&bound);
-    return port;
-}
-
 // Applies security and the high-water mark, then binds. Returns false on failure.
 bool s_bind_pub(zsock_t *socket, const char *endpoint)
 {
@@ -1215,6 +1207,23 @@ bool s_bind_pub(zsock_t *socket, const char *endpoint)
     }
     zsock_set_sndhwm(socket, core_context->network_hwm_value);
     return zsock_bind(socket, "%s", endpoint) >= 0;
+}
+
+// Binds on a free port of the dynamic range (49152-65535), scanning from a random port: when
+// many agents start together, scans that all begin at the start of the range cost one failed
+// bind per port the others already took.
+bool s_bind_pub_dynamic(zsock_t *socket, const char *ip_address)
+{
+    static std::mutex mutex;
+    static std::minstd_rand generator(std::random_device{}());
+    unsigned first;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        first = 49152 + generator() % 16384;
+    }
+    std::string from = std::string("tcp://") + ip_address + ":*[" + std::to_string(first) + "-]";
+    return s_bind_pub(socket, from.c_str()) ||
+           s_bind_pub(socket, (std::string("tcp://") + ip_address + ":*").c_str());
 }
 
 void s_destroy_setup(omb_core_context *ctx)
@@ -1361,20 +1370,19 @@ omb_result_t s_network_setup(void)
         node->setHeader(zhash_cursor(ctx->peer_headers), static_cast<const char *>(v));
     s_unlock_zyre_peer(__func__, __LINE__);
 
-    // Publication socket. Without a configured port the system picks a free one at once (port 0):
-    // probing a range port by port costs one failed bind per port taken, which adds up when
-    // many agents start together.
+    // Publication socket.
     std::string endpoint = ctx->network_publishing_port
                                ? std::string("tcp://") + ctx->ip_address + ":" +
                                      std::to_string(ctx->network_publishing_port)
-                               : std::string("tcp://") + ctx->ip_address + ":0";
+                               : std::string("tcp://") + ctx->ip_address + ":*";
     ctx->publisher = zsock_new(ZMQ_PUB);
     omb_ASSERT_ALLOC(ctx->publisher);
-    if (!s_bind_pub(ctx->publisher, endpoint.c_str())) {
+    if (!(ctx->network_publishing_port ? s_bind_pub(ctx->publisher, endpoint.c_str())
+                                       : s_bind_pub_dynamic(ctx->publisher, ctx->ip_address))) {
         NET_LOG(OMB_LOG_ERROR, "zsock_new_pub(%s): %s", endpoint.c_str(), strerror(errno));
         return fail();
     }
-    std::string headers_publisher = s_bound_port(ctx->publisher);
+    std::string headers_publisher = s_port_of(zsock_endpoint(ctx->publisher));
 
     std::string ipc_endpoint;
     if (ctx->network_allow_ipc) {
@@ -1411,10 +1419,11 @@ omb_result_t s_network_setup(void)
     std::string log_endpoint = ctx->network_log_stream_port
                                    ? std::string("tcp://") + ctx->ip_address + ":" +
                                          std::to_string(ctx->network_log_stream_port)
-                                   : std::string("tcp://") + ctx->ip_address + ":0";
+                                   : std::string("tcp://") + ctx->ip_address + ":*";
     zsock_t *logger = zsock_new(ZMQ_PUB);
     omb_ASSERT_ALLOC(logger);
-    if (!s_bind_pub(logger, log_endpoint.c_str())) {
+    if (!(ctx->network_log_stream_port ? s_bind_pub(logger, log_endpoint.c_str())
+                                       : s_bind_pub_dynamic(logger, ctx->ip_address))) {
         NET_LOG(OMB_LOG_ERROR, "could not open log stream socket at %s: %s", log_endpoint.c_str(),
                 strerror(errno));
         zsock_destroy(&logger);
@@ -1436,7 +1445,7 @@ omb_result_t s_network_setup(void)
         node->setHeader("ipc", ipc_endpoint);
     if (!inproc_endpoint.empty())
         node->setHeader("inproc", inproc_endpoint);
-    node->setHeader("logger", s_bound_port(ctx->logger));
+    node->setHeader("logger", s_port_of(zsock_endpoint(ctx->logger)));
     node->setHeader("pid", std::to_string(ctx->process_id));
     node->setHeader("commandline", network_mask_command_line(command_line.c_str()));
     node->setHeader("hostname", hostname);
