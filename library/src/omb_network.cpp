@@ -947,14 +947,25 @@ int s_handle_event(ombzre::Event &ev)
     return result;
 }
 
+// Events come in bursts (a peer's definitions, mappings and states one after the other): the
+// ones already waiting are handled here, up to a bound, rather than one per turn of the loop,
+// which polls every socket of the loop at each turn.
+constexpr int kEventBatch = 64;
+
 int s_node_reader(zloop_t *, zsock_t *socket, void *)
 {
-    std::optional<ombzre::Event> ev = ombzre::Event::receive(socket);
-    if (!ev)
-        return 0;
-    if (ev->type == ombzre::EventType::Stop)
-        return 0;
-    return s_handle_event(*ev);
+    for (int i = 0; i < kEventBatch; ++i) {
+        std::optional<ombzre::Event> ev =
+            i == 0 ? ombzre::Event::receive(socket) : ombzre::Event::tryReceive(socket);
+        if (!ev)
+            return 0;
+        if (ev->type == ombzre::EventType::Stop)
+            continue;
+        int result = s_handle_event(*ev);
+        if (result != 0)
+            return result;
+    }
+    return 0;
 }
 
 // ---- timers ----------------------------------------------------------------------------------

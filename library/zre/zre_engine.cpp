@@ -191,7 +191,7 @@ private:
     void debug(const std::string& text) { log(LogLevel::Debug, text); }
 
     // ---- commands
-    bool handlePipe();
+    bool handlePipe(zmsg_t* msg); // takes the message; false when the engine must end
     void reply(bool ok) { zstr_send(pipe_, ok ? "OK" : "FAILED"); }
     bool start();
     void stop();
@@ -215,7 +215,7 @@ private:
     // `fault`: dropped for a protocol fault; a peer known from gossip is then greeted again
     void removePeer(const std::string& id, const char* reason, bool fault = false);
     bool sendTo(Peer& peer, Message message, zmsg_t* content = nullptr);
-    void handleInbox();
+    bool handleInbox(); // false when no message was waiting
     void handleMessage(Peer& peer, const Message& message, zmsg_t* content);
     void onHello(const Uuid& uuid, const Message& message);
     void refresh(Peer& peer, bool message);
@@ -335,13 +335,23 @@ void Engine::run()
             break;
         }
         if (items[0].revents & ZMQ_POLLIN) {
-            if (!handlePipe())
+            // commands come in bursts (a whisper per message): take those already waiting
+            bool ended = false;
+            for (int i = 0; i < 100 && !terminated_ && !ended; ++i) {
+                zmsg_t* msg = i == 0 ? zmsg_recv(pipe_) : zmsg_recv_nowait(pipe_);
+                if (!msg) {
+                    ended = i == 0 && zmq_errno() == ETERM;
+                    break;
+                }
+                ended = !handlePipe(msg);
+            }
+            if (ended)
                 break;
         }
         if (inboxIndex >= 0 && inbox_ && (items[inboxIndex].revents & ZMQ_POLLIN)) {
             // drain a bounded batch so that commands and timers keep their turn
-            for (int i = 0; i < 100 && inbox_ && (zsock_events(inbox_) & ZMQ_POLLIN); ++i)
-                handleInbox();
+            for (int i = 0; i < 100 && inbox_ && handleInbox(); ++i) {
+            }
         }
         if (beaconIndex >= 0 && beaconOn_ && (items[beaconIndex].revents & ZMQ_POLLIN))
             handleBeacon();
@@ -351,11 +361,8 @@ void Engine::run()
     }
 }
 
-bool Engine::handlePipe()
+bool Engine::handlePipe(zmsg_t* msg)
 {
-    zmsg_t* msg = zmsg_recv(pipe_);
-    if (!msg)
-        return zmq_errno() != ETERM; // a signal only interrupted the read
     std::string cmd = popText(msg);
     if (cmd == "$TERM") {
         terminated_ = true;
@@ -902,11 +909,12 @@ void Engine::refresh(Peer& peer, bool message)
     }
 }
 
-void Engine::handleInbox()
+bool Engine::handleInbox()
 {
-    zmsg_t* msg = zmsg_recv(inbox_);
+    // without waiting: no system call while messages are queued
+    zmsg_t* msg = zmsg_recv_nowait(inbox_);
     if (!msg)
-        return;
+        return false;
     zframe_t* routing = zmsg_pop(msg);
     zframe_t* first = zmsg_pop(msg);
     if (!routing || !first || zframe_size(routing) != 17 || zframe_data(routing)[0] != 1) {
@@ -939,6 +947,7 @@ void Engine::handleInbox()
     zframe_destroy(&routing);
     zframe_destroy(&first);
     zmsg_destroy(&msg);
+    return true;
 }
 
 void Engine::onHello(const Uuid& uuid, const Message& hello)

@@ -94,7 +94,16 @@ static std::string popText(zmsg_t* msg)
 
 std::optional<Event> Event::receive(zsock_t* socket)
 {
-    zmsg_t* msg = zmsg_recv(socket);
+    return fromMessage(zmsg_recv(socket));
+}
+
+std::optional<Event> Event::tryReceive(zsock_t* socket)
+{
+    return fromMessage(zmsg_recv_nowait(socket));
+}
+
+std::optional<Event> Event::fromMessage(zmsg_t* msg)
+{
     if (!msg)
         return std::nullopt;
     auto type = eventTypeFromName(popText(msg));

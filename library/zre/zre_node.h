@@ -42,6 +42,9 @@ public:
     // Reads one event message (blocking); nullopt when the read was interrupted or the message
     // is not an event.
     static std::optional<Event> receive(zsock_t* socket);
+    // Reads one event only when one is waiting (nullopt otherwise), without a system call while
+    // events are queued: the way to drain a burst after a poll said the socket is readable.
+    static std::optional<Event> tryReceive(zsock_t* socket);
 
     EventType type = EventType::Stop;
     std::string peerUuid;    // 32 upper-case hex characters (own uuid for STOP)
@@ -53,6 +56,9 @@ public:
     zmsg_t* message = nullptr;
     // Takes the content away from the event (the caller owns it afterwards).
     zmsg_t* takeMessage();
+
+private:
+    static std::optional<Event> fromMessage(zmsg_t* msg); // takes the message
 };
 
 struct LogSink;
