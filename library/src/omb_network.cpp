@@ -198,14 +198,47 @@ void s_raise(omb_agent_event_t event, const std::string &uuid, const std::string
     agent_LOCKED_propagate_agent_event(event, uuid.c_str(), name.c_str(), data);
 }
 
+// Whispers several messages to one peer in one go (they leave together); consumes them.
+void s_whisper_all(const char *peer_id, std::vector<zmsg_t *> &messages)
+{
+    ombzre::Node *node = s_node();
+    if (node && !messages.empty()) {
+        s_lock_zyre_peer(__func__, __LINE__);
+        node->whisperAll(peer_id, messages.data(), messages.size());
+        s_unlock_zyre_peer(__func__, __LINE__);
+    }
+    for (zmsg_t *&msg : messages)
+        zmsg_destroy(&msg);
+    messages.clear();
+}
+
 // ---- state bundle ----------------------------------------------------------------------------
 
-void s_send(const char *peer_id, const char *group, zmsg_t *msg)
+// The messages telling an agent's state, appended to `out`; model mutex held.
+void s_state_bundle(ombagent_t *agent, std::vector<zmsg_t *> &out)
 {
-    if (peer_id)
-        s_whisper(peer_id, msg);
-    else
-        s_shout(group, msg);
+    const char *uuid = agent->uuid;
+    omb_definition_t *def = agent->definition;
+    if (def && def->outputs_names)
+        for (char *name = (char *)zlist_first(def->outputs_names); name;
+             name = (char *)zlist_next(def->outputs_names)) {
+            auto *io = static_cast<omb_io_t *>(zhash_lookup(def->outputs_table, name));
+            if (io)
+                out.push_back(s_msg({io->muted ? "OUTPUT_MUTED" : "OUTPUT_UNMUTED", name, uuid}));
+        }
+    out.push_back(s_msg({"MUTED", agent->is_whole_agent_muted ? "1" : "0", uuid}));
+    if (agent->state)
+        out.push_back(s_msg({"STATE", agent->state, uuid}));
+    if (agent->definition_path)
+        out.push_back(s_msg({"DEFINITION_FILE_PATH", agent->definition_path, uuid}));
+    if (agent->mapping_path)
+        out.push_back(s_msg({"MAPPING_FILE_PATH", agent->mapping_path, uuid}));
+    out.push_back(s_msg({"FROZEN", core_context->is_frozen ? "1" : "0", uuid}));
+    out.push_back(s_msg({"LOG_IN_STREAM", core_context->log_in_stream ? "1" : "0", uuid}));
+    out.push_back(s_msg({"LOG_IN_FILE", core_context->log_in_file ? "1" : "0", uuid}));
+    std::string path(core_context->log_file_path,
+                     strnlen(core_context->log_file_path, sizeof(core_context->log_file_path)));
+    out.push_back(s_msg({"LOG_FILE_PATH", path.c_str(), uuid}));
 }
 
 // ---- peer messages ---------------------------------------------------------------------------
@@ -349,19 +382,24 @@ void s_handle_enter(const ombzre::Event &ev)
     zhash_destroy(&headers);
 }
 
-// Whispers to a peer everything about our active agents; model mutex held.
+// Whispers to a peer everything about our active agents, in one go; model mutex held.
 void s_send_all_to_peer(omb_zyre_peer_t *peer)
 {
+    if (!s_node())
+        return;
+    std::vector<zmsg_t *> messages;
     for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
         auto *agent = static_cast<ombagent_t *>(a);
         const char *def = network_definition_export(agent->definition, peer->protocol);
         std::string name = s_agent_name(agent);
-        s_whisper(peer->peer_id,
-                  s_msg({"EXTERNAL_DEFINITION#", def ? def : "", agent->uuid, name.c_str()}));
+        messages.push_back(
+            s_msg({"EXTERNAL_DEFINITION#", def ? def : "", agent->uuid, name.c_str()}));
         const char *map = network_mapping_export(agent->mapping, peer->protocol);
-        s_whisper(peer->peer_id, s_msg({"EXTERNAL_MAPPING#", map ? map : "", agent->uuid}));
-        network_send_state_bundle(agent, peer->peer_id, nullptr);
+        messages.push_back(s_msg({"EXTERNAL_MAPPING#", map ? map : "", agent->uuid}));
+        if (agent->uuid)
+            s_state_bundle(agent, messages);
     }
+    s_whisper_all(peer->peer_id, messages);
 }
 
 void s_handle_join(const ombzre::Event &ev)
@@ -1527,29 +1565,14 @@ void network_send_state_bundle(ombagent_t *agent, const char *peer_id, const cha
 {
     if (!s_node() || !agent || !agent->uuid)
         return;
-    const char *uuid = agent->uuid;
-    omb_definition_t *def = agent->definition;
-    if (def && def->outputs_names)
-        for (char *name = (char *)zlist_first(def->outputs_names); name;
-             name = (char *)zlist_next(def->outputs_names)) {
-            auto *io = static_cast<omb_io_t *>(zhash_lookup(def->outputs_table, name));
-            if (io)
-                s_send(peer_id, group,
-                       s_msg({io->muted ? "OUTPUT_MUTED" : "OUTPUT_UNMUTED", name, uuid}));
-        }
-    s_send(peer_id, group, s_msg({"MUTED", agent->is_whole_agent_muted ? "1" : "0", uuid}));
-    if (agent->state)
-        s_send(peer_id, group, s_msg({"STATE", agent->state, uuid}));
-    if (agent->definition_path)
-        s_send(peer_id, group, s_msg({"DEFINITION_FILE_PATH", agent->definition_path, uuid}));
-    if (agent->mapping_path)
-        s_send(peer_id, group, s_msg({"MAPPING_FILE_PATH", agent->mapping_path, uuid}));
-    s_send(peer_id, group, s_msg({"FROZEN", core_context->is_frozen ? "1" : "0", uuid}));
-    s_send(peer_id, group, s_msg({"LOG_IN_STREAM", core_context->log_in_stream ? "1" : "0", uuid}));
-    s_send(peer_id, group, s_msg({"LOG_IN_FILE", core_context->log_in_file ? "1" : "0", uuid}));
-    std::string path(core_context->log_file_path,
-                     strnlen(core_context->log_file_path, sizeof(core_context->log_file_path)));
-    s_send(peer_id, group, s_msg({"LOG_FILE_PATH", path.c_str(), uuid}));
+    std::vector<zmsg_t *> bundle;
+    s_state_bundle(agent, bundle);
+    if (peer_id) {
+        s_whisper_all(peer_id, bundle);
+        return;
+    }
+    for (zmsg_t *msg : bundle)
+        s_shout(group, msg);
 }
 
 void network_free_remote_agent(omb_remote_agent_t **remote_p)

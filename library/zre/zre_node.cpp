@@ -357,6 +357,35 @@ bool Node::whisper(const std::string& peerUuid, zmsg_t** message)
     return command(msg, false);
 }
 
+bool Node::whisperAll(const std::string& peerUuid, zmsg_t** messages, size_t count)
+{
+    if (!messages)
+        return false;
+    // "WHISPERS", uuid, then per message: its frame count, its frames
+    zmsg_t* msg = makeCommand("WHISPERS", {peerUuid});
+    size_t taken = 0;
+    for (size_t i = 0; i < count; ++i) {
+        zmsg_t* one = messages[i];
+        messages[i] = nullptr;
+        if (!one)
+            continue;
+        if (zmsg_size(one) == 0) {
+            zmsg_destroy(&one);
+            continue;
+        }
+        zmsg_addstr(msg, std::to_string(zmsg_size(one)).c_str());
+        for (zframe_t* frame = zmsg_pop(one); frame; frame = zmsg_pop(one))
+            zmsg_append(msg, &frame);
+        zmsg_destroy(&one);
+        ++taken;
+    }
+    if (taken == 0) {
+        zmsg_destroy(&msg);
+        return true;
+    }
+    return command(msg, false);
+}
+
 bool Node::shoutString(const std::string& group, const std::string& text)
 {
     zmsg_t* msg = zmsg_new();

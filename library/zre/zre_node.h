@@ -121,6 +121,9 @@ public:
     // Takes ownership of *message and sets it to null.
     bool shout(const std::string& group, zmsg_t** message);
     bool whisper(const std::string& peerUuid, zmsg_t** message);
+    // Several messages to one peer in one call, in order; takes every message and sets each
+    // pointer to null. The engine sends them together, so they leave in as few packets as fit.
+    bool whisperAll(const std::string& peerUuid, zmsg_t** messages, size_t count);
     bool shoutString(const std::string& group, const std::string& text);
     bool whisperString(const std::string& peerUuid, const std::string& text);
 
