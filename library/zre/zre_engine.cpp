@@ -367,27 +367,22 @@ bool Engine::handlePipe(zmsg_t* msg)
     if (cmd == "$TERM") {
         terminated_ = true;
     } else if (cmd == "SET NAME") {
+        // settings are not answered (the node knows the outcome), except the certificate's
         if (!started_)
             name_ = popText(msg);
-        reply(!started_);
     } else if (cmd == "NAME") {
         zstr_send(pipe_, name_.c_str());
     } else if (cmd == "SET HEADER") {
         std::string key = popText(msg);
         headers_[key] = popText(msg);
-        reply(!started_);
     } else if (cmd == "SET PORT") {
         udpPort_ = toInt(popText(msg), udpPort_);
-        reply(true);
     } else if (cmd == "SET INTERFACE") {
         interfaceName_ = popText(msg);
-        reply(true);
     } else if (cmd == "SET ENDPOINT") {
         endpointSetting_ = popText(msg);
-        reply(!started_);
     } else if (cmd == "SET ADVERTISED") {
         advertised_ = popText(msg);
-        reply(true);
     } else if (cmd == "SET CERT") {
         std::string pub = popText(msg), sec = popText(msg);
         if (pub.size() == 32 && sec.size() == 32 && !started_) {
@@ -400,23 +395,17 @@ bool Engine::handlePipe(zmsg_t* msg)
         // applied when the mailbox is bound (its listener copies the option then)
         if (!started_)
             maxMessageSize_ = strtoll(popText(msg).c_str(), nullptr, 10);
-        reply(!started_);
     } else if (cmd == "SET ZAP") {
         zapDomain_ = popText(msg);
-        reply(true);
     } else if (cmd == "SET INTERVAL") {
         interval_ = std::max(10, toInt(popText(msg), interval_));
         nextBeacon_ = std::min<int64_t>(nextBeacon_, zclock_mono() + interval_);
-        reply(true);
     } else if (cmd == "SET EVASIVE") {
         evasive_ = std::max(10, toInt(popText(msg), evasive_));
-        reply(true);
     } else if (cmd == "SET SILENT") {
         silent_ = std::max(10, toInt(popText(msg), silent_));
-        reply(true);
     } else if (cmd == "SET EXPIRED") {
         expired_ = std::max(10, toInt(popText(msg), expired_));
-        reply(true);
     } else if (cmd == "GOSSIP BIND") {
         std::string endpoint = popText(msg);
         bool ok = ensureGossip();

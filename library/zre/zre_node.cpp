@@ -232,14 +232,16 @@ bool Node::setName(const std::string& name)
 {
     if (name.empty() || name.size() > 255)
         return false;
-    return command(makeCommand("SET NAME", {name}), true);
+    command(makeCommand("SET NAME", {name}), false);
+    return !running_.load();
 }
 
 bool Node::setHeader(const std::string& key, const std::string& value)
 {
     if (key.empty() || key.size() > 255)
         return false;
-    return command(makeCommand("SET HEADER", {key, value}), true);
+    command(makeCommand("SET HEADER", {key, value}), false);
+    return !running_.load();
 }
 
 void Node::setVerbose(bool verbose) { log_->verbose = verbose; }
@@ -250,23 +252,24 @@ void Node::setLogger(LogFn logger)
     log_->fn = std::move(logger);
 }
 
-void Node::setPort(int udpPort) { command(makeCommand("SET PORT", {std::to_string(udpPort)}), true); }
+void Node::setPort(int udpPort) { command(makeCommand("SET PORT", {std::to_string(udpPort)}), false); }
 
 bool Node::setInterface(const std::string& nameOrAddress)
 {
     if (!nameOrAddress.empty() && !findInterface(nameOrAddress))
         return false;
-    return command(makeCommand("SET INTERFACE", {nameOrAddress}), true);
+    return command(makeCommand("SET INTERFACE", {nameOrAddress}), false);
 }
 
 bool Node::setEndpoint(const std::string& endpoint)
 {
-    return command(makeCommand("SET ENDPOINT", {endpoint}), true);
+    command(makeCommand("SET ENDPOINT", {endpoint}), false);
+    return !running_.load();
 }
 
 void Node::setAdvertisedEndpoint(const std::string& endpoint)
 {
-    command(makeCommand("SET ADVERTISED", {endpoint}), true);
+    command(makeCommand("SET ADVERTISED", {endpoint}), false);
 }
 
 void Node::setCertificate(zcert_t* certificate)
@@ -280,15 +283,17 @@ void Node::setCertificate(zcert_t* certificate)
 
 bool Node::setMaxMessageSize(int64_t bytes)
 {
-    return command(makeCommand("SET MAXMSGSIZE", {std::to_string(bytes)}), true);
+    command(makeCommand("SET MAXMSGSIZE", {std::to_string(bytes)}), false);
+    return !running_.load();
 }
 
-void Node::setZapDomain(const std::string& domain) { command(makeCommand("SET ZAP", {domain}), true); }
+void Node::setZapDomain(const std::string& domain) { command(makeCommand("SET ZAP", {domain}), false); }
 
-void Node::setInterval(int ms) { command(makeCommand("SET INTERVAL", {std::to_string(ms)}), true); }
-void Node::setEvasiveTimeout(int ms) { command(makeCommand("SET EVASIVE", {std::to_string(ms)}), true); }
-void Node::setSilentTimeout(int ms) { command(makeCommand("SET SILENT", {std::to_string(ms)}), true); }
-void Node::setExpiredTimeout(int ms) { command(makeCommand("SET EXPIRED", {std::to_string(ms)}), true); }
+// Settings go one way: the engine takes them in order, before any later command.
+void Node::setInterval(int ms) { command(makeCommand("SET INTERVAL", {std::to_string(ms)}), false); }
+void Node::setEvasiveTimeout(int ms) { command(makeCommand("SET EVASIVE", {std::to_string(ms)}), false); }
+void Node::setSilentTimeout(int ms) { command(makeCommand("SET SILENT", {std::to_string(ms)}), false); }
+void Node::setExpiredTimeout(int ms) { command(makeCommand("SET EXPIRED", {std::to_string(ms)}), false); }
 
 bool Node::gossipBind(const std::string& endpoint)
 {
@@ -307,8 +312,19 @@ bool Node::gossipConnectCurve(const std::string& publicKeyZ85, const std::string
     return command(makeCommand("GOSSIP CONNECT", {endpoint, publicKeyZ85}), true);
 }
 
-bool Node::start() { return command(makeCommand("START"), true); }
-void Node::stop() { command(makeCommand("STOP"), true); }
+bool Node::start()
+{
+    bool ok = command(makeCommand("START"), true);
+    if (ok)
+        running_ = true;
+    return ok;
+}
+
+void Node::stop()
+{
+    command(makeCommand("STOP"), true);
+    running_ = false;
+}
 bool Node::started() const
 {
     return const_cast<Node*>(this)->command(makeCommand("STARTED"), true);

@@ -10,6 +10,7 @@
 
 #include <czmq.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -153,6 +154,7 @@ private:
     zactor_t* actor_ = nullptr;
     zsock_t* events_ = nullptr;
     std::shared_ptr<LogSink> log_;
+    std::atomic<bool> running_{false}; // started by start(), until stop()
 };
 
 } // namespace ombzre
