@@ -96,11 +96,14 @@ int toInt(const std::string& text, int fallback)
     return static_cast<int>(v);
 }
 
+// Content frames given by place and size.
+using Parts = std::vector<std::pair<const void*, size_t>>;
+
 // Sends the frames of a message without blocking: the first frame decides (a full queue
-// refuses it), the others follow. The message is left untouched.
-bool sendCopy(void* handle, const std::vector<std::string>& head, zmsg_t* content)
+// refuses it), the others follow. The content is left untouched.
+bool sendParts(void* handle, const std::vector<std::string>& head, const Parts& content)
 {
-    size_t total = head.size() + (content ? zmsg_size(content) : 0);
+    size_t total = head.size() + content.size();
     size_t index = 0;
     auto sendOne = [&](const void* data, size_t size) {
         bool first = index == 0;
@@ -111,10 +114,53 @@ bool sendCopy(void* handle, const std::vector<std::string>& head, zmsg_t* conten
     for (const auto& frame : head)
         if (!sendOne(frame.data(), frame.size()))
             return false;
+    for (const auto& [data, size] : content)
+        if (!sendOne(data, size))
+            return false;
+    return true;
+}
+
+Parts partsOf(zmsg_t* content)
+{
+    Parts parts;
     if (content)
         for (zframe_t* f = zmsg_first(content); f; f = zmsg_next(content))
-            if (!sendOne(zframe_data(f), zframe_size(f)))
+            parts.emplace_back(zframe_data(f), zframe_size(f));
+    return parts;
+}
+
+bool sendCopy(void* handle, const std::vector<std::string>& head, zmsg_t* content)
+{
+    return sendParts(handle, head, partsOf(content));
+}
+
+// A batch of whispers packed in one frame by Node::whisperAll: per message its frame count,
+// then per frame its size (4 bytes each, network order) and its bytes. False when malformed.
+bool unpackBatch(const uint8_t* data, size_t size, std::vector<Parts>& messages)
+{
+    size_t pos = 0;
+    auto get4 = [&](uint32_t& v) {
+        if (size - pos < 4)
+            return false;
+        v = static_cast<uint32_t>(data[pos]) << 24 | static_cast<uint32_t>(data[pos + 1]) << 16
+            | static_cast<uint32_t>(data[pos + 2]) << 8 | data[pos + 3];
+        pos += 4;
+        return true;
+    };
+    while (pos < size) {
+        uint32_t frames = 0;
+        if (!get4(frames) || frames > (size - pos) / 4)
+            return false;
+        Parts parts;
+        for (uint32_t i = 0; i < frames; ++i) {
+            uint32_t length = 0;
+            if (!get4(length) || size - pos < length)
                 return false;
+            parts.emplace_back(data + pos, length);
+            pos += length;
+        }
+        messages.push_back(std::move(parts));
+    }
     return true;
 }
 
@@ -214,7 +260,11 @@ private:
         bool greeted = false);
     // `fault`: dropped for a protocol fault; a peer known from gossip is then greeted again
     void removePeer(const std::string& id, const char* reason, bool fault = false);
-    bool sendTo(Peer& peer, Message message, zmsg_t* content = nullptr);
+    bool sendTo(Peer& peer, Message message, zmsg_t* content = nullptr)
+    {
+        return sendTo(peer, std::move(message), partsOf(content));
+    }
+    bool sendTo(Peer& peer, Message message, const Parts& content);
     bool handleInbox(); // false when no message was waiting
     void handleMessage(Peer& peer, const Message& message, zmsg_t* content);
     void onHello(const Uuid& uuid, const Message& message);
@@ -479,6 +529,31 @@ bool Engine::handlePipe(zmsg_t* msg)
                 sendTo(*peer, m, msg);
             }
         }
+    } else if (cmd == "WHISPER") {
+        std::string id = popText(msg);
+        Peer* peer = started_ ? findPeer(id) : nullptr;
+        if (peer && peer->ready) {
+            Message m;
+            m.command = Command::Whisper;
+            sendTo(*peer, m, msg);
+        } else
+            debug(format("whisper to unknown peer %s dropped", id.c_str()));
+    } else if (cmd == "WHISPERS") {
+        std::string id = popText(msg);
+        zframe_t* packed = zmsg_pop(msg);
+        Peer* peer = started_ ? findPeer(id) : nullptr;
+        std::vector<Parts> messages;
+        if (!packed || !unpackBatch(zframe_data(packed), zframe_size(packed), messages))
+            log(LogLevel::Error, "malformed whisper batch dropped");
+        else if (!peer || !peer->ready)
+            debug(format("whispers to unknown peer %s dropped", id.c_str()));
+        else
+            for (const auto& content : messages) {
+                Message m;
+                m.command = Command::Whisper;
+                sendTo(*peer, m, content);
+            }
+        zframe_destroy(&packed);
     } else if (cmd == "WHISPER") {
         std::string id = popText(msg);
         Peer* peer = started_ ? findPeer(id) : nullptr;
@@ -888,7 +963,7 @@ void Engine::removePeer(const std::string& id, const char* reason, bool fault)
         membershipChanged(group);
 }
 
-bool Engine::sendTo(Peer& peer, Message message, zmsg_t* content)
+bool Engine::sendTo(Peer& peer, Message message, const Parts& content)
 {
     if (!peer.mailbox)
         return false;
@@ -900,7 +975,7 @@ bool Engine::sendTo(Peer& peer, Message message, zmsg_t* content)
         return false;
     }
     std::vector<std::string> head = {std::string(frame->begin(), frame->end())};
-    if (!sendCopy(peer.mailbox, head, content)) {
+    if (!sendParts(peer.mailbox, head, content)) {
         --peer.sentSequence;
         log(LogLevel::Warning, format("%s to %s dropped: its queue is full", commandName(message.command), peer.id.c_str()));
         return false;

@@ -377,29 +377,29 @@ bool Node::whisperAll(const std::string& peerUuid, zmsg_t** messages, size_t cou
 {
     if (!messages)
         return false;
-    // "WHISPERS", uuid, then per message: its frame count, its frames
-    zmsg_t* msg = makeCommand("WHISPERS", {peerUuid});
+    // one frame for the engine: per message its frame count, then per frame its size and bytes
+    std::string packed;
+    auto put4 = [&packed](size_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            packed.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
     size_t taken = 0;
     for (size_t i = 0; i < count; ++i) {
         zmsg_t* one = messages[i];
         messages[i] = nullptr;
         if (!one)
             continue;
-        if (zmsg_size(one) == 0) {
-            zmsg_destroy(&one);
-            continue;
+        put4(zmsg_size(one));
+        for (zframe_t* frame = zmsg_first(one); frame; frame = zmsg_next(one)) {
+            put4(zframe_size(frame));
+            packed.append(reinterpret_cast<const char*>(zframe_data(frame)), zframe_size(frame));
         }
-        zmsg_addstr(msg, std::to_string(zmsg_size(one)).c_str());
-        for (zframe_t* frame = zmsg_pop(one); frame; frame = zmsg_pop(one))
-            zmsg_append(msg, &frame);
         zmsg_destroy(&one);
         ++taken;
     }
-    if (taken == 0) {
-        zmsg_destroy(&msg);
+    if (taken == 0)
         return true;
-    }
-    return command(msg, false);
+    return command(makeCommand("WHISPERS", {peerUuid, packed}), false);
 }
 
 bool Node::shoutString(const std::string& group, const std::string& text)

@@ -98,6 +98,14 @@ TEST(ZreNodes, ThreeNodesMeetWithHeadersAndExchangeMessages)
     peers[1]->send("whisper " + peers[0]->uuid() + " 7f");
     EXPECT_TRUE(peers[0]->waitPrefix("WHISPER " + peers[1]->uuid() + " 7f", 3000));
 
+    // a batch of whispers arrives as separate whispers, whole and in order
+    peers[0]->send("whispers " + peers[1]->uuid() + " 01;02,-,0304;ff");
+    for (const char* frames : {"01", "02,-,0304", "ff"}) {
+        auto got = peers[1]->waitPrefix("WHISPER " + peers[0]->uuid() + " ", 3000);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, "WHISPER " + peers[0]->uuid() + " " + frames);
+    }
+
     // shouts reach every other member of the group, never the sender
     peers[1]->send("shout G 0102");
     EXPECT_TRUE(peers[0]->waitPrefix("SHOUT " + peers[1]->uuid() + " G 0102", 3000));

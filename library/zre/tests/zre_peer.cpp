@@ -4,7 +4,8 @@
 // Options: --name N --iface I --port P --interval MS --expiry MS --evasive MS --header K=V
 //          --join G --contest G --endpoint EP --advertise EP --gossip-bind EP --gossip-connect EP
 //          --gossip-connect-curve KEY@EP --cert FILE --allow DIR --zap DOMAIN --verbose
-// Commands: shout G HEX[,HEX...] | whisper UUID HEX[,HEX...] | join G | leave G | contest G
+// Commands: shout G HEX[,HEX...] | whisper UUID HEX[,HEX...] | whispers UUID HEX[,HEX...][;...]
+//           | join G | leave G | contest G
 //           | interval MS | expiry MS | stop | start | quit
 // Output:   READY uuid endpoint | ENTER uuid name address k=v;k=v | JOIN uuid group
 //           | LEAVE uuid group | SHOUT uuid group hex,hex | WHISPER uuid hex,hex | LEADER uuid group
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace ombzre;
 
@@ -205,6 +207,13 @@ int main(int argc, char** argv)
                 } else if (cmd == "whisper") {
                     zmsg_t* msg = fromHexList(b);
                     node.whisper(a, &msg);
+                } else if (cmd == "whispers") {
+                    std::vector<zmsg_t*> batch;
+                    std::stringstream lists(b);
+                    std::string list;
+                    while (std::getline(lists, list, ';'))
+                        batch.push_back(fromHexList(list));
+                    node.whisperAll(a, batch.data(), batch.size());
                 } else if (cmd == "join")
                     node.join(a);
                 else if (cmd == "leave")
