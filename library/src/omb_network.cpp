@@ -243,28 +243,24 @@ void s_state_bundle(ombagent_t *agent, std::vector<zmsg_t *> &out)
 
 // ---- peer messages ---------------------------------------------------------------------------
 
-struct ChannelObserverCall {
-    std::string event;
-    std::string peer_id, peer_name, peer_address, group;
-    std::map<std::string, std::string> headers;
-    zmsg_t *message = nullptr; // as received
-};
-
-void s_call_channel_observers(ChannelObserverCall &call)
+// Hands an event, as received, to the channel observers; what they get is built only when there
+// are some (each gets its own copies).
+void s_call_channel_observers(const ombzre::Event &ev)
 {
     model_read_write_lock(__func__, __LINE__);
     auto observers = core_copy_observers(core_context->zyre_callbacks);
     model_read_write_unlock(__func__, __LINE__);
+    const char *event = ombzre::eventTypeName(ev.type);
     for (const auto &o : observers) {
         zhash_t *headers = zhash_new();
         omb_ASSERT_ALLOC(headers);
         zhash_autofree(headers);
-        for (const auto &[k, v] : call.headers)
+        for (const auto &[k, v] : ev.headers)
             zhash_insert(headers, k.c_str(), (void *)v.c_str());
-        zmsg_t *copy = call.message ? zmsg_dup(call.message) : nullptr;
-        reinterpret_cast<omb_channels_fn *>(o.cb)(
-            call.event.c_str(), call.peer_id.c_str(), call.peer_name.c_str(),
-            call.peer_address.c_str(), call.group.c_str(), headers, copy, o.data);
+        zmsg_t *copy = ev.message ? zmsg_dup(ev.message) : nullptr;
+        reinterpret_cast<omb_channels_fn *>(o.cb)(event, ev.peerUuid.c_str(), ev.peerName.c_str(),
+                                                  ev.peerAddress.c_str(), ev.group.c_str(),
+                                                  headers, copy, o.data);
         zhash_destroy(&headers);
         zmsg_destroy(&copy);
     }
@@ -879,14 +875,7 @@ void s_handle_ping_pong(const std::string &title, Frames &f, const ombzre::Event
 // Returns -1 to end the loop (a forced stop), else 0.
 int s_handle_event(ombzre::Event &ev)
 {
-    ChannelObserverCall call;
-    call.event = ombzre::eventTypeName(ev.type);
-    call.peer_id = ev.peerUuid;
-    call.peer_name = ev.peerName;
-    call.peer_address = ev.peerAddress;
-    call.group = ev.group;
-    call.headers = ev.headers;
-    bool to_observers = true;
+    bool to_observers = true; // the handlers only read the event: observers get it as received
     int result = 0;
     switch (ev.type) {
     case ombzre::EventType::Enter:
@@ -914,8 +903,6 @@ int s_handle_event(ombzre::Event &ev)
                     zmsg_size(msg), ev.peerName.c_str(), ev.peerUuid.c_str());
             return 0;
         }
-        call.message = zmsg_dup(msg);
-        omb_ASSERT_ALLOC(call.message);
         Frames f(msg);
         std::string title;
         bool has_title = f.text(title);
@@ -983,8 +970,7 @@ int s_handle_event(ombzre::Event &ev)
         break;
     }
     if (to_observers)
-        s_call_channel_observers(call);
-    zmsg_destroy(&call.message);
+        s_call_channel_observers(ev);
     return result;
 }
 
