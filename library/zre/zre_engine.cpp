@@ -129,11 +129,6 @@ Parts partsOf(zmsg_t* content)
     return parts;
 }
 
-bool sendCopy(void* handle, const std::vector<std::string>& head, zmsg_t* content)
-{
-    return sendParts(handle, head, partsOf(content));
-}
-
 // A batch of whispers packed in one frame by Node::whisperAll: per message its frame count,
 // then per frame its size (4 bytes each, network order) and its bytes. False when malformed.
 bool unpackBatch(const uint8_t* data, size_t size, std::vector<Parts>& messages)
@@ -349,10 +344,18 @@ private:
 void Engine::emit(EventType type, const std::string& id, const std::string& name,
     std::vector<std::string> extra, zmsg_t* content)
 {
-    std::vector<std::string> head = {eventTypeName(type), id, name};
-    for (auto& e : extra)
-        head.push_back(std::move(e));
-    if (!sendCopy(zsock_resolve(events_), head, content))
+    const char* typeName = eventTypeName(type);
+    Parts parts;
+    parts.reserve(3 + extra.size() + (content ? zmsg_size(content) : 0));
+    parts.emplace_back(typeName, strlen(typeName));
+    parts.emplace_back(id.data(), id.size());
+    parts.emplace_back(name.data(), name.size());
+    for (const auto& e : extra)
+        parts.emplace_back(e.data(), e.size());
+    if (content)
+        for (zframe_t* f = zmsg_first(content); f; f = zmsg_next(content))
+            parts.emplace_back(zframe_data(f), zframe_size(f));
+    if (!sendParts(zsock_resolve(events_), {}, parts))
         log(LogLevel::Warning, format("event queue full: %s event of %s dropped", eventTypeName(type), id.c_str()));
 }
 
