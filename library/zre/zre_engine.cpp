@@ -557,36 +557,6 @@ bool Engine::handlePipe(zmsg_t* msg)
                 sendTo(*peer, m, content);
             }
         zframe_destroy(&packed);
-    } else if (cmd == "WHISPER") {
-        std::string id = popText(msg);
-        Peer* peer = started_ ? findPeer(id) : nullptr;
-        if (peer && peer->ready) {
-            Message m;
-            m.command = Command::Whisper;
-            sendTo(*peer, m, msg);
-        } else
-            debug(format("whisper to unknown peer %s dropped", id.c_str()));
-    } else if (cmd == "WHISPERS") {
-        std::string id = popText(msg);
-        Peer* peer = started_ ? findPeer(id) : nullptr;
-        if (!peer || !peer->ready)
-            debug(format("whispers to unknown peer %s dropped", id.c_str()));
-        while (peer && peer->ready && zmsg_size(msg) > 0) {
-            int frames = toInt(popText(msg), -1);
-            if (frames <= 0 || static_cast<size_t>(frames) > zmsg_size(msg)) {
-                log(LogLevel::Error, "malformed whisper batch dropped");
-                break;
-            }
-            zmsg_t* content = zmsg_new();
-            for (int i = 0; i < frames; ++i) {
-                zframe_t* frame = zmsg_pop(msg);
-                zmsg_append(content, &frame);
-            }
-            Message m;
-            m.command = Command::Whisper;
-            sendTo(*peer, m, content);
-            zmsg_destroy(&content);
-        }
     } else if (cmd == "ENDPOINT") {
         zstr_sendx(pipe_, "OK", endpoint_.c_str(), NULL);
     } else if (cmd == "PEERS" || cmd == "PEERS BY GROUP" || cmd == "OWN GROUPS" || cmd == "PEER GROUPS") {
