@@ -62,6 +62,13 @@ bool decodeHeaders(const uint8_t* data, size_t size, std::map<std::string, std::
 
 namespace {
 
+// Debug lines are formatted only in verbose mode (members of Engine).
+#define ZRE_DEBUG(...)                                                                             \
+    do {                                                                                           \
+        if (log_->verbose.load())                                                                  \
+            debug(format(__VA_ARGS__));                                                            \
+    } while (0)
+
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...)
 {
@@ -540,7 +547,7 @@ bool Engine::handlePipe(zmsg_t* msg)
             m.command = Command::Whisper;
             sendTo(*peer, m, msg);
         } else
-            debug(format("whisper to unknown peer %s dropped", id.c_str()));
+            ZRE_DEBUG("whisper to unknown peer %s dropped", id.c_str());
     } else if (cmd == "WHISPERS") {
         std::string id = popText(msg);
         zframe_t* packed = zmsg_pop(msg);
@@ -549,7 +556,7 @@ bool Engine::handlePipe(zmsg_t* msg)
         if (!packed || !unpackBatch(zframe_data(packed), zframe_size(packed), messages))
             log(LogLevel::Error, "malformed whisper batch dropped");
         else if (!peer || !peer->ready)
-            debug(format("whispers to unknown peer %s dropped", id.c_str()));
+            ZRE_DEBUG("whispers to unknown peer %s dropped", id.c_str());
         else
             for (const auto& content : messages) {
                 Message m;
@@ -672,8 +679,8 @@ bool Engine::start()
         endpoint_ = format("tcp://%s:%d", iface->address.c_str(), port);
         beaconOn_ = true;
         nextBeacon_ = zclock_mono();
-        debug(format("%s beacons on %s (%s) port %d, mailbox %s", id_.c_str(), iface->name.c_str(),
-            iface->address.c_str(), udpPort_, endpoint_.c_str()));
+        ZRE_DEBUG("%s beacons on %s (%s) port %d, mailbox %s", id_.c_str(), iface->name.c_str(),
+            iface->address.c_str(), udpPort_, endpoint_.c_str());
     }
     started_ = true;
     if (!beaconOn_) {
@@ -745,7 +752,7 @@ void Engine::sendBeacon(uint16_t port)
         b.publicKey = key;
     }
     if (!beacon_.send(encodeBeacon(b)))
-        debug(format("beacon not sent: %s", strerror(errno)));
+        ZRE_DEBUG("beacon not sent: %s", strerror(errno));
 }
 
 void Engine::handleBeacon()
@@ -762,14 +769,14 @@ void Engine::handleBeacon()
         std::string error;
         auto beacon = decodeBeacon(data.data(), data.size(), &error);
         if (!beacon) {
-            debug(format("beacon from %s dropped: %s", sender.c_str(), error.c_str()));
+            ZRE_DEBUG("beacon from %s dropped: %s", sender.c_str(), error.c_str());
             continue;
         }
         if (beacon->uuid == uuid_)
             continue;
         bool secure = cert_ != nullptr;
         if ((secure && beacon->version != 3) || (!secure && beacon->version != 1)) {
-            debug(format("beacon version %d from %s ignored", beacon->version, sender.c_str()));
+            ZRE_DEBUG("beacon version %d from %s ignored", beacon->version, sender.c_str());
             continue;
         }
         std::string id = uuidToText(beacon->uuid);
@@ -848,7 +855,7 @@ void Engine::deliverGossip(const std::string& key, const std::string& value)
     gossipTable_[key] = value;
     if (started_ && !beaconOn_ && !findPeer(uuidToText(*uuid))) {
         if (cert_ && !peerKey) {
-            debug(format("gossip entry of %s has no key: ignored by a secure node", key.c_str()));
+            ZRE_DEBUG("gossip entry of %s has no key: ignored by a secure node", key.c_str());
             return;
         }
         createPeer(*uuid, endpoint, peerKey);
@@ -862,14 +869,14 @@ Peer* Engine::createPeer(const Uuid& uuid, const std::string& endpoint, const st
 {
     std::string id = uuidToText(uuid);
     if (cert_ && !key) {
-        debug(format("peer %s without a public key ignored", id.c_str()));
+        ZRE_DEBUG("peer %s without a public key ignored", id.c_str());
         return nullptr;
     }
     size_t pending = 0;
     for (const auto& [other, p] : peers_)
         pending += p.ready ? 0 : 1;
     if (!greeted && pending >= kMaxPendingPeers) {
-        debug(format("too many peers that did not say HELLO yet: %s ignored", id.c_str()));
+        ZRE_DEBUG("too many peers that did not say HELLO yet: %s ignored", id.c_str());
         return nullptr;
     }
     void* mailbox = zmq_socket(zsys_init(), ZMQ_DEALER);
@@ -902,7 +909,7 @@ Peer* Engine::createPeer(const Uuid& uuid, const std::string& endpoint, const st
     int64_t now = zclock_mono();
     peer.lastHeard = peer.lastMessage = now;
     peer.nextPing = now;
-    debug(format("%s connects to peer %s at %s", id_.c_str(), id.c_str(), endpoint.c_str()));
+    ZRE_DEBUG("%s connects to peer %s at %s", id_.c_str(), id.c_str(), endpoint.c_str());
 
     Message hello;
     hello.command = Command::Hello;
@@ -928,7 +935,7 @@ void Engine::removePeer(const std::string& id, const char* reason, bool fault)
     Peer peer = std::move(it->second);
     peers_.erase(it);
     closeMailbox(peer.mailbox);
-    debug(format("peer %s (%s) removed: %s", id.c_str(), peer.name.c_str(), reason));
+    ZRE_DEBUG("peer %s (%s) removed: %s", id.c_str(), peer.name.c_str(), reason);
     if (!peer.ready)
         return;
     emit(EventType::Exit, id, peer.name);
@@ -990,7 +997,7 @@ bool Engine::handleInbox()
         } else {
             Peer* peer = findPeer(id);
             if (!peer || !peer->ready) {
-                debug(format("%s from unknown peer %s dropped", commandName(message->command), id.c_str()));
+                ZRE_DEBUG("%s from unknown peer %s dropped", commandName(message->command), id.c_str());
             } else if (message->sequence != peer->wantSequence) {
                 log(LogLevel::Warning, format("%s from %s out of sequence (%u, expected %u): peer dropped",
                     commandName(message->command), id.c_str(), message->sequence, peer->wantSequence));
@@ -1017,7 +1024,7 @@ void Engine::onHello(const Uuid& uuid, const Message& hello)
     }
     Peer* peer = findPeer(id);
     if (peer && peer->ready) {
-        debug(format("second HELLO from %s: the peer restarted", id.c_str()));
+        ZRE_DEBUG("second HELLO from %s: the peer restarted", id.c_str());
         removePeer(id, "restarted");
         peer = nullptr;
     }
@@ -1168,7 +1175,7 @@ void Engine::tick()
         } else if (election.contest && election.leader.empty() && !election.restartAt && election.waveSince
             && now - election.waveSince > 5 * settleDelay()) {
             // a wave that never came back (members changed under it): start over
-            debug(format("election in %s stalled: starting again", group.c_str()));
+            ZRE_DEBUG("election in %s stalled: starting again", group.c_str());
             election.wave.clear();
             election.father.clear();
             election.count = 0;
@@ -1202,7 +1209,7 @@ void Engine::joinGroup(const std::string& group)
         m.status = status_;
         sendTo(peer, m);
     }
-    debug(format("%s joined %s", id_.c_str(), group.c_str()));
+    ZRE_DEBUG("%s joined %s", id_.c_str(), group.c_str());
     membershipChanged(group);
 }
 
@@ -1219,7 +1226,7 @@ void Engine::leaveGroup(const std::string& group)
         sendTo(peer, m);
     }
     elections_.erase(group);
-    debug(format("%s left %s", id_.c_str(), group.c_str()));
+    ZRE_DEBUG("%s left %s", id_.c_str(), group.c_str());
 }
 
 // ---------------------------------------------------------------- elections
@@ -1262,7 +1269,7 @@ void Engine::startWave(const std::string& group)
     e.echoed = false;
     e.leader.clear();
     e.waveSince = zclock_mono();
-    debug(format("%s starts a wave in %s", id_.c_str(), group.c_str()));
+    ZRE_DEBUG("%s starts a wave in %s", id_.c_str(), group.c_str());
     for (Peer* peer : groupPeers(group)) {
         Message m;
         m.command = Command::Elect;
@@ -1281,8 +1288,8 @@ void Engine::onElect(Peer& peer, const std::string& group, const std::string& ch
     // The originator sends ELECT with its own id only when it starts a wave: from it, that
     // always opens a new round, whatever is left of an earlier one.
     bool fromOriginator = challenger == peer.id;
-    debug(format("%s: ELECT %s in %s from %s (wave %s, count %zu)", id_.c_str(), challenger.c_str(), group.c_str(),
-        peer.id.c_str(), e.wave.c_str(), e.count));
+    ZRE_DEBUG("%s: ELECT %s in %s from %s (wave %s, count %zu)", id_.c_str(), challenger.c_str(), group.c_str(),
+        peer.id.c_str(), e.wave.c_str(), e.count);
     if (!present(group, challenger)) {
         // the wave of a contender that has gone: let it die out
         return;
@@ -1330,7 +1337,7 @@ void Engine::checkWave(const std::string& group)
     auto members = groupPeers(group);
     if (e.count < members.size())
         return;
-    debug(format("%s: wave %s complete in %s", id_.c_str(), e.wave.c_str(), group.c_str()));
+    ZRE_DEBUG("%s: wave %s complete in %s", id_.c_str(), e.wave.c_str(), group.c_str());
     e.echoed = true;
     if (!e.father.empty()) {
         if (Peer* father = findPeer(e.father)) {
@@ -1362,7 +1369,7 @@ void Engine::onLeader(Peer& peer, const std::string& group, const std::string& l
         return;
     if (!present(group, leader)) {
         // news of a leader that has gone already (it left before the sender noticed)
-        debug(format("LEADER %s in %s from %s ignored: not a member", leader.c_str(), group.c_str(), peer.id.c_str()));
+        ZRE_DEBUG("LEADER %s in %s from %s ignored: not a member", leader.c_str(), group.c_str(), peer.id.c_str());
         return;
     }
     if (e.contest && id_ < leader) {
@@ -1404,7 +1411,7 @@ void Engine::reportLeader(const std::string& group, Election& e)
     if (e.leader == e.reported)
         return;
     e.reported = e.leader;
-    debug(format("%s: %s leads %s", id_.c_str(), e.leader.c_str(), group.c_str()));
+    ZRE_DEBUG("%s: %s leads %s", id_.c_str(), e.leader.c_str(), group.c_str());
     emit(EventType::Leader, e.leader, nameOf(e.leader), {group});
 }
 
