@@ -142,8 +142,7 @@ void s_free_peer(omb_zyre_peer_t **peer_p)
     if (!peer)
         return;
     if (peer->subscriber) {
-        if (core_context && core_context->loop)
-            zloop_reader_end(core_context->loop, peer->subscriber);
+        network_unwatch_socket(core_context ? core_context->loop : nullptr, peer->subscriber);
         zsock_destroy(&peer->subscriber);
     }
     s_free_string(&peer->peer_id);
@@ -277,6 +276,9 @@ std::string s_address_host(const std::string &address)
     return colon == std::string::npos ? rest : rest.substr(0, colon);
 }
 
+// At most this many publications are read from one peer per turn of the loop.
+constexpr int kPublicationBatch = 64;
+
 void s_handle_enter(const ombzre::Event &ev)
 {
     NET_LOG(OMB_LOG_DEBUG, "->%s has entered the network with peer id %s and endpoint %s",
@@ -354,17 +356,15 @@ void s_handle_enter(const ombzre::Event &ev)
                 peer->subscriber = sub;
                 NET_LOG(OMB_LOG_DEBUG, "Subscription created for %s at %s (%s)", peer->name,
                         endpoint.c_str(), kind);
-                if (core_context->loop) {
-                    zloop_reader(core_context->loop, sub,
-                                 s_publication_reader ? s_publication_reader
-                                                      : [](zloop_t *, zsock_t *s, void *) {
-                                                            zmsg_t *m = zmsg_recv(s);
-                                                            zmsg_destroy(&m);
-                                                            return 0;
-                                                        },
-                                 peer);
-                    zloop_reader_set_tolerant(core_context->loop, sub);
-                }
+                if (core_context->loop)
+                    network_watch_socket(core_context->loop, sub,
+                                         s_publication_reader ? s_publication_reader
+                                                              : [](zloop_t *, zsock_t *s, void *) {
+                                                                    zmsg_t *m = zmsg_recv(s);
+                                                                    zmsg_destroy(&m);
+                                                                    return 0;
+                                                                },
+                                         peer, kPublicationBatch);
             }
         }
     }

@@ -178,8 +178,7 @@ void network_user_timers_attach(zloop_t *loop)
     omb_ASSERT_ALLOC(s_timer_wake_in);
     zsock_set_sndtimeo(s_timer_wake_out, 0);
     s_timer_loop = loop;
-    zloop_reader(loop, s_timer_wake_in, s_user_timers_wake, nullptr);
-    zloop_reader_set_tolerant(loop, s_timer_wake_in);
+    network_watch_socket(loop, s_timer_wake_in, s_user_timers_wake, nullptr, 16);
 }
 
 void network_user_timers_detach(void)
@@ -187,6 +186,7 @@ void network_user_timers_detach(void)
     s_timers_to_end.clear();
     s_pending_sub_hwm = -1;
     s_timer_loop = nullptr;
+    network_unwatch_socket(nullptr, s_timer_wake_in);
     zsock_destroy(&s_timer_wake_in);
     zsock_destroy(&s_timer_wake_out);
 }

@@ -354,6 +354,15 @@ std::string network_mask_command_line(const char *line);
 // the sticky bit; otherwise a per-user folder is used. Returns the folder to use, "" on failure.
 std::string network_safe_ipc_folder(const char *wanted);
 
+// ---- sockets of the network loop watched by their descriptor (omb_loop_watch.cpp) ----------
+// The loop calls `reader` once per message waiting on `socket` (it reads one message), up to
+// `batch` messages per turn; the rest waits for the next turn. Sockets watched this way cost the
+// loop nothing while they are quiet, unlike sockets given to zloop_reader. The network thread
+// only reads them inside `reader`. A loop of NULL only forgets the socket (the loop is gone).
+void network_watch_socket(zloop_t *loop, zsock_t *socket, zloop_reader_fn *reader, void *arg,
+                          int batch);
+void network_unwatch_socket(zloop_t *loop, zsock_t *socket);
+
 // ---- output publication and subscription (omb_publication.cpp) -----------------------------
 // Publishes the current value of one output (model mutex held; not for destroyed agents).
 omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io);

@@ -343,24 +343,13 @@ void s_update_subscriptions(ombagent_t *agent, omb_remote_agent_t *remote)
 
 // ---- receiving -----------------------------------------------------------------------------------
 
-// At most this many publications are read from one socket per wake-up of the loop: what has
-// arrived meanwhile is read without polling again, and the other sockets still get their turn.
-constexpr int kReadBatch = 64;
-
 int s_read_publication(zloop_t *, zsock_t *socket, void *)
 {
     model_read_write_lock(__func__, __LINE__);
-    for (int i = 0; i < kReadBatch; ++i) {
-        // The first is known to be there; the next ones only when they have arrived.
-        if (i > 0 && !(zsock_events(socket) & ZMQ_POLLIN))
-            break;
-        zmsg_t *msg = zmsg_recv(socket);
-        if (!msg)
-            break;
-        if (zmsg_size(msg) > 0)
-            publication_handle_received(msg);
-        zmsg_destroy(&msg);
-    }
+    zmsg_t *msg = zmsg_recv(socket);
+    if (msg && zmsg_size(msg) > 0)
+        publication_handle_received(msg);
+    zmsg_destroy(&msg);
     model_read_write_unlock(__func__, __LINE__);
     return 0;
 }
