@@ -105,6 +105,20 @@ TEST_P(NetworkPublication, OutputReachesMappedInputOfAnotherProcess)
     EXPECT_EQ(receiver.count("Subscription created for .* \\(ipc\\)$"), tcp_only ? 0u : 1u);
     EXPECT_EQ(receiver.count("Subscription created for .* \\(tcp\\)$"), tcp_only ? 1u : 0u);
 
+    // More values at once than the receiver reads from one peer in a turn of its loop (and fewer
+    // than the high-water mark): every one arrives, in order.
+    const size_t before = receiver.line_count();
+    publisher.run("burst 500");
+    EXPECT_FALSE(receiver.wait_for("^INPUT subB in 500$", 8000ms).empty());
+    std::vector<std::string> burst;
+    const std::vector<std::string> lines = receiver.lines();
+    for (size_t i = before; i < lines.size(); ++i)
+        if (lines[i].rfind("INPUT subB in ", 0) == 0)
+            burst.push_back(lines[i].substr(14));
+    ASSERT_EQ(burst.size(), 500u);
+    for (size_t i = 0; i < burst.size(); ++i)
+        ASSERT_EQ(burst[i], std::to_string(i + 1));
+
     // Hold-backs: a muted output, a frozen publisher, a frozen receiver.
     struct Case {
         Peer *who;
