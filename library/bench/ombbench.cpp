@@ -471,10 +471,13 @@ std::set<std::string> s_known;
 size_t s_expected = 0;
 bool s_told = false;
 
-void on_agent_event(ombagent_t *, omb_agent_event_t event, const char *uuid, const char *,
+void on_agent_event(ombagent_t *, omb_agent_event_t event, const char *uuid, const char *name,
                     const void *, void *)
 {
     if (event != OMB_AGENT_UPDATED_DEFINITION && event != OMB_AGENT_ENTERED)
+        return;
+    // Only the measured agents count: each process also announces its default agent.
+    if (!name || strncmp(name, "bdisc", 5) != 0)
         return;
     std::lock_guard<std::mutex> guard(s_known_mutex);
     s_known.insert(uuid);
