@@ -219,8 +219,13 @@ SinkState s_sink;
 void report_sink(uint64_t count)
 {
     {
+        // A source that could not start sends nothing: the flow then counts as nothing received.
         std::unique_lock<std::mutex> lock(s_sink.mutex);
-        s_sink.changed.wait(lock, [] { return s_sink.ready; });
+        if (!s_sink.changed.wait_for(lock, std::chrono::seconds(30), [] { return s_sink.ready; })) {
+            say("READY");
+            say("RESULT 0 0");
+            return;
+        }
     }
     say("READY");
     std::unique_lock<std::mutex> lock(s_sink.mutex);
@@ -786,7 +791,9 @@ int main(int argc, char *argv[])
     if (role == "raw-idle")
         return role_raw_idle(num(1));
     std::set<std::string> sections;
-    unsigned port = 47611;
+    // Below the system's range of ephemeral ports (32768 and up), so that no outgoing connection
+    // of another process holds one of the TCP ports derived from it.
+    unsigned port = 23611;
     uint64_t count = 20000;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--port" && i + 1 < a.size())
