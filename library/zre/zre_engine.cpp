@@ -29,17 +29,21 @@ std::string encodeHeaders(const std::map<std::string, std::string>& headers)
     return out;
 }
 
+// Reads a 4-byte number in network order at `pos` and moves past it; false past the end.
+static bool readUint32(const uint8_t* data, size_t size, size_t& pos, uint32_t& v)
+{
+    if (size - pos < 4)
+        return false;
+    v = static_cast<uint32_t>(data[pos]) << 24 | static_cast<uint32_t>(data[pos + 1]) << 16
+        | static_cast<uint32_t>(data[pos + 2]) << 8 | data[pos + 3];
+    pos += 4;
+    return true;
+}
+
 bool decodeHeaders(const uint8_t* data, size_t size, std::map<std::string, std::string>& headers)
 {
     size_t pos = 0;
-    auto get4 = [&](uint32_t& v) {
-        if (size - pos < 4)
-            return false;
-        v = static_cast<uint32_t>(data[pos]) << 24 | static_cast<uint32_t>(data[pos + 1]) << 16
-            | static_cast<uint32_t>(data[pos + 2]) << 8 | data[pos + 3];
-        pos += 4;
-        return true;
-    };
+    auto get4 = [&](uint32_t& v) { return readUint32(data, size, pos, v); };
     uint32_t count = 0;
     if (!get4(count))
         return false;
@@ -141,14 +145,7 @@ Parts partsOf(zmsg_t* content)
 bool unpackBatch(const uint8_t* data, size_t size, std::vector<Parts>& messages)
 {
     size_t pos = 0;
-    auto get4 = [&](uint32_t& v) {
-        if (size - pos < 4)
-            return false;
-        v = static_cast<uint32_t>(data[pos]) << 24 | static_cast<uint32_t>(data[pos + 1]) << 16
-            | static_cast<uint32_t>(data[pos + 2]) << 8 | data[pos + 3];
-        pos += 4;
-        return true;
-    };
+    auto get4 = [&](uint32_t& v) { return readUint32(data, size, pos, v); };
     while (pos < size) {
         uint32_t frames = 0;
         if (!get4(frames) || frames > (size - pos) / 4)
