@@ -66,14 +66,6 @@ std::string s_agent_name(const ombagent_t *agent)
                                                                      : OMB_DEFAULT_AGENT_NAME;
 }
 
-#define NET_LOG(level, ...)                                                                        \
-    do {                                                                                           \
-        if (core_agent)                                                                            \
-            admin_log(core_agent, (level), __func__, __VA_ARGS__);                                 \
-        else                                                                                       \
-            admin_log_named(OMB_DEFAULT_AGENT_NAME, (level), __func__, __VA_ARGS__);               \
-    } while (0)
-
 // ---- frames ----------------------------------------------------------------------------------
 
 // Sequential reader over the frames of a message; texts are checked against a maximum length.

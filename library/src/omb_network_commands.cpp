@@ -24,14 +24,6 @@
 
 namespace {
 
-#define CMD_LOG(level, ...)                                                                        \
-    do {                                                                                           \
-        if (core_agent)                                                                            \
-            admin_log(core_agent, (level), __func__, __VA_ARGS__);                                 \
-        else                                                                                       \
-            admin_log_named(OMB_DEFAULT_AGENT_NAME, (level), __func__, __VA_ARGS__);               \
-    } while (0)
-
 // Longest text accepted for names, uuids and paths; documents get more room.
 constexpr size_t kMaxNameFrame = OMB_MAX_PATH_LENGTH + 1;
 constexpr size_t kMaxDocumentFrame = 64 * 1024 * 1024;
@@ -95,11 +87,11 @@ struct Command {
     const char *peer_name;
 };
 
-#define MISSING(c, fmt) CMD_LOG(OMB_LOG_ERROR, fmt, (c).title.c_str(), (c).peer_name, (c).peer_id)
+#define MISSING(c, fmt) NET_LOG(OMB_LOG_ERROR, fmt, (c).title.c_str(), (c).peer_name, (c).peer_id)
 
 void s_received(const Command &c, const char *title)
 {
-    CMD_LOG(OMB_LOG_DEBUG, "received %s command from %s (%s)", title, c.peer_name, c.peer_id);
+    NET_LOG(OMB_LOG_DEBUG, "received %s command from %s (%s)", title, c.peer_name, c.peer_id);
 }
 
 // Reads the uuid frame and finds the active local agent; NULL (logged) otherwise.
@@ -117,11 +109,11 @@ ombagent_t *s_target(const Command &c, Reader &r, bool two_spaces_missing = fals
     auto *agent = static_cast<ombagent_t *>(zhash_lookup(core_context->agents, uuid.c_str()));
     if (!agent) {
         if (two_spaces_unknown)
-            CMD_LOG(OMB_LOG_DEBUG,
+            NET_LOG(OMB_LOG_DEBUG,
                     "no agent with uuid '%s' in %s message received from  %s(%s): rejecting",
                     uuid.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
         else
-            CMD_LOG(OMB_LOG_DEBUG,
+            NET_LOG(OMB_LOG_DEBUG,
                     "no agent with uuid '%s' in %s message received from %s(%s): rejecting",
                     uuid.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
     }
@@ -262,7 +254,7 @@ std::string s_confine(const std::string &received, std::vector<std::string> fold
 
 void s_refuse_path(const Command &c, const std::string &path)
 {
-    CMD_LOG(OMB_LOG_ERROR,
+    NET_LOG(OMB_LOG_ERROR,
             "path '%s' in %s message received from %s(%s) is outside the folders allowed for "
             "peers : rejecting",
             path.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
@@ -360,11 +352,11 @@ bool s_answer_current(const Command &c, Reader &r, omb_io_type_t kind)
                 s_add_io(msg, static_cast<omb_io_t *>(zhash_lookup(table, n)), false);
     }
     if (kind == OMB_OUTPUT_T)
-        CMD_LOG(OMB_LOG_DEBUG, "send output values privately to %s", c.peer_id);
+        NET_LOG(OMB_LOG_DEBUG, "send output values privately to %s", c.peer_id);
     else if (kind == OMB_INPUT_T)
-        CMD_LOG(OMB_LOG_DEBUG, "send input values to %s", c.peer_id);
+        NET_LOG(OMB_LOG_DEBUG, "send input values to %s", c.peer_id);
     else
-        CMD_LOG(OMB_LOG_DEBUG, "send attributes values to %s", c.peer_id);
+        NET_LOG(OMB_LOG_DEBUG, "send attributes values to %s", c.peer_id);
     s_whisper(c.peer_id, msg);
     return true;
 }
@@ -383,12 +375,12 @@ bool s_current_outputs(const Command &c, Reader &r)
         static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid.c_str()));
     // Only the peer that hosts an agent answers for it.
     if (!remote || !remote->peer || !remote->peer->peer_id || strcmp(remote->peer->peer_id, c.peer_id)) {
-        CMD_LOG(OMB_LOG_DEBUG, "no agent with uuid '%s' in %s message received from %s(%s): rejecting",
+        NET_LOG(OMB_LOG_DEBUG, "no agent with uuid '%s' in %s message received from %s(%s): rejecting",
                 uuid.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
         return false;
     }
     std::string name = (remote->definition && remote->definition->name) ? remote->definition->name : "";
-    CMD_LOG(OMB_LOG_DEBUG, "privately received output values from %s (%s)", name.c_str(), uuid.c_str());
+    NET_LOG(OMB_LOG_DEBUG, "privately received output values from %s (%s)", name.c_str(), uuid.c_str());
     // The rest is delivered as publications of that agent: each group's value is checked
     // against its type before it is read.
     zmsg_t *groups = zmsg_new();
@@ -430,7 +422,7 @@ bool s_set_io(const Command &c, Reader &r, omb_io_type_t kind)
         memcpy(&type, zframe_data(type_frame), sizeof(type));
         if (type >= 7 && type <= 12) {
             const char *word = kind == OMB_INPUT_T ? "input" : kind == OMB_OUTPUT_T ? "output" : "attribute";
-            CMD_LOG(OMB_LOG_ERROR,
+            NET_LOG(OMB_LOG_ERROR,
                     "injection of timestamped values is not supported yet : %s %s.%s will not be injected",
                     word, s_name_of(agent).c_str(), io_name.c_str());
             return true;
@@ -538,7 +530,7 @@ bool s_start_agent(const Command &c, Reader &r)
         MISSING(c, "no agent name in %s message received from %s(%s): rejecting");
         return false;
     }
-    CMD_LOG(OMB_LOG_DEBUG, "received 'START_AGENT %s' command from %s (%s)", name.c_str(),
+    NET_LOG(OMB_LOG_DEBUG, "received 'START_AGENT %s' command from %s (%s)", name.c_str(),
             c.peer_name, c.peer_id);
     ombagent_t *found = nullptr;
     for (void *a = zhash_first(core_context->created_agents); a && !found;
@@ -550,7 +542,7 @@ bool s_start_agent(const Command &c, Reader &r)
     if (!found)
         return true;
     std::string uuid = found->uuid;
-    CMD_LOG(OMB_LOG_INFO, "activating agent %s (%s)", name.c_str(), uuid.c_str());
+    NET_LOG(OMB_LOG_INFO, "activating agent %s (%s)", name.c_str(), uuid.c_str());
     Unlocked unlocked;
     ombagent_activate(found);
     return true;
@@ -562,9 +554,9 @@ bool s_stop_agent(const Command &c, Reader &r)
     if (!agent)
         return false;
     std::string name = s_name_of(agent), uuid = agent->uuid;
-    CMD_LOG(OMB_LOG_DEBUG, "received 'STOP_AGENT %s' command from %s (%s)", uuid.c_str(),
+    NET_LOG(OMB_LOG_DEBUG, "received 'STOP_AGENT %s' command from %s (%s)", uuid.c_str(),
             c.peer_name, c.peer_id);
-    CMD_LOG(OMB_LOG_INFO, "deactivating agent %s (%s)", name.c_str(), uuid.c_str());
+    NET_LOG(OMB_LOG_INFO, "deactivating agent %s (%s)", name.c_str(), uuid.c_str());
     Unlocked unlocked;
     ombagent_deactivate(agent);
     return true;

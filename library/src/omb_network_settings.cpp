@@ -16,14 +16,6 @@
 
 namespace {
 
-#define SET_LOG(level, ...)                                                                        \
-    do {                                                                                           \
-        if (core_agent)                                                                            \
-            admin_log(core_agent, (level), __func__, __VA_ARGS__);                                 \
-        else                                                                                       \
-            admin_log_named(OMB_DEFAULT_AGENT_NAME, (level), __func__, __VA_ARGS__);               \
-    } while (0)
-
 constexpr const char *kElectionPrefix = "\\o/ ";
 
 std::string s_expanded(const char *path)
@@ -211,7 +203,7 @@ omb_result_t omb_enable_security(const char *private_certificate_file,
                 zcert_destroy(&cert);
         }
         if (!cert) {
-            SET_LOG(OMB_LOG_ERROR, "could not load private certificate at '%s'", path.c_str());
+            NET_LOG(OMB_LOG_ERROR, "could not load private certificate at '%s'", path.c_str());
             model_read_write_unlock(__func__, __LINE__);
             return OMB_FAILURE;
         }
@@ -219,14 +211,14 @@ omb_result_t omb_enable_security(const char *private_certificate_file,
         zcert_destroy(&ctx->security_cert);
         ctx->security_cert = cert;
         if (!public_certificates_directory) {
-            SET_LOG(OMB_LOG_ERROR, "public certificates directory cannot be NULL when a private "
+            NET_LOG(OMB_LOG_ERROR, "public certificates directory cannot be NULL when a private "
                                    "certificate is provided");
             model_read_write_unlock(__func__, __LINE__);
             return OMB_FAILURE;
         }
         std::string directory = s_expanded(public_certificates_directory);
         if (!s_is_directory(directory)) {
-            SET_LOG(OMB_LOG_ERROR, "public certificates directory '%s' does not exist",
+            NET_LOG(OMB_LOG_ERROR, "public certificates directory '%s' does not exist",
                     directory.c_str());
             model_read_write_unlock(__func__, __LINE__);
             return OMB_FAILURE;
@@ -276,10 +268,10 @@ omb_result_t omb_broker_add(const char *broker_endpoint)
     model_read_write_lock(__func__, __LINE__);
     omb_result_t result = OMB_SUCCESS;
     if (core_context->security_enabled) {
-        SET_LOG(OMB_LOG_ERROR, "security is enabled : you must use omb_broker_add_secure instead");
+        NET_LOG(OMB_LOG_ERROR, "security is enabled : you must use omb_broker_add_secure instead");
         result = OMB_FAILURE;
     } else if (zhash_insert(core_context->brokers, broker_endpoint, (void *)"") != 0) {
-        SET_LOG(OMB_LOG_ERROR, "could not add '%s' (certainly because it is already added)",
+        NET_LOG(OMB_LOG_ERROR, "could not add '%s' (certainly because it is already added)",
                 broker_endpoint);
         result = OMB_FAILURE;
     }
@@ -295,14 +287,14 @@ omb_result_t omb_broker_add_secure(const char *broker_endpoint,
     core_init_agent();
     std::string path = s_expanded(path_to_public_certificate_for_broker);
     if (!zsys_file_exists(path.c_str())) {
-        SET_LOG(OMB_LOG_ERROR, "'%s' does not exist for %s", path.c_str(), broker_endpoint);
+        NET_LOG(OMB_LOG_ERROR, "'%s' does not exist for %s", path.c_str(), broker_endpoint);
         return OMB_FAILURE;
     }
     model_read_write_lock(__func__, __LINE__);
     omb_result_t result = OMB_SUCCESS;
     // The table copies the value (autofree).
     if (zhash_insert(core_context->brokers, broker_endpoint, (void *)path.c_str()) != 0) {
-        SET_LOG(OMB_LOG_ERROR, "could not add '%s' (certainly because it is already added)",
+        NET_LOG(OMB_LOG_ERROR, "could not add '%s' (certainly because it is already added)",
                 broker_endpoint);
         result = OMB_FAILURE;
     }
@@ -339,7 +331,7 @@ void omb_broker_set_advertized_endpoint(const char *advertised_endpoint)
     if (advertised_endpoint)
         core_context->advertised_endpoint = s_strdup(advertised_endpoint);
     else
-        SET_LOG(OMB_LOG_INFO, "endpoint advertisement is disabled");
+        NET_LOG(OMB_LOG_INFO, "endpoint advertisement is disabled");
     model_read_write_unlock(__func__, __LINE__);
 }
 
@@ -501,12 +493,12 @@ void omb_net_set_publishing_port(unsigned int port)
 {
     core_init_agent();
     if (port == 0) {
-        SET_LOG(OMB_LOG_ERROR, "port cannot be zero");
+        NET_LOG(OMB_LOG_ERROR, "port cannot be zero");
         return;
     }
     model_read_write_lock(__func__, __LINE__);
     if (core_context->network_actor && core_context->publisher)
-        SET_LOG(OMB_LOG_ERROR,
+        NET_LOG(OMB_LOG_ERROR,
                 "agent is already started : stop it first to change its publishing port");
     else
         core_context->network_publishing_port = port;
@@ -517,12 +509,12 @@ void omb_net_set_log_stream_port(unsigned int port)
 {
     core_init_agent();
     if (port == 0) {
-        SET_LOG(OMB_LOG_ERROR, "port cannot be zero");
+        NET_LOG(OMB_LOG_ERROR, "port cannot be zero");
         return;
     }
     model_read_write_lock(__func__, __LINE__);
     if (core_context->network_actor && core_context->logger)
-        SET_LOG(OMB_LOG_ERROR, "agent is already started : stop it first to change its logger port");
+        NET_LOG(OMB_LOG_ERROR, "agent is already started : stop it first to change its logger port");
     else
         core_context->network_log_stream_port = port;
     model_read_write_unlock(__func__, __LINE__);
@@ -532,7 +524,7 @@ void omb_net_set_high_water_marks(int hwm_value)
 {
     core_init_agent();
     if (hwm_value < 0) {
-        SET_LOG(OMB_LOG_ERROR, "HWM value must be zero or higher");
+        NET_LOG(OMB_LOG_ERROR, "HWM value must be zero or higher");
         return;
     }
     model_read_write_lock(__func__, __LINE__);
@@ -588,25 +580,25 @@ void omb_set_ipc_dir(const char *path)
 {
     core_init_agent();
     if (!path) {
-        SET_LOG(OMB_LOG_ERROR, "IPC folder path cannot be NULL");
+        NET_LOG(OMB_LOG_ERROR, "IPC folder path cannot be NULL");
         return;
     }
     model_read_write_lock(__func__, __LINE__);
     omb_core_context *ctx = core_context;
     if (ctx->network_actor) {
-        SET_LOG(OMB_LOG_ERROR, "IPC folder path cannot be changed while the agent is running");
+        NET_LOG(OMB_LOG_ERROR, "IPC folder path cannot be changed while the agent is running");
     } else if (ctx->network_ipc_folder_path && streq(path, ctx->network_ipc_folder_path)) {
         // nothing changes
     } else if (path[0] != '/') {
-        SET_LOG(OMB_LOG_ERROR, "IPC folder path must be absolute (invalid path: %s)", path);
+        NET_LOG(OMB_LOG_ERROR, "IPC folder path must be absolute (invalid path: %s)", path);
     } else {
         bool usable = true;
         if (!zsys_file_exists(path)) {
             if (zsys_dir_create("%s", path) == 0) {
-                SET_LOG(OMB_LOG_INFO, "folder %s was created automatically", path);
+                NET_LOG(OMB_LOG_INFO, "folder %s was created automatically", path);
             } else {
-                SET_LOG(OMB_LOG_ERROR, "could not create %s", path);
-                SET_LOG(OMB_LOG_ERROR, "IPC folder remains set to %s",
+                NET_LOG(OMB_LOG_ERROR, "could not create %s", path);
+                NET_LOG(OMB_LOG_ERROR, "IPC folder remains set to %s",
                         ctx->network_ipc_folder_path ? ctx->network_ipc_folder_path : "");
                 usable = false;
             }
@@ -621,7 +613,7 @@ void omb_set_ipc_dir(const char *path)
         struct stat st;
         if (folder && stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
             chmod(folder, 01777) != 0)
-            SET_LOG(OMB_LOG_ERROR, "failed chmod 01777 for IPC folder at '%s'", folder);
+            NET_LOG(OMB_LOG_ERROR, "failed chmod 01777 for IPC folder at '%s'", folder);
     }
     model_read_write_unlock(__func__, __LINE__);
 }
@@ -644,20 +636,20 @@ void omb_net_raise_sockets_limit(void)
     if (core_context->network_shall_raise_file_descriptors_limit) {
         struct rlimit limit;
         if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
-            SET_LOG(OMB_LOG_ERROR, "getrlimit() failed with errno=%d", errno);
+            NET_LOG(OMB_LOG_ERROR, "getrlimit() failed with errno=%d", errno);
         } else {
             rlim_t old_soft = limit.rlim_cur;
             limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 10240);
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
-                SET_LOG(OMB_LOG_ERROR, "setrlimit() failed with errno=%d", errno);
+                NET_LOG(OMB_LOG_ERROR, "setrlimit() failed with errno=%d", errno);
             } else if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
-                SET_LOG(OMB_LOG_ERROR, "getrlimit() failed with errno=%d", errno);
+                NET_LOG(OMB_LOG_ERROR, "getrlimit() failed with errno=%d", errno);
             } else {
                 // As many sockets as the system allows. czmq's own setter aborts the process
                 // once a socket exists; the context option is safe at any time and counts
                 // when set before the first socket.
                 zmq_ctx_set(zsys_init(), ZMQ_MAX_SOCKETS, (int)zsys_socket_limit());
-                SET_LOG(OMB_LOG_DEBUG, "raised file descriptors limit from %llu to %llu",
+                NET_LOG(OMB_LOG_DEBUG, "raised file descriptors limit from %llu to %llu",
                         (unsigned long long)old_soft, (unsigned long long)limit.rlim_cur);
                 core_context->network_shall_raise_file_descriptors_limit = false;
             }
@@ -714,14 +706,14 @@ int omb_timer_start(size_t delay_ms, size_t times, omb_timer_fn cb, void *my_dat
 {
     core_init_agent();
     if (!cb) {
-        SET_LOG(OMB_LOG_ERROR, "timer callback cannot be NULL");
+        NET_LOG(OMB_LOG_ERROR, "timer callback cannot be NULL");
         return OMB_FAILURE;
     }
     model_read_write_lock(__func__, __LINE__);
     network_lock();
     if (!core_context->loop || !s_timer_loop) {
         network_unlock();
-        SET_LOG(OMB_LOG_ERROR, "Ruvidevi must be started to create a timer");
+        NET_LOG(OMB_LOG_ERROR, "Ruvidevi must be started to create a timer");
         model_read_write_unlock(__func__, __LINE__);
         return OMB_FAILURE;
     }
@@ -747,7 +739,7 @@ void omb_timer_stop(int timer_id)
     network_lock();
     if (!core_context->loop || !s_timer_loop) {
         network_unlock();
-        SET_LOG(OMB_LOG_ERROR, "Ruvidevi must be started to destroy a timer");
+        NET_LOG(OMB_LOG_ERROR, "Ruvidevi must be started to destroy a timer");
         model_read_write_unlock(__func__, __LINE__);
         return;
     }
@@ -767,6 +759,6 @@ void omb_timer_stop(int timer_id)
     }
     network_unlock();
     if (!found)
-        SET_LOG(OMB_LOG_ERROR, "could not find timer with id %d", timer_id);
+        NET_LOG(OMB_LOG_ERROR, "could not find timer with id %d", timer_id);
     model_read_write_unlock(__func__, __LINE__);
 }

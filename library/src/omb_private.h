@@ -315,6 +315,14 @@ const char *parser_value_type_to_string(omb_io_value_type_t type);
 omb_io_value_type_t parser_string_to_value_type(const char *text);
 
 // ---- network thread and peer messages (omb_network.cpp, omb_channels.cpp) -----------------
+// Log line of the network modules: under the default agent, or under its name before it exists.
+#define NET_LOG(level, ...)                                                                    \
+    do {                                                                                       \
+        if (core_agent)                                                                        \
+            admin_log(core_agent, (level), __func__, __VA_ARGS__);                             \
+        else                                                                                   \
+            admin_log_named(OMB_DEFAULT_AGENT_NAME, (level), __func__, __VA_ARGS__);           \
+    } while (0)
 // The discovery node of the running network, or NULL; calls on it go under s_lock_zyre_peer.
 namespace ombzre { class Node; class Event; }
 ombzre::Node *network_node(void);
