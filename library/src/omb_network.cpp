@@ -60,12 +60,6 @@ ombzre::Node *s_node()
     return node && node == s_live_node ? static_cast<ombzre::Node *>(node) : nullptr;
 }
 
-std::string s_agent_name(const ombagent_t *agent)
-{
-    return (agent && agent->definition && agent->definition->name) ? agent->definition->name
-                                                                     : OMB_DEFAULT_AGENT_NAME;
-}
-
 // ---- frames ----------------------------------------------------------------------------------
 
 // Sequential reader over the frames of a message; texts are checked against a maximum length.
@@ -83,14 +77,7 @@ struct Frames {
     // False when there is no next frame or it is longer than `max`; a text ends at a NUL.
     bool text(std::string &out, size_t max = kMaxNameFrame)
     {
-        zframe_t *frame = next();
-        if (!frame || zframe_size(frame) > max)
-            return false;
-        out.assign(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
-        size_t nul = out.find('\0');
-        if (nul != std::string::npos)
-            out.resize(nul);
-        return true;
+        return network_frame_text(next(), out, max);
     }
 };
 
@@ -379,7 +366,7 @@ void s_send_all_to_peer(omb_zyre_peer_t *peer)
     for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
         auto *agent = static_cast<ombagent_t *>(a);
         const char *def = network_definition_export(agent->definition, peer->protocol);
-        std::string name = s_agent_name(agent);
+        std::string name = network_agent_name(agent);
         messages.push_back(
             s_msg({"EXTERNAL_DEFINITION#", def ? def : "", agent->uuid, name.c_str()}));
         const char *map = network_mapping_export(agent->mapping, peer->protocol);
@@ -452,7 +439,7 @@ void s_handle_leader(const ombzre::Event &ev)
         auto *agent = static_cast<ombagent_t *>(zhash_lookup(core_context->agents, uuid.c_str()));
         if (!agent)
             continue;
-        std::string name = s_agent_name(agent);
+        std::string name = network_agent_name(agent);
         if (us)
             NET_LOG(OMB_LOG_INFO, "\\o/ agent %s(%s) is leader in '%s'", name.c_str(), uuid.c_str(),
                     ev.group.c_str());
@@ -516,7 +503,7 @@ void s_handle_replay(Frames &f, const ombzre::Event &ev)
     model_read_write_lock(__func__, __LINE__);
     std::vector<ombagent_t *> targets;
     for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
-        if (s_agent_name(static_cast<ombagent_t *>(a)) == agent_name)
+        if (network_agent_name(static_cast<ombagent_t *>(a)) == agent_name)
             targets.push_back(static_cast<ombagent_t *>(a));
     for (ombagent_t *agent : targets) {
         if (!value) {
@@ -1002,7 +989,7 @@ int s_definition_timer(zloop_t *, int, void *)
         auto *agent = static_cast<ombagent_t *>(a);
         if (!agent->network_need_to_send_definition_update)
             continue;
-        std::string name = s_agent_name(agent);
+        std::string name = network_agent_name(agent);
         for (void *p = zhash_first(core_context->zyre_peers); p;
              p = zhash_next(core_context->zyre_peers)) {
             auto *peer = static_cast<omb_zyre_peer_t *>(p);
@@ -1052,7 +1039,7 @@ int s_mapping_timer(zloop_t *, int, void *)
                 s_subscription_updater(agent, static_cast<omb_remote_agent_t *>(r));
         agent->network_need_to_send_mapping_update = false;
         const char *json = agent->mapping ? agent->mapping->json : nullptr;
-        sent.push_back({agent->uuid, s_agent_name(agent), json ? json : "", json != nullptr});
+        sent.push_back({agent->uuid, network_agent_name(agent), json ? json : "", json != nullptr});
     }
     model_read_write_unlock(__func__, __LINE__);
     for (const auto &s : sent)
@@ -1294,7 +1281,7 @@ omb_result_t s_network_setup(void)
     }
     s_network_mutex.lock();
     ctx->external_stop = false;
-    std::string node_name = s_agent_name(core_agent);
+    std::string node_name = network_agent_name(core_agent);
     auto *node = new ombzre::Node(node_name);
     // The discovery layer's warnings and errors join our log; its chatter does not.
     node->setLogger([](ombzre::LogLevel level, const std::string &line) {
@@ -1492,6 +1479,23 @@ omb_result_t s_network_setup(void)
 }
 
 } // namespace
+
+std::string network_agent_name(const ombagent_t *agent)
+{
+    return (agent && agent->definition && agent->definition->name) ? agent->definition->name
+                                                                     : OMB_DEFAULT_AGENT_NAME;
+}
+
+bool network_frame_text(zframe_t *frame, std::string &out, size_t max)
+{
+    if (!frame || zframe_size(frame) > max)
+        return false;
+    out.assign(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
+    size_t nul = out.find('\0');
+    if (nul != std::string::npos)
+        out.resize(nul);
+    return true;
+}
 
 // ---- internal interface ----------------------------------------------------------------------
 

@@ -47,14 +47,7 @@ struct Reader {
     // False when there is no next frame or it is longer than `max`; a text ends at a NUL.
     bool text(std::string &out, size_t max = kMaxNameFrame)
     {
-        zframe_t *frame = next();
-        if (!frame || zframe_size(frame) > max)
-            return false;
-        out.assign(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
-        size_t nul = out.find('\0');
-        if (nul != std::string::npos)
-            out.resize(nul);
-        return true;
+        return network_frame_text(next(), out, max);
     }
 };
 
@@ -67,12 +60,6 @@ void s_whisper(const char *peer_id, zmsg_t *msg)
         node->whisper(peer_id, &msg);
     s_unlock_zyre_peer(__func__, __LINE__);
     zmsg_destroy(&msg);
-}
-
-std::string s_name_of(const ombagent_t *agent)
-{
-    return (agent && agent->definition && agent->definition->name) ? agent->definition->name
-                                                                     : OMB_DEFAULT_AGENT_NAME;
 }
 
 // The model mutex is held by the dispatcher: released around operations that take it.
@@ -424,7 +411,7 @@ bool s_set_io(const Command &c, Reader &r, omb_io_type_t kind)
             const char *word = kind == OMB_INPUT_T ? "input" : kind == OMB_OUTPUT_T ? "output" : "attribute";
             NET_LOG(OMB_LOG_ERROR,
                     "injection of timestamped values is not supported yet : %s %s.%s will not be injected",
-                    word, s_name_of(agent).c_str(), io_name.c_str());
+                    word, network_agent_name(agent).c_str(), io_name.c_str());
             return true;
         }
     }
@@ -536,7 +523,7 @@ bool s_start_agent(const Command &c, Reader &r)
     for (void *a = zhash_first(core_context->created_agents); a && !found;
          a = zhash_next(core_context->created_agents)) {
         auto *agent = static_cast<ombagent_t *>(a);
-        if (agent->uuid && s_name_of(agent) == name)
+        if (agent->uuid && network_agent_name(agent) == name)
             found = agent;
     }
     if (!found)
@@ -553,7 +540,7 @@ bool s_stop_agent(const Command &c, Reader &r)
     ombagent_t *agent = s_target(c, r);
     if (!agent)
         return false;
-    std::string name = s_name_of(agent), uuid = agent->uuid;
+    std::string name = network_agent_name(agent), uuid = agent->uuid;
     NET_LOG(OMB_LOG_DEBUG, "received 'STOP_AGENT %s' command from %s (%s)", uuid.c_str(),
             c.peer_name, c.peer_id);
     NET_LOG(OMB_LOG_INFO, "deactivating agent %s (%s)", name.c_str(), uuid.c_str());

@@ -79,12 +79,6 @@ ombzre::Node *s_lock_node(void)
 
 void s_unlock_node(void) { s_unlock_zyre_peer(__func__, __LINE__); }
 
-std::string s_agent_name(ombagent_t *agent)
-{
-    return (agent->definition && agent->definition->name) ? agent->definition->name
-                                                          : OMB_DEFAULT_AGENT_NAME;
-}
-
 // ---- user timers ---------------------------------------------------------------------------
 
 // Plain record: the network teardown frees each one with free().
@@ -383,7 +377,7 @@ omb_result_t ombagent_election_join(ombagent_t *agent, const char *election_name
     } else {
         for (char *u = (char *)zlist_first(voters); u; u = (char *)zlist_next(voters))
             if (streq(u, agent->uuid)) {
-                std::string name = s_agent_name(agent);
+                std::string name = network_agent_name(agent);
                 omb_LOG_DEBUG(agent, "agent %s(%s) already participates in election '%s'",
                               name.c_str(), agent->uuid, group.c_str());
                 model_read_write_unlock(__func__, __LINE__);
@@ -409,7 +403,7 @@ omb_result_t ombagent_election_leave(ombagent_t *agent, const char *election_nam
     bool none = !agent->uuid || !agent->elections || zlist_size(agent->elections) == 0;
     model_read_write_unlock(__func__, __LINE__);
     if (none) {
-        std::string name = agent->uuid ? s_agent_name(agent) : "";
+        std::string name = agent->uuid ? network_agent_name(agent) : "";
         omb_LOG_DEBUG(agent, "%s(%s) does not participate in any election", name.c_str(),
                       agent->uuid ? agent->uuid : "");
         return OMB_SUCCESS;

@@ -323,6 +323,11 @@ omb_io_value_type_t parser_string_to_value_type(const char *text);
         else                                                                                   \
             admin_log_named(OMB_DEFAULT_AGENT_NAME, (level), __func__, __VA_ARGS__);           \
     } while (0)
+// The agent's name, or the default agent's name while it has none.
+std::string network_agent_name(const ombagent_t *agent);
+// The text of a received frame, cut at its first NUL; false when there is no frame or it is
+// longer than `max`.
+bool network_frame_text(zframe_t *frame, std::string &out, size_t max);
 // The discovery node of the running network, or NULL; calls on it go under s_lock_zyre_peer.
 namespace ombzre { class Node; class Event; }
 ombzre::Node *network_node(void);
