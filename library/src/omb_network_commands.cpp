@@ -467,11 +467,14 @@ bool s_mapping_command(const Command &c, Reader &r)
     return true;
 }
 
-bool s_load_definition(const Command &c, Reader &r)
+// Reads a document frame and the uuid of the agent, and loads the document into it with the
+// model mutex released; `then` runs on the agent when it loaded and the agent is active.
+bool s_load_document(const Command &c, Reader &r, const char *missing,
+                     omb_result_t (*load)(ombagent_t *, const char *), void (*then)(ombagent_t *))
 {
     std::string json;
     if (!r.text(json, kMaxDocumentFrame)) {
-        MISSING(c, "no valid definition in %s message received from %s(%s): rejecting");
+        NET_LOG(OMB_LOG_ERROR, missing, c.title.c_str(), c.peer_name, c.peer_id);
         return false;
     }
     ombagent_t *agent = s_target(c, r);
@@ -480,34 +483,29 @@ bool s_load_definition(const Command &c, Reader &r)
     omb_result_t loaded;
     {
         Unlocked unlocked;
-        loaded = ombagent_definition_load_str(agent, json.c_str());
+        loaded = load(agent, json.c_str());
     }
     if (loaded == OMB_SUCCESS && agent->uuid)
-        network_update_subscriptions(agent);
+        then(agent);
     return true;
+}
+
+bool s_load_definition(const Command &c, Reader &r)
+{
+    return s_load_document(c, r,
+                           "no valid definition in %s message received from %s(%s): rejecting",
+                           ombagent_definition_load_str, network_update_subscriptions);
 }
 
 bool s_load_mapping(const Command &c, Reader &r)
 {
-    std::string json;
-    if (!r.text(json, kMaxDocumentFrame)) {
-        MISSING(c, "no valid mapping in %s message received from  %s(%s): rejecting");
-        return false;
-    }
-    ombagent_t *agent = s_target(c, r);
-    if (!agent)
-        return false;
-    omb_result_t loaded;
-    {
-        Unlocked unlocked;
-        loaded = ombagent_mapping_load_str(agent, json.c_str());
-    }
-    if (loaded == OMB_SUCCESS && agent->uuid) {
-        mapping_update_json(agent->mapping);
-        agent->network_need_to_send_mapping_update = true;
-        network_update_subscriptions(agent);
-    }
-    return true;
+    return s_load_document(c, r,
+                           "no valid mapping in %s message received from  %s(%s): rejecting",
+                           ombagent_mapping_load_str, [](ombagent_t *agent) {
+                               mapping_update_json(agent->mapping);
+                               agent->network_need_to_send_mapping_update = true;
+                               network_update_subscriptions(agent);
+                           });
 }
 
 bool s_start_agent(const Command &c, Reader &r)
