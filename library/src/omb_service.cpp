@@ -313,6 +313,57 @@ template <typename T, typename Work> T s_locked(ombagent_t *agent, T fallback, W
     return result;
 }
 
+const char *const s_unknown_service_quoted = "service with name '%s' does not exist";
+const char *const s_unknown_service = "service with name %s does not exist";
+const char *const s_service_not_found = "could not find service with name %s";
+
+// Looks up a service, logging `unknown_service` with its name at `level` for `function` when
+// there is none.
+omb_service_t *s_lookup_service(ombagent_t *agent, const char *name, omb_log_level_t level,
+                                const char *function, const char *unknown_service)
+{
+    omb_service_t *service = s_find_service(agent, name);
+    if (!service)
+        admin_log(agent, level, function, unknown_service, name);
+    return service;
+}
+#define S_LOOKUP_SERVICE_ERROR(agent, name, unknown_service)                                      \
+    s_lookup_service(agent, name, OMB_LOG_ERROR, __func__, unknown_service)
+#define S_LOOKUP_SERVICE_DEBUG(agent, name)                                                        \
+    s_lookup_service(agent, name, OMB_LOG_DEBUG, __func__, s_service_not_found)
+
+// Looks up an argument of a declared service or reply, logging `unknown_arg` for `function`
+// with the argument name, then `owner_names` as given, when there is none.
+template <typename... Names>
+omb_service_arg_t **s_lookup_arg(ombagent_t *agent, omb_service_t *owner, const char *arg_name,
+                                 const char *function, const char *unknown_arg,
+                                 Names... owner_names)
+{
+    omb_service_arg_t **link = s_find_arg(&owner->arguments, arg_name);
+    if (!link)
+        admin_log(agent, OMB_LOG_ERROR, function, unknown_arg, arg_name, owner_names...);
+    return link;
+}
+
+// Replaces a declared description.
+omb_result_t s_set_description(ombagent_t *agent, char **field, const char *description)
+{
+    s_free_string(field);
+    *field = s_strndup(description, OMB_MAX_DESCRIPTION_LENGTH);
+    s_definition_changed(agent);
+    return OMB_SUCCESS;
+}
+
+// Unlinks and frees one declared argument.
+void s_remove_arg(ombagent_t *agent, omb_service_arg_t **link)
+{
+    omb_service_arg_t *arg = *link;
+    *link = arg->next;
+    arg->next = nullptr;
+    service_free_arguments(&arg);
+    s_definition_changed(agent);
+}
+
 } // namespace
 
 omb_result_t ombagent_service_init(ombagent_t *agent, const char *name, ombagent_service_fn cb,
@@ -356,11 +407,9 @@ omb_result_t ombagent_service_remove(ombagent_t *agent, const char *name)
         return OMB_FAILURE;
     omb_REQUIRE(name);
     return s_locked(agent, OMB_FAILURE, [&] {
-        omb_service_t *service = s_find_service(agent, name);
-        if (!service) {
-            omb_LOG_ERROR(agent, "service with name '%s' does not exist", name);
+        omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, name, s_unknown_service_quoted);
+        if (!service)
             return OMB_FAILURE;
-        }
         zhash_delete(agent->definition->services_table, name);
         zlist_remove(agent->definition->services_names, (void *)name);
         service_free_service(&service);
@@ -378,15 +427,8 @@ omb_result_t ombagent_service_set_description(ombagent_t *agent, const char *nam
     omb_REQUIRE(name);
     omb_REQUIRE(description);
     return s_locked(agent, OMB_FAILURE, [&] {
-        omb_service_t *service = s_find_service(agent, name);
-        if (!service) {
-            omb_LOG_ERROR(agent, "service with name '%s' does not exist", name);
-            return OMB_FAILURE;
-        }
-        s_free_string(&service->description);
-        service->description = s_strndup(description, OMB_MAX_DESCRIPTION_LENGTH);
-        s_definition_changed(agent);
-        return OMB_SUCCESS;
+        omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, name, s_unknown_service_quoted);
+        return service ? s_set_description(agent, &service->description, description) : OMB_FAILURE;
     });
 }
 
@@ -397,12 +439,8 @@ char *ombagent_service_description(ombagent_t *agent, const char *name)
         return nullptr;
     omb_REQUIRE(name);
     return s_locked(agent, static_cast<char *>(nullptr), [&]() -> char * {
-        omb_service_t *service = s_find_service(agent, name);
-        if (!service) {
-            omb_LOG_ERROR(agent, "service with name '%s' does not exist", name);
-            return nullptr;
-        }
-        return s_strdup(service->description);
+        omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, name, s_unknown_service_quoted);
+        return service ? s_strdup(service->description) : nullptr;
     });
 }
 
@@ -419,11 +457,9 @@ omb_result_t ombagent_service_arg_add(ombagent_t *agent, const char *service_nam
     if (!s_argument_type_allowed(agent, type))
         return OMB_FAILURE;
     return s_locked(agent, OMB_FAILURE, [&] {
-        omb_service_t *service = s_find_service(agent, service_name);
-        if (!service) {
-            omb_LOG_ERROR(agent, "service with name %s does not exist", service_name);
+        omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
+        if (!service)
             return OMB_FAILURE;
-        }
         s_append(&service->arguments, s_new_declared_arg(arg_name, type));
         s_definition_changed(agent);
         return OMB_SUCCESS;
@@ -439,21 +475,15 @@ omb_result_t ombagent_service_arg_remove(ombagent_t *agent, const char *service_
     omb_REQUIRE(service_name);
     omb_REQUIRE(arg_name);
     return s_locked(agent, OMB_FAILURE, [&] {
-        omb_service_t *service = s_find_service(agent, service_name);
-        if (!service) {
-            omb_LOG_ERROR(agent, "service with name %s does not exist", service_name);
+        omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
+        if (!service)
             return OMB_FAILURE;
-        }
         omb_service_arg_t **link = s_find_arg(&service->arguments, arg_name);
         if (!link) {
             omb_LOG_DEBUG(agent, "no argument named %s for service %s", arg_name, service_name);
             return OMB_SUCCESS;
         }
-        omb_service_arg_t *arg = *link;
-        *link = arg->next;
-        arg->next = nullptr;
-        service_free_arguments(&arg);
-        s_definition_changed(agent);
+        s_remove_arg(agent, link);
         return OMB_SUCCESS;
     });
 }
@@ -468,20 +498,15 @@ omb_result_t ombagent_service_arg_set_description(ombagent_t *agent, const char 
     omb_REQUIRE(arg_name);
     omb_REQUIRE(description);
     return s_locked(agent, OMB_FAILURE, [&] {
-        omb_service_t *service = s_find_service(agent, service_name);
-        if (!service) {
-            omb_LOG_ERROR(agent, "service with name %s does not exist", service_name);
+        omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
+        if (!service)
             return OMB_FAILURE;
-        }
-        omb_service_arg_t **link = s_find_arg(&service->arguments, arg_name);
-        if (!link) {
-            omb_LOG_ERROR(agent, "no argument named %s for service %s", arg_name, service_name);
+        omb_service_arg_t **link = s_lookup_arg(agent, service, arg_name, __func__,
+                                                "no argument named %s for service %s",
+                                                service_name);
+        if (!link)
             return OMB_FAILURE;
-        }
-        s_free_string(&(*link)->description);
-        (*link)->description = s_strndup(description, OMB_MAX_DESCRIPTION_LENGTH);
-        s_definition_changed(agent);
-        return OMB_SUCCESS;
+        return s_set_description(agent, &(*link)->description, description);
     });
 }
 
@@ -494,16 +519,14 @@ char *ombagent_service_arg_description(ombagent_t *agent, const char *service_na
     omb_REQUIRE(service_name);
     omb_REQUIRE(arg_name);
     return s_locked(agent, static_cast<char *>(nullptr), [&]() -> char * {
-        omb_service_t *service = s_find_service(agent, service_name);
-        if (!service) {
-            omb_LOG_ERROR(agent, "service with name %s does not exist", service_name);
+        omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
+        if (!service)
             return nullptr;
-        }
-        omb_service_arg_t **link = s_find_arg(&service->arguments, arg_name);
-        if (!link) {
-            omb_LOG_ERROR(agent, "no argument named %s for service %s", arg_name, service_name);
+        omb_service_arg_t **link = s_lookup_arg(agent, service, arg_name, __func__,
+                                                "no argument named %s for service %s",
+                                                service_name);
+        if (!link)
             return nullptr;
-        }
         return s_strdup((*link)->description);
     });
 }
@@ -519,11 +542,9 @@ omb_result_t ombagent_service_reply_add(ombagent_t *agent, const char *service_n
     if (!s_valid_new_name(agent, reply_name, OMB_MAX_SERVICE_NAME_LENGTH, "reply"))
         return OMB_FAILURE;
     return s_locked(agent, OMB_FAILURE, [&] {
-        omb_service_t *service = s_find_service(agent, service_name);
-        if (!service) {
-            omb_LOG_ERROR(agent, "service with name %s does not exist", service_name);
+        omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
+        if (!service)
             return OMB_FAILURE;
-        }
         if (s_find_reply(service, reply_name)) {
             omb_LOG_ERROR(agent, "service reply with name %s already exists", reply_name);
             return OMB_FAILURE;
@@ -543,19 +564,17 @@ omb_service_t *s_lookup_reply(ombagent_t *agent, const char *service_name, const
                               omb_log_level_t level, const char *unknown_service,
                               const char *unknown_reply)
 {
-    omb_service_t *service = s_find_service(agent, service_name);
-    if (!service) {
-        admin_log(agent, level, "s_lookup_reply", unknown_service, service_name);
+    omb_service_t *service =
+        s_lookup_service(agent, service_name, level, "s_lookup_reply", unknown_service);
+    if (!service)
         return nullptr;
-    }
     omb_service_t *reply = s_find_reply(service, reply_name);
     if (!reply)
         admin_log(agent, level, "s_lookup_reply", unknown_reply, service_name, reply_name);
     return reply;
 }
 #define S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name)                                      \
-    s_lookup_reply(agent, service_name, reply_name, OMB_LOG_ERROR,                                 \
-                   "service with name %s does not exist",                                          \
+    s_lookup_reply(agent, service_name, reply_name, OMB_LOG_ERROR, s_unknown_service,             \
                    "service with name %s has no reply named %s")
 
 } // namespace
@@ -593,12 +612,7 @@ omb_result_t ombagent_service_reply_set_description(ombagent_t *agent, const cha
     omb_REQUIRE(description);
     return s_locked(agent, OMB_FAILURE, [&] {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
-        if (!reply)
-            return OMB_FAILURE;
-        s_free_string(&reply->description);
-        reply->description = s_strndup(description, OMB_MAX_DESCRIPTION_LENGTH);
-        s_definition_changed(agent);
-        return OMB_SUCCESS;
+        return reply ? s_set_description(agent, &reply->description, description) : OMB_FAILURE;
     });
 }
 
@@ -649,8 +663,7 @@ omb_result_t ombagent_service_reply_arg_remove(ombagent_t *agent, const char *se
     omb_REQUIRE(arg_name);
     return s_locked(agent, OMB_FAILURE, [&] {
         omb_service_t *reply =
-            s_lookup_reply(agent, service_name, reply_name, OMB_LOG_ERROR,
-                           "service with name %s does not exist",
+            s_lookup_reply(agent, service_name, reply_name, OMB_LOG_ERROR, s_unknown_service,
                            "service with name %s  has no reply named %s");
         if (!reply)
             return OMB_FAILURE;
@@ -660,11 +673,7 @@ omb_result_t ombagent_service_reply_arg_remove(ombagent_t *agent, const char *se
                           reply_name, service_name);
             return OMB_FAILURE;
         }
-        omb_service_arg_t *arg = *link;
-        *link = arg->next;
-        arg->next = nullptr;
-        service_free_arguments(&arg);
-        s_definition_changed(agent);
+        s_remove_arg(agent, link);
         return OMB_SUCCESS;
     });
 }
@@ -686,16 +695,13 @@ omb_result_t ombagent_service_reply_arg_set_description(ombagent_t *agent,
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         if (!reply)
             return OMB_FAILURE;
-        omb_service_arg_t **link = s_find_arg(&reply->arguments, arg_name);
-        if (!link) {
-            omb_LOG_ERROR(agent, "no argument named %s for reply %s in service %s", arg_name,
-                          reply_name, service_name);
+        omb_service_arg_t **link =
+            s_lookup_arg(agent, reply, arg_name, __func__,
+                         "no argument named %s for reply %s in service %s", reply_name,
+                         service_name);
+        if (!link)
             return OMB_FAILURE;
-        }
-        s_free_string(&(*link)->description);
-        (*link)->description = s_strndup(description, OMB_MAX_DESCRIPTION_LENGTH);
-        s_definition_changed(agent);
-        return OMB_SUCCESS;
+        return s_set_description(agent, &(*link)->description, description);
     });
 }
 
@@ -712,12 +718,12 @@ char *ombagent_service_reply_arg_description(ombagent_t *agent, const char *serv
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         if (!reply)
             return nullptr;
-        omb_service_arg_t **link = s_find_arg(&reply->arguments, arg_name);
-        if (!link) {
-            omb_LOG_ERROR(agent, "no argument named %s for reply %s in service %s", arg_name,
-                          reply_name, service_name);
+        omb_service_arg_t **link =
+            s_lookup_arg(agent, reply, arg_name, __func__,
+                         "no argument named %s for reply %s in service %s", reply_name,
+                         service_name);
+        if (!link)
             return nullptr;
-        }
         return s_strdup((*link)->description);
     });
 }
@@ -757,13 +763,8 @@ omb_service_arg_t *ombagent_service_args_first(ombagent_t *agent, const char *se
     omb_REQUIRE(service_name);
     return s_locked(agent, static_cast<omb_service_arg_t *>(nullptr),
                     [&]() -> omb_service_arg_t * {
-                        omb_service_t *service = s_find_service(agent, service_name);
-                        if (!service) {
-                            omb_LOG_DEBUG(agent, "could not find service with name %s",
-                                          service_name);
-                            return nullptr;
-                        }
-                        return service->arguments;
+                        omb_service_t *service = S_LOOKUP_SERVICE_DEBUG(agent, service_name);
+                        return service ? service->arguments : nullptr;
                     });
 }
 
@@ -772,12 +773,8 @@ size_t ombagent_service_args_count(ombagent_t *agent, const char *service_name)
     omb_REQUIRE(agent);
     omb_REQUIRE(service_name);
     return s_locked(agent, static_cast<size_t>(0), [&]() -> size_t {
-        omb_service_t *service = s_find_service(agent, service_name);
-        if (!service) {
-            omb_LOG_DEBUG(agent, "could not find service with name %s", service_name);
-            return 0;
-        }
-        return s_count(service->arguments);
+        omb_service_t *service = S_LOOKUP_SERVICE_DEBUG(agent, service_name);
+        return service ? s_count(service->arguments) : 0;
     });
 }
 
@@ -821,12 +818,8 @@ char **ombagent_service_reply_names(ombagent_t *agent, const char *service_name,
     omb_REQUIRE(service_replies_nbr);
     *service_replies_nbr = 0;
     return s_locked(agent, static_cast<char **>(nullptr), [&]() -> char ** {
-        omb_service_t *service = s_find_service(agent, service_name);
-        if (!service) {
-            omb_LOG_DEBUG(agent, "could not find service with name %s", service_name);
-            return nullptr;
-        }
-        return s_copy_names(service->replies_names, service_replies_nbr);
+        omb_service_t *service = S_LOOKUP_SERVICE_DEBUG(agent, service_name);
+        return service ? s_copy_names(service->replies_names, service_replies_nbr) : nullptr;
     });
 }
 
@@ -834,8 +827,8 @@ namespace {
 omb_service_t *s_lookup_reply_debug(ombagent_t *agent, const char *service_name,
                                     const char *reply_name, const char *unknown_reply)
 {
-    return s_lookup_reply(agent, service_name, reply_name, OMB_LOG_DEBUG,
-                          "could not find service with name %s", unknown_reply);
+    return s_lookup_reply(agent, service_name, reply_name, OMB_LOG_DEBUG, s_service_not_found,
+                          unknown_reply);
 }
 } // namespace
 
