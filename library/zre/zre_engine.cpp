@@ -74,6 +74,16 @@ namespace {
     } while (0)
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// JOIN, LEAVE, ELECT or LEADER for one group; ELECT and LEADER name a candidate
+Message groupMessage(Command command, const std::string& group, const std::string& candidate = {})
+{
+    Message m;
+    m.command = command;
+    m.group = group;
+    m.candidate = candidate;
+    return m;
+}
 std::string format(const char* fmt, ...)
 {
     char buffer[1024];
@@ -274,6 +284,11 @@ private:
     std::vector<Peer*> groupPeers(const std::string& group);
     void joinGroup(const std::string& group);
     void leaveGroup(const std::string& group);
+    // JOIN or LEAVE with our next status, to every peer
+    void announceMembership(Command command, const std::string& group);
+    // ELECT or LEADER naming `candidate`, to every ready member of `group` but `except`
+    void sendToMembers(Command command, const std::string& group, const std::string& candidate,
+        const Peer* except = nullptr);
     void membershipChanged(const std::string& group);
     void scheduleElection(const std::string& group);
     void startWave(const std::string& group);
@@ -1198,14 +1213,7 @@ void Engine::joinGroup(const std::string& group)
 {
     if (group.empty() || group.size() > 255 || !ownGroups_.insert(group).second)
         return;
-    ++status_;
-    for (auto& [id, peer] : peers_) {
-        Message m;
-        m.command = Command::Join;
-        m.group = group;
-        m.status = status_;
-        sendTo(peer, m);
-    }
+    announceMembership(Command::Join, group);
     ZRE_DEBUG("%s joined %s", id_.c_str(), group.c_str());
     membershipChanged(group);
 }
@@ -1214,16 +1222,26 @@ void Engine::leaveGroup(const std::string& group)
 {
     if (!ownGroups_.erase(group))
         return;
-    ++status_;
-    for (auto& [id, peer] : peers_) {
-        Message m;
-        m.command = Command::Leave;
-        m.group = group;
-        m.status = status_;
-        sendTo(peer, m);
-    }
+    announceMembership(Command::Leave, group);
     elections_.erase(group);
     ZRE_DEBUG("%s left %s", id_.c_str(), group.c_str());
+}
+
+void Engine::announceMembership(Command command, const std::string& group)
+{
+    ++status_;
+    Message m = groupMessage(command, group);
+    m.status = status_;
+    for (auto& [id, peer] : peers_)
+        sendTo(peer, m);
+}
+
+void Engine::sendToMembers(Command command, const std::string& group, const std::string& candidate, const Peer* except)
+{
+    Message m = groupMessage(command, group, candidate);
+    for (Peer* peer : groupPeers(group))
+        if (!except || peer->id != except->id)
+            sendTo(*peer, m);
 }
 
 // ---------------------------------------------------------------- elections
@@ -1267,13 +1285,7 @@ void Engine::startWave(const std::string& group)
     e.leader.clear();
     e.waveSince = zclock_mono();
     ZRE_DEBUG("%s starts a wave in %s", id_.c_str(), group.c_str());
-    for (Peer* peer : groupPeers(group)) {
-        Message m;
-        m.command = Command::Elect;
-        m.group = group;
-        m.candidate = id_;
-        sendTo(*peer, m);
-    }
+    sendToMembers(Command::Elect, group, id_);
     checkWave(group);
 }
 
@@ -1301,26 +1313,13 @@ void Engine::onElect(Peer& peer, const std::string& group, const std::string& ch
         if (challenger < id_)
             e.restartAt = 0; // a better contender runs: ours would be swallowed
         e.waveSince = zclock_mono();
-        for (Peer* other : groupPeers(group)) {
-            if (other->id == peer.id)
-                continue;
-            Message m;
-            m.command = Command::Elect;
-            m.group = group;
-            m.candidate = challenger;
-            sendTo(*other, m);
-        }
+        sendToMembers(Command::Elect, group, challenger, &peer);
     } else if (challenger == e.wave) {
         ++e.count;
     } else {
         // a worse wave: tell the sender who leads when we know it
-        if (!e.leader.empty() && present(group, e.leader)) {
-            Message m;
-            m.command = Command::Leader;
-            m.group = group;
-            m.candidate = e.leader;
-            sendTo(peer, m);
-        }
+        if (!e.leader.empty() && present(group, e.leader))
+            sendTo(peer, groupMessage(Command::Leader, group, e.leader));
         return;
     }
     checkWave(group);
@@ -1337,22 +1336,11 @@ void Engine::checkWave(const std::string& group)
     ZRE_DEBUG("%s: wave %s complete in %s", id_.c_str(), e.wave.c_str(), group.c_str());
     e.echoed = true;
     if (!e.father.empty()) {
-        if (Peer* father = findPeer(e.father)) {
-            Message m;
-            m.command = Command::Elect;
-            m.group = group;
-            m.candidate = e.wave;
-            sendTo(*father, m);
-        }
+        if (Peer* father = findPeer(e.father))
+            sendTo(*father, groupMessage(Command::Elect, group, e.wave));
     } else if (e.wave == id_) {
         e.leader = id_;
-        for (Peer* peer : members) {
-            Message m;
-            m.command = Command::Leader;
-            m.group = group;
-            m.candidate = id_;
-            sendTo(*peer, m);
-        }
+        sendToMembers(Command::Leader, group, id_);
         reportLeader(group, e);
     }
 }
@@ -1376,13 +1364,8 @@ void Engine::onLeader(Peer& peer, const std::string& group, const std::string& l
         return;
     }
     if (!e.wave.empty() && leader > e.wave) {
-        if (!e.leader.empty() && present(group, e.leader)) {
-            Message m;
-            m.command = Command::Leader;
-            m.group = group;
-            m.candidate = e.leader;
-            sendTo(peer, m);
-        }
+        if (!e.leader.empty() && present(group, e.leader))
+            sendTo(peer, groupMessage(Command::Leader, group, e.leader));
         return;
     }
     e.wave = leader;
@@ -1391,15 +1374,7 @@ void Engine::onLeader(Peer& peer, const std::string& group, const std::string& l
     e.father.clear();
     if (leader < id_)
         e.restartAt = 0;
-    for (Peer* other : groupPeers(group)) {
-        if (other->id == peer.id)
-            continue;
-        Message m;
-        m.command = Command::Leader;
-        m.group = group;
-        m.candidate = leader;
-        sendTo(*other, m);
-    }
+    sendToMembers(Command::Leader, group, leader, &peer);
     reportLeader(group, e);
 }
 
