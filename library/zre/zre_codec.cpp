@@ -235,6 +235,45 @@ private:
     size_t pos_ = 0;
 };
 
+// The four octets a mailbox or gossip message starts with (0xAA, signature, command id,
+// version) and the texts for what is wrong with them.
+struct FrameHeader {
+    size_t minSize;
+    uint8_t signature;
+    uint8_t lastCommand;
+    uint8_t version;
+    const char* tooShort;
+    const char* wrongSignature;
+    const char* unknownCommand;
+    const char* wrongVersion;
+};
+
+constexpr FrameHeader kMessageHeader{6, 0xA1, 10, kProtocolVersion, "message too short",
+    "wrong message signature", "unknown command id", "wrong protocol version"};
+constexpr FrameHeader kGossipHeader{4, 0xA0, 5, 1, "gossip message too short", "wrong gossip signature",
+    "unknown gossip command id", "wrong gossip version"};
+
+bool checkHeader(const FrameHeader& h, const uint8_t* data, size_t size, std::string* error)
+{
+    if (data == nullptr || size < h.minSize) {
+        setError(error, h.tooShort);
+        return false;
+    }
+    if (data[0] != 0xAA || data[1] != h.signature) {
+        setError(error, h.wrongSignature);
+        return false;
+    }
+    if (data[2] < 1 || data[2] > h.lastCommand) {
+        setError(error, h.unknownCommand);
+        return false;
+    }
+    if (data[3] != h.version) {
+        setError(error, h.wrongVersion);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::vector<uint8_t>> encodeMessage(const Message& m)
@@ -288,22 +327,8 @@ std::optional<std::vector<uint8_t>> encodeMessage(const Message& m)
 
 std::optional<Message> decodeMessage(const uint8_t* data, size_t size, std::string* error)
 {
-    if (data == nullptr || size < 6) {
-        setError(error, "message too short");
+    if (!checkHeader(kMessageHeader, data, size, error))
         return std::nullopt;
-    }
-    if (data[0] != 0xAA || data[1] != 0xA1) {
-        setError(error, "wrong message signature");
-        return std::nullopt;
-    }
-    if (data[2] < 1 || data[2] > 10) {
-        setError(error, "unknown command id");
-        return std::nullopt;
-    }
-    if (data[3] != kProtocolVersion) {
-        setError(error, "wrong protocol version");
-        return std::nullopt;
-    }
     Reader r(data + 4, size - 4);
     Message m;
     m.command = static_cast<Command>(data[2]);
@@ -376,22 +401,8 @@ std::optional<std::vector<uint8_t>> encodeGossip(const GossipMessage& m)
 
 std::optional<GossipMessage> decodeGossip(const uint8_t* data, size_t size, std::string* error)
 {
-    if (data == nullptr || size < 4) {
-        setError(error, "gossip message too short");
+    if (!checkHeader(kGossipHeader, data, size, error))
         return std::nullopt;
-    }
-    if (data[0] != 0xAA || data[1] != 0xA0) {
-        setError(error, "wrong gossip signature");
-        return std::nullopt;
-    }
-    if (data[2] < 1 || data[2] > 5) {
-        setError(error, "unknown gossip command id");
-        return std::nullopt;
-    }
-    if (data[3] != 1) {
-        setError(error, "wrong gossip version");
-        return std::nullopt;
-    }
     GossipMessage m;
     m.command = static_cast<GossipCommand>(data[2]);
     if (m.command == GossipCommand::Publish) {
