@@ -208,6 +208,31 @@ static omb_result_t s_checked_shout(const char *function, const char *channel, z
     return result;
 }
 
+// A message of one frame: the text, or the bytes (an empty frame for NULL data).
+static zmsg_t *s_text_message(const std::string &text)
+{
+    zmsg_t *message = zmsg_new();
+    omb_ASSERT_ALLOC(message);
+    zmsg_addstr(message, text.c_str());
+    return message;
+}
+
+static zmsg_t *s_data_message(const void *data, size_t size)
+{
+    zmsg_t *message = zmsg_new();
+    omb_ASSERT_ALLOC(message);
+    zmsg_addmem(message, data, data ? size : 0);
+    return message;
+}
+
+// Shouts a message of ours: it is freed whether it left or not.
+static omb_result_t s_shout_own(const char *function, const char *channel, zmsg_t *message)
+{
+    omb_result_t result = s_checked_shout(function, channel, &message);
+    zmsg_destroy(&message);
+    return result;
+}
+
 omb_result_t omb_channel_shout_str(const char *channel, const char *format, ...)
 {
     omb_REQUIRE(channel);
@@ -217,24 +242,14 @@ omb_result_t omb_channel_shout_str(const char *channel, const char *format, ...)
     va_start(args, format);
     std::string text = s_format(format, args);
     va_end(args);
-    zmsg_t *message = zmsg_new();
-    omb_ASSERT_ALLOC(message);
-    zmsg_addstr(message, text.c_str());
-    omb_result_t result = s_checked_shout(__func__, channel, &message);
-    zmsg_destroy(&message);
-    return result;
+    return s_shout_own(__func__, channel, s_text_message(text));
 }
 
 omb_result_t omb_channel_shout_data(const char *channel, void *data, size_t size)
 {
     omb_REQUIRE(channel);
     core_init_agent();
-    zmsg_t *message = zmsg_new();
-    omb_ASSERT_ALLOC(message);
-    zmsg_addmem(message, data, data ? size : 0);
-    omb_result_t result = s_checked_shout(__func__, channel, &message);
-    zmsg_destroy(&message);
-    return result;
+    return s_shout_own(__func__, channel, s_data_message(data, size));
 }
 
 omb_result_t omb_channel_shout_zmsg(const char *channel, zmsg_t **msg_p)
@@ -259,6 +274,15 @@ static omb_result_t s_checked_whisper(const char *function, const char *target, 
     return result;
 }
 
+// Whispers a message of ours: it is freed whether it left or not.
+static omb_result_t s_whisper_own(const char *function, const char *target, zmsg_t *payload)
+{
+    size_t matched = 0;
+    omb_result_t result = s_checked_whisper(function, target, payload, &matched);
+    zmsg_destroy(&payload);
+    return result;
+}
+
 omb_result_t omb_channel_whisper_str(const char *target, const char *format, ...)
 {
     omb_REQUIRE(target);
@@ -268,26 +292,14 @@ omb_result_t omb_channel_whisper_str(const char *target, const char *format, ...
     va_start(args, format);
     std::string text = s_format(format, args);
     va_end(args);
-    zmsg_t *payload = zmsg_new();
-    omb_ASSERT_ALLOC(payload);
-    zmsg_addstr(payload, text.c_str());
-    size_t matched = 0;
-    omb_result_t result = s_checked_whisper(__func__, target, payload, &matched);
-    zmsg_destroy(&payload);
-    return result;
+    return s_whisper_own(__func__, target, s_text_message(text));
 }
 
 omb_result_t omb_channel_whisper_data(const char *target, void *data, size_t size)
 {
     omb_REQUIRE(target);
     core_init_agent();
-    zmsg_t *payload = zmsg_new();
-    omb_ASSERT_ALLOC(payload);
-    zmsg_addmem(payload, data, data ? size : 0);
-    size_t matched = 0;
-    omb_result_t result = s_checked_whisper(__func__, target, payload, &matched);
-    zmsg_destroy(&payload);
-    return result;
+    return s_whisper_own(__func__, target, s_data_message(data, size));
 }
 
 omb_result_t omb_channel_whisper_zmsg(const char *target, zmsg_t **msg_p)
