@@ -132,6 +132,47 @@ std::string read_stdin_line()
     return line;
 }
 
+// until "exit" or the end of standard input
+void wait_for_exit()
+{
+    while (std::cin && read_stdin_line() != "exit") {
+    }
+}
+
+// Reads the messages of a socket on a thread and hands each to `handle`, which may take frames
+// out of it; the message is destroyed afterwards. Stops when destroyed.
+class MessageReader
+{
+public:
+    MessageReader(zsock_t *socket, std::function<void(zmsg_t *)> handle)
+        : thread_([this, socket, handle = std::move(handle)] {
+              zpoller_t *poller = zpoller_new(socket, nullptr);
+              while (!stop_) {
+                  if (!zpoller_wait(poller, 50))
+                      continue;
+                  zmsg_t *msg = zmsg_recv(socket);
+                  if (!msg)
+                      break;
+                  handle(msg);
+                  zmsg_destroy(&msg);
+              }
+              zpoller_destroy(&poller);
+          })
+    {
+    }
+    ~MessageReader()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    MessageReader(const MessageReader &) = delete;
+    MessageReader &operator=(const MessageReader &) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 void quiet_library()
 {
     omb_log_set_console(false);
@@ -161,8 +202,7 @@ void run_source(Sender &sender, uint64_t count, size_t size)
         sender.send(payload);
     }
     say("SENT");
-    while (std::cin && read_stdin_line() != "exit") {
-    }
+    wait_for_exit();
 }
 
 struct LibrarySender : Sender {
@@ -279,8 +319,7 @@ int role_lib_sink(const std::string &name, unsigned port, bool ipc, uint64_t cou
     ombagent_mapping_add(agent, "in", "bsrc", "out");
     start_library(port, ipc);
     report_sink(count);
-    while (std::cin && read_stdin_line() != "exit") {
-    }
+    wait_for_exit();
     omb_stop();
     return 0;
 }
@@ -305,15 +344,8 @@ int role_raw_sink(const std::string &endpoint, uint64_t count)
     zsock_set_rcvhwm(sub, 1000);
     zsock_set_subscribe(sub, "bsrc.out");
     zsock_connect(sub, "%s", endpoint.c_str());
-    std::atomic<bool> stop{false};
-    std::thread reader([sub, &stop] {
-        zpoller_t *poller = zpoller_new(sub, nullptr);
-        while (!stop) {
-            if (!zpoller_wait(poller, 50))
-                continue;
-            zmsg_t *msg = zmsg_recv(sub);
-            if (!msg)
-                break;
+    {
+        MessageReader reader(sub, [](zmsg_t *msg) {
             // Read what the library reads: topic, type, value.
             char *topic = zmsg_popstr(msg);
             zframe_t *type = zmsg_pop(msg);
@@ -323,15 +355,10 @@ int role_raw_sink(const std::string &endpoint, uint64_t count)
             zstr_free(&topic);
             zframe_destroy(&type);
             zframe_destroy(&value);
-            zmsg_destroy(&msg);
-        }
-        zpoller_destroy(&poller);
-    });
-    report_sink(count);
-    while (std::cin && read_stdin_line() != "exit") {
+        });
+        report_sink(count);
+        wait_for_exit();
     }
-    stop = true;
-    reader.join();
     zsock_destroy(&sub);
     return 0;
 }
@@ -413,8 +440,7 @@ int role_lib_latency(bool pinger, unsigned port, int rounds)
             },
             rounds);
     }
-    while (std::cin && read_stdin_line() != "exit") {
-    }
+    wait_for_exit();
     omb_stop();
     return 0;
 }
@@ -438,15 +464,8 @@ int role_raw_latency(bool pinger, unsigned base, int rounds)
         zmsg_addmem(msg, data, size);
         zmsg_send(&msg, pub);
     };
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        zpoller_t *poller = zpoller_new(sub, nullptr);
-        while (!stop) {
-            if (!zpoller_wait(poller, 50))
-                continue;
-            zmsg_t *msg = zmsg_recv(sub);
-            if (!msg)
-                break;
+    {
+        MessageReader reader(sub, [&](zmsg_t *msg) {
             zframe_t *value = zmsg_last(msg);
             if (zmsg_size(msg) == 3 && value) {
                 if (pinger)
@@ -454,16 +473,11 @@ int role_raw_latency(bool pinger, unsigned base, int rounds)
                 else
                     send(zframe_data(value), zframe_size(value));
             }
-            zmsg_destroy(&msg);
-        }
-        zpoller_destroy(&poller);
-    });
-    if (pinger)
-        run_pinger([&](uint64_t seq) { send(&seq, sizeof(seq)); }, rounds);
-    while (std::cin && read_stdin_line() != "exit") {
+        });
+        if (pinger)
+            run_pinger([&](uint64_t seq) { send(&seq, sizeof(seq)); }, rounds);
+        wait_for_exit();
     }
-    stop = true;
-    reader.join();
     zsock_destroy(&sub);
     zsock_destroy(&pub);
     return 0;
@@ -500,8 +514,7 @@ int role_lib_discovery(const std::string &name, unsigned port, size_t others)
     ombagent_observe_agent_events(agent, on_agent_event, nullptr);
     omb_net_set_discovery_interval(200);
     start_library(port, true);
-    while (std::cin && read_stdin_line() != "exit") {
-    }
+    wait_for_exit();
     omb_stop();
     return 0;
 }
@@ -531,8 +544,7 @@ int role_raw_discovery(const std::string &name, unsigned port, size_t others)
         }
         zpoller_destroy(&poller);
     });
-    while (std::cin && read_stdin_line() != "exit") {
-    }
+    wait_for_exit();
     stop = true;
     reader.join();
     node.stop();
@@ -549,8 +561,7 @@ int role_lib_idle(unsigned port)
     ombagent_output_create(agent, "out", OMB_INTEGER_T, &zero, sizeof(zero));
     start_library(port, true);
     say("READY");
-    while (std::cin && read_stdin_line() != "exit") {
-    }
+    wait_for_exit();
     omb_stop();
     return 0;
 }
@@ -562,8 +573,7 @@ int role_raw_idle(unsigned port)
     zsock_t *sub = zsock_new(ZMQ_SUB);
     zsock_connect(sub, "tcp://127.0.0.1:%u", port);
     say("READY");
-    while (std::cin && read_stdin_line() != "exit") {
-    }
+    wait_for_exit();
     zsock_destroy(&sub);
     zsock_destroy(&pub);
     return 0;
