@@ -221,6 +221,17 @@ void s_state_bundle(ombagent_t *agent, std::vector<zmsg_t *> &out)
 
 // ---- peer messages ---------------------------------------------------------------------------
 
+// The headers of an event in a table of its own (autofree: it stores copies).
+zhash_t *s_headers_of(const ombzre::Event &ev)
+{
+    zhash_t *headers = zhash_new();
+    omb_ASSERT_ALLOC(headers);
+    zhash_autofree(headers);
+    for (const auto &[k, v] : ev.headers)
+        zhash_insert(headers, k.c_str(), (void *)v.c_str());
+    return headers;
+}
+
 // Hands an event, as received, to the channel observers; what they get is built only when there
 // are some (each gets its own copies).
 void s_call_channel_observers(const ombzre::Event &ev)
@@ -230,11 +241,7 @@ void s_call_channel_observers(const ombzre::Event &ev)
     model_read_write_unlock(__func__, __LINE__);
     const char *event = ombzre::eventTypeName(ev.type);
     for (const auto &o : observers) {
-        zhash_t *headers = zhash_new();
-        omb_ASSERT_ALLOC(headers);
-        zhash_autofree(headers);
-        for (const auto &[k, v] : ev.headers)
-            zhash_insert(headers, k.c_str(), (void *)v.c_str());
+        zhash_t *headers = s_headers_of(ev);
         zmsg_t *copy = ev.message ? zmsg_dup(ev.message) : nullptr;
         reinterpret_cast<omb_channels_fn *>(o.cb)(event, ev.peerUuid.c_str(), ev.peerName.c_str(),
                                                   ev.peerAddress.c_str(), ev.group.c_str(),
@@ -348,11 +355,7 @@ void s_handle_enter(const ombzre::Event &ev)
         }
     }
     model_read_write_unlock(__func__, __LINE__);
-    zhash_t *headers = zhash_new();
-    omb_ASSERT_ALLOC(headers);
-    zhash_autofree(headers);
-    for (const auto &[k, v] : ev.headers)
-        zhash_insert(headers, k.c_str(), (void *)v.c_str());
+    zhash_t *headers = s_headers_of(ev);
     s_raise(OMB_PEER_ENTERED, ev.peerUuid, ev.peerName, headers);
     zhash_destroy(&headers);
 }
