@@ -984,69 +984,78 @@ struct Announcement {
     bool has_json;
 };
 
-int s_definition_timer(zloop_t *, int, void *)
+// Calls `f` on each peer that has joined the private channel; model mutex held.
+template <typename F> void s_each_joined_peer(F f)
+{
+    for (void *p = zhash_first(core_context->zyre_peers); p;
+         p = zhash_next(core_context->zyre_peers)) {
+        auto *peer = static_cast<omb_zyre_peer_t *>(p);
+        if (peer->has_joined_private_channel)
+            f(peer);
+    }
+}
+
+// Sends, under the model mutex, what changed for each active agent with `pending` set (`announce`
+// clears it), then raises `event` with each agent's document, the mutex released.
+template <typename F>
+void s_announce_pending(bool ombagent_t::*pending, omb_agent_event_t event, F announce)
 {
     std::vector<Announcement> sent;
     model_read_write_lock(__func__, __LINE__);
     for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
         auto *agent = static_cast<ombagent_t *>(a);
-        if (!agent->network_need_to_send_definition_update)
-            continue;
-        std::string name = network_agent_name(agent);
-        for (void *p = zhash_first(core_context->zyre_peers); p;
-             p = zhash_next(core_context->zyre_peers)) {
-            auto *peer = static_cast<omb_zyre_peer_t *>(p);
-            if (!peer->has_joined_private_channel)
-                continue;
-            const char *def = network_definition_export(agent->definition, peer->protocol);
-            if (!def)
-                continue;
-            zmsg_t *msg = s_msg({"EXTERNAL_DEFINITION#", def, agent->uuid, name.c_str()});
-            if (agent->network_activation_during_runtime)
-                zmsg_addstr(msg, "1");
-            s_whisper(peer->peer_id, msg);
-        }
-        agent->network_activation_during_runtime = false;
-        network_send_state_bundle(agent, nullptr, OMB_PRIVATE_CHANNEL);
-        agent->network_need_to_send_definition_update = false;
-        agent->network_need_to_send_mapping_update = true;
-        const char *json = agent->definition ? agent->definition->json : nullptr;
-        sent.push_back({agent->uuid, name, json ? json : "", json != nullptr});
+        if (agent->*pending)
+            sent.push_back(announce(agent));
     }
     model_read_write_unlock(__func__, __LINE__);
     for (const auto &s : sent)
-        s_raise(OMB_AGENT_UPDATED_DEFINITION, s.uuid, s.name, s.has_json ? s.json.c_str() : nullptr);
+        s_raise(event, s.uuid, s.name, s.has_json ? s.json.c_str() : nullptr);
+}
+
+int s_definition_timer(zloop_t *, int, void *)
+{
+    s_announce_pending(
+        &ombagent_t::network_need_to_send_definition_update, OMB_AGENT_UPDATED_DEFINITION,
+        [](ombagent_t *agent) {
+            std::string name = network_agent_name(agent);
+            s_each_joined_peer([&](omb_zyre_peer_t *peer) {
+                const char *def = network_definition_export(agent->definition, peer->protocol);
+                if (!def)
+                    return;
+                zmsg_t *msg = s_msg({"EXTERNAL_DEFINITION#", def, agent->uuid, name.c_str()});
+                if (agent->network_activation_during_runtime)
+                    zmsg_addstr(msg, "1");
+                s_whisper(peer->peer_id, msg);
+            });
+            agent->network_activation_during_runtime = false;
+            network_send_state_bundle(agent, nullptr, OMB_PRIVATE_CHANNEL);
+            agent->network_need_to_send_definition_update = false;
+            agent->network_need_to_send_mapping_update = true;
+            const char *json = agent->definition ? agent->definition->json : nullptr;
+            return Announcement{agent->uuid, name, json ? json : "", json != nullptr};
+        });
     return 0;
 }
 
 int s_mapping_timer(zloop_t *, int, void *)
 {
-    std::vector<Announcement> sent;
-    model_read_write_lock(__func__, __LINE__);
-    for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
-        auto *agent = static_cast<ombagent_t *>(a);
-        if (!agent->network_need_to_send_mapping_update)
-            continue;
-        for (void *p = zhash_first(core_context->zyre_peers); p;
-             p = zhash_next(core_context->zyre_peers)) {
-            auto *peer = static_cast<omb_zyre_peer_t *>(p);
-            if (!peer->has_joined_private_channel)
-                continue;
-            const char *map = network_mapping_export(agent->mapping, peer->protocol);
-            if (map)
-                s_whisper(peer->peer_id, s_msg({"EXTERNAL_MAPPING#", map, agent->uuid}));
-        }
-        if (s_subscription_updater)
-            for (void *r = zhash_first(core_context->remote_agents); r;
-                 r = zhash_next(core_context->remote_agents))
-                s_subscription_updater(agent, static_cast<omb_remote_agent_t *>(r));
-        agent->network_need_to_send_mapping_update = false;
-        const char *json = agent->mapping ? agent->mapping->json : nullptr;
-        sent.push_back({agent->uuid, network_agent_name(agent), json ? json : "", json != nullptr});
-    }
-    model_read_write_unlock(__func__, __LINE__);
-    for (const auto &s : sent)
-        s_raise(OMB_AGENT_UPDATED_MAPPING, s.uuid, s.name, s.has_json ? s.json.c_str() : nullptr);
+    s_announce_pending(
+        &ombagent_t::network_need_to_send_mapping_update, OMB_AGENT_UPDATED_MAPPING,
+        [](ombagent_t *agent) {
+            s_each_joined_peer([&](omb_zyre_peer_t *peer) {
+                const char *map = network_mapping_export(agent->mapping, peer->protocol);
+                if (map)
+                    s_whisper(peer->peer_id, s_msg({"EXTERNAL_MAPPING#", map, agent->uuid}));
+            });
+            if (s_subscription_updater)
+                for (void *r = zhash_first(core_context->remote_agents); r;
+                     r = zhash_next(core_context->remote_agents))
+                    s_subscription_updater(agent, static_cast<omb_remote_agent_t *>(r));
+            agent->network_need_to_send_mapping_update = false;
+            const char *json = agent->mapping ? agent->mapping->json : nullptr;
+            return Announcement{agent->uuid, network_agent_name(agent), json ? json : "",
+                                json != nullptr};
+        });
     return 0;
 }
 
