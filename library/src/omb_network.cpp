@@ -1726,16 +1726,23 @@ static bool s_refused_on_network_thread(const char *function)
     return true;
 }
 
+// Every start, under the start/stop mutex: the network stops with the context, and a running one
+// stops first.
+static void s_prepare_start(void)
+{
+    core_add_context_stop_hook(s_stop_hook);
+    core_set_remote_agent_describer(s_describe_remote);
+    if (core_context->network_actor)
+        omb_stop();
+}
+
 static omb_result_t s_start(const char *device, const char *address, unsigned int port)
 {
     core_init_agent();
     if (s_refused_on_network_thread(device ? "omb_start_with_device" : "omb_start_with_ip"))
         return OMB_FAILURE;
     std::lock_guard<std::recursive_mutex> serial(s_start_stop_mutex);
-    core_add_context_stop_hook(s_stop_hook);
-    core_set_remote_agent_describer(s_describe_remote);
-    if (core_context->network_actor)
-        omb_stop();
+    s_prepare_start();
     model_read_write_lock(__func__, __LINE__);
     std::string found_device, found_address;
     bool found = s_interface_for(device, address, found_device, found_address);
@@ -1797,10 +1804,7 @@ omb_result_t omb_start_with_brokers(const char *agent_endpoint)
     if (s_refused_on_network_thread(__func__))
         return OMB_FAILURE;
     std::lock_guard<std::recursive_mutex> serial(s_start_stop_mutex);
-    core_add_context_stop_hook(s_stop_hook);
-    core_set_remote_agent_describer(s_describe_remote);
-    if (core_context->network_actor)
-        omb_stop();
+    s_prepare_start();
     char address[1025] = "";
     ssize_t port = 0;
     if (sscanf(agent_endpoint, "tcp://%1024[^:]:%zd", address, &port) != 2 || !*address ||
