@@ -223,6 +223,39 @@ bool mapping_check_element_names(ombagent_t *agent, const char *function, const 
            && s_valid_name(agent, function, "output name", output, OMB_MAX_IO_NAME_LENGTH);
 }
 
+bool mapping_lock_for_element(ombagent_t *agent, const char *function, const char *input,
+                              const char *agent_name, const char *output)
+{
+    if (!mapping_check_element_names(agent, function, input, agent_name, output))
+        return false;
+    model_read_write_lock(function, __LINE__);
+    if (agent->uuid) // not destroyed meanwhile
+        return true;
+    model_read_write_unlock(function, __LINE__);
+    return false;
+}
+
+void mapping_append_element(ombagent_t *agent, zlist_t *list, omb_mapping_element_t *element,
+                            uint64_t id)
+{
+    element->id = id;
+    zlist_append(list, element);
+    mapping_update_json(agent->mapping);
+    agent->network_need_to_send_mapping_update = true;
+}
+
+size_t mapping_count_elements(ombagent_t *agent, zlist_t *omb_mapping_t::*list)
+{
+    if (!agent->uuid)
+        return 0;
+    model_read_write_lock(__func__, __LINE__);
+    size_t count = agent->uuid && agent->mapping && agent->mapping->*list
+                       ? zlist_size(agent->mapping->*list)
+                       : 0;
+    model_read_write_unlock(__func__, __LINE__);
+    return count;
+}
+
 namespace {
 
 // Removes and frees the first mapping element with this id; the caller holds the model mutex.
@@ -340,14 +373,7 @@ char *ombagent_mapping_json(ombagent_t *agent)
 size_t ombagent_mapping_count(ombagent_t *agent)
 {
     omb_REQUIRE(agent);
-    if (!agent->uuid)
-        return 0;
-    model_read_write_lock(__func__, __LINE__);
-    size_t count = (agent->uuid && agent->mapping && agent->mapping->map_elements)
-                       ? zlist_size(agent->mapping->map_elements)
-                       : 0;
-    model_read_write_unlock(__func__, __LINE__);
-    return count;
+    return mapping_count_elements(agent, &omb_mapping_t::map_elements);
 }
 
 void ombagent_clear_mappings(ombagent_t *agent)
@@ -398,13 +424,8 @@ uint64_t ombagent_mapping_add(ombagent_t *agent, const char *from_our_input, con
     omb_REQUIRE(from_our_input);
     omb_REQUIRE(to_agent);
     omb_REQUIRE(with_output);
-    if (!mapping_check_element_names(agent, __func__, from_our_input, to_agent, with_output))
+    if (!mapping_lock_for_element(agent, __func__, from_our_input, to_agent, with_output))
         return 0;
-    model_read_write_lock(__func__, __LINE__);
-    if (!agent->uuid) {
-        model_read_write_unlock(__func__, __LINE__);
-        return 0;
-    }
     omb_REQUIRE(agent->mapping);
     if (agent->definition && agent->definition->name
         && strcmp(agent->definition->name, to_agent) == 0)
@@ -417,10 +438,7 @@ uint64_t ombagent_mapping_add(ombagent_t *agent, const char *from_our_input, con
     else {
         omb_mapping_element_t *element =
             mapping_create_mapping_element(from_our_input, to_agent, with_output);
-        element->id = id;
-        zlist_append(agent->mapping->map_elements, element);
-        mapping_update_json(agent->mapping);
-        agent->network_need_to_send_mapping_update = true;
+        mapping_append_element(agent, agent->mapping->map_elements, element, id);
     }
     model_read_write_unlock(__func__, __LINE__);
     return id;
@@ -453,13 +471,8 @@ omb_result_t ombagent_mapping_remove_with_name(ombagent_t *agent, const char *fr
     omb_REQUIRE(from_our_input);
     omb_REQUIRE(to_agent);
     omb_REQUIRE(with_output);
-    if (!mapping_check_element_names(agent, __func__, from_our_input, to_agent, with_output))
+    if (!mapping_lock_for_element(agent, __func__, from_our_input, to_agent, with_output))
         return OMB_FAILURE;
-    model_read_write_lock(__func__, __LINE__);
-    if (!agent->uuid) {
-        model_read_write_unlock(__func__, __LINE__);
-        return OMB_FAILURE;
-    }
     if (!agent->mapping || !agent->mapping->map_elements) {
         model_read_write_unlock(__func__, __LINE__);
         omb_LOG_ERROR(agent, "no mapping elements defined yet");

@@ -190,6 +190,16 @@ bool mapping_have_same_elements(omb_mapping_t *first, omb_mapping_t *second);
 // characters 9-13, valid UTF-8; logs the refusal on the agent under `function`.
 bool mapping_check_element_names(ombagent_t *agent, const char *function, const char *input,
                                  const char *agent_name, const char *output);
+// Checks the names of a mapping or split element, then takes the model mutex for a live agent:
+// true with the mutex held; false, without it, for refused names or a destroyed agent.
+bool mapping_lock_for_element(ombagent_t *agent, const char *function, const char *input,
+                              const char *agent_name, const char *output);
+// Gives `element` its id and appends it to `list` of the agent's mapping, which is marked
+// changed; the caller holds the model mutex.
+void mapping_append_element(ombagent_t *agent, zlist_t *list, omb_mapping_element_t *element,
+                            uint64_t id);
+// The number of elements in that list of a live agent's mapping, read under the model mutex.
+size_t mapping_count_elements(ombagent_t *agent, zlist_t *omb_mapping_t::*list);
 
 // ---- splits (omb_split.cpp) ----------------------------------------------------------------
 // Splitter records in core_context->splitters, guarded by the model mutex.

@@ -637,13 +637,8 @@ uint64_t ombagent_split_add(ombagent_t *agent, const char *from_our_input, const
     omb_REQUIRE(from_our_input);
     omb_REQUIRE(to_agent);
     omb_REQUIRE(with_output);
-    if (!mapping_check_element_names(agent, __func__, from_our_input, to_agent, with_output))
+    if (!mapping_lock_for_element(agent, __func__, from_our_input, to_agent, with_output))
         return 0;
-    model_read_write_lock(__func__, __LINE__);
-    if (!agent->uuid) {
-        model_read_write_unlock(__func__, __LINE__);
-        return 0;
-    }
     omb_REQUIRE(agent->mapping);
     uint64_t id = mapping_element_id(from_our_input, to_agent, with_output);
     if (mapping_find_element(agent->mapping->split_elements, id)) {
@@ -652,11 +647,8 @@ uint64_t ombagent_split_add(ombagent_t *agent, const char *from_our_input, const
         model_read_write_unlock(__func__, __LINE__);
         return id;
     }
-    omb_split_element_t *element = split_create_split_element(from_our_input, to_agent, with_output);
-    element->id = id;
-    zlist_append(agent->mapping->split_elements, element);
-    mapping_update_json(agent->mapping);
-    agent->network_need_to_send_mapping_update = true;
+    mapping_append_element(agent, agent->mapping->split_elements,
+                           split_create_split_element(from_our_input, to_agent, with_output), id);
     std::string uuid = agent->uuid;
     for (const std::string &remote : s_remote_agents_named(to_agent)) {
         zmsg_t *hello = s_message("WORKER_HELLO", {uuid.c_str(), from_our_input, with_output, "3"});
@@ -693,10 +685,9 @@ omb_result_t ombagent_split_remove_with_name(ombagent_t *agent, const char *from
     omb_REQUIRE(from_our_input);
     omb_REQUIRE(to_agent);
     omb_REQUIRE(with_output);
-    if (!mapping_check_element_names(agent, __func__, from_our_input, to_agent, with_output))
+    if (!mapping_lock_for_element(agent, __func__, from_our_input, to_agent, with_output))
         return OMB_FAILURE;
-    model_read_write_lock(__func__, __LINE__);
-    if (!agent->uuid || !agent->mapping) {
+    if (!agent->mapping) {
         model_read_write_unlock(__func__, __LINE__);
         return OMB_FAILURE;
     }
@@ -712,14 +703,7 @@ omb_result_t ombagent_split_remove_with_name(ombagent_t *agent, const char *from
 size_t ombagent_split_count(ombagent_t *agent)
 {
     omb_REQUIRE(agent);
-    if (!agent->uuid)
-        return 0;
-    model_read_write_lock(__func__, __LINE__);
-    size_t count = agent->uuid && agent->mapping && agent->mapping->split_elements
-                       ? zlist_size(agent->mapping->split_elements)
-                       : 0;
-    model_read_write_unlock(__func__, __LINE__);
-    return count;
+    return mapping_count_elements(agent, &omb_mapping_t::split_elements);
 }
 
 uint64_t omb_split_add(const char *from_our_input, const char *to_agent, const char *with_output)
