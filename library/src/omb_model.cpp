@@ -434,21 +434,6 @@ std::string s_value_for_log(const omb_io_t *io)
     }
 }
 
-// Size that a number or bool source must have.
-size_t s_source_size(omb_io_value_type_t type)
-{
-    switch (type) {
-    case OMB_INTEGER_T:
-        return sizeof(int);
-    case OMB_DOUBLE_T:
-        return sizeof(double);
-    case OMB_BOOL_T:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 void core_set_output_publish_hook(omb_publish_output_fn *hook) { s_publish_output = hook; }
@@ -464,6 +449,20 @@ omb_io_t *model_find_io_by_name(ombagent_t *agent, const char *name, omb_io_type
     return static_cast<omb_io_t *>(zhash_lookup(definition_io_table(agent->definition, type), name));
 }
 
+size_t model_value_size(omb_io_value_type_t type)
+{
+    switch (type) {
+    case OMB_INTEGER_T:
+        return sizeof(int);
+    case OMB_DOUBLE_T:
+        return sizeof(double);
+    case OMB_BOOL_T:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
                       omb_io_value_type_t value_type, void *value, size_t size)
 {
@@ -474,7 +473,7 @@ omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
     }
     const bool has_value = value && size > 0 && value_type != OMB_IMPULSION_T;
     // Numbers and bools are read with their own size: a shorter buffer is never read past its end.
-    const size_t expected = s_source_size(value_type);
+    const size_t expected = model_value_size(value_type);
     if (has_value && expected && size != expected) {
         admin_log(agent, OMB_LOG_ERROR, "model_write",
                   "Value for %s has a wrong size for its type (%zu bytes vs %zu bytes expected)",

@@ -76,19 +76,7 @@ void service_free_service(omb_service_t **service)
     *service = nullptr;
 }
 
-size_t service_declared_size(omb_io_value_type_t type)
-{
-    switch (type) {
-    case OMB_INTEGER_T:
-        return sizeof(int);
-    case OMB_DOUBLE_T:
-        return sizeof(double);
-    case OMB_BOOL_T:
-        return sizeof(bool);
-    default:
-        return 0;
-    }
-}
+size_t service_declared_size(omb_io_value_type_t type) { return model_value_size(type); }
 
 namespace {
 

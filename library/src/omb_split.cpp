@@ -460,17 +460,6 @@ int s_parse_int(const std::string &text)
     return (int)value;
 }
 
-// Size a value frame of this type must have; 0 when any size goes.
-size_t s_frame_size_for(omb_io_value_type_t type)
-{
-    switch (type) {
-    case OMB_INTEGER_T: return sizeof(int);
-    case OMB_DOUBLE_T: return sizeof(double);
-    case OMB_BOOL_T: return 1;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 bool split_message_from_worker(const char *title, zmsg_t *msg, omb_core_context *context)
@@ -568,7 +557,7 @@ bool split_message_from_splitter(zmsg_t *msg, omb_core_context *context)
         return false;
     }
     auto value_type = (omb_io_value_type_t)type;
-    size_t expected = s_frame_size_for(value_type);
+    size_t expected = model_value_size(value_type);
     if (expected && zframe_size(value_frame) != expected) {
         omb_log(OMB_LOG_ERROR, __func__,
                 "value of type %d has %zu bytes instead of %zu in work message from splitter %s : rejecting",
