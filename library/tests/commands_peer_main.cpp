@@ -9,30 +9,15 @@
 // "ATTRIBUTE <name> <value>", "MUTED <0|1>", "FROZEN <0|1>", "ACTIVE <0|1>", "QUERY key=value ...",
 // "BYE". Commands: "query", "paths-folder <folder>" (peers' files may go there too),
 // "paths-anywhere" (peers' paths are used as they come), "exit".
-#include "ruvidevi.h"
+#include "peer_main_support.h"
 
 #include <czmq.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
-#include <mutex>
-#include <string>
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
 
-std::mutex s_out;
-
-void say(const std::string &line)
-{
-    std::lock_guard<std::mutex> guard(s_out);
-    fprintf(stdout, "%s\n", line.c_str());
-    fflush(stdout);
-}
+using peer_main::say;
 
 std::string one_line(const char *text)
 {
@@ -67,10 +52,8 @@ void on_activity(ombagent_t *, bool active, void *) { say(std::string("ACTIVE ")
 
 int main(int argc, char *argv[])
 {
-    if (argc < 5) {
-        fprintf(stderr, "usage: %s name device port folder\n", argv[0]);
-        return 2;
-    }
+    if (argc < 5)
+        return peer_main::usage(argv[0], "name device port folder");
     const std::string folder = argv[4];
     for (const char *sub : {"/defs", "/maps", "/logs"})
         mkdir((folder + sub).c_str(), 0700);
@@ -91,17 +74,10 @@ int main(int argc, char *argv[])
     ombagent_definition_set_path(agent, (folder + "/defs/agent.json").c_str());
     ombagent_mapping_set_path(agent, (folder + "/maps/mapping.json").c_str());
     omb_log_set_file(false, (folder + "/logs/agent.log").c_str());
-    if (getenv("NETWORK_PEER_IPC_DIR")) {
-        free(core_context->network_ipc_folder_path);
-        core_context->network_ipc_folder_path = strdup(getenv("NETWORK_PEER_IPC_DIR"));
-    }
-    if (omb_start_with_device(argv[2], (unsigned)atoi(argv[3])) != OMB_SUCCESS) {
-        say("START_FAILED");
+    peer_main::use_ipc_folder_from("NETWORK_PEER_IPC_DIR");
+    if (!peer_main::start_on_device(argv[2], argv[3]))
         return 1;
-    }
-    char *uuid = ombagent_uuid(agent);
-    say(std::string("READY ") + uuid);
-    free(uuid);
+    peer_main::say_ready(agent);
 
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -7,30 +7,15 @@
 // Commands: "output <name>", "attribute <name>", "rename <name>", "state <text>",
 // "activate <name>" (a second agent), "deactivate" (the second agent, else the first),
 // "map <input> <agent> <output>", "stop", "exit".
-#include "ruvidevi.h"
+#include "peer_main_support.h"
 
 #include <czmq.h>
 
 #include <atomic>
-#include <deque>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
-#include <mutex>
-#include <string>
-#include <thread>
 
 namespace {
 
-std::mutex s_out;
-
-void say(const std::string &line)
-{
-    std::lock_guard<std::mutex> guard(s_out);
-    fprintf(stdout, "%s\n", line.c_str());
-    fflush(stdout);
-}
+using peer_main::say;
 
 std::string one_line(const char *text)
 {
@@ -57,14 +42,9 @@ void on_forced_stop(void *) { say("FORCED_STOP"); }
 
 int main(int argc, char *argv[])
 {
-    if (argc < 4) {
-        fprintf(stderr, "usage: %s name device port [timeout ms]\n", argv[0]);
-        return 2;
-    }
-    const char *name = argv[1];
-    const char *device = argv[2];
-    unsigned port = (unsigned)atoi(argv[3]);
-    ombagent_t *agent = ombagent_new(name, true);
+    if (argc < 4)
+        return peer_main::usage(argv[0], "name device port [timeout ms]");
+    ombagent_t *agent = ombagent_new(argv[1], true);
     ombagent_observe_agent_events(agent, on_event, nullptr);
     ombagent_attribute_create(agent, "gain", OMB_DOUBLE_T, nullptr, 0);
     ombagent_output_create(agent, "out", OMB_INTEGER_T, nullptr, 0);
@@ -74,34 +54,14 @@ int main(int argc, char *argv[])
         // The expiry time-out of silent peers, shorter than the default for the tests.
         core_context->network_agent_timeout = (unsigned)atoi(argv[4]);
     }
-    if (getenv("NETWORK_PEER_IPC_DIR")) {
-        free(core_context->network_ipc_folder_path);
-        core_context->network_ipc_folder_path = strdup(getenv("NETWORK_PEER_IPC_DIR"));
-    }
-    if (omb_start_with_device(device, port) != OMB_SUCCESS) {
-        say("START_FAILED");
+    peer_main::use_ipc_folder_from("NETWORK_PEER_IPC_DIR");
+    if (!peer_main::start_on_device(argv[2], argv[3]))
         return 1;
-    }
-    char *uuid = ombagent_uuid(agent);
-    say(std::string("READY ") + uuid + " " +
-        (core_context->network_ipc_full_path ? core_context->network_ipc_full_path : "-"));
-    free(uuid);
+    peer_main::say_ready(agent, core_context->network_ipc_full_path ? core_context->network_ipc_full_path : "-");
 
     // Commands are read on a thread and run on the main thread, between reads of the pipe.
     std::atomic<bool> done{false};
-    std::mutex queue_mutex;
-    std::deque<std::string> queue;
-    std::thread input([&] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            std::lock_guard<std::mutex> guard(queue_mutex);
-            queue.push_back(line);
-            if (line == "exit")
-                break;
-        }
-        std::lock_guard<std::mutex> guard(queue_mutex);
-        queue.push_back("exit");
-    });
+    peer_main::CommandQueue input;
     ombagent_t *second = nullptr;
     while (!done) {
         zsock_t *pipe = core_context->network_actor ? zactor_sock(core_context->network_actor) : nullptr;
@@ -118,12 +78,7 @@ int main(int argc, char *argv[])
         } else {
             zclock_sleep(50);
         }
-        std::deque<std::string> commands;
-        {
-            std::lock_guard<std::mutex> guard(queue_mutex);
-            commands.swap(queue);
-        }
-        for (const auto &line : commands) {
+        for (const auto &line : input.take()) {
             std::string command = line.substr(0, line.find(' '));
             std::string arg = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
             if (command == "output")

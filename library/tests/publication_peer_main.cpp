@@ -15,27 +15,13 @@
 // publications on our own publication sockets), "exit". The log goes to the console at DEBUG
 // level (standard output, warnings and errors on standard error).
 #include "omb_private.h"
+#include "peer_main_support.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <iostream>
-#include <mutex>
-#include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
-std::mutex s_out;
-
-void say(const std::string &line)
-{
-    std::lock_guard<std::mutex> guard(s_out);
-    fprintf(stdout, "%s\n", line.c_str());
-    fflush(stdout);
-}
+using peer_main::say;
 
 std::string value_text(omb_io_value_type_t type, const void *value, size_t size)
 {
@@ -125,49 +111,25 @@ void send_garbage(ombagent_t *agent)
 
 int main(int argc, char *argv[])
 {
-    if (argc < 4) {
-        fprintf(stderr, "usage: %s name device port [tcp]\n", argv[0]);
-        return 2;
-    }
+    if (argc < 4)
+        return peer_main::usage(argv[0], "name device port [tcp]");
     ombagent_t *agent = make_agent(argv[1]);
     setvbuf(stdout, nullptr, _IOLBF, 0);
     omb_log_set_console(true);
     omb_log_set_console_level(OMB_LOG_DEBUG);
     if (argc > 4 && streq(argv[4], "tcp"))
         core_context->network_allow_ipc = false;
-    if (getenv("PUBLICATION_PEER_IPC_DIR")) {
-        free(core_context->network_ipc_folder_path);
-        core_context->network_ipc_folder_path = strdup(getenv("PUBLICATION_PEER_IPC_DIR"));
-    }
-    if (omb_start_with_device(argv[2], (unsigned)atoi(argv[3])) != OMB_SUCCESS) {
-        say("START_FAILED");
+    peer_main::use_ipc_folder_from("PUBLICATION_PEER_IPC_DIR");
+    if (!peer_main::start_on_device(argv[2], argv[3]))
         return 1;
-    }
-    char *uuid = ombagent_uuid(agent);
-    say(std::string("READY ") + uuid);
-    free(uuid);
+    peer_main::say_ready(agent);
 
-    std::mutex queue_mutex;
-    std::deque<std::string> queue;
-    std::thread input([&] {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            std::lock_guard<std::mutex> guard(queue_mutex);
-            queue.push_back(line);
-        }
-        std::lock_guard<std::mutex> guard(queue_mutex);
-        queue.push_back("exit");
-    });
+    peer_main::CommandQueue input;
     ombagent_t *second = nullptr;
     bool done = false;
     while (!done) {
         zclock_sleep(20);
-        std::deque<std::string> commands;
-        {
-            std::lock_guard<std::mutex> guard(queue_mutex);
-            commands.swap(queue);
-        }
-        for (const auto &line : commands) {
+        for (const auto &line : input.take()) {
             char command[64] = "", a[256] = "", b[256] = "", c[256] = "";
             sscanf(line.c_str(), "%63s %255s %255s %255s", command, a, b, c);
             std::string cmd = command;
@@ -215,7 +177,7 @@ int main(int argc, char *argv[])
     }
     (void)second;
     omb_stop();
-    input.detach();
+    input.join();
     omb_clear_context();
     say("BYE");
     return 0;

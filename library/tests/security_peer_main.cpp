@@ -13,25 +13,11 @@
 //               "INPUT <value>" (the integer input "in" was written).
 // Commands: "leave <election>", "join <election>", "map <input> <agent> <output>",
 // "write <integer>" (on the output "out"), "exit".
-#include "ruvidevi.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
-#include <mutex>
-#include <string>
+#include "peer_main_support.h"
 
 namespace {
 
-std::mutex s_out;
-
-void say(const std::string &line)
-{
-    std::lock_guard<std::mutex> guard(s_out);
-    fprintf(stdout, "%s\n", line.c_str());
-    fflush(stdout);
-}
+using peer_main::say;
 
 void on_event(ombagent_t *, omb_agent_event_t event, const char *uuid, const char *name,
               const void *data, void *)
@@ -52,19 +38,14 @@ void on_input(ombagent_t *agent, omb_io_type_t, const char *name, omb_io_value_t
 
 int main(int argc, char *argv[])
 {
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s name [options]\n", argv[0]);
-        return 2;
-    }
+    if (argc < 2)
+        return peer_main::usage(argv[0], "name [options]");
     ombagent_t *agent = ombagent_new(argv[1], true);
     ombagent_observe_agent_events(agent, on_event, nullptr);
     ombagent_output_create(agent, "out", OMB_INTEGER_T, nullptr, 0);
     ombagent_input_create(agent, "in", OMB_INTEGER_T, nullptr, 0);
     ombagent_observe_input(agent, "in", on_input, nullptr);
-    if (getenv("SECURITY_PEER_IPC_DIR")) {
-        free(core_context->network_ipc_folder_path);
-        core_context->network_ipc_folder_path = strdup(getenv("SECURITY_PEER_IPC_DIR"));
-    }
+    peer_main::use_ipc_folder_from("SECURITY_PEER_IPC_DIR");
     unsigned beacon = 0;
     const char *endpoint = nullptr;
     bool ok = true;
@@ -112,9 +93,7 @@ int main(int argc, char *argv[])
         omb_clear_context();
         return 1;
     }
-    char *uuid = ombagent_uuid(agent);
-    say(std::string("READY ") + uuid);
-    free(uuid);
+    peer_main::say_ready(agent);
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line == "exit")

@@ -4,21 +4,13 @@
 // (workers), "WORKERS <n>" (owner).
 // Standard input: "write <n>", "mute", "unmute", "workers" (owner), "exit".
 #include "omb_private.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <string>
+#include "peer_main_support.h"
 
 namespace {
 
-std::string g_name;
+using peer_main::say;
 
-void say(const std::string &line)
-{
-    printf("%s\n", line.c_str());
-    fflush(stdout);
-}
+std::string g_name;
 
 void on_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, void *value,
               size_t size, void *)
@@ -45,10 +37,8 @@ void on_channel(const char *event, const char *, const char *, const char *, con
 
 int main(int argc, char *argv[])
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: %s name port\n", argv[0]);
-        return 2;
-    }
+    if (argc < 3)
+        return peer_main::usage(argv[0], "name port");
     g_name = argv[1];
     bool owner = g_name == "owner";
     ombagent_t *agent = ombagent_new(g_name.c_str(), true);
@@ -60,10 +50,8 @@ int main(int argc, char *argv[])
         ombagent_split_add(agent, "in", "owner", "out");
     }
     omb_set_ipc(false);
-    if (omb_start_with_device("lo", (unsigned)atoi(argv[2])) != OMB_SUCCESS) {
-        say("START_FAILED");
+    if (!peer_main::start_on_device("lo", argv[2]))
         return 1;
-    }
     if (!owner) {
         omb_observe_channels(on_channel, nullptr);
         omb_channel_join("owner-OMB");
