@@ -5,6 +5,8 @@
 // of the known peer, "#T" an 8-byte value type of (next byte % 16).
 #include "omb_private.h"
 
+#include "fuzz_frames.h"
+
 #include "zre_node.h"
 
 #include <cstdint>
@@ -87,22 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     zmsg_t *msg = zmsg_new();
     zmsg_addstr(msg, kTitles[data[0] % kTitleCount]);
-    size_t at = 1;
-    while (at < size) {
-        size_t length = data[at++];
-        if (length > size - at)
-            length = size - at;
-        if (length == 2 && memcmp(data + at, "#U", 2) == 0)
+    fuzz_for_each_frame(data, size, 1, [msg](const uint8_t *frame, size_t length) {
+        if (length == 2 && memcmp(frame, "#U", 2) == 0)
             zmsg_addstr(msg, s_agent_uuid.c_str());
-        else if (length == 2 && memcmp(data + at, "#R", 2) == 0)
+        else if (length == 2 && memcmp(frame, "#R", 2) == 0)
             zmsg_addstr(msg, kRemote);
-        else if (length == 3 && memcmp(data + at, "#T", 2) == 0) {
-            int64_t type = data[at + 2] % 16;
+        else if (length == 3 && memcmp(frame, "#T", 2) == 0) {
+            int64_t type = frame[2] % 16;
             zmsg_addmem(msg, &type, sizeof(type));
         } else
-            zmsg_addmem(msg, data + at, length);
-        at += length;
-    }
+            zmsg_addmem(msg, frame, length);
+    });
     s_whisper(msg);
     // A stopped agent comes back for the next input.
     if (!ombagent_is_activated(core_agent))

@@ -6,6 +6,8 @@
 // byte followed by that many bytes (cut at the end). Frames "#U" become a fixed agent uuid.
 #include "omb_private.h"
 
+#include "fuzz_frames.h"
+
 #include "zre_node.h"
 
 #include <cstdint>
@@ -62,17 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const unsigned kind = data[0] & 3;
     const bool exit_after = data[0] & 4;
     zmsg_t *msg = zmsg_new();
-    size_t at = 1;
-    while (at < size) {
-        size_t length = data[at++];
-        if (length > size - at)
-            length = size - at;
-        if (length == 2 && memcmp(data + at, "#U", 2) == 0)
+    fuzz_for_each_frame(data, size, 1, [msg](const uint8_t *frame, size_t length) {
+        if (length == 2 && memcmp(frame, "#U", 2) == 0)
             zmsg_addstr(msg, kAgentUuid);
         else
-            zmsg_addmem(msg, data + at, length);
-        at += length;
-    }
+            zmsg_addmem(msg, frame, length);
+    });
     ombzre::Event ev;
     ev.type = kind == 0 || kind == 3 ? ombzre::EventType::Whisper : ombzre::EventType::Shout;
     ev.peerUuid = kind == 3 ? kStranger : kPeer;

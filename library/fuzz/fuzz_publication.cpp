@@ -5,6 +5,8 @@
 // frames, each a length byte followed by that many bytes (cut at the end).
 #include "omb_private.h"
 
+#include "fuzz_frames.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,13 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool inproc = data[0] & 1;
     const int decoder_type = (data[0] >> 1) & 15;
     zmsg_t *msg = zmsg_new();
-    for (size_t at = 1; at < size;) {
-        size_t length = data[at++];
-        if (length > size - at)
-            length = size - at;
-        zmsg_addmem(msg, data + at, length);
-        at += length;
-    }
+    fuzz_for_each_frame(data, size, 1,
+                        [msg](const uint8_t *frame, size_t length) { zmsg_addmem(msg, frame, length); });
     // The decoder alone, on the last frame.
     if (zframe_t *last = zmsg_last(msg)) {
         publication_value value;
