@@ -81,6 +81,16 @@ public:
     std::string uuid, ipc_path;
 };
 
+// A discovery node of the test's own on the loopback device, beacons every 200 ms.
+bool on_loopback(ombzre::Node &node, unsigned port)
+{
+    if (!node.setInterface("lo"))
+        return false;
+    node.setPort((int)port);
+    node.setInterval(200);
+    return true;
+}
+
 std::string event(int number, const std::string &uuid, const std::string &name)
 {
     return "^EVENT " + std::to_string(number) + " " + uuid + " " + name + "( |$)";
@@ -151,9 +161,7 @@ TEST(NetworkPeers, RenameMovesTheAgentGroup)
     Peer a("alpha", port);
     a.ready();
     ombzre::Node node("observer");
-    ASSERT_TRUE(node.setInterface("lo"));
-    node.setPort((int)port);
-    node.setInterval(200);
+    ASSERT_TRUE(on_loopback(node, port));
     ASSERT_TRUE(node.start());
     zsock_set_rcvtimeo(node.socket(), 200);
     auto groups_of = [&](const std::string &group, bool present) {
@@ -206,9 +214,7 @@ TEST(NetworkPeers, StopPeerGivesLoopStoppedThenForcedStopCallbacks)
     Peer a("alpha", port);
     a.ready();
     ombzre::Node node("supervisor");
-    ASSERT_TRUE(node.setInterface("lo"));
-    node.setPort((int)port);
-    node.setInterval(200);
+    ASSERT_TRUE(on_loopback(node, port));
     ASSERT_TRUE(node.start());
     zsock_set_rcvtimeo(node.socket(), 200);
     // Wait for the agent's peer, then tell it to stop.
@@ -240,9 +246,7 @@ TEST(NetworkPeers, FakePeerOnProtocolV3ReceivesTheLegacyForms)
     a.ready();
     for (const char *protocol : {"v3", "v5"}) {
         ombzre::Node node("fake");
-        ASSERT_TRUE(node.setInterface("lo"));
-        node.setPort((int)port);
-        node.setInterval(200);
+        ASSERT_TRUE(on_loopback(node, port));
         node.setHeader("protocol", protocol);
         node.setHeader("publisher", "1");
         ASSERT_TRUE(node.start());
@@ -285,9 +289,7 @@ TEST(NetworkPeers, ClaimsOfOtherPeersAndMalformedMessagesAreRefused)
     b.ready();
     ASSERT_FALSE(b.wait_for(event(OMB_AGENT_ENTERED, a.uuid, "alpha")).empty());
     ombzre::Node node("liar");
-    ASSERT_TRUE(node.setInterface("lo"));
-    node.setPort((int)port);
-    node.setInterval(200);
+    ASSERT_TRUE(on_loopback(node, port));
     node.setHeader("publisher", "1");
     ASSERT_TRUE(node.start());
     zsock_set_rcvtimeo(node.socket(), 200);
@@ -569,9 +571,7 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
     std::string uuid = uuid_text;
     free(uuid_text);
     ombzre::Node node("fakepeer");
-    ASSERT_TRUE(node.setInterface("lo"));
-    node.setPort((int)port);
-    node.setInterval(200);
+    ASSERT_TRUE(on_loopback(node, port));
     node.setHeader("publisher", "1");
     node.join("room");
     node.join("RUVIDEVI_PRIVATE");
