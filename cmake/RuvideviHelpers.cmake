@@ -1,16 +1,28 @@
-# Helpers shared by every folder of the project.
+# Helpers shared by every folder of the project: tests and fuzz targets here, shipped programs
+# in RuvideviPrograms.cmake, Qt targets (the editor, its plug-ins) in RuvideviQt.cmake.
 include_guard(GLOBAL)
+include(RuvideviPrograms)
+include(RuvideviQt)
 
-# ruvidevi_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [SERIAL] [LABELS <labels...>] [TIMEOUT <s>])
+# ruvidevi_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [PROGRAMS <targets...>]
+#                    [SERIAL] [LABELS <labels...>] [TIMEOUT <s>])
 # Builds one GoogleTest program and registers its cases with CTest.
+# PROGRAMS names program targets that the tests run: each is built before the tests and its path
+# reaches the tests as the macro <TARGET>_PATH (upper case, '-' and '.' as '_'), a string literal.
 # SERIAL marks tests that open sockets or processes and must not run beside each other.
 function(ruvidevi_add_gtest name)
   if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  foreach(program ${ARG_PROGRAMS})
+    string(TOUPPER ${program} macro)
+    string(REGEX REPLACE "[^A-Z0-9_]" "_" macro ${macro})
+    target_compile_definitions(${name} PRIVATE ${macro}_PATH="$<TARGET_FILE:${program}>")
+    add_dependencies(${name} ${program})
+  endforeach()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
