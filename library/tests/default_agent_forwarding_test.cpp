@@ -1098,7 +1098,7 @@ std::vector<Row> rows()
 // The omb_ names the library must export, from the list the export check uses.
 std::set<std::string> exported_omb_names()
 {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "exported_functions.txt");
+    std::ifstream in(RUVIDEVI_EXPORTED_FUNCTIONS);
     EXPECT_TRUE(in.good());
     std::set<std::string> names;
     std::string line;
