@@ -4,7 +4,7 @@
 // exported as JSON.
 //
 //   ombdemo [definition.json]
-#include "ruvidevi.h"
+#include "ruvidevi_internal.h" // the legacy JSON forms are read from the definition record
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Internal interface shared by the modules of libruvidevi.
 #pragma once
 
-#include "ruvidevi.h"
+#include "ruvidevi_internal.h"
 
 #include <czmq.h>
 

@@ -1,16 +1,17 @@
 #!/bin/sh
 # Checks the dynamic symbol table of libruvidevi:
 #  - every name of the expected list is exported (defined) by the library;
-#  - no symbol of the library's own modules is exported unless the expected list or the public
-#    header names it, so that internal helpers stay hidden.
-# Usage: check_exports.sh <libruvidevi.so> <expected list> <public header> [nm] [c++filt]
+#  - no symbol of the library's own modules is exported unless the expected list or the
+#    headers name it, so that internal helpers stay hidden.
+# Usage: check_exports.sh <libruvidevi.so> <expected list> <nm> <c++filt> <header>...
+# (the public header and the header of internals for the suite's own programs).
 set -eu
 
 library=$1
 expected=$2
-header=$3
-NM=${4:-nm}
-CXXFILT=${5:-c++filt}
+NM=$3
+CXXFILT=$4
+shift 4
 
 if [ ! -f "$library" ]; then
     echo "library $library not found" >&2
@@ -26,8 +27,8 @@ trap 'rm -rf "$work"' EXIT
 # Expected names: one a line, '#' starts a comment.
 sed 's/#.*$//; s/[[:space:]]//g; /^$/d' "$expected" | sort -u > "$work/expected"
 
-# Names the public header exports on purpose (functions and variables marked OMB_EXPORT).
-tr '\n' ' ' < "$header" | sed 's/OMB_EXPORT/\nOMB_EXPORT/g' | grep '^OMB_EXPORT' |
+# Names the headers export on purpose (functions and variables marked OMB_EXPORT).
+cat "$@" | tr '\n' ' ' | sed 's/OMB_EXPORT/\nOMB_EXPORT/g' | grep '^OMB_EXPORT' |
     sed 's/[(;].*$//; s/\[.*$//' | awk '{ print $NF }' | tr -d '*' | sort -u > "$work/declared"
 
 status=0

@@ -2,7 +2,7 @@
 // the "READY" line and standard input read on a thread for the main thread to obey.
 #pragma once
 
-#include "ruvidevi.h"
+#include "ruvidevi_internal.h"
 
 #include <cstdio>
 #include <cstdlib>
