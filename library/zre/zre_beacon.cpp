@@ -43,7 +43,9 @@ std::optional<InterfaceInfo> findInterface(const std::string& nameOrAddress)
         info.loopback = (it->ifa_flags & IFF_LOOPBACK) != 0;
         if ((it->ifa_flags & IFF_BROADCAST) && it->ifa_broadaddr)
             info.broadcastBits = reinterpret_cast<struct sockaddr_in*>(it->ifa_broadaddr)->sin_addr.s_addr;
-        if (info.broadcastBits == 0) // no broadcast address configured: the top of the subnet
+        // No broadcast address configured: the system gives 0 or, for an address added without
+        // one, the interface's own address. Either way, the top of the subnet.
+        if (info.broadcastBits == 0 || info.broadcastBits == info.addressBits)
             info.broadcastBits = info.addressBits | ~info.netmaskBits;
         info.index = if_nametoindex(it->ifa_name);
         found = info;

@@ -21,9 +21,10 @@ struct InterfaceInfo {
 // Finds an up interface with an IPv4 address by its name or by that address.
 std::optional<InterfaceInfo> findInterface(const std::string& nameOrAddress);
 
-// Sends beacons to the interface's broadcast address (for loopback: the top of its subnet,
-// 127.255.255.255 for 127.0.0.1/8) and receives the datagrams that arrive on that interface
-// only. Several sockets of one machine may share the port.
+// Sends beacons to the interface's broadcast address (where none is configured, as on
+// loopback or for an address added without one: the top of its subnet, 127.255.255.255 for
+// 127.0.0.1/8) and receives the datagrams that arrive on that interface only. Several sockets
+// of one machine may share the port.
 class UdpBeacon {
 public:
     UdpBeacon() = default;

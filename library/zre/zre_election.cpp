@@ -8,6 +8,27 @@ namespace ombzre {
 // Echo waves among the members of a group; the contender with the lowest id text wins. A
 // change of the group's members ends the running wave everywhere and the contenders start
 // again after a short settling delay, so that late comers and leavers are counted right.
+//
+// The winner sends LEADER to every member. A member that learns the leader passes LEADER on
+// once to every member, the one it heard it from included, and reports it; the winner reports
+// itself once LEADER has come back from every member. Other ZRE nodes finish their elections
+// the same way, so mixed groups complete whoever wins.
+
+namespace {
+
+// Forgets the running round (its wave, the echoes counted and the leader found).
+void clearRound(Election& e)
+{
+    e.wave.clear();
+    e.father.clear();
+    e.count = 0;
+    e.echoed = false;
+    e.leader.clear();
+    e.confirmed.clear();
+    e.complete = false;
+}
+
+} // namespace
 
 void Engine::membershipChanged(const std::string& group)
 {
@@ -15,11 +36,7 @@ void Engine::membershipChanged(const std::string& group)
     if (it == elections_.end() || !ownGroups_.count(group))
         return;
     Election& e = it->second;
-    e.wave.clear();
-    e.father.clear();
-    e.count = 0;
-    e.echoed = false;
-    e.leader.clear();
+    clearRound(e);
     if (e.contest)
         scheduleElection(group);
 }
@@ -37,11 +54,8 @@ void Engine::startWave(const std::string& group)
         return;
     if (!e.wave.empty() && e.wave < id_)
         return; // a better contender runs its wave already
+    clearRound(e);
     e.wave = id_;
-    e.father.clear();
-    e.count = 0;
-    e.echoed = false;
-    e.leader.clear();
     e.waveSince = zclock_mono();
     ZRE_DEBUG("%s starts a wave in %s", id_.c_str(), group.c_str());
     sendToMembers(Command::Elect, group, id_);
@@ -64,11 +78,10 @@ void Engine::onElect(Peer& peer, const std::string& group, const std::string& ch
     }
     if (e.wave.empty() || challenger < e.wave || (challenger == e.wave && challenger != id_ && fromOriginator)) {
         // a better wave, or a new round of the current one
+        clearRound(e);
         e.wave = challenger;
         e.father = peer.id;
         e.count = 1;
-        e.echoed = false;
-        e.leader.clear();
         if (challenger < id_)
             e.restartAt = 0; // a better contender runs: ours would be swallowed
         e.waveSince = zclock_mono();
@@ -100,8 +113,20 @@ void Engine::checkWave(const std::string& group)
     } else if (e.wave == id_) {
         e.leader = id_;
         sendToMembers(Command::Leader, group, id_);
-        reportLeader(group, e);
+        checkConfirmed(group); // at once when alone in the group
     }
+}
+
+void Engine::checkConfirmed(const std::string& group)
+{
+    Election& e = elections_[group];
+    if (e.leader != id_ || e.complete)
+        return;
+    for (Peer* member : groupPeers(group))
+        if (!e.confirmed.count(member->id))
+            return;
+    e.complete = true;
+    reportLeader(group, e);
 }
 
 void Engine::onLeader(Peer& peer, const std::string& group, const std::string& leader)
@@ -109,6 +134,15 @@ void Engine::onLeader(Peer& peer, const std::string& group, const std::string& l
     if (!ownGroups_.count(group) || !peer.groups.count(group) || leader.size() != 32)
         return;
     Election& e = elections_[group];
+    if (leader == id_) {
+        // a member passing our win back: counted while our wave runs or has won (older news
+        // is left to the wave that runs next)
+        if (e.wave == id_) {
+            e.confirmed.insert(peer.id);
+            checkConfirmed(group);
+        }
+        return;
+    }
     if (leader == e.leader)
         return;
     if (!present(group, leader)) {
@@ -133,7 +167,7 @@ void Engine::onLeader(Peer& peer, const std::string& group, const std::string& l
     e.father.clear();
     if (leader < id_)
         e.restartAt = 0;
-    sendToMembers(Command::Leader, group, leader, &peer);
+    sendToMembers(Command::Leader, group, leader);
     reportLeader(group, e);
 }
 
@@ -152,14 +186,12 @@ void Engine::runElectionTimers(int64_t now)
         if (election.restartAt && now >= election.restartAt) {
             election.restartAt = 0;
             startWave(group);
-        } else if (election.contest && election.leader.empty() && !election.restartAt && election.waveSince
-            && now - election.waveSince > 5 * settleDelay()) {
-            // a wave that never came back (members changed under it): start over
+        } else if (election.contest && (election.leader.empty() || (election.leader == id_ && !election.complete))
+            && !election.restartAt && election.waveSince && now - election.waveSince > 5 * settleDelay()) {
+            // a wave that never came back, or a win that not every member passed back (members
+            // changed under it): start over
             ZRE_DEBUG("election in %s stalled: starting again", group.c_str());
-            election.wave.clear();
-            election.father.clear();
-            election.count = 0;
-            election.echoed = false;
+            clearRound(election);
             election.waveSince = 0;
             scheduleElection(group);
         }

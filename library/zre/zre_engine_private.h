@@ -82,6 +82,10 @@ struct Election {
     size_t count = 0;     // ELECT messages counted for the wave
     bool echoed = false;  // answered the father / decided
     std::string leader;   // known leader for the wave
+    // Our own win: the members that sent LEADER naming us; the win completes (and is
+    // reported) once every member of the group did.
+    std::set<std::string> confirmed;
+    bool complete = false;
     std::string reported; // last leader reported to the application
     int64_t restartAt = 0;
     int64_t waveSince = 0; // when the current wave reached us
@@ -170,6 +174,7 @@ private:
     void onElect(Peer& peer, const std::string& group, const std::string& challenger);
     void onLeader(Peer& peer, const std::string& group, const std::string& leader);
     void checkWave(const std::string& group);
+    void checkConfirmed(const std::string& group);
     // elections due to start, and waves that never came back
     void runElectionTimers(int64_t now);
     // we, or a member of the group that we still know

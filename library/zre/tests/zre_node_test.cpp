@@ -366,7 +366,7 @@ protected:
             "ip link set " + vethA_ + " netns " + nsA_,
             "ip link set " + vethB_ + " netns " + nsB_,
             "ip -n " + nsA_ + " addr add 10.213.7.1/24 dev " + vethA_,
-            "ip -n " + nsB_ + " addr add 10.213.7.2/24 brd + dev " + vethB_,
+            "ip -n " + nsB_ + " addr add 10.213.7.2/24" + (broadcastOnB_ ? " brd +" : "") + " dev " + vethB_,
             "ip -n " + nsA_ + " link set lo up",
             "ip -n " + nsB_ + " link set lo up",
             "ip -n " + nsA_ + " link set " + vethA_ + " up",
@@ -384,6 +384,7 @@ protected:
     }
     std::vector<std::string> in(const std::string& ns) { return {"ip", "netns", "exec", ns}; }
     std::string nsA_, nsB_, vethA_, vethB_;
+    bool broadcastOnB_ = true; // the address of A's end never has one
 };
 
 TEST_F(ZreNetns, BeaconsStayOnTheirInterface)
@@ -408,5 +409,92 @@ TEST_F(ZreNetns, BeaconsStayOnTheirInterface)
     EXPECT_FALSE(peers[2]->waitPrefix("ENTER ", 500));
     EXPECT_FALSE(peers[0]->waitPrefix("ENTER " + peers[2]->uuid(), 100));
 }
+
+// Both ends' addresses added without a broadcast address, for which the system gives the
+// address itself as the broadcast address: beacons go to the subnet's broadcast address.
+class ZreNetnsNoBroadcast : public ZreNetns {
+protected:
+    ZreNetnsNoBroadcast() { broadcastOnB_ = false; }
+};
+
+TEST_F(ZreNetnsNoBroadcast, NodesMeetAndSeeAStopAtOnce)
+{
+    const std::string port = "47316";
+    auto node = [&](const std::string& name, const std::string& iface) {
+        return std::vector<std::string>{
+            "--iface", iface, "--port", port, "--interval", "100", "--expiry", "10000", "--name", name};
+    };
+    Peers peers;
+    peers.push_back(std::make_unique<PeerProcess>(node("a", vethA_), in(nsA_)));
+    peers.push_back(std::make_unique<PeerProcess>(node("b", "10.213.7.2"), in(nsB_)));
+    // what each namespace hears, beside its node
+    peers.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{"--beacons", "--port", port}, in(nsA_)));
+    peers.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{"--beacons", "--port", port}, in(nsB_)));
+    for (auto& p : peers)
+        ASSERT_TRUE(p->ready());
+    auto &a = *peers[0], &b = *peers[1], &heardInA = *peers[2], &heardInB = *peers[3];
+    ASSERT_TRUE(a.waitPrefix("ENTER " + b.uuid(), 5000)) << dump(peers);
+    ASSERT_TRUE(b.waitPrefix("ENTER " + a.uuid(), 5000)) << dump(peers);
+    // the beacons of each node cross the link
+    EXPECT_TRUE(heardInB.waitPrefix("BEACON 10.213.7.1 " + a.uuid() + " ", 3000));
+    EXPECT_TRUE(heardInA.waitPrefix("BEACON 10.213.7.2 " + b.uuid() + " ", 3000));
+
+    // a stop is seen at once (the expiry is 10 s), and its beacon with port 0 crosses too
+    auto before = PeerProcess::Clock::now();
+    EXPECT_EQ(a.quit(), 0);
+    EXPECT_TRUE(b.waitPrefix("EXIT " + a.uuid(), 3000));
+    EXPECT_LT(msSince(before), 1500);
+    const std::string leaving = "BEACON 10.213.7.1 " + a.uuid() + " 0";
+    EXPECT_TRUE(heardInB.waitFor([&](const std::string& l) { return l == leaving; }, 1000));
+}
+
+// Groups of our own nodes in which the one with the lowest id starts first, second ... last:
+// every node, the winner included, ends up reporting it as the leader, and no other after it.
+class ZreElections : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZreElections, EveryNodeReportsTheLowestContender)
+{
+    const int size = GetParam();
+    const int port = 47330 + size;
+    auto peers = spawn(size, [&](int i) {
+        auto a = beaconArgs(port, "node" + std::to_string(i));
+        a.insert(a.end(), {"--expiry", "3000", "--contest", "E", "--hold"});
+        return a;
+    });
+    std::vector<PeerProcess*> byId;
+    for (auto& p : peers)
+        byId.push_back(p.get());
+    std::sort(byId.begin(), byId.end(), [](auto* x, auto* y) { return x->uuid() < y->uuid(); });
+    const std::string expected = "LEADER " + byId.front()->uuid() + " E";
+    for (int place = 0; place < size; ++place) {
+        SCOPED_TRACE("lowest id started in place " + std::to_string(place));
+        std::vector<PeerProcess*> order(byId.begin() + 1, byId.end());
+        order.insert(order.begin() + place, byId.front());
+        for (auto* p : order) {
+            p->clear();
+            p->send("start");
+            ASSERT_TRUE(p->waitPrefix("STARTED", 2000));
+            usleep(100 * 1000);
+        }
+        // leaders reported on the way (before the last nodes came) are allowed, in order
+        for (auto* p : order) {
+            std::optional<std::string> line;
+            while ((line = p->waitPrefix("LEADER ", 5000)) && *line != expected) {
+            }
+            ASSERT_TRUE(line) << p->uuid() << dump(peers);
+        }
+        int wait = 500;
+        for (auto* p : order) {
+            EXPECT_FALSE(p->waitPrefix("LEADER ", wait)) << p->uuid() << dump(peers);
+            wait = 50;
+        }
+        for (auto* p : order) {
+            p->send("stop");
+            ASSERT_TRUE(p->waitPrefix("STOP " + p->uuid(), 2000));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GroupSizes, ZreElections, ::testing::Values(3, 4, 5));
 
 } // namespace

@@ -4,6 +4,9 @@
 // Options: --name N --iface I --port P --interval MS --expiry MS --evasive MS --header K=V
 //          --join G --contest G --endpoint EP --advertise EP --gossip-bind EP --gossip-connect EP
 //          --gossip-connect-curve KEY@EP --cert FILE --allow DIR --zap DOMAIN --verbose
+//          --hold (start only on the "start" command; READY then carries "-" as endpoint)
+//          --beacons --port P: no node; reports every ZRE beacon heard on port P, on any
+//          interface, as BEACON sender-address uuid port
 // Commands: shout G HEX[,HEX...] | whisper UUID HEX[,HEX...] | whispers UUID HEX[,HEX...][;...]
 //           | join G | leave G | contest G
 //           | interval MS | expiry MS | stop | start | quit
@@ -12,9 +15,13 @@
 //           | EXIT uuid | EVASIVE uuid | SILENT uuid | STOP uuid
 #include "zre_node.h"
 
+#include <arpa/inet.h>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -66,14 +73,66 @@ static void say(const std::string& line)
     fflush(stdout);
 }
 
+// Prints the beacons that reach `port` until standard input ends or says "quit".
+static int listenBeacons(int port)
+{
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    struct sockaddr_in local {};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<uint16_t>(port));
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        say("FAILED bind");
+        return 2;
+    }
+    say("READY listener -");
+    struct pollfd items[2] = {{fd, POLLIN, 0}, {0, POLLIN, 0}};
+    for (;;) {
+        if (poll(items, 2, -1) < 0)
+            break;
+        if (items[0].revents & POLLIN) {
+            uint8_t buffer[512];
+            struct sockaddr_in from {};
+            socklen_t fromSize = sizeof from;
+            ssize_t n = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize);
+            auto beacon = n > 0 ? decodeBeacon(buffer, static_cast<size_t>(n)) : std::nullopt;
+            if (beacon) {
+                char sender[INET_ADDRSTRLEN] = {};
+                inet_ntop(AF_INET, &from.sin_addr, sender, sizeof sender);
+                say(std::string("BEACON ") + sender + " " + uuidToText(beacon->uuid) + " " + std::to_string(beacon->port));
+            }
+        }
+        if (items[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buffer[256];
+            ssize_t n = read(0, buffer, sizeof buffer);
+            if (n <= 0 || std::string(buffer, static_cast<size_t>(n)).find("quit") != std::string::npos)
+                break;
+        }
+    }
+    close(fd);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     zsys_init();
     zsys_set_logstream(stderr);
     std::string name;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (!strcmp(argv[i], "--name"))
+    bool hold = false;
+    int port = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--name") && i + 1 < argc)
             name = argv[i + 1];
+        else if (!strcmp(argv[i], "--port") && i + 1 < argc)
+            port = std::stoi(argv[i + 1]);
+        else if (!strcmp(argv[i], "--hold"))
+            hold = true;
+    }
+    for (int i = 1; i < argc; ++i)
+        if (!strcmp(argv[i], "--beacons"))
+            return listenBeacons(port);
     Node node(name);
     zactor_t* auth = nullptr;
     zcert_t* cert = nullptr;
@@ -85,6 +144,8 @@ int main(int argc, char** argv)
         if (opt == "--verbose") {
             verbose = true;
             node.setVerbose(true);
+            used = false;
+        } else if (opt == "--hold") {
             used = false;
         } else if (opt == "--name") {
         } else if (opt == "--iface") {
@@ -146,11 +207,14 @@ int main(int argc, char** argv)
         if (used)
             ++i;
     }
-    if (!node.start()) {
+    if (hold) {
+        say("READY " + node.uuid() + " -");
+    } else if (!node.start()) {
         say("FAILED start");
         return 3;
+    } else {
+        say("READY " + node.uuid() + " " + node.endpoint());
     }
-    say("READY " + node.uuid() + " " + node.endpoint());
 
     zmq_pollitem_t items[2] = {{zsock_resolve(node.socket()), 0, ZMQ_POLLIN, 0}, {nullptr, 0, ZMQ_POLLIN, 0}};
     std::string pending;

@@ -23,8 +23,10 @@ struct FakePeer {
     uint16_t sequence = 0;
     uint8_t status = 0;
 
-    explicit FakePeer(const std::string& nodeEndpoint, bool validId = true)
+    explicit FakePeer(const std::string& nodeEndpoint, bool validId = true, const Uuid* fixedUuid = nullptr)
     {
+        if (fixedUuid)
+            uuid = *fixedUuid;
         // a random system port: a port another test used may still get late messages
         zsock_bind(inbox, "tcp://127.0.0.1:0");
         char* bound = zsock_last_endpoint(inbox);
@@ -69,6 +71,35 @@ struct FakePeer {
         m.headers = {{"X-FAKE", "yes"}};
         send(m);
     }
+    // ELECT or LEADER naming `candidate` in `group`.
+    void sendGroup(Command command, const std::string& group, const std::string& candidate)
+    {
+        Message m;
+        m.command = command;
+        m.group = group;
+        m.candidate = candidate;
+        send(m);
+    }
+    // The next message of this command naming `candidate` that the node sent to our inbox
+    // (others are skipped).
+    std::optional<Message> receive(Command command, const std::string& candidate, int timeoutMs)
+    {
+        zpoller_t* poller = zpoller_new(inbox, nullptr);
+        std::optional<Message> found;
+        auto deadline = zclock_mono() + timeoutMs;
+        while (!found && zclock_mono() < deadline && zpoller_wait(poller, static_cast<int>(deadline - zclock_mono()))) {
+            zmsg_t* msg = zmsg_recv(inbox);
+            zframe_t* body = nullptr; // after the routing id
+            if (zmsg_size(msg) >= 2 && zmsg_first(msg))
+                body = zmsg_next(msg);
+            auto m = body ? decodeMessage(zframe_data(body), zframe_size(body)) : std::nullopt;
+            zmsg_destroy(&msg);
+            if (m && m->command == command && m->candidate == candidate)
+                found = m;
+        }
+        zpoller_destroy(&poller);
+        return found;
+    }
 };
 
 class ZreWire : public ::testing::Test {
@@ -98,6 +129,14 @@ protected:
         if (!ready)
             return std::nullopt;
         return node.receive();
+    }
+    // The next event of this type (others are skipped).
+    std::optional<Event> nextOf(EventType type, int timeoutMs = 2000)
+    {
+        for (auto event = next(timeoutMs); event; event = next(timeoutMs))
+            if (event->type == type)
+                return event;
+        return std::nullopt;
     }
     bool logged(const std::string& part)
     {
@@ -295,6 +334,52 @@ TEST_F(ZreWire, LostMessagesAndStatusOutOfStepDropThePeer)
     EXPECT_EQ(j->group, "H");
 }
 
+// Elections end the way every ZRE node ends them: a member that learns the leader passes
+// LEADER on to every member, the one it heard it from included, and the winner reports itself
+// once LEADER has come back from each member.
+TEST_F(ZreWire, AMemberPassesLeaderBackToTheWinner)
+{
+    Uuid lowest{}; // no node's id is lower
+    FakePeer fake(node.endpoint(), true, &lowest);
+    fake.hello("G");
+    ASSERT_TRUE(nextOf(EventType::Join));
+    node.contest("G");
+    node.ownGroups(); // answered once the contest is in place
+    fake.sendGroup(Command::Elect, "G", fake.id());
+    ASSERT_TRUE(fake.receive(Command::Elect, fake.id(), 2000)) << "the wave is not echoed";
+    fake.sendGroup(Command::Leader, "G", fake.id());
+    auto leader = nextOf(EventType::Leader);
+    ASSERT_TRUE(leader);
+    EXPECT_EQ(leader->peerUuid, fake.id());
+    EXPECT_EQ(leader->group, "G");
+    EXPECT_TRUE(fake.receive(Command::Leader, fake.id(), 2000)) << "LEADER is not passed back to the winner";
+}
+
+TEST_F(ZreWire, TheWinnerCompletesWhenEveryMemberPassedLeaderBack)
+{
+    Uuid highest;
+    highest.fill(0xFF);
+    FakePeer fake(node.endpoint(), true, &highest);
+    fake.hello("G");
+    ASSERT_TRUE(nextOf(EventType::Join));
+    node.contest("G");
+    // the node's wave; its only member echoes it
+    ASSERT_TRUE(fake.receive(Command::Elect, node.uuid(), 3000));
+    fake.sendGroup(Command::Elect, "G", node.uuid());
+    ASSERT_TRUE(fake.receive(Command::Leader, node.uuid(), 2000));
+    EXPECT_FALSE(nextOf(EventType::Leader, 300)) << "reported before the member passed LEADER back";
+    // a win that is never passed back starts over after a while
+    ASSERT_TRUE(fake.receive(Command::Elect, node.uuid(), 3000));
+    EXPECT_FALSE(nextOf(EventType::Leader, 10));
+    fake.sendGroup(Command::Elect, "G", node.uuid());
+    ASSERT_TRUE(fake.receive(Command::Leader, node.uuid(), 2000));
+    fake.sendGroup(Command::Leader, "G", node.uuid());
+    auto leader = nextOf(EventType::Leader);
+    ASSERT_TRUE(leader);
+    EXPECT_EQ(leader->peerUuid, node.uuid());
+    EXPECT_EQ(leader->group, "G");
+}
+
 TEST_F(ZreWire, BadBeaconsAreIgnoredAndAGoodOneIsFollowed)
 {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -350,7 +435,9 @@ TEST_F(ZreWire, AFloodOfForgedBeaconsIsCapped)
     to.sin_family = AF_INET;
     to.sin_port = htons(kPort);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int i = 0; i < 400; ++i) {
+    // forged peers stay pending until they expire: beacons lost to a full socket buffer on a
+    // busy machine are made up by more of them
+    for (int i = 0; i < 4000 && !(i % 400 == 0 && logged("too many peers")); ++i) {
         Beacon forged;
         forged.uuid = randomUuid();
         forged.port = 1; // nobody there
