@@ -17,6 +17,8 @@ PACKAGES=(
   qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qttest libgl-dev
+  # editor framework: SVG painting of exports, libgit2 held for the framework's lifetime
+  qt6-svg-dev libgit2-dev
   # SysML grammar
   antlr4 libantlr4-runtime-dev default-jre-headless
   # network tests

@@ -1,0 +1,191 @@
+#include "arbeloframework.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QtDebug>
+#include <QtQml>
+
+#include <git2.h>
+
+#include "document/documentmodule.h"
+#include "global/analytics.h"
+#include "global/arbeloenums.h"
+#include "global/arbeloutils.h"
+#include "global/crashtoken.h"
+#include "global/ioenums.h"
+#include "global/reservedagentandtoolfamilies.h"
+
+namespace {
+
+const char* const QML_URI = "RuvideviArbelo";
+const QString INTERNAL_CLASS = QStringLiteral("Internal class");
+
+// The framework's modules, in the order of their registration and of every fan-out. A module
+// joins the framework by adding its line here, at its place in that order: document, drag and
+// drop, events timeline, library, logs, plug-ins, snippets, system view, user interface.
+std::vector<AbstractModule*> createFrameworkModules()
+{
+    return {
+        new DocumentModule(),
+    };
+}
+
+qint64 monotonicMilliseconds()
+{
+    static QElapsedTimer s_clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return s_clock.elapsed();
+}
+
+template <typename T>
+void registerSingleton(const char* name)
+{
+    qmlRegisterSingletonType<T>(QML_URI, 1, 0, name, &T::qmlSingleton);
+}
+
+} // namespace
+
+ArbeloFramework* ArbeloFramework::instance()
+{
+    static ArbeloFramework s_instance;
+    return &s_instance;
+}
+
+ArbeloFramework::ArbeloFramework()
+    : ArbeloFramework(createFrameworkModules(), &monotonicMilliseconds)
+{
+}
+
+ArbeloFramework::ArbeloFramework(std::vector<AbstractModule*> modules, Clock clock)
+    : _modules(std::move(modules))
+    , _clock(std::move(clock))
+{
+    git_libgit2_init();
+}
+
+ArbeloFramework::~ArbeloFramework()
+{
+    for (AbstractModule* module : _modules)
+        delete module;
+    _modules.clear();
+    git_libgit2_shutdown();
+}
+
+template <typename Operation>
+void ArbeloFramework::_forEachModule(Operation operation)
+{
+    for (AbstractModule* module : _modules) {
+        if (module != nullptr)
+            operation(module);
+    }
+}
+
+void ArbeloFramework::init(QQmlEngine* engine)
+{
+    Q_ASSERT(engine);
+    if (engine == nullptr) {
+        qCritical() << "ArbeloFramework::init needs the application's QML engine";
+        return;
+    }
+    _registerExtraQmlTypes();
+    _forEachModule([engine](AbstractModule* module) {
+        module->extendQmlEngine(engine);
+        module->registerQmlTypes();
+    });
+}
+
+void ArbeloFramework::extendQmlEngine(QQmlEngine* engine)
+{
+    _forEachModule([engine](AbstractModule* module) { module->extendQmlEngine(engine); });
+}
+
+void ArbeloFramework::_registerExtraQmlTypes()
+{
+    static bool s_registered = false;
+    if (s_registered)
+        return;
+    s_registered = true;
+
+    // QJsonObject is a value type that QML converts to a JavaScript object by itself; its name
+    // is reserved so that declaring one in QML fails with the reason below.
+    qmlRegisterTypeNotAvailable(QML_URI, 1, 0, "QJsonObject", QStringLiteral("Qt internal class"));
+    registerSingleton<ApplicationStartBehavior>("ApplicationStartBehavior");
+    registerSingleton<ApplicationTheme>("ApplicationTheme");
+    registerSingleton<ElectionResult>("ElectionResult");
+    registerSingleton<IOConstraintType>("IOConstraintType");
+    registerSingleton<IOType>("IOType");
+    registerSingleton<IOValueType>("IOValueType");
+    registerSingleton<SystemDocumentColor>("SystemDocumentColor");
+    registerSingleton<SystemDocumentColorUsage>("SystemDocumentColorUsage");
+    registerSingleton<SystemDocumentIcon>("SystemDocumentIcon");
+    registerSingleton<SystemViewParentGroupFilter>("SystemViewParentGroupFilter");
+    registerSingleton<Analytics>("Analytics");
+    registerSingleton<ArbeloUtils>("ArbeloUtils");
+    qmlRegisterUncreatableType<CrashToken::CrashReport>(QML_URI, 1, 0, "CrashReport", INTERNAL_CLASS);
+    registerSingleton<ReservedExtensions>("ReservedExtensions");
+    // The library model, the network bridge, the undo stack and the external imports add their
+    // framework-wide types here, after these.
+}
+
+void ArbeloFramework::onApplicationStarted()
+{
+    _counters.start(_now());
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("applicationStarted"), QString(), 0);
+    _forEachModule([](AbstractModule* module) { module->onApplicationStarted(); });
+}
+
+void ArbeloFramework::_trackCumulativeApplicationActiveTime()
+{
+    _counters.trackCumulative(_now());
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("applicationActive"),
+                                      QStringLiteral("cumulative time"), _counters.cumulativeActiveSeconds());
+}
+
+void ArbeloFramework::onApplicationAboutToQuit()
+{
+    _trackCumulativeApplicationActiveTime();
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("applicationAboutToQuit"),
+                                      QStringLiteral("elapsed"), _counters.elapsedSeconds(_now()));
+    _forEachModule([](AbstractModule* module) { module->onApplicationAboutToQuit(); });
+}
+
+void ArbeloFramework::onApplicationCrashed()
+{
+    _trackCumulativeApplicationActiveTime();
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("applicationCrashed"),
+                                      QStringLiteral("elapsed"), _counters.elapsedSeconds(_now()));
+    _forEachModule([](AbstractModule* module) { module->onApplicationCrashed(); });
+}
+
+void ArbeloFramework::onApplicationKilled()
+{
+    _trackCumulativeApplicationActiveTime();
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("applicationKilled"),
+                                      QStringLiteral("elapsed"), _counters.elapsedSeconds(_now()));
+    _forEachModule([](AbstractModule* module) { module->onApplicationKilled(); });
+}
+
+void ArbeloFramework::onSystemSleep()
+{
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("systemSleep"), QStringLiteral("elapsed"),
+                                      _counters.elapsedSeconds(_now()));
+    Analytics::instance()->stopHeartbeat();
+    _forEachModule([](AbstractModule* module) { module->onSystemSleep(); });
+}
+
+void ArbeloFramework::onSystemWake()
+{
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("systemWake"), QStringLiteral("elapsed"),
+                                      _counters.elapsedSeconds(_now()));
+    _forEachModule([](AbstractModule* module) { module->onSystemWake(); });
+}
+
+void ArbeloFramework::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    _counters.onStateChanged(state, _now());
+    _forEachModule([state](AbstractModule* module) { module->onApplicationStateChanged(state); });
+}

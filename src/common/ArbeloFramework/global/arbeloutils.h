@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QIntValidator>
+#include <QObject>
+#include <QPageSize>
+#include <QPainterPath>
+#include <QPair>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QRegularExpressionValidator>
+#include <QString>
+#include <QStringList>
+#include <QStringListModel>
+#include <QUrl>
+
+#include "base/ZkNumericListModel.h"
+#include "global/ioenums.h"
+
+class QJSEngine;
+class QPainter;
+class QQmlEngine;
+
+// The framework's small helpers: files and data of unknown encoding, image sources for QML,
+// uuids, cleaning of the names users type, rich text, durations, value validity, fonts, the
+// clipboard; command lines of agents (arbeloutilscommandline.cpp) and the painting helpers of
+// view exports (arbeloutilspainting.cpp). Almost everything is static; the one instance is the
+// QML singleton "ArbeloUtils" and owns the validators and font models, on the GUI thread.
+class ArbeloUtils : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QIntValidator* intValidator READ intValidator CONSTANT)
+    Q_PROPERTY(QDoubleValidator* doubleValidator READ doubleValidator CONSTANT)
+    Q_PROPERTY(QRegularExpressionValidator* hexaValidator READ hexaValidator CONSTANT)
+    Q_PROPERTY(QStringListModel* fontFamilies READ fontFamilies CONSTANT)
+    Q_PROPERTY(AbstractZkNumericListModel* fontSizes READ fontSizes CONSTANT)
+
+public:
+    explicit ArbeloUtils(QObject* parent = nullptr);
+
+    static ArbeloUtils* instance();
+    static ArbeloUtils* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    QIntValidator* intValidator() { return &_intValidator; }
+    QDoubleValidator* doubleValidator() { return &_doubleValidator; }
+    QRegularExpressionValidator* hexaValidator() { return &_hexaValidator; }
+    QStringListModel* fontFamilies() { return &_fontFamilies; }
+    AbstractZkNumericListModel* fontSizes() { return &_fontSizes; }
+
+    Q_INVOKABLE void refreshFonts();
+    Q_INVOKABLE QStringList getFontStyles(const QString& family) const;
+    Q_INVOKABLE bool isSymbolOnlyFont(const QString& family) const;
+    Q_INVOKABLE bool isLatinFont(const QString& family) const;
+    Q_INVOKABLE QString getFileContentAsString(const QUrl& fileUrl);
+    Q_INVOKABLE static QString plainTextFromRichText(const QString& richText);
+    Q_INVOKABLE void copyTextToClipboard(const QString& text);
+
+    // Whether the text is a valid value of the value type, as typed for an IO.
+    bool checkValueValidity(const QString& text, IOValueType::Value type);
+
+    // Files and images.
+    static QByteArray getContentOfUnsafeFile(const QString& filePath, bool* ok = nullptr, QString* error = nullptr);
+    static QByteArray getContentOfUnsafeFile(QFile& file, bool* ok = nullptr, QString* error = nullptr);
+    static QByteArray getContentOfUnsafeData(const QByteArray& data, bool* ok = nullptr, QString* error = nullptr);
+    static QString convertByteArrayToImageSource(const QByteArray& data);
+    static QByteArray extractBase64FromDataURL(const QString& dataUrl);
+
+    // Identifiers.
+    static QString generateUUID();
+    // Name-based (version 5) uuid in the framework's namespace; the same name gives the same uuid
+    // everywhere. An empty name gives the uuid of the empty name.
+    static QString generatePredictableUUID(const QString& name);
+    static bool isAUuid(const QString& text);
+    static bool uuidsAreEquals(const QString& a, const QString& b);
+    static QString qobjectAddressToString(const QObject* object);
+
+    // Names typed by users.
+    static QString cleanAgentName(const QString& name);
+    static QString cleanIOName(const QString& name);
+    static QString cleanServiceOrReplyName(const QString& name);
+    static QString cleanServiceOrReplyArgumentName(const QString& name);
+    static QString cleanScriptReportName(const QString& name);
+    static QString cleanSystemViewName(const QString& name);
+    static QString cleanSystemViewInstanceName(const QString& name);
+    static QString cleanPackageOrClassName(const QString& name);
+    static QString cleanPackageOrScriptName(const QString& name);
+    static QString cleanPackageOrRequirementName(const QString& name);
+    static QString cleanSnippetName(const QString& name);
+    static QString cleanDirName(const QString& name);
+    static QString escapeNonSpaceWhitespaces(const QString& text);
+    static QString ensureHtmlDescription(const QString& text);
+    static QString cSafeStringFromRichText(const QString& text);
+    static QString capitalizeFirstLetter(const QString& text);
+    static QPair<QString, int> splitNameAndNumberSuffix(const QString& name);
+
+    // Durations.
+    static int durationStringToMs(const QString& text);
+    static QString formatMillisecondsToHHmmsszzz(int ms);
+    // "m:ss" with the seconds rounded to the nearest whole second; 59,500 ms gives "1:00".
+    static QString formatMillisecondsTommss(int ms);
+
+    // Shipped agents and command lines.
+    static QString getArbeloInternalExePath(const QString& exeName);
+    static bool commandLinesEqual(const QString& a, const QString& b);
+    static QString updateCommandLineExe(const QString& commandLine, const QString& exe);
+    static QString removeCommandLineExe(const QString& commandLine);
+    static QString updateCommandLineWithArgumentOptionFor(const QString& commandLine, const QString& longOption,
+                                                          const QString& shortOption, const QString& value);
+    static QString updateCommandLineWithNoArgumentOptionFor(const QString& commandLine, const QString& longOption,
+                                                            const QString& shortOption, bool enabled);
+    static QString ensureIsInQuotes(const QString& text);
+
+    // Painting of view exports. Whether gradients may be painted is kept per thread: an export
+    // allows them on the thread that renders it (GradientPermission), and exports rendering at
+    // the same time on other threads are not affected.
+    static bool canPaintGradients();
+    static void setCanPaintGradients(bool value);
+    class GradientPermission
+    {
+    public:
+        explicit GradientPermission(bool allowed);
+        ~GradientPermission();
+        GradientPermission(const GradientPermission&) = delete;
+        GradientPermission& operator=(const GradientPermission&) = delete;
+
+    private:
+        bool _previous;
+    };
+
+    static QPainterPath roundedPolygon(const QPolygonF& polygon, double radius);
+    static QPainterPath roundedRectangleTopSideOnly(const QRectF& rect, double radius);
+    static QPainterPath roundedRectangleBottomSideOnly(const QRectF& rect, double radius);
+    static QPainterPath roundedRectangleLeftSideOnly(const QRectF& rect, double radius);
+    static QPainterPath roundedRectangleRightSideOnly(const QRectF& rect, double radius);
+    static void paintRoundedRectangleFuzzyContour(QPainter& painter, const QRectF& rect, double radius, const QColor& color,
+                                                  double fuzzyRadius);
+    static void paintComboboxSmallDark(QPainter& painter, const QPointF& topLeft, double width, double height,
+                                       const QString& value, const QString& placeholder);
+    static void paintComboboxJetSmallDark(QPainter& painter, const QPointF& topLeft, double width, double height,
+                                          const QString& value, const QString& placeholder);
+    static void paintComboboxJetMiniDark(QPainter& painter, const QPointF& topLeft, double width, double height,
+                                         const QString& value, const QString& placeholder);
+    static void paintButtonTool(QPainter& painter, const QPointF& topLeft, double width, double height, bool enabled,
+                                const QString& glyph);
+    static void paintSendButton(QPainter& painter, const QPointF& topLeft, double width, double height, bool enabled);
+    static void paintPlayButton(QPainter& painter, const QPointF& topLeft, double width, double height, bool enabled);
+    static void paintPauseButton(QPainter& painter, const QPointF& topLeft, double width, double height, bool enabled);
+    static void paintStopButton(QPainter& painter, const QPointF& topLeft, double width, double height, bool enabled);
+    static void paintSliderDark(QPainter& painter, double x, double y, double width, double value, bool enabled);
+    static void paintScrollbar(QPainter& painter, const QPointF& topLeft, double trackLength, double position,
+                               double visibleRatio);
+    static void paintSVG(QPainter& painter, const QString& filePath, const QRectF& rect);
+    static QPair<QPageSize, bool> findBestPaperSizeInPortraitMode(double width, double height, double margin);
+
+private:
+    QIntValidator _intValidator;
+    QDoubleValidator _doubleValidator;
+    QRegularExpressionValidator _hexaValidator;
+    QStringListModel _fontFamilies;
+    ZkNumericListModel<int, int> _fontSizes;
+};
+
+// The object's address as an unsigned integer; the object must not be null.
+quintptr qobjectAddressToQuintptr(const QObject* object);

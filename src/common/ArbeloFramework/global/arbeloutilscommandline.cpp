@@ -1,0 +1,135 @@
+// Shipped agents' executables and the rewriting of agent command lines.
+#include "global/arbeloutils.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace {
+
+QStringList splitWords(const QString& commandLine)
+{
+    return QProcess::splitCommand(commandLine);
+}
+
+// One space between words; a word holding a space is put between double quotes.
+QString joinWords(const QStringList& words)
+{
+    QStringList quoted;
+    quoted.reserve(words.size());
+    for (const QString& word : words)
+        quoted.append(word.contains(QLatin1Char(' ')) ? QStringLiteral("\"%1\"").arg(word) : word);
+    return quoted.join(QLatin1Char(' '));
+}
+
+// Position of the long option, else of the short one (when given); -1 when neither is there.
+qsizetype findOption(const QStringList& words, const QString& longOption, const QString& shortOption)
+{
+    qsizetype position = words.indexOf(longOption);
+    if (position < 0 && !shortOption.isEmpty())
+        position = words.indexOf(shortOption);
+    return position;
+}
+
+} // namespace
+
+QString ArbeloUtils::getArbeloInternalExePath(const QString& exeName)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        qCritical() << "The Application is not fully initialized";
+        return {};
+    }
+    if (exeName.isEmpty())
+        return {};
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../agents/%1/%1").arg(exeName);
+    return QFileInfo(path).canonicalFilePath();
+}
+
+bool ArbeloUtils::commandLinesEqual(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    QStringList wordsA = splitWords(a);
+    QStringList wordsB = splitWords(b);
+    if (wordsA.isEmpty() || wordsB.isEmpty())
+        return wordsA.isEmpty() && wordsB.isEmpty();
+    if (wordsA.first() != wordsB.first() || wordsA.size() != wordsB.size())
+        return false;
+    // Sorted ignoring letter case, ties in a fixed order, so that the same words in any order
+    // compare equal and words that differ only in letter case do not.
+    const auto lessThan = [](const QString& x, const QString& y) {
+        const int order = x.compare(y, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : x < y;
+    };
+    std::sort(wordsA.begin(), wordsA.end(), lessThan);
+    std::sort(wordsB.begin(), wordsB.end(), lessThan);
+    return wordsA == wordsB;
+}
+
+QString ArbeloUtils::updateCommandLineExe(const QString& commandLine, const QString& exe)
+{
+    if (commandLine.isEmpty())
+        return {};
+    QStringList words = splitWords(commandLine);
+    if (words.isEmpty())
+        return exe;
+    words.removeFirst();
+    const QString arguments = joinWords(words);
+    return arguments.isEmpty() ? exe : exe + QLatin1Char(' ') + arguments;
+}
+
+QString ArbeloUtils::removeCommandLineExe(const QString& commandLine)
+{
+    if (commandLine.isEmpty())
+        return {};
+    QStringList words = splitWords(commandLine);
+    if (!words.isEmpty())
+        words.removeFirst();
+    return joinWords(words);
+}
+
+QString ArbeloUtils::updateCommandLineWithArgumentOptionFor(const QString& commandLine, const QString& longOption,
+                                                            const QString& shortOption, const QString& value)
+{
+    QStringList words = splitWords(commandLine);
+    const qsizetype position = findOption(words, longOption, shortOption);
+    if (position >= 0) {
+        if (value.isEmpty()) {
+            if (position + 1 < words.size())
+                words.removeAt(position + 1);
+            words.removeAt(position);
+        } else if (position + 1 < words.size()) {
+            words[position + 1] = value;
+        } else {
+            words.append(value);
+        }
+    } else if (!value.isEmpty()) {
+        words.append(longOption);
+        words.append(value);
+    }
+    return joinWords(words);
+}
+
+QString ArbeloUtils::updateCommandLineWithNoArgumentOptionFor(const QString& commandLine, const QString& longOption,
+                                                              const QString& shortOption, bool enabled)
+{
+    QStringList words = splitWords(commandLine);
+    const qsizetype position = findOption(words, longOption, shortOption);
+    if (enabled && position < 0)
+        words.append(longOption);
+    else if (!enabled && position >= 0)
+        words.removeAt(position);
+    return joinWords(words);
+}
+
+QString ArbeloUtils::ensureIsInQuotes(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    if (text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        return text;
+    return QStringLiteral("\"%1\"").arg(text);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include "base/ZkSortFilterProxyModel.h"
+
+// Base of the filters behind the editor's search fields: turns the text typed by the user into
+// search rules (one case-insensitive expression per blank-separated token, or one for the whole
+// text) and tells whether a text satisfies all of them. Derived filters pick the text of each
+// item and ask _matchSearchPattern. GUI thread only.
+class BaseSearchSortFilterProxyModel : public ZkSortFilterProxyModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString searchPattern READ searchPattern WRITE setsearchPattern NOTIFY searchPatternChanged)
+    Q_PROPERTY(bool splitInTokens READ splitInTokens WRITE setsplitInTokens NOTIFY splitInTokensChanged)
+
+public:
+    explicit BaseSearchSortFilterProxyModel(QObject* parent = nullptr);
+
+    QString searchPattern() const { return _searchPattern; }
+    void setsearchPattern(const QString& pattern);
+    bool splitInTokens() const { return _splitInTokens; }
+    void setsplitInTokens(bool flag);
+
+    bool hasSearchPattern() const { return !_searchRules.isEmpty(); }
+
+    virtual QStringList _splitSearchPattern(const QString& text) const;
+    virtual bool _matchSearchPattern(const QString& text, bool unaccent) const;
+
+Q_SIGNALS:
+    void searchPatternChanged();
+    void splitInTokensChanged();
+
+private:
+    void _updateSearchPatternRules(bool force);
+
+    QString _searchPattern;
+    bool _splitInTokens = true;
+    QList<QRegularExpression> _searchRules;
+    QString _preparedSearchText;
+};

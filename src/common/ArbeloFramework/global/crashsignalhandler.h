@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Handling of the signals that end the editor, doing only async-signal-safe work inside the
+// handlers:
+// - SIGINT, SIGTERM (kill): the handler only writes the signal number to a pipe; the GUI thread
+//   reads it and emits killRequested(), where the application saves the crash marker
+//   (CrashToken::save), disconnects its agent, calls ArbeloFramework::onApplicationKilled and
+//   quits. A second kill signal before that is done ends the process at once.
+// - SIGILL, SIGABRT, SIGFPE, SIGSEGV and std::terminate (crash): the handler writes the marker
+//   prepared in advance (CrashToken::prepare / writePreparedMarker). When the crash is on
+//   another thread than the GUI thread, it then lets the GUI thread emit crashed() (where the
+//   application calls ArbeloFramework::onApplicationCrashed) and waits for it at most
+//   CRASH_HOOK_TIMEOUT_MS. Then the signal takes its default action (the process ends with it).
+class CrashSignalHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int CRASH_HOOK_TIMEOUT_MS = 3000;
+
+    static CrashSignalHandler* instance();
+
+    // Installs the handlers; call once, on the GUI thread, after the application object exists.
+    // False when they could not be installed.
+    bool install();
+    bool isInstalled() const { return _notifier != nullptr; }
+
+Q_SIGNALS:
+    void killRequested(int signalNumber);
+    void crashed(int signalNumber);
+
+private Q_SLOTS:
+    void _onSignalPipeReadable();
+
+private:
+    CrashSignalHandler() = default;
+
+    QSocketNotifier* _notifier = nullptr;
+};

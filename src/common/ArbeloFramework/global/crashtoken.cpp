@@ -1,0 +1,390 @@
+#include "global/crashtoken.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "utils/ZkUtils.h"
+
+namespace {
+const QString CRASHTOKEN_DIRECTORY = QStringLiteral("crash");
+const QString CRASHTOKEN_FILENAME = QStringLiteral("crash.json");
+const QString CRASHTOKEN_JSON_KEY_DATETIME = QStringLiteral("datetime");
+const QString CRASHTOKEN_JSON_KEY_SYSTEM = QStringLiteral("system");
+const QString CRASHTOKEN_JSON_KEY_SYSTEM_HAD_UNSAVED_CHANGES = QStringLiteral("had_unsaved_changes");
+const QString CRASHTOKEN_JSON_KEY_SYSTEM_FILEPATH = QStringLiteral("file");
+const QString CRASHTOKEN_JSON_KEY_SYSTEM_SYSTEMVIEW_NAME = QStringLiteral("systemview_name");
+const QString SYSTEM_FILE_EXTENSION = QStringLiteral(".ombsystem");
+
+// Same length as the date and time that replaces it ("yyyy-MM-ddTHH:mm:ss").
+const QString DATETIME_PLACEHOLDER = QStringLiteral("@@@@-@@-@@T@@:@@:@@");
+
+CrashToken::DocumentStateProvider& documentStateProvider()
+{
+    static CrashToken::DocumentStateProvider s_provider;
+    return s_provider;
+}
+
+// What the marker holds besides its date, and where it goes.
+struct MarkerContent
+{
+    QString markerPath;
+    QString copyPath; // empty when no copy was written
+    QJsonObject system;
+};
+
+QString lookUpCrashDirectory()
+{
+    return QStandardPaths::locate(QStandardPaths::AppDataLocation, CRASHTOKEN_DIRECTORY, QStandardPaths::LocateDirectory);
+}
+
+// Steps shared by save() and prepare(): checks the document, writes the copy when it has unsaved
+// changes, and builds the "system" object. False (with a warning where there is something to
+// say) when no marker is to be written.
+bool buildMarkerContent(const QString& currentFilePath, MarkerContent* content)
+{
+    const CrashToken::DocumentStateProvider& provider = documentStateProvider();
+    const CrashToken::DocumentState state = provider ? provider() : CrashToken::DocumentState();
+    if (!state.hasDocument) {
+        qWarning() << "No current system document";
+        return false;
+    }
+    if (!state.hasChanges && currentFilePath.isEmpty())
+        return false;
+
+    if (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).isEmpty()) {
+        qWarning() << "Failed to find a writable AppDataLocation";
+        return false;
+    }
+    const QString folderPath = CrashToken::writableCrashDirectoryPath();
+    QDir folder(folderPath);
+    if (!folder.mkpath(QStringLiteral("."))) {
+        qWarning() << "Failed to create directory" << folder.absolutePath();
+        return false;
+    }
+
+    QString fileToReopen = currentFilePath;
+    content->copyPath.clear();
+    if (state.hasChanges) {
+        const QString copyPath = folder.absoluteFilePath(CrashToken::copyFileName(state.name));
+        QFile copy(copyPath);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            qWarning().nospace() << "Failed to open file " << copyPath << " to save the current system";
+            return false;
+        }
+        const QByteArray json = state.compactJson ? state.compactJson() : QByteArray();
+        if (copy.write(json) < 1) {
+            qWarning() << "Failed to save current system in file" << copyPath << "-" << copy.errorString();
+            copy.close();
+            return false;
+        }
+        copy.close();
+        fileToReopen = copyPath;
+        content->copyPath = copyPath;
+    }
+
+    content->markerPath = folder.absoluteFilePath(CRASHTOKEN_FILENAME);
+    content->system = QJsonObject();
+    content->system.insert(CRASHTOKEN_JSON_KEY_SYSTEM_HAD_UNSAVED_CHANGES, state.hasChanges);
+    content->system.insert(CRASHTOKEN_JSON_KEY_SYSTEM_FILEPATH, fileToReopen);
+    if (state.hasCurrentSystemView)
+        content->system.insert(CRASHTOKEN_JSON_KEY_SYSTEM_SYSTEMVIEW_NAME, state.currentSystemViewName);
+    return true;
+}
+
+QByteArray markerJson(const QJsonObject& system, const QString& datetime)
+{
+    QJsonObject root;
+    root.insert(CRASHTOKEN_JSON_KEY_DATETIME, datetime);
+    root.insert(CRASHTOKEN_JSON_KEY_SYSTEM, system);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// A marker ready to be written from a signal handler. Two slots: prepare() fills the one that is
+// not published, then publishes it; a handler reads only the published one.
+struct PreparedMarker
+{
+    bool armed = false;
+    QByteArray markerPath; // zero-terminated
+    QByteArray before;     // marker text up to the date
+    QByteArray after;      // marker text after the date
+    long utcOffsetSeconds = 0;
+    QString copyPath;
+};
+
+PreparedMarker g_slots[2];
+std::atomic<int> g_publishedSlot{0};
+std::atomic<bool> g_writing{false};
+
+bool writeAll(int fd, const char* data, size_t size) noexcept
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+void twoDigits(char* out, int value) noexcept
+{
+    out[0] = char('0' + (value / 10) % 10);
+    out[1] = char('0' + value % 10);
+}
+
+// "yyyy-MM-ddTHH:mm:ss" of a count of seconds since 1970 (civil calendar, no library call).
+void formatDateTime(long long seconds, char out[19]) noexcept
+{
+    long long days = seconds / 86400;
+    long long rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        days -= 1;
+    }
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long dayOfEra = days - era * 146097;
+    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long mp = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    const int y = int(year);
+    out[0] = char('0' + (y / 1000) % 10);
+    out[1] = char('0' + (y / 100) % 10);
+    out[2] = char('0' + (y / 10) % 10);
+    out[3] = char('0' + y % 10);
+    out[4] = '-';
+    twoDigits(out + 5, month);
+    out[7] = '-';
+    twoDigits(out + 8, day);
+    out[10] = 'T';
+    twoDigits(out + 11, int(rest / 3600));
+    out[13] = ':';
+    twoDigits(out + 14, int(rest / 60 % 60));
+    out[16] = ':';
+    twoDigits(out + 17, int(rest % 60));
+}
+} // namespace
+
+void CrashToken::setDocumentStateProvider(DocumentStateProvider provider)
+{
+    documentStateProvider() = std::move(provider);
+}
+
+QString CrashToken::copyFileName(const QString& documentName)
+{
+    return ZkUtils::sanitizeFilenameForCrossPlatform(documentName + SYSTEM_FILE_EXTENSION);
+}
+
+QString CrashToken::writableCrashDirectoryPath()
+{
+    return QStringLiteral("%1%2%3").arg(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                         QStringLiteral("/"), CRASHTOKEN_DIRECTORY);
+}
+
+void CrashToken::save(const QString& currentFilePath)
+{
+    MarkerContent content;
+    if (!buildMarkerContent(currentFilePath, &content))
+        return;
+    QFile marker(content.markerPath);
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning().nospace() << "Failed to open file " << content.markerPath << " to save crash data";
+        return;
+    }
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    if (marker.write(markerJson(content.system, now)) < 1)
+        qWarning() << "Failed to save crash data" << marker.errorString();
+    marker.close();
+}
+
+bool CrashToken::exists()
+{
+    const QString folder = lookUpCrashDirectory();
+    if (folder.isEmpty())
+        return false;
+    qInfo() << "Crash data directory" << QDir(folder).absolutePath();
+    return QFileInfo::exists(QDir(folder).filePath(CRASHTOKEN_FILENAME));
+}
+
+CrashToken::CrashReport* CrashToken::read()
+{
+    const QString folder = lookUpCrashDirectory();
+    if (folder.isEmpty())
+        return nullptr;
+    QFile marker(QDir(folder).filePath(CRASHTOKEN_FILENAME));
+    if (!marker.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QJsonDocument document = QJsonDocument::fromJson(marker.readAll());
+    marker.close();
+    if (!document.isObject()) {
+        qWarning() << "Root value of JSON structure must be an object";
+        return nullptr;
+    }
+    const QJsonObject root = document.object();
+
+    QDateTime date;
+    if (root.contains(CRASHTOKEN_JSON_KEY_DATETIME))
+        date = QDateTime::fromString(root.value(CRASHTOKEN_JSON_KEY_DATETIME).toString(), Qt::ISODate);
+    if (!root.contains(CRASHTOKEN_JSON_KEY_SYSTEM))
+        return nullptr;
+    const QJsonValue systemValue = root.value(CRASHTOKEN_JSON_KEY_SYSTEM);
+    if (!systemValue.isObject()) {
+        qWarning() << CRASHTOKEN_JSON_KEY_SYSTEM << "must be an object";
+        return nullptr;
+    }
+    const QJsonObject system = systemValue.toObject();
+    const QJsonValue changes = system.value(CRASHTOKEN_JSON_KEY_SYSTEM_HAD_UNSAVED_CHANGES);
+    const bool hadUnsavedChanges = changes.isBool() ? changes.toBool() : true;
+    const QString filePath = system.value(CRASHTOKEN_JSON_KEY_SYSTEM_FILEPATH).toString();
+    const QString systemViewName = system.value(CRASHTOKEN_JSON_KEY_SYSTEM_SYSTEMVIEW_NAME).toString();
+    if (filePath.isEmpty()) {
+        qWarning() << QStringLiteral("%1.%2").arg(CRASHTOKEN_JSON_KEY_SYSTEM, CRASHTOKEN_JSON_KEY_SYSTEM_FILEPATH)
+                   << "must not be empty";
+        return nullptr;
+    }
+    if (!QFileInfo::exists(filePath)) {
+        qWarning() << "File" << filePath << "does not exist";
+        return nullptr;
+    }
+
+    auto* report = new CrashReport(nullptr);
+    report->setdate(date);
+    report->sethadUnsavedChanges(hadUnsavedChanges);
+    report->setfilePath(filePath);
+    report->setsystemViewName(systemViewName);
+    return report;
+}
+
+void CrashToken::clean()
+{
+    const QString folder = lookUpCrashDirectory();
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+}
+
+bool CrashToken::prepare(const QString& currentFilePath)
+{
+    const int next = 1 - g_publishedSlot.load();
+    // A crash being handled reads the published slot; never touch a slot while one writes.
+    if (g_writing.load())
+        return false;
+
+    MarkerContent content;
+    PreparedMarker& slot = g_slots[next];
+    slot = PreparedMarker();
+    if (buildMarkerContent(currentFilePath, &content)) {
+        const QByteArray json = markerJson(content.system, DATETIME_PLACEHOLDER);
+        const qsizetype at = json.indexOf(DATETIME_PLACEHOLDER.toUtf8());
+        slot.markerPath = QFile::encodeName(content.markerPath);
+        slot.before = json.left(at);
+        slot.after = json.mid(at + DATETIME_PLACEHOLDER.size());
+        slot.utcOffsetSeconds = QDateTime::currentDateTime().offsetFromUtc();
+        slot.copyPath = content.copyPath;
+        slot.armed = true;
+    }
+    g_publishedSlot.store(next);
+    return slot.armed;
+}
+
+void CrashToken::disarm()
+{
+    if (g_writing.load())
+        return;
+    const int published = g_publishedSlot.load();
+    const QString copyPath = g_slots[published].copyPath;
+    const int next = 1 - published;
+    g_slots[next] = PreparedMarker();
+    g_publishedSlot.store(next);
+    if (copyPath.isEmpty())
+        return;
+    // A marker written by an earlier crash may point to the same copy: leave it for recovery.
+    QFile marker(QFileInfo(copyPath).dir().filePath(CRASHTOKEN_FILENAME));
+    if (marker.open(QIODevice::ReadOnly)) {
+        const QJsonObject system = QJsonDocument::fromJson(marker.readAll()).object().value(CRASHTOKEN_JSON_KEY_SYSTEM).toObject();
+        if (system.value(CRASHTOKEN_JSON_KEY_SYSTEM_FILEPATH).toString() == copyPath)
+            return;
+    }
+    QFile::remove(copyPath);
+}
+
+bool CrashToken::writePreparedMarker() noexcept
+{
+    // While this runs, prepare() leaves both slots alone.
+    g_writing.store(true);
+    const PreparedMarker& slot = g_slots[g_publishedSlot.load()];
+    bool written = false;
+    if (slot.armed) {
+        const int savedErrno = errno;
+        struct timespec now;
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        char datetime[19];
+        formatDateTime(static_cast<long long>(now.tv_sec) + slot.utcOffsetSeconds, datetime);
+        const int fd = ::open(slot.markerPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            written = writeAll(fd, slot.before.constData(), size_t(slot.before.size()))
+                      && writeAll(fd, datetime, sizeof(datetime))
+                      && writeAll(fd, slot.after.constData(), size_t(slot.after.size()));
+            ::close(fd);
+        }
+        errno = savedErrno;
+    }
+    g_writing.store(false);
+    return written;
+}
+
+CrashReport::CrashReport(QObject* parent)
+    : QObject(parent)
+{
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+void CrashReport::setdate(const QDateTime& value)
+{
+    if (value == _date && value.isValid() == _date.isValid())
+        return;
+    _date = value;
+    Q_EMIT dateChanged();
+}
+
+void CrashReport::sethadUnsavedChanges(bool value)
+{
+    if (value == _hadUnsavedChanges)
+        return;
+    _hadUnsavedChanges = value;
+    Q_EMIT hadUnsavedChangesChanged();
+}
+
+void CrashReport::setfilePath(const QString& value)
+{
+    if (value == _filePath)
+        return;
+    _filePath = value;
+    Q_EMIT filePathChanged();
+}
+
+void CrashReport::setsystemViewName(const QString& value)
+{
+    if (value == _systemViewName)
+        return;
+    _systemViewName = value;
+    Q_EMIT systemViewNameChanged();
+}

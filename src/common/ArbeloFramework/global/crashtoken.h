@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// Content of one crash marker, for the application and its QML (CrashToken::CrashReport).
+class CrashReport : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QDateTime date READ date NOTIFY dateChanged)
+    Q_PROPERTY(bool hadUnsavedChanges READ hadUnsavedChanges NOTIFY hadUnsavedChangesChanged)
+    Q_PROPERTY(QString filePath READ filePath NOTIFY filePathChanged)
+    Q_PROPERTY(QString systemViewName READ systemViewName NOTIFY systemViewNameChanged)
+
+public:
+    explicit CrashReport(QObject* parent = nullptr);
+
+    QDateTime date() const { return _date; }
+    void setdate(const QDateTime& value);
+    bool hadUnsavedChanges() const { return _hadUnsavedChanges; }
+    void sethadUnsavedChanges(bool value);
+    QString filePath() const { return _filePath; }
+    void setfilePath(const QString& value);
+    QString systemViewName() const { return _systemViewName; }
+    void setsystemViewName(const QString& value);
+
+Q_SIGNALS:
+    void dateChanged();
+    void hadUnsavedChangesChanged();
+    void filePathChanged();
+    void systemViewNameChanged();
+
+private:
+    QDateTime _date;
+    bool _hadUnsavedChanges = false;
+    QString _filePath;
+    QString _systemViewName;
+};
+
+// Crash marker: when the editor crashes or is killed, "crash.json" in the folder "crash" of the
+// application's data location records which document was open, whether it had unsaved changes
+// (then with a copy of it beside the marker) and which system view was current, so that the
+// next start can offer to recover the work.
+//
+// Two ways to write it:
+// - save(): builds and writes everything at once; for ordinary code (the kill path, where the
+//   signal only reaches the event loop).
+// - prepare() then writePreparedMarker(): prepare() does in advance, on the GUI thread, all the
+//   work that is not safe inside a signal handler (it writes the document copy and builds the
+//   marker's bytes); writePreparedMarker() only opens, writes and closes a file, and so may run
+//   inside the handler of a crash signal (see CrashSignalHandler).
+class CrashToken
+{
+public:
+    CrashToken() = delete;
+
+    // What the marker needs of the open document. The document handler provides it.
+    struct DocumentState
+    {
+        bool hasDocument = false;
+        bool hasChanges = false;
+        QString name;
+        bool hasCurrentSystemView = false;
+        QString currentSystemViewName;
+        // The document's system JSON in compact form, as saved.
+        std::function<QByteArray()> compactJson;
+    };
+    using DocumentStateProvider = std::function<DocumentState()>;
+    static void setDocumentStateProvider(DocumentStateProvider provider);
+
+    using CrashReport = ::CrashReport;
+
+    // Writes the marker (and the copy when the document has unsaved changes) for the document
+    // open now; currentFilePath is where it was last opened or saved, empty if never.
+    static void save(const QString& currentFilePath);
+    static bool exists();
+    // Reads and checks the marker: a new report that the caller owns, or null.
+    static CrashReport* read();
+    // Removes the crash data folder and everything in it.
+    static void clean();
+
+    // Prepares the marker for the document open now (writing the copy when needed); true when a
+    // marker is ready. With nothing to recover, no marker is ready afterwards.
+    static bool prepare(const QString& currentFilePath);
+    // Forgets the prepared marker and removes the copy that prepare() wrote, unless a marker on
+    // disk points to it. For an orderly quit.
+    static void disarm();
+    // Writes the prepared marker, with the current date and time. Async-signal-safe: no
+    // allocation, no lock, only open/write/close. False when no marker is prepared or writing
+    // failed.
+    static bool writePreparedMarker() noexcept;
+
+    // File name of the copy of a document: the document's name made safe as one file name.
+    static QString copyFileName(const QString& documentName);
+    // The folder the marker is written to.
+    static QString writableCrashDirectoryPath();
+};
