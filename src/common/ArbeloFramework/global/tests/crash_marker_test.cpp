@@ -1,0 +1,343 @@
+// Crash marker: writing, finding and reading it at the next start, removing it; and the marker
+// left by a real signal in a child process, without deadlock.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "global/crashtoken.h"
+
+namespace {
+
+struct Document
+{
+    bool open = true;
+    bool changes = false;
+    QString name = QStringLiteral("My system");
+    QString view;
+    bool hasView = false;
+    QByteArray json = R"({"library":{},"systemViews":[]})";
+};
+
+class CrashMarker : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CrashToken::clean();
+        CrashToken::setDocumentStateProvider([this] {
+            CrashToken::DocumentState state;
+            state.hasDocument = document.open;
+            state.hasChanges = document.changes;
+            state.name = document.name;
+            state.hasCurrentSystemView = document.hasView;
+            state.currentSystemViewName = document.view;
+            const QByteArray json = document.json;
+            state.compactJson = [json] { return json; };
+            return state;
+        });
+    }
+    void TearDown() override
+    {
+        CrashToken::disarm();
+        CrashToken::clean();
+        CrashToken::setDocumentStateProvider({});
+    }
+    static QString crashFolder() { return CrashToken::writableCrashDirectoryPath(); }
+    static QJsonObject markerOnDisk()
+    {
+        QFile file(crashFolder() + "/crash.json");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+    static void writeMarker(const QByteArray& content)
+    {
+        QDir().mkpath(crashFolder());
+        QFile file(crashFolder() + "/crash.json");
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+    }
+    Document document;
+};
+
+} // namespace
+
+TEST_F(CrashMarker, NothingToRecoverWritesNothing)
+{
+    document.changes = false;
+    CrashToken::save(QString());
+    EXPECT_FALSE(CrashToken::exists());
+    document.open = false;
+    QTest::ignoreMessage(QtWarningMsg, "No current system document");
+    CrashToken::save("/some/file.ombsystem");
+    EXPECT_FALSE(CrashToken::exists());
+}
+
+TEST_F(CrashMarker, SavedDocumentIsReopenedFromItsOwnFile)
+{
+    const QString file = QDir::temp().filePath("crash-marker-test.ombsystem");
+    QFile(file).open(QIODevice::WriteOnly);
+    CrashToken::save(file);
+    ASSERT_TRUE(CrashToken::exists());
+    const QJsonObject marker = markerOnDisk();
+    EXPECT_EQ(marker.keys(), QStringList({"datetime", "system"}));
+    const QJsonObject system = marker.value("system").toObject();
+    EXPECT_EQ(system.value("had_unsaved_changes").toBool(true), false);
+    EXPECT_EQ(system.value("file").toString(), file);
+    EXPECT_FALSE(system.contains("systemview_name"));
+    EXPECT_EQ(QDir(crashFolder()).entryList(QDir::Files), QStringList({"crash.json"}));
+
+    std::unique_ptr<CrashReport> report(CrashToken::read());
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report->hadUnsavedChanges());
+    EXPECT_EQ(report->filePath(), file);
+    EXPECT_TRUE(report->systemViewName().isEmpty());
+    EXPECT_LE(qAbs(report->date().secsTo(QDateTime::currentDateTime())), 5);
+    QFile::remove(file);
+}
+
+TEST_F(CrashMarker, UnsavedDocumentIsCopiedBesideTheMarker)
+{
+    document.changes = true;
+    document.hasView = true;
+    document.view = "Overview";
+    CrashToken::save(QString());
+    const QJsonObject system = markerOnDisk().value("system").toObject();
+    const QString copy = QDir(crashFolder()).absoluteFilePath("My system.ombsystem");
+    EXPECT_EQ(system.value("file").toString(), copy);
+    EXPECT_EQ(system.value("systemview_name").toString(), "Overview");
+    QFile copyFile(copy);
+    ASSERT_TRUE(copyFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copyFile.readAll(), document.json);
+
+    std::unique_ptr<CrashReport> report(CrashToken::read());
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->hadUnsavedChanges());
+    EXPECT_EQ(report->systemViewName(), "Overview");
+
+    CrashToken::clean();
+    EXPECT_FALSE(CrashToken::exists());
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST_F(CrashMarker, DocumentNameCannotLeadTheCopyOutOfTheCrashFolder)
+{
+    document.changes = true;
+    const QString outside = QFileInfo(crashFolder() + "/../evil.ombsystem").absoluteFilePath();
+    for (const QString& name : {QStringLiteral("../evil"), QStringLiteral("../../evil"), QStringLiteral("a/b"),
+                                QStringLiteral(".."), QStringLiteral("/etc/x"), QString()}) {
+        CrashToken::save(QString());
+        const QString file = markerOnDisk().value("system").toObject().value("file").toString();
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(crashFolder()).absolutePath()) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(file)) << name.toStdString();
+        document.name = name;
+    }
+    EXPECT_FALSE(QFile::exists(outside));
+}
+
+TEST_F(CrashMarker, ReadRefusesBrokenMarkers)
+{
+    const QString existing = QDir::temp().filePath("crash-marker-existing.ombsystem");
+    QFile(existing).open(QIODevice::WriteOnly);
+    const QString file = QString::fromLatin1(QJsonDocument(QJsonObject{{"f", existing}}).toJson(QJsonDocument::Compact))
+                             .section(':', 1)
+                             .chopped(1);
+    struct Case
+    {
+        QByteArray content;
+        const char* warning;
+        bool report;
+    };
+    const Case cases[] = {
+        {"not json", "Root value of JSON structure must be an object", false},
+        {"[1]", "Root value of JSON structure must be an object", false},
+        {R"({"datetime":"2024-01-01T10:00:00"})", nullptr, false},
+        {R"({"system":"x"})", "must be an object", false},
+        {R"({"system":{"file":""}})", "must not be empty", false},
+        {R"({"system":{"file":"/no/such/file.ombsystem"}})", "does not exist", false},
+        {"{\"system\":{\"file\":" + file.toUtf8() + "}}", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        writeMarker(c.content);
+        if (c.warning != nullptr)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(c.warning)));
+        std::unique_ptr<CrashReport> report(CrashToken::read());
+        EXPECT_EQ(bool(report), c.report) << c.content.toStdString();
+        if (report) {
+            EXPECT_FALSE(report->date().isValid()); // no "datetime"
+            EXPECT_TRUE(report->hadUnsavedChanges()); // missing flag counts as true
+        }
+        EXPECT_TRUE(CrashToken::exists()); // a refused marker stays
+    }
+    QFile::remove(existing);
+    CrashToken::clean();
+    CrashToken::clean(); // no folder: nothing happens
+    EXPECT_FALSE(CrashToken::exists());
+}
+
+TEST_F(CrashMarker, PreparedMarkerWritesTheSameContentLater)
+{
+    document.changes = true;
+    document.hasView = true;
+    document.view = "V";
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    EXPECT_FALSE(CrashToken::exists()); // only the copy is written in advance
+    EXPECT_TRUE(CrashToken::writePreparedMarker());
+    std::unique_ptr<CrashReport> report(CrashToken::read());
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->hadUnsavedChanges());
+    EXPECT_EQ(report->systemViewName(), "V");
+    EXPECT_LE(qAbs(report->date().secsTo(QDateTime::currentDateTime())), 5);
+
+    // With nothing to recover any more, no marker is ready.
+    CrashToken::clean();
+    document.changes = false;
+    EXPECT_FALSE(CrashToken::prepare(QString()));
+    EXPECT_FALSE(CrashToken::writePreparedMarker());
+    EXPECT_FALSE(CrashToken::exists());
+}
+
+TEST_F(CrashMarker, DisarmRemovesTheCopyUnlessAMarkerPointsToIt)
+{
+    document.changes = true;
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    const QString copy = QDir(crashFolder()).absoluteFilePath("My system.ombsystem");
+    EXPECT_TRUE(QFile::exists(copy));
+    CrashToken::disarm();
+    EXPECT_FALSE(QFile::exists(copy));
+
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    ASSERT_TRUE(CrashToken::writePreparedMarker());
+    CrashToken::disarm();
+    EXPECT_TRUE(QFile::exists(copy));
+}
+
+// A child process with the crash handling installed, ended by a real signal.
+class CrashingProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override { CrashToken::clean(); }
+    void TearDown() override { CrashToken::clean(); }
+
+    void start(const QString& mode, const QString& documentName = QStringLiteral("../escape"))
+    {
+        process.setProgram(QStringLiteral(CRASH_CHILD_PATH));
+        process.setArguments({mode, documentName});
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(waitForLine("READY")) << output.toStdString();
+    }
+    bool waitForLine(const QByteArray& line, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!output.contains(line + "\n")) {
+            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+                return output.contains(line + "\n");
+            process.waitForReadyRead(50);
+            output += process.readAllStandardOutput();
+        }
+        return true;
+    }
+    // Waits for the end; false when the process did not end in time (a deadlock).
+    bool waitForEnd(int timeoutMs = 20000)
+    {
+        const bool ended = process.waitForFinished(timeoutMs);
+        output += process.readAllStandardOutput();
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        return ended;
+    }
+    void expectRecoverableMarker()
+    {
+        ASSERT_TRUE(CrashToken::exists()) << output.toStdString();
+        std::unique_ptr<CrashReport> report(CrashToken::read());
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(report->hadUnsavedChanges());
+        EXPECT_EQ(report->systemViewName(), "Main view");
+        EXPECT_EQ(QFileInfo(report->filePath()).absolutePath(), QDir(CrashToken::writableCrashDirectoryPath()).absolutePath());
+        EXPECT_LE(qAbs(report->date().secsTo(QDateTime::currentDateTime())), 60);
+        QFile copy(report->filePath());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(copy.readAll()).object().keys(), QStringList({"library"}));
+    }
+
+    QProcess process;
+    QByteArray output;
+};
+
+TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
+{
+    struct Case
+    {
+        const char* mode;
+        int sendSignal; // 0: the child crashes by itself
+        int endSignal;
+    };
+    const Case cases[] = {
+        {"wait", SIGSEGV, SIGSEGV}, {"busy", SIGSEGV, SIGSEGV}, {"busy", SIGFPE, SIGFPE}, {"wait", SIGILL, SIGILL},
+        {"segv-gui", 0, SIGSEGV},   {"abort", 0, SIGABRT},     {"terminate", 0, SIGABRT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CrashToken::clean();
+        output.clear();
+        start(c.mode);
+        if (c.sendSignal != 0) {
+            QTest::qWait(100);
+            ::kill(pid_t(process.processId()), c.sendSignal);
+        }
+        ASSERT_TRUE(waitForEnd()) << "no end: deadlock in the handler";
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(process.exitCode(), c.endSignal);
+        expectRecoverableMarker();
+        EXPECT_FALSE(output.contains("CRASH HOOK")); // the GUI thread itself crashed
+    }
+}
+
+TEST_F(CrashingProcess, CrashOnAWorkerThreadRunsTheCrashHookOnTheGuiThread)
+{
+    start("segv-worker");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process.exitCode(), SIGSEGV);
+    EXPECT_TRUE(output.contains("CRASH HOOK 11")) << output.toStdString();
+    expectRecoverableMarker();
+}
+
+TEST_F(CrashingProcess, KillSignalIsHandledByTheEventLoop)
+{
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        CrashToken::clean();
+        output.clear();
+        start("wait");
+        ::kill(pid_t(process.processId()), signalNumber);
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(output.contains(QByteArray("KILLED ") + QByteArray::number(signalNumber))) << output.toStdString();
+        expectRecoverableMarker();
+    }
+}
+
+TEST_F(CrashingProcess, SecondKillEndsAStuckProcess)
+{
+    start("stuck");
+    ::kill(pid_t(process.processId()), SIGTERM);
+    EXPECT_FALSE(process.waitForFinished(300));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process.exitCode(), SIGTERM);
+    expectRecoverableMarker();
+}
