@@ -21,20 +21,15 @@ arbeloframework_add_test(arbeloframework_global_tests SOURCES
   ${_dir}/tests/settings_test.cpp
   ${_dir}/tests/utils_test.cpp)
 
+# Programs that the tests start: a process with the crash handling, and a recording HTTP server.
 if(TARGET arbeloframework_global_tests)
   add_executable(arbeloframework_crash_child ${_dir}/tests/crash_child.cpp)
   target_link_libraries(arbeloframework_crash_child PRIVATE ArbeloFramework)
-  arbeloframework_add_test(arbeloframework_crash_tests SERIAL SOURCES ${_dir}/tests/crash_marker_test.cpp)
-  target_compile_definitions(arbeloframework_crash_tests PRIVATE
-    CRASH_CHILD_PATH="$<TARGET_FILE:arbeloframework_crash_child>")
-  add_dependencies(arbeloframework_crash_tests arbeloframework_crash_child)
-endif()
-
-if(TARGET arbeloframework_global_tests)
   add_executable(arbeloframework_http_recorder ${_dir}/tests/http_recorder.cpp)
   target_link_libraries(arbeloframework_http_recorder PRIVATE Qt6::Network)
-  arbeloframework_add_test(arbeloframework_analytics_tests SOURCES ${_dir}/tests/analytics_test.cpp ${_dir}/tests/httprecorder.h)
-  target_compile_definitions(arbeloframework_analytics_tests PRIVATE
-    HTTP_RECORDER_PATH="$<TARGET_FILE:arbeloframework_http_recorder>")
-  add_dependencies(arbeloframework_analytics_tests arbeloframework_http_recorder)
+  arbeloframework_add_test(arbeloframework_crash_tests SERIAL
+    SOURCES ${_dir}/tests/crash_marker_test.cpp PROGRAMS arbeloframework_crash_child)
+  arbeloframework_add_test(arbeloframework_analytics_tests
+    SOURCES ${_dir}/tests/analytics_test.cpp ${_dir}/tests/httprecorder.h
+    PROGRAMS arbeloframework_http_recorder)
 endif()

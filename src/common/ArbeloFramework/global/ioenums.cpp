@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ruvidevi_internal.h"
+
 namespace {
 
 int leadingInteger(const QString& text)

@@ -230,7 +230,7 @@ protected:
 
     void start(const QString& mode, const QString& documentName = QStringLiteral("../escape"))
     {
-        process.setProgram(QStringLiteral(CRASH_CHILD_PATH));
+        process.setProgram(QStringLiteral(ARBELOFRAMEWORK_CRASH_CHILD_PATH));
         process.setArguments({mode, documentName});
         process.start();
         ASSERT_TRUE(process.waitForStarted(10000));

@@ -24,7 +24,7 @@ class HttpRecorder
 public:
     explicit HttpRecorder(bool fail = false)
     {
-        _process.setProgram(QStringLiteral(HTTP_RECORDER_PATH));
+        _process.setProgram(QStringLiteral(ARBELOFRAMEWORK_HTTP_RECORDER_PATH));
         if (fail)
             _process.setArguments({"fail"});
         _process.start();
