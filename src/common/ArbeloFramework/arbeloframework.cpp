@@ -145,42 +145,44 @@ void ArbeloFramework::_trackCumulativeApplicationActiveTime()
                                       QStringLiteral("cumulative time"), _counters.cumulativeActiveSeconds());
 }
 
-void ArbeloFramework::onApplicationAboutToQuit()
+void ArbeloFramework::_trackElapsed(const QString& action)
+{
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, action, QStringLiteral("elapsed"),
+                                      _counters.elapsedSeconds(_now()));
+}
+
+void ArbeloFramework::_onApplicationEnding(const QString& action, void (AbstractModule::*operation)())
 {
     _trackCumulativeApplicationActiveTime();
-    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("applicationAboutToQuit"),
-                                      QStringLiteral("elapsed"), _counters.elapsedSeconds(_now()));
-    _forEachModule([](AbstractModule* module) { module->onApplicationAboutToQuit(); });
+    _trackElapsed(action);
+    _forEachModule([operation](AbstractModule* module) { (module->*operation)(); });
+}
+
+void ArbeloFramework::onApplicationAboutToQuit()
+{
+    _onApplicationEnding(QStringLiteral("applicationAboutToQuit"), &AbstractModule::onApplicationAboutToQuit);
 }
 
 void ArbeloFramework::onApplicationCrashed()
 {
-    _trackCumulativeApplicationActiveTime();
-    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("applicationCrashed"),
-                                      QStringLiteral("elapsed"), _counters.elapsedSeconds(_now()));
-    _forEachModule([](AbstractModule* module) { module->onApplicationCrashed(); });
+    _onApplicationEnding(QStringLiteral("applicationCrashed"), &AbstractModule::onApplicationCrashed);
 }
 
 void ArbeloFramework::onApplicationKilled()
 {
-    _trackCumulativeApplicationActiveTime();
-    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("applicationKilled"),
-                                      QStringLiteral("elapsed"), _counters.elapsedSeconds(_now()));
-    _forEachModule([](AbstractModule* module) { module->onApplicationKilled(); });
+    _onApplicationEnding(QStringLiteral("applicationKilled"), &AbstractModule::onApplicationKilled);
 }
 
 void ArbeloFramework::onSystemSleep()
 {
-    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("systemSleep"), QStringLiteral("elapsed"),
-                                      _counters.elapsedSeconds(_now()));
+    _trackElapsed(QStringLiteral("systemSleep"));
     Analytics::instance()->stopHeartbeat();
     _forEachModule([](AbstractModule* module) { module->onSystemSleep(); });
 }
 
 void ArbeloFramework::onSystemWake()
 {
-    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, QStringLiteral("systemWake"), QStringLiteral("elapsed"),
-                                      _counters.elapsedSeconds(_now()));
+    _trackElapsed(QStringLiteral("systemWake"));
     _forEachModule([](AbstractModule* module) { module->onSystemWake(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <Qt>
 
 #include <functional>
@@ -50,6 +51,9 @@ private:
     ArbeloFramework();
     void _registerExtraQmlTypes();
     void _trackCumulativeApplicationActiveTime();
+    void _trackElapsed(const QString& action);
+    // Quit, crash and kill: accumulated time, the event, then the modules' operation.
+    void _onApplicationEnding(const QString& action, void (AbstractModule::*operation)());
     qint64 _now() const { return _clock(); }
     template <typename Operation>
     void _forEachModule(Operation operation);
