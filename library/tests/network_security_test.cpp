@@ -161,9 +161,10 @@ protected:
     std::map<std::string, std::string> private_of;
 };
 
-// Two agents with certificates in the shared directory see each other and exchange values; an
-// intruder with an unknown certificate (accepting everyone itself) is seen by neither, learns no
-// agent and gets no value.
+// Two agents with certificates in the shared directory see each other and exchange values. An
+// intruder with an unknown certificate (trusting theirs itself) and two strangers with fresh
+// certificates accepting any key ("*") are seen by neither, learn no peer and no agent of theirs,
+// and get no value; the two strangers meet each other as before.
 TEST_F(SecurePeers, OnlyKnownCertificatesAreAccepted)
 {
     std::string port = std::to_string(next_port());
@@ -174,39 +175,49 @@ TEST_F(SecurePeers, OnlyKnownCertificatesAreAccepted)
     Process alpha(args(secure("alpha", certs)), folder.path);
     Process beta(args(secure("beta", certs)), folder.path);
     Process intruder(args(secure("intruder", everyone)), folder.path);
+    Process stranger(args({"stranger", "--fresh", "-"}), folder.path);
+    Process wanderer(args({"wanderer", "--fresh", "-"}), folder.path);
     ASSERT_TRUE(alpha.ready()) << alpha.dump();
     ASSERT_TRUE(beta.ready()) << beta.dump();
     ASSERT_TRUE(intruder.ready()) << intruder.dump();
+    ASSERT_TRUE(stranger.ready()) << stranger.dump();
+    ASSERT_TRUE(wanderer.ready()) << wanderer.dump();
     EXPECT_FALSE(alpha.wait_for(event(OMB_AGENT_ENTERED, beta.uuid, "beta")).empty()) << alpha.dump();
     EXPECT_FALSE(beta.wait_for(event(OMB_AGENT_ENTERED, alpha.uuid, "alpha")).empty()) << beta.dump();
     EXPECT_FALSE(alpha.wait_for(event(OMB_AGENT_KNOWS_US, beta.uuid, "beta")).empty());
+    EXPECT_FALSE(wanderer.wait_for(event(OMB_AGENT_ENTERED, stranger.uuid, "stranger")).empty())
+        << wanderer.dump();
+    EXPECT_FALSE(stranger.wait_for(event(OMB_AGENT_ENTERED, wanderer.uuid, "wanderer")).empty())
+        << stranger.dump();
     // Values flow between the two, over CURVE; the intruder maps the same output.
     beta.send("map in alpha out");
     intruder.send("map in alpha out");
     alpha.send("map in intruder out");
     EXPECT_TRUE(value_flows(alpha, beta, 7)) << beta.dump();
-    // Time for the intruder's beacons and handshakes to be refused.
+    // Time for the others' beacons to be ignored and their handshakes refused.
     std::this_thread::sleep_for(1500ms);
-    // Each process also holds the default agent of the omb_ functions, seen locally.
-    for (Process *p : {&alpha, &beta}) {
-        EXPECT_FALSE(p->saw(event(OMB_AGENT_ENTERED, intruder.uuid))) << p->dump();
+    // Each process also holds the default agent of the omb_ functions, seen locally; each meets
+    // one peer, its partner, except the intruder, which meets none.
+    std::regex peer_entered("EVENT 1 ");
+    for (Process *p : {&alpha, &beta, &intruder, &stranger, &wanderer}) {
         std::string lines = p->dump();
-        std::regex peer_entered("EVENT 1 ");
         EXPECT_EQ(std::distance(std::sregex_iterator(lines.begin(), lines.end(), peer_entered),
                                 std::sregex_iterator()),
-                  1)
-            << "the other known peer only\n"
+                  p == &intruder ? 0 : 1)
             << lines;
     }
-    // The intruder's mailbox accepts them, but it learns no agent, gets no value and none of
-    // its values is taken.
+    for (Process *p : {&alpha, &beta})
+        for (Process *other : {&intruder, &stranger, &wanderer})
+            EXPECT_FALSE(p->saw(event(OMB_AGENT_ENTERED, other->uuid))) << p->dump();
+    // The intruder learns no agent, gets no value and none of its values is taken.
     intruder.send("write 9");
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(intruder.saw("^INPUT ")) << intruder.dump();
     EXPECT_FALSE(alpha.saw("^INPUT ")) << alpha.dump();
-    EXPECT_FALSE(intruder.saw(event(OMB_AGENT_ENTERED, "\\S+", "(alpha|beta)"))) << intruder.dump();
-    EXPECT_FALSE(intruder.saw(event(OMB_AGENT_KNOWS_US, "\\S+", "(alpha|beta)")))
-        << intruder.dump();
+    for (Process *p : {&intruder, &stranger, &wanderer}) {
+        EXPECT_FALSE(p->saw(event(OMB_AGENT_ENTERED, "\\S+", "(alpha|beta)"))) << p->dump();
+        EXPECT_FALSE(p->saw(event(OMB_AGENT_KNOWS_US, "\\S+", "(alpha|beta)"))) << p->dump();
+    }
 }
 
 // Broker mode on loopback without beacons: alpha serves as broker over CURVE, beta reaches it

@@ -6,7 +6,8 @@
 //     --endpoint <tcp endpoint>  start with brokers, our own endpoint
 //     --broker <endpoint> [cert] gossip broker (secure with the broker's public certificate)
 //     --serve <endpoint>         serve as gossip broker
-//     --cert <file> --dir <dir>  security with a private certificate (dir may be "*")
+//     --cert <file> --dir <dir>  security with a private certificate
+//     --fresh -                  security with a generated certificate, accepting any key
 //     --election <name>          join an election before the start
 //     --timeout <ms>             expiry time-out of silent peers
 // Output lines: "READY <agent uuid>", "FAILED", "EVENT <number> <uuid> <name> <election|->".
@@ -75,6 +76,8 @@ int main(int argc, char *argv[])
             if (dir)
                 i += 2;
             ok = ok && omb_enable_security(value, dir) == OMB_SUCCESS;
+        } else if (option == "--fresh") {
+            ok = ok && omb_enable_security(nullptr, nullptr) == OMB_SUCCESS;
         } else if (option == "--election") {
             ok = ok && ombagent_election_join(agent, value) == OMB_SUCCESS;
         } else if (option == "--timeout") {

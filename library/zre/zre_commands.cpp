@@ -69,6 +69,9 @@ bool Engine::handlePipe(zmsg_t* msg)
             maxMessageSize_ = strtoll(popText(msg).c_str(), nullptr, 10);
     } else if (cmd == "SET ZAP") {
         zapDomain_ = popText(msg);
+    } else if (cmd == "SET TRUST") {
+        if (!started_)
+            trusted_.setFolder(popText(msg));
     } else if (cmd == "SET INTERVAL") {
         interval_ = std::max(10, toInt(popText(msg), interval_));
         nextBeacon_ = std::min<int64_t>(nextBeacon_, zclock_mono() + interval_);

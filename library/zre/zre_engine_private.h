@@ -54,6 +54,21 @@ constexpr size_t kMaxPendingPeers = 256;
 // Closes a peer's mailbox socket (when open) and clears the handle.
 void closeMailbox(void*& mailbox);
 
+// The public keys a secure node meets: those of the certificate files in a folder and its
+// sub-folders (as the authenticator reads them), read again at most once a second when asked.
+class TrustedKeys {
+public:
+    void setFolder(const std::string& folder); // "" or "*": any key
+    bool contains(const CurveKey& key, int64_t now);
+
+private:
+    void load();
+    std::string folder_;
+    std::set<CurveKey> keys_;
+    int64_t loadedAt_ = 0;
+    bool loaded_ = false;
+};
+
 struct Peer {
     Uuid uuid{};
     std::string id;         // uuid text
@@ -214,6 +229,8 @@ private:
     std::string advertised_;
     zcert_t* cert_ = nullptr;
     std::string zapDomain_ = "global";
+    TrustedKeys trusted_;
+    std::set<CurveKey> untrustedSeen_; // keys refused so far, each logged once (bounded)
     int64_t maxMessageSize_ = 0;
     int interval_ = 1000;
     int evasive_ = 5000;

@@ -288,6 +288,10 @@ bool Node::setMaxMessageSize(int64_t bytes)
 }
 
 void Node::setZapDomain(const std::string& domain) { command(makeCommand("SET ZAP", {domain}), false); }
+void Node::setTrustedCertificates(const std::string& folder)
+{
+    command(makeCommand("SET TRUST", {folder}), false);
+}
 
 // Settings go one way: the engine takes them in order, before any later command.
 void Node::setInterval(int ms) { command(makeCommand("SET INTERVAL", {std::to_string(ms)}), false); }

@@ -96,6 +96,11 @@ public:
     // disconnected. 0 = no limit (default). Before start.
     bool setMaxMessageSize(int64_t bytes);
     void setZapDomain(const std::string& domain);
+    // CURVE: the peers this node meets. With a certificate set, only peers whose public key
+    // (from their beacon, gossip entry or HELLO) is that of a certificate file in `folder` or
+    // its sub-folders (read again when asked, at most once a second) are connected to, greeted
+    // or accepted; others are ignored. Empty or "*" = any key (default). Before start.
+    void setTrustedCertificates(const std::string& folder);
 
     // ---- settings before start and while running
     void setInterval(int milliseconds);  // beacon interval (default 1000)

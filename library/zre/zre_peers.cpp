@@ -3,8 +3,47 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace ombzre {
+
+void TrustedKeys::setFolder(const std::string& folder)
+{
+    folder_ = folder == "*" ? std::string() : folder;
+    keys_.clear();
+    loaded_ = false;
+}
+
+bool TrustedKeys::contains(const CurveKey& key, int64_t now)
+{
+    if (folder_.empty())
+        return true;
+    if (!loaded_ || now - loadedAt_ >= 1000) {
+        load();
+        loaded_ = true;
+        loadedAt_ = now;
+    }
+    return keys_.count(key) > 0;
+}
+
+void TrustedKeys::load()
+{
+    namespace fs = std::filesystem;
+    keys_.clear();
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder_, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        zcert_t* cert = zcert_load(it->path().c_str());
+        if (!cert)
+            continue;
+        CurveKey key{};
+        memcpy(key.data(), zcert_public_key(cert), key.size());
+        keys_.insert(key);
+        zcert_destroy(&cert);
+    }
+}
 
 void closeMailbox(void*& mailbox)
 {
@@ -19,6 +58,15 @@ Peer* Engine::createPeer(const Uuid& uuid, const std::string& endpoint, const st
     std::string id = uuidToText(uuid);
     if (cert_ && !key) {
         ZRE_DEBUG("peer %s without a public key ignored", id.c_str());
+        return nullptr;
+    }
+    // a secure node neither connects to nor greets a peer whose key it does not trust
+    if (cert_ && !trusted_.contains(*key, zclock_mono())) {
+        if (untrustedSeen_.size() < kMaxPendingPeers && untrustedSeen_.insert(*key).second)
+            log(LogLevel::Warning, format("peer %s at %s: its public key %s is not among the trusted "
+                "certificates: ignored", id.c_str(), endpoint.c_str(), keyToZ85(*key).c_str()));
+        else
+            ZRE_DEBUG("peer %s with an untrusted public key ignored", id.c_str());
         return nullptr;
     }
     size_t pending = 0;

@@ -315,6 +315,72 @@ TEST_F(ZreCurve, NodeWithAWrongCertificateIsRefused)
     EXPECT_TRUE(peers[1]->waitPrefix("WHISPER " + peers[0]->uuid() + " 01", 3000));
 }
 
+// A node that trusts a folder neither connects to nor greets a peer whose key is not in it,
+// whether it heard of that peer by beacon or by gossip, even when that peer would accept it;
+// without a trusted folder a node meets any key, as before.
+TEST_F(ZreCurve, UntrustedPeersAreNeitherConnectedToNorGreeted)
+{
+    auto enterOf = [](const std::string& uuid) {
+        return [uuid](const std::string& l) { return l.rfind("ENTER " + uuid, 0) == 0; };
+    };
+    {
+        SCOPED_TRACE("beacons");
+        const int port = 47317;
+        std::vector<std::string> certs = {makeCert("a", true), makeCert("b", true), makeCert("c", false),
+            makeCert("d", false)};
+        // a and b trust the folder; c trusts nobody in particular but its mailbox accepts a and
+        // b; d accepts anyone.
+        std::vector<std::vector<std::string>> extra = {{"--allow", allowed_, "--trust", allowed_},
+            {"--allow", allowed_, "--trust", allowed_}, {"--allow", allowed_}, {}};
+        Peers peers;
+        for (size_t i = 0; i < 4; ++i) {
+            auto a = beaconArgs(port, std::string(1, static_cast<char>('a' + i)));
+            a.insert(a.end(), {"--cert", certs[i], "--expiry", "3000"});
+            a.insert(a.end(), extra[i].begin(), extra[i].end());
+            peers.push_back(std::make_unique<PeerProcess>(a));
+        }
+        for (auto& p : peers)
+            ASSERT_TRUE(p->ready());
+        ASSERT_TRUE(peers[0]->waitPrefix("ENTER " + peers[1]->uuid(), 5000)) << dump(peers);
+        ASSERT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 5000)) << dump(peers);
+        // without a trusted folder, c greets d, which accepts it
+        EXPECT_TRUE(peers[3]->waitPrefix("ENTER " + peers[2]->uuid(), 5000)) << dump(peers);
+        // several beacon rounds later, nobody else met
+        EXPECT_FALSE(peers[2]->waitFor(enterOf(peers[0]->uuid()), 1000)) << dump(peers);
+        for (size_t untrusted : {2u, 3u})
+            for (size_t trusting : {0u, 1u}) {
+                EXPECT_FALSE(peers[untrusted]->waitFor(enterOf(peers[trusting]->uuid()), 10)) << dump(peers);
+                EXPECT_FALSE(peers[trusting]->waitFor(enterOf(peers[untrusted]->uuid()), 10)) << dump(peers);
+            }
+    }
+    {
+        SCOPED_TRACE("gossip");
+        std::string brokerKey;
+        std::vector<std::string> certs = {makeCert("broker", true, &brokerKey), makeCert("member", true),
+            makeCert("stranger", false)};
+        int gossip = freeTcpPort();
+        // the broker accepts anyone (no authenticator), so the stranger's entry is published
+        Peers peers;
+        const char* names[] = {"broker", "member", "stranger"};
+        for (size_t i = 0; i < 3; ++i) {
+            std::vector<std::string> a = {"--name", names[i], "--cert", certs[i], "--endpoint",
+                tcp(freeTcpPort()), "--expiry", "3000"};
+            if (i == 0)
+                a.insert(a.end(), {"--gossip-bind", tcp(gossip)});
+            else
+                a.insert(a.end(), {"--gossip-connect-curve", brokerKey + "@" + tcp(gossip)});
+            if (i == 1)
+                a.insert(a.end(), {"--allow", allowed_, "--trust", allowed_});
+            peers.push_back(std::make_unique<PeerProcess>(a));
+            ASSERT_TRUE(peers.back()->ready());
+        }
+        ASSERT_TRUE(peers[1]->waitPrefix("ENTER " + peers[0]->uuid(), 5000)) << dump(peers);
+        ASSERT_TRUE(peers[2]->waitPrefix("ENTER " + peers[0]->uuid(), 5000)) << dump(peers);
+        EXPECT_FALSE(peers[2]->waitFor(enterOf(peers[1]->uuid()), 1500)) << dump(peers);
+        EXPECT_FALSE(peers[1]->waitFor(enterOf(peers[2]->uuid()), 10)) << dump(peers);
+    }
+}
+
 TEST_F(ZreCurve, SecureNodesMeetThroughASecureBroker)
 {
     std::string brokerKey;

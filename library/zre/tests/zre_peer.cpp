@@ -3,7 +3,7 @@
 //
 // Options: --name N --iface I --port P --interval MS --expiry MS --evasive MS --header K=V
 //          --join G --contest G --endpoint EP --advertise EP --gossip-bind EP --gossip-connect EP
-//          --gossip-connect-curve KEY@EP --cert FILE --allow DIR --zap DOMAIN --verbose
+//          --gossip-connect-curve KEY@EP --cert FILE --allow DIR --trust DIR --zap DOMAIN --verbose
 //          --hold (start only on the "start" command; READY then carries "-" as endpoint)
 //          --beacons --port P: no node; reports every ZRE beacon heard on port P, on any
 //          interface, as BEACON sender-address uuid port
@@ -200,7 +200,9 @@ int main(int argc, char** argv)
             }
             zstr_sendx(auth, "CURVE", val.c_str(), NULL);
             zsock_wait(auth);
-        } else if (opt == "--zap")
+        } else if (opt == "--trust")
+            node.setTrustedCertificates(val);
+        else if (opt == "--zap")
             node.setZapDomain(val);
         else
             used = false;
