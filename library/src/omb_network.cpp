@@ -60,6 +60,20 @@ ombzre::Node *s_node()
     return node && node == s_live_node ? static_cast<ombzre::Node *>(node) : nullptr;
 }
 
+// Parks the log-stream socket and closes the real one. The parked socket stays in place while
+// the network is stopped and is never closed: a stop, or a start that fails, after an earlier
+// stop finds it there and leaves it alone.
+void s_close_logger(omb_core_context *ctx, const char *line)
+{
+    zsock_t *logger = ctx->logger;
+    if (logger && logger != s_parked_logger)
+        __atomic_store_n(&ctx->logger, s_parked_logger, __ATOMIC_RELEASE);
+    // This line passes through the log mutex: when it returns, no line still uses the old socket.
+    NET_LOG(OMB_LOG_DEBUG, "%s", line);
+    if (logger && logger != s_parked_logger)
+        zsock_destroy(&logger);
+}
+
 // ---- frames ----------------------------------------------------------------------------------
 
 // Sequential reader over the frames of a message; texts are checked against a maximum length.
@@ -1147,12 +1161,7 @@ void s_network_actor(zsock_t *pipe, void *args)
     if (ctx->network_ipc_full_path)
         unlink(ctx->network_ipc_full_path);
     zsock_destroy(&ctx->inproc_publisher);
-    zsock_t *logger = ctx->logger;
-    if (logger)
-        __atomic_store_n(&ctx->logger, s_parked_logger, __ATOMIC_RELEASE);
-    // This line passes through the log mutex: when it returns, no line still uses the old socket.
-    NET_LOG(OMB_LOG_DEBUG, "cleaning network structures...");
-    zsock_destroy(&logger);
+    s_close_logger(ctx, "cleaning network structures...");
     std::vector<Departure> gone = s_drop_remote_agents_of(nullptr);
     (void)gone; // agents of a stopped network leave without events
     while (zhash_size(ctx->zyre_peers) > 0) {
@@ -1268,12 +1277,7 @@ void s_destroy_setup(omb_core_context *ctx)
     if (ctx->network_ipc_full_path)
         unlink(ctx->network_ipc_full_path);
     zsock_destroy(&ctx->inproc_publisher);
-    if (ctx->logger) {
-        zsock_t *logger = ctx->logger;
-        __atomic_store_n(&ctx->logger, s_parked_logger, __ATOMIC_RELEASE);
-        NET_LOG(OMB_LOG_DEBUG, "network setup abandoned");
-        zsock_destroy(&logger);
-    }
+    s_close_logger(ctx, "network setup abandoned");
     s_free_string(&ctx->replay_channel);
     s_free_string(&ctx->network_ipc_full_path);
     s_free_string(&ctx->network_ipc_endpoint);

@@ -55,10 +55,61 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
           "agent is already started : stop it first to change its logger port",
           "IPC folder path cannot be changed while the agent is running"})
         EXPECT_NE(log.find(message), std::string::npos) << message;
-    // Sockets made at the next start get the stored mark.
+    // Stopped, the ports change; sockets made at the next start get them and the stored mark.
+    // (Fresh ports: the ones just closed may not be free again at once.)
+    omb_net_set_publishing_port(base + 4);
+    omb_net_set_log_stream_port(base + 5);
     ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
+    EXPECT_EQ(std::string(zsock_endpoint(core_context->publisher)),
+              "tcp://127.0.0.1:" + std::to_string(base + 4));
     EXPECT_EQ(zsock_sndhwm(core_context->publisher), 42);
     omb_stop();
+}
+
+// A start that cannot open its publication or log-stream socket (the port is taken) fails with
+// its message and leaves the network stopped, also after an earlier start and stop; the next
+// start with a free port works, and log lines written meanwhile reach no freed socket.
+TEST_F(NetworkSettings, FailedStartFailsCleanly)
+{
+    omb_log_set_stream(true);
+    unsigned base = next_port() + 9100;
+    zsock_t *squatter = zsock_new(ZMQ_PUB);
+    ASSERT_NE(squatter, nullptr);
+    ASSERT_GE(zsock_bind(squatter, "tcp://127.0.0.1:%u", base), 0);
+    struct Case {
+        bool taken_is_publishing;
+        const char *message;
+    } cases[] = {{true, "zsock_new_pub(tcp://127.0.0.1:"}, {false, "could not open log stream socket"}};
+    unsigned free_port = base + 1;
+    for (bool started_before : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.message) + (started_before ? " after a start" : ""));
+            if (started_before) {
+                omb_net_set_publishing_port(++free_port);
+                omb_net_set_log_stream_port(++free_port);
+                ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
+                omb_stop();
+            }
+            omb_net_set_publishing_port(c.taken_is_publishing ? base : ++free_port);
+            omb_net_set_log_stream_port(c.taken_is_publishing ? ++free_port : base);
+            {
+                ConsoleCapture console;
+                EXPECT_EQ(omb_start_with_device("lo", next_port()), OMB_FAILURE);
+                EXPECT_NE(console.all().find(c.message), std::string::npos);
+            }
+            EXPECT_FALSE(omb_is_started());
+            EXPECT_EQ(core_context->network_actor, nullptr);
+            EXPECT_EQ(core_context->node, nullptr);
+            EXPECT_EQ(core_context->publisher, nullptr);
+            omb_log(OMB_LOG_INFO, __func__, "a line for the log stream while stopped");
+            omb_net_set_publishing_port(++free_port);
+            omb_net_set_log_stream_port(++free_port);
+            ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
+            EXPECT_TRUE(omb_is_started());
+            omb_log(OMB_LOG_INFO, __func__, "a line for the log stream while running");
+            omb_stop();
+        }
+    zsock_destroy(&squatter);
 }
 
 // Changes on a running network: the receive mark of the peer's SUB socket, and the expiry
