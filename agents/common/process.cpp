@@ -1,0 +1,164 @@
+#include "process.h"
+
+#include <getopt.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace ombagents {
+
+// ---- stop signals ---------------------------------------------------------------------------
+
+namespace {
+int s_signal_fd = -1;
+std::once_flag s_signal_once;
+} // namespace
+
+int stopSignalDescriptor()
+{
+    std::call_once(s_signal_once, [] {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGINT);
+        sigaddset(&set, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        s_signal_fd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+        if (s_signal_fd < 0)
+            fprintf(stderr, "could not watch the stop signals (%s)\n", strerror(errno));
+    });
+    return s_signal_fd;
+}
+
+int takeStopSignal()
+{
+    if (s_signal_fd < 0)
+        return 0;
+    signalfd_siginfo info;
+    ssize_t n = read(s_signal_fd, &info, sizeof(info));
+    return n == (ssize_t)sizeof(info) ? (int)info.ssi_signo : 0;
+}
+
+// ---- paths and fixed-capacity texts ---------------------------------------------------------
+
+HomeExpansion expandHome(char *path, size_t capacity)
+{
+    if (!path || path[0] != '~' || capacity == 0)
+        return HomeExpansion::Unchanged;
+    const char *home = getenv("HOME");
+    if (!home)
+        return HomeExpansion::NoHome;
+    std::string expanded = std::string(home) + (path + 1);
+    copyCut(path, capacity, expanded.c_str());
+    return HomeExpansion::Expanded;
+}
+
+void copyCut(char *target, size_t capacity, const char *source)
+{
+    if (!target || capacity == 0)
+        return;
+    snprintf(target, capacity, "%s", source ? source : "");
+}
+
+std::vector<std::string> splitWords(const std::string &text)
+{
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// ---- command-line options -------------------------------------------------------------------
+
+std::string programName(const char *argv0)
+{
+    if (!argv0)
+        return "agent";
+    const char *slash = strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
+}
+
+ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &options,
+                        const OptionRules &rules, const std::function<void()> &printUsage)
+{
+    const std::string program = programName(argc > 0 ? argv[0] : nullptr);
+    std::vector<struct option> table;
+    for (size_t i = 0; i < options.size(); ++i)
+        table.push_back({options[i].name, options[i].hasValue ? required_argument : no_argument,
+                         nullptr, (int)(1000 + i)});
+    table.push_back({nullptr, 0, nullptr, 0});
+
+    auto bad = [&](OnBadOption rule, const std::string &message) -> ExitStatus {
+        fprintf(stderr, "%s: %s%s\n", program.c_str(), message.c_str(),
+                rule == OnBadOption::Ignore ? " (ignored)" : "");
+        if (rule == OnBadOption::Ignore)
+            return std::nullopt;
+        fflush(stderr);
+        printUsage();
+        fflush(stdout);
+        if (rule == OnBadOption::UsageAndExit)
+            return 1;
+        return std::nullopt;
+    };
+
+    // "-" first: words that are no option come back in order (code 1) instead of being moved;
+    // ":" next: a missing value is told apart from an unknown option, and getopt stays quiet.
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        int previous = optind == 0 ? 1 : optind;
+        int code = getopt_long(argc, argv, "-:", table.data(), nullptr);
+        if (code == -1)
+            break;
+        ExitStatus status;
+        if (code >= 1000) {
+            const Option &option = options[(size_t)(code - 1000)];
+            status = option.apply(option.hasValue ? optarg : nullptr);
+        } else if (code == 1) {
+            status = bad(rules.unknown, "unexpected argument '" + std::string(optarg) + "'");
+        } else if (code == ':') {
+            std::string word = previous < argc ? argv[previous] : "";
+            word = word.substr(0, word.find('='));
+            status = bad(rules.missingValue, "option '" + word + "' needs a value");
+        } else {
+            std::string word = previous < argc ? argv[previous] : "";
+            if (optopt > 0 && word.rfind("--", 0) != 0)
+                word = std::string("-") + (char)optopt;
+            else
+                word = word.substr(0, word.find('='));
+            status = bad(rules.unknown, "unknown option '" + word + "'");
+        }
+        if (status)
+            return status;
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned> parsePort(const char *text)
+{
+    if (!text || !*text)
+        return std::nullopt;
+    for (const char *p = text; *p; ++p)
+        if (*p < '0' || *p > '9')
+            return std::nullopt;
+    if (strlen(text) > 5)
+        return std::nullopt;
+    unsigned long value = strtoul(text, nullptr, 10);
+    if (value == 0 || value > 65535)
+        return std::nullopt;
+    return (unsigned)value;
+}
+
+} // namespace ombagents

@@ -1,0 +1,76 @@
+// Process-level helpers of the command-line agents that do not need the agent-network library:
+// the stop signals, "~" in paths, texts of fixed capacity and the command-line options.
+// The broker uses these alone; the agent frame (frame.h) builds on them.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ombagents {
+
+// ---- stop signals ---------------------------------------------------------------------------
+
+// Blocks SIGINT and SIGTERM in the calling thread, and so in every thread started after it, and
+// returns a descriptor that becomes readable when one of them is sent to the process. Call it
+// first in main(), before any library starts a thread: a stop signal then never interrupts a
+// library thread, and the main loop polls the descriptor to stop in order.
+int stopSignalDescriptor();
+// Takes the pending stop signal after a poll said the descriptor is readable; its number, or 0.
+int takeStopSignal();
+
+// ---- paths and fixed-capacity texts ---------------------------------------------------------
+
+enum class HomeExpansion {
+    Unchanged, // no leading "~" (or no text)
+    Expanded,  // "~" replaced by $HOME, cut to the capacity
+    NoHome,    // leading "~" but HOME is not set: the text is left as it is
+};
+HomeExpansion expandHome(char *path, size_t capacity);
+
+// Copies `source` into `target` of `capacity` bytes, cut to capacity - 1 characters.
+void copyCut(char *target, size_t capacity, const char *source);
+template <size_t N> void copyCut(char (&target)[N], const char *source) { copyCut(target, N, source); }
+
+// Words of `text` split at spaces; runs of spaces give no empty word.
+std::vector<std::string> splitWords(const std::string &text);
+
+// ---- command-line options -------------------------------------------------------------------
+
+// Reported by an option's action or by the parser: end the program with this status.
+using ExitStatus = std::optional<int>;
+
+struct Option {
+    const char *name;  // long name without the dashes
+    bool hasValue;     // the value is the next word, or follows an equals sign
+    // Applies the option (value is null for a flag); a status ends the program.
+    std::function<ExitStatus(const char *value)> apply;
+};
+
+// What to do with an option the table does not hold, a single-letter option, a word that is no
+// option, or an option given without its value.
+enum class OnBadOption {
+    Ignore,          // a line on standard error, parsing goes on
+    UsageAndGoOn,    // a line on standard error and the usage text, parsing goes on
+    UsageAndExit,    // a line on standard error and the usage text, status 1
+};
+
+struct OptionRules {
+    OnBadOption unknown = OnBadOption::UsageAndExit;
+    OnBadOption missingValue = OnBadOption::UsageAndExit;
+};
+
+// Reads the options in command-line order and applies them. Messages name the program by its
+// file name. A status ends the program (from an action or from the rules).
+ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &options,
+                        const OptionRules &rules, const std::function<void()> &printUsage);
+
+// A discovery port: a decimal number from 1 to 65535.
+std::optional<unsigned> parsePort(const char *text);
+
+// The program's file name, for messages ("ombTime").
+std::string programName(const char *argv0);
+
+} // namespace ombagents

@@ -1,0 +1,229 @@
+// The frame's parts that need no network: options, device choice, "~" in paths, words,
+// ports and the terminal commands.
+#include "frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ombagents;
+
+namespace {
+
+// argv for parseOptions from words (the program name first).
+struct Args {
+    explicit Args(std::vector<std::string> words) : words_(std::move(words))
+    {
+        words_.insert(words_.begin(), "/usr/bin/testagent");
+        for (auto &w : words_)
+            argv_.push_back(w.data());
+        argv_.push_back(nullptr);
+    }
+    int argc() const { return (int)words_.size(); }
+    char **argv() { return argv_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char *> argv_;
+};
+
+struct ParseCase {
+    const char *what;
+    std::vector<std::string> words;
+    OnBadOption rule;
+    ExitStatus status;
+    const char *stderrText; // expected within standard error ("" for none at all)
+    int usages;             // times the usage text was printed
+    std::string device;     // settings after parsing
+    unsigned port;
+    bool verbose;
+};
+
+class OptionTable : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(OptionTable, AppliesOptionsAndReportsBadOnes)
+{
+    const ParseCase &c = GetParam();
+    FrameSettings settings;
+    int usages = 0;
+    auto usage = [&] { ++usages; };
+    std::vector<Option> options = commonOptions(
+        settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
+                   CommonOption::Log});
+    options.push_back(helpOption(usage));
+    options.push_back(versionOption("9.9"));
+    Args args(c.words);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    ExitStatus status = parseOptions(args.argc(), args.argv(), options, {c.rule, c.rule}, usage);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(status, c.status) << c.what;
+    if (*c.stderrText)
+        EXPECT_NE(err.find(c.stderrText), std::string::npos) << c.what << ": " << err;
+    else
+        EXPECT_EQ(err, "") << c.what;
+    EXPECT_EQ(usages, c.usages) << c.what;
+    EXPECT_EQ(settings.device, c.device) << c.what;
+    EXPECT_EQ(settings.port, c.port) << c.what;
+    EXPECT_EQ(settings.verbose, c.verbose) << c.what;
+}
+
+const OnBadOption Exit = OnBadOption::UsageAndExit, GoOn = OnBadOption::UsageAndGoOn,
+                  Ignore = OnBadOption::Ignore;
+
+INSTANTIATE_TEST_SUITE_P(
+    Frame, OptionTable,
+    testing::Values(
+        ParseCase{"values as next word", {"--device", "lo", "--port", "6000", "--verbose"}, Exit,
+                  std::nullopt, "", 0, "lo", 6000, true},
+        ParseCase{"values after equals signs", {"--device=eth1", "--port=7000"}, Exit, std::nullopt, "",
+                  0, "eth1", 7000, false},
+        ParseCase{"help ends with 0", {"--help", "--device", "lo"}, Exit, 0, "", 1, "", 5670, false},
+        ParseCase{"version ends with 0", {"--port", "6001", "--version"}, Exit, 0, "", 0, "", 6001, false},
+        ParseCase{"unknown option ends with 1", {"--bogus", "--device", "lo"}, Exit, 1,
+                  "unknown option '--bogus'", 1, "", 5670, false},
+        ParseCase{"unknown option with value", {"--bogus=3"}, Exit, 1, "unknown option '--bogus'", 1, "",
+                  5670, false},
+        ParseCase{"single-letter option", {"-v"}, Exit, 1, "unknown option '-v'", 1, "", 5670, false},
+        ParseCase{"word that is no option", {"lo"}, Exit, 1, "unexpected argument 'lo'", 1, "", 5670, false},
+        ParseCase{"unknown option, going on", {"--bogus", "--device", "lo"}, GoOn, std::nullopt,
+                  "unknown option '--bogus'", 1, "lo", 5670, false},
+        ParseCase{"unknown option ignored", {"--bogus", "--verbose"}, Ignore, std::nullopt,
+                  "unknown option '--bogus' (ignored)", 0, "", 5670, true},
+        ParseCase{"missing value ends with 1", {"--verbose", "--device"}, Exit, 1,
+                  "option '--device' needs a value", 1, "", 5670, true},
+        ParseCase{"missing value, going on", {"--port"}, GoOn, std::nullopt, "option '--port' needs a value",
+                  1, "", 5670, false},
+        ParseCase{"port not a number", {"--port", "abc"}, GoOn, 1, "invalid port 'abc'", 0, "", 5670, false},
+        ParseCase{"port zero", {"--port", "0"}, Exit, 1, "invalid port '0'", 0, "", 5670, false},
+        ParseCase{"port too large", {"--port", "65536"}, Exit, 1, "invalid port '65536'", 0, "", 5670, false},
+        ParseCase{"port with sign", {"--port", "-5"}, Exit, 1, "invalid port '-5'", 0, "", 5670, false},
+        ParseCase{"abbreviated option", {"--verb", "--dev", "wlan0"}, Exit, std::nullopt, "", 0, "wlan0",
+                  5670, true}));
+
+TEST(FrameOptions, PathOptionsAreCutToTheirCapacity)
+{
+    FrameSettings settings;
+    std::vector<Option> options =
+        commonOptions(settings, {CommonOption::Log, CommonOption::OmbCert, CommonOption::PublicCerts});
+    std::string longPath(5000, 'a');
+    Args args({"--log", longPath, "--ombCert", "~/cert", "--publicCerts", "/certs"});
+    EXPECT_EQ(parseOptions(args.argc(), args.argv(), options, {}, [] {}), std::nullopt);
+    EXPECT_TRUE(settings.logGiven);
+    EXPECT_EQ(std::string(settings.logPath), longPath.substr(0, OMB_MAX_PATH_LENGTH - 1));
+    EXPECT_STREQ(settings.certPath, "~/cert");
+    EXPECT_STREQ(settings.publicCertsPath, "/certs");
+}
+
+TEST(DeviceChoice, FollowsTheRulesOfTheDeviceLists)
+{
+    struct Case {
+        std::vector<std::string> devices, addresses;
+        DeviceRule rule;
+        std::string device;
+    } cases[] = {
+        {{}, {}, DeviceRule::NoDevice, ""},
+        {{"eth0"}, {"10.0.0.2"}, DeviceRule::OnlyOne, "eth0"},
+        // the one-device rule comes first, even for the loopback address
+        {{"lo"}, {"127.0.0.1"}, DeviceRule::OnlyOne, "lo"},
+        {{"lo", "eth0"}, {"127.0.0.1", "10.0.0.2"}, DeviceRule::OnlyNonLoopback, "eth0"},
+        {{"eth0", "lo"}, {"10.0.0.2", "127.0.0.1"}, DeviceRule::OnlyNonLoopback, "eth0"},
+        {{"eth0", "wlan0"}, {"10.0.0.2", "192.168.1.3"}, DeviceRule::Several, ""},
+        {{"lo", "eth0", "wlan0"}, {"127.0.0.1", "10.0.0.2", "192.168.1.3"}, DeviceRule::Several, ""},
+    };
+    for (const Case &c : cases) {
+        DeviceChoice choice = chooseDevice(c.devices, c.addresses);
+        EXPECT_EQ(choice.rule, c.rule) << c.devices.size() << " devices";
+        EXPECT_EQ(choice.device, c.device);
+    }
+}
+
+TEST(HomeExpansion, ReplacesALeadingTildeOnly)
+{
+    const char *saved = getenv("HOME");
+    std::string savedHome = saved ? saved : "";
+    setenv("HOME", "/home/tester", 1);
+    struct Case {
+        const char *path;
+        size_t capacity;
+        HomeExpansion result;
+        const char *expanded;
+    } cases[] = {
+        {"~/certs/agent.cert", 64, HomeExpansion::Expanded, "/home/tester/certs/agent.cert"},
+        {"~", 64, HomeExpansion::Expanded, "/home/tester"},
+        {"/abs/~/path", 64, HomeExpansion::Unchanged, "/abs/~/path"},
+        {"", 64, HomeExpansion::Unchanged, ""},
+        {"~/long/path", 10, HomeExpansion::Expanded, "/home/tes"}, // cut to the capacity
+    };
+    for (const Case &c : cases) {
+        char buffer[64];
+        snprintf(buffer, sizeof(buffer), "%s", c.path);
+        EXPECT_EQ(expandHome(buffer, c.capacity), c.result) << c.path;
+        EXPECT_STREQ(buffer, c.expanded) << c.path;
+    }
+    EXPECT_EQ(expandHome(nullptr, 10), HomeExpansion::Unchanged);
+
+    unsetenv("HOME");
+    char buffer[64] = "~/agent.cert";
+    EXPECT_EQ(expandHome(buffer, sizeof(buffer)), HomeExpansion::NoHome);
+    EXPECT_STREQ(buffer, "~/agent.cert");
+    resolveUserPathIn(buffer, sizeof(buffer)); // logs, leaves the path
+    EXPECT_STREQ(buffer, "~/agent.cert");
+    if (saved)
+        setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(Words, SplitAtSpacesWithoutEmptyWords)
+{
+    EXPECT_EQ(splitWords("/a /b"), (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_EQ(splitWords("  /a   /b  "), (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_EQ(splitWords(""), std::vector<std::string>{});
+    EXPECT_EQ(splitWords("   "), std::vector<std::string>{});
+    EXPECT_EQ(splitWords("a\tb"), std::vector<std::string>{"a\tb"}); // only spaces separate
+}
+
+TEST(Ports, AcceptDecimalNumbersFrom1To65535)
+{
+    EXPECT_EQ(parsePort("5670"), 5670u);
+    EXPECT_EQ(parsePort("1"), 1u);
+    EXPECT_EQ(parsePort("65535"), 65535u);
+    for (const char *bad : {"", "0", "65536", "-1", "+5", "12ab", " 5670", "99999999999999999999"})
+        EXPECT_EQ(parsePort(bad), std::nullopt) << bad;
+    EXPECT_EQ(parsePort(nullptr), std::nullopt);
+}
+
+TEST(TerminalCommands, EchoQuitHelpAndIgnoredLines)
+{
+    struct Case {
+        const char *line;
+        bool quit;
+        std::string output;
+    } cases[] = {
+        {"/quit\n", true, ""},
+        {"/quit   \n", true, ""},
+        {"/quit now\n", false, "Received command: quit + now\n"},
+        {"/help\n", false, kTerminalCommands},
+        {"/status\n", false, "Received command: status\n"},
+        {"/set speed\n", false, "Received command: set + speed\n"},
+        {"/set speed 12\n", false, "Received command: set + speed + 12\n"},
+        // the third item is the whole rest of the line, its inner spaces included
+        {"/say to all  the  agents\n", false, "Received command: say + to + all  the  agents\n"},
+        {"/\n", false, ""},        // shorter than 3 characters with its line end
+        {"/q\n", false, "Received command: q\n"},
+        {"/   \n", false, ""},     // white space only
+        {"quit\n", false, ""},     // no leading "/"
+        {"", false, ""},
+        {"/quit", true, ""},       // a last line without its line end
+    };
+    for (const Case &c : cases) {
+        TerminalOutcome outcome = handleTerminalLine(c.line);
+        EXPECT_EQ(outcome.quit, c.quit) << c.line;
+        EXPECT_EQ(outcome.output, c.output) << c.line;
+    }
+}
+
+} // namespace

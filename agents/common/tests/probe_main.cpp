@@ -1,0 +1,232 @@
+// ombprobe: the agent that the agents' tests put beside the agent under test. It joins the
+// network (beacons on a device, or brokers), reports what it sees on standard output, one line
+// each, and obeys commands read on standard input:
+//   input <name> <type>                 an input, observed ("INPUT <name> <value>")
+//   output <name> <type>                an output
+//   map <input> <agent> <output>        our input takes the values of another agent's output
+//   write <output> <value>              writes one of our outputs
+//   set_input <agent> <input> <value>   writes an input of another agent (SET_INPUT)
+//   remote_map <agent> <input> <other agent> <output>   a mapping of another agent (MAP)
+//   call <agent> <service> [<text>]     calls a service with one text argument, or none
+//   stop_peer <agent>                   asks another agent's library to stop (STOP_PEER)
+//   exit
+// Reports: "READY <uuid>", "AGENT_ENTERED <name>", "AGENT_EXITED <name>",
+// "DEFINITION <name> <json on one line>", "STATE <name> <state>", "PEER <name> <command line>",
+// "INPUT <name> <value>" (data in hexadecimal, impulsion as "-").
+// Types: int, double, string, bool, impulsion, data.
+#include <ruvidevi.h>
+
+#include <czmq.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void say(const std::string &line)
+{
+    static std::mutex out;
+    std::lock_guard<std::mutex> guard(out);
+    fprintf(stdout, "%s\n", line.c_str());
+    fflush(stdout);
+}
+
+std::string oneLine(const char *text)
+{
+    std::string s = text ? text : "";
+    for (char &c : s)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return s;
+}
+
+const std::map<std::string, omb_io_value_type_t> kTypes = {
+    {"int", OMB_INTEGER_T}, {"double", OMB_DOUBLE_T},       {"string", OMB_STRING_T},
+    {"bool", OMB_BOOL_T},   {"impulsion", OMB_IMPULSION_T}, {"data", OMB_DATA_T}};
+
+void onInput(omb_io_type_t, const char *name, omb_io_value_type_t type, void *value, size_t size,
+             void *)
+{
+    std::string text;
+    switch (type) {
+    case OMB_INTEGER_T: text = std::to_string(*static_cast<int *>(value)); break;
+    case OMB_DOUBLE_T: text = std::to_string(*static_cast<double *>(value)); break;
+    case OMB_BOOL_T: text = *static_cast<bool *>(value) ? "true" : "false"; break;
+    case OMB_STRING_T: text = oneLine(static_cast<const char *>(value)); break;
+    case OMB_DATA_T: {
+        static const char *hex = "0123456789abcdef";
+        const auto *bytes = static_cast<const unsigned char *>(value);
+        for (size_t i = 0; i < size; ++i) {
+            text += hex[bytes[i] >> 4];
+            text += hex[bytes[i] & 15];
+        }
+        break;
+    }
+    default: text = "-"; break;
+    }
+    say("INPUT " + std::string(name) + " " + text);
+}
+
+void onAgentEvent(omb_agent_event_t event, const char *, const char *name, const void *data, void *)
+{
+    std::string agent = name ? name : "";
+    switch (event) {
+    case OMB_AGENT_ENTERED:
+        say("AGENT_ENTERED " + agent);
+        say("DEFINITION " + agent + " " + oneLine(static_cast<const char *>(data)));
+        break;
+    case OMB_AGENT_UPDATED_DEFINITION:
+        say("DEFINITION " + agent + " " + oneLine(static_cast<const char *>(data)));
+        break;
+    case OMB_AGENT_EXITED: say("AGENT_EXITED " + agent); break;
+    case OMB_AGENT_UPDATED_STATE: say("STATE " + agent + " " + oneLine(static_cast<const char *>(data))); break;
+    default: break;
+    }
+}
+
+void onChannel(const char *event, const char *, const char *peerName, const char *, const char *,
+               zhash_t *headers, zmsg_t *, void *)
+{
+    if (strcmp(event, "ENTER") != 0 || !headers)
+        return;
+    const char *line = static_cast<const char *>(zhash_lookup(headers, "commandline"));
+    say("PEER " + std::string(peerName) + " " + oneLine(line));
+}
+
+void whisper(const std::string &target, std::initializer_list<std::string> frames)
+{
+    zmsg_t *msg = zmsg_new();
+    for (const auto &f : frames)
+        zmsg_addstr(msg, f.c_str());
+    if (omb_channel_whisper_zmsg(target.c_str(), &msg) != OMB_SUCCESS) {
+        say("WHISPER_FAILED " + target);
+        zmsg_destroy(&msg);
+    }
+}
+
+void write(const std::string &output, const std::string &value)
+{
+    switch (omb_output_type(output.c_str())) {
+    case OMB_INTEGER_T: omb_output_set_int(output.c_str(), atoi(value.c_str())); break;
+    case OMB_DOUBLE_T: omb_output_set_double(output.c_str(), atof(value.c_str())); break;
+    case OMB_BOOL_T: omb_output_set_bool(output.c_str(), value == "true"); break;
+    case OMB_IMPULSION_T: omb_output_set_impulsion(output.c_str()); break;
+    case OMB_DATA_T: omb_output_set_data(output.c_str(), (void *)value.data(), value.size()); break;
+    default: omb_output_set_string(output.c_str(), value.c_str()); break;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string device, endpoint, brokerCert, cert, publicCerts, name = "probe";
+    std::vector<std::string> brokers;
+    unsigned port = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i], value = argv[i + 1];
+        if (option == "--device") device = value;
+        else if (option == "--port") port = (unsigned)atoi(value.c_str());
+        else if (option == "--name") name = value;
+        else if (option == "--endpoint") endpoint = value;
+        else if (option == "--broker") brokers.push_back(value);
+        else if (option == "--broker-cert") brokerCert = value;
+        else if (option == "--cert") cert = value;
+        else if (option == "--public-certs") publicCerts = value;
+        else {
+            fprintf(stderr, "unknown option %s\n", option.c_str());
+            return 2;
+        }
+    }
+    omb_agent_set_name(name.c_str());
+    omb_log_set_console(true);
+    omb_log_set_console_level(OMB_LOG_WARN);
+    omb_observe_agent_events(onAgentEvent, nullptr);
+    omb_observe_channels(onChannel, nullptr);
+    if (!cert.empty() && omb_enable_security(cert.c_str(), publicCerts.c_str()) != OMB_SUCCESS) {
+        say("SECURITY_FAILED");
+        return 1;
+    }
+    omb_result_t started;
+    if (!endpoint.empty()) {
+        for (const auto &b : brokers)
+            brokerCert.empty() ? omb_broker_add(b.c_str()) : omb_broker_add_secure(b.c_str(), brokerCert.c_str());
+        started = omb_start_with_brokers(endpoint.c_str());
+    } else {
+        started = omb_start_with_device(device.c_str(), port);
+    }
+    if (started != OMB_SUCCESS) {
+        say("START_FAILED");
+        return 1;
+    }
+    char *uuid = omb_agent_uuid();
+    say(std::string("READY ") + uuid);
+    free(uuid);
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command == "exit")
+            break;
+        if (command == "input" || command == "output") {
+            std::string io, type;
+            words >> io >> type;
+            auto t = kTypes.find(type);
+            if (t == kTypes.end()) {
+                say("BAD_TYPE " + type);
+                continue;
+            }
+            if (command == "input") {
+                omb_input_create(io.c_str(), t->second, nullptr, 0);
+                omb_observe_input(io.c_str(), onInput, nullptr);
+            } else {
+                omb_output_create(io.c_str(), t->second, nullptr, 0);
+            }
+        } else if (command == "map") {
+            std::string input, agent, output;
+            words >> input >> agent >> output;
+            omb_mapping_add(input.c_str(), agent.c_str(), output.c_str());
+        } else if (command == "write") {
+            std::string output, value;
+            words >> output;
+            std::getline(words >> std::ws, value);
+            write(output, value);
+        } else if (command == "set_input") {
+            std::string agent, input, value;
+            words >> agent >> input;
+            std::getline(words >> std::ws, value);
+            whisper(agent, {"SET_INPUT", input, value});
+        } else if (command == "remote_map") {
+            std::string agent, input, other, output;
+            words >> agent >> input >> other >> output;
+            whisper(agent, {"MAP", input, other, output});
+        } else if (command == "call") {
+            std::string agent, service, text;
+            words >> agent >> service;
+            omb_service_arg_t *args = nullptr;
+            if (std::getline(words >> std::ws, text))
+                omb_service_args_add_string(&args, text.c_str());
+            if (omb_service_call(agent.c_str(), service.c_str(), &args, "probe") != OMB_SUCCESS)
+                say("CALL_FAILED " + service);
+            omb_service_args_destroy(&args);
+        } else if (command == "stop_peer") {
+            std::string agent;
+            words >> agent;
+            whisper(agent, {"STOP_PEER"});
+        } else if (!command.empty()) {
+            say("UNKNOWN_COMMAND " + command);
+        }
+        say("DONE " + command);
+    }
+    omb_stop();
+    return 0;
+}
