@@ -41,69 +41,65 @@ struct ParseCase {
     bool verbose;
 };
 
-class OptionTable : public testing::TestWithParam<ParseCase> {};
-
-TEST_P(OptionTable, AppliesOptionsAndReportsBadOnes)
-{
-    const ParseCase &c = GetParam();
-    FrameSettings settings;
-    int usages = 0;
-    auto usage = [&] { ++usages; };
-    std::vector<Option> options = commonOptions(
-        settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
-                   CommonOption::Log});
-    options.push_back(helpOption(usage));
-    options.push_back(versionOption("9.9"));
-    Args args(c.words);
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    ExitStatus status = parseOptions(args.argc(), args.argv(), options, {c.rule, c.rule}, usage);
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(status, c.status) << c.what;
-    if (*c.stderrText)
-        EXPECT_NE(err.find(c.stderrText), std::string::npos) << c.what << ": " << err;
-    else
-        EXPECT_EQ(err, "") << c.what;
-    EXPECT_EQ(usages, c.usages) << c.what;
-    EXPECT_EQ(settings.device, c.device) << c.what;
-    EXPECT_EQ(settings.port, c.port) << c.what;
-    EXPECT_EQ(settings.verbose, c.verbose) << c.what;
-}
-
 const OnBadOption Exit = OnBadOption::UsageAndExit, GoOn = OnBadOption::UsageAndGoOn,
                   Ignore = OnBadOption::Ignore;
 
-INSTANTIATE_TEST_SUITE_P(
-    Frame, OptionTable,
-    testing::Values(
-        ParseCase{"values as next word", {"--device", "lo", "--port", "6000", "--verbose"}, Exit,
-                  std::nullopt, "", 0, "lo", 6000, true},
-        ParseCase{"values after equals signs", {"--device=eth1", "--port=7000"}, Exit, std::nullopt, "",
-                  0, "eth1", 7000, false},
-        ParseCase{"help ends with 0", {"--help", "--device", "lo"}, Exit, 0, "", 1, "", 5670, false},
-        ParseCase{"version ends with 0", {"--port", "6001", "--version"}, Exit, 0, "", 0, "", 6001, false},
-        ParseCase{"unknown option ends with 1", {"--bogus", "--device", "lo"}, Exit, 1,
-                  "unknown option '--bogus'", 1, "", 5670, false},
-        ParseCase{"unknown option with value", {"--bogus=3"}, Exit, 1, "unknown option '--bogus'", 1, "",
-                  5670, false},
-        ParseCase{"single-letter option", {"-v"}, Exit, 1, "unknown option '-v'", 1, "", 5670, false},
-        ParseCase{"word that is no option", {"lo"}, Exit, 1, "unexpected argument 'lo'", 1, "", 5670, false},
-        ParseCase{"unknown option, going on", {"--bogus", "--device", "lo"}, GoOn, std::nullopt,
-                  "unknown option '--bogus'", 1, "lo", 5670, false},
-        ParseCase{"unknown option ignored", {"--bogus", "--verbose"}, Ignore, std::nullopt,
-                  "unknown option '--bogus' (ignored)", 0, "", 5670, true},
-        ParseCase{"missing value ends with 1", {"--verbose", "--device"}, Exit, 1,
-                  "option '--device' needs a value", 1, "", 5670, true},
-        ParseCase{"missing value, going on", {"--port"}, GoOn, std::nullopt, "option '--port' needs a value",
-                  1, "", 5670, false},
-        ParseCase{"port not a number", {"--port", "abc"}, GoOn, 1, "invalid port 'abc'", 0, "", 5670, false},
-        ParseCase{"port zero", {"--port", "0"}, Exit, 1, "invalid port '0'", 0, "", 5670, false},
-        ParseCase{"port too large", {"--port", "65536"}, Exit, 1, "invalid port '65536'", 0, "", 5670, false},
-        ParseCase{"port with sign", {"--port", "-5"}, Exit, 1, "invalid port '-5'", 0, "", 5670, false},
-        ParseCase{"abbreviated option", {"--verb", "--dev", "wlan0"}, Exit, std::nullopt, "", 0, "wlan0",
-                  5670, true}));
+TEST(FrameOptions, AppliesOptionsAndReportsBadOnes)
+{
+    const ParseCase cases[] = {
+        {"values as next word", {"--device", "lo", "--port", "6000", "--verbose"}, Exit, std::nullopt, "", 0, "lo",
+         6000, true},
+        {"values after equals signs", {"--device=eth1", "--port=7000"}, Exit, std::nullopt, "", 0, "eth1", 7000,
+         false},
+        {"help ends with 0", {"--help", "--device", "lo"}, Exit, 0, "", 1, "", 5670, false},
+        {"version ends with 0", {"--port", "6001", "--version"}, Exit, 0, "", 0, "", 6001, false},
+        {"unknown option ends with 1", {"--bogus", "--device", "lo"}, Exit, 1, "unknown option '--bogus'", 1, "",
+         5670, false},
+        {"unknown option with value", {"--bogus=3"}, Exit, 1, "unknown option '--bogus'", 1, "", 5670, false},
+        {"single-letter option", {"-v"}, Exit, 1, "unknown option '-v'", 1, "", 5670, false},
+        {"word that is no option", {"lo"}, Exit, 1, "unexpected argument 'lo'", 1, "", 5670, false},
+        {"unknown option, going on", {"--bogus", "--device", "lo"}, GoOn, std::nullopt, "unknown option '--bogus'",
+         1, "lo", 5670, false},
+        {"unknown option ignored", {"--bogus", "--verbose"}, Ignore, std::nullopt,
+         "unknown option '--bogus' (ignored)", 0, "", 5670, true},
+        {"missing value ends with 1", {"--verbose", "--device"}, Exit, 1, "option '--device' needs a value", 1, "",
+         5670, true},
+        {"missing value, going on", {"--port"}, GoOn, std::nullopt, "option '--port' needs a value", 1, "", 5670,
+         false},
+        {"port not a number", {"--port", "abc"}, GoOn, 1, "invalid port 'abc'", 0, "", 5670, false},
+        {"port zero", {"--port", "0"}, Exit, 1, "invalid port '0'", 0, "", 5670, false},
+        {"port too large", {"--port", "65536"}, Exit, 1, "invalid port '65536'", 0, "", 5670, false},
+        {"port with sign", {"--port", "-5"}, Exit, 1, "invalid port '-5'", 0, "", 5670, false},
+        {"abbreviated option", {"--verb", "--dev", "wlan0"}, Exit, std::nullopt, "", 0, "wlan0", 5670, true},
+    };
+    for (const ParseCase &c : cases) {
+        FrameSettings settings;
+        int usages = 0;
+        auto usage = [&] { ++usages; };
+        std::vector<Option> options = commonOptions(
+            settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
+                       CommonOption::Log});
+        options.push_back(helpOption(usage));
+        options.push_back(versionOption("9.9"));
+        Args args(c.words);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        ExitStatus status = parseOptions(args.argc(), args.argv(), options, {c.rule, c.rule}, usage);
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(status, c.status) << c.what;
+        if (*c.stderrText) {
+            EXPECT_NE(err.find(c.stderrText), std::string::npos) << c.what << ": " << err;
+        } else {
+            EXPECT_EQ(err, "") << c.what;
+        }
+        EXPECT_EQ(usages, c.usages) << c.what;
+        EXPECT_EQ(settings.device, c.device) << c.what;
+        EXPECT_EQ(settings.port, c.port) << c.what;
+        EXPECT_EQ(settings.verbose, c.verbose) << c.what;
+    }
+}
 
 TEST(FrameOptions, PathOptionsAreCutToTheirCapacity)
 {
