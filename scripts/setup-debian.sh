@@ -23,7 +23,8 @@ PACKAGES=(
   antlr4 libantlr4-runtime-dev default-jre-headless
   # command-line agents: MQTT bridge (client, and a broker with its clients for the tests),
   # the clock's protobuf messages, the bridge's topic table
-  libpaho-mqtt-dev mosquitto mosquitto-clients protobuf-c-compiler libprotobuf-c-dev uthash-dev
+  libpaho-mqtt-dev mosquitto mosquitto-clients openssl protobuf-c-compiler libprotobuf-c-dev
+  uthash-dev libssl-dev
   # network tests
   iproute2
   # locale data: JSON number tests under a decimal-comma locale
