@@ -11,6 +11,7 @@
 
 #include "process.h"
 
+#include <czmq.h>
 #include <ruvidevi.h>
 
 #include <cstdint>

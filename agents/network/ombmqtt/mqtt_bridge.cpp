@@ -1,6 +1,7 @@
 #include "mqtt_bridge.h"
 
 #include <ruvidevi.h>
+#include <ruvidevi_internal.h> // model_clean_string
 #include <uthash.h>
 
 #include <chrono>
