@@ -2,8 +2,13 @@
 # One command from a fresh Debian 12 machine: installs what is missing, builds, and runs the
 # agent library's benchmarks beside bare CZMQ (loopback only). Arguments go to ombbench:
 # section names (throughput latency fanout discovery idle), --count N, --port P.
+# "mqtt" first runs the MQTT bridge's benchmark beside mosquitto alone instead (--count N, --qos Q).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
 ./scripts/build.sh
+if [ "${1:-}" = mqtt ]; then
+  shift
+  exec "./${BUILD_DIR:-build}/agents/network/ombmqtt/ombmqtt_bench" "$@"
+fi
 exec "./${BUILD_DIR:-build}/library/bench/ombbench" "$@"

@@ -1,8 +1,7 @@
-// What the agents' process tests share: programs run with their own environment, their output
-// collected line by line, signals, exit statuses, free loopback ports and scratch folders.
+// What the agents' process tests (and benchmarks) share: programs run with their own
+// environment, their output collected line by line, signals, exit statuses, free loopback ports
+// and scratch folders.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,9 +101,10 @@ public:
     {
         signal(SIGPIPE, SIG_IGN);
         int in[2], out[2], err[2];
-        ASSERT_EQ(pipe(in), 0);
-        ASSERT_EQ(pipe(out), 0);
-        ASSERT_EQ(pipe(err), 0);
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
+            perror("pipe");
+            abort();
+        }
         pid_ = fork();
         if (pid_ == 0) {
             for (const auto &[name, value] : env) {
@@ -221,6 +222,13 @@ public:
         for (const auto &l : lines_)
             n += std::regex_search(l, re) ? 1 : 0;
         return n;
+    }
+    // The lines from index `from` on.
+    std::vector<std::string> linesFrom(size_t from)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return from < lines_.size() ? std::vector<std::string>(lines_.begin() + (long)from, lines_.end())
+                                    : std::vector<std::string>();
     }
     size_t lineCount()
     {

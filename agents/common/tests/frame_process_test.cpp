@@ -3,6 +3,8 @@
 // terminal loop, and the stop by signal or by the network.
 #include "agent_process.h"
 
+#include <gtest/gtest.h>
+
 #include <czmq.h>
 
 #include <filesystem>

@@ -1,6 +1,8 @@
 // ombTime as a program: its command line, and its outputs and pace inputs on the network.
 #include "agent_process.h"
 
+#include <gtest/gtest.h>
+
 #include <thread>
 
 using namespace agent_test;

@@ -2,6 +2,8 @@
 // on 127.0.0.1 that find each other through it, plain and with CURVE.
 #include "agent_process.h"
 
+#include <gtest/gtest.h>
+
 #include <czmq.h>
 
 #include <filesystem>

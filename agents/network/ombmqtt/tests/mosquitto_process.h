@@ -53,7 +53,7 @@ public:
                 break;
             std::this_thread::sleep_for(10ms);
         }
-        ADD_FAILURE() << "mosquitto did not start on port " << port_ << ":\n" << process_->dump();
+        fprintf(stderr, "mosquitto did not start on port %d:\n%s", port_, process_->dump().c_str());
         return false;
     }
     // Ends at once, as a crash would.
@@ -64,6 +64,8 @@ public:
             process_->waitExit();
         }
     }
+    // What the broker printed.
+    std::string dump() { return process_ ? process_->dump() : ""; }
     void stop()
     {
         if (process_)
@@ -86,14 +88,14 @@ inline int publish(int port, const std::string &topic, const std::string &messag
     return runProgram(kMosquittoPub, args, {}, 10s).status;
 }
 
-// A mosquitto_sub of `topic` at QoS 2 whose lines are "<topic> <qos> <retained> <payload in hex>";
-// returns once its subscription is acknowledged.
-// (Its standard output is line-buffered through stdbuf: the lines come as they are printed.)
-inline void subscribe(AgentProcess &subscriber, int port, const std::string &topic)
+// A mosquitto_sub of `topic` (QoS 2 by default) whose lines are "MSG <topic> <qos> <retained>
+// <payload in hex>"; true once its subscription is acknowledged. Its standard output is
+// line-buffered through stdbuf: the lines come as they are printed.
+inline bool subscribe(AgentProcess &subscriber, int port, const std::string &topic, int qos = 2)
 {
     subscriber.start("/usr/bin/stdbuf", {"-oL", kMosquittoSub, "-h", "127.0.0.1", "-p", std::to_string(port), "-t",
-                                         topic, "-q", "2", "-d", "-F", "MSG %t %q %r %x"});
-    ASSERT_NE(subscriber.findLine("received SUBACK"), "") << subscriber.dump();
+                                         topic, "-q", std::to_string(qos), "-d", "-F", "MSG %t %q %r %x"});
+    return subscriber.findLine("received SUBACK") != "";
 }
 
 } // namespace agent_test

@@ -2,6 +2,8 @@
 // agent network on the loopback device.
 #include "mosquitto_process.h"
 
+#include <gtest/gtest.h>
+
 #include <thread>
 
 using namespace agent_test;
@@ -127,7 +129,7 @@ TEST_F(BridgeRun, TopicsBothWays)
 
     // input -> outside subscriber: the text and its zero byte, QoS 2, not retained
     AgentProcess subscriber;
-    subscribe(subscriber, broker.port(), "/a");
+    ASSERT_TRUE(subscribe(subscriber, broker.port(), "/a")) << subscriber.dump();
     probe.writeLine("remote_map bridge /a probe outa");
     std::this_thread::sleep_for(1500ms);
     probe.writeLine("write outa on");
@@ -137,7 +139,7 @@ TEST_F(BridgeRun, TopicsBothWays)
     probe.writeLine("call bridge mqtt_create_topic /c");
     EXPECT_NE(probe.findLine("^DEFINITION bridge .*\"/c\""), "") << probe.dump();
     AgentProcess subscriberC;
-    subscribe(subscriberC, broker.port(), "/c");
+    ASSERT_TRUE(subscribe(subscriberC, broker.port(), "/c")) << subscriberC.dump();
     probe.writeLine("remote_map bridge /c probe outc");
     std::this_thread::sleep_for(1500ms);
     probe.writeLine("write outc see");
@@ -216,7 +218,7 @@ TEST_F(BridgeRun, MappingFile)
     probe.writeLine("output outa string");
     home.write("map.json", R"({"mappings": [{"fromInput": "/a", "toAgent": "probe", "toOutput": "outa"}]})");
     AgentProcess subscriber;
-    subscribe(subscriber, broker.port(), "/a");
+    ASSERT_TRUE(subscribe(subscriber, broker.port(), "/a")) << subscriber.dump();
     AgentProcess bridge;
     startBridge(bridge, broker.uri(), {"--topics", "/a", "--mapping", "~/map.json"});
     ASSERT_NE(probe.findLine("^STATE bridge connected$"), "") << bridge.dump();
@@ -262,6 +264,7 @@ TEST_F(BridgeRun, Tls)
     startBridge(bridge, uri, {"--topics", "/secure", "--key_store", pki.file("ca.crt"), "--trust_store",
                               pki.file("client.crt"), "--private_key", pki.file("client.key")});
     ASSERT_NE(probe.findLine("^STATE bridge connected$"), "") << bridge.dump();
+    EXPECT_NE(probe.findLine("^PEER bridge .* --private_key \\*\\*\\*\\*$"), "") << probe.dump();
     std::this_thread::sleep_for(1500ms);
     ASSERT_EQ(publish(broker.port(), "/secure", "sealed",
                       {"--cafile", pki.file("ca.crt"), "--cert", pki.file("client.crt"), "--key", pki.file("client.key")}),
