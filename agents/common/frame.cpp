@@ -18,51 +18,20 @@ std::vector<Option> commonOptions(FrameSettings &s, std::initializer_list<Common
     std::vector<Option> options;
     for (CommonOption o : which) {
         switch (o) {
-        case CommonOption::Verbose:
-            options.push_back({"verbose", false, [&s](const char *) -> ExitStatus {
-                                   s.verbose = true;
-                                   return std::nullopt;
-                               }});
-            break;
-        case CommonOption::Device:
-            options.push_back({"device", true, [&s](const char *v) -> ExitStatus {
-                                   s.device = v;
-                                   return std::nullopt;
-                               }});
-            break;
+        case CommonOption::Verbose: options.push_back(flagOption("verbose", s.verbose)); break;
+        case CommonOption::Device: options.push_back(textOption("device", s.device)); break;
+        case CommonOption::Name: options.push_back(textOption("name", s.name)); break;
+        case CommonOption::OmbCert: options.push_back(pathOption("ombCert", s.certPath)); break;
+        case CommonOption::PublicCerts: options.push_back(pathOption("publicCerts", s.publicCertsPath)); break;
+        case CommonOption::InteractiveLoop: options.push_back(flagOption("interactiveloop", s.interactiveLoop)); break;
         case CommonOption::Port:
             options.push_back({"port", true, [&s](const char *v) -> ExitStatus {
                                    std::optional<unsigned> port = parsePort(v);
                                    if (!port) {
-                                       fprintf(stderr, "invalid port '%s': a number from 1 to 65535 "
-                                                       "is expected\n", v);
+                                       fprintf(stderr, "invalid port '%s': a number from 1 to 65535 is expected\n", v);
                                        return 1;
                                    }
                                    s.port = *port;
-                                   return std::nullopt;
-                               }});
-            break;
-        case CommonOption::Name:
-            options.push_back({"name", true, [&s](const char *v) -> ExitStatus {
-                                   s.name = v;
-                                   return std::nullopt;
-                               }});
-            break;
-        case CommonOption::OmbCert:
-            options.push_back({"ombCert", true, [&s](const char *v) -> ExitStatus {
-                                   copyCut(s.certPath, v);
-                                   return std::nullopt;
-                               }});
-            break;
-        case CommonOption::PublicCerts:
-            options.push_back({"publicCerts", true, [&s](const char *v) -> ExitStatus {
-                                   copyCut(s.publicCertsPath, v);
-                                   return std::nullopt;
-                               }});
-            break;
-        case CommonOption::InteractiveLoop:
-            options.push_back({"interactiveloop", false, [&s](const char *) -> ExitStatus {
-                                   s.interactiveLoop = true;
                                    return std::nullopt;
                                }});
             break;

@@ -35,6 +35,13 @@ int stopSignalDescriptor()
     return s_signal_fd;
 }
 
+int prepareProgram()
+{
+    int descriptor = stopSignalDescriptor();
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    return descriptor;
+}
+
 int takeStopSignal()
 {
     if (s_signal_fd < 0)
@@ -88,6 +95,30 @@ std::string programName(const char *argv0)
         return "agent";
     const char *slash = strrchr(argv0, '/');
     return slash ? slash + 1 : argv0;
+}
+
+Option flagOption(const char *name, bool &target)
+{
+    return {name, false, [&target](const char *) -> ExitStatus {
+                target = true;
+                return std::nullopt;
+            }};
+}
+
+Option textOption(const char *name, std::string &target)
+{
+    return {name, true, [&target](const char *value) -> ExitStatus {
+                target = value;
+                return std::nullopt;
+            }};
+}
+
+Option pathOption(const char *name, char *target, size_t capacity)
+{
+    return {name, true, [target, capacity](const char *value) -> ExitStatus {
+                copyCut(target, capacity, value);
+                return std::nullopt;
+            }};
 }
 
 ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &options,

@@ -18,6 +18,9 @@ namespace ombagents {
 // first in main(), before any library starts a thread: a stop signal then never interrupts a
 // library thread, and the main loop polls the descriptor to stop in order.
 int stopSignalDescriptor();
+// The first call of main(): the stop signals as above, and standard output line-buffered so
+// that each line reaches a pipe when it is printed. Returns stopSignalDescriptor().
+int prepareProgram();
 // Takes the pending stop signal after a poll said the descriptor is readable; its number, or 0.
 int takeStopSignal();
 
@@ -61,6 +64,16 @@ struct OptionRules {
     OnBadOption unknown = OnBadOption::UsageAndExit;
     OnBadOption missingValue = OnBadOption::UsageAndExit;
 };
+
+// Options that only store what they are given: a flag set to true, a text, a path cut to the
+// capacity of its buffer.
+Option flagOption(const char *name, bool &target);
+Option textOption(const char *name, std::string &target);
+Option pathOption(const char *name, char *target, size_t capacity);
+template <size_t N> Option pathOption(const char *name, char (&target)[N])
+{
+    return pathOption(name, target, N);
+}
 
 // Reads the options in command-line order and applies them. Messages name the program by its
 // file name. A status ends the program (from an action or from the rules).

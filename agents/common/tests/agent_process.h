@@ -59,6 +59,16 @@ private:
     std::string path_;
 };
 
+// 127.0.0.1:port as a socket address.
+inline sockaddr_in loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons((uint16_t)port);
+    return address;
+}
+
 // A port on 127.0.0.1 that nobody uses now (TCP or UDP), below the ephemeral range so that the
 // system does not hand it to an outgoing connection meanwhile.
 inline int freePort(int type = SOCK_STREAM)
@@ -67,10 +77,7 @@ inline int freePort(int type = SOCK_STREAM)
     for (int attempt = 0; attempt < 200; ++attempt) {
         int port = 20000 + (int)(rand_r(&seed) % 12000);
         int fd = socket(AF_INET, type, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons((uint16_t)port);
+        sockaddr_in address = loopback(port);
         bool ok = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
         close(fd);
         if (ok)

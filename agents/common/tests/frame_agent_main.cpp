@@ -31,8 +31,7 @@ void onEcho(omb_io_type_t, const char *, omb_io_value_type_t, void *value, size_
 
 int main(int argc, char **argv)
 {
-    stopSignalDescriptor();
-    setvbuf(stdout, nullptr, _IOLBF, 0);
+    prepareProgram();
     settings.name = "FrameAgent";
     std::vector<Option> options = commonOptions(
         settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,

@@ -46,8 +46,7 @@ ExitStatus setFrequency(const char *value)
 
 int main(int argc, char **argv)
 {
-    stopSignalDescriptor();
-    setvbuf(stdout, nullptr, _IOLBF, 0);
+    prepareProgram();
     settings.name = "Time";
 
     std::vector<Option> options = commonOptions(

@@ -56,26 +56,16 @@ int s_on_stop_signal(zloop_t *, zmq_pollitem_t *, void *)
 
 int main(int argc, char **argv)
 {
-    const int stopSignals = stopSignalDescriptor();
-    setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int stopSignals = prepareProgram();
 
     // 1. options
     bool verbose = false;
     std::string endpoint;
     char certPath[4096] = "";
     std::vector<Option> options = {
-        {"verbose", false, [&](const char *) -> ExitStatus {
-             verbose = true;
-             return std::nullopt;
-         }},
-        {"endpoint", true, [&](const char *value) -> ExitStatus {
-             endpoint = value;
-             return std::nullopt;
-         }},
-        {"cert", true, [&](const char *value) -> ExitStatus {
-             copyCut(certPath, value);
-             return std::nullopt;
-         }},
+        flagOption("verbose", verbose),
+        textOption("endpoint", endpoint),
+        pathOption("cert", certPath),
         {"version", false, [](const char *) -> ExitStatus {
              printf("%s\n", kVersion);
              return 0;

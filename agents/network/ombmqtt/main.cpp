@@ -51,22 +51,6 @@ void print_usage()
     printf("\n");
 }
 
-Option textOption(const char *name, std::string &target)
-{
-    return {name, true, [&target](const char *value) -> ExitStatus {
-                target = value;
-                return std::nullopt;
-            }};
-}
-
-template <size_t N> Option pathOption(const char *name, char (&target)[N])
-{
-    return {name, true, [&target](const char *value) -> ExitStatus {
-                copyCut(target, value);
-                return std::nullopt;
-            }};
-}
-
 std::string newClientId(const std::string &agentName)
 {
     zuuid_t *uuid = zuuid_new();
@@ -79,8 +63,7 @@ std::string newClientId(const std::string &agentName)
 
 int main(int argc, char **argv)
 {
-    stopSignalDescriptor();
-    setvbuf(stdout, nullptr, _IOLBF, 0);
+    prepareProgram();
     settings.name = kDefaultName;
 
     // 1. options

@@ -17,10 +17,7 @@ inline const char *kMosquittoSub = "/usr/bin/mosquitto_sub";
 inline bool portAccepts(int port)
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons((uint16_t)port);
+    sockaddr_in address = loopback(port);
     bool ok = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
     close(fd);
     return ok;
