@@ -3,21 +3,25 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 include(RuvideviPrograms)
 
-# The editor is built into <build>/bin beside the other programs; its plug-ins go below it, in
-# the folder where the editor looks for them: "<editor folder>/PlugIns/ruvidevi".
+# The editor and its plug-ins: see the layout in RuvideviPrograms.cmake. The plug-ins go below
+# the editor's folder, where the editor looks for them: "<editor folder>/PlugIns/ruvidevi".
 set(RUVIDEVI_EDITOR_OUTPUT_DIR ${RUVIDEVI_RUNTIME_OUTPUT_DIR})
+set(RUVIDEVI_EDITOR_INSTALL_DIR ${RUVIDEVI_INSTALL_PRIVATE_DIR}/bin)
 set(RUVIDEVI_PLUGIN_SUBDIR PlugIns/ruvidevi)
-# Installed, the editor and its plug-in folder live in a private folder of the project (a
-# plug-in folder has no place in <prefix>/bin); <prefix>/bin holds a link to the editor.
-set(RUVIDEVI_EDITOR_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/ruvidevi CACHE STRING
-    "Folder (relative to the prefix) of the installed editor and of its plug-in folder")
 
-# ruvidevi_qt_setup(<target>)
+# ruvidevi_qt_setup(<target> [PCH_FROM <target>])
 # What every Qt target of the project gets: moc run by CMake (AUTOMOC) and the compile-time
-# measures for Qt code (precompiled Qt headers).
+# measures for Qt code: precompiled headers of the Qt modules the target links (RuvideviQtPch.h),
+# or, with PCH_FROM, those of another target with the same Qt modules and compile options (a test
+# program of a library, for instance), which saves compiling them once more.
 function(ruvidevi_qt_setup target)
+  cmake_parse_arguments(ARG "" "PCH_FROM" "" ${ARGN})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
-  target_precompile_headers(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RuvideviQtPch.h)
+  if(ARG_PCH_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RuvideviQtPch.h)
+  endif()
 endfunction()
 
 # Escapes <text> as the contents of a JSON string.
@@ -36,7 +40,7 @@ endfunction()
 # Adds the editor plug-in <name>: a Qt plug-in (a loadable module, lib<name>.so) built from the
 # listed sources, linking the editor framework (ArbeloFramework::ArbeloFramework, or the target
 # ArbeloFramework) and then LIBS. It is built into "<build>/bin/PlugIns/ruvidevi[/SUBDIR]" and
-# installed into "<prefix>/<RUVIDEVI_EDITOR_INSTALL_DIR>/PlugIns/ruvidevi[/SUBDIR]" unless
+# installed into "<prefix>/<RUVIDEVI_INSTALL_PRIVATE_DIR>/bin/PlugIns/ruvidevi[/SUBDIR]" unless
 # NO_INSTALL is given.
 # The plug-in's own metadata is the JSON file METADATA, or, without it, a file <name>.json
 # written from NAME (default <name>), VERSION (default "0.0.0"), DESCRIPTION and COPYRIGHT
@@ -97,9 +101,9 @@ function(ruvidevi_add_editor_plugin name)
 endfunction()
 
 # ruvidevi_add_editor(<name> SOURCES <files...> [LIBS <libs...>])
-# Adds the editor program <name> (a Qt program): built into <build>/bin, where its plug-ins are
-# built too, and installed into <prefix>/<RUVIDEVI_EDITOR_INSTALL_DIR> with a link
-# <prefix>/bin/<name> to it (the editor finds its plug-in folder beside its real file).
+# Adds the editor program <name> (a Qt program): built as <build>/bin/<name>, beside its plug-in
+# folder, and installed into <prefix>/<RUVIDEVI_INSTALL_PRIVATE_DIR>/bin with the link
+# <prefix>/bin/<name> to it (the editor finds its plug-ins and the agents from its real folder).
 function(ruvidevi_add_editor name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -108,12 +112,5 @@ function(ruvidevi_add_editor name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RUVIDEVI_EDITOR_OUTPUT_DIR})
   ruvidevi_install_rpath(${name} ${RUVIDEVI_EDITOR_INSTALL_DIR})
   install(TARGETS ${name} RUNTIME DESTINATION ${RUVIDEVI_EDITOR_INSTALL_DIR})
-  file(RELATIVE_PATH target_rel ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
-       ${CMAKE_INSTALL_PREFIX}/${RUVIDEVI_EDITOR_INSTALL_DIR}/${name})
-  install(CODE "
-    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")
-    get_filename_component(link_dir \"\${link}\" DIRECTORY)
-    file(MAKE_DIRECTORY \"\${link_dir}\")
-    message(STATUS \"Installing: \${link} -> ${target_rel}\")
-    file(CREATE_LINK \"${target_rel}\" \"\${link}\" SYMBOLIC)")
+  ruvidevi_install_link(${CMAKE_INSTALL_BINDIR}/${name} ${RUVIDEVI_EDITOR_INSTALL_DIR}/${name})
 endfunction()
