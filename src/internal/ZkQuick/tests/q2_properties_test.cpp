@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "properties/ZkCppPropertiesTestClass.h"
-#include "properties/ZkPureCppPropertiesTestClass.h"
-#include "properties/ZkQmlPropertiesTestClass.h"
+#include "ZkCppPropertiesTestClass.h"
+#include "ZkPureCppPropertiesTestClass.h"
+#include "ZkQmlPropertiesTestClass.h"
 
 namespace {
 
