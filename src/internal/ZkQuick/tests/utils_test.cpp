@@ -30,7 +30,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TEST(Q2Utils, SanitizeFileAndFolderNames)
+TEST(Utils, SanitizeFileAndFolderNames)
 {
     struct Case {
         QString name;
@@ -68,7 +68,7 @@ TEST(Q2Utils, SanitizeFileAndFolderNames)
     EXPECT_EQ(ZkUtils::sanitizeDirectoryNameForCrossPlatform("con", "_", true), "con_");
 }
 
-TEST(Q2Utils, DecodesDataOfUndeclaredEncoding)
+TEST(Utils, DecodesDataOfUndeclaredEncoding)
 {
     const QString text = QStringLiteral("h\u00e9llo \u010d\u20ac");
     struct Case {
@@ -98,7 +98,7 @@ TEST(Q2Utils, DecodesDataOfUndeclaredEncoding)
     EXPECT_EQ(ZkUtils::getContentOfUnsafeDataAsUTF8("abc", nullptr, nullptr), QByteArray("abc"));
 }
 
-TEST(Q2Utils, ReadsFilesOfUndeclaredEncoding)
+TEST(Utils, ReadsFilesOfUndeclaredEncoding)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -129,7 +129,7 @@ TEST(Q2Utils, ReadsFilesOfUndeclaredEncoding)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(Q2Utils, LoadFileContentRunsCallbackAfterReading)
+TEST(Utils, LoadFileContentRunsCallbackAfterReading)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("data.bin");
@@ -184,7 +184,7 @@ TEST(Q2Utils, LoadFileContentRunsCallbackAfterReading)
     ZkUtils::setSaveFileDialog({});
 }
 
-TEST(Q2Utils, DumpsResourcesOnlyOnce)
+TEST(Utils, DumpsResourcesOnlyOnce)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath("source");
@@ -219,7 +219,7 @@ TEST(Q2Utils, DumpsResourcesOnlyOnce)
     EXPECT_EQ(log.count({"dumpEmbeddedResourceFileIfNeeded", "warning: embedded file", "does not exist"}, "zkquick.general"), 1);
 }
 
-TEST(Q2Utils, RootFolderIsFixedByTheFirstCall)
+TEST(Utils, RootFolderIsFixedByTheFirstCall)
 {
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");
@@ -246,7 +246,7 @@ TEST(Q2Utils, RootFolderIsFixedByTheFirstCall)
     EXPECT_EQ(ZkUtils::instance()->urlToLocalFile(QUrl("https://example.invalid/x")), QString());
 }
 
-TEST(Q2StringUtils, UnaccentAndUncamelize)
+TEST(StringUtils, UnaccentAndUncamelize)
 {
     ZkStringUtils* s = ZkStringUtils::instance();
     struct Case {

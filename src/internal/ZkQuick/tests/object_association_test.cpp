@@ -44,7 +44,7 @@ ZkObjectAssociation* registry()
 
 } // namespace
 
-TEST(Q2ObjectAssociation, ResolutionByTag)
+TEST(ObjectAssociation, ResolutionByTag)
 {
     QObject model;
     Shown body(&model, QString());
@@ -78,7 +78,7 @@ TEST(Q2ObjectAssociation, ResolutionByTag)
     EXPECT_EQ(registry()->quickitemForObject(&model, "body"), body.item.get());
 }
 
-TEST(Q2ObjectAssociation, FollowsDestruction)
+TEST(ObjectAssociation, FollowsDestruction)
 {
     auto model = std::make_unique<QObject>();
     auto first = std::make_unique<Shown>(model.get(), QString());
@@ -116,7 +116,7 @@ TEST(Q2ObjectAssociation, FollowsDestruction)
     EXPECT_EQ(registry()->quickitemForObject(fresh.get()), nullptr);
 }
 
-TEST(Q2ObjectAssociation, QueryLifecycle)
+TEST(ObjectAssociation, QueryLifecycle)
 {
     QObject model;
     Shown shown(&model, "tag");
@@ -159,7 +159,7 @@ TEST(Q2ObjectAssociation, QueryLifecycle)
     EXPECT_EQ(late.item(), shown.item.get());
 }
 
-TEST(Q2ObjectAssociation, AttachedToANonItemIsNeverFound)
+TEST(ObjectAssociation, AttachedToANonItemIsNeverFound)
 {
     QObject model;
     QObject notAnItem;
@@ -173,18 +173,18 @@ TEST(Q2ObjectAssociation, AttachedToANonItemIsNeverFound)
     EXPECT_EQ(query->item(), nullptr);
 }
 
-TEST(Q2ObjectAssociation, DeclaredInQml)
+TEST(ObjectAssociation, DeclaredInQml)
 {
-    qmlRegisterType<QQuickItem>("Q2Assoc", 1, 0, "Item");
-    qmlRegisterUncreatableType<Attached>("Q2Assoc", 1, 0, "ZkObjectAssociation", "Internal class");
-    qmlRegisterType<ZkObjectAssociationQuery>("Q2Assoc", 1, 0, "ZkObjectAssociationQuery");
+    qmlRegisterType<QQuickItem>("ObjectAssociationTest", 1, 0, "Item");
+    qmlRegisterUncreatableType<Attached>("ObjectAssociationTest", 1, 0, "ZkObjectAssociation", "Internal class");
+    qmlRegisterType<ZkObjectAssociationQuery>("ObjectAssociationTest", 1, 0, "ZkObjectAssociationQuery");
 
     QObject model;
     QQmlEngine engine;
     engine.rootContext()->setContextProperty("model", &model);
     QQmlComponent component(&engine);
     component.setData(R"(
-        import Q2Assoc
+        import ObjectAssociationTest
         Item {
             property bool showLabel: true
             property alias query: q

@@ -7,7 +7,7 @@
 
 #include "ZkQuickTestSupport.h"
 #include "base/ZkEnumListModel.h"
-#include "q1_test_items.h"
+#include "test_items.h"
 
 namespace {
 

@@ -8,27 +8,27 @@ namespace {
 
 // Keys A = 0, B = 5, C = 2, NEG = -1: declaration order differs from numeric order and -1 is a
 // real value.
-class Q2KeyedEnum : public ZkAbstractQmlEnumClass
+class KeyedTestEnum : public ZkAbstractQmlEnumClass
 {
     Q_OBJECT
 public:
     enum Value { A = 0, B = 5, C = 2, NEG = -1 };
     Q_ENUM(Value)
-    ZK_QML_ENUM_CLASS_BODY(Q2KeyedEnum)
+    ZK_QML_ENUM_CLASS_BODY(KeyedTestEnum)
 public Q_SLOTS:
-    static QList<Q2KeyedEnum::Value> allValues() { return zkQmlEnumAllValues<Q2KeyedEnum>(); }
+    static QList<KeyedTestEnum::Value> allValues() { return zkQmlEnumAllValues<KeyedTestEnum>(); }
 };
 
 // Display strings differ from keys; two values share one display string.
-class Q2LabelledEnum : public ZkAbstractQmlEnumClass
+class LabelledTestEnum : public ZkAbstractQmlEnumClass
 {
     Q_OBJECT
 public:
     enum Value { FIRST = 10, SECOND = 20, THIRD = 30 };
     Q_ENUM(Value)
-    ZK_QML_ENUM_CLASS_BODY(Q2LabelledEnum)
+    ZK_QML_ENUM_CLASS_BODY(LabelledTestEnum)
 public Q_SLOTS:
-    static QList<Q2LabelledEnum::Value> allValues() { return zkQmlEnumAllValues<Q2LabelledEnum>(); }
+    static QList<LabelledTestEnum::Value> allValues() { return zkQmlEnumAllValues<LabelledTestEnum>(); }
     QString enumToString(int value) override
     {
         switch (value) {
@@ -44,7 +44,7 @@ public Q_SLOTS:
 };
 
 // Breaks the wrapper rule: no "Value" enumerator.
-class Q2NoValueEnum : public ZkAbstractQmlEnumClass
+class NoValueTestEnum : public ZkAbstractQmlEnumClass
 {
     Q_OBJECT
 public:
@@ -54,12 +54,12 @@ public:
 
 } // namespace
 
-TEST(Q2QmlEnumClass, KeyConversionsBothWays)
+TEST(QmlEnumClass, KeyConversionsBothWays)
 {
-    auto* e = Q2KeyedEnum::instance();
+    auto* e = KeyedTestEnum::instance();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e, Q2KeyedEnum::instance());
-    EXPECT_EQ(e, Q2KeyedEnum::qmlSingleton(nullptr, nullptr));
+    EXPECT_EQ(e, KeyedTestEnum::instance());
+    EXPECT_EQ(e, KeyedTestEnum::qmlSingleton(nullptr, nullptr));
     EXPECT_EQ(QJSEngine::objectOwnership(e), QJSEngine::CppOwnership);
 
     struct Case {
@@ -88,10 +88,10 @@ TEST(Q2QmlEnumClass, KeyConversionsBothWays)
 
     EXPECT_EQ(e->allKeys(), (QStringList{"A", "B", "C", "NEG"}));
     EXPECT_EQ(e->allValuesAsString(), (QStringList{"A", "B", "C", "NEG"}));
-    EXPECT_EQ(Q2KeyedEnum::allValues(),
-              (QList<Q2KeyedEnum::Value>{Q2KeyedEnum::A, Q2KeyedEnum::B, Q2KeyedEnum::C, Q2KeyedEnum::NEG}));
+    EXPECT_EQ(KeyedTestEnum::allValues(),
+              (QList<KeyedTestEnum::Value>{KeyedTestEnum::A, KeyedTestEnum::B, KeyedTestEnum::C, KeyedTestEnum::NEG}));
 
-    EXPECT_GE(Q2KeyedEnum::staticMetaObject.indexOfMethod("allValues()"), 0);
+    EXPECT_GE(KeyedTestEnum::staticMetaObject.indexOfMethod("allValues()"), 0);
 
     // A class that keeps the base enumToString matches keys.
     bool ok = false;
@@ -99,18 +99,18 @@ TEST(Q2QmlEnumClass, KeyConversionsBothWays)
     EXPECT_TRUE(ok);
 }
 
-TEST(Q2QmlEnumClass, WarningNamesTheConcreteClass)
+TEST(QmlEnumClass, WarningNamesTheConcreteClass)
 {
     ZkLogCapture log;
-    EXPECT_EQ(Q2KeyedEnum::instance()->enumFromKey("x"), -1);
+    EXPECT_EQ(KeyedTestEnum::instance()->enumFromKey("x"), -1);
     ASSERT_EQ(log.entries().size(), 1);
     EXPECT_EQ(log.entries()[0].type, QtWarningMsg);
-    EXPECT_EQ(log.entries()[0].text, "Q2KeyedEnum ::enumFromKey warning: key ' \"x\" ' does not exist");
+    EXPECT_EQ(log.entries()[0].text, "KeyedTestEnum ::enumFromKey warning: key ' \"x\" ' does not exist");
 }
 
-TEST(Q2QmlEnumClass, DisplayStringsOfAnOverridingClass)
+TEST(QmlEnumClass, DisplayStringsOfAnOverridingClass)
 {
-    auto* labelled = Q2LabelledEnum::instance();
+    auto* labelled = LabelledTestEnum::instance();
     EXPECT_EQ(labelled->allValuesAsString(), (QStringList{"First one", "Later", "Later"}));
     EXPECT_EQ(labelled->allStrings(), labelled->allValuesAsString());
     EXPECT_EQ(labelled->allKeys(), (QStringList{"FIRST", "SECOND", "THIRD"}));
@@ -135,20 +135,20 @@ TEST(Q2QmlEnumClass, DisplayStringsOfAnOverridingClass)
     }
 
     // The cached enumerator index is shared, the enumerator is the called class's own.
-    EXPECT_EQ(Q2KeyedEnum::instance()->enumFromString("B"), 5);
+    EXPECT_EQ(KeyedTestEnum::instance()->enumFromString("B"), 5);
     EXPECT_EQ(labelled->enumFromKey("SECOND"), 20);
-    EXPECT_EQ(Q2KeyedEnum::instance()->enumFromKey("C"), 2);
+    EXPECT_EQ(KeyedTestEnum::instance()->enumFromKey("C"), 2);
 
     // Reachable by name through the meta-object, as the enum list model looks it up.
-    EXPECT_GE(Q2LabelledEnum::staticMetaObject.indexOfMethod("enumToString(int)"), 0);
+    EXPECT_GE(LabelledTestEnum::staticMetaObject.indexOfMethod("enumToString(int)"), 0);
     QString viaMeta;
     ASSERT_TRUE(QMetaObject::invokeMethod(labelled, "enumToString", Q_RETURN_ARG(QString, viaMeta), Q_ARG(int, 10)));
     EXPECT_EQ(viaMeta, "First one");
 }
 
-TEST(Q2QmlEnumClass, ClassWithoutValueEnumeratorFailsQuietly)
+TEST(QmlEnumClass, ClassWithoutValueEnumeratorFailsQuietly)
 {
-    Q2NoValueEnum broken;
+    NoValueTestEnum broken;
     ZkLogCapture log;
     bool ok = true;
     EXPECT_EQ(broken.enumFromKey("A", &ok), -1);
@@ -161,29 +161,29 @@ TEST(Q2QmlEnumClass, ClassWithoutValueEnumeratorFailsQuietly)
     EXPECT_EQ(broken.enumToKey(0), QString());
     EXPECT_TRUE(log.entries().isEmpty());
     // Other wrappers keep working afterwards.
-    EXPECT_EQ(Q2KeyedEnum::instance()->enumFromKey("B"), 5);
+    EXPECT_EQ(KeyedTestEnum::instance()->enumFromKey("B"), 5);
 }
 
-TEST(Q2QmlEnumClass, DestroyedSingletonIsNotHandedOut)
+TEST(QmlEnumClass, DestroyedSingletonIsNotHandedOut)
 {
     // Simulates exit-time destruction through the flag the destructor sets.
-    Q2LabelledEnum::getOrSetDestroyedFlag(true, true);
+    LabelledTestEnum::getOrSetDestroyedFlag(true, true);
     {
         ZkLogCapture log;
-        EXPECT_EQ(Q2LabelledEnum::qmlSingleton(nullptr, nullptr), nullptr);
-        EXPECT_EQ(Q2LabelledEnum::instance(), nullptr);
-        EXPECT_EQ(log.count("Trying to access destroyed singleton Q2LabelledEnum"), 2);
+        EXPECT_EQ(LabelledTestEnum::qmlSingleton(nullptr, nullptr), nullptr);
+        EXPECT_EQ(LabelledTestEnum::instance(), nullptr);
+        EXPECT_EQ(log.count("Trying to access destroyed singleton LabelledTestEnum"), 2);
     }
-    Q2LabelledEnum::getOrSetDestroyedFlag(true, false);
-    EXPECT_NE(Q2LabelledEnum::instance(), nullptr);
+    LabelledTestEnum::getOrSetDestroyedFlag(true, false);
+    EXPECT_NE(LabelledTestEnum::instance(), nullptr);
 
     // A destructor sets the flag, a constructor clears it.
     {
-        Q2KeyedEnum local;
-        EXPECT_FALSE(Q2KeyedEnum::getOrSetDestroyedFlag());
+        KeyedTestEnum local;
+        EXPECT_FALSE(KeyedTestEnum::getOrSetDestroyedFlag());
     }
-    EXPECT_TRUE(Q2KeyedEnum::getOrSetDestroyedFlag());
-    Q2KeyedEnum::getOrSetDestroyedFlag(true, false);
+    EXPECT_TRUE(KeyedTestEnum::getOrSetDestroyedFlag());
+    KeyedTestEnum::getOrSetDestroyedFlag(true, false);
 }
 
-#include "q2_enum_test.moc"
+#include "qml_enum_class_test.moc"

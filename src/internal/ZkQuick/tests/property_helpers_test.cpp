@@ -12,7 +12,7 @@
 namespace {
 
 // Reaches the protected setters of the read-only kinds, as a derived class would.
-class Q2ReadonlyWriter : public ZkQmlPropertiesTestClass
+class ReadonlyWriter : public ZkQmlPropertiesTestClass
 {
 public:
     using ZkQmlPropertiesTestClass::setqt5_myReadonlyObject_signal_value;
@@ -29,7 +29,7 @@ int ownCount(const QMetaObject& meta, QMetaMethod::MethodType type)
 
 } // namespace
 
-TEST(Q2Properties, GeneratedMembers)
+TEST(PropertyHelpers, GeneratedMembers)
 {
     const QMetaObject& qml = ZkQmlPropertiesTestClass::staticMetaObject;
     EXPECT_EQ(qml.propertyCount() - qml.propertyOffset(), 53);
@@ -68,7 +68,7 @@ TEST(Q2Properties, GeneratedMembers)
     EXPECT_EQ(object.qt5_myReadonlyInt(), 0);
 }
 
-TEST(Q2Properties, SettersCompareBeforeEmitting)
+TEST(PropertyHelpers, SettersCompareBeforeEmitting)
 {
     ZkQmlPropertiesTestClass object;
     QSignalSpy intSpy(&object, &ZkQmlPropertiesTestClass::qt5_myIntChanged);
@@ -101,7 +101,7 @@ TEST(Q2Properties, SettersCompareBeforeEmitting)
     EXPECT_EQ(customSpy.count(), 0);
 }
 
-TEST(Q2Properties, ObjectValuesFollowDestruction)
+TEST(PropertyHelpers, ObjectValuesFollowDestruction)
 {
     ZkQmlPropertiesTestClass object;
     QSignalSpy spy(&object, &ZkQmlPropertiesTestClass::qt5_myObject_signal_valueChanged);
@@ -126,7 +126,7 @@ TEST(Q2Properties, ObjectValuesFollowDestruction)
     EXPECT_EQ(plainSpy.count(), 3);
 
     // Read-only kinds follow their objects too.
-    Q2ReadonlyWriter writer;
+    ReadonlyWriter writer;
     auto c = std::make_unique<QObject>();
     writer.setqt5_myReadonlyObject_signal_value(c.get());
     c.reset();

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* CONTEXT = "Q2Context";
+constexpr const char* CONTEXT = "TranslatorTestContext";
 constexpr const char* SOURCE = "Hello";
 
 // Writes a minimal compiled translation file (.qm) translating SOURCE in CONTEXT into
@@ -88,7 +88,7 @@ QString hello()
 }
 
 // The process-wide translator, emptied before and after each test.
-class Q2DynamicTranslator : public ::testing::Test
+class DynamicTranslator : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -105,7 +105,7 @@ protected:
 
 } // namespace
 
-TEST_F(Q2DynamicTranslator, DirectoryScanAndSwitching)
+TEST_F(DynamicTranslator, DirectoryScanAndSwitching)
 {
     writeQm(path("app_fr.qm"), "Bonjour");
     writeQm(path("app_pt_BR.qm"), "Ol\u00e1");
@@ -149,7 +149,7 @@ TEST_F(Q2DynamicTranslator, DirectoryScanAndSwitching)
     }
 }
 
-TEST_F(Q2DynamicTranslator, RegistrationDetails)
+TEST_F(DynamicTranslator, RegistrationDetails)
 {
     ZkLogCapture log;
     translator()->loadAllTranslationFiles(path("missing"), "app");
@@ -184,7 +184,7 @@ TEST_F(Q2DynamicTranslator, RegistrationDetails)
     EXPECT_EQ(changed.count(), 0); // already empty: no signal
 }
 
-TEST_F(Q2DynamicTranslator, LanguageFromLocale)
+TEST_F(DynamicTranslator, LanguageFromLocale)
 {
     writeQm(path("fr.qm"), "Bonjour");
     writeQm(path("en.qm"), "Hi");
@@ -218,19 +218,19 @@ TEST_F(Q2DynamicTranslator, LanguageFromLocale)
     }
 }
 
-TEST_F(Q2DynamicTranslator, RetranslatesTheRecordedEngine)
+TEST_F(DynamicTranslator, RetranslatesTheRecordedEngine)
 {
     ZkLogCapture log;
     writeQm(path("fr.qm"), "Bonjour");
     translator()->loadTranslationFile(path("fr.qm"), "fr");
-    qmlRegisterType<QObject>("Q2Tr", 1, 0, "Obj");
+    qmlRegisterType<QObject>("DynamicTranslatorTest", 1, 0, "Obj");
 
     auto engine = std::make_unique<QQmlEngine>();
     QSignalSpy engineSpy(translator(), &ZkDynamicTranslator::qmlEngineChanged);
     EXPECT_EQ(ZkDynamicTranslator::qmlSingleton(engine.get(), nullptr), translator());
     EXPECT_EQ(engineSpy.count(), 1);
     QQmlComponent component(engine.get());
-    component.setData("import Q2Tr\nObj { property string text: qsTranslate(\"Q2Context\", \"Hello\") }", QUrl());
+    component.setData("import DynamicTranslatorTest\nObj { property string text: qsTranslate(\"TranslatorTestContext\", \"Hello\") }", QUrl());
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << component.errorString().toStdString();
     EXPECT_EQ(root->property("text"), "Hello");

@@ -8,7 +8,7 @@
 #include "base/ZkConcatenateListsProxyModel.h"
 #include "base/ZkCustomItemListModel.h"
 #include "base/ZkLambdaSortFilterProxyModel.h"
-#include "q1_test_items.h"
+#include "test_items.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ZkQuickTestSupport.h"
 #include "base/ZkCustomItemListModel.h"
 #include "base/ZkQmlSortFilterProxyModel.h"
-#include "q1_test_items.h"
+#include "test_items.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class QmlSortFilterProxyTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        qmlRegisterType<ZkQmlSortFilterProxyModel>("ZkQuickTest", 1, 0, "ZkSortFilterProxyModel");
+        qmlRegisterType<ZkQmlSortFilterProxyModel>("QmlSortFilterProxyTest", 1, 0, "ZkSortFilterProxyModel");
     }
 
     void SetUp() override
@@ -36,7 +36,7 @@ protected:
     ZkQmlSortFilterProxyModel* create(const QString& body)
     {
         QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQml\nimport ZkQuickTest\nZkSortFilterProxyModel { id: proxy\n"
+        component.setData(QStringLiteral("import QtQml\nimport QmlSortFilterProxyTest\nZkSortFilterProxyModel { id: proxy\n"
                                          "property int threshold: 0\nsourceModel: listSource\n%1\n}")
                               .arg(body)
                               .toUtf8(),

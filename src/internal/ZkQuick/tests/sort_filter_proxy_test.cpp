@@ -9,7 +9,7 @@
 #include "base/ZkCustomItemListModel.h"
 #include "base/ZkLambdaSortFilterProxyModel.h"
 #include "base/ZkSortFilterProxyModel.h"
-#include "q1_test_items.h"
+#include "test_items.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "ZkQuickTestSupport.h"
 #include "base/ZkCustomItemListModel.h"
-#include "q1_test_items.h"
+#include "test_items.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "base/ZkCustomItemListModel.h"
 #include "base/ZkItemModelIterators.h"
-#include "q1_test_items.h"
+#include "test_items.h"
 
 namespace {
 

@@ -41,7 +41,7 @@ constexpr int STEP = 50;
 
 } // namespace
 
-TEST(Q2Debounce, EdgesOfABurst)
+TEST(Debounce, EdgesOfABurst)
 {
     struct Case {
         ZkUpdateBehavior::Value behavior;
@@ -62,7 +62,7 @@ TEST(Q2Debounce, EdgesOfABurst)
     }
 }
 
-TEST(Q2Debounce, IsolatedChangeAndQuietPeriod)
+TEST(Debounce, IsolatedChangeAndQuietPeriod)
 {
     Probe<ZkDebounce> p(DELAY, ZkUpdateBehavior::LEADING_AND_TRAILING);
     p.limiter.setinputValue(7);
@@ -87,7 +87,7 @@ TEST(Q2Debounce, IsolatedChangeAndQuietPeriod)
     EXPECT_EQ(p.seen.last(), 10);
 }
 
-TEST(Q2Debounce, InputBeforeCompletionIsOnlyStored)
+TEST(Debounce, InputBeforeCompletionIsOnlyStored)
 {
     ZkDebounce d;
     QSignalSpy out(&d, &ZkDebounce::outputValueChanged);
@@ -108,7 +108,7 @@ TEST(Q2Debounce, InputBeforeCompletionIsOnlyStored)
     EXPECT_EQ(delaySpy.count(), 1);
 }
 
-TEST(Q2Throttle, SteadyStreamGetsOneOutputPerDelay)
+TEST(Throttle, SteadyStreamGetsOneOutputPerDelay)
 {
     Probe<ZkThrottle> p(LONG_DELAY, ZkUpdateBehavior::LEADING_AND_TRAILING);
     QTest::qWait(LONG_DELAY + 10);
@@ -125,7 +125,7 @@ TEST(Q2Throttle, SteadyStreamGetsOneOutputPerDelay)
     EXPECT_EQ(p.seen.last(), 6);
 }
 
-TEST(Q2Throttle, ChangeRightAfterCompletionWaits)
+TEST(Throttle, ChangeRightAfterCompletionWaits)
 {
     struct Case {
         ZkUpdateBehavior::Value behavior;
@@ -146,7 +146,7 @@ TEST(Q2Throttle, ChangeRightAfterCompletionWaits)
     }
 }
 
-TEST(Q2Throttle, LeadingDropsChangesWithinTheDelay)
+TEST(Throttle, LeadingDropsChangesWithinTheDelay)
 {
     Probe<ZkThrottle> p(DELAY, ZkUpdateBehavior::LEADING);
     QTest::qWait(DELAY + 10);
@@ -158,7 +158,7 @@ TEST(Q2Throttle, LeadingDropsChangesWithinTheDelay)
     EXPECT_EQ(p.seen, (QVariantList{0, 1, 3}));
 }
 
-TEST(Q2Throttle, ZeroDelayFiresOnTheNextLoopTurn)
+TEST(Throttle, ZeroDelayFiresOnTheNextLoopTurn)
 {
     Probe<ZkThrottle> p(0, ZkUpdateBehavior::TRAILING);
     p.burst({1, 2});
@@ -168,15 +168,15 @@ TEST(Q2Throttle, ZeroDelayFiresOnTheNextLoopTurn)
     EXPECT_EQ(p.seen, (QVariantList{0, 2}));
 }
 
-TEST(Q2Throttle, DeclaredInQml)
+TEST(Throttle, DeclaredInQml)
 {
-    qmlRegisterType<ZkDebounce>("Q2Test", 1, 0, "ZkDebounce");
-    qmlRegisterType<ZkThrottle>("Q2Test", 1, 0, "ZkThrottle");
-    qmlRegisterSingletonType<ZkUpdateBehavior>("Q2Test", 1, 0, "ZkUpdateBehavior", &ZkUpdateBehavior::qmlSingleton);
+    qmlRegisterType<ZkDebounce>("RateLimiterTest", 1, 0, "ZkDebounce");
+    qmlRegisterType<ZkThrottle>("RateLimiterTest", 1, 0, "ZkThrottle");
+    qmlRegisterSingletonType<ZkUpdateBehavior>("RateLimiterTest", 1, 0, "ZkUpdateBehavior", &ZkUpdateBehavior::qmlSingleton);
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(R"(
-        import Q2Test
+        import RateLimiterTest
         ZkDebounce {
             property int source: 4
             property var last: outputValue
