@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <Qt>
 #include <QtGlobal>
 
 // Time since the application started and the accumulated time during which it was active,
