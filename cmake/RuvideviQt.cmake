@@ -9,18 +9,26 @@ set(RUVIDEVI_EDITOR_OUTPUT_DIR ${RUVIDEVI_RUNTIME_OUTPUT_DIR})
 set(RUVIDEVI_EDITOR_INSTALL_DIR ${RUVIDEVI_INSTALL_PRIVATE_DIR}/bin)
 set(RUVIDEVI_PLUGIN_SUBDIR PlugIns/ruvidevi)
 
-# ruvidevi_qt_setup(<target> [PCH_FROM <target>])
-# What every Qt target of the project gets: moc run by CMake (AUTOMOC) and the compile-time
-# measures for Qt code: precompiled headers of the Qt modules the target links (RuvideviQtPch.h),
-# or, with PCH_FROM, those of another target with the same Qt modules and compile options (a test
-# program of a library, for instance), which saves compiling them once more.
+option(RUVIDEVI_QT_UNITY "Unity builds of the Qt targets (see ruvidevi_qt_setup)" ON)
+
+# ruvidevi_qt_setup(<target>)
+# What every Qt target of the project gets: moc run by CMake (AUTOMOC), and unity builds
+# (RUVIDEVI_QT_UNITY, on by default): the target's sources are compiled 8 to a translation unit.
+# Measured on the toolkit and its tests (28 sources, cold, two jobs, no compiler cache), that
+# takes 2.5 times less compile time than one source per unit; precompiled Qt headers saved
+# nothing there (the compilers spend their time on templates and inline code, not on parsing),
+# so there are none. Sources of one batch share one unit: names at file scope, in an anonymous
+# namespace included, must differ between the sources of a target (GCC's warning about test
+# fixtures in anonymous namespaces, which unity builds cause, is off for these targets).
+# A source that cannot share its unit gets set_source_files_properties(<file> PROPERTIES
+# SKIP_UNITY_BUILD_INCLUSION ON).
 function(ruvidevi_qt_setup target)
-  cmake_parse_arguments(ARG "" "PCH_FROM" "" ${ARGN})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
-  if(ARG_PCH_FROM)
-    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH_FROM})
-  else()
-    target_precompile_headers(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RuvideviQtPch.h)
+  if(RUVIDEVI_QT_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
