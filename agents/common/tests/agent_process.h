@@ -102,9 +102,10 @@ public:
             close(fd);
     }
 
-    // Runs `program` with `args`; standard input is a pipe (see writeLine, closeInput).
+    // Runs `program` with `args` (in `workingDir` when given); standard input is a pipe (see
+    // writeLine, closeInput).
     void start(const std::string &program, const std::vector<std::string> &args,
-               const EnvChanges &env = {})
+               const EnvChanges &env = {}, const std::string &workingDir = "")
     {
         signal(SIGPIPE, SIG_IGN);
         int in[2], out[2], err[2];
@@ -120,6 +121,8 @@ public:
                 else
                     unsetenv(name.c_str());
             }
+            if (!workingDir.empty() && chdir(workingDir.c_str()) != 0)
+                _exit(126);
             // the test process blocks no signal for its children
             sigset_t none;
             sigemptyset(&none);
@@ -301,10 +304,11 @@ struct RunResult {
     std::string err;
 };
 inline RunResult runProgram(const std::string &program, const std::vector<std::string> &args,
-                            const EnvChanges &env = {}, std::chrono::milliseconds timeout = 20s)
+                            const EnvChanges &env = {}, std::chrono::milliseconds timeout = 20s,
+                            const std::string &workingDir = "")
 {
     AgentProcess process;
-    process.start(program, args, env);
+    process.start(program, args, env, workingDir);
     process.closeInput();
     RunResult result;
     std::optional<int> status = process.waitExit(timeout);

@@ -68,7 +68,9 @@ TEST_F(FrameRun, OptionsAndExitStatuses)
 
 TEST_F(FrameRun, CertificatePathWithTildeWithoutHome)
 {
-    RunResult r = runProgram(kAgent, {"--ombCert", "~/agent.cert", "--device", "lo"}, {{"HOME", std::nullopt}});
+    // (in a folder of the test's own: without HOME the library's log may land in "./~/")
+    RunResult r = runProgram(kAgent, {"--ombCert", "~/agent.cert", "--device", "lo"}, {{"HOME", std::nullopt}}, 20s,
+                             home.path());
     EXPECT_EQ(r.status, 255);
     EXPECT_NE(r.err.find("resolveUserPathIn;could not find path for home directory"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Could not find Ruvidevi certificate file '~/agent.cert': exiting"), std::string::npos);
