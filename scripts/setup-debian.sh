@@ -19,6 +19,8 @@ PACKAGES=(
   qml6-module-qttest libgl-dev
   # editor framework: SVG painting of exports, libgit2 held for the framework's lifetime
   qt6-svg-dev libgit2-dev
+  # pixel tests of the toolkit's scene-graph shapes: a virtual X server with Mesa's software OpenGL
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # SysML grammar
   antlr4 libantlr4-runtime-dev default-jre-headless
   # command-line agents: MQTT bridge (client, and a broker with its clients for the tests),
