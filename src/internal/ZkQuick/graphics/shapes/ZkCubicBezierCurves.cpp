@@ -1,0 +1,671 @@
+#include "ZkCubicBezierCurves.h"
+
+#include "ZkRectangle.h"
+#include "graphics/ZkGraphicsHelpers.h"
+
+#include <QPainterPathStroker>
+#include <QVector2D>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kEpsilon = 1e-12;
+using TH = ZkTriangulationHelpers;
+
+inline QPointF mid(const QPointF& a, const QPointF& b)
+{
+    return (a + b) / 2.0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ZkAbstractCubicBezierCurve
+
+ZkAbstractCubicBezierCurve::ZkAbstractCubicBezierCurve(QQuickItem* parent)
+    : ZkAbstractShape(parent)
+{
+}
+
+void ZkAbstractCubicBezierCurve::setautomaticallyAdjustGeometry(bool value)
+{
+    if (_automaticallyAdjustGeometry == value)
+        return;
+    _automaticallyAdjustGeometry = value;
+    needToUpdateBoundingBox();
+    Q_EMIT automaticallyAdjustGeometryChanged();
+}
+
+void ZkAbstractCubicBezierCurve::_emitPointSignals(int index, int first)
+{
+    using Signal = void (ZkAbstractCubicBezierCurve::*)();
+    static const Signal point[4] = {&ZkAbstractCubicBezierCurve::firstPointChanged,
+                                    &ZkAbstractCubicBezierCurve::firstControlPointChanged,
+                                    &ZkAbstractCubicBezierCurve::secondControlPointChanged,
+                                    &ZkAbstractCubicBezierCurve::secondPointChanged};
+    static const Signal xs[4] = {&ZkAbstractCubicBezierCurve::firstPointXChanged,
+                                 &ZkAbstractCubicBezierCurve::firstControlPointXChanged,
+                                 &ZkAbstractCubicBezierCurve::secondControlPointXChanged,
+                                 &ZkAbstractCubicBezierCurve::secondPointXChanged};
+    static const Signal ys[4] = {&ZkAbstractCubicBezierCurve::firstPointYChanged,
+                                 &ZkAbstractCubicBezierCurve::firstControlPointYChanged,
+                                 &ZkAbstractCubicBezierCurve::secondControlPointYChanged,
+                                 &ZkAbstractCubicBezierCurve::secondPointYChanged};
+    static const Signal adjusted[4] = {&ZkAbstractCubicBezierCurve::adjustedFirstPointChanged,
+                                       &ZkAbstractCubicBezierCurve::adjustedFirstControlPointChanged,
+                                       &ZkAbstractCubicBezierCurve::adjustedSecondControlPointChanged,
+                                       &ZkAbstractCubicBezierCurve::adjustedSecondPointChanged};
+    // first: 0 the whole point changed, 1 its x, 2 its y
+    if (first == 0) {
+        Q_EMIT(this->*point[index])();
+        Q_EMIT(this->*xs[index])();
+        Q_EMIT(this->*ys[index])();
+    } else {
+        Q_EMIT(this->*(first == 1 ? xs : ys)[index])();
+        Q_EMIT(this->*point[index])();
+    }
+    Q_EMIT(this->*adjusted[index])();
+}
+
+void ZkAbstractCubicBezierCurve::_setPoint(int index, const QPointF& p)
+{
+    if (_points[index] == p)
+        return;
+    _points[index] = p;
+    needToUpdateBoundingBox();
+    _emitPointSignals(index, 0);
+}
+
+void ZkAbstractCubicBezierCurve::_setCoordinate(int index, bool x, double value)
+{
+    double& stored = x ? _points[index].rx() : _points[index].ry();
+    if (qFuzzyCompare(stored, value))
+        return;
+    stored = value;
+    needToUpdateBoundingBox();
+    _emitPointSignals(index, x ? 1 : 2);
+}
+
+void ZkAbstractCubicBezierCurve::sethitTestAreaMargin(double margin)
+{
+    margin = std::max(margin, 0.0);
+    if (qFuzzyCompare(_hitTestAreaMargin, margin))
+        return;
+    _hitTestAreaMargin = margin;
+    needToUpdateBoundingBox();
+    Q_EMIT hitTestAreaMarginChanged();
+}
+
+void ZkAbstractCubicBezierCurve::setoriginOffset(const QPointF& offset)
+{
+    if (_originOffset == offset)
+        return;
+    _originOffset = offset;
+    Q_EMIT originOffsetChanged();
+    Q_EMIT adjustedFirstPointChanged();
+    Q_EMIT adjustedFirstControlPointChanged();
+    Q_EMIT adjustedSecondControlPointChanged();
+    Q_EMIT adjustedSecondPointChanged();
+}
+
+void ZkAbstractCubicBezierCurve::needToUpdateBoundingBox()
+{
+    if (_automaticallyAdjustGeometry) {
+        const QRectF raw = _computeRawBoundingBox();
+        const double m = _computeBoundingBoxMargin();
+        setoriginOffset(QPointF(raw.x() - m, raw.y() - m));
+        setX(raw.x() - m);
+        setY(raw.y() - m);
+        setWidth(raw.width() + 2 * m);
+        setHeight(raw.height() + 2 * m);
+    } else {
+        setoriginOffset(QPointF(0, 0));
+    }
+    needToComputeVertices();
+}
+
+QRectF ZkAbstractCubicBezierCurve::_computeBoundingBox() const
+{
+    const QRectF raw = _computeRawBoundingBox();
+    const double m = _computeBoundingBoxMargin();
+    return QRectF(raw.x() - m, raw.y() - m, raw.width() + 2 * m, raw.height() + 2 * m);
+}
+
+QRectF ZkAbstractCubicBezierCurve::_computeRawBoundingBox() const
+{
+    const QPointF& p0 = _points[0];
+    const QPointF& c1 = _points[1];
+    const QPointF& c2 = _points[2];
+    const QPointF& p1 = _points[3];
+    if (p0 == c1 && c1 == c2 && c2 == p1)
+        return QRectF(p0, QSizeF(0, 0));
+    const QPointF m01 = mid(p0, c1), m12 = mid(c1, c2), m23 = mid(c2, p1);
+    const QPointF n0 = mid(m01, m12), n1 = mid(m12, m23), o = mid(n0, n1);
+    const QPointF a1 = mid(p0, m01), a2 = mid(m01, n0), a3 = mid(n0, o);
+    const QPointF b1 = mid(a1, a2), b2 = mid(a2, a3);
+    const QPointF cc1 = mid(o, n1), cc2 = mid(n1, m23), cc3 = mid(m23, p1);
+    const QPointF d1 = mid(cc1, cc2), d2 = mid(cc2, cc3);
+    const QPointF all[] = {p0, a1, b1, b2, a3, cc1, d1, d2, cc3, p1};
+    double left = p0.x(), right = p0.x(), top = p0.y(), bottom = p0.y();
+    for (const QPointF& p : all) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+std::pair<QPointF, QPointF> ZkAbstractCubicBezierCurve::_computePointAndNormalAt(double t, const QPointF& p0,
+                                                                                 const QPointF& c1,
+                                                                                 const QPointF& c2,
+                                                                                 const QPointF& p1) const
+{
+    t = std::clamp(t, 0.0, 1.0);
+    const double u = 1 - t;
+    const QPointF point = u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p1;
+    const QPointF tangent =
+        -3 * u * u * p0 + 3 * (u * u - 2 * t * u) * c1 + 3 * (2 * t * u - t * t) * c2 + 3 * t * t * p1;
+    if (std::abs(tangent.x()) + std::abs(tangent.y()) <= kEpsilon)
+        return {point, QPointF(0, 0)};
+    const QVector2D n = QVector2D(float(tangent.y()), float(-tangent.x())).normalized();
+    return {point, QPointF(double(n.x()), double(n.y()))};
+}
+
+void ZkAbstractCubicBezierCurve::_curvePoints(QPointF& p0, QPointF& c1, QPointF& c2, QPointF& p1) const
+{
+    const QPointF offset = _automaticallyAdjustGeometry ? _originOffset : QPointF(0, 0);
+    p0 = _points[0] - offset;
+    c1 = _points[1] - offset;
+    c2 = _points[2] - offset;
+    p1 = _points[3] - offset;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZkAbstractSimpleCubicBezierCurve
+
+ZkAbstractSimpleCubicBezierCurve::ZkAbstractSimpleCubicBezierCurve(QQuickItem* parent)
+    : ZkAbstractCubicBezierCurve(parent)
+{
+}
+
+void ZkAbstractSimpleCubicBezierCurve::setvalue(double value)
+{
+    value = std::clamp(value, 0.0, 1.0);
+    if (qFuzzyCompare(_value, value))
+        return;
+    _value = value;
+    needToComputeVertices();
+    Q_EMIT valueChanged();
+}
+
+void ZkAbstractSimpleCubicBezierCurve::setstrokeWidth(double width)
+{
+    width = std::max(width, 0.0);
+    if (qFuzzyCompare(_strokeWidth, width))
+        return;
+    _strokeWidth = width;
+    needToUpdateBoundingBox();
+    Q_EMIT strokeWidthChanged();
+}
+
+void ZkAbstractSimpleCubicBezierCurve::setstrokeLineCap(Qt::PenCapStyle cap)
+{
+    if (_strokeLineCap == cap)
+        return;
+    _strokeLineCap = cap;
+    needToComputeVertices();
+    Q_EMIT strokeLineCapChanged();
+}
+
+void ZkAbstractSimpleCubicBezierCurve::setstrokeDashArray(const QString& dashArray)
+{
+    const QString trimmed = dashArray.trimmed();
+    if (_strokeDashArray == trimmed)
+        return;
+    _strokeDashArray = trimmed;
+    if (std::abs(_strokeWidth) > kEpsilon)
+        needToComputeVertices();
+    Q_EMIT strokeDashArrayChanged();
+}
+
+void ZkAbstractSimpleCubicBezierCurve::setstrokeDashOffset(double offset)
+{
+    if (qFuzzyCompare(_strokeDashOffset, offset))
+        return;
+    _strokeDashOffset = offset;
+    if (!_strokeDashArray.isEmpty() && std::abs(_strokeWidth) > kEpsilon)
+        needToComputeVertices();
+    Q_EMIT strokeDashOffsetChanged();
+}
+
+void ZkAbstractSimpleCubicBezierCurve::setfuzzyColor(const QColor& color)
+{
+    if (_fuzzyColor == color)
+        return;
+    _fuzzyColor = color;
+    updateGeometryNodes();
+    update();
+    Q_EMIT fuzzyColorChanged();
+}
+
+void ZkAbstractSimpleCubicBezierCurve::setfuzzyRadius(double radius)
+{
+    if (qFuzzyCompare(_fuzzyRadius, radius))
+        return;
+    _fuzzyRadius = radius;
+    needToUpdateBoundingBox();
+    Q_EMIT fuzzyRadiusChanged();
+}
+
+void ZkAbstractSimpleCubicBezierCurve::settriangulationScaleFactor(double factor)
+{
+    factor = std::max(factor, 0.1);
+    if (qFuzzyCompare(_triangulationScaleFactor, factor))
+        return;
+    _triangulationScaleFactor = factor;
+    needToComputeVertices();
+    Q_EMIT triangulationScaleFactorChanged();
+}
+
+double ZkAbstractSimpleCubicBezierCurve::_computeBoundingBoxMargin() const
+{
+    return std::max(hitTestAreaMargin(), _fuzzyRadius) + _strokeWidth / 2 + 1;
+}
+
+void ZkAbstractSimpleCubicBezierCurve::_computeVertices()
+{
+    _strokeTriangleSet = QTriangleSet();
+    _lastTriangulationScaleFactor = _triangulationScaleFactor;
+    _strokeAntialiasingVertices.clear();
+    _fuzzyVertices.clear();
+    _path = QPainterPath();
+    if (!(_fuzzyRadius > 0) && std::abs(_strokeWidth) <= kEpsilon)
+        return;
+
+    QPointF p0, c1, c2, p1;
+    _curvePoints(p0, c1, c2, p1);
+    QPainterPath centre;
+    centre.moveTo(p0);
+    if (qFuzzyCompare(_value, 1.0)) {
+        centre.cubicTo(c1, c2, p1);
+    } else if (std::abs(_value) > kEpsilon) {
+        QPainterPath full;
+        full.moveTo(p0);
+        full.cubicTo(c1, c2, p1);
+        const double length = full.length();
+        const qint64 k = TH::boundedCount(std::ceil(length * _value * 0.25));
+        const int n = TH::capSegmentCount(k >= 5 ? k : 4, "Bezier curve");
+        for (int i = 1; i <= n; ++i)
+            centre.lineTo(full.pointAtPercent(std::min(1.0, i * _value / n)));
+    }
+
+    QPainterPathStroker hitStroker;
+    hitStroker.setWidth(_strokeWidth + 2 * hitTestAreaMargin());
+    hitStroker.setCapStyle(_strokeLineCap);
+    hitStroker.setJoinStyle(Qt::RoundJoin);
+    _path = hitStroker.createStroke(centre);
+
+    const double r = _fuzzyRadius >= 0 ? _fuzzyRadius : std::max(_fuzzyRadius, -_strokeWidth / 2);
+
+    // Dash lengths are measured in stroke widths: without a width there is no pattern to scale,
+    // and dashes without a positive length draw nothing, so both fall back to a solid stroke.
+    QList<double> dashes;
+    if (!_strokeDashArray.isEmpty() && std::abs(_strokeWidth) > kEpsilon) {
+        dashes = ZkGraphicsHelpers::parseNumbersList(_strokeDashArray);
+        double total = 0;
+        for (double& d : dashes) {
+            total += std::max(d, 0.0);
+            d /= _strokeWidth;
+        }
+        if (!(total > kEpsilon))
+            dashes.clear();
+        if (dashes.size() % 2 == 1)
+            dashes.append(QList<double>(dashes));
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(_strokeWidth);
+    stroker.setCapStyle(_strokeLineCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    if (!dashes.isEmpty()) {
+        stroker.setDashPattern(dashes);
+        stroker.setDashOffset(_strokeDashOffset);
+    }
+    const QPainterPath outline = stroker.createStroke(centre);
+    const double s = _triangulationScaleFactor;
+    // Triangulated with 32-bit indices allowed: the painting narrows them to 16-bit when the
+    // vertices fit, and switches its geometry to 32-bit indices otherwise.
+    QList<QPolygonF> contours;
+    if (!dashes.isEmpty()) {
+        _strokeTriangleSet = qTriangulate(outline, QTransform::fromScale(s, s), _triangulationLevelOfDetail, true);
+        contours = outline.toSubpathPolygons(QTransform());
+    } else {
+        const QPolygonF polygon = outline.toFillPolygon(QTransform());
+        QPainterPath fill;
+        fill.addPolygon(polygon);
+        fill.setFillRule(Qt::WindingFill);
+        _strokeTriangleSet = qTriangulate(fill, QTransform::fromScale(s, s), _triangulationLevelOfDetail, true);
+        contours.append(polygon);
+    }
+    for (const QPolygonF& polygon : std::as_const(contours)) {
+        const QList<QPointF> contour(polygon.begin(), polygon.end());
+        if (std::abs(r) > kEpsilon) {
+            if (_fuzzyRadius >= 0)
+                _fuzzyVertices.append(TH::computeVerticesForExteriorOffsetContour(contour, _fuzzyRadius, true));
+            else
+                _fuzzyVertices.append(TH::computeVerticesForInteriorOffsetContour(contour, -r, true));
+        }
+        if (antialiasing()) {
+            _strokeAntialiasingVertices.append(
+                TH::computeVerticesForExteriorOffsetContour(contour, ANTIALIASING_RADIUS, true));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZkCubicBezierCurve
+
+ZkCubicBezierCurve::ZkCubicBezierCurve(QQuickItem* parent)
+    : ZkAbstractSimpleCubicBezierCurve(parent)
+{
+    _useUnsignedIntIndices = false;
+}
+
+void ZkCubicBezierCurve::setstroke(const QColor& color)
+{
+    if (zkSetFlatColour(this, _stroke, color))
+        Q_EMIT strokeChanged();
+}
+
+QSGNode* ZkCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<ZkQSGFuzzyNode*>(oldNode);
+    if (!node) {
+        node = new ZkQSGFuzzyNode;
+        _needToUpdateMaterials = true;
+        _needToUpdateGeometryNodes = true;
+    } else if (!_needToUpdateMaterials && !_needToUpdateGeometryNodes) {
+        return node;
+    }
+    if (_needToUpdateMaterials) {
+        static_cast<QSGFlatColorMaterial*>(node->_fillNode.material())->setColor(_stroke);
+        node->_fillNode.markDirty(QSGNode::DirtyMaterial);
+        _needToUpdateMaterials = false;
+        _needToUpdateGeometryNodes = true;
+    }
+
+    const bool shown = _stroke.alpha() != 0;
+    const int vertexCount = shown ? int(_strokeTriangleSet.vertices.size() / 2) : 0;
+    const int indexCount = shown ? _strokeTriangleSet.indices.size() : 0;
+    // 16-bit indices address at most 65,536 vertices; beyond that the geometry takes 32-bit ones.
+    const bool wide = _useUnsignedIntIndices || vertexCount > 65536;
+    const int indexType = wide ? QSGGeometry::UnsignedIntType : QSGGeometry::UnsignedShortType;
+    QSGGeometry* g = node->_fillNode.geometry();
+    if (g->indexType() != indexType) {
+        g = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), vertexCount, indexCount, indexType);
+        g->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->_fillNode.setGeometry(g);
+    } else if (g->vertexCount() != vertexCount || g->indexCount() != indexCount) {
+        g->allocate(vertexCount, indexCount);
+    }
+    QSGGeometry::Point2D* v = g->vertexDataAsPoint2D();
+    const bool unscaled = qFuzzyCompare(_lastTriangulationScaleFactor, 1.0);
+    const double inverse = 1.0 / _lastTriangulationScaleFactor;
+    for (int i = 0; i < vertexCount; ++i) {
+        double x = _strokeTriangleSet.vertices[2 * i], y = _strokeTriangleSet.vertices[2 * i + 1];
+        if (!unscaled) {
+            x *= inverse;
+            y *= inverse;
+        }
+        v[i].set(float(x), float(y));
+    }
+    if (indexCount > 0) {
+        const QVertexIndexVector& indices = _strokeTriangleSet.indices;
+        const bool sourceWide = indices.type() == QVertexIndexVector::UnsignedInt;
+        if (sourceWide == wide) {
+            memcpy(g->indexData(), indices.data(), size_t(indexCount) * (wide ? 4 : 2));
+        } else {
+            for (int i = 0; i < indexCount; ++i) {
+                const quint32 index = sourceWide ? static_cast<const quint32*>(indices.data())[i]
+                                                 : static_cast<const quint16*>(indices.data())[i];
+                if (wide)
+                    g->indexDataAsUInt()[i] = index;
+                else
+                    g->indexDataAsUShort()[i] = quint16(index);
+            }
+        }
+    }
+    node->_fillNode.markDirty(QSGNode::DirtyGeometry);
+
+    ZkSGWriter::writeBands(node->_fillAntialiasingNode, {&_strokeAntialiasingVertices}, _stroke,
+                           shown && antialiasing());
+    node->setFuzzyContourIsBelowFill(_fuzzyRadius >= 0);
+    const bool repeat = antialiasing() && _fuzzyRadius < 0 && !_fuzzyVertices.isEmpty();
+    ZkSGWriter::writeBands(node->_fuzzyNode, {&_fuzzyVertices, repeat ? &_strokeAntialiasingVertices : nullptr},
+                           _fuzzyColor, _fuzzyColor.alpha() != 0);
+    _needToUpdateGeometryNodes = false;
+    return node;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZkAbstractTwoStrokesCubicBezierCurve
+
+ZkAbstractTwoStrokesCubicBezierCurve::ZkAbstractTwoStrokesCubicBezierCurve(QQuickItem* parent)
+    : ZkAbstractCubicBezierCurve(parent)
+{
+}
+
+void ZkAbstractTwoStrokesCubicBezierCurve::setstrokeLineCap(Qt::PenCapStyle cap)
+{
+    if (_strokeLineCap == cap)
+        return;
+    _strokeLineCap = cap;
+    needToComputeVertices();
+    Q_EMIT strokeLineCapChanged();
+}
+
+void ZkAbstractTwoStrokesCubicBezierCurve::setstrokeWidth(double width)
+{
+    width = std::max(width, 0.0);
+    if (qFuzzyCompare(_strokeWidth, width))
+        return;
+    _strokeWidth = width;
+    needToUpdateBoundingBox();
+    Q_EMIT strokeWidthChanged();
+}
+
+void ZkAbstractTwoStrokesCubicBezierCurve::setouterStrokeWidth(double width)
+{
+    width = std::max(width, 0.0);
+    if (qFuzzyCompare(_outerStrokeWidth, width))
+        return;
+    _outerStrokeWidth = width;
+    needToUpdateBoundingBox();
+    Q_EMIT outerStrokeWidthChanged();
+}
+
+void ZkAbstractTwoStrokesCubicBezierCurve::settriangulationNumberOfPixelsPerSegment(double pixels)
+{
+    pixels = std::max(pixels, 0.1);
+    if (qFuzzyCompare(_pixelsPerSegment, pixels))
+        return;
+    _pixelsPerSegment = pixels;
+    needToComputeVertices();
+    Q_EMIT triangulationNumberOfPixelsPerSegmentChanged();
+}
+
+void ZkAbstractTwoStrokesCubicBezierCurve::settriangulationMaximumNumberOfSegments(int maximum)
+{
+    maximum = std::max(maximum, 0);
+    if (_maximumSegments == maximum)
+        return;
+    _maximumSegments = maximum;
+    needToComputeVertices();
+    Q_EMIT triangulationMaximumNumberOfSegmentsChanged();
+}
+
+double ZkAbstractTwoStrokesCubicBezierCurve::_computeBoundingBoxMargin() const
+{
+    return _strokeWidth / 2 + _outerStrokeWidth + hitTestAreaMargin() + 1;
+}
+
+void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
+{
+    _strokeVertices.clear();
+    _strokeAntialiasingVertices.clear();
+    _outerStrokeVertices.clear();
+    _outerStrokeAntialiasingVertices.clear();
+    _outerStrokeInnerAntialiasingVertices.clear();
+    _path = QPainterPath();
+    QPointF p0, c1, c2, p1;
+    _curvePoints(p0, c1, c2, p1);
+    const double w = _strokeWidth, W = _outerStrokeWidth;
+    if ((p0 == c1 && c1 == c2 && c2 == p1) || (std::abs(w) <= kEpsilon && std::abs(W) <= kEpsilon))
+        return;
+
+    QPainterPath curve;
+    curve.moveTo(p0);
+    curve.cubicTo(c1, c2, p1);
+    const qint64 d = TH::boundedCount(std::ceil(curve.length() / _pixelsPerSegment));
+    qint64 n = d >= 4 ? d : 3;
+    if (_maximumSegments > 0)
+        n = std::min<qint64>(n, _maximumSegments);
+    const int count = TH::capSegmentCount(n, "two-strokes Bezier curve");
+    const double step = count >= 2 ? 1.0 / count : 1.0;
+    const bool aa = antialiasing();
+    const bool inner = std::abs(w) > kEpsilon;
+    const bool outer = std::abs(W) > kEpsilon;
+
+    struct Section
+    {
+        QPointF ip, im, op, om, fp, fm, gp, gm, hp, hm;
+    };
+    auto section = [&](const QPointF& p, const QPointF& normal) {
+        const QPointF a = (w / 2) * normal, o = W * normal, e = ANTIALIASING_RADIUS * normal;
+        Section s;
+        s.ip = p + a;
+        s.im = p - a;
+        s.op = s.ip + o;
+        s.om = s.im - o;
+        s.fp = s.ip + e;
+        s.fm = s.im - e;
+        s.gp = s.op + e;
+        s.gm = s.om - e;
+        s.hp = s.ip - e;
+        s.hm = s.im + e;
+        return s;
+    };
+    auto band = [](ZkBandVertices& out, const QPointF& farPrevious, const QPointF& nearPrevious,
+                   const QPointF& farCurrent, const QPointF& nearCurrent) {
+        out << ZkBandVertex{farPrevious, true} << ZkBandVertex{nearPrevious, false} << ZkBandVertex{farCurrent, true}
+            << ZkBandVertex{farCurrent, true} << ZkBandVertex{nearCurrent, false} << ZkBandVertex{nearPrevious, false};
+    };
+
+    double t = step;
+    auto first = _computePointAndNormalAt(t, p0, c1, c2, p1);
+    Section previous = section(p0, first.second);
+    QList<QPointF> centreLine = {p0};
+    for (int k = 1; k <= count; ++k) {
+        const auto [p, normal] = k == 1 ? first : _computePointAndNormalAt(t, p0, c1, c2, p1);
+        const Section s = section(p, normal);
+        if (inner) {
+            _strokeVertices << previous.im << previous.ip << s.im << s.im << s.ip << previous.ip;
+            if (aa) {
+                band(_strokeAntialiasingVertices, previous.fm, previous.im, s.fm, s.im);
+                band(_strokeAntialiasingVertices, previous.fp, previous.ip, s.fp, s.ip);
+            }
+        }
+        if (outer) {
+            _outerStrokeVertices << previous.im << previous.om << s.im << s.im << s.om << previous.om << previous.ip
+                                 << previous.op << s.ip << s.ip << s.op << previous.op;
+            if (aa) {
+                band(_outerStrokeAntialiasingVertices, previous.gm, previous.om, s.gm, s.om);
+                band(_outerStrokeAntialiasingVertices, previous.gp, previous.op, s.gp, s.op);
+                if (inner) {
+                    band(_outerStrokeInnerAntialiasingVertices, previous.hm, previous.im, s.hm, s.im);
+                    band(_outerStrokeInnerAntialiasingVertices, previous.hp, previous.ip, s.hp, s.ip);
+                }
+            }
+        }
+        centreLine.append(p);
+        previous = s;
+        t += step;
+    }
+
+    QPainterPath centre;
+    centre.moveTo(centreLine.first());
+    for (qsizetype i = 1; i < centreLine.size(); ++i)
+        centre.lineTo(centreLine[i]);
+    QPainterPathStroker stroker;
+    stroker.setWidth(w + 2 * (W + hitTestAreaMargin()));
+    stroker.setCapStyle(_strokeLineCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    _path = stroker.createStroke(centre);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZkTwoStrokesCubicBezierCurve
+
+ZkTwoStrokesCubicBezierCurveNode::ZkTwoStrokesCubicBezierCurveNode()
+{
+    _strokeNode.setFlag(QSGNode::OwnedByParent, false);
+    _outerStrokeNode.setFlag(QSGNode::OwnedByParent, false);
+    appendChildNode(&_outerStrokeNode);
+    appendChildNode(&_strokeNode);
+}
+
+ZkTwoStrokesCubicBezierCurveNode::~ZkTwoStrokesCubicBezierCurveNode()
+{
+    removeAllChildNodes();
+}
+
+ZkTwoStrokesCubicBezierCurve::ZkTwoStrokesCubicBezierCurve(QQuickItem* parent)
+    : ZkAbstractTwoStrokesCubicBezierCurve(parent)
+{
+}
+
+void ZkTwoStrokesCubicBezierCurve::setstroke(const QColor& color)
+{
+    if (zkSetFlatColour(this, _stroke, color))
+        Q_EMIT strokeChanged();
+}
+
+void ZkTwoStrokesCubicBezierCurve::setouterStroke(const QColor& color)
+{
+    if (zkSetFlatColour(this, _outerStroke, color))
+        Q_EMIT outerStrokeChanged();
+}
+
+QSGNode* ZkTwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<ZkTwoStrokesCubicBezierCurveNode*>(oldNode);
+    if (!node) {
+        node = new ZkTwoStrokesCubicBezierCurveNode;
+        _needToUpdateMaterials = true;
+        _needToUpdateGeometryNodes = true;
+    } else if (!_needToUpdateMaterials && !_needToUpdateGeometryNodes) {
+        return node;
+    }
+    if (_needToUpdateMaterials) {
+        static_cast<QSGFlatColorMaterial*>(node->_strokeNode._fillNode.material())->setColor(_stroke);
+        static_cast<QSGFlatColorMaterial*>(node->_outerStrokeNode._fillNode.material())->setColor(_outerStroke);
+        node->_strokeNode._fillNode.markDirty(QSGNode::DirtyMaterial);
+        node->_outerStrokeNode._fillNode.markDirty(QSGNode::DirtyMaterial);
+        _needToUpdateMaterials = false;
+        _needToUpdateGeometryNodes = true;
+    }
+    const bool strokeShown = _stroke.alpha() != 0;
+    const bool outerShown = _outerStroke.alpha() != 0;
+    ZkSGWriter::writePositions(node->_strokeNode._fillNode, _strokeVertices, strokeShown);
+    ZkSGWriter::writeBands(node->_strokeNode._fillAntialiasingNode, {&_strokeAntialiasingVertices}, _stroke,
+                           strokeShown && antialiasing());
+    ZkSGWriter::writePositions(node->_outerStrokeNode._fillNode, _outerStrokeVertices, outerShown);
+    const bool inward = std::abs(_strokeWidth) > kEpsilon && _stroke.alpha() != 255;
+    ZkSGWriter::writeBands(node->_outerStrokeNode._fillAntialiasingNode,
+                           {&_outerStrokeAntialiasingVertices, inward ? &_outerStrokeInnerAntialiasingVertices : nullptr},
+                           _outerStroke, outerShown && antialiasing());
+    _needToUpdateGeometryNodes = false;
+    return node;
+}
