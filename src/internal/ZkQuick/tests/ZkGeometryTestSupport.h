@@ -13,9 +13,12 @@ inline double crossAt(const QPointF& a, const QPointF& b, const QPointF& p)
     return (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
 }
 
-// Whether p lies inside (or on) the triangle a, b, c, whatever its winding.
+// Whether p lies inside (or on) the triangle a, b, c, whatever its winding. A triangle without
+// area covers nothing.
 inline bool inTriangle(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& p)
 {
+    if (std::abs(crossAt(a, b, c)) < 1e-9)
+        return false;
     const double d1 = crossAt(a, b, p), d2 = crossAt(b, c, p), d3 = crossAt(c, a, p);
     const bool negative = d1 < -1e-9 || d2 < -1e-9 || d3 < -1e-9;
     const bool positive = d1 > 1e-9 || d2 > 1e-9 || d3 > 1e-9;

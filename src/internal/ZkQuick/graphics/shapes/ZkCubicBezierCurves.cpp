@@ -397,47 +397,8 @@ QSGNode* ZkCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeDa
     }
 
     const bool shown = _stroke.alpha() != 0;
-    const int vertexCount = shown ? int(_strokeTriangleSet.vertices.size() / 2) : 0;
-    const int indexCount = shown ? _strokeTriangleSet.indices.size() : 0;
-    // 16-bit indices address at most 65,536 vertices; beyond that the geometry takes 32-bit ones.
-    const bool wide = _useUnsignedIntIndices || vertexCount > 65536;
-    const int indexType = wide ? QSGGeometry::UnsignedIntType : QSGGeometry::UnsignedShortType;
-    QSGGeometry* g = node->_fillNode.geometry();
-    if (g->indexType() != indexType) {
-        g = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), vertexCount, indexCount, indexType);
-        g->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->_fillNode.setGeometry(g);
-    } else if (g->vertexCount() != vertexCount || g->indexCount() != indexCount) {
-        g->allocate(vertexCount, indexCount);
-    }
-    QSGGeometry::Point2D* v = g->vertexDataAsPoint2D();
-    const bool unscaled = qFuzzyCompare(_lastTriangulationScaleFactor, 1.0);
-    const double inverse = 1.0 / _lastTriangulationScaleFactor;
-    for (int i = 0; i < vertexCount; ++i) {
-        double x = _strokeTriangleSet.vertices[2 * i], y = _strokeTriangleSet.vertices[2 * i + 1];
-        if (!unscaled) {
-            x *= inverse;
-            y *= inverse;
-        }
-        v[i].set(float(x), float(y));
-    }
-    if (indexCount > 0) {
-        const QVertexIndexVector& indices = _strokeTriangleSet.indices;
-        const bool sourceWide = indices.type() == QVertexIndexVector::UnsignedInt;
-        if (sourceWide == wide) {
-            memcpy(g->indexData(), indices.data(), size_t(indexCount) * (wide ? 4 : 2));
-        } else {
-            for (int i = 0; i < indexCount; ++i) {
-                const quint32 index = sourceWide ? static_cast<const quint32*>(indices.data())[i]
-                                                 : static_cast<const quint16*>(indices.data())[i];
-                if (wide)
-                    g->indexDataAsUInt()[i] = index;
-                else
-                    g->indexDataAsUShort()[i] = quint16(index);
-            }
-        }
-    }
-    node->_fillNode.markDirty(QSGNode::DirtyGeometry);
+    ZkSGWriter::writeTriangleSet(node->_fillNode, _strokeTriangleSet, _lastTriangulationScaleFactor,
+                                 _useUnsignedIntIndices, shown);
 
     ZkSGWriter::writeBands(node->_fillAntialiasingNode, {&_strokeAntialiasingVertices}, _stroke,
                            shown && antialiasing());

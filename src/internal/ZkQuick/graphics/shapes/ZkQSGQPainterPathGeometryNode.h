@@ -26,19 +26,13 @@ public:
 
     void _setMainGeometry(const QPainterPath& path, double scaleFactor);
 
+    // Children (members, not owned by the parent); each owns its geometry.
     QSGGeometryNode _mainGeometryNode;
-    QSGGeometry* _mainGeometry;
     QSGFlatColorMaterial _mainMaterial;
     bool _antialiasingNodeIsAttached = false;
     QSGGeometryNode _antialiasingGeometryNode;
-    QSGGeometry* _antialiasingGeometry;
     QSGVertexColorMaterial _antialiasingMaterial;
 
 private:
-    // Triangulates the path into the geometry of `node`; with `colors` the band's vertices take
-    // the band colour inside `inside` and transparency outside it.
-    void _triangulateInto(QSGGeometryNode& node, QSGGeometry*& geometry, const QPainterPath& path, double s,
-                          const QPainterPath* inside);
-
     bool _useUnsignedIntIndices;
 };

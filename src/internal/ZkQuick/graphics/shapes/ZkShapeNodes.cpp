@@ -1,6 +1,8 @@
 #include "ZkShapeNodes.h"
 
+#include <QtGui/private/qtriangulator_p.h>
 #include <QtMath>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -152,6 +154,51 @@ void ZkSGWriter::writeBands(QSGGeometryNode& node, std::initializer_list<const Z
         }
     }
     finish(node, previous, count, true);
+}
+
+void ZkSGWriter::writeTriangleSet(QSGGeometryNode& node, const QTriangleSet& set, double scale, bool alwaysWide,
+                                  bool shown, const std::function<std::array<uchar, 4>(const QPointF&)>& colourAt)
+{
+    const int vertexCount = shown ? int(set.vertices.size() / 2) : 0;
+    const int indexCount = shown ? set.indices.size() : 0;
+    const bool wide = alwaysWide || vertexCount > 65536;
+    const int indexType = wide ? QSGGeometry::UnsignedIntType : QSGGeometry::UnsignedShortType;
+    QSGGeometry* g = node.geometry();
+    if (g->indexType() != indexType) {
+        g = new QSGGeometry(colourAt ? QSGGeometry::defaultAttributes_ColoredPoint2D()
+                                     : QSGGeometry::defaultAttributes_Point2D(),
+                            vertexCount, indexCount, indexType);
+        g->setDrawingMode(QSGGeometry::DrawTriangles);
+        node.setGeometry(g);
+        node.setFlag(QSGNode::OwnsGeometry, true);
+    } else if (g->vertexCount() != vertexCount || g->indexCount() != indexCount) {
+        g->allocate(vertexCount, indexCount);
+    }
+    const bool unscaled = qFuzzyCompare(scale, 1.0);
+    const double inverse = 1.0 / scale;
+    for (int i = 0; i < vertexCount; ++i) {
+        QPointF p(set.vertices[2 * i], set.vertices[2 * i + 1]);
+        if (!unscaled)
+            p *= inverse;
+        if (colourAt)
+            setColoured(g->vertexDataAsColoredPoint2D()[i], p, colourAt(p));
+        else
+            g->vertexDataAsPoint2D()[i].set(float(p.x()), float(p.y()));
+    }
+    const bool sourceWide = set.indices.type() == QVertexIndexVector::UnsignedInt;
+    if (indexCount > 0 && sourceWide == wide) {
+        memcpy(g->indexData(), set.indices.data(), size_t(indexCount) * (wide ? 4 : 2));
+    } else {
+        for (int i = 0; i < indexCount; ++i) {
+            const quint32 index = sourceWide ? static_cast<const quint32*>(set.indices.data())[i]
+                                             : static_cast<const quint16*>(set.indices.data())[i];
+            if (wide)
+                g->indexDataAsUInt()[i] = index;
+            else
+                g->indexDataAsUShort()[i] = quint16(index);
+        }
+    }
+    node.markDirty(QSGNode::DirtyGeometry);
 }
 
 QSGNode* zkPaintFlatShape(QSGNode* oldNode, bool& needToUpdateMaterials, bool& needToUpdateGeometryNodes,

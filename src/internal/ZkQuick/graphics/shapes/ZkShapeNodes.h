@@ -13,6 +13,8 @@
 
 #include "graphics/ZkTriangulationHelpers.h"
 
+struct QTriangleSet;
+
 // Node container of the flat-coloured shapes: a fill, its antialiasing band, a border and the
 // border's antialiasing bands, drawn in that order. The four children are members (not owned
 // by the parent); each owns its geometry and material.
@@ -61,6 +63,14 @@ void writeFan(QSGGeometryNode& node, const QList<QPointF>& contour, const QPoint
 // Band lists one after the other, near vertices in `color`, far vertices transparent.
 void writeBands(QSGGeometryNode& node, std::initializer_list<const ZkBandVertices*> bands, const QColor& color,
                 bool shown);
+
+// Copies a triangulation (coordinates divided by `scale`) with its indices into the node's
+// geometry, 0 vertices when not shown. The indices are 16-bit when the vertices fit, 32-bit
+// otherwise or when `alwaysWide`; a geometry of the other width is replaced (the node owns
+// its geometry). With `colourAt` the geometry is vertex-coloured and each vertex takes the
+// colour it returns for its position.
+void writeTriangleSet(QSGGeometryNode& node, const QTriangleSet& set, double scale, bool alwaysWide, bool shown,
+                      const std::function<std::array<uchar, 4>(const QPointF&)>& colourAt = {});
 
 } // namespace ZkSGWriter
 
