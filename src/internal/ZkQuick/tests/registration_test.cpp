@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "ZkQuick.h"
+#include "ZkQuickGeneral.h"
+#include "base/ZkQmlSortFilterProxyModel.h"
+#include "enums/ZkCornerPosition.h"
+#include "graphics/shapes/ZkCubicBezierCurves.h"
+#include "graphics/shapes/ZkPieSlice.h"
+#include "graphics/shapes/ZkRectangle.h"
+
+namespace {
+
+void registerOnce()
+{
+    static const bool done = [] {
+        ZkQuick::registerTypes();
+        return true;
+    }();
+    (void)done;
+}
+
+struct Loaded
+{
+    std::unique_ptr<QObject> object;
+    QString errors;
+};
+
+Loaded load(QQmlEngine& engine, const QByteArray& body)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport ZkQuick 1.0\n" + body, QUrl(QStringLiteral("file:///registration.qml")));
+    Loaded loaded;
+    loaded.object.reset(component.create());
+    loaded.errors = component.errorString();
+    return loaded;
+}
+
+} // namespace
+
+TEST(Registration, ShapesAndModelsAreCreatableUnderZkQuick)
+{
+    registerOnce();
+    QQmlEngine engine;
+    ZkQuick::initializeEngine(&engine);
+    const Loaded loaded = load(engine, R"(
+        Item {
+            property var corner: ZkCornerPosition.TopRightCorner
+            property var corners: ZkCornerPosition.allValues()
+            property var behaviour: ZkUpdateBehavior.TRAILING
+            ZkRectangle { objectName: "rect"; width: 40; height: 20; radius: 4; border.width: 2; color: "red" }
+            ZkSmoothShadingRectangle { topLeftColor: "blue" }
+            ZkRectangularBubbleShape { tailEdge: Qt.TopEdge }
+            ZkSmoothShadingRectangularBubbleShape {}
+            ZkIsoscelesTriangle { tipPosition: Qt.LeftEdge }
+            ZkRightTriangle { rightAnglePosition: ZkCornerPosition.BottomRightCorner }
+            ZkSmoothShadingRightTriangle {}
+            ZkPieSlice { objectName: "pie"; width: 100; height: 100; sweepAngle: 90 }
+            ZkCubicBezierCurve { objectName: "curve"; secondPoint: Qt.point(100, 0); strokeWidth: 4 }
+            ZkTwoStrokesCubicBezierCurve { outerStrokeWidth: 2 }
+            ZkLine { x2: 10 }
+            ZkDebounce {}
+            ZkThrottle {}
+            ZkObjectAssociationQuery {}
+            property var proxy: ZkSortFilterProxyModel {}
+        }
+    )");
+    ASSERT_TRUE(loaded.object) << loaded.errors.toStdString();
+    QObject* root = loaded.object.get();
+    EXPECT_EQ(root->property("corner").toInt(), int(ZkCornerPosition::TopRightCorner));
+    EXPECT_EQ(root->property("corners").toList().size(), 4);
+    EXPECT_EQ(root->property("behaviour").toInt(), 2);
+
+    auto* rect = root->findChild<ZkRectangle*>(QStringLiteral("rect"));
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->border()->width(), 2);
+    EXPECT_EQ(rect->radius(), 4);
+    EXPECT_EQ(rect->color(), QColor(Qt::red));
+    auto* pie = root->findChild<ZkPieSlice*>(QStringLiteral("pie"));
+    ASSERT_TRUE(pie);
+    EXPECT_EQ(pie->endAngle(), 90);
+    auto* curve = root->findChild<ZkCubicBezierCurve*>(QStringLiteral("curve"));
+    ASSERT_TRUE(curve);
+    EXPECT_GT(curve->width(), 100); // the item follows the curve's box
+    EXPECT_TRUE(qobject_cast<ZkQmlSortFilterProxyModel*>(root->property("proxy").value<QObject*>()));
+}
+
+TEST(Registration, InternalTypesRefuseCreation)
+{
+    registerOnce();
+    QQmlEngine engine;
+    for (const char* type : {"ZkBorder", "MouseEvent", "ZkSortFilterProxyModelCpp", "AbstractZkCustomItemListModel",
+                             "AbstractZkEnumListModel", "AbstractZkNumericListModel", "ZkEnumListItemData"}) {
+        const Loaded loaded = load(engine, QByteArray("Item { property var x: ") + type + " {} }");
+        EXPECT_FALSE(loaded.object) << type;
+        EXPECT_TRUE(loaded.errors.contains(QStringLiteral("Internal class"))) << type << ": " << loaded.errors.toStdString();
+    }
+    // short names only: the class names of the shapes' bases are not QML types
+    EXPECT_FALSE(load(engine, "ZkAbstractShape {}").object);
+    EXPECT_EQ(QString::fromLatin1(ZkQuickGeneral().categoryName()), QStringLiteral("zkquick.general"));
+}
+
+TEST(Registration, EveryEngineCanBeInitialised)
+{
+    registerOnce();
+    QQmlEngine first, second;
+    ZkQuick::initializeEngine(&first);
+    ZkQuick::initializeEngine(&second);
+    ZkQuick::initResources();
+    EXPECT_TRUE(load(second, "ZkRectangle {}").object);
+}
