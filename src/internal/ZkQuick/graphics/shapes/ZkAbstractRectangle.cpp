@@ -158,7 +158,7 @@ void ZkAbstractRectangle::_computeBorderBands(double b)
     }
 }
 
-void ZkAbstractRectangle::_computeVertices()
+void ZkAbstractRectangle::_clearLists()
 {
     _contour.clear();
     _fillAntialiasingVertices.clear();
@@ -166,10 +166,14 @@ void ZkAbstractRectangle::_computeVertices()
     _borderAntialiasingVertices.clear();
     _fuzzyVertices.clear();
     _path = QPainterPath();
+    _center = QPointF(width() / 2, height() / 2);
+}
 
+void ZkAbstractRectangle::_computeVertices()
+{
+    _clearLists();
     const double w = width();
     const double h = height();
-    _center = QPointF(w / 2, h / 2);
     const bool sized = std::abs(w) > kEpsilon && std::abs(h) > kEpsilon;
     const double b = _effectiveBorderWidth(w, h);
     const double F = _fuzzyRadius;

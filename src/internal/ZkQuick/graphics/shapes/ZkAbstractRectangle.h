@@ -78,6 +78,8 @@ protected:
     ZkBandVertices _fuzzyVertices;
     QPointF _center;
 
+    // Empties every list and _path; _center becomes the middle of the item.
+    void _clearLists();
     // Border width used by the computation: the border's width limited to half the smaller side.
     double _effectiveBorderWidth(double w, double h) const;
     // The border band inside the closed _contour and its antialiasing bands.

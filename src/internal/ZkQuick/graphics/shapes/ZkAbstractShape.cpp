@@ -3,6 +3,28 @@
 #include <QtMath>
 #include <algorithm>
 
+bool zkSetVertexColour(ZkAbstractShape* shape, QColor& stored, const QColor& value)
+{
+    if (stored == value)
+        return false;
+    stored = value;
+    shape->updateGeometryNodes();
+    return true;
+}
+
+bool zkSetFlatColour(ZkAbstractShape* shape, QColor& stored, const QColor& value)
+{
+    if (stored == value)
+        return false;
+    const bool visibilityChanges = (stored.alpha() == 0) != (value.alpha() == 0);
+    stored = value;
+    if (visibilityChanges)
+        shape->updateMaterialsAndGeometryNodes();
+    else
+        shape->updateMaterials();
+    return true;
+}
+
 ZkBorder::ZkBorder(QObject* parent)
     : QObject(parent)
 {

@@ -4,8 +4,104 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QQuickItem>
+#include <limits>
 
 #include "graphics/ZkTriangulationHelpers.h"
+
+// Setter helpers: store a value that differs from the stored one (doubles compared with
+// qFuzzyCompare, after raising them to `minimum`); true when it was stored.
+inline bool zkStore(double& stored, double value, double minimum = -std::numeric_limits<double>::infinity())
+{
+    value = std::max(value, minimum);
+    if (qFuzzyCompare(stored, value))
+        return false;
+    stored = value;
+    return true;
+}
+template <typename T>
+inline bool zkStore(T& stored, const T& value)
+{
+    if (stored == value)
+        return false;
+    stored = value;
+    return true;
+}
+
+class ZkAbstractShape;
+// Stores a colour that is baked into vertices and asks for new geometry; true when it changed.
+bool zkSetVertexColour(ZkAbstractShape* shape, QColor& stored, const QColor& value);
+// Stores a flat colour: new materials, and new geometry too when the colour becomes or stops
+// being fully transparent; true when it changed.
+bool zkSetFlatColour(ZkAbstractShape* shape, QColor& stored, const QColor& value);
+
+// The one fill colour of the flat-colour shapes (white by default).
+#define ZK_SHAPE_FILL_COLOR                                                                                        \
+    Q_PROPERTY(QColor color READ color WRITE setcolor NOTIFY colorChanged)                                         \
+public:                                                                                                            \
+    QColor color() const { return _color; }                                                                        \
+    void setcolor(const QColor& color)                                                                             \
+    {                                                                                                              \
+        if (zkSetFlatColour(this, _color, color))                                                                  \
+            Q_EMIT colorChanged();                                                                                 \
+    }                                                                                                              \
+Q_SIGNALS:                                                                                                         \
+    void colorChanged();                                                                                           \
+                                                                                                                   \
+private:                                                                                                           \
+    QColor _color = QColor::fromString("white");
+
+// The four corner colours of the smooth-shading shapes, blended over the shape; white by
+// default. Each change rewrites the vertex colours (no new outline).
+#define ZK_SHAPE_CORNER_COLORS                                                                                     \
+    Q_PROPERTY(QColor topLeftColor READ topLeftColor WRITE settopLeftColor NOTIFY topLeftColorChanged)             \
+    Q_PROPERTY(QColor topRightColor READ topRightColor WRITE settopRightColor NOTIFY topRightColorChanged)         \
+    Q_PROPERTY(QColor bottomRightColor READ bottomRightColor WRITE setbottomRightColor NOTIFY                      \
+                   bottomRightColorChanged)                                                                        \
+    Q_PROPERTY(QColor bottomLeftColor READ bottomLeftColor WRITE setbottomLeftColor NOTIFY bottomLeftColorChanged) \
+public:                                                                                                            \
+    QColor topLeftColor() const { return _topLeftColor; }                                                          \
+    void settopLeftColor(const QColor& c)                                                                          \
+    {                                                                                                              \
+        if (zkStore(_topLeftColor, c)) {                                                                           \
+            updateGeometryNodes();                                                                                 \
+            Q_EMIT topLeftColorChanged();                                                                          \
+        }                                                                                                          \
+    }                                                                                                              \
+    QColor topRightColor() const { return _topRightColor; }                                                        \
+    void settopRightColor(const QColor& c)                                                                         \
+    {                                                                                                              \
+        if (zkStore(_topRightColor, c)) {                                                                          \
+            updateGeometryNodes();                                                                                 \
+            Q_EMIT topRightColorChanged();                                                                         \
+        }                                                                                                          \
+    }                                                                                                              \
+    QColor bottomRightColor() const { return _bottomRightColor; }                                                  \
+    void setbottomRightColor(const QColor& c)                                                                      \
+    {                                                                                                              \
+        if (zkStore(_bottomRightColor, c)) {                                                                       \
+            updateGeometryNodes();                                                                                 \
+            Q_EMIT bottomRightColorChanged();                                                                      \
+        }                                                                                                          \
+    }                                                                                                              \
+    QColor bottomLeftColor() const { return _bottomLeftColor; }                                                    \
+    void setbottomLeftColor(const QColor& c)                                                                       \
+    {                                                                                                              \
+        if (zkStore(_bottomLeftColor, c)) {                                                                        \
+            updateGeometryNodes();                                                                                 \
+            Q_EMIT bottomLeftColorChanged();                                                                       \
+        }                                                                                                          \
+    }                                                                                                              \
+Q_SIGNALS:                                                                                                         \
+    void topLeftColorChanged();                                                                                    \
+    void topRightColorChanged();                                                                                   \
+    void bottomRightColorChanged();                                                                                \
+    void bottomLeftColorChanged();                                                                                 \
+                                                                                                                   \
+private:                                                                                                           \
+    QColor _topLeftColor = QColor::fromString("white");                                                            \
+    QColor _topRightColor = QColor::fromString("white");                                                           \
+    QColor _bottomRightColor = QColor::fromString("white");                                                        \
+    QColor _bottomLeftColor = QColor::fromString("white");
 
 // The grouped `border` property of the shapes that have one (`border.width`, `border.color`).
 class ZkBorder : public QObject

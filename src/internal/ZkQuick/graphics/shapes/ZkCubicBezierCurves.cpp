@@ -90,12 +90,10 @@ void ZkAbstractCubicBezierCurve::_setCoordinate(int index, bool x, double value)
 
 void ZkAbstractCubicBezierCurve::sethitTestAreaMargin(double margin)
 {
-    margin = std::max(margin, 0.0);
-    if (qFuzzyCompare(_hitTestAreaMargin, margin))
-        return;
-    _hitTestAreaMargin = margin;
-    needToUpdateBoundingBox();
-    Q_EMIT hitTestAreaMarginChanged();
+    if (zkStore(_hitTestAreaMargin, margin, 0.0)) {
+        needToUpdateBoundingBox();
+        Q_EMIT hitTestAreaMarginChanged();
+    }
 }
 
 void ZkAbstractCubicBezierCurve::setoriginOffset(const QPointF& offset)
@@ -203,12 +201,10 @@ void ZkAbstractSimpleCubicBezierCurve::setvalue(double value)
 
 void ZkAbstractSimpleCubicBezierCurve::setstrokeWidth(double width)
 {
-    width = std::max(width, 0.0);
-    if (qFuzzyCompare(_strokeWidth, width))
-        return;
-    _strokeWidth = width;
-    needToUpdateBoundingBox();
-    Q_EMIT strokeWidthChanged();
+    if (zkStore(_strokeWidth, width, 0.0)) {
+        needToUpdateBoundingBox();
+        Q_EMIT strokeWidthChanged();
+    }
 }
 
 void ZkAbstractSimpleCubicBezierCurve::setstrokeLineCap(Qt::PenCapStyle cap)
@@ -262,12 +258,10 @@ void ZkAbstractSimpleCubicBezierCurve::setfuzzyRadius(double radius)
 
 void ZkAbstractSimpleCubicBezierCurve::settriangulationScaleFactor(double factor)
 {
-    factor = std::max(factor, 0.1);
-    if (qFuzzyCompare(_triangulationScaleFactor, factor))
-        return;
-    _triangulationScaleFactor = factor;
-    needToComputeVertices();
-    Q_EMIT triangulationScaleFactorChanged();
+    if (zkStore(_triangulationScaleFactor, factor, 0.1)) {
+        needToComputeVertices();
+        Q_EMIT triangulationScaleFactorChanged();
+    }
 }
 
 double ZkAbstractSimpleCubicBezierCurve::_computeBoundingBoxMargin() const
@@ -429,42 +423,34 @@ void ZkAbstractTwoStrokesCubicBezierCurve::setstrokeLineCap(Qt::PenCapStyle cap)
 
 void ZkAbstractTwoStrokesCubicBezierCurve::setstrokeWidth(double width)
 {
-    width = std::max(width, 0.0);
-    if (qFuzzyCompare(_strokeWidth, width))
-        return;
-    _strokeWidth = width;
-    needToUpdateBoundingBox();
-    Q_EMIT strokeWidthChanged();
+    if (zkStore(_strokeWidth, width, 0.0)) {
+        needToUpdateBoundingBox();
+        Q_EMIT strokeWidthChanged();
+    }
 }
 
 void ZkAbstractTwoStrokesCubicBezierCurve::setouterStrokeWidth(double width)
 {
-    width = std::max(width, 0.0);
-    if (qFuzzyCompare(_outerStrokeWidth, width))
-        return;
-    _outerStrokeWidth = width;
-    needToUpdateBoundingBox();
-    Q_EMIT outerStrokeWidthChanged();
+    if (zkStore(_outerStrokeWidth, width, 0.0)) {
+        needToUpdateBoundingBox();
+        Q_EMIT outerStrokeWidthChanged();
+    }
 }
 
 void ZkAbstractTwoStrokesCubicBezierCurve::settriangulationNumberOfPixelsPerSegment(double pixels)
 {
-    pixels = std::max(pixels, 0.1);
-    if (qFuzzyCompare(_pixelsPerSegment, pixels))
-        return;
-    _pixelsPerSegment = pixels;
-    needToComputeVertices();
-    Q_EMIT triangulationNumberOfPixelsPerSegmentChanged();
+    if (zkStore(_pixelsPerSegment, pixels, 0.1)) {
+        needToComputeVertices();
+        Q_EMIT triangulationNumberOfPixelsPerSegmentChanged();
+    }
 }
 
 void ZkAbstractTwoStrokesCubicBezierCurve::settriangulationMaximumNumberOfSegments(int maximum)
 {
-    maximum = std::max(maximum, 0);
-    if (_maximumSegments == maximum)
-        return;
-    _maximumSegments = maximum;
-    needToComputeVertices();
-    Q_EMIT triangulationMaximumNumberOfSegmentsChanged();
+    if (zkStore(_maximumSegments, std::max(maximum, 0))) {
+        needToComputeVertices();
+        Q_EMIT triangulationMaximumNumberOfSegmentsChanged();
+    }
 }
 
 double ZkAbstractTwoStrokesCubicBezierCurve::_computeBoundingBoxMargin() const

@@ -4,37 +4,9 @@
 
 #include <cmath>
 
-bool zkSetVertexColour(ZkAbstractShape* shape, QColor& stored, const QColor& value)
-{
-    if (stored == value)
-        return false;
-    stored = value;
-    shape->updateGeometryNodes();
-    return true;
-}
-
-bool zkSetFlatColour(ZkAbstractShape* shape, QColor& stored, const QColor& value)
-{
-    if (stored == value)
-        return false;
-    const bool visibilityChanges = (stored.alpha() == 0) != (value.alpha() == 0);
-    stored = value;
-    if (visibilityChanges)
-        shape->updateMaterialsAndGeometryNodes();
-    else
-        shape->updateMaterials();
-    return true;
-}
-
 ZkRectangle::ZkRectangle(QQuickItem* parent)
     : ZkAbstractRectangle(parent)
 {
-}
-
-void ZkRectangle::setcolor(const QColor& color)
-{
-    if (zkSetFlatColour(this, _color, color))
-        Q_EMIT colorChanged();
 }
 
 void ZkRectangle::updateMaterials()
@@ -62,29 +34,9 @@ ZkSmoothShadingRectangle::ZkSmoothShadingRectangle(QQuickItem* parent)
 {
 }
 
-void ZkSmoothShadingRectangle::settopLeftColor(const QColor& c)
-{
-    if (zkSetVertexColour(this, _topLeftColor, c))
-        Q_EMIT topLeftColorChanged();
-}
 
-void ZkSmoothShadingRectangle::settopRightColor(const QColor& c)
-{
-    if (zkSetVertexColour(this, _topRightColor, c))
-        Q_EMIT topRightColorChanged();
-}
 
-void ZkSmoothShadingRectangle::setbottomRightColor(const QColor& c)
-{
-    if (zkSetVertexColour(this, _bottomRightColor, c))
-        Q_EMIT bottomRightColorChanged();
-}
 
-void ZkSmoothShadingRectangle::setbottomLeftColor(const QColor& c)
-{
-    if (zkSetVertexColour(this, _bottomLeftColor, c))
-        Q_EMIT bottomLeftColorChanged();
-}
 
 QColor ZkSmoothShadingRectangle::_computeColorAtUV(double u, double v) const
 {

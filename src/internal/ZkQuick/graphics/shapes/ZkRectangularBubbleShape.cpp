@@ -65,15 +65,9 @@ void ZkAbstractRectangularBubbleShape::settailOffset(double value)
 
 void ZkAbstractRectangularBubbleShape::_computeVertices()
 {
-    _contour.clear();
-    _fillAntialiasingVertices.clear();
-    _borderVertices.clear();
-    _borderAntialiasingVertices.clear();
-    _fuzzyVertices.clear();
-    _path = QPainterPath();
+    _clearLists();
     const double w = width();
     const double h = height();
-    _center = QPointF(w / 2, h / 2);
     const bool hasArea = std::abs(w) > kEpsilon && std::abs(h) > kEpsilon;
     if (!hasArea && !(fuzzyRadius() > 0))
         return;
@@ -217,12 +211,6 @@ ZkRectangularBubbleShape::ZkRectangularBubbleShape(QQuickItem* parent)
 {
 }
 
-void ZkRectangularBubbleShape::setcolor(const QColor& color)
-{
-    if (zkSetFlatColour(this, _color, color))
-        Q_EMIT colorChanged();
-}
-
 QSGNode* ZkRectangularBubbleShape::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
     return _paintFlat(oldNode, _color);
@@ -233,29 +221,9 @@ ZkSmoothShadingRectangularBubbleShape::ZkSmoothShadingRectangularBubbleShape(QQu
 {
 }
 
-void ZkSmoothShadingRectangularBubbleShape::settopLeftColor(const QColor& c)
-{
-    if (zkSetVertexColour(this, _topLeftColor, c))
-        Q_EMIT topLeftColorChanged();
-}
 
-void ZkSmoothShadingRectangularBubbleShape::settopRightColor(const QColor& c)
-{
-    if (zkSetVertexColour(this, _topRightColor, c))
-        Q_EMIT topRightColorChanged();
-}
 
-void ZkSmoothShadingRectangularBubbleShape::setbottomRightColor(const QColor& c)
-{
-    if (zkSetVertexColour(this, _bottomRightColor, c))
-        Q_EMIT bottomRightColorChanged();
-}
 
-void ZkSmoothShadingRectangularBubbleShape::setbottomLeftColor(const QColor& c)
-{
-    if (zkSetVertexColour(this, _bottomLeftColor, c))
-        Q_EMIT bottomLeftColorChanged();
-}
 
 QColor ZkSmoothShadingRectangularBubbleShape::_computeColorAtUV(double u, double v) const
 {

@@ -44,59 +44,27 @@ private:
 class ZkRectangularBubbleShape : public ZkAbstractRectangularBubbleShape
 {
     Q_OBJECT
-    Q_PROPERTY(QColor color READ color WRITE setcolor NOTIFY colorChanged)
+    ZK_SHAPE_FILL_COLOR
 
 public:
     explicit ZkRectangularBubbleShape(QQuickItem* parent = nullptr);
-    QColor color() const { return _color; }
-    void setcolor(const QColor& color);
-
-Q_SIGNALS:
-    void colorChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
-
-private:
-    QColor _color = QColor::fromString("white");
 };
 
 // The bubble with four corner colours blended over its box extended toward the tail.
 class ZkSmoothShadingRectangularBubbleShape : public ZkAbstractRectangularBubbleShape
 {
     Q_OBJECT
-    Q_PROPERTY(QColor topLeftColor READ topLeftColor WRITE settopLeftColor NOTIFY topLeftColorChanged)
-    Q_PROPERTY(QColor topRightColor READ topRightColor WRITE settopRightColor NOTIFY topRightColorChanged)
-    Q_PROPERTY(QColor bottomRightColor READ bottomRightColor WRITE setbottomRightColor NOTIFY bottomRightColorChanged)
-    Q_PROPERTY(QColor bottomLeftColor READ bottomLeftColor WRITE setbottomLeftColor NOTIFY bottomLeftColorChanged)
+    ZK_SHAPE_CORNER_COLORS
 
 public:
     explicit ZkSmoothShadingRectangularBubbleShape(QQuickItem* parent = nullptr);
 
-    QColor topLeftColor() const { return _topLeftColor; }
-    void settopLeftColor(const QColor& c);
-    QColor topRightColor() const { return _topRightColor; }
-    void settopRightColor(const QColor& c);
-    QColor bottomRightColor() const { return _bottomRightColor; }
-    void setbottomRightColor(const QColor& c);
-    QColor bottomLeftColor() const { return _bottomLeftColor; }
-    void setbottomLeftColor(const QColor& c);
-
     QColor _computeColorAtXY(const QPointF& p) const;
     QColor _computeColorAtUV(double u, double v) const;
 
-Q_SIGNALS:
-    void topLeftColorChanged();
-    void topRightColorChanged();
-    void bottomRightColorChanged();
-    void bottomLeftColorChanged();
-
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
-
-private:
-    QColor _topLeftColor = QColor::fromString("white");
-    QColor _topRightColor = QColor::fromString("white");
-    QColor _bottomRightColor = QColor::fromString("white");
-    QColor _bottomLeftColor = QColor::fromString("white");
 };

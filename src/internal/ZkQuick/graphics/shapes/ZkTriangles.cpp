@@ -37,6 +37,20 @@ void ZkAbstractTriangleBase::_computeTriangle(const QList<QPointF>& corners)
     }
 }
 
+void ZkAbstractTriangleBase::setfuzzyColor(const QColor& color)
+{
+    if (zkSetVertexColour(this, _fuzzyColor, color))
+        Q_EMIT fuzzyColorChanged();
+}
+
+void ZkAbstractTriangleBase::setfuzzyRadius(double radius)
+{
+    if (zkStore(_fuzzyRadiusValue, radius)) {
+        needToComputeVertices();
+        Q_EMIT fuzzyRadiusChanged();
+    }
+}
+
 QSGNode* ZkAbstractTriangleBase::_paintFlat(QSGNode* oldNode, const QColor& color, const QColor& fuzzyColor,
                                             double fuzzyRadius)
 {
@@ -77,21 +91,6 @@ void ZkAbstractIsoscelesTriangle::settipPosition(Qt::Edge edge)
     Q_EMIT tipPositionChanged();
 }
 
-void ZkAbstractIsoscelesTriangle::setfuzzyColor(const QColor& color)
-{
-    if (zkSetVertexColour(this, _fuzzyColor, color))
-        Q_EMIT fuzzyColorChanged();
-}
-
-void ZkAbstractIsoscelesTriangle::setfuzzyRadius(double radius)
-{
-    if (qFuzzyCompare(_fuzzyRadiusValue, radius))
-        return;
-    _fuzzyRadiusValue = radius;
-    needToComputeVertices();
-    Q_EMIT fuzzyRadiusChanged();
-}
-
 void ZkAbstractIsoscelesTriangle::_computeVertices()
 {
     const double w = width(), h = height();
@@ -119,21 +118,6 @@ void ZkAbstractRightTriangle::setrightAnglePosition(ZkCornerPosition::Value posi
     Q_EMIT rightAnglePositionChanged();
 }
 
-void ZkAbstractRightTriangle::setfuzzyColor(const QColor& color)
-{
-    if (zkSetVertexColour(this, _fuzzyColor, color))
-        Q_EMIT fuzzyColorChanged();
-}
-
-void ZkAbstractRightTriangle::setfuzzyRadius(double radius)
-{
-    if (qFuzzyCompare(_fuzzyRadiusValue, radius))
-        return;
-    _fuzzyRadiusValue = radius;
-    needToComputeVertices();
-    Q_EMIT fuzzyRadiusChanged();
-}
-
 void ZkAbstractRightTriangle::_computeVertices()
 {
     const double w = width(), h = height();
@@ -152,12 +136,6 @@ ZkIsoscelesTriangle::ZkIsoscelesTriangle(QQuickItem* parent)
 {
 }
 
-void ZkIsoscelesTriangle::setcolor(const QColor& color)
-{
-    if (zkSetFlatColour(this, _color, color))
-        Q_EMIT colorChanged();
-}
-
 QSGNode* ZkIsoscelesTriangle::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
     return _paintFlat(oldNode, _color, _fuzzyColor, _fuzzyRadiusValue);
@@ -166,12 +144,6 @@ QSGNode* ZkIsoscelesTriangle::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeD
 ZkRightTriangle::ZkRightTriangle(QQuickItem* parent)
     : ZkAbstractRightTriangle(parent)
 {
-}
-
-void ZkRightTriangle::setcolor(const QColor& color)
-{
-    if (zkSetFlatColour(this, _color, color))
-        Q_EMIT colorChanged();
 }
 
 QSGNode* ZkRightTriangle::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
@@ -184,39 +156,10 @@ ZkSmoothShadingRightTriangle::ZkSmoothShadingRightTriangle(QQuickItem* parent)
 {
 }
 
-bool ZkSmoothShadingRightTriangle::_setColour(QColor& stored, const QColor& value)
-{
-    if (stored == value)
-        return false;
-    stored = value;
-    _needToUpdateGeometryNodes = true;
-    update();
-    return true;
-}
 
-void ZkSmoothShadingRightTriangle::settopLeftColor(const QColor& c)
-{
-    if (_setColour(_topLeftColor, c))
-        Q_EMIT topLeftColorChanged();
-}
 
-void ZkSmoothShadingRightTriangle::settopRightColor(const QColor& c)
-{
-    if (_setColour(_topRightColor, c))
-        Q_EMIT topRightColorChanged();
-}
 
-void ZkSmoothShadingRightTriangle::setbottomRightColor(const QColor& c)
-{
-    if (_setColour(_bottomRightColor, c))
-        Q_EMIT bottomRightColorChanged();
-}
 
-void ZkSmoothShadingRightTriangle::setbottomLeftColor(const QColor& c)
-{
-    if (_setColour(_bottomLeftColor, c))
-        Q_EMIT bottomLeftColorChanged();
-}
 
 QColor ZkSmoothShadingRightTriangle::_computeColorAtXY(const QPointF& p) const
 {
