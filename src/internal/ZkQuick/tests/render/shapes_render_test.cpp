@@ -151,6 +151,28 @@ TEST_F(ShapesRender, EveryShapeDrawsItsPixels)
          {{{90, 50}, Expect::Colour, green},
           {{32, 50}, Expect::Colour, green}, // inside the tail, left of the body
           {{32, 25}, Expect::Background, {}}}},
+        {"smooth-shading bubble",
+         [&](QQuickItem* p) {
+             auto* b = place<ZkSmoothShadingRectangularBubbleShape>(p, 40.0, 20.0, 100.0, 60.0);
+             b->settopLeftColor(red);
+             b->settopRightColor(red);
+             b->setbottomLeftColor(blue);
+             b->setbottomRightColor(blue);
+             b->settailEdge(Qt::RightEdge);
+             return b;
+         },
+         {{{90, 20}, Expect::Colour, red},
+          {{90, 79}, Expect::Colour, blue},
+          {{143, 30}, Expect::Between, red}, // the tail (offset 0: against the top corner)
+          {{20, 50}, Expect::Background, {}}}},
+        {"right triangle",
+         [&](QQuickItem* p) {
+             auto* t = place<ZkRightTriangle>(p, 20.0, 20.0, 100.0, 100.0);
+             t->setcolor(blue);
+             t->setrightAnglePosition(ZkCornerPosition::BottomRightCorner);
+             return t;
+         },
+         {{{110, 110}, Expect::Colour, blue}, {{30, 30}, Expect::Background, {}}}},
         {"isosceles triangle",
          [&](QQuickItem* p) {
              auto* t = place<ZkIsoscelesTriangle>(p, 20.0, 20.0, 100.0, 80.0);
