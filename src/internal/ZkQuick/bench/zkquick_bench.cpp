@@ -1,7 +1,7 @@
 // Speed of the toolkit's geometry: triangulating a 100,000-point polyline, and building 1,000
 // shapes (vertex computation at polish, then scene-graph nodes). With an X server (DISPLAY set,
 // e.g. through tests/render/run_with_xvfb.sh) it also times frames of a window holding 1,000
-// static shapes. Prints one line per measurement: the median of several runs.
+// static shapes. Prints one line per measurement: the median of several runs after a warm-up.
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGNode>
@@ -24,8 +24,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Median of `runs` timed runs after one untimed run (the first run of a large list pays for
+// fresh pages from the system, which the allocator keeps for the runs after it).
 double medianMs(int runs, const std::function<void()>& work)
 {
+    if (runs > 1)
+        work();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();

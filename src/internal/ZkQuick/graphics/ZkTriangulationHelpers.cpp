@@ -100,6 +100,20 @@ void copyIndices(const QVertexIndexVector& source, QList<Index>& target)
     }
 }
 
+// Segments of a round cap of the given radius: about one per 5 units of arc, at least 4.
+int roundCapSegments(double radius)
+{
+    const qint64 q = roundHalfUp(std::abs(M_PI * radius)) / 5;
+    return ZkTriangulationHelpers::capSegmentCount(std::max<qint64>(q, 3) + 1, "round line cap");
+}
+
+// Vertices of a round cap in the drawing mode.
+qsizetype roundCapSize(double radius, unsigned int mode)
+{
+    const qsizetype count = roundCapSegments(radius);
+    return mode == kStrip ? 2 * count + 2 : 3 * count;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -193,9 +207,8 @@ QList<QPointF> ZkTriangulationHelpers::computeVerticesForPolyline(const QList<QP
             v = {p0 + s, p0 - s, p1 + s, p0 - s, p1 - s, p1 + s};
         if (cap == Qt::RoundCap) {
             QList<QPointF> result = computeRoundLinecap(p0, p1, h, v[1], v[0], mode);
-            const QList<QPointF> endCap = computeRoundLinecap(p1, p0, h, v.last(), v[v.size() - 2], mode);
             result.append(v);
-            result.append(endCap);
+            result.append(computeRoundLinecap(p1, p0, h, v.last(), v[v.size() - 2], mode));
             return result;
         }
         return v;
@@ -203,7 +216,13 @@ QList<QPointF> ZkTriangulationHelpers::computeVerticesForPolyline(const QList<QP
 
     const QList<QPointF> j = junctions(p);
     const qsizetype n = p.size();
-    v.reserve((n - 2) * (strip ? 9 : 15));
+    // The start cap is written last into room left at the front, so that the corner vertices
+    // are never moved into a new list.
+    const qsizetype front = cap == Qt::RoundCap ? roundCapSize(h, mode)
+                            : cap == Qt::SquareCap ? (strip ? 2 : 6)
+                                                   : 0;
+    v.reserve(front + (n - 2) * (strip ? 9 : 15) + front);
+    v.resize(front);
     for (qsizetype k = 1; k <= n - 2; ++k) {
         const QPointF& a = j[k - 1];
         const QPointF& b = p[k];
@@ -245,26 +264,22 @@ QList<QPointF> ZkTriangulationHelpers::computeVerticesForPolyline(const QList<QP
         };
         const QPointF e0 = direction(p[0], p[1]);
         const QPointF e1 = direction(p[n - 2], p[n - 1]);
-        const QPointF v0 = v[0], v1 = v[1];
+        const QPointF v0 = v[front], v1 = v[front + 1];
         const QPointF w0 = v[v.size() - 2], w1 = v.last();
-        if (strip) {
-            v.prepend(v1 - e0);
-            v.prepend(v0 - e0);
+        const QList<QPointF> start = strip ? QList<QPointF>{v0 - e0, v1 - e0}
+                                           : QList<QPointF>{v1 - e0, v1, v0, v0, v0 - e0, v1 - e0};
+        std::copy(start.begin(), start.end(), v.begin());
+        if (strip)
             v << w0 + e1 << w1 + e1;
-        } else {
-            const QList<QPointF> front = {v1 - e0, v1, v0, v0, v0 - e0, v1 - e0};
-            v = front + v;
+        else
             v << w0 + e1 << w1 + e1 << w1 << w1 << w0 << w0 + e1;
-        }
     } else if (cap == Qt::RoundCap) {
-        const QPointF first = strip ? v[1] : v[0];
-        const QPointF second = strip ? v[0] : v[1];
+        const QPointF first = strip ? v[front + 1] : v[front];
+        const QPointF second = strip ? v[front] : v[front + 1];
         const QPointF other = strip ? v[v.size() - 2] : v[v.size() - 3];
-        QList<QPointF> result = computeRoundLinecap(p[0], p[1], h, first, second, mode);
-        const QList<QPointF> endCap = computeRoundLinecap(p[n - 1], p[n - 2], h, v.last(), other, mode);
-        result.append(v);
-        result.append(endCap);
-        return result;
+        const QList<QPointF> start = computeRoundLinecap(p[0], p[1], h, first, second, mode);
+        std::copy(start.begin(), start.end(), v.begin());
+        v.append(computeRoundLinecap(p[n - 1], p[n - 2], h, v.last(), other, mode));
     }
     return v;
 }
@@ -278,8 +293,7 @@ QList<QPointF> ZkTriangulationHelpers::computeRoundLinecap(const QPointF& centre
     const QPointF tangent(std::cos(a0 + M_PI_2), std::sin(a0 + M_PI_2));
     const QPointF toNeighbour = neighbour - centre;
     const double sweep = (tangent.x() * toNeighbour.x() + tangent.y() * toNeighbour.y()) > 0 ? -M_PI : M_PI;
-    const qint64 q = roundHalfUp(std::abs(sweep * radius)) / 5;
-    const int count = capSegmentCount(std::max<qint64>(q, 3) + 1, "round line cap");
+    const int count = roundCapSegments(radius);
     const double step = sweep / count;
     auto at = [&](double a) { return centre + radius * QPointF(std::cos(a), std::sin(a)); };
 
@@ -432,7 +446,7 @@ ZkOffsetContourResult ZkTriangulationHelpers::_computeContourAndVerticesForOffse
     QList<QPointF>& bandSide = exteriorBand ? result.exteriorContour : result.interiorContour;
     QList<QPointF>& otherSide = exteriorBand ? result.interiorContour : result.exteriorContour;
     const qsizetype n = c.size();
-    out.reserve((n - 2) * 18);
+    out.reserve((n - 2) * 24); // an outer corner with a 4-segment join
 
     for (qsizetype k = 1; k <= n - 2; ++k) {
         const QPointF& a = j[k - 1];
