@@ -1,4 +1,5 @@
 #include "ZkGraphicsHelpers.h"
+#include "ZkTriangulationHelpers.h"
 
 #include <QPainterPathStroker>
 #include <QPolygonF>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-12;
 
 inline bool isNumberStart(QChar c)
 {
@@ -289,7 +289,7 @@ QString ZkGraphicsHelpers::cleanStrokeDasharray(const QString& dashArray)
         values.append(QList<double>(values));
     qsizetype i = 0;
     while (i + 1 < values.size()) {
-        if (std::abs(values[i]) <= kEpsilon && std::abs(values[i + 1]) <= kEpsilon)
+        if (std::abs(values[i]) <= zkGeometryEpsilon && std::abs(values[i + 1]) <= zkGeometryEpsilon)
             values.remove(i, 2);
         else
             i += 2;
@@ -305,7 +305,7 @@ QPainterPath ZkGraphicsHelpers::expandPath(const QPainterPath& path, double marg
                                            Qt::PenJoinStyle join)
 {
     margin = std::max(margin, 0.0);
-    if (margin <= kEpsilon || path.isEmpty())
+    if (margin <= zkGeometryEpsilon || path.isEmpty())
         return path;
     QPainterPathStroker stroker;
     stroker.setWidth(2.0 * margin);
@@ -320,8 +320,8 @@ QPainterPath ZkGraphicsHelpers::resizeQPainterPath(const QPainterPath& path, dou
     if (path.isEmpty())
         return QPainterPath();
     const QRectF b = path.boundingRect();
-    const double sx = std::abs(b.width()) <= kEpsilon ? 1.0 : width / b.width();
-    const double sy = std::abs(b.height()) <= kEpsilon ? 1.0 : height / b.height();
+    const double sx = std::abs(b.width()) <= zkGeometryEpsilon ? 1.0 : width / b.width();
+    const double sy = std::abs(b.height()) <= zkGeometryEpsilon ? 1.0 : height / b.height();
     QTransform t;
     t.translate(x, y);
     if (keepAspectRatio) {
@@ -391,7 +391,7 @@ QPainterPath ZkGraphicsHelpers::subpathBasedOnPercents(const QPainterPath& path,
         qWarning() << "startPercent should be less than or equal to endPercent";
         return QPainterPath();
     }
-    if (startPercent <= kEpsilon && qFuzzyCompare(endPercent, 1.0))
+    if (startPercent <= zkGeometryEpsilon && qFuzzyCompare(endPercent, 1.0))
         return path;
     const double d = endPercent - startPercent;
     const int steps = std::max(2, std::min(150, int(std::ceil(path.length() * d / 10.0))));

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-12;
 constexpr unsigned int kTriangles = QSGGeometry::DrawTriangles;
 constexpr unsigned int kStrip = QSGGeometry::DrawTriangleStrip;
 
@@ -39,7 +38,7 @@ inline QPointF unitNormal(const QPointF& a, const QPointF& b)
 {
     const QPointF d = b - a;
     const double l = length(d);
-    if (l <= kEpsilon)
+    if (l <= zkGeometryEpsilon)
         return QPointF(1, 0);
     return QPointF(-d.y(), d.x()) / l;
 }
@@ -163,7 +162,7 @@ bool ZkTriangulationHelpers::_computeIntersection(const QPointF& p1, const QPoin
     const double b2 = p3.x() - p4.x();
     const double c2 = a2 * p3.x() + b2 * p3.y();
     const double d = a1 * b2 - a2 * b1;
-    if (std::abs(d) <= kEpsilon)
+    if (std::abs(d) <= zkGeometryEpsilon)
         return false;
     result = QPointF((b2 * c1 - b1 * c2) / d, (a1 * c2 - a2 * c1) / d);
     return true;
@@ -189,7 +188,7 @@ QList<QPointF> ZkTriangulationHelpers::computeVerticesForPolyline(const QList<QP
         QPointF p1 = p[1];
         QPointF d = p1 - p0;
         QPointF u;
-        if (length(d) <= kEpsilon) {
+        if (length(d) <= zkGeometryEpsilon) {
             p1.rx() += 0.001;
             u = QPointF(1, 0);
         } else {
@@ -258,7 +257,7 @@ QList<QPointF> ZkTriangulationHelpers::computeVerticesForPolyline(const QList<QP
         auto direction = [h](const QPointF& from, const QPointF& to) {
             const QPointF d = to - from;
             double l = length(d);
-            if (l <= kEpsilon)
+            if (l <= zkGeometryEpsilon)
                 l = 1;
             return h * d / l;
         };
@@ -372,7 +371,7 @@ ZkTriangulationResult ZkTriangulationHelpers::computeGeometryForDashedPolyline(
     const QPainterPath stroke = stroker.createStroke(path);
 
     double s = std::max(triangulationScale, 0.0);
-    if (s <= kEpsilon)
+    if (s <= zkGeometryEpsilon)
         s = 1.0;
     const QTriangleSet set = qTriangulate(stroke, QTransform::fromScale(s, s), levelOfDetail, true);
     const qsizetype vertexCount = set.vertices.size() / 2;
@@ -425,7 +424,7 @@ ZkOffsetContourResult ZkTriangulationHelpers::_computeContourAndVerticesForOffse
 {
     ZkOffsetContourResult result;
     const double o = std::abs(offset);
-    if (o <= kEpsilon || contour.isEmpty())
+    if (o <= zkGeometryEpsilon || contour.isEmpty())
         return result;
     // Exactly one side is meant to be asked for; an interior request wins over an exterior one.
     const bool exteriorBand = exterior && !interior;
@@ -570,7 +569,7 @@ ZkBandVertices ZkTriangulationHelpers::_computeSmoothRoundLineJoin(const QPointF
     double sweep = b - start;
     if (qFuzzyCompare(std::abs(sweep), M_PI)) {
         const double d = centre.x() - reference.x();
-        if ((std::abs(d) > kEpsilon && d > 0) || (std::abs(d) <= kEpsilon && centre.y() > reference.y()))
+        if ((std::abs(d) > zkGeometryEpsilon && d > 0) || (std::abs(d) <= zkGeometryEpsilon && centre.y() > reference.y()))
             sweep = -sweep;
     }
     const double r = length(first - centre);
@@ -595,7 +594,7 @@ ZkBandVertices ZkTriangulationHelpers::_computeSmoothRoundLineJoin(const QPointF
 bool ZkTriangulationHelpers::_pointIsInSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 {
     const double z = (p.y() - a.y()) * (b.x() - a.x()) - (b.y() - a.y()) * (p.x() - a.x());
-    if (std::abs(z) > kEpsilon)
+    if (std::abs(z) > zkGeometryEpsilon)
         return false;
     const double dot = (p.x() - a.x()) * (b.x() - a.x()) + (p.y() - a.y()) * (b.y() - a.y());
     const double squared = (b.x() - a.x()) * (b.x() - a.x()) + (b.y() - a.y()) * (b.y() - a.y());
@@ -621,7 +620,7 @@ std::pair<double, double> ZkTriangulationHelpers::_vertexAngleAndAngleBisector(c
 
 QList<QPointF> ZkTriangulationHelpers::_shiftPolylineCoordinates(const QList<QPointF>& points, qreal offset)
 {
-    if (std::abs(offset) <= kEpsilon || points.isEmpty())
+    if (std::abs(offset) <= zkGeometryEpsilon || points.isEmpty())
         return points;
     if (points.size() <= 2) {
         qCWarning(ZkQuickGeneral).nospace() << Q_FUNC_INFO
@@ -649,7 +648,7 @@ QList<QPointF> ZkTriangulationHelpers::_shiftPolylineCoordinates(const QList<QPo
             after = closed ? p[0] : 2.0 * p[n - 1] - p[n - 2];
         const double beta = _vertexAngleAndAngleBisector(before, p[i], after).second;
         const double s = std::sin(beta);
-        const double distance = std::abs(s) <= kEpsilon ? std::abs(offset) : std::abs(offset / s);
+        const double distance = std::abs(s) <= zkGeometryEpsilon ? std::abs(offset) : std::abs(offset / s);
         const double gamma = offset >= 0 ? beta + M_PI : beta;
         shifted.append(p[i] + distance * QPointF(std::cos(gamma), std::sin(gamma)));
     }

@@ -6,6 +6,9 @@
 #include <QtGlobal>
 #include <utility>
 
+// Geometric tolerance of the toolkit's shapes and helpers (lengths, determinants, cross products).
+inline constexpr double zkGeometryEpsilon = 1e-12;
+
 // One vertex of a band: its position and whether it lies on the band's far (offset) side.
 using ZkBandVertex = std::pair<QPointF, bool>;
 using ZkBandVertices = QList<ZkBandVertex>;

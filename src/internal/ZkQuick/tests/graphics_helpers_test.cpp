@@ -7,25 +7,25 @@
 
 namespace {
 
-struct Element
+struct PathElement
 {
     QPainterPath::ElementType type;
     double x;
     double y;
 };
 
-QList<Element> elements(const QPainterPath& path)
+QList<PathElement> pathElements(const QPainterPath& path)
 {
-    QList<Element> out;
+    QList<PathElement> out;
     for (int i = 0; i < path.elementCount(); ++i)
         out.append({path.elementAt(i).type, path.elementAt(i).x, path.elementAt(i).y});
     return out;
 }
 
-constexpr auto Move = QPainterPath::MoveToElement;
-constexpr auto Line = QPainterPath::LineToElement;
-constexpr auto Curve = QPainterPath::CurveToElement;
-constexpr auto Data = QPainterPath::CurveToDataElement;
+constexpr auto ElementMove = QPainterPath::MoveToElement;
+constexpr auto ElementLine = QPainterPath::LineToElement;
+constexpr auto ElementCurve = QPainterPath::CurveToElement;
+constexpr auto ElementData = QPainterPath::CurveToDataElement;
 
 } // namespace
 
@@ -34,45 +34,45 @@ TEST(GraphicsHelpers, PathDataCommandsAndNumbers)
     struct Case {
         const char* data;
         bool ok;
-        QList<Element> expected;
+        QList<PathElement> expected;
     };
     const Case cases[] = {
-        {"M 10 20 30 40", true, {{Move, 10, 20}, {Line, 30, 40}}},
-        {"m 10 20 30 40", true, {{Move, 10, 20}, {Line, 40, 60}}},
-        {"M1.5.5", true, {{Move, 1.5, 0.5}}},
-        {"M1e2-3", true, {{Move, 100, -3}}},
-        {"M0 0 L10", true, {{Move, 0, 0}}},
-        {"M0 0 X 5 5 L 1 1", false, {{Move, 0, 0}}},
+        {"M 10 20 30 40", true, {{ElementMove, 10, 20}, {ElementLine, 30, 40}}},
+        {"m 10 20 30 40", true, {{ElementMove, 10, 20}, {ElementLine, 40, 60}}},
+        {"M1.5.5", true, {{ElementMove, 1.5, 0.5}}},
+        {"M1e2-3", true, {{ElementMove, 100, -3}}},
+        {"M0 0 L10", true, {{ElementMove, 0, 0}}},
+        {"M0 0 X 5 5 L 1 1", false, {{ElementMove, 0, 0}}},
         {"10 20", false, {}},
         {"   ", true, {}},
-        {"M0,0 H 5 V 7 h 1 v -2", true, {{Move, 0, 0}, {Line, 5, 0}, {Line, 5, 7}, {Line, 6, 7}, {Line, 6, 5}}},
+        {"M0,0 H 5 V 7 h 1 v -2", true, {{ElementMove, 0, 0}, {ElementLine, 5, 0}, {ElementLine, 5, 7}, {ElementLine, 6, 7}, {ElementLine, 6, 5}}},
         // a close without numbers runs once and returns to the subpath start
-        {"M 1 1 L 5 1 z l 2 0", true, {{Move, 1, 1}, {Line, 5, 1}, {Line, 1, 1}, {Move, 1, 1}, {Line, 3, 1}}},
+        {"M 1 1 L 5 1 z l 2 0", true, {{ElementMove, 1, 1}, {ElementLine, 5, 1}, {ElementLine, 1, 1}, {ElementMove, 1, 1}, {ElementLine, 3, 1}}},
         {"M 0 0 Q 10 0 10 10 T 20 20", true,
-         {{Move, 0, 0}, {Curve, 20.0 / 3, 0}, {Data, 10, 10.0 / 3}, {Data, 10, 10},
-          {Curve, 10, 50.0 / 3}, {Data, 40.0 / 3, 20}, {Data, 20, 20}}},
+         {{ElementMove, 0, 0}, {ElementCurve, 20.0 / 3, 0}, {ElementData, 10, 10.0 / 3}, {ElementData, 10, 10},
+          {ElementCurve, 10, 50.0 / 3}, {ElementData, 40.0 / 3, 20}, {ElementData, 20, 20}}},
         {"M 0 0 L 10 10 T 20 20", true,
-         {{Move, 0, 0}, {Line, 10, 10}, {Curve, 10, 10}, {Data, 40.0 / 3, 40.0 / 3}, {Data, 20, 20}}},
+         {{ElementMove, 0, 0}, {ElementLine, 10, 10}, {ElementCurve, 10, 10}, {ElementData, 40.0 / 3, 40.0 / 3}, {ElementData, 20, 20}}},
         // after "M" with extra pairs the previous command is "L": "S" does not reflect
         {"M 0 0 10 10 S 20 20 30 30", true,
-         {{Move, 0, 0}, {Line, 10, 10}, {Curve, 10, 10}, {Data, 20, 20}, {Data, 30, 30}}},
+         {{ElementMove, 0, 0}, {ElementLine, 10, 10}, {ElementCurve, 10, 10}, {ElementData, 20, 20}, {ElementData, 30, 30}}},
         {"M 0 0 C 0 10 10 10 10 0 s 10 -10 10 0", true,
-         {{Move, 0, 0}, {Curve, 0, 10}, {Data, 10, 10}, {Data, 10, 0},
-          {Curve, 10, -10}, {Data, 20, -10}, {Data, 20, 0}}},
-        {"M-.5-.5", true, {{Move, -0.5, -0.5}}},
+         {{ElementMove, 0, 0}, {ElementCurve, 0, 10}, {ElementData, 10, 10}, {ElementData, 10, 0},
+          {ElementCurve, 10, -10}, {ElementData, 20, -10}, {ElementData, 20, 0}}},
+        {"M-.5-.5", true, {{ElementMove, -0.5, -0.5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         QPainterPath path;
         EXPECT_EQ(ZkGraphicsHelpers::parsePathDataFast(QString::fromLatin1(c.data), path), c.ok);
-        const QList<Element> got = elements(path);
+        const QList<PathElement> got = pathElements(path);
         ASSERT_EQ(got.size(), c.expected.size());
         for (qsizetype i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].type, c.expected[i].type) << i;
             EXPECT_NEAR(got[i].x, c.expected[i].x, 1e-9) << i;
             EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-9) << i;
         }
-        EXPECT_EQ(elements(ZkGraphicsHelpers::convertSVGPath(QString::fromLatin1(c.data))).size(), got.size());
+        EXPECT_EQ(pathElements(ZkGraphicsHelpers::convertSVGPath(QString::fromLatin1(c.data))).size(), got.size());
     }
     // Arcs end on their end point, relative arcs offset only that point.
     const QPainterPath arc = ZkGraphicsHelpers::convertSVGPath(QStringLiteral("M 10 0 a 10 10 0 0 1 -10 10"));
@@ -97,7 +97,7 @@ TEST(GraphicsHelpers, NumberListsPointsAndDashArrays)
     // 300 digits: 255 are one number, the rest the next one
     EXPECT_EQ(ZkGraphicsHelpers::parseNumbersList(QString(300, QLatin1Char('1'))).size(), 2);
 
-    EXPECT_EQ(elements(ZkGraphicsHelpers::convertSVGPoints(QStringLiteral("0,0 10,0 10"))).size(), 2);
+    EXPECT_EQ(pathElements(ZkGraphicsHelpers::convertSVGPoints(QStringLiteral("0,0 10,0 10"))).size(), 2);
     EXPECT_TRUE(ZkGraphicsHelpers::convertSVGPoints(QStringLiteral("5")).isEmpty());
     EXPECT_TRUE(ZkGraphicsHelpers::convertSVGPoints(QString()).isEmpty());
 
@@ -133,7 +133,7 @@ TEST(GraphicsHelpers, PathTransformsAndSubpaths)
 
     const QPainterPath flat = ZkGraphicsHelpers::optimizePath(curve);
     for (int i = 0; i < flat.elementCount(); ++i)
-        EXPECT_NE(flat.elementAt(i).type, Curve);
+        EXPECT_NE(flat.elementAt(i).type, ElementCurve);
 
     QPainterPath hundred;
     hundred.moveTo(0, 0);
@@ -142,7 +142,7 @@ TEST(GraphicsHelpers, PathTransformsAndSubpaths)
     EXPECT_EQ(middle.elementCount(), 6); // a move and 5 segments
     EXPECT_NEAR(middle.elementAt(0).x, 25, 1e-9);
     EXPECT_NEAR(middle.elementAt(5).x, 75, 1e-9);
-    EXPECT_EQ(elements(ZkGraphicsHelpers::subpathBasedOnPercents(hundred, 0, 1)).size(), 2);
+    EXPECT_EQ(pathElements(ZkGraphicsHelpers::subpathBasedOnPercents(hundred, 0, 1)).size(), 2);
     EXPECT_NEAR(ZkGraphicsHelpers::subpathBasedOnLengths(hundred, 10, 30).elementAt(0).x, 10, 1e-9);
     {
         ZkLogCapture log;

@@ -14,7 +14,7 @@
 
 namespace {
 
-void registerOnce()
+void registerToolkitOnce()
 {
     static const bool done = [] {
         ZkQuick::registerTypes();
@@ -23,17 +23,17 @@ void registerOnce()
     (void)done;
 }
 
-struct Loaded
+struct LoadedQml
 {
     std::unique_ptr<QObject> object;
     QString errors;
 };
 
-Loaded load(QQmlEngine& engine, const QByteArray& body)
+LoadedQml loadQml(QQmlEngine& engine, const QByteArray& body)
 {
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport ZkQuick 1.0\n" + body, QUrl(QStringLiteral("file:///registration.qml")));
-    Loaded loaded;
+    LoadedQml loaded;
     loaded.object.reset(component.create());
     loaded.errors = component.errorString();
     return loaded;
@@ -43,10 +43,10 @@ Loaded load(QQmlEngine& engine, const QByteArray& body)
 
 TEST(Registration, ShapesAndModelsAreCreatableUnderZkQuick)
 {
-    registerOnce();
+    registerToolkitOnce();
     QQmlEngine engine;
     ZkQuick::initializeEngine(&engine);
-    const Loaded loaded = load(engine, R"(
+    const LoadedQml loaded = loadQml(engine, R"(
         Item {
             property var corner: ZkCornerPosition.TopRightCorner
             property var corners: ZkCornerPosition.allValues()
@@ -90,25 +90,25 @@ TEST(Registration, ShapesAndModelsAreCreatableUnderZkQuick)
 
 TEST(Registration, InternalTypesRefuseCreation)
 {
-    registerOnce();
+    registerToolkitOnce();
     QQmlEngine engine;
     for (const char* type : {"ZkBorder", "MouseEvent", "ZkSortFilterProxyModelCpp", "AbstractZkCustomItemListModel",
                              "AbstractZkEnumListModel", "AbstractZkNumericListModel", "ZkEnumListItemData"}) {
-        const Loaded loaded = load(engine, QByteArray("Item { property var x: ") + type + " {} }");
+        const LoadedQml loaded = loadQml(engine, QByteArray("Item { property var x: ") + type + " {} }");
         EXPECT_FALSE(loaded.object) << type;
         EXPECT_TRUE(loaded.errors.contains(QStringLiteral("Internal class"))) << type << ": " << loaded.errors.toStdString();
     }
     // short names only: the class names of the shapes' bases are not QML types
-    EXPECT_FALSE(load(engine, "ZkAbstractShape {}").object);
+    EXPECT_FALSE(loadQml(engine, "ZkAbstractShape {}").object);
     EXPECT_EQ(QString::fromLatin1(ZkQuickGeneral().categoryName()), QStringLiteral("zkquick.general"));
 }
 
 TEST(Registration, EveryEngineCanBeInitialised)
 {
-    registerOnce();
+    registerToolkitOnce();
     QQmlEngine first, second;
     ZkQuick::initializeEngine(&first);
     ZkQuick::initializeEngine(&second);
     ZkQuick::initResources();
-    EXPECT_TRUE(load(second, "ZkRectangle {}").object);
+    EXPECT_TRUE(loadQml(second, "ZkRectangle {}").object);
 }

@@ -23,7 +23,7 @@ namespace {
 
 // Opens the protected state of a shape to the tests.
 template <typename Shape>
-struct Probe : Shape
+struct ShapeProbe : Shape
 {
     using Shape::_computeVertices;
     using Shape::_path;
@@ -36,7 +36,7 @@ struct Probe : Shape
     }
 };
 
-struct Rect : Probe<ZkRectangle>
+struct ProbedRect : ShapeProbe<ZkRectangle>
 {
     using ZkAbstractRectangle::_borderVertices;
     using ZkAbstractRectangle::_borderAntialiasingVertices;
@@ -45,53 +45,53 @@ struct Rect : Probe<ZkRectangle>
     using ZkAbstractRectangle::_fillAntialiasingVertices;
     using ZkAbstractRectangle::_fuzzyVertices;
 };
-struct Bubble : Probe<ZkRectangularBubbleShape>
+struct ProbedBubble : ShapeProbe<ZkRectangularBubbleShape>
 {
     using ZkAbstractRectangle::_center;
     using ZkAbstractRectangle::_contour;
     using ZkAbstractRectangle::_fuzzyVertices;
 };
-struct Iso : Probe<ZkIsoscelesTriangle>
+struct ProbedIso : ShapeProbe<ZkIsoscelesTriangle>
 {
     using ZkAbstractTriangleBase::_fuzzyVertices;
     using ZkAbstractTriangleBase::_vertices;
 };
-struct Right : Probe<ZkRightTriangle>
+struct ProbedRight : ShapeProbe<ZkRightTriangle>
 {
     using ZkAbstractTriangleBase::_fuzzyVertices;
     using ZkAbstractTriangleBase::_vertices;
 };
-struct Pie : Probe<ZkPieSlice>
+struct ProbedPie : ShapeProbe<ZkPieSlice>
 {
     using ZkAbstractPieSlice::_fillAntialiasingVertices;
     using ZkAbstractPieSlice::_fillVertices;
     using ZkAbstractPieSlice::_fuzzyVertices;
 };
-struct Curve : Probe<ZkCubicBezierCurve>
+struct ProbedCurve : ShapeProbe<ZkCubicBezierCurve>
 {
     using ZkAbstractSimpleCubicBezierCurve::_fuzzyVertices;
     using ZkAbstractSimpleCubicBezierCurve::_strokeAntialiasingVertices;
     using ZkAbstractSimpleCubicBezierCurve::_strokeTriangleSet;
     using ZkAbstractCubicBezierCurve::_computeRawBoundingBox;
 };
-struct TwoStrokes : Probe<ZkTwoStrokesCubicBezierCurve>
+struct ProbedTwoStrokes : ShapeProbe<ZkTwoStrokesCubicBezierCurve>
 {
     using ZkAbstractTwoStrokesCubicBezierCurve::_outerStrokeInnerAntialiasingVertices;
     using ZkAbstractTwoStrokesCubicBezierCurve::_outerStrokeVertices;
     using ZkAbstractTwoStrokesCubicBezierCurve::_strokeAntialiasingVertices;
     using ZkAbstractTwoStrokesCubicBezierCurve::_strokeVertices;
 };
-struct Line : ZkLine
+struct ProbedLine : ZkLine
 {
     QSGNode* paint(QSGNode* old = nullptr) { return updatePaintNode(old, nullptr); }
 };
 
-int vertexCount(const QSGGeometryNode& node)
+int nodeVertexCount(const QSGGeometryNode& node)
 {
     return node.geometry()->vertexCount();
 }
 
-QList<QPointF> geometryPositions(const QSGGeometryNode& node)
+QList<QPointF> nodePositions(const QSGGeometryNode& node)
 {
     QList<QPointF> out;
     const QSGGeometry* g = node.geometry();
@@ -124,7 +124,7 @@ TEST(Shapes, RectangleOutlinesAndBands)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Rect r;
+        ProbedRect r;
         r.setAntialiasing(c.antialiasing);
         r.setradius(c.radius);
         r.setfuzzyRadius(c.fuzzy);
@@ -139,7 +139,7 @@ TEST(Shapes, RectangleOutlinesAndBands)
     }
 
     // a stadium: radius 40 on 100 x 50 becomes 25 everywhere, the sides are single points
-    Rect stadium;
+    ProbedRect stadium;
     stadium.setradius(40);
     stadium.sized(100, 50);
     EXPECT_TRUE(stadium._contour.contains(QPointF(100, 25)));
@@ -148,7 +148,7 @@ TEST(Shapes, RectangleOutlinesAndBands)
     EXPECT_TRUE(stadium._path.contains(QPointF(50, 25)));
 
     // an inner fuzzy band is limited to half the smaller side
-    Rect deep;
+    ProbedRect deep;
     deep.setfuzzyRadius(-500);
     deep.sized(100, 50);
     bool sawLeft = false, sawRight = false;
@@ -162,7 +162,7 @@ TEST(Shapes, RectangleOutlinesAndBands)
     EXPECT_TRUE(sawLeft && sawRight);
 
     // the border lies inside the outline, its band whatever its colour
-    Rect framed;
+    ProbedRect framed;
     framed.border()->setwidth(4);
     framed.border()->setcolor(Qt::transparent);
     framed.sized(40, 20);
@@ -175,7 +175,7 @@ TEST(Shapes, RectangleOutlinesAndBands)
 
 TEST(Shapes, RectangleRadiiBorderAndColourSignals)
 {
-    Rect r;
+    ProbedRect r;
     QSignalSpy radius(&r, &ZkAbstractRectangle::radiusChanged);
     QSignalSpy topLeft(&r, &ZkAbstractRectangle::topLeftRadiusChanged);
     r.setradius(10);
@@ -213,21 +213,21 @@ TEST(Shapes, RectangleRadiiBorderAndColourSignals)
 
 TEST(Shapes, FlatPaintingWritesPremultipliedBandsInDrawingOrder)
 {
-    Rect r;
+    ProbedRect r;
     r.setcolor(QColor(255, 0, 0, 128));
     r.setfuzzyRadius(8);
     r.sized(40, 20);
     std::unique_ptr<QSGNode> node(r.paint());
     auto* fuzzyNode = static_cast<ZkQSGFuzzyNode*>(node.get());
     EXPECT_EQ(fuzzyNode->firstChild(), &fuzzyNode->_fuzzyNode);
-    EXPECT_EQ(vertexCount(fuzzyNode->_fillNode), 3 * 5);
+    EXPECT_EQ(nodeVertexCount(fuzzyNode->_fillNode), 3 * 5);
     EXPECT_EQ(static_cast<QSGFlatColorMaterial*>(fuzzyNode->_fillNode.material())->color(), QColor(255, 0, 0, 128));
-    EXPECT_EQ(vertexCount(fuzzyNode->_borderNode), 0);
+    EXPECT_EQ(nodeVertexCount(fuzzyNode->_borderNode), 0);
     const QSGGeometry::ColoredPoint2D* fuzzy = fuzzyNode->_fuzzyNode.geometry()->vertexDataAsColoredPoint2D();
-    ASSERT_GT(vertexCount(fuzzyNode->_fuzzyNode), 0);
+    ASSERT_GT(nodeVertexCount(fuzzyNode->_fuzzyNode), 0);
     // fuzzy colour black at alpha 55: premultiplied (0, 0, 0, 55); far side transparent
     bool sawNear = false, sawFar = false;
-    for (int i = 0; i < vertexCount(fuzzyNode->_fuzzyNode); ++i) {
+    for (int i = 0; i < nodeVertexCount(fuzzyNode->_fuzzyNode); ++i) {
         sawNear = sawNear || (fuzzy[i].a == 55);
         sawFar = sawFar || (fuzzy[i].a == 0);
     }
@@ -238,14 +238,14 @@ TEST(Shapes, FlatPaintingWritesPremultipliedBandsInDrawingOrder)
     r.updatePolish();
     r.paint(node.get());
     EXPECT_EQ(fuzzyNode->lastChild(), &fuzzyNode->_fuzzyNode);
-    EXPECT_EQ(vertexCount(fuzzyNode->_fuzzyNode), r._fuzzyVertices.size() + r._fillAntialiasingVertices.size());
+    EXPECT_EQ(nodeVertexCount(fuzzyNode->_fuzzyNode), r._fuzzyVertices.size() + r._fillAntialiasingVertices.size());
 
     // a transparent fill sends no fill vertices; the fuzzy band stays
     r.setcolor(Qt::transparent);
     r.paint(node.get());
-    EXPECT_EQ(vertexCount(fuzzyNode->_fillNode), 0);
-    EXPECT_EQ(vertexCount(fuzzyNode->_fillAntialiasingNode), 0);
-    EXPECT_GT(vertexCount(fuzzyNode->_fuzzyNode), 0);
+    EXPECT_EQ(nodeVertexCount(fuzzyNode->_fillNode), 0);
+    EXPECT_EQ(nodeVertexCount(fuzzyNode->_fillAntialiasingNode), 0);
+    EXPECT_GT(nodeVertexCount(fuzzyNode->_fuzzyNode), 0);
 
     // band colour of a half-transparent red: (128, 0, 0, 128)
     const auto c = ZkSGWriter::premultiplied(QColor(255, 0, 0, 128));
@@ -261,7 +261,7 @@ TEST(Shapes, FlatPaintingWritesPremultipliedBandsInDrawingOrder)
 
 TEST(Shapes, SmoothShadingColoursFollowThePosition)
 {
-    Probe<ZkSmoothShadingRectangle> r;
+    ShapeProbe<ZkSmoothShadingRectangle> r;
     r.settopLeftColor(Qt::red);
     r.settopRightColor(Qt::green);
     r.setbottomRightColor(Qt::blue);
@@ -273,7 +273,7 @@ TEST(Shapes, SmoothShadingColoursFollowThePosition)
     auto* g = static_cast<QSGGeometryNode*>(node.get());
     EXPECT_EQ(g->geometry()->vertexCount(), 3 * 5);
 
-    Probe<ZkSmoothShadingRightTriangle> t;
+    ShapeProbe<ZkSmoothShadingRightTriangle> t;
     t.settopLeftColor(Qt::red);
     t.settopRightColor(QColor(0, 0, 255));
     t.setbottomLeftColor(QColor(0, 255, 0));
@@ -286,14 +286,14 @@ TEST(Shapes, SmoothShadingColoursFollowThePosition)
 
 TEST(Shapes, BubbleOutlines)
 {
-    Bubble b;
+    ProbedBubble b;
     b.sized(100, 50);
     const QList<QPointF> expected = {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 20}, {-15, 10}, {0, 0}};
     EXPECT_EQ(b._contour, expected);
     EXPECT_EQ(b._center, QPointF(50, 10));
 
     // no tail: the rounded rectangle of the base, centre in the middle
-    Bubble plain;
+    ProbedBubble plain;
     plain.settailLength(-4);
     EXPECT_EQ(plain.tailLength(), 0);
     plain.sized(100, 50);
@@ -301,7 +301,7 @@ TEST(Shapes, BubbleOutlines)
     EXPECT_EQ(plain._center, QPointF(50, 25));
 
     // a base wider than the straight part ends where the corner arcs start, once
-    Bubble wide;
+    ProbedBubble wide;
     wide.settailEdge(Qt::TopEdge);
     wide.setradius(10);
     wide.settailBase(500);
@@ -312,16 +312,16 @@ TEST(Shapes, BubbleOutlines)
     EXPECT_TRUE(wide._contour.contains(QPointF(50, -15)));
 
     // any other edge value puts the tail on the bottom edge
-    Bubble bottom;
+    ProbedBubble bottom;
     bottom.settailEdge(Qt::BottomEdge);
     bottom.sized(100, 50);
-    Bubble other;
+    ProbedBubble other;
     other.settailEdge(Qt::Edge(3));
     other.sized(100, 50);
     EXPECT_EQ(bottom._contour, other._contour);
     EXPECT_TRUE(bottom._contour.contains(QPointF(10, 65)));
 
-    Bubble deep;
+    ProbedBubble deep;
     deep.setfuzzyRadius(-1000);
     deep.sized(40, 20);
     for (const auto& [p, far] : deep._fuzzyVertices)
@@ -336,7 +336,7 @@ TEST(Shapes, TriangleCorners)
         {3, {{0, 0}, {0, 20}, {40, 10}}},
     };
     for (const auto& [tip, corners] : tips) {
-        Iso t;
+        ProbedIso t;
         t.settipPosition(Qt::Edge(tip));
         t.sized(40, 20);
         EXPECT_EQ(t._vertices, corners) << tip;
@@ -346,12 +346,12 @@ TEST(Shapes, TriangleCorners)
         {3, {{40, 0}, {40, 20}, {0, 20}}}, {2, {{0, 0}, {40, 20}, {0, 20}}}, {7, {{0, 0}, {40, 20}, {0, 20}}},
     };
     for (const auto& [position, corners] : rights) {
-        Right t;
+        ProbedRight t;
         t.setrightAnglePosition(ZkCornerPosition::Value(position));
         t.sized(40, 20);
         EXPECT_EQ(t._vertices, corners) << position;
     }
-    Right flat;
+    ProbedRight flat;
     flat.setfuzzyRadius(5);
     flat.sized(0, 20);
     EXPECT_FALSE(flat._fuzzyVertices.isEmpty());
@@ -363,14 +363,14 @@ TEST(Shapes, TriangleCorners)
 
 TEST(Shapes, PieSlicesAndRings)
 {
-    Pie full;
+    ProbedPie full;
     full.sized(100, 100);
     EXPECT_EQ(full._fillVertices.size(), 243);
     EXPECT_EQ(QPointF(full.middlePointX(), full.middlePointY()), QPointF(50, 50));
     EXPECT_EQ(QRectF(full.boundingBoxX(), full.boundingBoxY(), full.boundingBoxWidth(), full.boundingBoxHeight()),
               QRectF(0, 0, 100, 100));
 
-    Pie quarter;
+    ProbedPie quarter;
     quarter.setsweepAngle(90);
     quarter.sized(100, 100);
     EXPECT_NEAR(quarter.middlePointX(), 50 + 25 * std::cos(M_PI / 4), 1e-9);
@@ -380,14 +380,14 @@ TEST(Shapes, PieSlicesAndRings)
 
     const std::pair<double, QPointF> sweeps[] = {{450, {70, 70}}, {-90, {70, 30}}, {720, {30, 30}}};
     for (const auto& [sweep, inside] : sweeps) {
-        Pie p;
+        ProbedPie p;
         p.setsweepAngle(sweep);
         p.sized(100, 100);
         EXPECT_TRUE(covers(p._fillVertices, inside)) << sweep;
     }
 
     // zero sweep: only a fuzzy capsule, no outline
-    Pie zero;
+    ProbedPie zero;
     zero.setsweepAngle(0);
     zero.setfuzzyRadius(5);
     zero.sized(100, 100);
@@ -398,7 +398,7 @@ TEST(Shapes, PieSlicesAndRings)
     EXPECT_FALSE(covers(positions(zero._fuzzyVertices), {75, 57}));
 
     // a full ring: thick fill between both ellipses, the hole stays empty
-    Pie ring;
+    ProbedPie ring;
     ring.setinnerRadiusX(40);
     ring.setinnerRadiusY(40);
     ring.setfuzzyRadius(-8);
@@ -412,7 +412,7 @@ TEST(Shapes, PieSlicesAndRings)
     }
 
     // start angle changes: endAngle first, nothing for the same value
-    Pie angles;
+    ProbedPie angles;
     QSignalSpy end(&angles, &ZkAbstractPieSlice::endAngleChanged);
     QSignalSpy start(&angles, &ZkAbstractPieSlice::startAngleChanged);
     angles.setstartAngle(0);
@@ -427,7 +427,7 @@ TEST(Shapes, PieSlicesAndRings)
 
 TEST(Shapes, CurveBoxesNormalsAndStrokes)
 {
-    Curve c;
+    ProbedCurve c;
     c.setfirstPoint({0, 0});
     c.setfirstControlPoint({0, 100});
     c.setsecondControlPoint({100, 100});
@@ -438,7 +438,7 @@ TEST(Shapes, CurveBoxesNormalsAndStrokes)
     EXPECT_NEAR(c.width(), 100 + 2 * m, 1e-9);
     EXPECT_EQ(c.originOffset(), QPointF(-m, -m));
 
-    Curve cone;
+    ProbedCurve cone;
     cone.setfirstControlPoint({0, 100});
     EXPECT_EQ(cone._computeRawBoundingBox(), QRectF(0, 0, 0, 46.875));
 
@@ -462,7 +462,7 @@ TEST(Shapes, CurveBoxesNormalsAndStrokes)
     EXPECT_TRUE(c.strokeDashArray().isEmpty());
 
     // a stroke of width 4 along the curve covers its middle; a dashed one has gaps
-    Curve stroke;
+    ProbedCurve stroke;
     stroke.setstrokeWidth(4);
     stroke.setfirstPoint({0, 0});
     stroke.setfirstControlPoint({100 / 3.0, 0});
@@ -522,7 +522,7 @@ TEST(Shapes, TwoStrokesCurveSampling)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " " << c.maximum << " " << c.width << " " << c.outer);
-        TwoStrokes t;
+        ProbedTwoStrokes t;
         t.settriangulationMaximumNumberOfSegments(c.maximum);
         t.setstrokeWidth(c.width);
         t.setouterStrokeWidth(c.outer);
@@ -535,7 +535,7 @@ TEST(Shapes, TwoStrokesCurveSampling)
         EXPECT_EQ(t._outerStrokeVertices.size(), c.outerStroke);
         EXPECT_EQ(t._outerStrokeInnerAntialiasingVertices.size(), c.inward);
     }
-    TwoStrokes still;
+    ProbedTwoStrokes still;
     still.setstrokeWidth(5);
     still._computeVertices();
     EXPECT_TRUE(still._strokeVertices.isEmpty());
@@ -546,16 +546,16 @@ TEST(Shapes, TwoStrokesCurveSampling)
 
 TEST(Shapes, LineStripAndCaps)
 {
-    Line line;
+    ProbedLine line;
     line.setx2(100);
     line.setstrokeWidth(4);
     std::unique_ptr<QSGNode> node(line.paint());
     auto* g = static_cast<QSGGeometryNode*>(node.get());
-    EXPECT_EQ(geometryPositions(*g), QList<QPointF>({{0, 2}, {0, -2}, {100, 2}, {100, -2}}));
+    EXPECT_EQ(nodePositions(*g), QList<QPointF>({{0, 2}, {0, -2}, {100, 2}, {100, -2}}));
     EXPECT_EQ(g->geometry()->drawingMode(), QSGGeometry::DrawTriangleStrip);
     line.setstrokeLineCap(Qt::SquareCap);
     line.paint(node.get());
-    EXPECT_EQ(geometryPositions(*g).first(), QPointF(-2, 2));
+    EXPECT_EQ(nodePositions(*g).first(), QPointF(-2, 2));
     line.setstrokeLineCap(Qt::RoundCap);
     line.paint(node.get());
     EXPECT_GT(g->geometry()->vertexCount(), 4);
@@ -576,7 +576,7 @@ TEST(Shapes, PainterPathNodeBandsAndIndexWidth)
     EXPECT_TRUE(node._antialiasingNodeIsAttached);
     EXPECT_EQ(node.childCount(), 2);
     double left = 1e9, right = -1e9;
-    for (const QPointF& p : geometryPositions(node._mainGeometryNode)) {
+    for (const QPointF& p : nodePositions(node._mainGeometryNode)) {
         left = std::min(left, p.x());
         right = std::max(right, p.x());
     }
@@ -622,12 +622,12 @@ TEST(Shapes, RunawaySegmentCountsAreCapped)
 {
     ZkLogCapture log;
     ZkTriangulationHelpers::setMaximumSegmentsPerArc(256);
-    Pie pie;
+    ProbedPie pie;
     pie.setsweepAngle(0);
     pie.setfuzzyRadius(1e12);
     pie.sized(100, 100);
     EXPECT_LE(pie._fuzzyVertices.size(), 3 * 2 * 256 + 12);
-    Rect rect;
+    ProbedRect rect;
     rect.setradius(1e9);
     rect.sized(1e9, 1e9);
     EXPECT_LE(rect._contour.size(), 4 * 256 + 1);

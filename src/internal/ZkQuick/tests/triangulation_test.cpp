@@ -13,10 +13,10 @@ using TH = ZkTriangulationHelpers;
 
 namespace {
 
-constexpr unsigned kTriangles = QSGGeometry::DrawTriangles;
-constexpr unsigned kStrip = QSGGeometry::DrawTriangleStrip;
+constexpr unsigned kModeTriangles = QSGGeometry::DrawTriangles;
+constexpr unsigned kModeStrip = QSGGeometry::DrawTriangleStrip;
 
-double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
+double pointSegmentDistance(const QPointF& p, const QPointF& a, const QPointF& b)
 {
     const QPointF d = b - a;
     const double l2 = d.x() * d.x() + d.y() * d.y();
@@ -26,15 +26,15 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
     return std::hypot(q.x(), q.y());
 }
 
-double distanceToPolyline(const QPointF& p, const P& line)
+double pointPolylineDistance(const QPointF& p, const P& line)
 {
     double best = 1e300;
     for (qsizetype i = 0; i + 1 < line.size(); ++i)
-        best = std::min(best, distanceToSegment(p, line[i], line[i + 1]));
+        best = std::min(best, pointSegmentDistance(p, line[i], line[i + 1]));
     return best;
 }
 
-P square(bool closed = true)
+P squareContour(bool closed = true)
 {
     P s = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     if (closed)
@@ -55,22 +55,22 @@ TEST(Triangulation, PolylineVertexTables)
         P expected;
     };
     const Case cases[] = {
-        {"no point", {}, 2, Qt::FlatCap, kStrip, {}},
-        {"one point", {{1, 1}}, 2, Qt::FlatCap, kStrip, {}},
-        {"flat strip", {{0, 0}, {10, 0}}, 2, Qt::FlatCap, kStrip, {{0, 1}, {0, -1}, {10, 1}, {10, -1}}},
-        {"flat triangles", {{0, 0}, {10, 0}}, 2, Qt::FlatCap, kTriangles,
+        {"no point", {}, 2, Qt::FlatCap, kModeStrip, {}},
+        {"one point", {{1, 1}}, 2, Qt::FlatCap, kModeStrip, {}},
+        {"flat strip", {{0, 0}, {10, 0}}, 2, Qt::FlatCap, kModeStrip, {{0, 1}, {0, -1}, {10, 1}, {10, -1}}},
+        {"flat triangles", {{0, 0}, {10, 0}}, 2, Qt::FlatCap, kModeTriangles,
          {{0, 1}, {0, -1}, {10, 1}, {0, -1}, {10, -1}, {10, 1}}},
-        {"square strip", {{0, 0}, {10, 0}}, 2, Qt::SquareCap, kStrip, {{-1, 1}, {-1, -1}, {11, 1}, {11, -1}}},
-        {"unknown cap is flat", {{0, 0}, {10, 0}}, 2, Qt::PenCapStyle(0x40), kStrip,
+        {"squareContour strip", {{0, 0}, {10, 0}}, 2, Qt::SquareCap, kModeStrip, {{-1, 1}, {-1, -1}, {11, 1}, {11, -1}}},
+        {"unknown cap is flat", {{0, 0}, {10, 0}}, 2, Qt::PenCapStyle(0x40), kModeStrip,
          {{0, 1}, {0, -1}, {10, 1}, {10, -1}}},
-        {"coincident points", {{3, 3}, {3, 3}}, 2, Qt::FlatCap, kStrip, {{3, 4}, {3, 2}, {3.001, 4}, {3.001, 2}}},
-        {"first two equal", {{0, 0}, {0, 0}, {10, 0}}, 2, Qt::FlatCap, kStrip, {{0, 1}, {0, -1}, {10, 1}, {10, -1}}},
-        {"last two equal", {{0, 0}, {10, 0}, {10, 0}}, 2, Qt::FlatCap, kStrip, {{0, 1}, {0, -1}, {10, 1}, {10, -1}}},
+        {"coincident points", {{3, 3}, {3, 3}}, 2, Qt::FlatCap, kModeStrip, {{3, 4}, {3, 2}, {3.001, 4}, {3.001, 2}}},
+        {"first two equal", {{0, 0}, {0, 0}, {10, 0}}, 2, Qt::FlatCap, kModeStrip, {{0, 1}, {0, -1}, {10, 1}, {10, -1}}},
+        {"last two equal", {{0, 0}, {10, 0}, {10, 0}}, 2, Qt::FlatCap, kModeStrip, {{0, 1}, {0, -1}, {10, 1}, {10, -1}}},
         // right angle, miter 2 within both half segments: the inner side closes at B - m
-        {"mitred corner", {{0, 0}, {10, 0}, {10, 10}}, 4, Qt::FlatCap, kStrip,
+        {"mitred corner", {{0, 0}, {10, 0}, {10, 10}}, 4, Qt::FlatCap, kModeStrip,
          {{0, -2}, {0, 2}, {10, -2}, {8, 2}, {12, 0}, {8, 10}, {12, 10}}},
         // the same with wide strokes: the miter exceeds the half segments, bevelled
-        {"bevelled corner", {{0, 0}, {10, 0}, {10, 10}}, 24, Qt::FlatCap, kStrip,
+        {"bevelled corner", {{0, 0}, {10, 0}, {10, 10}}, 24, Qt::FlatCap, kModeStrip,
          {{0, -12}, {0, 12}, {10, -12}, {10, 12}, {10, -12}, {22, 0}, {-2, 0}, {22, 10}, {-2, 10}}},
     };
     for (const Case& c : cases) {
@@ -81,12 +81,12 @@ TEST(Triangulation, PolylineVertexTables)
             EXPECT_TRUE(near(got[i], c.expected[i], 1e-9)) << i << ": " << got[i].x() << ", " << got[i].y();
     }
     // four points a, a, a, b keep three points: a zero-length first segment, normal (1, 0)
-    EXPECT_FALSE(TH::computeVerticesForPolyline({{0, 0}, {0, 0}, {0, 0}, {5, 0}}, 2, Qt::FlatCap, kStrip).isEmpty());
+    EXPECT_FALSE(TH::computeVerticesForPolyline({{0, 0}, {0, 0}, {0, 0}, {5, 0}}, 2, Qt::FlatCap, kModeStrip).isEmpty());
 
     ZkLogCapture log;
     QLoggingCategory::setFilterRules(QStringLiteral("zkquick.general.debug=true"));
     const P invalid = TH::computeVerticesForPolyline({{0, 0}, {10, 0}}, 2, Qt::FlatCap, 7);
-    EXPECT_EQ(invalid, TH::computeVerticesForPolyline({{0, 0}, {10, 0}}, 2, Qt::FlatCap, kStrip));
+    EXPECT_EQ(invalid, TH::computeVerticesForPolyline({{0, 0}, {10, 0}}, 2, Qt::FlatCap, kModeStrip));
     EXPECT_EQ(log.count({"computeVerticesForPolyline", "invalid drawing mode", "7",
                          "automatic switch to QSGGeometry::DrawTriangleStrip"},
                         "zkquick.general"),
@@ -96,7 +96,7 @@ TEST(Triangulation, PolylineVertexTables)
 TEST(Triangulation, RoundCapsLieAwayFromTheNeighbour)
 {
     const std::tuple<double, unsigned, qsizetype> cases[] = {
-        {5, kStrip, 2 + 2 * 4}, {5, kTriangles, 3 * 4}, {20, kTriangles, 3 * 13}, {0.1, kTriangles, 3 * 4},
+        {5, kModeStrip, 2 + 2 * 4}, {5, kModeTriangles, 3 * 4}, {20, kModeTriangles, 3 * 13}, {0.1, kModeTriangles, 3 * 4},
     };
     for (const auto& [radius, mode, count] : cases) {
         const P cap = TH::computeRoundLinecap({0, 0}, {10, 0}, radius, {0, -radius}, {0, radius}, mode);
@@ -107,7 +107,7 @@ TEST(Triangulation, RoundCapsLieAwayFromTheNeighbour)
         }
     }
     // the neighbour on the other side turns the half disc around
-    for (const QPointF& p : TH::computeRoundLinecap({0, 0}, {-10, 0}, 5, {0, 5}, {0, -5}, kTriangles))
+    for (const QPointF& p : TH::computeRoundLinecap({0, 0}, {-10, 0}, 5, {0, 5}, {0, -5}, kModeTriangles))
         EXPECT_GE(p.x(), -1e-9);
 }
 
@@ -124,13 +124,13 @@ TEST(Triangulation, ThickPolylinesCoverTheirStrokeAndNothingFar)
     const double width = 4, h = 2;
     for (const auto& [name, line] : lines) {
         for (Qt::PenCapStyle cap : {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap}) {
-            for (unsigned mode : {kTriangles, kStrip}) {
+            for (unsigned mode : {kModeTriangles, kModeStrip}) {
                 SCOPED_TRACE(testing::Message() << name << " cap " << int(cap) << " mode " << mode);
                 P vertices = TH::computeVerticesForPolyline(line, width, cap, mode);
-                if (mode == kTriangles) {
+                if (mode == kModeTriangles) {
                     ASSERT_EQ(vertices.size() % 3, 0);
                 }
-                const P triangles = mode == kTriangles ? vertices : stripToTriangles(vertices);
+                const P triangles = mode == kModeTriangles ? vertices : stripToTriangles(vertices);
                 // inside: points beside every segment, away from its ends
                 for (qsizetype i = 0; i + 1 < line.size(); ++i) {
                     const QPointF a = line[i], b = line[i + 1];
@@ -145,7 +145,7 @@ TEST(Triangulation, ThickPolylinesCoverTheirStrokeAndNothingFar)
                 }
                 // outside: every vertex stays within the stroke, its caps and joins
                 for (const QPointF& v : vertices)
-                    EXPECT_LE(distanceToPolyline(v, line), h * std::sqrt(2.0) + 1e-6);
+                    EXPECT_LE(pointPolylineDistance(v, line), h * std::sqrt(2.0) + 1e-6);
             }
         }
     }
@@ -232,7 +232,7 @@ TEST(Triangulation, OffsetContourTablesOfTheSquare)
 {
     using B = ZkBandVertices;
     // interior band 2: four mitred convex corners, 12 pairs each around (8, 2), (8, 8), (2, 8), (2, 2)
-    const ZkOffsetContourResult inner = TH::computeContourAndVerticesForInteriorOffsetContour(square(), 2, true);
+    const ZkOffsetContourResult inner = TH::computeContourAndVerticesForInteriorOffsetContour(squareContour(), 2, true);
     ASSERT_EQ(inner.vertices.size(), 48);
     const B firstCorner = {{{5, 0}, false}, {{8, 2}, true},   {{5, 2}, true},   {{5, 0}, false},
                            {{10, 0}, false}, {{8, 2}, true},  {{10, 0}, false}, {{10, 5}, false},
@@ -253,23 +253,23 @@ TEST(Triangulation, OffsetContourTablesOfTheSquare)
     EXPECT_TRUE(near(inner.exteriorContour[2], {10, 5}));
 
     // interior band 4: miter 4 x sqrt 2 > 5, bevelled; the inner offset lines meet at (6, 4)
-    const ZkOffsetContourResult deep = TH::computeContourAndVerticesForInteriorOffsetContour(square(), 4, false);
+    const ZkOffsetContourResult deep = TH::computeContourAndVerticesForInteriorOffsetContour(squareContour(), 4, false);
     ASSERT_EQ(deep.vertices.size(), 4 * 12);
     EXPECT_TRUE(near(deep.vertices[2].first, {6, 4}));
     EXPECT_TRUE(near(deep.interiorContour[1], {6, 4}));
 
     // exterior band 2: outer side of every corner, joins of 4 segments
-    const B outer = TH::computeVerticesForExteriorOffsetContour(square(), 2, true);
+    const B outer = TH::computeVerticesForExteriorOffsetContour(squareContour(), 2, true);
     EXPECT_EQ(outer.size(), 4 * (6 + 12 + 6));
 
     // orientation, open contours, offsets and degenerate input
-    P reversed = square();
+    P reversed = squareContour();
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(TH::computeVerticesForExteriorOffsetContour(reversed, 2, true), outer);
-    EXPECT_EQ(TH::computeVerticesForInteriorOffsetContour(square(false), 2, true).size(), 24);
-    EXPECT_EQ(TH::computeVerticesForInteriorOffsetContour(square(), -2, true), inner.vertices);
-    EXPECT_TRUE(TH::computeVerticesForInteriorOffsetContour(square(), 0, true).isEmpty());
-    EXPECT_TRUE(TH::computeVerticesForInteriorOffsetContour(square(), -0.0, true).isEmpty());
+    EXPECT_EQ(TH::computeVerticesForInteriorOffsetContour(squareContour(false), 2, true).size(), 24);
+    EXPECT_EQ(TH::computeVerticesForInteriorOffsetContour(squareContour(), -2, true), inner.vertices);
+    EXPECT_TRUE(TH::computeVerticesForInteriorOffsetContour(squareContour(), 0, true).isEmpty());
+    EXPECT_TRUE(TH::computeVerticesForInteriorOffsetContour(squareContour(), -0.0, true).isEmpty());
     EXPECT_TRUE(TH::computeVerticesForInteriorOffsetContour({{0, 0}, {5, 5}, {5, 5}}, 2, true).isEmpty());
     EXPECT_TRUE(TH::computeVerticesForInteriorOffsetContour({}, 2, true).isEmpty());
 }
@@ -286,8 +286,8 @@ TEST(Triangulation, OffsetBandsLieOnTheirSideWithFlaggedFarVertices)
     const P concave = {{0, 0}, {20, 0}, {20, 20}, {10, 8}, {0, 20}, {0, 0}};
     const P eight = {{0, 0}, {20, 20}, {20, 0}, {0, 20}, {0, 0}};
     const Case cases[] = {
-        {"square exterior", square(), true, {{5, -1}, {11, 5}, {5, 11}, {-1, 5}, {11, -1}}, {{5, 1}, {5, -3}}},
-        {"square interior", square(), false, {{5, 1}, {9, 5}, {5, 9}, {1, 5}}, {{5, -1}, {5, 3}, {5, 5}}},
+        {"squareContour exterior", squareContour(), true, {{5, -1}, {11, 5}, {5, 11}, {-1, 5}, {11, -1}}, {{5, 1}, {5, -3}}},
+        {"squareContour interior", squareContour(), false, {{5, 1}, {9, 5}, {5, 9}, {1, 5}}, {{5, -1}, {5, 3}, {5, 5}}},
         {"concave exterior", concave, true, {{10, -1}, {21, 10}, {10, 9.5}}, {{10, 1}, {10, 4}}},
         {"concave interior", concave, false, {{10, 1}, {19, 10}, {10, 6.5}}, {{10, -1}, {10, 5}, {10, 9.5}}},
         // a figure of eight is not detected: each corner is handled on its own
@@ -307,7 +307,7 @@ TEST(Triangulation, OffsetBandsLieOnTheirSideWithFlaggedFarVertices)
         for (const auto& [p, far] : band) {
             if (c.contour == eight)
                 break; // the bands of crossing parts overlap the other parts' edges
-            const double d = distanceToPolyline(p, c.contour);
+            const double d = pointPolylineDistance(p, c.contour);
             if (far) {
                 EXPECT_GT(d, 1.0) << p.x() << ", " << p.y();
             } else {
@@ -325,9 +325,9 @@ TEST(Triangulation, RunawayOffsetsAreCappedAndReportedOnce)
 {
     ZkLogCapture log;
     TH::setMaximumSegmentsPerArc(64);
-    const ZkBandVertices huge = TH::computeVerticesForExteriorOffsetContour(square(), 1e9, true);
+    const ZkBandVertices huge = TH::computeVerticesForExteriorOffsetContour(squareContour(), 1e9, true);
     EXPECT_EQ(huge.size(), 4 * (6 + 3 * 64 + 6));
-    TH::computeRoundLinecap({0, 0}, {1, 0}, 1e9, {0, -1e9}, {0, 1e9}, kTriangles);
+    TH::computeRoundLinecap({0, 0}, {1, 0}, 1e9, {0, -1e9}, {0, 1e9}, kModeTriangles);
     TH::setMaximumSegmentsPerArc(1024);
     EXPECT_EQ(log.count("limited to 64", "zkquick.general"), 1);
     EXPECT_EQ(TH::capSegmentCount(100, "test"), 100);
@@ -337,14 +337,14 @@ TEST(Triangulation, RunawayOffsetsAreCappedAndReportedOnce)
 
 TEST(Triangulation, ShiftedPolylinesAndSmallHelpers)
 {
-    const P shifted = TH::_shiftPolylineCoordinates(square(), 1);
+    const P shifted = TH::_shiftPolylineCoordinates(squareContour(), 1);
     const P expected = {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}};
     ASSERT_EQ(shifted.size(), expected.size());
     for (qsizetype i = 0; i < shifted.size(); ++i)
         EXPECT_TRUE(near(shifted[i], expected[i], 1e-9)) << i;
-    const P inward = TH::_shiftPolylineCoordinates(square(), -1);
+    const P inward = TH::_shiftPolylineCoordinates(squareContour(), -1);
     EXPECT_TRUE(near(inward[0], {1, 1}, 1e-9));
-    EXPECT_EQ(TH::_shiftPolylineCoordinates(square(), 0), square());
+    EXPECT_EQ(TH::_shiftPolylineCoordinates(squareContour(), 0), squareContour());
     {
         ZkLogCapture log;
         EXPECT_TRUE(TH::_shiftPolylineCoordinates({{0, 0}, {1, 0}}, 1).isEmpty());
@@ -365,7 +365,7 @@ TEST(Triangulation, ShiftedPolylinesAndSmallHelpers)
     EXPECT_EQ(x, QPointF(7, 7));
     EXPECT_TRUE(TH::_computeIntersection({0, 0}, {2, 2}, {0, 2}, {2, 0}, x));
     EXPECT_TRUE(near(x, {1, 1}));
-    EXPECT_TRUE(TH::_checkPolylineIsClockwise(square()));
+    EXPECT_TRUE(TH::_checkPolylineIsClockwise(squareContour()));
     EXPECT_FALSE(TH::_checkPolylineIsClockwise({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
     EXPECT_EQ(TH::_cleanPolyline({{0, 0}, {0, 0}, {1, 0}, {1, 0}, {0, 0}}), P({{0, 0}, {1, 0}, {0, 0}}));
     EXPECT_EQ(TH::convertVerticesListToVerticesPairList({{1, 2}}), ZkBandVertices({{{1, 2}, false}}));

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-12;
 
-inline QPointF dir(double theta)
+inline QPointF direction(double theta)
 {
     return QPointF(qFastCos(theta), qFastSin(theta));
 }
@@ -36,7 +35,7 @@ inline double sideLimit(double r, double other, double side)
 {
     if (side >= r + other)
         return r;
-    if (std::abs(r + other) <= kEpsilon)
+    if (std::abs(r + other) <= zkGeometryEpsilon)
         return 0;
     return side * r / (r + other);
 }
@@ -174,12 +173,12 @@ void ZkAbstractRectangle::_computeVertices()
     _clearLists();
     const double w = width();
     const double h = height();
-    const bool sized = std::abs(w) > kEpsilon && std::abs(h) > kEpsilon;
+    const bool sized = std::abs(w) > zkGeometryEpsilon && std::abs(h) > zkGeometryEpsilon;
     const double b = _effectiveBorderWidth(w, h);
     const double F = _fuzzyRadius;
     const double Fc = F < 0 ? std::max({F, -w / 2, -h / 2}) : F;
-    const bool outerFuzzy = F > kEpsilon;
-    const bool innerFuzzy = F < -kEpsilon;
+    const bool outerFuzzy = F > zkGeometryEpsilon;
+    const bool innerFuzzy = F < -zkGeometryEpsilon;
     const bool aa = antialiasing();
     const double a = ANTIALIASING_RADIUS;
     if (!sized && F <= 0)
@@ -192,22 +191,22 @@ void ZkAbstractRectangle::_computeVertices()
     const double br = std::min(sideLimit(BR, BL, w), sideLimit(BR, TR, h));
     const double bl = std::min(sideLimit(BL, BR, w), sideLimit(BL, TL, h));
 
-    if (tl > kEpsilon || tr > kEpsilon || br > kEpsilon || bl > kEpsilon) {
+    if (tl > zkGeometryEpsilon || tr > zkGeometryEpsilon || br > zkGeometryEpsilon || bl > zkGeometryEpsilon) {
         const int na = arcSegments(a * M_PI / 2);
         const int nf = arcSegments(std::abs(Fc) * M_PI / 2);
 
         _path.moveTo(tl, 0);
         _path.lineTo(w - tr, 0);
-        if (tr > kEpsilon)
+        if (tr > zkGeometryEpsilon)
             _path.arcTo(QRectF(w - 2 * tr, 0, 2 * tr, 2 * tr), 90, -90);
         _path.lineTo(w, h - br);
-        if (br > kEpsilon)
+        if (br > zkGeometryEpsilon)
             _path.arcTo(QRectF(w - 2 * br, h - 2 * br, 2 * br, 2 * br), 0, -90);
         _path.lineTo(bl, h);
-        if (bl > kEpsilon)
+        if (bl > zkGeometryEpsilon)
             _path.arcTo(QRectF(0, h - 2 * bl, 2 * bl, 2 * bl), -90, -90);
         _path.lineTo(0, tl);
-        if (tl > kEpsilon)
+        if (tl > zkGeometryEpsilon)
             _path.arcTo(QRectF(0, 0, 2 * tl, 2 * tl), 180, -90);
         _path.closeSubpath();
 
@@ -229,14 +228,14 @@ void ZkAbstractRectangle::_computeVertices()
             double theta = theta0;
             for (int i = 1; i <= n; ++i) {
                 theta += step;
-                const QPointF next = C + d * dir(theta);
+                const QPointF next = C + d * direction(theta);
                 out << ZkBandVertex{previous, true} << ZkBandVertex{C, false} << ZkBandVertex{next, true};
                 previous = next;
             }
         };
         auto corner = [&](double r, const QPointF& O, double theta0, const QPointF& P0, const QPointF& C,
                           const QPointF& nPrev, bool topLeft) {
-            if (r > kEpsilon) {
+            if (r > zkGeometryEpsilon) {
                 const int n = arcSegments(r * M_PI / 2);
                 const double step = M_PI / (2 * n);
                 double theta = theta0;
@@ -245,18 +244,18 @@ void ZkAbstractRectangle::_computeVertices()
                 QPointF previousFuzzy = P0 + Fc * nPrev;
                 for (int k = 1; k <= n; ++k) {
                     theta += step;
-                    const QPointF p = O + r * dir(theta);
+                    const QPointF p = O + r * direction(theta);
                     if (k < n)
                         _contour.append(p);
                     if (aa) {
-                        const QPointF q = O + (r + a) * dir(theta);
+                        const QPointF q = O + (r + a) * direction(theta);
                         _fillAntialiasingVertices << ZkBandVertex{previous, false} << ZkBandVertex{previousAa, true}
                                                   << ZkBandVertex{p, false} << ZkBandVertex{p, false}
                                                   << ZkBandVertex{previousAa, true} << ZkBandVertex{q, true};
                         previousAa = q;
                     }
                     if (outerFuzzy) {
-                        const QPointF q = O + (r + Fc) * dir(theta);
+                        const QPointF q = O + (r + Fc) * direction(theta);
                         _fuzzyVertices << ZkBandVertex{previous, false} << ZkBandVertex{previousFuzzy, true}
                                        << ZkBandVertex{p, false} << ZkBandVertex{p, false}
                                        << ZkBandVertex{previousFuzzy, true} << ZkBandVertex{q, true};
@@ -277,10 +276,10 @@ void ZkAbstractRectangle::_computeVertices()
                     const double step = M_PI / (2 * na);
                     double theta = theta0;
                     for (int i = 0; i < na; ++i) {
-                        const QPointF e0 = C + a * dir(theta);
+                        const QPointF e0 = C + a * direction(theta);
                         theta += step;
                         _fillAntialiasingVertices << ZkBandVertex{C, false} << ZkBandVertex{e0, true}
-                                                  << ZkBandVertex{C + a * dir(theta), true};
+                                                  << ZkBandVertex{C + a * direction(theta), true};
                     }
                 }
             }
@@ -288,13 +287,13 @@ void ZkAbstractRectangle::_computeVertices()
                 fan(_fuzzyVertices, C, theta0, Fc, nf, nPrev);
         };
 
-        side({tl, 0}, {w - tr, 0}, {0, -1}, std::abs(w - (tl + tr)) > kEpsilon, {tl, 0});
+        side({tl, 0}, {w - tr, 0}, {0, -1}, std::abs(w - (tl + tr)) > zkGeometryEpsilon, {tl, 0});
         corner(tr, {w - tr, tr}, 3 * M_PI / 2, {w - tr, 0}, {w, 0}, {0, -1}, false);
-        side({w, tr}, {w, h - br}, {1, 0}, std::abs(h - (tr + br)) > kEpsilon, {w, tr});
+        side({w, tr}, {w, h - br}, {1, 0}, std::abs(h - (tr + br)) > zkGeometryEpsilon, {w, tr});
         corner(br, {w - br, h - br}, 0, {w, h - br}, {w, h}, {1, 0}, false);
-        side({w - br, h}, {bl, h}, {0, 1}, std::abs(w - (br + bl)) > kEpsilon, {bl, h});
+        side({w - br, h}, {bl, h}, {0, 1}, std::abs(w - (br + bl)) > zkGeometryEpsilon, {bl, h});
         corner(bl, {bl, h - bl}, M_PI / 2, {bl, h}, {0, h}, {0, 1}, false);
-        side({0, h - bl}, {0, tl}, {-1, 0}, std::abs(h - (bl + tl)) > kEpsilon, {0, tl});
+        side({0, h - bl}, {0, tl}, {-1, 0}, std::abs(h - (bl + tl)) > zkGeometryEpsilon, {0, tl});
         corner(tl, {tl, tl}, M_PI, {0, tl}, {0, 0}, {-1, 0}, true);
 
         if (!_contour.isEmpty() && !(_contour.last() == _contour.first()))
@@ -302,7 +301,7 @@ void ZkAbstractRectangle::_computeVertices()
 
         if (innerFuzzy && !_contour.isEmpty()) {
             const double g = std::sqrt(minimum);
-            if (g > kEpsilon) {
+            if (g > zkGeometryEpsilon) {
                 const qsizetype n = _contour.size();
                 QList<QPointF> inner;
                 inner.reserve(n);
@@ -330,10 +329,10 @@ void ZkAbstractRectangle::_computeVertices()
             const double step = M_PI / (2 * m);
             auto cornerFan = [&](const QPointF& centre, double theta) {
                 for (int i = 0; i < m; ++i) {
-                    const QPointF from = centre + Fc * dir(theta);
+                    const QPointF from = centre + Fc * direction(theta);
                     theta += step;
                     _fuzzyVertices << ZkBandVertex{centre, false} << ZkBandVertex{from, true}
-                                   << ZkBandVertex{centre + Fc * dir(theta), true};
+                                   << ZkBandVertex{centre + Fc * direction(theta), true};
                 }
             };
             auto pairs = [this](std::initializer_list<ZkBandVertex> list) { _fuzzyVertices.append(list); };

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-12;
 using TH = ZkTriangulationHelpers;
 
 inline QPointF mid(const QPointF& a, const QPointF& b)
@@ -166,7 +165,7 @@ std::pair<QPointF, QPointF> ZkAbstractCubicBezierCurve::_computePointAndNormalAt
     const QPointF point = u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p1;
     const QPointF tangent =
         -3 * u * u * p0 + 3 * (u * u - 2 * t * u) * c1 + 3 * (2 * t * u - t * t) * c2 + 3 * t * t * p1;
-    if (std::abs(tangent.x()) + std::abs(tangent.y()) <= kEpsilon)
+    if (std::abs(tangent.x()) + std::abs(tangent.y()) <= zkGeometryEpsilon)
         return {point, QPointF(0, 0)};
     const QVector2D n = QVector2D(float(tangent.y()), float(-tangent.x())).normalized();
     return {point, QPointF(double(n.x()), double(n.y()))};
@@ -222,7 +221,7 @@ void ZkAbstractSimpleCubicBezierCurve::setstrokeDashArray(const QString& dashArr
     if (_strokeDashArray == trimmed)
         return;
     _strokeDashArray = trimmed;
-    if (std::abs(_strokeWidth) > kEpsilon)
+    if (std::abs(_strokeWidth) > zkGeometryEpsilon)
         needToComputeVertices();
     Q_EMIT strokeDashArrayChanged();
 }
@@ -232,7 +231,7 @@ void ZkAbstractSimpleCubicBezierCurve::setstrokeDashOffset(double offset)
     if (qFuzzyCompare(_strokeDashOffset, offset))
         return;
     _strokeDashOffset = offset;
-    if (!_strokeDashArray.isEmpty() && std::abs(_strokeWidth) > kEpsilon)
+    if (!_strokeDashArray.isEmpty() && std::abs(_strokeWidth) > zkGeometryEpsilon)
         needToComputeVertices();
     Q_EMIT strokeDashOffsetChanged();
 }
@@ -276,7 +275,7 @@ void ZkAbstractSimpleCubicBezierCurve::_computeVertices()
     _strokeAntialiasingVertices.clear();
     _fuzzyVertices.clear();
     _path = QPainterPath();
-    if (!(_fuzzyRadius > 0) && std::abs(_strokeWidth) <= kEpsilon)
+    if (!(_fuzzyRadius > 0) && std::abs(_strokeWidth) <= zkGeometryEpsilon)
         return;
 
     QPointF p0, c1, c2, p1;
@@ -285,7 +284,7 @@ void ZkAbstractSimpleCubicBezierCurve::_computeVertices()
     centre.moveTo(p0);
     if (qFuzzyCompare(_value, 1.0)) {
         centre.cubicTo(c1, c2, p1);
-    } else if (std::abs(_value) > kEpsilon) {
+    } else if (std::abs(_value) > zkGeometryEpsilon) {
         QPainterPath full;
         full.moveTo(p0);
         full.cubicTo(c1, c2, p1);
@@ -307,14 +306,14 @@ void ZkAbstractSimpleCubicBezierCurve::_computeVertices()
     // Dash lengths are measured in stroke widths: without a width there is no pattern to scale,
     // and dashes without a positive length draw nothing, so both fall back to a solid stroke.
     QList<double> dashes;
-    if (!_strokeDashArray.isEmpty() && std::abs(_strokeWidth) > kEpsilon) {
+    if (!_strokeDashArray.isEmpty() && std::abs(_strokeWidth) > zkGeometryEpsilon) {
         dashes = ZkGraphicsHelpers::parseNumbersList(_strokeDashArray);
         double total = 0;
         for (double& d : dashes) {
             total += std::max(d, 0.0);
             d /= _strokeWidth;
         }
-        if (!(total > kEpsilon))
+        if (!(total > zkGeometryEpsilon))
             dashes.clear();
         if (dashes.size() % 2 == 1)
             dashes.append(QList<double>(dashes));
@@ -345,7 +344,7 @@ void ZkAbstractSimpleCubicBezierCurve::_computeVertices()
     }
     for (const QPolygonF& polygon : std::as_const(contours)) {
         const QList<QPointF> contour(polygon.begin(), polygon.end());
-        if (std::abs(r) > kEpsilon) {
+        if (std::abs(r) > zkGeometryEpsilon) {
             if (_fuzzyRadius >= 0)
                 _fuzzyVertices.append(TH::computeVerticesForExteriorOffsetContour(contour, _fuzzyRadius, true));
             else
@@ -469,7 +468,7 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
     QPointF p0, c1, c2, p1;
     _curvePoints(p0, c1, c2, p1);
     const double w = _strokeWidth, W = _outerStrokeWidth;
-    if ((p0 == c1 && c1 == c2 && c2 == p1) || (std::abs(w) <= kEpsilon && std::abs(W) <= kEpsilon))
+    if ((p0 == c1 && c1 == c2 && c2 == p1) || (std::abs(w) <= zkGeometryEpsilon && std::abs(W) <= zkGeometryEpsilon))
         return;
 
     QPainterPath curve;
@@ -482,8 +481,8 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
     const int count = TH::capSegmentCount(n, "two-strokes Bezier curve");
     const double step = count >= 2 ? 1.0 / count : 1.0;
     const bool aa = antialiasing();
-    const bool inner = std::abs(w) > kEpsilon;
-    const bool outer = std::abs(W) > kEpsilon;
+    const bool inner = std::abs(w) > zkGeometryEpsilon;
+    const bool outer = std::abs(W) > zkGeometryEpsilon;
 
     struct Section
     {
@@ -609,7 +608,7 @@ QSGNode* ZkTwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdateP
     ZkSGWriter::writeBands(node->_strokeNode._fillAntialiasingNode, {&_strokeAntialiasingVertices}, _stroke,
                            strokeShown && antialiasing());
     ZkSGWriter::writePositions(node->_outerStrokeNode._fillNode, _outerStrokeVertices, outerShown);
-    const bool inward = std::abs(_strokeWidth) > kEpsilon && _stroke.alpha() != 255;
+    const bool inward = std::abs(_strokeWidth) > zkGeometryEpsilon && _stroke.alpha() != 255;
     ZkSGWriter::writeBands(node->_outerStrokeNode._fillAntialiasingNode,
                            {&_outerStrokeAntialiasingVertices, inward ? &_outerStrokeInnerAntialiasingVertices : nullptr},
                            _outerStroke, outerShown && antialiasing());

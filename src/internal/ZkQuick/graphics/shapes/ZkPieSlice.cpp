@@ -8,10 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr double kEpsilon = 1e-12;
 using TH = ZkTriangulationHelpers;
-} // namespace
 
 ZkAbstractPieSlice::ZkAbstractPieSlice(QQuickItem* parent)
     : ZkAbstractShape(parent)
@@ -149,7 +146,7 @@ void ZkAbstractPieSlice::_computeVertices()
     _path = QPainterPath();
     const double w = width(), h = height();
     const QPointF c(w / 2, h / 2);
-    const bool hasArea = std::abs(w) > kEpsilon && std::abs(h) > kEpsilon;
+    const bool hasArea = std::abs(w) > zkGeometryEpsilon && std::abs(h) > zkGeometryEpsilon;
     const double F = _fuzzyRadius;
     const double rc = F < 0 ? std::max({F, -w / 2, -h / 2}) : F;
 
@@ -164,17 +161,17 @@ void ZkAbstractPieSlice::_computeVertices()
     if (_sweepAngle >= 0) {
         const double k = std::floor(std::floor(_sweepAngle) / 360);
         s = _sweepAngle - 360 * k;
-        if (std::abs(s) <= kEpsilon && std::abs(_sweepAngle) > kEpsilon)
+        if (std::abs(s) <= zkGeometryEpsilon && std::abs(_sweepAngle) > zkGeometryEpsilon)
             s = 360;
     } else {
         const double k = std::floor(std::floor(-_sweepAngle) / 360);
         s = _sweepAngle + 360 * k;
-        if (_sweepAngle < -kEpsilon && std::abs(s) <= kEpsilon)
+        if (_sweepAngle < -zkGeometryEpsilon && std::abs(s) <= zkGeometryEpsilon)
             s = -360;
     }
     const bool full = qFuzzyCompare(std::abs(s), 360.0);
     const QPointF r(std::min(_innerRadiusX, w / 2), std::min(_innerRadiusY, h / 2));
-    const bool ring = r.x() > kEpsilon && r.y() > kEpsilon;
+    const bool ring = r.x() > zkGeometryEpsilon && r.y() > zkGeometryEpsilon;
     const double a = ANTIALIASING_RADIUS;
 
     auto outer = [&](double angle) {
@@ -185,8 +182,8 @@ void ZkAbstractPieSlice::_computeVertices()
     };
     const double start = _startAngle * M_PI / 180;
 
-    if (std::abs(s) <= kEpsilon) {
-        if (F > kEpsilon)
+    if (std::abs(s) <= zkGeometryEpsilon) {
+        if (F > zkGeometryEpsilon)
             _computeZeroSweep(outer(start), inner(start), rc);
     } else {
         const int n = arcSegments(std::abs(s) * M_PI / 180 * std::max(w / 2, h / 2));
@@ -216,7 +213,7 @@ void ZkAbstractPieSlice::_computeVertices()
                 _fillVertices << previous << c << first;
             else
                 contour.append(c);
-            if (std::abs(F) > kEpsilon) {
+            if (std::abs(F) > zkGeometryEpsilon) {
                 if (F >= 0)
                     _fuzzyVertices = TH::computeVerticesForExteriorOffsetContour(contour, rc, true);
                 else
@@ -270,7 +267,7 @@ void ZkAbstractPieSlice::_computeVertices()
             }
             if (full)
                 C.append(o0);
-            if (std::abs(F) > kEpsilon) {
+            if (std::abs(F) > zkGeometryEpsilon) {
                 if (F >= 0) {
                     _fuzzyVertices = TH::computeVerticesForExteriorOffsetContour(C, rc, true);
                     if (full && !D.isEmpty()) {
@@ -280,7 +277,7 @@ void ZkAbstractPieSlice::_computeVertices()
                 } else if (thick) {
                     const double d =
                         std::min({(w / 2 - r.x()) / 2 - 0.1, (h / 2 - r.y()) / 2 - 0.1, std::abs(rc)});
-                    if (std::abs(d) > kEpsilon) {
+                    if (std::abs(d) > zkGeometryEpsilon) {
                         _fuzzyVertices = TH::computeVerticesForInteriorOffsetContour(C, d, true);
                         if (full)
                             _fuzzyVertices.append(TH::computeVerticesForExteriorOffsetContour(D, d, true));

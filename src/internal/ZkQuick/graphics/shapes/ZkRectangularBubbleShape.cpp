@@ -9,14 +9,13 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-12;
 
 // Scale factor that makes two radii fit a side.
 inline double fitFactor(double side, double sum)
 {
     if (sum <= side)
         return 1.0;
-    return std::abs(sum) <= kEpsilon ? 0.0 : side / sum;
+    return std::abs(sum) <= zkGeometryEpsilon ? 0.0 : side / sum;
 }
 
 } // namespace
@@ -68,7 +67,7 @@ void ZkAbstractRectangularBubbleShape::_computeVertices()
     _clearLists();
     const double w = width();
     const double h = height();
-    const bool hasArea = std::abs(w) > kEpsilon && std::abs(h) > kEpsilon;
+    const bool hasArea = std::abs(w) > zkGeometryEpsilon && std::abs(h) > zkGeometryEpsilon;
     if (!hasArea && !(fuzzyRadius() > 0))
         return;
 
@@ -93,7 +92,7 @@ void ZkAbstractRectangularBubbleShape::_computeVertices()
     }
     const double L = _tailLength;
     const double base = std::min(len - s - e, _tailBase);
-    if (std::abs(base) <= kEpsilon || std::abs(L) <= kEpsilon) {
+    if (std::abs(base) <= zkGeometryEpsilon || std::abs(L) <= zkGeometryEpsilon) {
         ZkAbstractRectangle::_computeVertices();
         return;
     }
@@ -108,7 +107,7 @@ void ZkAbstractRectangularBubbleShape::_computeVertices()
 
     const double F = fuzzyRadius();
     const double rc = F < 0 ? std::max({F, -w / 2, -h / 2}) : F;
-    const bool rounded = tl > kEpsilon || tr > kEpsilon || br > kEpsilon || bl > kEpsilon;
+    const bool rounded = tl > zkGeometryEpsilon || tr > zkGeometryEpsilon || br > zkGeometryEpsilon || bl > zkGeometryEpsilon;
 
     auto point = [this](const QPointF& p) {
         _contour.append(p);
@@ -116,7 +115,7 @@ void ZkAbstractRectangularBubbleShape::_computeVertices()
     };
     auto cornerArc = [this](double r, const QPointF& centre, double a0, const QPointF& end, const QRectF& rect,
                             double startAngle) {
-        if (r <= kEpsilon)
+        if (r <= zkGeometryEpsilon)
             return;
         const int n = arcSegments(M_PI * r / 2);
         for (int k = 1; k < n; ++k) {
@@ -128,7 +127,7 @@ void ZkAbstractRectangularBubbleShape::_computeVertices()
     };
     // An edge step is taken when the edge has a straight part, and always for square corners.
     auto straight = [&](double length, double r1, double r2) {
-        return !rounded || std::abs(length - (r1 + r2)) > kEpsilon;
+        return !rounded || std::abs(length - (r1 + r2)) > zkGeometryEpsilon;
     };
 
     _contour.append(QPointF(tl, 0));
@@ -190,7 +189,7 @@ void ZkAbstractRectangularBubbleShape::_computeVertices()
     _path.closeSubpath();
 
     if (!_contour.isEmpty()) {
-        if (std::abs(F) > kEpsilon) {
+        if (std::abs(F) > zkGeometryEpsilon) {
             if (F >= 0)
                 _fuzzyVertices.append(ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(_contour, rc, true));
             else if (hasArea)

@@ -6,10 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr double kEpsilon = 1e-12;
-}
-
 ZkAbstractTriangleBase::ZkAbstractTriangleBase(QQuickItem* parent)
     : ZkAbstractShape(parent)
 {
@@ -28,8 +24,8 @@ void ZkAbstractTriangleBase::_computeTriangle(const QList<QPointF>& corners)
             ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(closed, ANTIALIASING_RADIUS, true);
     }
     const double F = _fuzzyRadiusValue;
-    const bool hasArea = std::abs(width()) > kEpsilon && std::abs(height()) > kEpsilon;
-    if (std::abs(F) > kEpsilon) {
+    const bool hasArea = std::abs(width()) > zkGeometryEpsilon && std::abs(height()) > zkGeometryEpsilon;
+    if (std::abs(F) > zkGeometryEpsilon) {
         if (F >= 0)
             _fuzzyVertices = ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(closed, F, true);
         else if (hasArea)
@@ -73,7 +69,7 @@ static bool startTriangle(ZkAbstractTriangleBase*, QList<QPointF>& vertices, ZkB
     band.clear();
     fuzzy.clear();
     path = QPainterPath();
-    const bool hasArea = std::abs(w) > kEpsilon && std::abs(h) > kEpsilon;
+    const bool hasArea = std::abs(w) > zkGeometryEpsilon && std::abs(h) > zkGeometryEpsilon;
     return hasArea || fuzzyRadius > 0;
 }
 
