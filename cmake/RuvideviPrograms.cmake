@@ -40,6 +40,18 @@ function(ruvidevi_install_link link target)
     file(CREATE_LINK \"${rel}\" \"\${link}\" SYMBOLIC)")
 endfunction()
 
+# Sets <out> to the first of the given targets that is defined; stops the configuration when none
+# is (<caller> names the call in the message).
+function(_ruvidevi_first_target out caller)
+  foreach(target ${ARGN})
+    if(TARGET ${target})
+      set(${out} ${target} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${caller}: none of the targets ${ARGN} is defined")
+endfunction()
+
 # ruvidevi_add_agent(<name> SOURCES <files...> [LIBS <libs...>] [NO_INSTALL])
 # Adds the agent program <name> (one program per folder) from the listed sources. It links the
 # agent library (Ruvidevi::ruvidevi, or the target ruvidevi) and then LIBS, for instance the
@@ -53,13 +65,7 @@ function(ruvidevi_add_agent name)
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "ruvidevi_add_agent(${name}): SOURCES is empty")
   endif()
-  if(TARGET Ruvidevi::ruvidevi)
-    set(library Ruvidevi::ruvidevi)
-  elseif(TARGET ruvidevi)
-    set(library ruvidevi)
-  else()
-    message(FATAL_ERROR "ruvidevi_add_agent(${name}): the library target ruvidevi is not defined")
-  endif()
+  _ruvidevi_first_target(library "ruvidevi_add_agent(${name})" Ruvidevi::ruvidevi ruvidevi)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${library} ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RUVIDEVI_AGENTS_OUTPUT_DIR}/${name})

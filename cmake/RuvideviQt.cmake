@@ -60,14 +60,8 @@ function(ruvidevi_add_editor_plugin name)
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "ruvidevi_add_editor_plugin(${name}): SOURCES is empty")
   endif()
-  if(TARGET ArbeloFramework::ArbeloFramework)
-    set(framework ArbeloFramework::ArbeloFramework)
-  elseif(TARGET ArbeloFramework)
-    set(framework ArbeloFramework)
-  else()
-    message(FATAL_ERROR
-            "ruvidevi_add_editor_plugin(${name}): the editor framework target is not defined")
-  endif()
+  _ruvidevi_first_target(framework "ruvidevi_add_editor_plugin(${name})"
+                         ArbeloFramework::ArbeloFramework ArbeloFramework)
 
   if(ARG_METADATA)
     get_filename_component(metadata ${ARG_METADATA} ABSOLUTE)
