@@ -14,14 +14,6 @@ namespace {
 
 using List = ZkCustomItemListModel<ZkTestItem>;
 
-QString names(const QList<QObject*>& items)
-{
-    QString text;
-    for (QObject* item : items)
-        text += qobject_cast<ZkTestItem*>(item)->b();
-    return text;
-}
-
 class ConcatenateProxyTest : public ::testing::Test
 {
 protected:

@@ -16,14 +16,6 @@ namespace {
 
 using Model = ZkCustomItemListModel<ZkTestItem>;
 
-QString names(const Model& model)
-{
-    QString text;
-    for (QObject* item : model.toQObjectList())
-        text += qobject_cast<ZkTestItem*>(item)->b();
-    return text;
-}
-
 class CustomItemListModelTest : public ::testing::Test
 {
 protected:

@@ -15,14 +15,6 @@ namespace {
 
 using List = ZkCustomItemListModel<ZkTestItem>;
 
-QString names(const ZkItemModelInterface& model)
-{
-    QString text;
-    for (QObject* item : model.toQObjectList())
-        text += qobject_cast<ZkTestItem*>(item)->b();
-    return text;
-}
-
 // Orders by the items' "a" value, ascending or descending as a flag says; the flag changes
 // without telling the proxy.
 class ByValueProxy : public ZkSortFilterProxyModel

@@ -1,8 +1,11 @@
 #pragma once
 
 // Item classes used by the list-model, proxy and iterator tests.
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include "base/ZkItemModelInterface.h"
 
 class ZkTestItem : public QObject
 {
@@ -123,3 +126,15 @@ public:
     enum Other { X };
     Q_ENUM(Other)
 };
+
+// The "b" texts of the given items (ZkTestItem), or of a model's items, in order: a model's
+// content at a glance.
+inline QString names(const QList<QObject*>& items)
+{
+    QString text;
+    for (QObject* item : items)
+        text += qobject_cast<ZkTestItem*>(item)->b();
+    return text;
+}
+
+inline QString names(const ZkItemModelInterface& model) { return names(model.toQObjectList()); }
