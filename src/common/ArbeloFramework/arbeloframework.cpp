@@ -8,6 +8,8 @@
 
 #include <git2.h>
 
+#include "ZkQuick.h"
+
 #include "document/documentmodule.h"
 #include "global/analytics.h"
 #include "global/arbeloenums.h"
@@ -90,6 +92,15 @@ void ArbeloFramework::init(QQmlEngine* engine)
     if (engine == nullptr) {
         qCritical() << "ArbeloFramework::init needs the application's QML engine";
         return;
+    }
+    // The toolkit first (its types once per process, its extensions on this engine); the Sketch
+    // style runtime registers its types here, after the toolkit, once it joins the framework.
+    static bool s_toolkitRegistered = false;
+    if (!s_toolkitRegistered) {
+        s_toolkitRegistered = true;
+        ZkQuick::init(engine);
+    } else {
+        ZkQuick::initializeEngine(engine);
     }
     _registerExtraQmlTypes();
     _forEachModule([engine](AbstractModule* module) {

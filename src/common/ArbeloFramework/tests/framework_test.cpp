@@ -14,6 +14,7 @@
 #include "global/arbeloutils.h"
 #include "global/ioenums.h"
 #include "httprecorder.h"
+#include "utils/ZkUtils.h"
 
 namespace {
 
@@ -32,9 +33,10 @@ public:
     void extendQmlEngine(QQmlEngine*) override { _record("extend"); }
     void registerQmlTypes() override
     {
-        // The framework-wide types are registered before any module's.
-        const bool frameworkTypes = qmlTypeId("RuvideviArbelo", 1, 0, "IOType") >= 0;
-        _record(frameworkTypes ? "register" : "register-too-early");
+        // The toolkit's and the framework-wide types are registered before any module's.
+        const bool earlierTypes = qmlTypeId("ZkQuick", 1, 0, "ZkUtils") >= 0
+                                  && qmlTypeId("RuvideviArbelo", 1, 0, "IOType") >= 0;
+        _record(earlierTypes ? "register" : "register-too-early");
     }
     void onApplicationStarted() override { _record("started"); }
     void onApplicationAboutToQuit() override { _record("quit"); }
@@ -209,7 +211,7 @@ TEST(FrameworkQml, SingletonsAndUncreatableTypesOfTheFramework)
     ArbeloFramework::instance()->init(&engine);
 
     QQmlComponent component(&engine);
-    component.setData("import QtQml 2.15\nimport RuvideviArbelo 1.0\nQtObject {\n"
+    component.setData("import QtQml 2.15\nimport RuvideviArbelo 1.0\nimport ZkQuick 1.0\nQtObject {\n"
                       "  property int input: IOType.INPUT\n"
                       "  property string data: IOValueType.enumToString(IOValueType.DATA)\n"
                       "  property string general: Analytics.generalCategory\n"
@@ -217,6 +219,7 @@ TEST(FrameworkQml, SingletonsAndUncreatableTypesOfTheFramework)
                       "  property int color: SystemDocumentColor.DARK_GREY\n"
                       "  property QtObject utils: ArbeloUtils\n"
                       "  property CrashReport report: null\n"
+                      "  property var toolkit: ZkUtils\n"
                       "}",
                       QUrl());
     std::unique_ptr<QObject> object(component.create());
@@ -227,6 +230,7 @@ TEST(FrameworkQml, SingletonsAndUncreatableTypesOfTheFramework)
     EXPECT_EQ(object->property("conflicts").toString(), "com.ruvidevi.arbelo.extension.conflicts");
     EXPECT_EQ(object->property("color").toInt(), 8);
     EXPECT_EQ(object->property("utils").value<QObject*>(), ArbeloUtils::instance());
+    EXPECT_EQ(object->property("toolkit").value<QObject*>(), ZkUtils::instance());
 
     const std::pair<const char*, const char*> refused[] = {{"CrashReport", "Internal class"},
                                                            {"QJsonObject", "Qt internal class"}};
