@@ -35,7 +35,7 @@ void on_value(omb_io_type_t, const char *name, omb_io_value_type_t type, void *v
 void on_reset(const char *caller, const char *caller_uuid, const char *service,
               omb_service_arg_t *args, size_t count, const char *, void *)
 {
-    int to = count > 0 && args->type == OMB_INTEGER_T ? args->i : 0;
+    int to = count > 0 && args->type == OMB_INTEGER_T ? args->as_int : 0;
     printf("[counter] service %s called by %s with %d\n", service, caller, to);
     fflush(stdout);
     g_counter = to;
@@ -48,7 +48,7 @@ void on_reset_done(const char *caller, const char *, const char *service,
                    omb_service_arg_t *args, size_t count, const char *, void *)
 {
     printf("[display] reply %s from %s: counter set to %d\n", service, caller,
-           count > 0 && args->type == OMB_INTEGER_T ? args->i : 0);
+           count > 0 && args->type == OMB_INTEGER_T ? args->as_int : 0);
     fflush(stdout);
     g_reply_seen = true;
 }

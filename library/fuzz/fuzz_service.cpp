@@ -22,11 +22,11 @@ void s_check(ombagent_t *, const char *, const char *, const char *, omb_service
     size_t n = 0;
     for (omb_service_arg_t *arg = first; arg; arg = arg->next, ++n) {
         // What a callback reads must be there.
-        if (arg->type == OMB_STRING_T && arg->c && strlen(arg->c) + 1 > arg->size)
+        if (arg->type == OMB_STRING_T && arg->as_string && strlen(arg->as_string) + 1 > arg->size)
             __builtin_trap();
-        if (arg->type == OMB_DATA_T && (arg->data == nullptr) != (arg->size == 0))
+        if (arg->type == OMB_DATA_T && (arg->as_data == nullptr) != (arg->size == 0))
             __builtin_trap();
-        if (arg->type == OMB_BOOL_T && arg->b != true && arg->b != false)
+        if (arg->type == OMB_BOOL_T && arg->as_bool != true && arg->as_bool != false)
             __builtin_trap();
     }
     if (n != count || !token)

@@ -188,6 +188,9 @@ typedef enum {
 //  Value type of an IO or a service argument. How each is held: integer a 32-bit int, double
 //  an IEEE double, string a NUL-terminated text (size: length + 1), bool one byte 0 or 1,
 //  impulsion nothing (an event without value), data any bytes.
+//  7 to 12 exist on the wire only: the types of publications that carry a timestamp (the
+//  type above + 6), which programs reading publications themselves meet; no IO or argument
+//  has them.
 typedef enum {
     OMB_UNKNOWN_T = 0,
     OMB_INTEGER_T = 1,
@@ -195,7 +198,13 @@ typedef enum {
     OMB_STRING_T = 3,
     OMB_BOOL_T = 4,
     OMB_IMPULSION_T = 5,
-    OMB_DATA_T = 6
+    OMB_DATA_T = 6,
+    OMB_TIMESTAMPED_INTEGER_T = 7,
+    OMB_TIMESTAMPED_DOUBLE_T = 8,
+    OMB_TIMESTAMPED_STRING_T = 9,
+    OMB_TIMESTAMPED_BOOL_T = 10,
+    OMB_TIMESTAMPED_IMPULSION_T = 11,
+    OMB_TIMESTAMPED_DATA_T = 12
 } omb_io_value_type_t;
 
 //  Events about peers and agents, delivered to agent-event observers with the uuid and name
@@ -252,11 +261,11 @@ struct _omb_service_arg_t {
     char *description;            //  declared arguments only, or NULL
     omb_io_value_type_t type;     //  integer, double, string, bool or data
     union {                       //  the member of `type`; unset in declarations
-        bool b;
-        int i;
-        double d;
-        char *c;                  //  owned text, or NULL
-        void *data;               //  owned bytes, or NULL
+        bool as_bool;
+        int as_int;
+        double as_double;
+        char *as_string;          //  owned text, or NULL
+        void *as_data;            //  owned bytes, or NULL
     };
     size_t size;                  //  4, 8, text length + 1, 1, byte count (0 for NULL)
     struct _omb_service_arg_t *next;
@@ -1012,8 +1021,8 @@ OMB_EXPORT void omb_observe_forced_stop(omb_forced_stop_fn cb, void *my_data);
 OMB_EXPORT void omb_set_command_line(const char *line);
 //  Builds that command line from main's arguments: the absolute path of the running program,
 //  then argv[1] onwards, quoted where needed. argc below 1 or a NULL argv[0] is logged and
-//  changes nothing.
-OMB_EXPORT void omb_set_command_line_from_args(int argc, const char *const argv[]);
+//  changes nothing. The arguments are only read (C++ also accepts const arrays, below).
+OMB_EXPORT void omb_set_command_line_from_args(int argc, char **argv);
 //  The announced command line as a new text, or NULL while unset.
 OMB_EXPORT char *omb_command_line(void);
 
@@ -1397,6 +1406,12 @@ OMB_EXPORT omb_result_t omb_json_parse_from_file(const char *path, omb_json_fn c
 OMB_EXPORT void omb_json_test(void);
 
 #ifdef __cplusplus
+}
+
+//  omb_set_command_line_from_args for arrays of constant texts.
+inline void omb_set_command_line_from_args(int argc, const char *const *argv)
+{
+    omb_set_command_line_from_args(argc, const_cast<char **>(argv));
 }
 #endif
 

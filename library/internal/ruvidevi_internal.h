@@ -55,20 +55,11 @@ typedef enum {
 
 typedef struct omb_constraint {
     omb_constraint_type_t type;
-    union {
-        struct {
-            int low;              /* bound of min and max, minimum of a range */
-            int high;             /* maximum of a range */
-        } i;                      /* integer IOs */
-        struct {
-            double low;
-            double high;
-        } d;                      /* double IOs */
-        struct {
-            zrex_t *regexp;       /* compiled expression */
-            char *pattern;        /* the expression as given */
-        } r;                      /* string IOs */
-    };
+    double low;                   /* bound of min and max, minimum of a range; on integer IOs
+                                     a whole number (every int is a double exactly) */
+    double high;                  /* maximum of a range */
+    zrex_t *regexp;               /* regexp constraints: the compiled expression, */
+    char *pattern;                /* and the expression as given; NULL otherwise */
 } omb_constraint_t;
 
 /* IO record: one input, output or attribute of a definition. */
@@ -323,7 +314,7 @@ OMB_EXPORT char *parser_export_mapping(omb_mapping_t *mapping);
 
 //  The 64-bit djb2 hash of a text (start 5381, times 33 plus each byte read as unsigned): the
 //  id of the element "input.agent.output".
-OMB_EXPORT uint64_t mapping_djb2_hash(const unsigned char *text);
+OMB_EXPORT uint64_t mapping_djb2_hash(const char *text);
 //  New mapping and split elements holding copies of the three names, id 0 (the caller sets it).
 OMB_EXPORT omb_mapping_element_t *mapping_create_mapping_element(const char *from_input,
                                                                  const char *to_agent,

@@ -435,10 +435,10 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
         if (zrex_matches(rex, expression)) {
             if (type == OMB_INTEGER_T) {
                 make(kinds[k]);
-                constraint->i.low = atoi(zrex_hit(rex, 1));
+                constraint->low = atoi(zrex_hit(rex, 1));
             } else if (type == OMB_DOUBLE_T) {
                 make(kinds[k]);
-                constraint->d.low = atof(zrex_hit(rex, 1));
+                constraint->low = atof(zrex_hit(rex, 1));
             } else
                 *error = s_error(not_allowed[k]);
             zrex_destroy(&rex);
@@ -454,13 +454,13 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
                 *error = s_error("range min is superior to range max in %s", expression);
             else {
                 make(OMB_CONSTRAINT_RANGE);
-                constraint->i.low = low;
-                constraint->i.high = high;
+                constraint->low = low;
+                constraint->high = high;
             }
         } else if (type == OMB_DOUBLE_T) {
             make(OMB_CONSTRAINT_RANGE);
-            constraint->d.low = atof(zrex_hit(rex, 1));
-            constraint->d.high = atof(zrex_hit(rex, 3));
+            constraint->low = atof(zrex_hit(rex, 1));
+            constraint->high = atof(zrex_hit(rex, 3));
         } else
             *error = s_error("range constraint is allowed on integer and double IOPs only");
         zrex_destroy(&rex);
@@ -479,8 +479,8 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
                 zrex_destroy(&compiled);
             } else {
                 make(OMB_CONSTRAINT_REGEXP);
-                constraint->r.regexp = compiled;
-                constraint->r.pattern = s_strdup(pattern);
+                constraint->regexp = compiled;
+                constraint->pattern = s_strdup(pattern);
             }
         } else
             *error = s_error("regexp constraint is allowed on string IOPs only");
@@ -577,7 +577,8 @@ bool model_check_constraint(ombagent_t *agent, omb_io_t *io, omb_io_value_type_t
             default: break;
             }
         }
-        return s_check_bounds<int>(agent, io, c->type, candidate, c->i.low, c->i.high);
+        return s_check_bounds<int>(agent, io, c->type, candidate, (int)c->low,
+                                  (int)c->high);
     }
     if (io->value_type == OMB_DOUBLE_T && c->type != OMB_CONSTRAINT_REGEXP) {
         double candidate = 0;
@@ -600,9 +601,9 @@ bool model_check_constraint(ombagent_t *agent, omb_io_t *io, omb_io_value_type_t
             default: break;
             }
         }
-        return s_check_bounds<double>(agent, io, c->type, candidate, c->d.low, c->d.high);
+        return s_check_bounds<double>(agent, io, c->type, candidate, c->low, c->high);
     }
-    if (io->value_type == OMB_STRING_T && c->type == OMB_CONSTRAINT_REGEXP && c->r.regexp) {
+    if (io->value_type == OMB_STRING_T && c->type == OMB_CONSTRAINT_REGEXP && c->regexp) {
         if (!has_value) {
             admin_log(agent, OMB_LOG_ERROR, "model_write", "constraint error for %s (value is NULL)",
                       io->name);
@@ -645,7 +646,7 @@ bool model_check_constraint(ombagent_t *agent, omb_io_t *io, omb_io_value_type_t
             break;
         }
         ConstraintRegex regex;
-        if (!c->r.pattern || !regex.compile(c->r.pattern) ||
+        if (!c->pattern || !regex.compile(c->pattern) ||
             !regex.search(candidate.data(), candidate.size())) {
             admin_log(agent, OMB_LOG_ERROR, "model_write",
                       "constraint error for %s (not matching regexp)", io->name);

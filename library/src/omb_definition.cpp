@@ -74,8 +74,8 @@ void definition_free_constraint(omb_constraint_t **constraint)
     if (!*constraint)
         return;
     if ((*constraint)->type == OMB_CONSTRAINT_REGEXP) {
-        zrex_destroy(&(*constraint)->r.regexp);
-        s_free_string(&(*constraint)->r.pattern);
+        zrex_destroy(&(*constraint)->regexp);
+        s_free_string(&(*constraint)->pattern);
     }
     free(*constraint);
     *constraint = nullptr;

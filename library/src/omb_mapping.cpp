@@ -29,19 +29,20 @@ omb_mapping_t *mapping_new(void)
     return mapping;
 }
 
-uint64_t mapping_djb2_hash(const unsigned char *text)
+uint64_t mapping_djb2_hash(const char *text)
 {
     uint64_t hash = 5381;
     if (text)
-        for (; *text; ++text)
-            hash = hash * 33 + *text;
+        for (const unsigned char *byte = reinterpret_cast<const unsigned char *>(text); *byte;
+             ++byte)
+            hash = hash * 33 + *byte;
     return hash;
 }
 
 uint64_t mapping_element_id(const char *from_input, const char *to_agent, const char *to_output)
 {
     std::string text = std::string(from_input) + "." + to_agent + "." + to_output;
-    return mapping_djb2_hash(reinterpret_cast<const unsigned char *>(text.c_str()));
+    return mapping_djb2_hash(text.c_str());
 }
 
 omb_mapping_element_t *mapping_create_mapping_element(const char *from_input, const char *to_agent,

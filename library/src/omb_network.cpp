@@ -1919,7 +1919,7 @@ void omb_set_command_line(const char *line)
     omb_log(OMB_LOG_DEBUG, __func__, "Command line set to %s", copy.c_str());
 }
 
-void omb_set_command_line_from_args(int argc, const char *const argv[])
+void omb_set_command_line_from_args(int argc, char **argv)
 {
     core_init_agent();
     if (argc < 1 || !argv || !argv[0]) {

@@ -29,21 +29,21 @@ void s_write_constraint(omb_json_t *json, const omb_io_t *io)
         return;
     char text[4096] = {0};
     if (c->type == OMB_CONSTRAINT_REGEXP)
-        snprintf(text, sizeof(text), "~ %s", c->r.pattern ? c->r.pattern : "");
+        snprintf(text, sizeof(text), "~ %s", c->pattern ? c->pattern : "");
     else if (io->value_type == OMB_INTEGER_T) {
         if (c->type == OMB_CONSTRAINT_MIN)
-            snprintf(text, sizeof(text), "min %d", c->i.low);
+            snprintf(text, sizeof(text), "min %d", (int)c->low);
         else if (c->type == OMB_CONSTRAINT_MAX)
-            snprintf(text, sizeof(text), "max %d", c->i.low);
+            snprintf(text, sizeof(text), "max %d", (int)c->low);
         else if (c->type == OMB_CONSTRAINT_RANGE)
-            snprintf(text, sizeof(text), "[%d, %d]", c->i.low, c->i.high);
+            snprintf(text, sizeof(text), "[%d, %d]", (int)c->low, (int)c->high);
     } else if (io->value_type == OMB_DOUBLE_T) {
         if (c->type == OMB_CONSTRAINT_MIN)
-            snprintf(text, sizeof(text), "min %f", c->d.low);
+            snprintf(text, sizeof(text), "min %f", c->low);
         else if (c->type == OMB_CONSTRAINT_MAX)
-            snprintf(text, sizeof(text), "max %f", c->d.low);
+            snprintf(text, sizeof(text), "max %f", c->low);
         else if (c->type == OMB_CONSTRAINT_RANGE)
-            snprintf(text, sizeof(text), "[%f, %f]", c->d.low, c->d.high);
+            snprintf(text, sizeof(text), "[%f, %f]", c->low, c->high);
     }
     if (text[0] == '\0')
         return;

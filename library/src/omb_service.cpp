@@ -29,10 +29,10 @@ void service_free_values_in_arguments(omb_service_arg_t *arg)
 {
     for (; arg; arg = arg->next) {
         if (arg->type == OMB_STRING_T)
-            s_free_string(&arg->c);
+            s_free_string(&arg->as_string);
         else if (arg->type == OMB_DATA_T) {
-            free(arg->data);
-            arg->data = nullptr;
+            free(arg->as_data);
+            arg->as_data = nullptr;
         }
     }
 }
@@ -46,9 +46,9 @@ void service_free_arguments(omb_service_arg_t **first)
         s_free_string(&arg->name);
         s_free_string(&arg->description);
         if (arg->type == OMB_STRING_T)
-            s_free_string(&arg->c);
+            s_free_string(&arg->as_string);
         else if (arg->type == OMB_DATA_T)
-            free(arg->data);
+            free(arg->as_data);
         free(arg);
         arg = next;
     }
@@ -118,7 +118,7 @@ void omb_service_args_add_int(omb_service_arg_t **list, int value)
 {
     omb_REQUIRE(list);
     omb_service_arg_t *arg = s_new_arg(OMB_INTEGER_T);
-    arg->i = value;
+    arg->as_int = value;
     arg->size = sizeof(int);
     s_append(list, arg);
 }
@@ -127,7 +127,7 @@ void omb_service_args_add_bool(omb_service_arg_t **list, bool value)
 {
     omb_REQUIRE(list);
     omb_service_arg_t *arg = s_new_arg(OMB_BOOL_T);
-    arg->b = value;
+    arg->as_bool = value;
     arg->size = sizeof(bool);
     s_append(list, arg);
 }
@@ -136,7 +136,7 @@ void omb_service_args_add_double(omb_service_arg_t **list, double value)
 {
     omb_REQUIRE(list);
     omb_service_arg_t *arg = s_new_arg(OMB_DOUBLE_T);
-    arg->d = value;
+    arg->as_double = value;
     arg->size = sizeof(double);
     s_append(list, arg);
 }
@@ -146,7 +146,7 @@ void omb_service_args_add_string(omb_service_arg_t **list, const char *value)
     omb_REQUIRE(list);
     omb_service_arg_t *arg = s_new_arg(OMB_STRING_T);
     if (value) {
-        arg->c = s_strdup(value);
+        arg->as_string = s_strdup(value);
         arg->size = strlen(value) + 1;
     }
     s_append(list, arg);
@@ -157,9 +157,9 @@ void omb_service_args_add_data(omb_service_arg_t **list, void *value, size_t siz
     omb_REQUIRE(list);
     omb_service_arg_t *arg = s_new_arg(OMB_DATA_T);
     if (value && size > 0) {
-        arg->data = malloc(size);
-        omb_ASSERT_ALLOC(arg->data);
-        memcpy(arg->data, value, size);
+        arg->as_data = malloc(size);
+        omb_ASSERT_ALLOC(arg->as_data);
+        memcpy(arg->as_data, value, size);
         arg->size = size;
     }
     s_append(list, arg);
@@ -176,18 +176,18 @@ omb_service_arg_t *omb_service_args_clone(omb_service_arg_t *list)
         c->size = arg->size;
         switch (arg->type) {
         case OMB_STRING_T:
-            c->c = s_strdup(arg->c);
+            c->as_string = s_strdup(arg->as_string);
             break;
         case OMB_DATA_T:
-            if (arg->data && arg->size > 0) {
-                c->data = malloc(arg->size);
-                omb_ASSERT_ALLOC(c->data);
-                memcpy(c->data, arg->data, arg->size);
+            if (arg->as_data && arg->size > 0) {
+                c->as_data = malloc(arg->size);
+                omb_ASSERT_ALLOC(c->as_data);
+                memcpy(c->as_data, arg->as_data, arg->size);
             } else
                 c->size = 0;
             break;
         default:
-            c->d = arg->d; // the whole value union
+            c->as_double = arg->as_double; // the whole value union
             break;
         }
         *tail = c;
@@ -880,21 +880,21 @@ zframe_t *service_encode_argument(const omb_service_arg_t *arg)
     omb_REQUIRE(arg);
     switch (arg->type) {
     case OMB_INTEGER_T:
-        return zframe_new(&arg->i, sizeof(int));
+        return zframe_new(&arg->as_int, sizeof(int));
     case OMB_BOOL_T: {
-        const unsigned char bytes[4] = {static_cast<unsigned char>(arg->b ? 1 : 0), 0, 0, 0};
+        const unsigned char bytes[4] = {static_cast<unsigned char>(arg->as_bool ? 1 : 0), 0, 0, 0};
         return zframe_new(bytes, sizeof bytes);
     }
     case OMB_DOUBLE_T:
-        return zframe_new(&arg->d, sizeof(double));
+        return zframe_new(&arg->as_double, sizeof(double));
     case OMB_STRING_T:
-        if (!arg->c || arg->size == 0)
+        if (!arg->as_string || arg->size == 0)
             return zframe_new(nullptr, 0);
-        return zframe_new(arg->c, strlen(arg->c) + 1);
+        return zframe_new(arg->as_string, strlen(arg->as_string) + 1);
     case OMB_DATA_T:
-        if (!arg->data || arg->size == 0)
+        if (!arg->as_data || arg->size == 0)
             return zframe_new(nullptr, 0);
-        return zframe_new(arg->data, arg->size);
+        return zframe_new(arg->as_data, arg->size);
     default:
         // Lists built with the argument-list functions never hold other types; lists rebuilt
         // from a peer's definition (an impulsion argument read from its document) may, and
@@ -950,25 +950,25 @@ void s_add_arguments(s_log_line &line, const omb_service_arg_t *args, int64_t ti
     for (const omb_service_arg_t *arg = args; arg && line.has_room(); arg = arg->next) {
         switch (arg->type) {
         case OMB_INTEGER_T:
-            snprintf(buffer, sizeof buffer, " %d", arg->i);
+            snprintf(buffer, sizeof buffer, " %d", arg->as_int);
             line.add(buffer);
             break;
         case OMB_DOUBLE_T:
-            snprintf(buffer, sizeof buffer, " %f", arg->d);
+            snprintf(buffer, sizeof buffer, " %f", arg->as_double);
             line.add(buffer, strlen(buffer));
             break;
         case OMB_STRING_T:
             line.add(" ");
-            if (arg->c)
-                line.add(arg->c, strlen(arg->c));
+            if (arg->as_string)
+                line.add(arg->as_string, strlen(arg->as_string));
             break;
         case OMB_BOOL_T:
-            snprintf(buffer, sizeof buffer, " %d", arg->b ? 1 : 0);
+            snprintf(buffer, sizeof buffer, " %d", arg->as_bool ? 1 : 0);
             line.add(buffer);
             break;
         case OMB_DATA_T: {
             std::string hex = " ";
-            const auto *bytes = static_cast<const unsigned char *>(arg->data);
+            const auto *bytes = static_cast<const unsigned char *>(arg->as_data);
             for (size_t i = 0; bytes && i < arg->size && hex.size() < line.room(); ++i) {
                 snprintf(buffer, sizeof buffer, "%02X", bytes[i]);
                 hex += buffer;
@@ -1071,32 +1071,32 @@ omb_result_t service_make_values_to_arguments_from_message(omb_service_arg_t **a
         arg->size = size;
         switch (declared->type) {
         case OMB_INTEGER_T:
-            memcpy(&arg->i, bytes, sizeof(int));
+            memcpy(&arg->as_int, bytes, sizeof(int));
             break;
         case OMB_DOUBLE_T:
-            memcpy(&arg->d, bytes, sizeof(double));
+            memcpy(&arg->as_double, bytes, sizeof(double));
             break;
         case OMB_BOOL_T:
-            arg->b = bytes[0] != 0;
+            arg->as_bool = bytes[0] != 0;
             break;
         case OMB_STRING_T:
             if (size > 0) {
                 // A text sent without its terminating NUL gets one.
                 const bool terminated = bytes[size - 1] == '\0';
-                arg->c = static_cast<char *>(malloc(size + (terminated ? 0 : 1)));
-                omb_ASSERT_ALLOC(arg->c);
-                memcpy(arg->c, bytes, size);
+                arg->as_string = static_cast<char *>(malloc(size + (terminated ? 0 : 1)));
+                omb_ASSERT_ALLOC(arg->as_string);
+                memcpy(arg->as_string, bytes, size);
                 if (!terminated) {
-                    arg->c[size] = '\0';
+                    arg->as_string[size] = '\0';
                     arg->size = size + 1;
                 }
             }
             break;
         case OMB_DATA_T:
             if (size > 0) {
-                arg->data = malloc(size);
-                omb_ASSERT_ALLOC(arg->data);
-                memcpy(arg->data, bytes, size);
+                arg->as_data = malloc(size);
+                omb_ASSERT_ALLOC(arg->as_data);
+                memcpy(arg->as_data, bytes, size);
             }
             break;
         default:

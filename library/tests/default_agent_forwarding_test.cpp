@@ -582,8 +582,7 @@ std::vector<Row> rows()
     t.push_back({FN(omb_mapping_add), Kind::Forward, [] { omb_mapping_add("a", "b", "c"); },
                  [] {
                      uint64_t id = omb_mapping_add("in", "far", "out");
-                     EXPECT_EQ(id, mapping_djb2_hash(
-                                       reinterpret_cast<const unsigned char *>("in.far.out")));
+                     EXPECT_EQ(id, mapping_djb2_hash("in.far.out"));
                      EXPECT_EQ(ombagent_mapping_count(core_agent), 1u);
                  }});
     t.push_back({FN(omb_mapping_remove_with_id), Kind::Forward,
@@ -988,7 +987,10 @@ std::vector<Row> rows()
                   PROCESS(omb_monitor_pipe_stack),
                   PROCESS(omb_observe_forced_stop),
                   PROCESS(omb_set_command_line),
-                  PROCESS(omb_set_command_line_from_args),
+                  Row{"omb_set_command_line_from_args",
+                      reinterpret_cast<const void *>(static_cast<void (*)(int, char **)>(
+                          &omb_set_command_line_from_args)),
+                      Kind::Process, nullptr, nullptr},
                   PROCESS(omb_command_line),
                   PROCESS(omb_freeze),
                   PROCESS(omb_unfreeze),
@@ -1032,8 +1034,7 @@ std::vector<Row> rows()
     t.push_back({FN(omb_split_add), Kind::Forward, [] { omb_split_add("a", "b", "c"); },
                  [] {
                      uint64_t id = omb_split_add("in", "far", "out");
-                     EXPECT_EQ(id, mapping_djb2_hash(
-                                       reinterpret_cast<const unsigned char *>("in.far.out")));
+                     EXPECT_EQ(id, mapping_djb2_hash("in.far.out"));
                      EXPECT_EQ(ombagent_split_count(core_agent), 1u);
                  }});
     t.push_back({FN(omb_split_remove_with_id), Kind::Forward,

@@ -286,9 +286,9 @@ TEST(MappingJson, RoundTripAndIdentifiers)
             "splits": [{"fromInput": "in2", "toAgent": "ag", "toOutput": "out"}]})");
     ASSERT_NE(mapping, nullptr);
     auto *element = static_cast<omb_mapping_element_t *>(zlist_first(mapping->map_elements));
-    EXPECT_EQ(element->id, mapping_djb2_hash(reinterpret_cast<const unsigned char *>("in.ag.out")));
+    EXPECT_EQ(element->id, mapping_djb2_hash("in.ag.out"));
     // djb2 over "a": 5381 * 33 + 97
-    EXPECT_EQ(mapping_djb2_hash(reinterpret_cast<const unsigned char *>("a")), 177670u);
+    EXPECT_EQ(mapping_djb2_hash("a"), 177670u);
     mapping_update_json(mapping);
     omb_mapping_t *again = parser_load_mapping(mapping->json);
     ASSERT_NE(again, nullptr);

@@ -11,7 +11,7 @@ namespace {
 
 uint64_t hash(const char *text)
 {
-    return mapping_djb2_hash(reinterpret_cast<const unsigned char *>(text));
+    return mapping_djb2_hash(text);
 }
 
 class Mappings : public OneAgent {

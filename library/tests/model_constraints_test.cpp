@@ -74,17 +74,17 @@ TEST(ConstraintLanguage, ParsesOrRefuses)
             EXPECT_EQ(error, nullptr);
             EXPECT_EQ(constraint->type, c.kind);
             if (c.type == OMB_INTEGER_T) {
-                EXPECT_EQ(constraint->i.low, (int)c.low);
+                EXPECT_EQ(constraint->low, (int)c.low);
                 if (c.kind == OMB_CONSTRAINT_RANGE) {
-                    EXPECT_EQ(constraint->i.high, (int)c.high);
+                    EXPECT_EQ(constraint->high, (int)c.high);
                 }
             } else if (c.type == OMB_DOUBLE_T) {
-                EXPECT_DOUBLE_EQ(constraint->d.low, c.low);
+                EXPECT_DOUBLE_EQ(constraint->low, c.low);
                 if (c.kind == OMB_CONSTRAINT_RANGE) {
-                    EXPECT_DOUBLE_EQ(constraint->d.high, c.high);
+                    EXPECT_DOUBLE_EQ(constraint->high, c.high);
                 }
             } else {
-                EXPECT_STREQ(constraint->r.pattern, c.text + 2);
+                EXPECT_STREQ(constraint->pattern, c.text + 2);
             }
         }
         free(error);

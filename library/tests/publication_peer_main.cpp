@@ -47,7 +47,7 @@ void on_service(ombagent_t *agent, const char *caller, const char *caller_uuid,
                 const char *service, omb_service_arg_t *args, size_t, const char *, void *)
 {
     char *callee = ombagent_name(agent);
-    int value = args && args->type == OMB_INTEGER_T ? args->i : -1;
+    int value = args && args->type == OMB_INTEGER_T ? args->as_int : -1;
     say(std::string("SERVICE ") + callee + " " + service + " " + caller + " " +
         std::to_string(value));
     free(callee);

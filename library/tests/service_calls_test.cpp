@@ -42,20 +42,20 @@ std::string describe(const omb_service_arg_t *arg)
             out += std::string(arg->name) + "=";
         switch (arg->type) {
         case OMB_INTEGER_T:
-            out += "i" + std::to_string(arg->i);
+            out += "i" + std::to_string(arg->as_int);
             break;
         case OMB_DOUBLE_T:
-            out += "d" + std::to_string(arg->d);
+            out += "d" + std::to_string(arg->as_double);
             break;
         case OMB_BOOL_T:
-            out += arg->b ? "true" : "false";
+            out += arg->as_bool ? "true" : "false";
             break;
         case OMB_STRING_T:
-            out += arg->c ? "'" + std::string(arg->c) + "'" : "<none>";
+            out += arg->as_string ? "'" + std::string(arg->as_string) + "'" : "<none>";
             out += "/" + std::to_string(arg->size);
             break;
         case OMB_DATA_T:
-            out += "x" + hex(arg->data, arg->size);
+            out += "x" + hex(arg->as_data, arg->size);
             break;
         default:
             out += "?";
@@ -128,7 +128,7 @@ TEST_F(ServiceCalls, ArgumentListsCloneAndDestroy)
     list->description = strdup("not copied");
     omb_service_arg_t *copy = omb_service_args_clone(list);
     EXPECT_EQ(copy->description, nullptr);
-    EXPECT_NE(copy->next->next->next->next->data, list->next->next->next->next->data);
+    EXPECT_NE(copy->next->next->next->next->as_data, list->next->next->next->next->as_data);
     omb_service_args_destroy(&list);
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(describe(copy), "i5,d2.500000,'x'/2,true,x0aff,<none>/0,x");

@@ -288,7 +288,7 @@ void record_default(const char *sender_name, const char *, const char *service_n
 {
     g_default_calls.push_back(std::string(static_cast<const char *>(my_data)) + " " +
                               sender_name + " " + service_name + " " + std::to_string(count) +
-                              (first ? " " + std::to_string(first->i) : ""));
+                              (first ? " " + std::to_string(first->as_int) : ""));
 }
 
 class DefaultAgentServices : public FreshContext {};

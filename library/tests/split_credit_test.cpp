@@ -113,7 +113,7 @@ TEST_F(Splits, ElementsAddCountRemove)
 {
     ombagent_t *w = ombagent_new("worker", true);
     uint64_t id = ombagent_split_add(w, "in", "owner", "out");
-    EXPECT_EQ(id, mapping_djb2_hash(reinterpret_cast<const unsigned char *>("in.owner.out")));
+    EXPECT_EQ(id, mapping_djb2_hash("in.owner.out"));
     EXPECT_TRUE(w->network_need_to_send_mapping_update);
     {
         ConsoleCapture capture;

@@ -260,11 +260,11 @@ void create_topic_callback(const char *, const char *, const char *service_name,
 {
     if (args_nb != 1)
         omb_error("'%s' service : invalid number of arguments (expected: 1, received: %zu)", service_name, args_nb);
-    if (!first_argument || first_argument->type != OMB_STRING_T || !first_argument->c) {
+    if (!first_argument || first_argument->type != OMB_STRING_T || !first_argument->as_string) {
         omb_error("'%s' service : first argument is not a string", service_name);
         return;
     }
-    mqtt_create_topic_if_not_exist(*static_cast<Bridge *>(bridge), first_argument->c);
+    mqtt_create_topic_if_not_exist(*static_cast<Bridge *>(bridge), first_argument->as_string);
 }
 
 void mqtt_declare_service(Bridge &bridge)
