@@ -109,7 +109,10 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
     const char *word = admin_log_level_word(level);
 
     va_list copy;
-    const bool stream_on = ctx->log_in_stream && ctx->logger;
+    // Read once: the network thread clears the field when it closes the socket, and closes it
+    // only after passing through the log mutex that this line holds.
+    zsock_t *logger = __atomic_load_n(&ctx->logger, __ATOMIC_ACQUIRE);
+    const bool stream_on = ctx->log_in_stream && logger;
     if (ctx->log_in_file || stream_on) {
         size_t max_len = ctx->log_file_max_line_length;
         std::vector<char> raw(max_len + 1);
@@ -135,7 +138,7 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
         if (stream_on) {
             char *line = zsys_sprintf("%s;%s;%s;%s\n", agent_name, word, function, escaped.data());
             if (line) {
-                zstr_send(ctx->logger, line);
+                zstr_send(logger, line);
                 zstr_free(&line);
             }
         }
@@ -234,6 +237,8 @@ bool s_line_is_wanted(omb_log_level_t level)
 } // namespace
 
 bool admin_log_is_wanted(omb_log_level_t level) { return s_line_is_wanted(level); }
+
+void admin_wait_for_log_lines(void) { std::lock_guard<std::mutex> guard(s_log_mutex); }
 
 const char *admin_log_level_word(omb_log_level_t level)
 {

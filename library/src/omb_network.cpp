@@ -39,11 +39,6 @@ void (*s_subscription_updater)(ombagent_t *, omb_remote_agent_t *) = nullptr;
 void (*s_split_worker_forgetter)(omb_remote_agent_t *) = nullptr;
 network_whisper_fn *s_whisper_handler = nullptr;
 
-// Log lines may be on their way to the log-stream socket on any thread (under the log module's
-// own mutex). When the network stops, the socket field is pointed at this never-bound socket
-// before the real one is closed, so that a line being written never meets a freed socket.
-zsock_t *s_parked_logger = nullptr;
-
 // Longest text accepted in a frame naming something (uuids, names, paths, states).
 constexpr size_t kMaxNameFrame = OMB_MAX_PATH_LENGTH + 1;
 // Longest definition or mapping document accepted from a peer.
@@ -60,18 +55,14 @@ ombzre::Node *s_node()
     return node && node == s_live_node ? static_cast<ombzre::Node *>(node) : nullptr;
 }
 
-// Parks the log-stream socket and closes the real one. The parked socket stays in place while
-// the network is stopped and is never closed: a stop, or a start that fails, after an earlier
-// stop finds it there and leaves it alone.
+// Closes the log-stream socket and forgets it. Log lines on other threads read the field once,
+// under the log mutex: once it is cleared and that mutex passed, none still uses the socket.
 void s_close_logger(omb_core_context *ctx, const char *line)
 {
-    zsock_t *logger = ctx->logger;
-    if (logger && logger != s_parked_logger)
-        __atomic_store_n(&ctx->logger, s_parked_logger, __ATOMIC_RELEASE);
-    // This line passes through the log mutex: when it returns, no line still uses the old socket.
+    zsock_t *logger = __atomic_exchange_n(&ctx->logger, (zsock_t *)nullptr, __ATOMIC_ACQ_REL);
+    admin_wait_for_log_lines();
+    zsock_destroy(&logger);
     NET_LOG(OMB_LOG_DEBUG, "%s", line);
-    if (logger && logger != s_parked_logger)
-        zsock_destroy(&logger);
 }
 
 // ---- frames ----------------------------------------------------------------------------------
@@ -1291,10 +1282,6 @@ omb_result_t s_network_setup(void)
     split_install_network_hooks(); // splits: workers of departed agents are forgotten
     network_commands_install(); // administrative commands: the whisper dispatcher
     publication_install_network_hooks(); // publication, subscriptions, remote service calls
-    if (!s_parked_logger) {
-        s_parked_logger = zsock_new(ZMQ_PUB);
-        omb_ASSERT_ALLOC(s_parked_logger);
-    }
     s_network_mutex.lock();
     ctx->external_stop = false;
     std::string node_name = network_agent_name(core_agent);
@@ -1714,16 +1701,8 @@ std::string network_safe_ipc_folder(const char *wanted)
 
 // ---- public interface ------------------------------------------------------------------------
 
-// Called when the context is cleared: the network stops and the parked socket goes too.
-static void s_stop_hook(void)
-{
-    omb_stop();
-    if (core_context && core_context->logger == s_parked_logger) {
-        __atomic_store_n(&core_context->logger, (zsock_t *)nullptr, __ATOMIC_RELEASE);
-        NET_LOG(OMB_LOG_TRACE, "log stream closed");
-    }
-    zsock_destroy(&s_parked_logger);
-}
+// Called when the context is cleared: the network stops first.
+static void s_stop_hook(void) { omb_stop(); }
 
 static bool s_refused_on_network_thread(const char *function)
 {

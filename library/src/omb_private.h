@@ -127,6 +127,9 @@ const char *admin_log_level_word(omb_log_level_t level);
 // when it does not.
 bool admin_log_is_wanted(omb_log_level_t level);
 void admin_close_log_file(void);  // under the model mutex, by omb_clear_context
+// Returns once no log line is being written: a line reads the log-stream socket once, under the
+// log mutex, so after the field was cleared and this returned, the old socket is unused.
+void admin_wait_for_log_lines(void);
 
 // ---- definitions ---------------------------------------------------------------------------
 omb_definition_t *definition_new(const char *name);

@@ -6,7 +6,8 @@
 // <event data on one line>", "LOOP_STOPPED", "FORCED_STOP", "BYE".
 // Commands: "output <name>", "attribute <name>", "rename <name>", "state <text>",
 // "activate <name>" (a second agent), "deactivate" (the second agent, else the first),
-// "map <input> <agent> <output>", "stop", "exit".
+// "map <input> <agent> <output>", "stop", "exit", "leave" (stop, then exit without clearing the
+// library, as a program that only starts and stops would).
 #include "peer_main_support.h"
 
 #include <czmq.h>
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
 
     // Commands are read on a thread and run on the main thread, between reads of the pipe.
     std::atomic<bool> done{false};
+    bool clear_context = true;
     peer_main::CommandQueue input;
     ombagent_t *second = nullptr;
     while (!done) {
@@ -105,13 +107,19 @@ int main(int argc, char *argv[])
             } else if (command == "exit") {
                 done = true;
                 break;
+            } else if (command == "leave") {
+                omb_stop();
+                clear_context = false;
+                done = true;
+                break;
             }
             say("DONE " + command);
         }
     }
     input.join();
     (void)second;
-    omb_clear_context();
+    if (clear_context)
+        omb_clear_context();
     say("BYE");
     return 0;
 }

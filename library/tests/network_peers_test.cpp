@@ -155,6 +155,22 @@ TEST(NetworkPeers, TwoAgentsDiscoverEachOtherAndFollowChanges)
     EXPECT_FALSE(a.saw("^FORCED_STOP"));
 }
 
+// A program that starts, stops and returns from main without clearing the library leaves no
+// socket behind for czmq's check at exit.
+TEST(NetworkPeers, StopThenExitLeavesNoSocketBehind)
+{
+    peer_process::PeerProcess peer;
+    peer.start(NETWORK_PEER_PATH, {"alpha", "lo", std::to_string(next_port())},
+               {{"NETWORK_PEER_IPC_DIR", peer_ipc_folder()}}, true);
+    ASSERT_FALSE(peer.find_line("^READY ", 5000ms).empty()) << peer.dump();
+    ASSERT_TRUE(peer.write_line("leave"));
+    int status = peer.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_FALSE(peer.find_line("^BYE", 2000ms).empty()) << peer.dump();
+    // What czmq prints at exit follows "BYE" on the same pipe.
+    EXPECT_TRUE(peer.find_line("dangling", 500ms).empty()) << peer.dump();
+}
+
 TEST(NetworkPeers, RenameMovesTheAgentGroup)
 {
     unsigned port = next_port();

@@ -67,7 +67,7 @@ public:
               while (std::getline(std::cin, line)) {
                   std::lock_guard<std::mutex> guard(mutex_);
                   lines_.push_back(line);
-                  if (line == "exit")
+                  if (line == "exit" || line == "leave") // the last command
                       break;
               }
               std::lock_guard<std::mutex> guard(mutex_);
