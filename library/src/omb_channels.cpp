@@ -358,3 +358,12 @@ omb_result_t omb_peer_remove_header(const char *key)
     model_read_write_unlock(__func__, __LINE__);
     return OMB_SUCCESS;
 }
+
+void omb_observe_channels(omb_channels_fn cb, void *my_data)
+{
+    omb_REQUIRE(cb);
+    core_init_agent();
+    model_read_write_lock(__func__, __LINE__);
+    core_add_observer(core_context->zyre_callbacks, reinterpret_cast<void *>(cb), my_data);
+    model_read_write_unlock(__func__, __LINE__);
+}

@@ -1,14 +1,14 @@
 // Administrative commands whispered by supervising peers (start and stop agents, freeze, mute,
 // write IOs, map and unmap, log settings, definition and mapping paths and saves, current IO
-// values), and the one dispatcher of whispered titles that the peer-message module does not
-// handle itself: service calls go to the services module, split messages to the splits.
+// values), and the one dispatcher of whispered titles that the peer events do not
+// handle themselves: service calls go to the services module, split messages to the splits.
 //
 // Every command runs on the network thread. The dispatcher is entered with the model mutex held;
 // lookups happen under it and the mutex is released around each library operation, which takes
 // it again itself.
 //
 // Paths received from peers are confined: see the "Administrative commands" block of ruvidevi.h.
-#include "omb_private.h"
+#include "omb_network_private.h"
 
 #include "zre_node.h"
 
@@ -23,44 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Longest text accepted for names, uuids and paths; documents get more room.
-constexpr size_t kMaxNameFrame = OMB_MAX_PATH_LENGTH + 1;
-constexpr size_t kMaxDocumentFrame = 64 * 1024 * 1024;
-
-// ---- frames ----------------------------------------------------------------------------------
-
-// Sequential reader over the frames of a message.
-struct Reader {
-    zmsg_t *msg;
-    zframe_t *current = nullptr;
-    bool started = false;
-    explicit Reader(zmsg_t *m) : msg(m) {}
-    zframe_t *next()
-    {
-        if (!msg)
-            return nullptr;
-        current = started ? zmsg_next(msg) : zmsg_first(msg);
-        started = true;
-        return current;
-    }
-    // False when there is no next frame or it is longer than `max`; a text ends at a NUL.
-    bool text(std::string &out, size_t max = kMaxNameFrame)
-    {
-        return network_frame_text(next(), out, max);
-    }
-};
-
-// Whispers one message to a peer under the zyre mutex; the message is consumed.
-void s_whisper(const char *peer_id, zmsg_t *msg)
-{
-    s_lock_zyre_peer(__func__, __LINE__);
-    ombzre::Node *node = network_node();
-    if (node)
-        node->whisper(peer_id, &msg);
-    s_unlock_zyre_peer(__func__, __LINE__);
-    zmsg_destroy(&msg);
-}
 
 // The model mutex is held by the dispatcher: released around operations that take it.
 struct Unlocked {
@@ -82,7 +44,7 @@ void s_received(const Command &c, const char *title)
 }
 
 // Reads the uuid frame and finds the active local agent; NULL (logged) otherwise.
-ombagent_t *s_target(const Command &c, Reader &r, bool two_spaces_missing = false,
+ombagent_t *s_target(const Command &c, network_frames &r, bool two_spaces_missing = false,
                      bool two_spaces_unknown = false)
 {
     std::string uuid;
@@ -315,7 +277,7 @@ void s_add_io(zmsg_t *msg, omb_io_t *io, bool outputs)
     }
 }
 
-bool s_answer_current(const Command &c, Reader &r, omb_io_type_t kind)
+bool s_answer_current(const Command &c, network_frames &r, omb_io_type_t kind)
 {
     ombagent_t *agent = s_target(c, r);
     if (!agent)
@@ -344,14 +306,14 @@ bool s_answer_current(const Command &c, Reader &r, omb_io_type_t kind)
         NET_LOG(OMB_LOG_DEBUG, "send input values to %s", c.peer_id);
     else
         NET_LOG(OMB_LOG_DEBUG, "send attributes values to %s", c.peer_id);
-    s_whisper(c.peer_id, msg);
+    network_whisper(c.peer_id, msg);
     return true;
 }
 
 // ---- received output values ----------------------------------------------------------------------
 
 // "CURRENT_OUTPUTS": uuid, then groups of output name, "%d" type, value.
-bool s_current_outputs(const Command &c, Reader &r)
+bool s_current_outputs(const Command &c, network_frames &r)
 {
     std::string uuid;
     if (!r.text(uuid)) {
@@ -382,7 +344,7 @@ bool s_current_outputs(const Command &c, Reader &r)
 // ---- the commands ---------------------------------------------------------------------------------
 
 // "SET_INPUT", "SET_OUTPUT", "SET_ATTRIBUTE": IO name, value as text, uuid, optional 8-byte type.
-bool s_set_io(const Command &c, Reader &r, omb_io_type_t kind)
+bool s_set_io(const Command &c, network_frames &r, omb_io_type_t kind)
 {
     std::string io_name, value;
     if (!r.text(io_name, OMB_MAX_IO_NAME_LENGTH)) {
@@ -428,7 +390,7 @@ bool s_set_io(const Command &c, Reader &r, omb_io_type_t kind)
 }
 
 // "MAP", "UNMAP", "ADD_SPLIT", "REMOVE_SPLIT": input, agent name, output, uuid.
-bool s_mapping_command(const Command &c, Reader &r)
+bool s_mapping_command(const Command &c, network_frames &r)
 {
     std::string input, other, output;
     if (!r.text(input, OMB_MAX_IO_NAME_LENGTH)) {
@@ -469,7 +431,7 @@ bool s_mapping_command(const Command &c, Reader &r)
 
 // Reads a document frame and the uuid of the agent, and loads the document into it with the
 // model mutex released; `then` runs on the agent when it loaded and the agent is active.
-bool s_load_document(const Command &c, Reader &r, const char *missing,
+bool s_load_document(const Command &c, network_frames &r, const char *missing,
                      omb_result_t (*load)(ombagent_t *, const char *), void (*then)(ombagent_t *))
 {
     std::string json;
@@ -490,14 +452,14 @@ bool s_load_document(const Command &c, Reader &r, const char *missing,
     return true;
 }
 
-bool s_load_definition(const Command &c, Reader &r)
+bool s_load_definition(const Command &c, network_frames &r)
 {
     return s_load_document(c, r,
                            "no valid definition in %s message received from %s(%s): rejecting",
                            ombagent_definition_load_str, network_update_subscriptions);
 }
 
-bool s_load_mapping(const Command &c, Reader &r)
+bool s_load_mapping(const Command &c, network_frames &r)
 {
     return s_load_document(c, r,
                            "no valid mapping in %s message received from  %s(%s): rejecting",
@@ -508,7 +470,7 @@ bool s_load_mapping(const Command &c, Reader &r)
                            });
 }
 
-bool s_start_agent(const Command &c, Reader &r)
+bool s_start_agent(const Command &c, network_frames &r)
 {
     std::string name;
     if (!r.text(name, OMB_MAX_AGENT_NAME_LENGTH)) {
@@ -533,7 +495,7 @@ bool s_start_agent(const Command &c, Reader &r)
     return true;
 }
 
-bool s_stop_agent(const Command &c, Reader &r)
+bool s_stop_agent(const Command &c, network_frames &r)
 {
     ombagent_t *agent = s_target(c, r);
     if (!agent)
@@ -558,7 +520,7 @@ void s_mute_all(bool mute)
         mute ? ombagent_mute(agent) : ombagent_unmute(agent);
 }
 
-bool s_output_mute(const Command &c, Reader &r, bool mute)
+bool s_output_mute(const Command &c, network_frames &r, bool mute)
 {
     std::string output;
     if (!r.text(output, OMB_MAX_IO_NAME_LENGTH)) {
@@ -574,7 +536,7 @@ bool s_output_mute(const Command &c, Reader &r, bool mute)
     return true;
 }
 
-bool s_set_log_path(const Command &c, Reader &r)
+bool s_set_log_path(const Command &c, network_frames &r)
 {
     std::string path;
     zframe_t *frame = r.next();
@@ -608,7 +570,7 @@ bool s_set_log_path(const Command &c, Reader &r)
     return true;
 }
 
-bool s_set_file_path(const Command &c, Reader &r, bool definition)
+bool s_set_file_path(const Command &c, network_frames &r, bool definition)
 {
     std::string path;
     if (!r.text(path) || path.empty()) {
@@ -640,7 +602,7 @@ bool s_set_file_path(const Command &c, Reader &r, bool definition)
     return true;
 }
 
-bool s_save(const Command &c, Reader &r, bool definition)
+bool s_save(const Command &c, network_frames &r, bool definition)
 {
     ombagent_t *agent = s_target(c, r);
     if (!agent)
@@ -665,7 +627,6 @@ int s_dispatch(const char *title_text, zmsg_t *msg, const char *peer_id, const c
         return -1;
     Command c{title_text, peer_id, peer_name};
     const std::string &t = c.title;
-    Reader r(msg);
     if (t == "SERVICE" || t == "CALL") {
         if (!msg)
             return 0;
@@ -678,6 +639,7 @@ int s_dispatch(const char *title_text, zmsg_t *msg, const char *peer_id, const c
     }
     if (s_is_split_title(t))
         return split_handle_whisper(t.c_str(), msg, peer_id, peer_name);
+    network_frames r(msg);
     if (t == "LOAD_THIS_DEFINITION#")
         return s_load_definition(c, r);
     if (t == "LOAD_THIS_MAPPING#")

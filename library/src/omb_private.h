@@ -74,7 +74,7 @@ void core_node_group(const char *group, bool join);
 // Called first by omb_clear_context, without any lock held: the network layer registers its
 // stop (omb_stop) and the monitor's, so that clearing ends every thread before freeing.
 void core_add_context_stop_hook(void (*stop)(void));
-// Name and definition JSON of a remote agent record (installed by the peer-message module).
+// Name and definition JSON of a remote agent record (installed by the network layer).
 typedef void (omb_remote_describe_fn)(void *remote_agent, std::string &name, std::string &json);
 void core_set_remote_agent_describer(omb_remote_describe_fn *describe);
 // Republishes every output of an agent (installed by the publication module).
@@ -329,7 +329,9 @@ omb_mapping_t *parser_load_mapping_from_path(const char *path);
 const char *parser_value_type_to_string(omb_io_value_type_t type);
 omb_io_value_type_t parser_string_to_value_type(const char *text);
 
-// ---- network thread and peer messages (omb_network.cpp, omb_channels.cpp) -----------------
+// ---- network layer: the thread (omb_network_thread.cpp), start and stop (omb_network_start.cpp),
+// peer events (omb_peer_events.cpp), definitions, mappings and states (omb_peer_exchange.cpp),
+// channels (omb_channels.cpp); what its files share is in omb_network_private.h --------------
 // Log line of the network modules: under the default agent, or under its name before it exists.
 #define NET_LOG(level, ...)                                                                    \
     do {                                                                                       \
@@ -367,7 +369,7 @@ void network_set_inproc_publication_handler(void (*handler)(zmsg_t *msg));
 void network_set_subscription_updater(void (*update)(ombagent_t *agent, omb_remote_agent_t *remote));
 // Forgets a remote agent as split worker before it is freed; model mutex held.
 void network_set_split_worker_forgetter(void (*forget)(omb_remote_agent_t *remote));
-// Whispered titles the peer-message module does not handle itself. The handler runs on the
+// Whispered titles the peer events do not handle themselves. The handler runs on the
 // network thread with the model mutex held and may release it around operations (it returns
 // with it held); it gets the message after the title. It returns 1 when handled (the message
 // goes on to the channel observers), 0 after a rejection, -1 for a title it does not know.
