@@ -10,8 +10,20 @@
 
 grammar SysML;
 
+// Rule contexts come from an arena of the parser instead of the runtime's
+// tracker (see SysMLContextArena.h); this member hides the tracker inside the
+// generated rule functions.
+@parser::postinclude {
+#include "SysMLContextArena.h"
+}
+@parser::members {
+  ombsysml::ContextArena _tracker;
+}
+
+// The whole input is one namespace: a token that cannot begin a package
+// element is a syntax error, and recovery goes on with the rest.
 ruleRootNamespace
-    : rulePackageBodyElement*
+    : rulePackageBodyElement* EOF
     ;
 
 ruleIdentification

@@ -101,12 +101,150 @@ class GuardedLexerSimulator : public antlr4::atn::LexerATNSimulator {
   size_t lastClose_;
 };
 
+}  // namespace
+
+namespace detail {
+
+// The origin shared by every compact token of a document.
+struct TokenOrigin {
+  antlr4::TokenSource* source = nullptr;
+  antlr4::CharStream* input = nullptr;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::TokenOrigin;
+
+// A token of the lexer in a third of the room of the runtime's CommonToken,
+// laid out in the document's token arena.  The token stream deletes its
+// tokens: the destructor runs, the room stays with the arena.
+class CompactToken final : public antlr4::WritableToken {
+ public:
+  CompactToken(const TokenOrigin* origin, size_t type, size_t channel, size_t start, size_t stop, size_t line,
+               size_t column)
+      : origin_(origin),
+        type_(static_cast<uint32_t>(type)),
+        channel_(static_cast<uint32_t>(channel)),
+        start_(static_cast<uint32_t>(start)),
+        stop_(static_cast<uint32_t>(stop)),
+        line_(static_cast<uint32_t>(line)),
+        column_(static_cast<uint32_t>(column)) {}
+  ~CompactToken() override { delete text_; }
+
+  static void operator delete(void*) {}
+
+  std::string getText() const override {
+    if (text_ != nullptr) return *text_;
+    antlr4::CharStream* input = origin_->input;
+    if (input == nullptr) return "";
+    const size_t n = input->size();
+    if (start_ < n && stop_ < n) return input->getText(antlr4::misc::Interval(size_t(start_), size_t(stop_)));
+    return "<EOF>";
+  }
+  size_t getType() const override { return type_; }
+  size_t getLine() const override { return line_; }
+  size_t getCharPositionInLine() const override { return column_; }
+  size_t getChannel() const override { return channel_; }
+  size_t getTokenIndex() const override { return index_ == kNoIndex ? INVALID_INDEX : size_t(index_); }
+  size_t getStartIndex() const override { return start_; }
+  size_t getStopIndex() const override { return stop_; }
+  antlr4::TokenSource* getTokenSource() const override { return origin_->source; }
+  antlr4::CharStream* getInputStream() const override { return origin_->input; }
+  std::string toString() const override {
+    std::string text = getText();
+    for (auto [from, to] : {std::pair<const char*, const char*>{"\n", "\\n"}}) (void)from, (void)to;
+    std::string shown;
+    for (char c : text) {
+      if (c == '\n') shown += "\\n";
+      else if (c == '\r') shown += "\\r";
+      else if (c == '\t') shown += "\\t";
+      else shown += c;
+    }
+    return "[@" + std::to_string(getTokenIndex() == INVALID_INDEX ? -1 : long(index_)) + "," +
+           std::to_string(start_) + ":" + std::to_string(stop_) + "='" + shown + "',<" + std::to_string(type_) +
+           ">" + (channel_ > 0 ? ",channel=" + std::to_string(channel_) : std::string()) + "," +
+           std::to_string(line_) + ":" + std::to_string(column_) + "]";
+  }
+
+  void setText(const std::string& text) override {
+    delete text_;
+    text_ = new std::string(text);
+  }
+  void setType(size_t type) override { type_ = static_cast<uint32_t>(type); }
+  void setLine(size_t line) override { line_ = static_cast<uint32_t>(line); }
+  void setCharPositionInLine(size_t column) override { column_ = static_cast<uint32_t>(column); }
+  void setChannel(size_t channel) override { channel_ = static_cast<uint32_t>(channel); }
+  void setTokenIndex(size_t index) override { index_ = static_cast<uint32_t>(index); }
+
+  // Every field fits in 32 bits while the input has fewer characters than this.
+  static constexpr size_t kMaxInput = 0xFFFFFFF0u;
+
+ private:
+  static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
+  const TokenOrigin* origin_;
+  std::string* text_ = nullptr;
+  uint32_t type_;
+  uint32_t channel_;
+  uint32_t start_;
+  uint32_t stop_;
+  uint32_t line_;
+  uint32_t column_;
+  uint32_t index_ = kNoIndex;
+};
+
+}  // namespace
+
+// Room for the compact tokens of one document, freed with it.
+class detail::TokenArena {
+ public:
+  void* allocate(size_t size) {
+    size = (size + 7) & ~size_t(7);
+    if (top_ == nullptr || top_ + size > end_) {
+      top_ = blocks_.at(blocks_.size());
+      end_ = top_ + Blocks::kBytes;
+    }
+    void* at = top_;
+    top_ += size;
+    return at;
+  }
+  TokenOrigin origin;
+
+ private:
+  Blocks blocks_;
+  char* top_ = nullptr;
+  char* end_ = nullptr;
+};
+
+namespace {
+
+using detail::TokenArena;
+
 class GuardedLexer : public SysMLLexer {
  public:
-  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose, bool* stop, size_t maxTokens)
-      : SysMLLexer(input), stop_(stop), maxTokens_(maxTokens) {
+  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose, bool* stop, size_t maxTokens,
+               TokenArena* arena)
+      : SysMLLexer(input), stop_(stop), maxTokens_(maxTokens), arena_(arena) {
     delete _interpreter;
     _interpreter = new GuardedLexerSimulator(this, getATN(), lexerTables(getATN()), hasClose, lastClose);
+  }
+
+  // Tokens of the grammar's rules are compact tokens in the document's arena.
+  // The end of the input, a text set by an action (there is none in the
+  // grammar) and an input too large for the compact fields keep the
+  // runtime's tokens.
+  antlr4::Token* emit() override {
+    if (type == antlr4::Token::EOF || getCharIndex() <= tokenStartCharIndex || !_text.empty() ||
+        _input->size() >= CompactToken::kMaxInput) {
+      return SysMLLexer::emit();
+    }
+    void* room = arena_->allocate(sizeof(CompactToken));
+    std::unique_ptr<antlr4::Token> t(new (room) CompactToken(&arena_->origin, type, channel, tokenStartCharIndex,
+                                                             getCharIndex() - 1, tokenStartLine,
+                                                             tokenStartCharPositionInLine));
+    SysMLLexer::emit(std::move(t));
+    return token.get();
   }
 
   // Once told to stop, the input ends here.
@@ -132,6 +270,7 @@ class GuardedLexer : public SysMLLexer {
  private:
   bool* stop_;
   size_t maxTokens_;
+  TokenArena* arena_;
   size_t count_ = 0;
   bool cut_ = false;
   size_t cutLine_ = 0;
@@ -235,6 +374,49 @@ class ErrorStrategy : public antlr4::DefaultErrorStrategy {
   size_t failures_ = 0;
 };
 
+// The runtime's prediction, with a fresh merge cache after each decision:
+// the runtime clears the cache at the end of every decision, which on a hash
+// table grown once by a large full-context decision means wiping all its
+// buckets every time.
+class GuardedSimulator : public antlr4::atn::ParserATNSimulator {
+ public:
+  using ParserATNSimulator::ParserATNSimulator;
+
+  size_t adaptivePredict(antlr4::TokenStream* input, size_t decision,
+                         antlr4::ParserRuleContext* outerContext) override {
+    const size_t alt = ParserATNSimulator::adaptivePredict(input, decision, outerContext);
+    mergeCache = antlr4::atn::PredictionContextMergeCache();
+    return alt;
+  }
+};
+
+// The parser with a consume step that makes no tree nodes when no tree is
+// built (the runtime's makes them whenever a parse listener is attached, as
+// the document's is), and the prediction above.
+class GuardedParser : public SysMLParser {
+ public:
+  explicit GuardedParser(antlr4::TokenStream* input) : SysMLParser(input) {
+    auto* base = getInterpreter<antlr4::atn::ParserATNSimulator>();
+    auto* guarded = new GuardedSimulator(this, getATN(), base->decisionToDFA, base->getSharedContextCache());
+    delete _interpreter;
+    _interpreter = guarded;
+  }
+
+  antlr4::Token* consume() override {
+    antlr4::Token* o = getCurrentToken();
+    if (o->getType() != antlr4::Token::EOF) getInputStream()->consume();
+    if (_buildParseTrees) {
+      // The leaves come from the arena of the rule contexts too.
+      if (_errHandler->inErrorRecoveryMode(this)) {
+        _ctx->addChild(static_cast<antlr4::tree::ErrorNode*>(_tracker.createInstance<antlr4::tree::ErrorNodeImpl>(o)));
+      } else {
+        _ctx->addChild(_tracker.createInstance<antlr4::tree::TerminalNodeImpl>(o));
+      }
+    }
+    return o;
+  }
+};
+
 struct DepthExceeded {};
 struct TooManyErrors {};
 struct TooLarge {};
@@ -248,16 +430,18 @@ std::string clip(const std::string& text, size_t limit) {
 
 }  // namespace
 
-std::string sanitizeUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+namespace {
+
+// Decodes UTF-8 leniently (see sanitizeUtf8), handing each code point to `out`.
+template <typename Out>
+void decodeUtf8(std::string_view bytes, Out&& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
     const unsigned char b = s[i];
     if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
+      out(char32_t(b), i, size_t(1));
       ++i;
       continue;
     }
@@ -281,13 +465,37 @@ std::string sanitizeUtf8(std::string_view bytes) {
     }
     if (ok && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
     if (ok) {
-      out.append(bytes.substr(i, len));
+      out(c, i, len);
       i += len;
     } else {
-      appendUtf8(out, kReplacement);
+      out(kReplacement, i, size_t(0));
       ++i;
     }
   }
+}
+
+// The input of the lexer, filled with code points decoded here in one pass
+// (the runtime's own decoder grows its buffer one code point at a time).
+class CodePointStream : public antlr4::ANTLRInputStream {
+ public:
+  explicit CodePointStream(std::u32string codePoints) {
+    _data = std::move(codePoints);
+    p = 0;
+  }
+};
+
+}  // namespace
+
+std::string sanitizeUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  decodeUtf8(bytes, [&](char32_t c, size_t at, size_t len) {
+    if (len != 0) {
+      out.append(bytes.substr(at, len));
+    } else {
+      appendUtf8(out, c);
+    }
+  });
   return out;
 }
 
@@ -355,8 +563,17 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
   }
   void limitDepth(size_t depth) { maxDepth_ = depth; }
 
-  void exitEveryRule(antlr4::ParserRuleContext* /*ctx*/) override {
+  void exitEveryRule(antlr4::ParserRuleContext* ctx) override {
     if (depth_ > 0) --depth_;
+    // Without a tree nothing refers to the contexts of the rules that this
+    // one called.
+    if (!doc_.buildTree_) doc_.parser_->_tracker.releaseAfter(ctx);
+  }
+
+  // Before the parse starts again.
+  void restart() {
+    depth_ = 0;
+    contexts_ = 0;
   }
   void visitTerminal(antlr4::tree::TerminalNode* /*node*/) override {}
   void visitErrorNode(antlr4::tree::ErrorNode* /*node*/) override {}
@@ -370,33 +587,34 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
   bool inLimit_ = false;
 };
 
-Document::Document(std::string_view text, const ParseOptions& options) {
-  const std::string clean = sanitizeUtf8(text);
+Document::Document(std::string_view text, const ParseOptions& options) : buildTree_(options.buildTree) {
+  std::u32string codePoints(text.size(), U'\0');
+  size_t count = 0;
   // Index, in code points, of the last "*/" of the input.
-  size_t index = 0;
   bool star = false;
-  for (unsigned char c : clean) {
-    if ((c & 0xC0) == 0x80) continue;
-    if (star && c == '/') {
+  decodeUtf8(text, [&](char32_t c, size_t, size_t) {
+    if (star && c == U'/') {
       hasCommentClose_ = true;
-      lastCommentClose_ = index - 1;
+      lastCommentClose_ = count - 1;
     }
-    star = c == '*';
-    ++index;
-  }
+    star = c == U'*';
+    codePoints[count++] = c;
+  });
+  codePoints.resize(count);
 
-  input_ = std::make_unique<antlr4::ANTLRInputStream>(clean);
+  input_ = std::make_unique<CodePointStream>(std::move(codePoints));
+  tokenArena_ = std::make_unique<detail::TokenArena>();
   lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_, &lexerStopped_,
-                                          options.maxTokens);
+                                          options.maxTokens, tokenArena_.get());
+  tokenArena_->origin = {lexer_.get(), input_.get()};
   tokens_ = std::make_unique<antlr4::CommonTokenStream>(lexer_.get());
-  parser_ = std::make_unique<SysMLParser>(tokens_.get());
+  parser_ = std::make_unique<GuardedParser>(tokens_.get());
+  parser_->setBuildParseTree(options.buildTree);
   listener_ = std::make_unique<Listener>(*this, options);
   lexer_->removeErrorListeners();
   lexer_->addErrorListener(listener_.get());
   parser_->removeErrorListeners();
-  parser_->addErrorListener(listener_.get());
   parser_->addParseListener(listener_.get());
-  parser_->setErrorHandler(std::make_shared<ErrorStrategy>(options.maxSyntaxErrors * 10));
 
   struct Job {
     Document* doc;
@@ -442,17 +660,47 @@ Document::Document(std::string_view text, const ParseOptions& options) {
 void Document::run(const ParseOptions& options) {
   try {
     tokens_->fill();
-    auto* lexer = static_cast<GuardedLexer*>(lexer_.get());
-    if (lexer->cut()) {
-      sizeLimitHit_ = true;
-      listener_->reportAt(lexer->cutLine(), lexer->cutColumn(),
-                          "input too large (more than " + std::to_string(options.maxTokens) +
-                              " tokens); the rest was not read");
-    } else if (lexerStopped_) {
-      listener_->reportAt(listener_->stoppedAt_.first, listener_->stoppedAt_.second,
-                          "too many unrecognised characters (" + std::to_string(options.maxLexerErrors) +
-                              "); the rest was not read");
+  } catch (const std::exception& e) {
+    listener_->reportAt(lexer_->getLine(), lexer_->getCharPositionInLine(),
+                        std::string("reading stopped: ") + e.what());
+  }
+  auto* lexer = static_cast<GuardedLexer*>(lexer_.get());
+  if (lexer->cut()) {
+    sizeLimitHit_ = true;
+    listener_->reportAt(lexer->cutLine(), lexer->cutColumn(),
+                        "input too large (more than " + std::to_string(options.maxTokens) +
+                            " tokens); the rest was not read");
+  } else if (lexerStopped_) {
+    listener_->reportAt(listener_->stoppedAt_.first, listener_->stoppedAt_.second,
+                        "too many unrecognised characters (" + std::to_string(options.maxLexerErrors) +
+                            "); the rest was not read");
+  }
+
+  // First the fast prediction (SLL), which gives the same tree as the full
+  // one whenever it reads the input without error; it stops at the first
+  // error, reporting nothing.  Any failure (a syntax error, an input that
+  // needs the full prediction, a limit) parses again with the full prediction
+  // and the error recovery, which report it.
+  auto* simulator = parser_->getInterpreter<antlr4::atn::ParserATNSimulator>();
+  if (options.fastPredictionFirst) {
+    simulator->setPredictionMode(antlr4::atn::PredictionMode::SLL);
+    parser_->setErrorHandler(std::make_shared<antlr4::BailErrorStrategy>());
+    try {
+      root_ = parser_->ruleRootNamespace();
+      if (parser_->getNumberOfSyntaxErrors() == 0) return;
+    } catch (...) {
     }
+    parser_->reset();
+    parser_->_tracker.clear();
+    listener_->restart();
+    root_ = nullptr;
+  }
+  fullPrediction_ = true;
+  simulator->setPredictionMode(antlr4::atn::PredictionMode::LL);
+  parser_->setErrorHandler(std::make_shared<ErrorStrategy>(options.maxSyntaxErrors * 10));
+  parser_->addErrorListener(listener_.get());
+
+  try {
     root_ = parser_->ruleRootNamespace();
   } catch (const TooLarge&) {
     sizeLimitHit_ = true;
@@ -473,6 +721,8 @@ void Document::run(const ParseOptions& options) {
     listener_->reportLimit(std::string("parse aborted: ") + e.what());
   }
 }
+
+size_t Document::ruleContexts() const { return parser_->_tracker.made(); }
 
 Document::~Document() {
   // The tree belongs to the parser; tear down in reverse order of use.

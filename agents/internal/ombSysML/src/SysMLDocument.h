@@ -20,6 +20,10 @@
 
 namespace ombsysml {
 
+namespace detail {
+class TokenArena;
+}
+
 struct Diagnostic {
   enum class Source { Lexer, Parser };
   Source source = Source::Parser;
@@ -55,6 +59,13 @@ struct ParseOptions {
   size_t maxRuleContexts = 20000000;
   // Also write each diagnostic to standard error ("line L:C message").
   bool echoToStderr = false;
+  // Keep the parse tree.  Without it (a syntax check) the parse needs room
+  // for the tokens and the open rules only; root() then has no children.
+  bool buildTree = true;
+  // Parse with the fast prediction (SLL) first, and with the full one (LL)
+  // and error recovery only when that fails; both give the same tree for an
+  // input without errors.  Off: the full prediction at once.
+  bool fastPredictionFirst = true;
 };
 
 // Decodes UTF-8 leniently: every byte that does not start a well-formed
@@ -79,11 +90,18 @@ class Document {
   size_t lexerErrors() const { return lexerErrors_; }
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
 
-  // True when the root namespace stopped before the end of the input (the
-  // entry rule leaves unread a token that cannot begin a package element).
+  // True when the parse stopped before the end of the input (only at a limit
+  // of the options: the entry rule reads to the end of the input, and a token
+  // that cannot begin a package element is a syntax error).
   bool stoppedEarly() const;
   // The first token that the parse left unread, or null when it read all.
   antlr4::Token* firstUnreadToken() const;
+
+  // How the parse went: the fast prediction (SLL) read the whole input
+  // without error, or the full prediction (LL) with error recovery ran.
+  bool fullPrediction() const { return fullPrediction_; }
+  // Rule contexts made by the parse that was kept.
+  size_t ruleContexts() const;
 
   bool depthLimitHit() const { return depthLimitHit_; }
   // True when an error limit of the options ended lexing or parsing early.
@@ -99,6 +117,7 @@ class Document {
   class Listener;
   void run(const ParseOptions& options);
 
+  std::unique_ptr<detail::TokenArena> tokenArena_;
   std::unique_ptr<antlr4::ANTLRInputStream> input_;
   std::unique_ptr<SysMLLexer> lexer_;
   std::unique_ptr<antlr4::CommonTokenStream> tokens_;
@@ -115,6 +134,8 @@ class Document {
   bool errorLimitHit_ = false;
   bool sizeLimitHit_ = false;
   bool lexerStopped_ = false;
+  bool fullPrediction_ = false;
+  bool buildTree_ = true;
 };
 
 // Writes the subtree of `tree` as one line of nested parentheses, rule names

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
 
   ombsysml::ParseOptions options;
   options.echoToStderr = !quiet;
+  options.buildTree = tree;
   ombsysml::Document doc(text, options);
 
   std::cout << doc.syntaxErrors() << " syntax error" << (doc.syntaxErrors() == 1 ? "" : "s");

@@ -14,20 +14,34 @@ TEST(Frame, EntryRule) {
   {
     auto doc = parse("");
     EXPECT_EQ(doc->syntaxErrors(), 0u);
-    EXPECT_TRUE(doc->root()->children.empty());
+    ASSERT_EQ(doc->root()->children.size(), 1u);  // the end of the input
+    EXPECT_EQ(doc->root()->children[0]->getText(), "<EOF>");
   }
-  {
-    auto doc = parse("}");
-    EXPECT_EQ(doc->syntaxErrors(), 0u);
-    EXPECT_TRUE(doc->root()->children.empty());
-    ASSERT_NE(doc->firstUnreadToken(), nullptr);
-    EXPECT_EQ(doc->firstUnreadToken()->getText(), "}");
-  }
-  {
-    auto doc = parse("package P; } package Q;");
-    EXPECT_EQ(doc->syntaxErrors(), 0u);
-    EXPECT_EQ(doc->root()->rulePackageBodyElement().size(), 1u);
-    EXPECT_TRUE(doc->stoppedEarly());
+  // The entry rule reads to the end of the input: a token that cannot begin
+  // a package element is a syntax error where it stands, and the elements
+  // after it are read.
+  struct Row {
+    std::string text;
+    size_t line, column;
+    size_t elements;
+  };
+  for (const Row& row : std::vector<Row>{
+           {"}", 1, 0, 0},
+           {"{...", 1, 0, 0},
+           {"package P; } package Q;", 1, 11, 2},
+           {"part def A;\npart def B;\n}}}} garbage (((", 3, 0, 3},
+           {"part def A; ) part def B;", 1, 12, 2},
+       }) {
+    SCOPED_TRACE(row.text);
+    auto doc = parse(row.text);
+    EXPECT_GE(doc->syntaxErrors(), 1u);
+    EXPECT_FALSE(doc->stoppedEarly());
+    EXPECT_EQ(doc->firstUnreadToken(), nullptr);
+    EXPECT_TRUE(doc->fullPrediction());
+    ASSERT_FALSE(doc->diagnostics().empty());
+    EXPECT_EQ(doc->diagnostics()[0].line, row.line);
+    EXPECT_EQ(doc->diagnostics()[0].column, row.column);
+    EXPECT_GE(doc->root()->rulePackageBodyElement().size(), row.elements);
   }
   {
     auto doc = parse("package P");

@@ -43,8 +43,8 @@ TEST(Robustness, UnterminatedCommentsStayLinear) {
   const auto start = std::chrono::steady_clock::now();
   {
     auto doc = parse(repeat("/* ", 100000));
-    EXPECT_EQ(doc->lexerErrors(), 0u);  // "/" and "*" tokens; the root stops at the first
-    EXPECT_TRUE(doc->stoppedEarly());
+    EXPECT_EQ(doc->lexerErrors(), 0u);  // "/" and "*" tokens, each out of place
+    EXPECT_GE(doc->syntaxErrors(), 1u);
   }
   {
     auto doc = parse(repeat("//* note\n", 100000) + "part def P;");

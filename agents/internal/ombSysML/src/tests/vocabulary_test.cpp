@@ -126,7 +126,7 @@ TEST(Vocabulary, AcceptDispatchesToTheRulesVisitOperation) {
   // A visitor that is no SysMLVisitor visits the children.
   PlainVisitor plain;
   doc->root()->accept(&plain);
-  EXPECT_EQ(plain.terminals, 12u);
+  EXPECT_EQ(plain.terminals, 13u);  // the end of the input included
 }
 
 }  // namespace
