@@ -1,0 +1,543 @@
+#include "SysMLUtils.h"
+
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <random>
+
+#include "uuid_v5.h"
+
+const char* const SYSTEMVIEW_CONTAINER_TOOL = "com.ruvidevi.arbelo.tool.container";
+const char* const ARBELO_NAMESCACE_UUID = "1f6d29bf-77c7-5b87-8975-1969aa13e3c0";
+
+namespace SysMLUtils {
+
+void failedRequirement(const char* function, const char* file, unsigned line, const char* expression) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "Assertion failed: (%s), function %s, file %s, line %u.\n", expression, function, file, line);
+  std::fflush(stderr);
+  std::abort();
+}
+
+void outOfMemory(const char* file, unsigned line) {
+  std::fprintf(stderr, "FATAL ERROR at %s:%u\n", file, line);
+  std::fprintf(stderr, "OUT OF MEMORY (malloc returned NULL)\n");
+  std::fflush(stderr);
+  std::abort();
+}
+
+namespace {
+
+omb_json_node_t* newNode(int type) {
+  auto* node = static_cast<omb_json_node_t*>(std::calloc(1, sizeof(omb_json_node_t)));
+  if (node == nullptr) outOfMemory(__FILE__, __LINE__);
+  node->type = type;
+  return node;
+}
+
+char* copyText(const char* text, size_t length) {
+  auto* copy = static_cast<char*>(std::malloc(length + 1));
+  if (copy == nullptr) outOfMemory(__FILE__, __LINE__);
+  std::memcpy(copy, text, length);
+  copy[length] = '\0';
+  return copy;
+}
+
+// The member found by omb_json_node_find on a one-key path.
+omb_json_node_t* findKey(const omb_json_node_t* map, const char* key) {
+  const char* path[] = {key, nullptr};
+  return omb_json_node_find(map, path);
+}
+
+}  // namespace
+
+// ---- Typed nodes ----
+
+omb_json_node_t* jsonMapNode() { return newNode(OMB_JSON_MAP); }
+
+omb_json_node_t* jsonArrayNode() { return newNode(OMB_JSON_ARRAY); }
+
+omb_json_node_t* jsonIntNode(int value) {
+  omb_json_node_t* node = newNode(OMB_JSON_NUMBER);
+  node->u.number.i = value;
+  node->u.number.flags = OMB_JSON_NUMBER_INT_VALID;
+  return node;
+}
+
+omb_json_node_t* jsonDoubleNode(double value) {
+  omb_json_node_t* node = newNode(OMB_JSON_NUMBER);
+  node->u.number.d = value;
+  node->u.number.flags = OMB_JSON_NUMBER_DOUBLE_VALID;
+  return node;
+}
+
+omb_json_node_t* jsonStringNode(const char* value) {
+  OMBSYSML_REQUIRE(value);
+  omb_json_node_t* node = newNode(OMB_JSON_STRING);
+  node->u.string = copyText(value, std::strlen(value));
+  return node;
+}
+
+omb_json_node_t* jsonStringNode(const std::string& value) { return jsonStringNode(value.c_str()); }
+
+omb_json_node_t* jsonBoolNode(bool value) { return newNode(value ? OMB_JSON_TRUE : OMB_JSON_FALSE); }
+
+bool jsonNodeIsMap(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  return node->type == OMB_JSON_MAP;
+}
+
+bool jsonNodeIsArray(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  return node->type == OMB_JSON_ARRAY;
+}
+
+bool jsonNodeIsString(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  return node->type == OMB_JSON_STRING;
+}
+
+bool jsonNodeIsInt(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  return omb_json_node_is_integer(node);
+}
+
+bool jsonNodeIsDouble(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  return omb_json_node_is_double(node);
+}
+
+bool jsonNodeIsBool(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  return node->type == OMB_JSON_TRUE || node->type == OMB_JSON_FALSE;
+}
+
+size_t jsonArrayNode_count(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsArray(node));
+  return node->u.array.len;
+}
+
+omb_json_node_t* jsonArrayNode_first(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsArray(node));
+  OMBSYSML_REQUIRE(node->u.array.len > 0);
+  return node->u.array.values[0];
+}
+
+omb_json_node_t* jsonArrayNode_last(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsArray(node));
+  OMBSYSML_REQUIRE(node->u.array.len > 0);
+  return node->u.array.values[node->u.array.len - 1];
+}
+
+int jsonIntNode_value(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsInt(node));
+  return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(node->u.number.i)));
+}
+
+void jsonIntNode_setValue(omb_json_node_t* node, int value) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsInt(node));
+  node->u.number.i = value;
+}
+
+double jsonDoubleNode_value(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsDouble(node));
+  return node->u.number.d;
+}
+
+void jsonDoubleNode_setValue(omb_json_node_t* node, double value) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsDouble(node));
+  node->u.number.d = value;
+}
+
+const char* jsonStringNode_value(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsString(node));
+  return node->u.string != nullptr ? node->u.string : "";
+}
+
+std::string jsonStringNode_valueAsStdString(const omb_json_node_t* node) { return jsonStringNode_value(node); }
+
+void jsonStringNode_setValue(omb_json_node_t* node, const char* value) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsString(node));
+  OMBSYSML_REQUIRE(value);
+  char* copy = copyText(value, std::strlen(value));
+  std::free(node->u.string);
+  node->u.string = copy;
+}
+
+void jsonStringNode_setValue(omb_json_node_t* node, const std::string& value) {
+  jsonStringNode_setValue(node, value.c_str());
+}
+
+bool jsonBoolNode_value(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(jsonNodeIsBool(node));
+  return node->type == OMB_JSON_TRUE;
+}
+
+void jsonNode_addOrUpdateIntPropertyValue(omb_json_node_t* node, const char* propertyName, int value) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(propertyName);
+  OMBSYSML_REQUIRE(jsonNodeIsMap(node));
+  if (omb_json_node_t* found = findKey(node, propertyName)) {
+    jsonIntNode_setValue(found, value);
+    return;
+  }
+  omb_json_node_t* fresh = jsonIntNode(value);
+  omb_json_node_insert2(node, propertyName, nullptr, &fresh);
+}
+
+void jsonNode_addOrUpdateDoublePropertyValue(omb_json_node_t* node, const char* propertyName, double value) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(propertyName);
+  OMBSYSML_REQUIRE(jsonNodeIsMap(node));
+  if (omb_json_node_t* found = findKey(node, propertyName)) {
+    jsonDoubleNode_setValue(found, value);
+    return;
+  }
+  omb_json_node_t* fresh = jsonDoubleNode(value);
+  omb_json_node_insert2(node, propertyName, nullptr, &fresh);
+}
+
+void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName, const char* value) {
+  OMBSYSML_REQUIRE(node);
+  OMBSYSML_REQUIRE(propertyName);
+  OMBSYSML_REQUIRE(jsonNodeIsMap(node));
+  if (omb_json_node_t* found = findKey(node, propertyName)) {
+    jsonStringNode_setValue(found, value);
+    return;
+  }
+  omb_json_node_t* fresh = jsonStringNode(value);
+  omb_json_node_insert2(node, propertyName, nullptr, &fresh);
+}
+
+void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName,
+                                             const std::string& value) {
+  jsonNode_addOrUpdateStringPropertyValue(node, propertyName, value.c_str());
+}
+
+// ---- Identifiers and texts ----
+
+std::string generateUuid() {
+  unsigned char bytes[16];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) {
+      got += size_t(n);
+    } else if (n < 0 && errno != EINTR) {
+      // No kernel randomness: the library's own generator, seeded once.
+      static std::mt19937_64 fallback{std::random_device{}()};
+      for (; got < sizeof bytes; ++got) bytes[got] = static_cast<unsigned char>(fallback());
+    }
+  }
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+  return uuid_to_string(bytes);
+}
+
+std::string generateUuidV5(const std::string& prefix, const std::string& name) {
+  return uuid_v5(ARBELO_NAMESCACE_UUID, prefix.empty() ? name : prefix + "::" + name);
+}
+
+std::string generateUuidV5(const std::string& scheme, const std::string& prefix, const std::string& name) {
+  if (scheme.empty()) return generateUuidV5(prefix, name);
+  return generateUuidV5(scheme + "://" + prefix, name);
+}
+
+std::string escapeJSON(const std::string& text) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      case '/': break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out.push_back(kDigits[c >> 4]);
+          out.push_back(kDigits[c & 0x0F]);
+        } else {
+          out.push_back(ch);
+        }
+    }
+  }
+  return out;
+}
+
+std::string processQuotedString(const std::string& text) {
+  OMBSYSML_REQUIRE(!text.empty());
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') return text.substr(1, text.size() - 2);
+  return std::string();
+}
+
+void stdCoutTabs(size_t depth) {
+  for (size_t i = 0; i < depth; ++i) std::cout << '\t';
+}
+
+// ---- System view ----
+
+omb_json_node_t* createSystemView(std::string name) {
+  omb_json_node_t* view = jsonMapNode();
+  jsonNode_addOrUpdateStringPropertyValue(view, "type", "view");
+  jsonNode_addOrUpdateStringPropertyValue(view, "name", name);
+  omb_json_node_t* children = jsonArrayNode();
+  omb_json_node_insert2(view, "children", nullptr, &children);
+  return view;
+}
+
+omb_json_node_t* createClassInstance(const omb_json_node_t* associatedClass) {
+  OMBSYSML_REQUIRE(associatedClass);
+  omb_json_node_t* classUUID = findKey(associatedClass, "uuid");
+  OMBSYSML_REQUIRE(classUUID);
+  omb_json_node_t* instance = jsonMapNode();
+  jsonNode_addOrUpdateStringPropertyValue(instance, "uuid", generateUuid());
+  omb_json_node_t* classCopy = omb_json_node_dup(classUUID);
+  omb_json_node_insert2(instance, "class", nullptr, &classCopy);
+  jsonNode_addOrUpdateDoublePropertyValue(instance, "x", 0.0);
+  jsonNode_addOrUpdateDoublePropertyValue(instance, "y", 0.0);
+  omb_json_node_t* definition = jsonMapNode();
+  omb_json_node_insert2(instance, "sysmlDefinition", nullptr, &definition);
+  omb_json_node_t* children = jsonArrayNode();
+  omb_json_node_insert2(instance, "children", nullptr, &children);
+  return instance;
+}
+
+omb_json_node_t* createContainerInstance() {
+  omb_json_node_t* container = jsonMapNode();
+  jsonNode_addOrUpdateStringPropertyValue(container, "uuid", generateUuid());
+  jsonNode_addOrUpdateStringPropertyValue(container, "tool", SYSTEMVIEW_CONTAINER_TOOL);
+  return container;
+}
+
+omb_json_node_t* createContainerInstance(const std::string& name, ArbeloColors color) {
+  omb_json_node_t* container = createContainerInstance();
+  jsonNode_addOrUpdateStringPropertyValue(container, "name", name);
+  omb_json_node_t* data = jsonMapNode();
+  jsonNode_addOrUpdateIntPropertyValue(data, "color", colorValue(color));
+  omb_json_node_insert2(container, "data", nullptr, &data);
+  return container;
+}
+
+omb_json_node_t* createOtherLink(const std::string& source, const std::string& sourceIOName, bool sourceIsInput,
+                                 const std::string& destination, const std::string& destinationIOName,
+                                 bool destinationIsInput) {
+  auto io = [](const std::string& name, bool isInput) {
+    omb_json_node_t* map = jsonMapNode();
+    jsonNode_addOrUpdateStringPropertyValue(map, "name", name);
+    jsonNode_addOrUpdateStringPropertyValue(map, "type", isInput ? "INPUT" : "OUTPUT");
+    return map;
+  };
+  omb_json_node_t* link = jsonMapNode();
+  jsonNode_addOrUpdateStringPropertyValue(link, "source", source);
+  omb_json_node_t* sourceIO = io(sourceIOName, sourceIsInput);
+  omb_json_node_insert2(link, "sourceIO", nullptr, &sourceIO);
+  jsonNode_addOrUpdateStringPropertyValue(link, "destination", destination);
+  omb_json_node_t* destinationIO = io(destinationIOName, destinationIsInput);
+  omb_json_node_insert2(link, "destinationIO", nullptr, &destinationIO);
+  return link;
+}
+
+bool systemViewInstance_isClassInstance(const omb_json_node_t* instanceNode) {
+  OMBSYSML_REQUIRE(instanceNode);
+  OMBSYSML_REQUIRE(jsonNodeIsMap(instanceNode));
+  return findKey(instanceNode, "class") != nullptr;
+}
+
+bool systemViewInstance_isContainerInstance(const omb_json_node_t* instanceNode) {
+  OMBSYSML_REQUIRE(instanceNode);
+  OMBSYSML_REQUIRE(jsonNodeIsMap(instanceNode));
+  const omb_json_node_t* node = findKey(instanceNode, "tool");
+  if (node == nullptr) return false;
+  OMBSYSML_REQUIRE(jsonNodeIsString(node));
+  return std::strcmp(jsonStringNode_value(node), SYSTEMVIEW_CONTAINER_TOOL) == 0;
+}
+
+namespace {
+
+std::string textMember(const omb_json_node_t* instanceNode, const char* key) {
+  OMBSYSML_REQUIRE(instanceNode);
+  OMBSYSML_REQUIRE(jsonNodeIsMap(instanceNode));
+  const omb_json_node_t* node = findKey(instanceNode, key);
+  if (node == nullptr) return std::string();
+  OMBSYSML_REQUIRE(jsonNodeIsString(node));
+  return jsonStringNode_valueAsStdString(node);
+}
+
+}  // namespace
+
+std::string systemViewInstance_uuidAsStdString(const omb_json_node_t* instanceNode) {
+  return textMember(instanceNode, "uuid");
+}
+
+std::string systemViewInstance_nameAsStdString(const omb_json_node_t* instanceNode) {
+  return textMember(instanceNode, "name");
+}
+
+std::string systemViewInstance_classUuidAsStdString(const omb_json_node_t* instanceNode) {
+  return textMember(instanceNode, "class");
+}
+
+std::pair<double, double> systemViewInstance_size(const omb_json_node_t* instanceNode) {
+  OMBSYSML_REQUIRE(instanceNode);
+  OMBSYSML_REQUIRE(jsonNodeIsMap(instanceNode));
+  const omb_json_node_t* widthNode = findKey(instanceNode, "width");
+  const omb_json_node_t* heightNode = findKey(instanceNode, "height");
+  OMBSYSML_REQUIRE(widthNode);
+  OMBSYSML_REQUIRE(heightNode);
+  return {jsonDoubleNode_value(widthNode), jsonDoubleNode_value(heightNode)};
+}
+
+void classInstance_setName(omb_json_node_t* instance, const std::string& name) {
+  OMBSYSML_REQUIRE(instance);
+  OMBSYSML_REQUIRE(systemViewInstance_isClassInstance(instance));
+  jsonNode_addOrUpdateStringPropertyValue(instance, "name", name);
+}
+
+void classInstance_setColor(omb_json_node_t* instance, ArbeloColors color) {
+  OMBSYSML_REQUIRE(instance);
+  OMBSYSML_REQUIRE(systemViewInstance_isClassInstance(instance));
+  jsonNode_addOrUpdateIntPropertyValue(instance, "color", colorValue(color));
+}
+
+void containerInstance_setName(omb_json_node_t* instance, const std::string& name) {
+  OMBSYSML_REQUIRE(instance);
+  OMBSYSML_REQUIRE(systemViewInstance_isContainerInstance(instance));
+  jsonNode_addOrUpdateStringPropertyValue(instance, "name", name);
+}
+
+void containerInstance_setColor(omb_json_node_t* instance, ArbeloColors color) {
+  OMBSYSML_REQUIRE(instance);
+  OMBSYSML_REQUIRE(systemViewInstance_isContainerInstance(instance));
+  if (omb_json_node_t* data = findKey(instance, "data")) {
+    jsonNode_addOrUpdateIntPropertyValue(data, "color", colorValue(color));
+    return;
+  }
+  omb_json_node_t* data = jsonMapNode();
+  jsonNode_addOrUpdateIntPropertyValue(data, "color", colorValue(color));
+  omb_json_node_insert2(instance, "data", nullptr, &data);
+}
+
+// Margins around the nested instances: 5 left, right and bottom; at the top
+// 62 for a class instance (its title and IO rows start there) and 5 for a
+// container.  A viewport is twice the inner area.
+namespace {
+constexpr double kSide = 5;
+constexpr double kClassTop = 62;
+constexpr double kContainerTop = 5;
+constexpr double kClassWidth = 250;
+constexpr double kClassHeight = 100;
+constexpr double kContainerWidth = 200;
+constexpr double kContainerHeight = 100;
+constexpr double kRowHeight = 22;
+constexpr double kRowsBase = 78;
+
+double classHeightFromIOs(size_t n) { return std::max(kRowHeight * double(n) + kRowsBase, kClassHeight); }
+}  // namespace
+
+double systemView_spacing() { return 50; }
+
+std::pair<double, double> systemViewClassInstance_minimumSizeFromIOs(size_t n) {
+  return {kClassWidth, classHeightFromIOs(n)};
+}
+
+double systemViewClassInstance_instancesY0FromIOs(size_t n) {
+  if (n == 0) return 0;
+  return 2 * (classHeightFromIOs(n) - kClassTop - kSide);
+}
+
+std::pair<double, double> systemViewClassInstance_sizeFromViewport(std::pair<double, double> viewport) {
+  return {std::max(0.5 * viewport.first + 2 * kSide, kClassWidth),
+          std::max(0.5 * viewport.second + kClassTop + kSide, kClassHeight)};
+}
+
+std::pair<double, double> systemViewClassInstance_viewportFromSize(std::pair<double, double> size) {
+  return {2 * std::max(size.first - kSide - kSide, 0.0), 2 * std::max(size.second - kClassTop - kSide, 0.0)};
+}
+
+std::pair<double, double> systemViewContainerInstance_minimumSize() { return {kContainerWidth, kContainerHeight}; }
+
+double systemViewContainerInstance_instancesY0() { return 40; }
+
+std::pair<double, double> systemViewContainerInstance_sizeFromViewport(std::pair<double, double> viewport) {
+  return {std::max(0.5 * viewport.first + 2 * kSide, kContainerWidth),
+          std::max(0.5 * viewport.second + kContainerTop + kSide, kContainerHeight)};
+}
+
+std::pair<double, double> systemViewContainerInstance_viewportFromSize(std::pair<double, double> size) {
+  return {2 * std::max(size.first - kSide - kSide, 0.0), 2 * std::max(size.second - kContainerTop - kSide, 0.0)};
+}
+
+// ---- Conveniences ----
+
+omb_json_node_t* member(const omb_json_node_t* map, const char* key) {
+  OMBSYSML_REQUIRE(map);
+  if (map->type != OMB_JSON_MAP) return nullptr;
+  return findKey(map, key);
+}
+
+omb_json_node_t* memberAt(const omb_json_node_t* map, std::initializer_list<const char*> path) {
+  const omb_json_node_t* node = map;
+  for (const char* key : path) {
+    if (node == nullptr) return nullptr;
+    node = member(node, key);
+  }
+  return const_cast<omb_json_node_t*>(node);
+}
+
+void moveInto(omb_json_node_t* parent, const char* key, omb_json_node_t** node) {
+  OMBSYSML_REQUIRE(parent);
+  OMBSYSML_REQUIRE(node && *node);
+  OMBSYSML_REQUIRE(jsonNodeIsArray(parent) || key != nullptr);
+  omb_json_node_insert2(parent, key, nullptr, node);
+}
+
+namespace {
+
+omb_json_node_t* containerMember(omb_json_node_t* map, const char* key, bool array) {
+  OMBSYSML_REQUIRE(map);
+  OMBSYSML_REQUIRE(jsonNodeIsMap(map));
+  if (omb_json_node_t* found = findKey(map, key)) {
+    OMBSYSML_REQUIRE(array ? jsonNodeIsArray(found) : jsonNodeIsMap(found));
+    return found;
+  }
+  omb_json_node_t* fresh = array ? jsonArrayNode() : jsonMapNode();
+  omb_json_node_insert2(map, key, nullptr, &fresh);
+  return findKey(map, key);
+}
+
+}  // namespace
+
+omb_json_node_t* mapMember(omb_json_node_t* map, const char* key) { return containerMember(map, key, false); }
+
+omb_json_node_t* arrayMember(omb_json_node_t* map, const char* key) { return containerMember(map, key, true); }
+
+std::string stringMember(const omb_json_node_t* map, const char* key) {
+  const omb_json_node_t* node = member(map, key);
+  if (node == nullptr || node->type != OMB_JSON_STRING) return std::string();
+  return jsonStringNode_valueAsStdString(node);
+}
+
+}  // namespace SysMLUtils

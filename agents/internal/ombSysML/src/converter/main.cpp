@@ -1,0 +1,244 @@
+// ombSysML: converts SysML v2 text files into system documents.
+//
+//   ombSysML --in FILE [--in FILE ...] --out FILE [--verbose] [--version] [--help]
+//
+// Each input that converts appends its document to the output file; exit
+// status 0 when any input converted, 255 when none did, 1 for usage errors
+// and an output that cannot be written.
+//
+// The output is written to a temporary file beside it and renamed into place
+// at the end, so a run that fails or is stopped never leaves a half-written
+// document: after a failed write the output holds the whole documents of the
+// inputs converted before it.
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ombsysml.h"
+#include "ruvidevi.h"
+
+namespace {
+
+constexpr size_t kPathBytes = 4096;
+
+void printUsage() {
+  std::printf("Usage example: ombSysML\n");
+  std::printf("--in : path to the SysML file to be converted to Ruvidevi (may be used several times to parse "
+              "multiple files)\n");
+  std::printf("--out : path to the generated Ruvidevi file\n");
+  std::printf("--verbose : enable verbose mode in the application\n");
+  std::printf("--version : display application version\n");
+}
+
+// The output: documents go to a temporary file in the output's folder, which
+// replaces the output once the run is over.
+class Output {
+ public:
+  explicit Output(std::string path) : path_(std::move(path)) {}
+  ~Output() { abandon(); }
+
+  // Appends one document; false when the file cannot be made or written
+  // (errno tells why); the documents written before stay whole.
+  bool append(const char* text) {
+    if (fd_ < 0 && !open()) return false;
+    const size_t length = std::strlen(text);
+    size_t done = 0;
+    while (done < length) {
+      const ssize_t n = ::write(fd_, text + done, length - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int saved = errno != 0 ? errno : EIO;
+        if (::ftruncate(fd_, off_t(committed_)) != 0) {
+          // The partial document cannot be cut off: nothing is kept.
+          abandon();
+        }
+        errno = saved;
+        return false;
+      }
+      done += size_t(n);
+    }
+    committed_ += length;
+    return true;
+  }
+
+  // Puts what was written in place of the output (nothing when nothing was
+  // written).  False when that fails (errno tells why).
+  bool commit() {
+    if (fd_ < 0) return true;
+    bool ok = ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (ok && std::rename(temporary_.c_str(), path_.c_str()) != 0) ok = false;
+    if (!ok) {
+      const int saved = errno;
+      ::unlink(temporary_.c_str());
+      errno = saved;
+    }
+    temporary_.clear();
+    return ok;
+  }
+
+ private:
+  bool open() {
+    std::error_code ec;
+    const std::filesystem::path target(path_);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, ec);
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) return false;
+    temporary_ = name.data();
+    // The permissions a newly created output would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+    return true;
+  }
+
+  void abandon() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+      ::unlink(temporary_.c_str());
+      temporary_.clear();
+    }
+  }
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  size_t committed_ = 0;
+};
+
+}  // namespace
+
+// Expands a leading "~" with $HOME, within the caller's buffer of `length`
+// bytes.
+void resolveUserPathIn(char* path, size_t length) {
+  if (path == nullptr || length == 0 || path[0] != '~') return;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr) {
+    omb_log(OMB_LOG_ERROR, "resolveUserPathIn", "could not find path for home directory");
+    return;
+  }
+  const std::string rest(path + 1);
+  const std::string expanded = std::string(home) + rest;
+  const size_t n = std::min(expanded.size(), length - 1);
+  std::memcpy(path, expanded.data(), n);
+  path[n] = '\0';
+}
+
+namespace {
+
+// Copies an option value into a buffer of kPathBytes (longer values are cut)
+// and expands it.
+std::string optionPath(const char* value) {
+  char buffer[kPathBytes];
+  std::snprintf(buffer, sizeof buffer, "%s", value);
+  resolveUserPathIn(buffer, sizeof buffer);
+  return buffer;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Logging first: expanding the paths of the options may report.
+  omb_log_set_console(true);
+  omb_log_set_console_level(OMB_LOG_INFO);
+  omb_agent_set_name("ombSysML");
+
+  static const option kOptions[] = {
+      {"in", required_argument, nullptr, 'i'},     {"out", required_argument, nullptr, 'o'},
+      {"verbose", no_argument, nullptr, 'v'},      {"version", no_argument, nullptr, 'V'},
+      {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
+  };
+  std::vector<std::string> inputs;
+  std::string out;
+  int c;
+  while ((c = getopt_long(argc, argv, "", kOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'i':
+        inputs.push_back(optionPath(optarg));
+        break;
+      case 'o':
+        out = optionPath(optarg);
+        break;
+      case 'v':
+        break;
+      case 'V':
+        std::printf("0.5.0\n");
+        return 0;
+      case 'h':
+        printUsage();
+        return 0;
+      default:
+        printUsage();
+        return 1;
+    }
+  }
+
+  if (inputs.empty()) {
+    omb_log(OMB_LOG_ERROR, "main", "no SysML file provided, aborting.");
+    return 1;
+  }
+  // The output of an earlier run goes first: after this run the output holds
+  // this run's documents, or does not exist when none converted.
+  if (!out.empty()) {
+    struct stat st {};
+    if (::lstat(out.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(out.c_str());
+  }
+
+  Output output(out);
+  bool anyConverted = false;
+  for (const std::string& input : inputs) {
+    struct stat st {};
+    if (::stat(input.c_str(), &st) != 0) {
+      omb_log(OMB_LOG_ERROR, "main", "file '%s' does not exist, ignoring.", input.c_str());
+      continue;
+    }
+    bool converted = false;
+    char* text = ombsysml_convert_file_to_arbelo_json(input.c_str(), &converted, true);
+    if (!converted) {
+      std::free(text);
+      continue;
+    }
+    anyConverted = true;
+    if (out.empty()) {
+      std::free(text);
+      continue;
+    }
+    omb_log(OMB_LOG_INFO, "main", "writing JSON result to %s", out.c_str());
+    const bool written = output.append(text);
+    std::free(text);
+    if (!written) {
+      const int saved = errno;
+      omb_log(OMB_LOG_ERROR, "main", "target file '%s' could not be created or opened for writing, aborting.",
+              out.c_str());
+      omb_log(OMB_LOG_ERROR, "main", "writing '%s' failed: %s", out.c_str(), std::strerror(saved));
+      output.commit();
+      return 1;
+    }
+  }
+  if (!output.commit()) {
+    const int saved = errno;
+    omb_log(OMB_LOG_ERROR, "main", "target file '%s' could not be created or opened for writing, aborting.",
+            out.c_str());
+    omb_log(OMB_LOG_ERROR, "main", "writing '%s' failed: %s", out.c_str(), std::strerror(saved));
+    return 1;
+  }
+  return anyConverted ? 0 : -1;
+}

@@ -1,0 +1,196 @@
+#include "ombsysml.h"
+
+#include <pthread.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CustomVisitor.h"
+#include "SysMLDocument.h"
+#include "ruvidevi.h"
+
+namespace {
+
+// The walk of the tree recurses as deep as the tree, which the parser lets
+// reach its depth limit: run it on a thread with the parser's stack size.
+template <typename F>
+void runOnLargeStack(size_t bytes, F&& work) {
+  struct Job {
+    F* work;
+  } job{&work};
+  auto body = [](void* arg) -> void* {
+    (*static_cast<Job*>(arg)->work)();
+    return nullptr;
+  };
+  pthread_attr_t attr;
+  pthread_t thread;
+  bool started = false;
+  if (pthread_attr_init(&attr) == 0) {
+    if (pthread_attr_setstacksize(&attr, bytes) == 0 && pthread_create(&thread, &attr, body, &job) == 0) {
+      started = true;
+    }
+    pthread_attr_destroy(&attr);
+  }
+  if (started) {
+    pthread_join(thread, nullptr);
+  } else {
+    work();
+  }
+}
+
+void setConverted(bool* converted, bool value) {
+  if (converted != nullptr) *converted = value;
+}
+
+// Writes a collected tree at the current place, or an empty array when the
+// walk did not make it.
+void writeTree(omb_json_t* json, const omb_json_node_t* node) {
+  if (node != nullptr) {
+    omb_json_insert_node(json, node);
+  } else {
+    omb_json_open_array(json);
+    omb_json_close_array(json);
+  }
+}
+
+// Maps and arrays open at once at the deepest place of a tree.
+size_t nesting(const omb_json_node_t* root) {
+  if (root == nullptr) return 0;
+  size_t deepest = 0;
+  std::vector<std::pair<const omb_json_node_t*, size_t>> stack{{root, 0}};
+  while (!stack.empty()) {
+    auto [node, above] = stack.back();
+    stack.pop_back();
+    if (node == nullptr) continue;
+    if (node->type == OMB_JSON_MAP) {
+      deepest = std::max(deepest, above + 1);
+      for (size_t i = 0; i < node->u.object.len; ++i) stack.push_back({node->u.object.values[i], above + 1});
+    } else if (node->type == OMB_JSON_ARRAY) {
+      deepest = std::max(deepest, above + 1);
+      for (size_t i = 0; i < node->u.array.len; ++i) stack.push_back({node->u.array.values[i], above + 1});
+    }
+  }
+  return deepest;
+}
+
+// The JSON generator keeps at most this many maps and arrays open at once;
+// a deeper document would come out broken.
+constexpr size_t kMaxNesting = 127;
+
+}  // namespace
+
+char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath, bool* converted,
+                                       bool /*verbose*/) {
+  ombsysml::ParseOptions options;
+  options.echoToStderr = true;
+  auto doc = std::make_unique<ombsysml::Document>(input, options);
+  if (doc->syntaxErrors() != 0) {
+    if (filePath != nullptr) {
+      omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json", "file '%s' contains %zu errors, ignoring.", filePath,
+              doc->syntaxErrors());
+    } else {
+      omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json", "string contains %zu errors, ignoring.",
+              doc->syntaxErrors());
+    }
+    setConverted(converted, false);
+    return nullptr;
+  }
+
+  CustomVisitor visitor(doc->parser().getRuleNames());
+  visitor.verbose = true;
+  runOnLargeStack(options.stackBytes, [&] { visitor.visitRuleRootNamespace(doc->root()); });
+
+  // The document: its map, "library" and the arrays of the library (two
+  // levels above each library tree), "systemViews" (one level above the
+  // view).
+  const size_t depth = std::max({2 + nesting(visitor.classesRoot), 2 + nesting(visitor.reqsRoot),
+                                 2 + nesting(visitor.typesRoot), 2 + nesting(visitor.systemView)});
+  if (depth > kMaxNesting) {
+    omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
+            "the document of %s nests too deeply to be written (%zu levels, at most %zu), ignoring.",
+            filePath != nullptr ? filePath : "the string", depth, kMaxNesting);
+    setConverted(converted, false);
+    return nullptr;
+  }
+
+  omb_json_t* json = omb_json_new();
+  omb_json_open_map(json);
+  omb_json_add_string(json, "extensions");
+  omb_json_open_map(json);
+  omb_json_close_map(json);
+  omb_json_add_string(json, "library");
+  omb_json_open_map(json);
+  omb_json_add_string(json, "classes");
+  writeTree(json, visitor.classesRoot);
+  omb_json_add_string(json, "snippets");
+  writeTree(json, nullptr);
+  omb_json_add_string(json, "requirements");
+  writeTree(json, visitor.reqsRoot);
+  omb_json_add_string(json, "scripts");
+  writeTree(json, nullptr);
+  omb_json_add_string(json, "detailedTypes");
+  writeTree(json, visitor.typesRoot);
+  omb_json_close_map(json);
+  omb_json_add_string(json, "systemViews");
+  omb_json_open_array(json);
+  if (visitor.systemView != nullptr) omb_json_insert_node(json, visitor.systemView);
+  omb_json_close_array(json);
+  omb_json_close_map(json);
+  char* text = omb_json_dump(json);
+  omb_json_destroy(&json);
+  if (text == nullptr) {
+    omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json", "the document of %s could not be written, ignoring.",
+            filePath != nullptr ? filePath : "the string");
+  }
+  setConverted(converted, text != nullptr);
+  return text;
+}
+
+char* ombsysml_convert_content_to_arbelo_json(const char* content, bool* converted, bool verbose) {
+  return _ombsysml_convert_to_arbelo_json(std::string_view(content), nullptr, converted, verbose);
+}
+
+char* ombsysml_convert_file_to_arbelo_json(const char* filePath, bool* converted, bool verbose) {
+  static const char* const kFunction = "ombsysml_convert_file_to_arbelo_json";
+  struct stat st {};
+  if (stat(filePath, &st) != 0) {
+    omb_log(OMB_LOG_ERROR, kFunction, "file '%s' does not exist, ignoring.", filePath);
+    setConverted(converted, false);
+    return nullptr;
+  }
+  omb_log(OMB_LOG_INFO, kFunction, "parsing %s", filePath);
+  auto refuse = [&](const std::string& why) -> char* {
+    omb_log(OMB_LOG_ERROR, kFunction, "file '%s' %s, ignoring.", filePath, why.c_str());
+    setConverted(converted, false);
+    return nullptr;
+  };
+  if (S_ISDIR(st.st_mode)) return refuse("is a directory");
+  if (S_ISREG(st.st_mode) && size_t(st.st_size) > kOmbsysmlMaxInputBytes) {
+    return refuse("is too large (" + std::to_string(st.st_size) + " bytes, at most " +
+                  std::to_string(kOmbsysmlMaxInputBytes) + ")");
+  }
+
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(filePath, "rb"), &std::fclose);
+  if (!file) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+  std::string text;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    if (text.size() + n > kOmbsysmlMaxInputBytes) {
+      return refuse("is too large (more than " + std::to_string(kOmbsysmlMaxInputBytes) + " bytes)");
+    }
+    text.append(buffer, n);
+  }
+  if (std::ferror(file.get())) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+  file.reset();
+  if (text.find('\0') != std::string::npos) return refuse("is not a text file");
+  if (text.empty()) omb_log(OMB_LOG_WARN, kFunction, "file '%s' is empty: its document is empty", filePath);
+  return _ombsysml_convert_to_arbelo_json(text, filePath, converted, verbose);
+}

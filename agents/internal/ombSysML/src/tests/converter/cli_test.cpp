@@ -1,0 +1,250 @@
+// The program ombSysML as the editor and users run it: options, inputs,
+// the output file and the exit status.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "converter_support.h"
+#include "ombsysml.h"
+
+namespace ombsysml::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream b;
+  b << in.rdbuf();
+  return b.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ombsysml-cli-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    writeFile(dir_ / "good.sysml", "package P { part def A; }\n");
+    writeFile(dir_ / "other.sysml", "package Q { attribute def T; }\n");
+    writeFile(dir_ / "bad.sysml", "package P { part def A;\n");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program in dir_ with the arguments; `home` sets HOME (unset
+  // when null); `fileLimit` caps the size of the files it writes.
+  Outcome run(const std::vector<std::string>& args, const char* home = "/nonexistent-home",
+          rlim_t fileLimit = RLIM_INFINITY) {
+    const fs::path outPath = dir_ / ".stdout", errPath = dir_ / ".stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(120);
+      if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(121);
+      if (home != nullptr) {
+        setenv("HOME", home, 1);
+      } else {
+        unsetenv("HOME");
+      }
+      if (fileLimit != RLIM_INFINITY) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{fileLimit, fileLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      std::vector<char*> argv{const_cast<char*>(OMBSYSML_PROGRAM)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(OMBSYSML_PROGRAM, argv.data());
+      _exit(122);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outcome r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    fs::remove(outPath);
+    fs::remove(errPath);
+    return r;
+  }
+
+  // The documents of a run, normalised.
+  std::string documentOf(const std::string& name) { return normaliseUuids(readFile(dir_ / name)); }
+
+  fs::path dir_;
+};
+
+TEST_F(Cli, UsageVersionAndHelp) {
+  const std::string usage =
+      "Usage example: ombSysML\n"
+      "--in : path to the SysML file to be converted to Ruvidevi (may be used several times to parse multiple "
+      "files)\n"
+      "--out : path to the generated Ruvidevi file\n"
+      "--verbose : enable verbose mode in the application\n"
+      "--version : display application version\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } rows[] = {
+      {{"--help"}, 0, usage},
+      {{"--version"}, 0, "0.5.0\n"},
+      {{"--in", "good.sysml", "--version", "--out", "x.json"}, 0, "0.5.0\n"},
+      {{"--vers"}, 0, "0.5.0\n"},  // an unambiguous abbreviation
+      {{"-h"}, 1, usage},          // no short options
+      {{"--bogus"}, 1, usage},
+      {{"--in"}, 1, usage},  // a missing argument
+      {{"--ver"}, 1, usage}, // ambiguous: --verbose or --version
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.args));
+    Outcome r = run(row.args);
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.out, row.out);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "x.json"));
+
+  Outcome none = run({"--out", "x.json", "loose-argument"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("ombSysML;ERROR;main;no SysML file provided, aborting."), std::string::npos) << none.err;
+}
+
+TEST_F(Cli, InputsAndExitStatus) {
+  // One valid input.
+  Outcome one = run({"--in", "good.sysml", "--out", "one.json"});
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_NE(one.out.find("ombSysML;INFO;ombsysml_convert_file_to_arbelo_json;parsing good.sysml"), std::string::npos);
+  EXPECT_NE(one.out.find("ombSysML;INFO;main;writing JSON result to one.json"), std::string::npos);
+  const std::string document = documentOf("one.json");
+  Owned tree(json(readFile(dir_ / "one.json")));
+  ASSERT_NE(tree.node, nullptr);
+
+  // The same input twice: the same document twice, back to back.
+  Outcome twice = run({"--in", "good.sysml", "--in", "good.sysml", "--out", "twice.json"});
+  EXPECT_EQ(twice.status, 0);
+  const std::string both = readFile(dir_ / "twice.json");
+  const std::string first = readFile(dir_ / "one.json");
+  ASSERT_EQ(both.size(), 2 * first.size());
+  EXPECT_EQ(normaliseUuids(both.substr(0, first.size())), document);
+  EXPECT_EQ(normaliseUuids(both.substr(first.size())), normaliseUuids(first));
+
+  // Missing and bad inputs are skipped; a valid one still converts.
+  Outcome mixed = run({"--in", "missing.sysml", "--in", "bad.sysml", "--in", "good.sysml", "--out", "mixed.json"});
+  EXPECT_EQ(mixed.status, 0);
+  EXPECT_NE(mixed.err.find("ombSysML;ERROR;main;file 'missing.sysml' does not exist, ignoring."), std::string::npos);
+  EXPECT_NE(mixed.err.find("file 'bad.sysml' contains 1 errors, ignoring."), std::string::npos) << mixed.err;
+  EXPECT_NE(mixed.err.find("line 2:0"), std::string::npos) << mixed.err;
+  EXPECT_EQ(documentOf("mixed.json"), document);
+
+  // Only bad inputs: 255, and no output file, not even an earlier one.
+  writeFile(dir_ / "stale.json", "earlier run");
+  Outcome bad = run({"--in", "bad.sysml", "--in", "missing.sysml", "--out", "stale.json"});
+  EXPECT_EQ(bad.status, 255);
+  EXPECT_FALSE(fs::exists(dir_ / "stale.json"));
+
+  // No --out: converted, nothing written.
+  Outcome noOut = run({"--in", "good.sysml"});
+  EXPECT_EQ(noOut.status, 0);
+  EXPECT_NE(noOut.out.find("Début du parsing du projet"), std::string::npos);
+  EXPECT_EQ(noOut.out.find("writing JSON result"), std::string::npos);
+
+  // --verbose changes nothing.
+  Outcome verbose = run({"--in", "good.sysml", "--out", "verbose.json", "--verbose"});
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_EQ(documentOf("verbose.json"), document);
+  EXPECT_EQ(normaliseUuids(verbose.out), normaliseUuids(one.out).replace(
+                                             normaliseUuids(one.out).find("one.json"), 8, "verbose.json"));
+
+  // The output's folder is made when missing; the last --out counts.
+  Outcome nested = run({"--in", "good.sysml", "--out", "ignored.json", "--out", "new/deeper/out.json"});
+  EXPECT_EQ(nested.status, 0);
+  EXPECT_EQ(documentOf("new/deeper/out.json"), document);
+  EXPECT_FALSE(fs::exists(dir_ / "ignored.json"));
+  // No temporary file is left beside the output.
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "new/deeper")) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(Cli, HomeExpansion) {
+  fs::create_directories(dir_ / "home/models");
+  writeFile(dir_ / "home/models/m.sysml", "part def M;");
+  Outcome r = run({"--in", "~/models/m.sysml", "--out", "~/m.json"}, (dir_ / "home").c_str());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "home/m.json"));
+
+  Outcome unset = run({"--in", "~/models/m.sysml", "--out", "m.json"}, nullptr);
+  EXPECT_EQ(unset.status, 255);
+  EXPECT_NE(unset.err.find("ombSysML;ERROR;resolveUserPathIn;could not find path for home directory"),
+            std::string::npos);
+  EXPECT_NE(unset.err.find("file '~/models/m.sysml' does not exist, ignoring."), std::string::npos) << unset.err;
+}
+
+TEST_F(Cli, InputsThatAreNoModels) {
+  writeFile(dir_ / "empty.sysml", "");
+  writeFile(dir_ / "binary.sysml", std::string("part def A;\0\x01\x02", 14));
+  fs::create_directories(dir_ / "folder.sysml");
+  {
+    // A file beyond the input limit is refused without being read.
+    std::ofstream huge(dir_ / "huge.sysml");
+    huge.close();
+    fs::resize_file(dir_ / "huge.sysml", kOmbsysmlMaxInputBytes + 1);
+  }
+  Outcome r = run({"--in", "binary.sysml", "--in", "folder.sysml", "--in", "huge.sysml", "--out", "o.json"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.err.find("file 'binary.sysml' is not a text file, ignoring."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("file 'folder.sysml' is a directory, ignoring."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("file 'huge.sysml' is too large"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "o.json"));
+
+  // An empty file is an empty model: said, and converted.
+  Outcome empty = run({"--in", "empty.sysml", "--out", "e.json"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_NE(empty.err.find("file 'empty.sysml' is empty"), std::string::npos) << empty.err;
+  Owned tree(json(readFile(dir_ / "e.json")));
+  ASSERT_NE(tree.node, nullptr);
+  EXPECT_EQ(compact(SysMLUtils::memberAt(tree.node, {"library", "classes"})), "[]");
+}
+
+TEST_F(Cli, OutputFailures) {
+  // The output cannot be made: status 1, nothing left behind.
+  writeFile(dir_ / "file", "x");
+  Outcome blocked = run({"--in", "good.sysml", "--out", "file/out.json"});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("target file 'file/out.json' could not be created or opened for writing, aborting."),
+            std::string::npos)
+      << blocked.err;
+
+  // A write that fails half-way: the output holds the whole documents
+  // written before it, and no part of the failed one.
+  Outcome alone = run({"--in", "good.sysml", "--out", "alone.json"});
+  ASSERT_EQ(alone.status, 0);
+  const size_t one = fs::file_size(dir_ / "alone.json");
+  Outcome cut = run({"--in", "good.sysml", "--in", "good.sysml", "--out", "cut.json"}, "/nonexistent-home",
+                rlim_t(one + one / 2));
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_NE(cut.err.find("could not be created or opened for writing"), std::string::npos) << cut.err;
+  ASSERT_TRUE(fs::exists(dir_ / "cut.json"));
+  EXPECT_EQ(fs::file_size(dir_ / "cut.json"), one);
+  EXPECT_EQ(documentOf("cut.json"), documentOf("alone.json"));
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_NE(entry.path().filename().string().rfind(".cut.json.", 0), 0u) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace ombsysml::test

@@ -1,0 +1,239 @@
+// The typed JSON node helpers, the text helpers and the system-view builders
+// with their size rules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include "SysMLUtils.h"
+
+namespace {
+
+using namespace SysMLUtils;
+
+// A node freed at the end of the scope.
+struct Owned {
+  explicit Owned(omb_json_node_t* n) : node(n) {}
+  ~Owned() { omb_json_node_destroy(&node); }
+  omb_json_node_t* node;
+};
+
+std::string dump(const omb_json_node_t* node) {
+  char* text = omb_json_node_dump(node);
+  std::string out = text != nullptr ? text : "<none>";
+  std::free(text);
+  // Compare without layout.
+  std::string compact;
+  bool inString = false;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == '"' && (i == 0 || out[i - 1] != '\\')) inString = !inString;
+    if (!inString && (c == ' ' || c == '\n')) continue;
+    compact.push_back(c);
+  }
+  return compact;
+}
+
+TEST(JsonNodes, MakersAndReaders) {
+  Owned i(jsonIntNode(-1));
+  EXPECT_TRUE(jsonNodeIsInt(i.node));
+  EXPECT_FALSE(jsonNodeIsDouble(i.node));
+  EXPECT_EQ(i.node->u.number.i, -1);
+  EXPECT_EQ(i.node->u.number.d, 0.0);
+  EXPECT_EQ(dump(i.node), "-1");
+  jsonIntNode_setValue(i.node, 42);
+  EXPECT_EQ(jsonIntNode_value(i.node), 42);
+  i.node->u.number.i = (int64_t(1) << 32) + 7;  // beyond int: the low 32 bits
+  EXPECT_EQ(jsonIntNode_value(i.node), 7);
+
+  Owned d(jsonDoubleNode(2.5));
+  EXPECT_TRUE(jsonNodeIsDouble(d.node));
+  EXPECT_FALSE(jsonNodeIsInt(d.node));
+  EXPECT_EQ(d.node->u.number.i, 0);
+  jsonDoubleNode_setValue(d.node, 0.25);
+  EXPECT_EQ(jsonDoubleNode_value(d.node), 0.25);
+  EXPECT_EQ(dump(d.node), "0.25");
+
+  Owned s(jsonStringNode(""));
+  EXPECT_TRUE(jsonNodeIsString(s.node));
+  EXPECT_STREQ(jsonStringNode_value(s.node), "");
+  jsonStringNode_setValue(s.node, std::string("héllo"));
+  EXPECT_EQ(jsonStringNode_valueAsStdString(s.node), "héllo");
+
+  Owned f(jsonBoolNode(false));
+  EXPECT_EQ(f.node->type, OMB_JSON_FALSE);
+  EXPECT_TRUE(jsonNodeIsBool(f.node));
+  EXPECT_FALSE(jsonBoolNode_value(f.node));
+  Owned t(jsonBoolNode(true));
+  EXPECT_TRUE(jsonBoolNode_value(t.node));
+
+  Owned a(jsonArrayNode());
+  EXPECT_TRUE(jsonNodeIsArray(a.node));
+  EXPECT_EQ(jsonArrayNode_count(a.node), 0u);
+  omb_json_node_t* one = jsonIntNode(1);
+  omb_json_node_insert2(a.node, nullptr, nullptr, &one);
+  EXPECT_EQ(one, nullptr);
+  EXPECT_EQ(jsonArrayNode_first(a.node), jsonArrayNode_last(a.node));
+  omb_json_node_t* two = jsonIntNode(2);
+  omb_json_node_insert2(a.node, nullptr, nullptr, &two);
+  EXPECT_EQ(jsonIntNode_value(jsonArrayNode_first(a.node)), 1);
+  EXPECT_EQ(jsonIntNode_value(jsonArrayNode_last(a.node)), 2);
+  EXPECT_EQ(dump(a.node), "[1,2]");
+}
+
+TEST(JsonNodes, AddOrUpdateKeepsPlaceAndLength) {
+  Owned map(jsonMapNode());
+  jsonNode_addOrUpdateStringPropertyValue(map.node, "a", "x");
+  jsonNode_addOrUpdateIntPropertyValue(map.node, "b", 1);
+  jsonNode_addOrUpdateDoublePropertyValue(map.node, "c", 1.5);
+  EXPECT_EQ(dump(map.node), "{\"a\":\"x\",\"b\":1,\"c\":1.5}");
+  // Updates change the value in place.
+  jsonNode_addOrUpdateStringPropertyValue(map.node, "a", std::string("y"));
+  jsonNode_addOrUpdateIntPropertyValue(map.node, "b", -3);
+  jsonNode_addOrUpdateDoublePropertyValue(map.node, "c", 4.0);
+  EXPECT_EQ(map.node->u.object.len, 3u);
+  EXPECT_EQ(dump(map.node), "{\"a\":\"y\",\"b\":-3,\"c\":4.0}");
+  // A new member goes last.
+  jsonNode_addOrUpdateStringPropertyValue(map.node, "d", "z");
+  EXPECT_STREQ(map.node->u.object.keys[3], "d");
+}
+
+TEST(JsonNodesDeathTest, BrokenPreconditionsStopTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(jsonNodeIsMap(nullptr), "node");
+  Owned empty(jsonArrayNode());
+  EXPECT_DEATH(jsonArrayNode_first(empty.node), "node->u.array.len > 0");
+  Owned text(jsonStringNode("x"));
+  EXPECT_DEATH(jsonIntNode_value(text.node), "jsonNodeIsInt\\(node\\)");
+  Owned map(jsonMapNode());
+  jsonNode_addOrUpdateStringPropertyValue(map.node, "k", "v");
+  EXPECT_DEATH(jsonNode_addOrUpdateIntPropertyValue(map.node, "k", 1), "jsonNodeIsInt\\(node\\)");
+  EXPECT_DEATH(jsonStringNode(static_cast<const char*>(nullptr)), "value");
+}
+
+TEST(Texts, EscapeJson) {
+  const struct {
+    std::string in, out;
+  } rows[] = {
+      {"a/b", "ab"},
+      {"/* doc */", "* doc *"},
+      {"say \"hi\"", "say \\\"hi\\\""},
+      {"back\\slash", "back\\\\slash"},
+      {"\t\n\r\b\f", "\\t\\n\\r\\b\\f"},
+      {std::string("\x01", 1), "\\u0001"},
+      {std::string("\x1b", 1), "\\u001b"},
+      {std::string("a\0b", 3), std::string("a\\u0000b")},
+      {"é", "é"},
+      {"", ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(escapeJSON(row.in), row.out) << row.in;
+}
+
+TEST(Texts, QuotedNamesAndTabs) {
+  const struct {
+    const char *in, *out;
+  } rows[] = {{"'my name'", "my name"}, {"'x", ""}, {"''", ""}, {"'", ""}, {"plain", ""}, {"'a\\'b'", "a\\'b"}};
+  for (const auto& row : rows) EXPECT_EQ(processQuotedString(row.in), row.out) << row.in;
+
+  std::ostringstream captured;
+  std::streambuf* saved = std::cout.rdbuf(captured.rdbuf());
+  stdCoutTabs(3);
+  stdCoutTabs(0);
+  std::cout.rdbuf(saved);
+  EXPECT_EQ(captured.str(), "\t\t\t");
+}
+
+TEST(SystemView, Builders) {
+  Owned view(createSystemView("Main View"));
+  EXPECT_EQ(dump(view.node), "{\"type\":\"view\",\"name\":\"Main View\",\"children\":[]}");
+
+  Owned record(jsonMapNode());
+  jsonNode_addOrUpdateStringPropertyValue(record.node, "uuid", "c-1");
+  Owned a(createClassInstance(record.node));
+  Owned b(createClassInstance(record.node));
+  EXPECT_NE(systemViewInstance_uuidAsStdString(a.node), systemViewInstance_uuidAsStdString(b.node));
+  EXPECT_EQ(systemViewInstance_classUuidAsStdString(a.node), "c-1");
+  // The class is a copy: changing the record afterwards changes no instance.
+  jsonNode_addOrUpdateStringPropertyValue(record.node, "uuid", "c-2");
+  EXPECT_EQ(systemViewInstance_classUuidAsStdString(b.node), "c-1");
+  const char* keys[] = {"uuid", "class", "x", "y", "sysmlDefinition", "children"};
+  ASSERT_EQ(a.node->u.object.len, 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_STREQ(a.node->u.object.keys[i], keys[i]);
+  EXPECT_TRUE(jsonNodeIsDouble(member(a.node, "x")));
+  EXPECT_TRUE(systemViewInstance_isClassInstance(a.node));
+  EXPECT_FALSE(systemViewInstance_isContainerInstance(a.node));
+  classInstance_setName(a.node, "engine");
+  classInstance_setColor(a.node, ArbeloColors::Green);
+  EXPECT_EQ(systemViewInstance_nameAsStdString(a.node), "engine");
+  EXPECT_EQ(jsonIntNode_value(member(a.node, "color")), 5);
+
+  Owned plain(createContainerInstance());
+  EXPECT_TRUE(systemViewInstance_isContainerInstance(plain.node));
+  EXPECT_FALSE(systemViewInstance_isClassInstance(plain.node));
+  EXPECT_EQ(member(plain.node, "data"), nullptr);
+  containerInstance_setColor(plain.node, ArbeloColors::Pink);
+  EXPECT_EQ(jsonIntNode_value(memberAt(plain.node, {"data", "color"})), 4);
+  Owned named(createContainerInstance("Definitions", ArbeloColors::Grey));
+  EXPECT_EQ(stringMember(named.node, "tool"), "com.ruvidevi.arbelo.tool.container");
+  EXPECT_EQ(systemViewInstance_nameAsStdString(named.node), "Definitions");
+  containerInstance_setColor(named.node, ArbeloColors::Cyan);
+  containerInstance_setName(named.node, "Other");
+  EXPECT_EQ(jsonIntNode_value(memberAt(named.node, {"data", "color"})), 2);
+  EXPECT_EQ(named.node->u.object.len, 4u);
+
+  Owned other(jsonMapNode());
+  jsonNode_addOrUpdateStringPropertyValue(other.node, "tool", "com.example.tool");
+  EXPECT_FALSE(systemViewInstance_isContainerInstance(other.node));
+  EXPECT_EQ(systemViewInstance_uuidAsStdString(other.node), "");
+
+  Owned link(createOtherLink("s", "out1", false, "d", "in1", false));
+  EXPECT_EQ(dump(link.node),
+            "{\"source\":\"s\",\"sourceIO\":{\"name\":\"out1\",\"type\":\"OUTPUT\"},\"destination\":\"d\","
+            "\"destinationIO\":{\"name\":\"in1\",\"type\":\"OUTPUT\"}}");
+  Owned link2(createOtherLink("s", "a", true, "d", "b", true));
+  EXPECT_EQ(stringMember(member(link2.node, "sourceIO"), "type"), "INPUT");
+}
+
+TEST(SystemView, Geometry) {
+  using P = std::pair<double, double>;
+  const struct {
+    size_t n;
+    P minimum;
+    double y0;
+    P viewport;
+  } rows[] = {
+      {0, {250, 100}, 0, {480, 66}},
+      {1, {250, 100}, 66, {480, 66}},
+      {2, {250, 122}, 110, {480, 110}},
+      {3, {250, 144}, 154, {480, 154}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.n);
+    EXPECT_EQ(systemViewClassInstance_minimumSizeFromIOs(row.n), row.minimum);
+    EXPECT_EQ(systemViewClassInstance_instancesY0FromIOs(row.n), row.y0);
+    EXPECT_EQ(systemViewClassInstance_viewportFromSize(row.minimum), row.viewport);
+    EXPECT_EQ(systemViewClassInstance_sizeFromViewport(row.viewport), row.minimum);
+  }
+  EXPECT_EQ(systemView_spacing(), 50);
+  EXPECT_EQ(systemViewContainerInstance_minimumSize(), P(200, 100));
+  EXPECT_EQ(systemViewContainerInstance_viewportFromSize({200, 100}), P(380, 180));
+  EXPECT_EQ(systemViewContainerInstance_instancesY0(), 40);
+  EXPECT_EQ(systemViewClassInstance_sizeFromViewport({0, 0}), P(250, 100));
+  EXPECT_EQ(systemViewContainerInstance_sizeFromViewport({0, 0}), P(200, 100));
+  for (P size : {P{250, 100}, P{300, 180.5}, P{1000, 1000}}) {
+    EXPECT_EQ(systemViewClassInstance_sizeFromViewport(systemViewClassInstance_viewportFromSize(size)), size);
+  }
+  for (P size : {P{200, 100}, P{640, 480}}) {
+    EXPECT_EQ(systemViewContainerInstance_sizeFromViewport(systemViewContainerInstance_viewportFromSize(size)), size);
+  }
+  // Sizes below the minimum have an empty viewport.
+  EXPECT_EQ(systemViewClassInstance_viewportFromSize({5, 20}), P(0, 0));
+
+  Owned sized(jsonMapNode());
+  jsonNode_addOrUpdateDoublePropertyValue(sized.node, "width", 250);
+  jsonNode_addOrUpdateDoublePropertyValue(sized.node, "height", 122);
+  EXPECT_EQ(systemViewInstance_size(sized.node), P(250, 122));
+}
+
+}  // namespace
