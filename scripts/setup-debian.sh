@@ -27,6 +27,8 @@ PACKAGES=(
   # the clock's protobuf messages, the bridge's topic table
   libpaho-mqtt-dev mosquitto mosquitto-clients openssl protobuf-c-compiler libprotobuf-c-dev
   uthash-dev libssl-dev
+  # SysML parse: a small-object allocator for the parse tree (checker, converter)
+  libjemalloc-dev
   # network tests
   iproute2
   # locale data: JSON number tests under a decimal-comma locale

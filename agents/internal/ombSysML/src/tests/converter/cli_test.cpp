@@ -65,10 +65,10 @@ class Cli : public ::testing::Test {
         rlimit limit{fileLimit, fileLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
       }
-      std::vector<char*> argv{const_cast<char*>(OMBSYSML_PROGRAM)};
+      std::vector<char*> argv{const_cast<char*>(OMBSYSML_PATH)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
-      execv(OMBSYSML_PROGRAM, argv.data());
+      execv(OMBSYSML_PATH, argv.data());
       _exit(122);
     }
     int status = 0;
