@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "frame.h"
 #include "ombsysml.h"
 #include "ruvidevi.h"
 
@@ -124,32 +125,12 @@ class Output {
   size_t committed_ = 0;
 };
 
-}  // namespace
-
-// Expands a leading "~" with $HOME, within the caller's buffer of `length`
-// bytes.
-void resolveUserPathIn(char* path, size_t length) {
-  if (path == nullptr || length == 0 || path[0] != '~') return;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr) {
-    omb_log(OMB_LOG_ERROR, "resolveUserPathIn", "could not find path for home directory");
-    return;
-  }
-  const std::string rest(path + 1);
-  const std::string expanded = std::string(home) + rest;
-  const size_t n = std::min(expanded.size(), length - 1);
-  std::memcpy(path, expanded.data(), n);
-  path[n] = '\0';
-}
-
-namespace {
-
 // Copies an option value into a buffer of kPathBytes (longer values are cut)
-// and expands it.
+// and expands a leading "~" with $HOME.
 std::string optionPath(const char* value) {
   char buffer[kPathBytes];
-  std::snprintf(buffer, sizeof buffer, "%s", value);
-  resolveUserPathIn(buffer, sizeof buffer);
+  ombagents::copyCut(buffer, value);
+  ombagents::resolveUserPathIn(buffer, sizeof buffer);
   return buffer;
 }
 
