@@ -21,7 +21,8 @@ char* Blocks::at(size_t i) {
 }
 
 void Blocks::clear() {
-  for (char* b : blocks_) std::free(b);
+  for (char* b : blocks_)
+    std::free(b);
   blocks_.clear();
   blocks_.shrink_to_fit();
 }

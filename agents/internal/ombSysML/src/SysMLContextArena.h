@@ -94,11 +94,14 @@ class ContextArena {
   class Stack {
    public:
     void push(antlr4::tree::ParseTree* node) {
-      if (size_ == pieces_.size() * kPiece) pieces_.push_back(std::make_unique<antlr4::tree::ParseTree*[]>(kPiece));
+      if (size_ == pieces_.size() * kPiece)
+        pieces_.push_back(std::make_unique<antlr4::tree::ParseTree*[]>(kPiece));
       pieces_[size_ / kPiece][size_ % kPiece] = node;
       ++size_;
     }
-    antlr4::tree::ParseTree* back() const { return pieces_[(size_ - 1) / kPiece][(size_ - 1) % kPiece]; }
+    antlr4::tree::ParseTree* back() const {
+      return pieces_[(size_ - 1) / kPiece][(size_ - 1) % kPiece];
+    }
     void pop() { --size_; }
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }

@@ -65,7 +65,9 @@ class GuardedLexerSimulator : public antlr4::atn::LexerATNSimulator {
   GuardedLexerSimulator(antlr4::Lexer* lexer, const antlr4::atn::ATN& atn, LexerTables& tables,
                         bool hasClose, size_t lastClose)
       : LexerATNSimulator(lexer, atn, tables.decisionToDFA, tables.contextCache),
-        lexer_(lexer), hasClose_(hasClose), lastClose_(lastClose) {}
+        lexer_(lexer),
+        hasClose_(hasClose),
+        lastClose_(lastClose) {}
 
   size_t match(antlr4::CharStream* input, size_t mode) override {
     if (input->LA(1) == '/') {
@@ -122,8 +124,8 @@ using detail::TokenOrigin;
 // tokens: the destructor runs, the room stays with the arena.
 class CompactToken final : public antlr4::WritableToken {
  public:
-  CompactToken(const TokenOrigin* origin, size_t type, size_t channel, size_t start, size_t stop, size_t line,
-               size_t column)
+  CompactToken(const TokenOrigin* origin, size_t type, size_t channel, size_t start, size_t stop,
+               size_t line, size_t column)
       : origin_(origin),
         type_(static_cast<uint32_t>(type)),
         channel_(static_cast<uint32_t>(channel)),
@@ -140,31 +142,40 @@ class CompactToken final : public antlr4::WritableToken {
     antlr4::CharStream* input = origin_->input;
     if (input == nullptr) return "";
     const size_t n = input->size();
-    if (start_ < n && stop_ < n) return input->getText(antlr4::misc::Interval(size_t(start_), size_t(stop_)));
+    if (start_ < n && stop_ < n)
+      return input->getText(antlr4::misc::Interval(size_t(start_), size_t(stop_)));
     return "<EOF>";
   }
   size_t getType() const override { return type_; }
   size_t getLine() const override { return line_; }
   size_t getCharPositionInLine() const override { return column_; }
   size_t getChannel() const override { return channel_; }
-  size_t getTokenIndex() const override { return index_ == kNoIndex ? INVALID_INDEX : size_t(index_); }
+  size_t getTokenIndex() const override {
+    return index_ == kNoIndex ? INVALID_INDEX : size_t(index_);
+  }
   size_t getStartIndex() const override { return start_; }
   size_t getStopIndex() const override { return stop_; }
   antlr4::TokenSource* getTokenSource() const override { return origin_->source; }
   antlr4::CharStream* getInputStream() const override { return origin_->input; }
   std::string toString() const override {
     std::string text = getText();
-    for (auto [from, to] : {std::pair<const char*, const char*>{"\n", "\\n"}}) (void)from, (void)to;
+    for (auto [from, to] : {std::pair<const char*, const char*>{"\n", "\\n"}})
+      (void)from, (void)to;
     std::string shown;
     for (char c : text) {
-      if (c == '\n') shown += "\\n";
-      else if (c == '\r') shown += "\\r";
-      else if (c == '\t') shown += "\\t";
-      else shown += c;
+      if (c == '\n')
+        shown += "\\n";
+      else if (c == '\r')
+        shown += "\\r";
+      else if (c == '\t')
+        shown += "\\t";
+      else
+        shown += c;
     }
     return "[@" + std::to_string(getTokenIndex() == INVALID_INDEX ? -1 : long(index_)) + "," +
-           std::to_string(start_) + ":" + std::to_string(stop_) + "='" + shown + "',<" + std::to_string(type_) +
-           ">" + (channel_ > 0 ? ",channel=" + std::to_string(channel_) : std::string()) + "," +
+           std::to_string(start_) + ":" + std::to_string(stop_) + "='" + shown + "',<" +
+           std::to_string(type_) + ">" +
+           (channel_ > 0 ? ",channel=" + std::to_string(channel_) : std::string()) + "," +
            std::to_string(line_) + ":" + std::to_string(column_) + "]";
   }
 
@@ -223,11 +234,12 @@ using detail::TokenArena;
 
 class GuardedLexer : public SysMLLexer {
  public:
-  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose, bool* stop, size_t maxTokens,
-               TokenArena* arena)
+  GuardedLexer(antlr4::CharStream* input, bool hasClose, size_t lastClose, bool* stop,
+               size_t maxTokens, TokenArena* arena)
       : SysMLLexer(input), stop_(stop), maxTokens_(maxTokens), arena_(arena) {
     delete _interpreter;
-    _interpreter = new GuardedLexerSimulator(this, getATN(), lexerTables(getATN()), hasClose, lastClose);
+    _interpreter =
+        new GuardedLexerSimulator(this, getATN(), lexerTables(getATN()), hasClose, lastClose);
   }
 
   // Tokens of the grammar's rules are compact tokens in the document's arena.
@@ -240,9 +252,9 @@ class GuardedLexer : public SysMLLexer {
       return SysMLLexer::emit();
     }
     void* room = arena_->allocate(sizeof(CompactToken));
-    std::unique_ptr<antlr4::Token> t(new (room) CompactToken(&arena_->origin, type, channel, tokenStartCharIndex,
-                                                             getCharIndex() - 1, tokenStartLine,
-                                                             tokenStartCharPositionInLine));
+    std::unique_ptr<antlr4::Token> t(
+        new (room) CompactToken(&arena_->origin, type, channel, tokenStartCharIndex,
+                                getCharIndex() - 1, tokenStartLine, tokenStartCharPositionInLine));
     SysMLLexer::emit(std::move(t));
     return token.get();
   }
@@ -304,7 +316,8 @@ class ErrorStrategy : public antlr4::DefaultErrorStrategy {
     antlr4::atn::ATNState* s = atn.states[recognizer->getState()];
     const size_t la = recognizer->getTokenStream()->LA(1);
     const antlr4::misc::IntervalSet& next = atn.nextTokens(s);
-    if (!next.contains(antlr4::Token::EPSILON) && !next.contains(la) && cachedViable(atn, s, la)) return;
+    if (!next.contains(antlr4::Token::EPSILON) && !next.contains(la) && cachedViable(atn, s, la))
+      return;
     DefaultErrorStrategy::sync(recognizer);
   }
 
@@ -313,7 +326,8 @@ class ErrorStrategy : public antlr4::DefaultErrorStrategy {
   static bool cachedViable(const antlr4::atn::ATN& atn, antlr4::atn::ATNState* s, size_t la) {
     static std::mutex mutex;
     static std::unordered_map<uint64_t, bool> cache;
-    const uint64_t key = (uint64_t(s->stateNumber) << 32) | uint64_t(la == antlr4::Token::EOF ? 0 : la);
+    const uint64_t key =
+        (uint64_t(s->stateNumber) << 32) | uint64_t(la == antlr4::Token::EOF ? 0 : la);
     {
       std::lock_guard<std::mutex> lock(mutex);
       auto it = cache.find(key);
@@ -397,7 +411,8 @@ class GuardedParser : public SysMLParser {
  public:
   explicit GuardedParser(antlr4::TokenStream* input) : SysMLParser(input) {
     auto* base = getInterpreter<antlr4::atn::ParserATNSimulator>();
-    auto* guarded = new GuardedSimulator(this, getATN(), base->decisionToDFA, base->getSharedContextCache());
+    auto* guarded =
+        new GuardedSimulator(this, getATN(), base->decisionToDFA, base->getSharedContextCache());
     delete _interpreter;
     _interpreter = guarded;
   }
@@ -408,7 +423,8 @@ class GuardedParser : public SysMLParser {
     if (_buildParseTrees) {
       // The leaves come from the arena of the rule contexts too.
       if (_errHandler->inErrorRecoveryMode(this)) {
-        _ctx->addChild(static_cast<antlr4::tree::ErrorNode*>(_tracker.createInstance<antlr4::tree::ErrorNodeImpl>(o)));
+        _ctx->addChild(static_cast<antlr4::tree::ErrorNode*>(
+            _tracker.createInstance<antlr4::tree::ErrorNodeImpl>(o)));
       } else {
         _ctx->addChild(_tracker.createInstance<antlr4::tree::TerminalNodeImpl>(o));
       }
@@ -424,7 +440,8 @@ struct TooLarge {};
 std::string clip(const std::string& text, size_t limit) {
   if (text.size() <= limit) return text;
   size_t cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
   return text.substr(0, cut) + "...";
 }
 
@@ -499,7 +516,8 @@ std::string sanitizeUtf8(std::string_view bytes) {
   return out;
 }
 
-class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree::ParseTreeListener {
+class Document::Listener : public antlr4::BaseErrorListener,
+                           public antlr4::tree::ParseTreeListener {
  public:
   Listener(Document& doc, const ParseOptions& options) : doc_(doc), options_(options) {}
 
@@ -507,7 +525,8 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
                    size_t charPositionInLine, const std::string& msg,
                    std::exception_ptr /*e*/) override {
     Diagnostic d;
-    d.source = dynamic_cast<antlr4::Lexer*>(recognizer) ? Diagnostic::Source::Lexer : Diagnostic::Source::Parser;
+    d.source = dynamic_cast<antlr4::Lexer*>(recognizer) ? Diagnostic::Source::Lexer
+                                                        : Diagnostic::Source::Parser;
     if (d.source == Diagnostic::Source::Lexer) ++doc_.lexerErrors_;
     d.line = line;
     d.column = charPositionInLine;
@@ -515,7 +534,8 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
     const bool lexical = d.source == Diagnostic::Source::Lexer;
     add(std::move(d));
     if (lexical) {
-      if (options_.maxLexerErrors != 0 && doc_.lexerErrors_ >= options_.maxLexerErrors && !doc_.lexerStopped_) {
+      if (options_.maxLexerErrors != 0 && doc_.lexerErrors_ >= options_.maxLexerErrors &&
+          !doc_.lexerStopped_) {
         // The lexer reads no further; the parser then sees the end of the input.
         doc_.lexerStopped_ = true;
         doc_.errorLimitHit_ = true;
@@ -533,7 +553,8 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
     if (options_.echoToStderr) {
       std::cerr << "line " << d.line << ":" << d.column << " " << d.message << "\n";
     }
-    if (doc_.diagnostics_.size() < options_.maxDiagnostics || inLimit_) doc_.diagnostics_.push_back(std::move(d));
+    if (doc_.diagnostics_.size() < options_.maxDiagnostics || inLimit_)
+      doc_.diagnostics_.push_back(std::move(d));
   }
 
   // Reports the end of the parse at a limit, counted as a syntax error and
@@ -587,7 +608,8 @@ class Document::Listener : public antlr4::BaseErrorListener, public antlr4::tree
   bool inLimit_ = false;
 };
 
-Document::Document(std::string_view text, const ParseOptions& options) : buildTree_(options.buildTree) {
+Document::Document(std::string_view text, const ParseOptions& options)
+    : buildTree_(options.buildTree) {
   std::u32string codePoints(text.size(), U'\0');
   size_t count = 0;
   // Index, in code points, of the last "*/" of the input.
@@ -604,8 +626,8 @@ Document::Document(std::string_view text, const ParseOptions& options) : buildTr
 
   input_ = std::make_unique<CodePointStream>(std::move(codePoints));
   tokenArena_ = std::make_unique<detail::TokenArena>();
-  lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_, &lexerStopped_,
-                                          options.maxTokens, tokenArena_.get());
+  lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_,
+                                          &lexerStopped_, options.maxTokens, tokenArena_.get());
   tokenArena_->origin = {lexer_.get(), input_.get()};
   tokens_ = std::make_unique<antlr4::CommonTokenStream>(lexer_.get());
   parser_ = std::make_unique<GuardedParser>(tokens_.get());
@@ -672,8 +694,8 @@ void Document::run(const ParseOptions& options) {
                             " tokens); the rest was not read");
   } else if (lexerStopped_) {
     listener_->reportAt(listener_->stoppedAt_.first, listener_->stoppedAt_.second,
-                        "too many unrecognised characters (" + std::to_string(options.maxLexerErrors) +
-                            "); the rest was not read");
+                        "too many unrecognised characters (" +
+                            std::to_string(options.maxLexerErrors) + "); the rest was not read");
   }
 
   // First the fast prediction (SLL), which gives the same tree as the full
@@ -708,15 +730,15 @@ void Document::run(const ParseOptions& options) {
                            " parse-tree nodes); parsing stopped");
   } catch (const TooManyFailures&) {
     errorLimitHit_ = true;
-    listener_->reportLimit("too many failed recoveries (" + std::to_string(options.maxSyntaxErrors * 10) +
-                           "); parsing stopped");
+    listener_->reportLimit("too many failed recoveries (" +
+                           std::to_string(options.maxSyntaxErrors * 10) + "); parsing stopped");
   } catch (const TooManyErrors&) {
     listener_->reportLimit("too many syntax errors (" + std::to_string(options.maxSyntaxErrors) +
                            "); parsing stopped");
   } catch (const DepthExceeded&) {
     depthLimitHit_ = true;
-    listener_->reportLimit("input nested too deeply (more than " + std::to_string(options.maxRuleDepth) +
-                           " rule levels)");
+    listener_->reportLimit("input nested too deeply (more than " +
+                           std::to_string(options.maxRuleDepth) + " rule levels)");
   } catch (const std::exception& e) {
     listener_->reportLimit(std::string("parse aborted: ") + e.what());
   }
@@ -733,7 +755,9 @@ Document::~Document() {
   input_.reset();
 }
 
-size_t Document::syntaxErrors() const { return parser_->getNumberOfSyntaxErrors() + extraSyntaxErrors_; }
+size_t Document::syntaxErrors() const {
+  return parser_->getNumberOfSyntaxErrors() + extraSyntaxErrors_;
+}
 
 antlr4::Token* Document::firstUnreadToken() const {
   antlr4::Token* t = tokens_->LT(1);

@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
   }
   std::cout << "\n";
   if (antlr4::Token* rest = doc.firstUnreadToken()) {
-    std::cout << "parsing stopped at line " << rest->getLine() << ":" << rest->getCharPositionInLine()
-              << " before '" << rest->getText().substr(0, 40) << "'\n";
+    std::cout << "parsing stopped at line " << rest->getLine() << ":"
+              << rest->getCharPositionInLine() << " before '" << rest->getText().substr(0, 40)
+              << "'\n";
   }
   if (tree) {
     std::cout << ombsysml::treeToString(doc.root(), doc.parser()) << "\n";

@@ -41,7 +41,8 @@ std::string makeModel(size_t bytes) {
   for (size_t n = 0; out.size() < bytes; ++n) {
     std::string copy = unit;
     const std::string number = "_" + std::to_string(n);
-    for (size_t at = copy.find("_N"); at != std::string::npos; at = copy.find("_N", at + number.size())) {
+    for (size_t at = copy.find("_N"); at != std::string::npos;
+         at = copy.find("_N", at + number.size())) {
       copy.replace(at, 2, number);
     }
     out += copy;
@@ -55,7 +56,8 @@ long statusKb(const char* key) {
   std::string line;
   const size_t n = std::strlen(key);
   while (std::getline(status, line)) {
-    if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') return std::atol(line.c_str() + n + 1);
+    if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':')
+      return std::atol(line.c_str() + n + 1);
   }
   return -1;
 }
@@ -177,13 +179,18 @@ int main(int argc, char** argv) {
     }
   }
   const double mb = double(text.size()) / (1024 * 1024);
-  std::printf("input: %.2f MB (%s)\n\n", mb, files.empty() ? "generated vehicle model" : "files joined");
-  std::printf("%-34s %8s %8s %10s %7s %10s\n", "parse", "MB/s cpu", "MB/s", "MB per MB", "errors", "prediction");
+  std::printf("input: %.2f MB (%s)\n\n", mb,
+              files.empty() ? "generated vehicle model" : "files joined");
+  std::printf("%-34s %8s %8s %10s %7s %10s\n", "parse", "MB/s cpu", "MB/s", "MB per MB", "errors",
+              "prediction");
 
   const Mode modes[] = {
-      {"check (no tree), SLL then LL", false, true, false}, {"check (no tree), SLL then LL", false, true, true},
-      {"check (no tree), LL only", false, false, true},     {"tree, SLL then LL", true, true, false},
-      {"tree, SLL then LL", true, true, true},               {"tree, LL only", true, false, true},
+      {"check (no tree), SLL then LL", false, true, false},
+      {"check (no tree), SLL then LL", false, true, true},
+      {"check (no tree), LL only", false, false, true},
+      {"tree, SLL then LL", true, true, false},
+      {"tree, SLL then LL", true, true, true},
+      {"tree, LL only", true, false, true},
   };
   int status = 0;
   for (const Mode& mode : modes) {
@@ -207,8 +214,9 @@ int main(int argc, char** argv) {
       continue;
     }
     const Result& r = best;
-    std::printf("%-34s %8.2f %8.2f %10.1f %7zu %10s\n", name.c_str(), mb / r.cpuSeconds, mb / r.seconds,
-                double(r.peakGrowthKb) / 1024 / mb, r.errors, r.fullPrediction ? "LL" : "SLL");
+    std::printf("%-34s %8.2f %8.2f %10.1f %7zu %10s\n", name.c_str(), mb / r.cpuSeconds,
+                mb / r.seconds, double(r.peakGrowthKb) / 1024 / mb, r.errors,
+                r.fullPrediction ? "LL" : "SLL");
     if (r.errors != 0) status = 1;
   }
   return status;

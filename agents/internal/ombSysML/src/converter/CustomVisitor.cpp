@@ -42,7 +42,8 @@ void CustomVisitor::NodeStack::drop() {
 }
 
 void CustomVisitor::NodeStack::clear() {
-  while (!entries_.empty()) drop();
+  while (!entries_.empty())
+    drop();
 }
 
 // ---- Life cycle ----
@@ -68,9 +69,11 @@ void CustomVisitor::releaseWalkState() {
   pathStack.clear();
   classUuids.clear();
   detailedTypeUuids.clear();
-  for (omb_json_node_t*& node : knownClasses) omb_json_node_destroy(&node);
+  for (omb_json_node_t*& node : knownClasses)
+    omb_json_node_destroy(&node);
   knownClasses.clear();
-  for (omb_json_node_t*& node : portDefinitions) omb_json_node_destroy(&node);
+  for (omb_json_node_t*& node : portDefinitions)
+    omb_json_node_destroy(&node);
   portDefinitions.clear();
   omb_json_node_destroy(&nameNode);
   omb_json_node_destroy(&shortNameNode);
@@ -106,16 +109,19 @@ std::string CustomVisitor::visitName(size_t ruleIndex) const {
 CustomVisitor::VisitTrace::VisitTrace(CustomVisitor& visitor, antlr4::ParserRuleContext* ctx)
     : visitor_(visitor), rule_(ctx->getRuleIndex()) {
   if (!visitor_.verbose) return;
-  visitor_.out() << "--" << visitor_.visitName(rule_) << "(" << traceNumbers(rule_).first << ")" << std::endl;
+  visitor_.out() << "--" << visitor_.visitName(rule_) << "(" << traceNumbers(rule_).first << ")"
+                 << std::endl;
 }
 
 CustomVisitor::VisitTrace::~VisitTrace() {
   if (!visitor_.verbose || !exit_) return;
-  visitor_.out() << "--" << visitor_.visitName(rule_) << " END (" << traceNumbers(rule_).second << ")" << std::endl;
+  visitor_.out() << "--" << visitor_.visitName(rule_) << " END (" << traceNumbers(rule_).second
+                 << ")" << std::endl;
 }
 
 void CustomVisitor::debugLine(const std::string& text) {
-  for (uint64_t i = 0; i < depth; ++i) out() << '\t';
+  for (uint64_t i = 0; i < depth; ++i)
+    out() << '\t';
   out() << text << '\n';
 }
 
@@ -157,8 +163,10 @@ antlrcpp::Any CustomVisitor::visitRuleRootNamespace(SysMLParser::RuleRootNamespa
 
   // Whatever an element left above the containers (nothing, when every
   // member closed its frame) goes; then the containers join the view.
-  while (definitionInstanceStack.size() > 1) definitionInstanceStack.drop();
-  while (usageInstanceStack.size() > 1) usageInstanceStack.drop();
+  while (definitionInstanceStack.size() > 1)
+    definitionInstanceStack.drop();
+  while (usageInstanceStack.size() > 1)
+    usageInstanceStack.drop();
   omb_json_node_t* children = arrayMember(systemView, "children");
   omb_json_node_t* container = definitionInstanceStack.take();
   moveInto(children, nullptr, &container);
@@ -185,13 +193,15 @@ struct FlagScope {
 
 }  // namespace
 
-antlrcpp::Any CustomVisitor::visitRuleOwnedAnnotation(SysMLParser::RuleOwnedAnnotationContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleOwnedAnnotation(
+    SysMLParser::RuleOwnedAnnotationContext* ctx) {
   VisitTrace trace(*this, ctx);
   FlagScope flag(inOwnedAnnotation);
   return walk(ctx);
 }
 
-antlrcpp::Any CustomVisitor::visitRuleDefinitionDeclaration(SysMLParser::RuleDefinitionDeclarationContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleDefinitionDeclaration(
+    SysMLParser::RuleDefinitionDeclarationContext* ctx) {
   VisitTrace trace(*this, ctx);
   FlagScope flag(inDefinitionDeclaration);
   return walk(ctx);
@@ -203,7 +213,8 @@ antlrcpp::Any CustomVisitor::visitRuleFeatureValue(SysMLParser::RuleFeatureValue
   return walk(ctx);
 }
 
-antlrcpp::Any CustomVisitor::visitRuleEnumeratedValue(SysMLParser::RuleEnumeratedValueContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleEnumeratedValue(
+    SysMLParser::RuleEnumeratedValueContext* ctx) {
   VisitTrace trace(*this, ctx);
   FlagScope flag(inEnumeratedValue);
   return walk(ctx);
@@ -221,13 +232,15 @@ antlrcpp::Any CustomVisitor::visitRuleStateBodyItem(SysMLParser::RuleStateBodyIt
   return walk(ctx);
 }
 
-antlrcpp::Any CustomVisitor::visitRuleBinaryConnectorPart(SysMLParser::RuleBinaryConnectorPartContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleBinaryConnectorPart(
+    SysMLParser::RuleBinaryConnectorPartContext* ctx) {
   VisitTrace trace(*this, ctx);
   connectorEndsPending = true;  // the end visits clear it
   return walk(ctx);
 }
 
-antlrcpp::Any CustomVisitor::visitRulePrefixMetadataMember(SysMLParser::RulePrefixMetadataMemberContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRulePrefixMetadataMember(
+    SysMLParser::RulePrefixMetadataMemberContext* ctx) {
   VisitTrace trace(*this, ctx);
   out() << "# ";
   return walk(ctx);
@@ -239,7 +252,8 @@ antlrcpp::Any CustomVisitor::visitRuleMetadataTyping(SysMLParser::RuleMetadataTy
   return walk(ctx);
 }
 
-antlrcpp::Any CustomVisitor::visitRuleSpecializesKeyword(SysMLParser::RuleSpecializesKeywordContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleSpecializesKeyword(
+    SysMLParser::RuleSpecializesKeywordContext* ctx) {
   VisitTrace trace(*this, ctx);
   out() << "(specializes: ";
   return walk(ctx);
@@ -271,7 +285,8 @@ antlrcpp::Any CustomVisitor::visitRuleDefinitionBody(SysMLParser::RuleDefinition
 // ---- Member frames ----
 
 void CustomVisitor::openMember(MemberKind kind) {
-  members_.push_back(MemberFrame{kind, elementStack.size(), definitionInstanceStack.size(), usageInstanceStack.size()});
+  members_.push_back(MemberFrame{kind, elementStack.size(), definitionInstanceStack.size(),
+                                 usageInstanceStack.size()});
 }
 
 size_t CustomVisitor::ownElements() const {
@@ -282,8 +297,8 @@ size_t CustomVisitor::ownElements() const {
 
 size_t CustomVisitor::ownInstances(const NodeStack& stack) const {
   if (members_.empty()) return 0;
-  const size_t base =
-      &stack == &usageInstanceStack ? members_.back().usageInstances : members_.back().definitionInstances;
+  const size_t base = &stack == &usageInstanceStack ? members_.back().usageInstances
+                                                    : members_.back().definitionInstances;
   return stack.size() > base ? stack.size() - base : 0;
 }
 
@@ -298,7 +313,8 @@ omb_json_node_t* CustomVisitor::takeOwnInstance(NodeStack& stack) {
 }
 
 omb_json_node_t* CustomVisitor::instanceOfTop() const {
-  return elementStack.topSide() == InstanceSide::Usages ? usageInstanceStack.top() : definitionInstanceStack.top();
+  return elementStack.topSide() == InstanceSide::Usages ? usageInstanceStack.top()
+                                                        : definitionInstanceStack.top();
 }
 
 void CustomVisitor::setText(omb_json_node_t* map, const char* key, const std::string& value) {
@@ -357,7 +373,8 @@ void CustomVisitor::closeMember() {
       }
       continue;
     }
-    const bool topOfItem = frame.kind == MemberKind::ItemDefinition && elementStack.size() > frame.elements;
+    const bool topOfItem =
+        frame.kind == MemberKind::ItemDefinition && elementStack.size() > frame.elements;
     if (frame.kind == MemberKind::DetailedType || topOfItem) {
       // A detailed type is known by its "name"; a declaration that no visit
       // stored there left it as "className".
@@ -368,13 +385,15 @@ void CustomVisitor::closeMember() {
       finishDetailedType(e.node);
       continue;
     }
-    if (frame.kind == MemberKind::ItemDefinition && stringMember(e.node, "className").empty() && !typeName.empty()) {
+    if (frame.kind == MemberKind::ItemDefinition && stringMember(e.node, "className").empty() &&
+        !typeName.empty()) {
       setText(e.node, "className", typeName);
     }
-    const bool named = !stringMember(e.node, "className").empty() || !stringMember(e.node, "name").empty();
+    const bool named =
+        !stringMember(e.node, "className").empty() || !stringMember(e.node, "name").empty();
     if ((frame.kind == MemberKind::Definition || frame.kind == MemberKind::ItemDefinition ||
-                frame.kind == MemberKind::Package) &&
-               named) {
+         frame.kind == MemberKind::Package) &&
+        named) {
       finishClass(e.node);
       keepInstance = true;
     } else {
@@ -382,7 +401,8 @@ void CustomVisitor::closeMember() {
     }
   }
   for (NodeStack* stack : {&definitionInstanceStack, &usageInstanceStack}) {
-    const size_t base = stack == &usageInstanceStack ? frame.usageInstances : frame.definitionInstances;
+    const size_t base =
+        stack == &usageInstanceStack ? frame.usageInstances : frame.definitionInstances;
     while (stack->size() > base) {
       omb_json_node_t* node = stack->take();
       if (keepInstance && stack->size() == base) {
@@ -396,7 +416,8 @@ void CustomVisitor::closeMember() {
   members_.pop_back();
 }
 
-void CustomVisitor::placeMember(SysMLParser::RuleDefinitionElementContext* definition, bool isUsage) {
+void CustomVisitor::placeMember(SysMLParser::RuleDefinitionElementContext* definition,
+                                bool isUsage) {
   if (isUsage) {
     openMember(MemberKind::Usage);
     omb_json_node_t* record = _createRuvideviClass();
@@ -416,8 +437,8 @@ void CustomVisitor::placeMember(SysMLParser::RuleDefinitionElementContext* defin
     elementStack.push(second, InstanceSide::Usages);
     return;
   }
-  if (definition != nullptr &&
-      (definition->ruleAttributeDefinition() != nullptr || definition->ruleEnumerationDefinition() != nullptr)) {
+  if (definition != nullptr && (definition->ruleAttributeDefinition() != nullptr ||
+                                definition->ruleEnumerationDefinition() != nullptr)) {
     openMember(MemberKind::DetailedType);
     omb_json_node_t* type = _createRuvideviDetailedType();
     definitionInstanceStack.push(createClassInstance(type));
@@ -441,8 +462,9 @@ void CustomVisitor::placeMember(SysMLParser::RuleDefinitionElementContext* defin
     elementStack.push(jsonArrayNode_last(reqsRoot), InstanceSide::Definitions, false);
     return;
   }
-  const bool annotation = definition != nullptr &&
-                          (definition->ruleAnnotatingElement() != nullptr || definition->ruleDependency() != nullptr);
+  const bool annotation =
+      definition != nullptr &&
+      (definition->ruleAnnotatingElement() != nullptr || definition->ruleDependency() != nullptr);
   openMember(annotation ? MemberKind::Annotation : MemberKind::Definition);
   omb_json_node_t* record = _createRuvideviClass();
   definitionInstanceStack.push(createClassInstance(record));
@@ -454,9 +476,12 @@ void CustomVisitor::placeMember(SysMLParser::RuleDefinitionElementContext* defin
 void CustomVisitor::_postProcessing() {
   out() << "Starting post-processing..." << std::endl;
   _postProcessing_Library_Requirements();
-  std::unordered_map<std::string, std::string> detailedTypeUuidsToReplace = _postProcessing_Library_DetailedTyes();
-  auto [classUuidsToReplace, classesByUuuid] = _postProcessing_Library_Classes(detailedTypeUuidsToReplace);
-  if (systemView != nullptr) _postProcessing_SystemView(systemView, classUuidsToReplace, classesByUuuid);
+  std::unordered_map<std::string, std::string> detailedTypeUuidsToReplace =
+      _postProcessing_Library_DetailedTyes();
+  auto [classUuidsToReplace, classesByUuuid] =
+      _postProcessing_Library_Classes(detailedTypeUuidsToReplace);
+  if (systemView != nullptr)
+    _postProcessing_SystemView(systemView, classUuidsToReplace, classesByUuuid);
   // classesByUuuid only borrows records of classesRoot.
   out() << "Post-processing finished" << std::endl;
 }
@@ -466,12 +491,17 @@ void CustomVisitor::_postProcessing() {
 // out.
 void CustomVisitor::_postProcessing_Library_Requirements() {}
 
-std::unordered_map<std::string, std::string> CustomVisitor::_postProcessing_Library_DetailedTyes() { return {}; }
-
-std::pair<std::unordered_map<std::string, std::string>, std::unordered_map<std::string, omb_json_node_t*>>
-CustomVisitor::_postProcessing_Library_Classes(const std::unordered_map<std::string, std::string>&) {
+std::unordered_map<std::string, std::string> CustomVisitor::_postProcessing_Library_DetailedTyes() {
   return {};
 }
 
-void CustomVisitor::_postProcessing_SystemView(omb_json_node_t*, const std::unordered_map<std::string, std::string>&,
-                                               const std::unordered_map<std::string, omb_json_node_t*>&) {}
+std::pair<std::unordered_map<std::string, std::string>,
+          std::unordered_map<std::string, omb_json_node_t*>>
+CustomVisitor::_postProcessing_Library_Classes(
+    const std::unordered_map<std::string, std::string>&) {
+  return {};
+}
+
+void CustomVisitor::_postProcessing_SystemView(
+    omb_json_node_t*, const std::unordered_map<std::string, std::string>&,
+    const std::unordered_map<std::string, omb_json_node_t*>&) {}

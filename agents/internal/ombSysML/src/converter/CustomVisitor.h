@@ -48,15 +48,19 @@ class CustomVisitor : public SysMLBaseVisitor {
   // ---- Root and shared flag, label and depth visits ----
   antlrcpp::Any visitRuleRootNamespace(SysMLParser::RuleRootNamespaceContext* ctx) override;
   antlrcpp::Any visitRuleOwnedAnnotation(SysMLParser::RuleOwnedAnnotationContext* ctx) override;
-  antlrcpp::Any visitRuleDefinitionDeclaration(SysMLParser::RuleDefinitionDeclarationContext* ctx) override;
+  antlrcpp::Any visitRuleDefinitionDeclaration(
+      SysMLParser::RuleDefinitionDeclarationContext* ctx) override;
   antlrcpp::Any visitRuleFeatureValue(SysMLParser::RuleFeatureValueContext* ctx) override;
   antlrcpp::Any visitRuleEnumeratedValue(SysMLParser::RuleEnumeratedValueContext* ctx) override;
   antlrcpp::Any visitRuleActionBodyItem(SysMLParser::RuleActionBodyItemContext* ctx) override;
   antlrcpp::Any visitRuleStateBodyItem(SysMLParser::RuleStateBodyItemContext* ctx) override;
-  antlrcpp::Any visitRuleBinaryConnectorPart(SysMLParser::RuleBinaryConnectorPartContext* ctx) override;
-  antlrcpp::Any visitRulePrefixMetadataMember(SysMLParser::RulePrefixMetadataMemberContext* ctx) override;
+  antlrcpp::Any visitRuleBinaryConnectorPart(
+      SysMLParser::RuleBinaryConnectorPartContext* ctx) override;
+  antlrcpp::Any visitRulePrefixMetadataMember(
+      SysMLParser::RulePrefixMetadataMemberContext* ctx) override;
   antlrcpp::Any visitRuleMetadataTyping(SysMLParser::RuleMetadataTypingContext* ctx) override;
-  antlrcpp::Any visitRuleSpecializesKeyword(SysMLParser::RuleSpecializesKeywordContext* ctx) override;
+  antlrcpp::Any visitRuleSpecializesKeyword(
+      SysMLParser::RuleSpecializesKeywordContext* ctx) override;
   antlrcpp::Any visitRuleSubsetsKeyword(SysMLParser::RuleSubsetsKeywordContext* ctx) override;
   antlrcpp::Any visitRuleDefinitionBody(SysMLParser::RuleDefinitionBodyContext* ctx) override;
 
@@ -66,15 +70,18 @@ class CustomVisitor : public SysMLBaseVisitor {
   antlrcpp::Any visitRuleQualifiedName(SysMLParser::RuleQualifiedNameContext* ctx) override;
   antlrcpp::Any visitRuleIdentification(SysMLParser::RuleIdentificationContext* ctx) override;
   antlrcpp::Any visitRuleRelationshipBody(SysMLParser::RuleRelationshipBodyContext* ctx) override;
-  antlrcpp::Any visitRuleVisibilityIndicator(SysMLParser::RuleVisibilityIndicatorContext* ctx) override;
+  antlrcpp::Any visitRuleVisibilityIndicator(
+      SysMLParser::RuleVisibilityIndicatorContext* ctx) override;
 
   // ---- Packages, members, imports, aliases, annotations ----
   antlrcpp::Any visitRulePackageMember(SysMLParser::RulePackageMemberContext* ctx) override;
   antlrcpp::Any visitRuleDefinitionMember(SysMLParser::RuleDefinitionMemberContext* ctx) override;
   antlrcpp::Any visitRulePackage(SysMLParser::RulePackageContext* ctx) override;
-  antlrcpp::Any visitRulePackageDeclaration(SysMLParser::RulePackageDeclarationContext* ctx) override;
+  antlrcpp::Any visitRulePackageDeclaration(
+      SysMLParser::RulePackageDeclarationContext* ctx) override;
   antlrcpp::Any visitRulePackageBody(SysMLParser::RulePackageBodyContext* ctx) override;
-  antlrcpp::Any visitRulePackageBodyElement(SysMLParser::RulePackageBodyElementContext* ctx) override;
+  antlrcpp::Any visitRulePackageBodyElement(
+      SysMLParser::RulePackageBodyElementContext* ctx) override;
   antlrcpp::Any visitRuleMemberPrefix(SysMLParser::RuleMemberPrefixContext* ctx) override;
   antlrcpp::Any visitRuleAliasMember(SysMLParser::RuleAliasMemberContext* ctx) override;
   antlrcpp::Any visitRuleImport(SysMLParser::RuleImportContext* ctx) override;
@@ -85,8 +92,10 @@ class CustomVisitor : public SysMLBaseVisitor {
   antlrcpp::Any visitRuleDocumentation(SysMLParser::RuleDocumentationContext* ctx) override;
 
   // ---- Descriptions (stateless) ----
-  std::string _addProperty(const std::string& text, const std::string& name, const std::string& value) const;
-  std::string _addList(const std::string& text, const std::string& title, const omb_json_node_t* list) const;
+  std::string _addProperty(const std::string& text, const std::string& name,
+                           const std::string& value) const;
+  std::string _addList(const std::string& text, const std::string& title,
+                       const omb_json_node_t* list) const;
   std::string _buildDescription(const omb_json_node_t* element) const;
   std::string _buildSpecification(const omb_json_node_t* detailedType) const;
 
@@ -96,12 +105,14 @@ class CustomVisitor : public SysMLBaseVisitor {
   omb_json_node_t* _createRuvideviRequirement();
   omb_json_node_t* _createRuvideviDetailedType();
   omb_json_node_t* _getRuvideviClass(const char* classUuid) const;
-  omb_json_node_t* _createRuvideviSimplePortIO(const omb_json_node_t* port,
-                                               const std::unordered_map<std::string, std::string>& detailedTypeUuids,
-                                               const omb_json_node_t* portDefinition);
-  omb_json_node_t* _createRuvideviIO(const omb_json_node_t* port, const omb_json_node_t* feature,
-                                     const std::unordered_map<std::string, std::string>& detailedTypeUuids,
-                                     const omb_json_node_t* portDefinition);
+  omb_json_node_t* _createRuvideviSimplePortIO(
+      const omb_json_node_t* port,
+      const std::unordered_map<std::string, std::string>& detailedTypeUuids,
+      const omb_json_node_t* portDefinition);
+  omb_json_node_t* _createRuvideviIO(
+      const omb_json_node_t* port, const omb_json_node_t* feature,
+      const std::unordered_map<std::string, std::string>& detailedTypeUuids,
+      const omb_json_node_t* portDefinition);
 
   // ---- Names and paths ----
   // The package path of the current place of the walk (the caller frees it).
@@ -287,17 +298,21 @@ class CustomVisitor : public SysMLBaseVisitor {
 
   // The detailed-type identifier for an IO type name (rule shared by the IO
   // builders): the declared one, or a new detailed type in typesRoot.
-  std::string _detailedTypeFor(const std::string& typeName,
-                               const std::unordered_map<std::string, std::string>& detailedTypeUuids);
+  std::string _detailedTypeFor(
+      const std::string& typeName,
+      const std::unordered_map<std::string, std::string>& detailedTypeUuids);
 
   // Post-processing steps, completed with the system-view steps.
   void _postProcessing_Library_Requirements();
   std::unordered_map<std::string, std::string> _postProcessing_Library_DetailedTyes();
-  std::pair<std::unordered_map<std::string, std::string>, std::unordered_map<std::string, omb_json_node_t*>>
-  _postProcessing_Library_Classes(const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace);
-  void _postProcessing_SystemView(omb_json_node_t* view,
-                                  const std::unordered_map<std::string, std::string>& classUuidsToReplace,
-                                  const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+  std::pair<std::unordered_map<std::string, std::string>,
+            std::unordered_map<std::string, omb_json_node_t*>>
+  _postProcessing_Library_Classes(
+      const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace);
+  void _postProcessing_SystemView(
+      omb_json_node_t* view,
+      const std::unordered_map<std::string, std::string>& classUuidsToReplace,
+      const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
 
  private:
   void releaseWalkState();

@@ -24,7 +24,9 @@ std::string scalarText(const omb_json_node_t* node) {
   return std::string();
 }
 
-std::string text(const omb_json_node_t* map, const char* key) { return scalarText(member(map, key)); }
+std::string text(const omb_json_node_t* map, const char* key) {
+  return scalarText(member(map, key));
+}
 
 // "Name" label of an entry: its "name", else its "className"; false when it
 // has neither.
@@ -82,11 +84,14 @@ std::string CustomVisitor::_addList(const std::string& text, const std::string& 
     };
     if (title == "IMPORTS") {
       if (member(entry, "name") != nullptr) out += kLabel + "Name : </b>" + ::text(entry, "name");
-      if (member(entry, "visibility") != nullptr) out += kSep + "Visibility : </b>" + ::text(entry, "visibility");
-      if (member(entry, "type") != nullptr) out += kSep + "Import type : </b>" + ::text(entry, "type");
+      if (member(entry, "visibility") != nullptr)
+        out += kSep + "Visibility : </b>" + ::text(entry, "visibility");
+      if (member(entry, "type") != nullptr)
+        out += kSep + "Import type : </b>" + ::text(entry, "type");
     } else if (title == "FEATURES") {
       if (entryName(entry, name)) out += kLabel + "Name : </b>" + name;
-      if (member(entry, "sysmlType") != nullptr) out += kSep + "SysML Type : </b>" + ::text(entry, "sysmlType");
+      if (member(entry, "sysmlType") != nullptr)
+        out += kSep + "SysML Type : </b>" + ::text(entry, "sysmlType");
       type();
       reference();
       multiplicity();
@@ -102,7 +107,8 @@ std::string CustomVisitor::_addList(const std::string& text, const std::string& 
       if (member(entry, "constraintKind") != nullptr) {
         out += "<li> <b> Constraint Kind : </b>" + ::text(entry, "constraintKind");
       }
-      if (member(entry, "expression") != nullptr) out += " --- <b> Expression : </b>" + ::text(entry, "expression");
+      if (member(entry, "expression") != nullptr)
+        out += " --- <b> Expression : </b>" + ::text(entry, "expression");
     } else if (title == "PORTS") {
       out += kLabel + "Name : </b>" + (entryName(entry, name) ? name : std::string("no name"));
       type();
@@ -129,7 +135,8 @@ std::string CustomVisitor::_buildDescription(const omb_json_node_t* element) con
     *trace_ << "SysML Type: " << text(definition, "sysmlType") << '\n';
     out = _addProperty(out, "SYSML TYPE", text(definition, "sysmlType"));
   }
-  if (member(definition, "for") != nullptr) out = _addProperty(out, "alias for", text(definition, "for"));
+  if (member(definition, "for") != nullptr)
+    out = _addProperty(out, "alias for", text(definition, "for"));
   const std::pair<const char*, const char*> lists[] = {
       {"imports", "IMPORTS"},
       {"features", "FEATURES"},
@@ -141,8 +148,10 @@ std::string CustomVisitor::_buildDescription(const omb_json_node_t* element) con
   for (const auto& [key, title] : lists) {
     if (const omb_json_node_t* list = member(definition, key)) out = _addList(out, title, list);
   }
-  if (member(definition, "visibility") != nullptr) out = _addProperty(out, "Visibility", text(definition, "visibility"));
-  if (member(definition, "shortName") != nullptr) out = _addProperty(out, "Short Name", text(definition, "shortName"));
+  if (member(definition, "visibility") != nullptr)
+    out = _addProperty(out, "Visibility", text(definition, "visibility"));
+  if (member(definition, "shortName") != nullptr)
+    out = _addProperty(out, "Short Name", text(definition, "shortName"));
   return "<html>" + out + "</html>";
 }
 
@@ -152,8 +161,10 @@ std::string CustomVisitor::_buildSpecification(const omb_json_node_t* detailedTy
   const omb_json_node_t* definition = omb_json_node_find(detailedType, path);
   OMBSYSML_REQUIRE(definition);
   std::string out;
-  if (member(definition, "sysmlType") != nullptr) out = _addProperty(out, "sysmlType", text(definition, "sysmlType"));
-  if (const omb_json_node_t* list = member(definition, "specializes")) out = _addList(out, "SPECIALIZES", list);
+  if (member(definition, "sysmlType") != nullptr)
+    out = _addProperty(out, "sysmlType", text(definition, "sysmlType"));
+  if (const omb_json_node_t* list = member(definition, "specializes"))
+    out = _addList(out, "SPECIALIZES", list);
   if (const omb_json_node_t* list = member(definition, "enumeratedValues")) {
     out = _addList(out, "ENUMERATED VALUES", list);
   }

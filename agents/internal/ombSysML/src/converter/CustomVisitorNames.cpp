@@ -23,9 +23,12 @@ antlrcpp::Any CustomVisitor::visitRuleName(SysMLParser::RuleNameContext* ctx) {
   VisitTrace trace(*this, ctx);
   antlr4::tree::TerminalNode* id = ctx->RULE_ID();
   antlr4::tree::TerminalNode* quoted = ctx->RULE_UNRESTRICTED_NAME();
-  const std::string written = id != nullptr ? id->getText() : quoted != nullptr ? quoted->getText() : ctx->getText();
+  const std::string written = id != nullptr       ? id->getText()
+                              : quoted != nullptr ? quoted->getText()
+                                                  : ctx->getText();
   const bool identifier = quoted == nullptr;
-  const std::string unquoted = identifier || written.empty() ? written : processQuotedString(written);
+  const std::string unquoted =
+      identifier || written.empty() ? written : processQuotedString(written);
 
   if (!inQualifiedName) currentName.clear();
   bool plain = true;  // steps 4 to 6 apply
@@ -106,12 +109,14 @@ antlrcpp::Any CustomVisitor::visitRuleIdentification(SysMLParser::RuleIdentifica
   omb_json_node_t* top = elementStack.top();
   auto storeShortName = [&](omb_json_node_t* record) {
     if (shortNameNode != nullptr && record != nullptr) {
-      setText(mapMember(record, "sysmlDefinition"), "shortName", jsonStringNode_valueAsStdString(shortNameNode));
+      setText(mapMember(record, "sysmlDefinition"), "shortName",
+              jsonStringNode_valueAsStdString(shortNameNode));
     }
   };
   auto register_ = [&](std::unordered_map<std::string, std::string>& table, const char* what) {
     const bool inserted = table.emplace(currentName, currentUuid).second;
-    debugLine(std::string(what) + " " + currentName + " -> " + currentUuid + (inserted ? "" : " (already known)"));
+    debugLine(std::string(what) + " " + currentName + " -> " + currentUuid +
+              (inserted ? "" : " (already known)"));
   };
 
   if (usageMode && !inFlowConnectionUsage) {
@@ -156,7 +161,8 @@ antlrcpp::Any CustomVisitor::visitRuleIdentification(SysMLParser::RuleIdentifica
   return result;
 }
 
-antlrcpp::Any CustomVisitor::visitRuleRelationshipBody(SysMLParser::RuleRelationshipBodyContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleRelationshipBody(
+    SysMLParser::RuleRelationshipBodyContext* ctx) {
   VisitTrace trace(*this, ctx);
   const bool pushed = nameSeen;
   if (pushed) pathStack.push_back(currentName);
@@ -165,7 +171,8 @@ antlrcpp::Any CustomVisitor::visitRuleRelationshipBody(SysMLParser::RuleRelation
   return result;
 }
 
-antlrcpp::Any CustomVisitor::visitRuleVisibilityIndicator(SysMLParser::RuleVisibilityIndicatorContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleVisibilityIndicator(
+    SysMLParser::RuleVisibilityIndicatorContext* ctx) {
   VisitTrace trace(*this, ctx);
   const std::string text = ctx->getText();
   debugLine("visibility: " + text);

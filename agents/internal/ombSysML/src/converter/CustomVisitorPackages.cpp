@@ -20,7 +20,8 @@ antlrcpp::Any CustomVisitor::visitRulePackageMember(SysMLParser::RulePackageMemb
 // package member, so that it becomes an element of its own instead of
 // writing into the records of the definition around it.  A comment or a
 // dependency gets nothing: an annotation places its own records.
-antlrcpp::Any CustomVisitor::visitRuleDefinitionMember(SysMLParser::RuleDefinitionMemberContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleDefinitionMember(
+    SysMLParser::RuleDefinitionMemberContext* ctx) {
   VisitTrace trace(*this, ctx);
   SysMLParser::RuleDefinitionElementContext* definition = ctx->ruleDefinitionElement();
   if (definition != nullptr &&
@@ -51,7 +52,8 @@ antlrcpp::Any CustomVisitor::visitRulePackage(SysMLParser::RulePackageContext* c
     jsonNode_addOrUpdateIntPropertyValue(record, "icon", iconValue(ArbeloIcons::Package));
     setText(mapMember(record, "sysmlDefinition"), "sysmlType", "package");
     for (NodeStack* stack : {&definitionInstanceStack, &usageInstanceStack}) {
-      if (ownInstances(*stack) > 0) jsonNode_addOrUpdateIntPropertyValue(stack->top(), "icon", iconValue(ArbeloIcons::Package));
+      if (ownInstances(*stack) > 0)
+        jsonNode_addOrUpdateIntPropertyValue(stack->top(), "icon", iconValue(ArbeloIcons::Package));
     }
   }
   antlrcpp::Any result = walk(ctx);
@@ -74,14 +76,17 @@ antlrcpp::Any CustomVisitor::visitRulePackage(SysMLParser::RulePackageContext* c
   return result;
 }
 
-antlrcpp::Any CustomVisitor::visitRulePackageDeclaration(SysMLParser::RulePackageDeclarationContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRulePackageDeclaration(
+    SysMLParser::RulePackageDeclarationContext* ctx) {
   VisitTrace trace(*this, ctx);
   antlrcpp::Any result = walk(ctx);
   // The package's records: the two of a package, the one of a library
   // package; never those of an element around it.
-  const std::string name = nameNode != nullptr ? jsonStringNode_valueAsStdString(nameNode) : std::string();
+  const std::string name =
+      nameNode != nullptr ? jsonStringNode_valueAsStdString(nameNode) : std::string();
   const size_t own = std::min<size_t>(ownElements(), 2);
-  for (size_t i = 0; i < own; ++i) setText(elementStack.top(i), "className", name);
+  for (size_t i = 0; i < own; ++i)
+    setText(elementStack.top(i), "className", name);
   if (ownInstances(definitionInstanceStack) > 0) setText(definitionInstanceStack.top(), "name", "");
   return result;
 }
@@ -94,15 +99,16 @@ antlrcpp::Any CustomVisitor::visitRulePackageBody(SysMLParser::RulePackageBodyCo
   if (omb_json_node_t* top = definitionInstanceStack.top()) arrayMember(top, "children");
   out() << "{\n";
   debugLine(std::to_string(ctx->rulePackageMember().size()) + " package members, " +
-            std::to_string(ctx->ruleImport().size()) + " imports, " + std::to_string(ctx->ruleAliasMember().size()) +
-            " alias members");
+            std::to_string(ctx->ruleImport().size()) + " imports, " +
+            std::to_string(ctx->ruleAliasMember().size()) + " alias members");
   antlrcpp::Any result = walk(ctx);
   --depth;
   if (pushed && !pathStack.empty()) pathStack.pop_back();
   return result;
 }
 
-antlrcpp::Any CustomVisitor::visitRulePackageBodyElement(SysMLParser::RulePackageBodyElementContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRulePackageBodyElement(
+    SysMLParser::RulePackageBodyElementContext* ctx) {
   VisitTrace trace(*this, ctx);
   ++depth;
   if (ctx->rulePackageMember() != nullptr) {
@@ -161,7 +167,8 @@ antlrcpp::Any CustomVisitor::visitRuleImport(SysMLParser::RuleImportContext* ctx
   const size_t below = elementStack.size();
   elementStack.push(jsonMapNode());
   antlrcpp::Any result = walk(ctx);
-  while (elementStack.size() > below + 1) elementStack.drop();
+  while (elementStack.size() > below + 1)
+    elementStack.drop();
   omb_json_node_t* import = elementStack.take();
   if (omb_json_node_t* owner = elementStack.top()) {
     moveInto(arrayMember(mapMember(owner, "sysmlDefinition"), "imports"), nullptr, &import);
@@ -171,7 +178,8 @@ antlrcpp::Any CustomVisitor::visitRuleImport(SysMLParser::RuleImportContext* ctx
   return result;
 }
 
-antlrcpp::Any CustomVisitor::visitRuleMembershipImport(SysMLParser::RuleMembershipImportContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleMembershipImport(
+    SysMLParser::RuleMembershipImportContext* ctx) {
   VisitTrace trace(*this, ctx);
   setText(elementStack.top(), "type", "membership import");
   antlrcpp::Any result = walk(ctx);
@@ -179,7 +187,8 @@ antlrcpp::Any CustomVisitor::visitRuleMembershipImport(SysMLParser::RuleMembersh
   return result;
 }
 
-antlrcpp::Any CustomVisitor::visitRuleNamespaceImport(SysMLParser::RuleNamespaceImportContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleNamespaceImport(
+    SysMLParser::RuleNamespaceImportContext* ctx) {
   VisitTrace trace(*this, ctx);
   setText(elementStack.top(), "type", "namespace import");
   antlrcpp::Any result = walk(ctx);
@@ -191,9 +200,11 @@ antlrcpp::Any CustomVisitor::visitRuleNamespaceImport(SysMLParser::RuleNamespace
 // directly in a package body); anywhere else it makes records of its own and
 // leaves its system-view map in the "definition" "annotations" of the element
 // around it, whose records it never writes into.
-antlrcpp::Any CustomVisitor::visitRuleAnnotatingElement(SysMLParser::RuleAnnotatingElementContext* ctx) {
+antlrcpp::Any CustomVisitor::visitRuleAnnotatingElement(
+    SysMLParser::RuleAnnotatingElementContext* ctx) {
   VisitTrace trace(*this, ctx);
-  const bool useTops = !members_.empty() && members_.back().kind == MemberKind::Annotation && ownElements() > 0;
+  const bool useTops =
+      !members_.empty() && members_.back().kind == MemberKind::Annotation && ownElements() > 0;
   const size_t below = elementStack.size();
   const size_t belowInstances = definitionInstanceStack.size();
   if (!useTops) {
@@ -209,8 +220,10 @@ antlrcpp::Any CustomVisitor::visitRuleAnnotatingElement(SysMLParser::RuleAnnotat
 
   annotationsPushed_.pop_back();
   if (!useTops) {
-    while (elementStack.size() > below) elementStack.drop();
-    while (definitionInstanceStack.size() > belowInstances + 1) definitionInstanceStack.drop();
+    while (elementStack.size() > below)
+      elementStack.drop();
+    while (definitionInstanceStack.size() > belowInstances + 1)
+      definitionInstanceStack.drop();
     omb_json_node_t* view = definitionInstanceStack.take();
     if (omb_json_node_t* owner = elementStack.top()) {
       moveInto(arrayMember(mapMember(owner, "definition"), "annotations"), nullptr, &view);
@@ -235,7 +248,8 @@ antlrcpp::Any CustomVisitor::visitRuleDocumentation(SysMLParser::RuleDocumentati
     const bool pushed = !annotationsPushed_.empty() && annotationsPushed_.back();
     omb_json_node_t* owner = elementStack.top(pushed ? 1 : 0);
     antlr4::tree::TerminalNode* comment = ctx->RULE_REGULAR_COMMENT();
-    if (owner != nullptr && comment != nullptr) setText(owner, "description", escapeJSON(comment->getText()));
+    if (owner != nullptr && comment != nullptr)
+      setText(owner, "description", escapeJSON(comment->getText()));
   }
   return result;
 }

@@ -71,15 +71,17 @@ omb_json_node_t* CustomVisitor::_getRuvideviClass(const char* classUuid) const {
     omb_json_node_t* classNode = classesRoot->u.array.values[i];
     OMBSYSML_REQUIRE(classNode);
     const omb_json_node_t* uuid = member(classNode, "uuid");
-    if (uuid != nullptr && uuid->type == OMB_JSON_STRING && std::strcmp(jsonStringNode_value(uuid), classUuid) == 0) {
+    if (uuid != nullptr && uuid->type == OMB_JSON_STRING &&
+        std::strcmp(jsonStringNode_value(uuid), classUuid) == 0) {
       return classNode;
     }
   }
   return nullptr;
 }
 
-std::string CustomVisitor::_detailedTypeFor(const std::string& typeName,
-                                            const std::unordered_map<std::string, std::string>& detailedTypeUuids) {
+std::string CustomVisitor::_detailedTypeFor(
+    const std::string& typeName,
+    const std::unordered_map<std::string, std::string>& detailedTypeUuids) {
   auto found = detailedTypeUuids.find(typeName);
   if (found != detailedTypeUuids.end()) {
     debugLine("detailed type of " + typeName + ": " + found->second);
@@ -103,7 +105,8 @@ std::string portName(const omb_json_node_t* port) {
 }  // namespace
 
 omb_json_node_t* CustomVisitor::_createRuvideviSimplePortIO(
-    const omb_json_node_t* port, const std::unordered_map<std::string, std::string>& detailedTypeUuids,
+    const omb_json_node_t* port,
+    const std::unordered_map<std::string, std::string>& detailedTypeUuids,
     const omb_json_node_t* portDefinition) {
   OMBSYSML_REQUIRE(port);
   const std::string name = portName(port);
@@ -111,10 +114,12 @@ omb_json_node_t* CustomVisitor::_createRuvideviSimplePortIO(
   omb_json_node_t* io = jsonMapNode();
   jsonNode_addOrUpdateStringPropertyValue(io, "name", name);
   jsonNode_addOrUpdateStringPropertyValue(io, "type", "DATA");
-  jsonNode_addOrUpdateStringPropertyValue(io, "detailed_type", _detailedTypeFor(typeName, detailedTypeUuids));
+  jsonNode_addOrUpdateStringPropertyValue(io, "detailed_type",
+                                          _detailedTypeFor(typeName, detailedTypeUuids));
   std::string text = _addProperty("", "Port Type", typeName);
   if (portDefinition != nullptr) {
-    if (const omb_json_node_t* attributes = memberAt(portDefinition, {"sysmlDefinition", "attributes"})) {
+    if (const omb_json_node_t* attributes =
+            memberAt(portDefinition, {"sysmlDefinition", "attributes"})) {
       text = _addList(text, "ATTRIBUTES", attributes);
     }
   }
@@ -123,9 +128,10 @@ omb_json_node_t* CustomVisitor::_createRuvideviSimplePortIO(
   return io;
 }
 
-omb_json_node_t* CustomVisitor::_createRuvideviIO(const omb_json_node_t* port, const omb_json_node_t* feature,
-                                                  const std::unordered_map<std::string, std::string>& detailedTypeUuids,
-                                                  const omb_json_node_t* portDefinition) {
+omb_json_node_t* CustomVisitor::_createRuvideviIO(
+    const omb_json_node_t* port, const omb_json_node_t* feature,
+    const std::unordered_map<std::string, std::string>& detailedTypeUuids,
+    const omb_json_node_t* portDefinition) {
   OMBSYSML_REQUIRE(port);
   OMBSYSML_REQUIRE(feature);
   // A feature without a name is named by its type (there is always one of
@@ -134,18 +140,21 @@ omb_json_node_t* CustomVisitor::_createRuvideviIO(const omb_json_node_t* port, c
   const bool typed = member(feature, "type") != nullptr;
   const std::string featureType = stringMember(feature, "type");
   if (member(feature, "name") == nullptr) featureName = featureType;
-  const std::string name =
-      member(port, "name") != nullptr ? stringMember(port, "name") + "_" + featureName : featureName;
+  const std::string name = member(port, "name") != nullptr
+                               ? stringMember(port, "name") + "_" + featureName
+                               : featureName;
   omb_json_node_t* io = jsonMapNode();
   jsonNode_addOrUpdateStringPropertyValue(io, "name", name);
   jsonNode_addOrUpdateStringPropertyValue(io, "type", _typeCompliance(feature));
   if (typed) {
-    jsonNode_addOrUpdateStringPropertyValue(io, "detailed_type", _detailedTypeFor(featureType, detailedTypeUuids));
+    jsonNode_addOrUpdateStringPropertyValue(io, "detailed_type",
+                                            _detailedTypeFor(featureType, detailedTypeUuids));
   }
   std::string text = _addProperty("", "Port Type", stringMember(port, "type"));
   if (member(port, "isConjugated") != nullptr) text = _addProperty(text, "isConjugated", "true");
   if (portDefinition != nullptr) {
-    if (const omb_json_node_t* attributes = memberAt(portDefinition, {"sysmlDefinition", "attributes"})) {
+    if (const omb_json_node_t* attributes =
+            memberAt(portDefinition, {"sysmlDefinition", "attributes"})) {
       text = _addList(text, "ATTRIBUTES", attributes);
     }
   }

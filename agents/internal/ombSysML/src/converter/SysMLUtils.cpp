@@ -18,9 +18,11 @@ const char* const ARBELO_NAMESCACE_UUID = "1f6d29bf-77c7-5b87-8975-1969aa13e3c0"
 
 namespace SysMLUtils {
 
-void failedRequirement(const char* function, const char* file, unsigned line, const char* expression) {
+void failedRequirement(const char* function, const char* file, unsigned line,
+                       const char* expression) {
   std::fflush(stdout);
-  std::fprintf(stderr, "Assertion failed: (%s), function %s, file %s, line %u.\n", expression, function, file, line);
+  std::fprintf(stderr, "Assertion failed: (%s), function %s, file %s, line %u.\n", expression,
+               function, file, line);
   std::fflush(stderr);
   std::abort();
 }
@@ -86,7 +88,9 @@ omb_json_node_t* jsonStringNode(const char* value) {
 
 omb_json_node_t* jsonStringNode(const std::string& value) { return jsonStringNode(value.c_str()); }
 
-omb_json_node_t* jsonBoolNode(bool value) { return newNode(value ? OMB_JSON_TRUE : OMB_JSON_FALSE); }
+omb_json_node_t* jsonBoolNode(bool value) {
+  return newNode(value ? OMB_JSON_TRUE : OMB_JSON_FALSE);
+}
 
 bool jsonNodeIsMap(const omb_json_node_t* node) {
   OMBSYSML_REQUIRE(node);
@@ -168,7 +172,9 @@ const char* jsonStringNode_value(const omb_json_node_t* node) {
   return node->u.string != nullptr ? node->u.string : "";
 }
 
-std::string jsonStringNode_valueAsStdString(const omb_json_node_t* node) { return jsonStringNode_value(node); }
+std::string jsonStringNode_valueAsStdString(const omb_json_node_t* node) {
+  return jsonStringNode_value(node);
+}
 
 void jsonStringNode_setValue(omb_json_node_t* node, const char* value) {
   OMBSYSML_REQUIRE(node);
@@ -189,7 +195,8 @@ bool jsonBoolNode_value(const omb_json_node_t* node) {
   return node->type == OMB_JSON_TRUE;
 }
 
-void jsonNode_addOrUpdateIntPropertyValue(omb_json_node_t* node, const char* propertyName, int value) {
+void jsonNode_addOrUpdateIntPropertyValue(omb_json_node_t* node, const char* propertyName,
+                                          int value) {
   OMBSYSML_REQUIRE(node);
   OMBSYSML_REQUIRE(propertyName);
   OMBSYSML_REQUIRE(jsonNodeIsMap(node));
@@ -201,7 +208,8 @@ void jsonNode_addOrUpdateIntPropertyValue(omb_json_node_t* node, const char* pro
   omb_json_node_insert2(node, propertyName, nullptr, &fresh);
 }
 
-void jsonNode_addOrUpdateDoublePropertyValue(omb_json_node_t* node, const char* propertyName, double value) {
+void jsonNode_addOrUpdateDoublePropertyValue(omb_json_node_t* node, const char* propertyName,
+                                             double value) {
   OMBSYSML_REQUIRE(node);
   OMBSYSML_REQUIRE(propertyName);
   OMBSYSML_REQUIRE(jsonNodeIsMap(node));
@@ -213,7 +221,8 @@ void jsonNode_addOrUpdateDoublePropertyValue(omb_json_node_t* node, const char* 
   omb_json_node_insert2(node, propertyName, nullptr, &fresh);
 }
 
-void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName, const char* value) {
+void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName,
+                                             const char* value) {
   OMBSYSML_REQUIRE(node);
   OMBSYSML_REQUIRE(propertyName);
   OMBSYSML_REQUIRE(jsonNodeIsMap(node));
@@ -242,7 +251,8 @@ std::string generateUuid() {
     } else if (n < 0 && errno != EINTR) {
       // No kernel randomness: the library's own generator, seeded once.
       static std::mt19937_64 fallback{std::random_device{}()};
-      for (; got < sizeof bytes; ++got) bytes[got] = static_cast<unsigned char>(fallback());
+      for (; got < sizeof bytes; ++got)
+        bytes[got] = static_cast<unsigned char>(fallback());
     }
   }
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
@@ -254,7 +264,8 @@ std::string generateUuidV5(const std::string& prefix, const std::string& name) {
   return uuid_v5(ARBELO_NAMESCACE_UUID, prefix.empty() ? name : prefix + "::" + name);
 }
 
-std::string generateUuidV5(const std::string& scheme, const std::string& prefix, const std::string& name) {
+std::string generateUuidV5(const std::string& scheme, const std::string& prefix,
+                           const std::string& name) {
   if (scheme.empty()) return generateUuidV5(prefix, name);
   return generateUuidV5(scheme + "://" + prefix, name);
 }
@@ -266,14 +277,29 @@ std::string escapeJSON(const std::string& text) {
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '/': break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '/':
+        break;
       default:
         if (c < 0x20) {
           out += "\\u00";
@@ -289,12 +315,14 @@ std::string escapeJSON(const std::string& text) {
 
 std::string processQuotedString(const std::string& text) {
   OMBSYSML_REQUIRE(!text.empty());
-  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') return text.substr(1, text.size() - 2);
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+    return text.substr(1, text.size() - 2);
   return std::string();
 }
 
 void stdCoutTabs(size_t depth) {
-  for (size_t i = 0; i < depth; ++i) std::cout << '\t';
+  for (size_t i = 0; i < depth; ++i)
+    std::cout << '\t';
 }
 
 // ---- System view ----
@@ -341,9 +369,9 @@ omb_json_node_t* createContainerInstance(const std::string& name, ArbeloColors c
   return container;
 }
 
-omb_json_node_t* createOtherLink(const std::string& source, const std::string& sourceIOName, bool sourceIsInput,
-                                 const std::string& destination, const std::string& destinationIOName,
-                                 bool destinationIsInput) {
+omb_json_node_t* createOtherLink(const std::string& source, const std::string& sourceIOName,
+                                 bool sourceIsInput, const std::string& destination,
+                                 const std::string& destinationIOName, bool destinationIsInput) {
   auto io = [](const std::string& name, bool isInput) {
     omb_json_node_t* map = jsonMapNode();
     jsonNode_addOrUpdateStringPropertyValue(map, "name", name);
@@ -454,7 +482,9 @@ constexpr double kContainerHeight = 100;
 constexpr double kRowHeight = 22;
 constexpr double kRowsBase = 78;
 
-double classHeightFromIOs(size_t n) { return std::max(kRowHeight * double(n) + kRowsBase, kClassHeight); }
+double classHeightFromIOs(size_t n) {
+  return std::max(kRowHeight * double(n) + kRowsBase, kClassHeight);
+}
 }  // namespace
 
 double systemView_spacing() { return 50; }
@@ -468,26 +498,33 @@ double systemViewClassInstance_instancesY0FromIOs(size_t n) {
   return 2 * (classHeightFromIOs(n) - kClassTop - kSide);
 }
 
-std::pair<double, double> systemViewClassInstance_sizeFromViewport(std::pair<double, double> viewport) {
+std::pair<double, double> systemViewClassInstance_sizeFromViewport(
+    std::pair<double, double> viewport) {
   return {std::max(0.5 * viewport.first + 2 * kSide, kClassWidth),
           std::max(0.5 * viewport.second + kClassTop + kSide, kClassHeight)};
 }
 
 std::pair<double, double> systemViewClassInstance_viewportFromSize(std::pair<double, double> size) {
-  return {2 * std::max(size.first - kSide - kSide, 0.0), 2 * std::max(size.second - kClassTop - kSide, 0.0)};
+  return {2 * std::max(size.first - kSide - kSide, 0.0),
+          2 * std::max(size.second - kClassTop - kSide, 0.0)};
 }
 
-std::pair<double, double> systemViewContainerInstance_minimumSize() { return {kContainerWidth, kContainerHeight}; }
+std::pair<double, double> systemViewContainerInstance_minimumSize() {
+  return {kContainerWidth, kContainerHeight};
+}
 
 double systemViewContainerInstance_instancesY0() { return 40; }
 
-std::pair<double, double> systemViewContainerInstance_sizeFromViewport(std::pair<double, double> viewport) {
+std::pair<double, double> systemViewContainerInstance_sizeFromViewport(
+    std::pair<double, double> viewport) {
   return {std::max(0.5 * viewport.first + 2 * kSide, kContainerWidth),
           std::max(0.5 * viewport.second + kContainerTop + kSide, kContainerHeight)};
 }
 
-std::pair<double, double> systemViewContainerInstance_viewportFromSize(std::pair<double, double> size) {
-  return {2 * std::max(size.first - kSide - kSide, 0.0), 2 * std::max(size.second - kContainerTop - kSide, 0.0)};
+std::pair<double, double> systemViewContainerInstance_viewportFromSize(
+    std::pair<double, double> size) {
+  return {2 * std::max(size.first - kSide - kSide, 0.0),
+          2 * std::max(size.second - kContainerTop - kSide, 0.0)};
 }
 
 // ---- Conveniences ----
@@ -530,9 +567,13 @@ omb_json_node_t* containerMember(omb_json_node_t* map, const char* key, bool arr
 
 }  // namespace
 
-omb_json_node_t* mapMember(omb_json_node_t* map, const char* key) { return containerMember(map, key, false); }
+omb_json_node_t* mapMember(omb_json_node_t* map, const char* key) {
+  return containerMember(map, key, false);
+}
 
-omb_json_node_t* arrayMember(omb_json_node_t* map, const char* key) { return containerMember(map, key, true); }
+omb_json_node_t* arrayMember(omb_json_node_t* map, const char* key) {
+  return containerMember(map, key, true);
+}
 
 std::string stringMember(const omb_json_node_t* map, const char* key) {
   const omb_json_node_t* node = member(map, key);

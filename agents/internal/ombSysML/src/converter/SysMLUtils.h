@@ -46,7 +46,8 @@ extern const char* const ARBELO_NAMESCACE_UUID;
 
 namespace SysMLUtils {
 
-[[noreturn]] void failedRequirement(const char* function, const char* file, unsigned line, const char* expression);
+[[noreturn]] void failedRequirement(const char* function, const char* file, unsigned line,
+                                    const char* expression);
 // Memory exhaustion: writes the place and "OUT OF MEMORY" on standard error
 // and aborts.
 [[noreturn]] void outOfMemory(const char* file, unsigned line);
@@ -83,9 +84,12 @@ bool jsonBoolNode_value(const omb_json_node_t* node);
 
 // Sets member `propertyName` of a map: updated in place when present (it
 // must then be of the same kind), appended otherwise.
-void jsonNode_addOrUpdateIntPropertyValue(omb_json_node_t* node, const char* propertyName, int value);
-void jsonNode_addOrUpdateDoublePropertyValue(omb_json_node_t* node, const char* propertyName, double value);
-void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName, const char* value);
+void jsonNode_addOrUpdateIntPropertyValue(omb_json_node_t* node, const char* propertyName,
+                                          int value);
+void jsonNode_addOrUpdateDoublePropertyValue(omb_json_node_t* node, const char* propertyName,
+                                             double value);
+void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName,
+                                             const char* value);
 void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName,
                                              const std::string& value);
 
@@ -95,7 +99,8 @@ std::string generateUuid();
 // uuid_v5 in ARBELO_NAMESCACE_UUID of `name`, or of prefix "::" name.
 std::string generateUuidV5(const std::string& prefix, const std::string& name);
 // The same with scheme "://" put before the prefix when the scheme is given.
-std::string generateUuidV5(const std::string& scheme, const std::string& prefix, const std::string& name);
+std::string generateUuidV5(const std::string& scheme, const std::string& prefix,
+                           const std::string& name);
 // The text escaped for a JSON string; solidus characters are dropped.
 std::string escapeJSON(const std::string& text);
 // The text between enclosing single quotes, or the empty text.
@@ -111,9 +116,9 @@ omb_json_node_t* createSystemView(std::string name);
 omb_json_node_t* createClassInstance(const omb_json_node_t* associatedClass);
 omb_json_node_t* createContainerInstance();
 omb_json_node_t* createContainerInstance(const std::string& name, ArbeloColors color);
-omb_json_node_t* createOtherLink(const std::string& source, const std::string& sourceIOName, bool sourceIsInput,
-                                 const std::string& destination, const std::string& destinationIOName,
-                                 bool destinationIsInput);
+omb_json_node_t* createOtherLink(const std::string& source, const std::string& sourceIOName,
+                                 bool sourceIsInput, const std::string& destination,
+                                 const std::string& destinationIOName, bool destinationIsInput);
 
 bool systemViewInstance_isClassInstance(const omb_json_node_t* instanceNode);
 bool systemViewInstance_isContainerInstance(const omb_json_node_t* instanceNode);
@@ -132,12 +137,15 @@ void containerInstance_setColor(omb_json_node_t* instance, ArbeloColors color);
 double systemView_spacing();
 std::pair<double, double> systemViewClassInstance_minimumSizeFromIOs(size_t n);
 double systemViewClassInstance_instancesY0FromIOs(size_t n);
-std::pair<double, double> systemViewClassInstance_sizeFromViewport(std::pair<double, double> viewport);
+std::pair<double, double> systemViewClassInstance_sizeFromViewport(
+    std::pair<double, double> viewport);
 std::pair<double, double> systemViewClassInstance_viewportFromSize(std::pair<double, double> size);
 std::pair<double, double> systemViewContainerInstance_minimumSize();
 double systemViewContainerInstance_instancesY0();
-std::pair<double, double> systemViewContainerInstance_sizeFromViewport(std::pair<double, double> viewport);
-std::pair<double, double> systemViewContainerInstance_viewportFromSize(std::pair<double, double> size);
+std::pair<double, double> systemViewContainerInstance_sizeFromViewport(
+    std::pair<double, double> viewport);
+std::pair<double, double> systemViewContainerInstance_viewportFromSize(
+    std::pair<double, double> size);
 
 // ---- Small conveniences over omb_json_node_find and omb_json_node_insert2 ----
 // Member `key` of a map, or null.

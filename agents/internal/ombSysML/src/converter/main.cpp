@@ -34,8 +34,9 @@ constexpr size_t kPathBytes = 4096;
 
 void printUsage() {
   std::printf("Usage example: ombSysML\n");
-  std::printf("--in : path to the SysML file to be converted to Ruvidevi (may be used several times to parse "
-              "multiple files)\n");
+  std::printf(
+      "--in : path to the SysML file to be converted to Ruvidevi (may be used several times to parse "
+      "multiple files)\n");
   std::printf("--out : path to the generated Ruvidevi file\n");
   std::printf("--verbose : enable verbose mode in the application\n");
   std::printf("--version : display application version\n");
@@ -93,7 +94,8 @@ class Output {
   bool open() {
     std::error_code ec;
     const std::filesystem::path target(path_);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(folder, ec);
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -143,9 +145,9 @@ int main(int argc, char** argv) {
   omb_agent_set_name("ombSysML");
 
   static const option kOptions[] = {
-      {"in", required_argument, nullptr, 'i'},     {"out", required_argument, nullptr, 'o'},
-      {"verbose", no_argument, nullptr, 'v'},      {"version", no_argument, nullptr, 'V'},
-      {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
+      {"in", required_argument, nullptr, 'i'}, {"out", required_argument, nullptr, 'o'},
+      {"verbose", no_argument, nullptr, 'v'},  {"version", no_argument, nullptr, 'V'},
+      {"help", no_argument, nullptr, 'h'},     {nullptr, 0, nullptr, 0},
   };
   std::vector<std::string> inputs;
   std::string out;
@@ -207,7 +209,8 @@ int main(int argc, char** argv) {
     std::free(text);
     if (!written) {
       const int saved = errno;
-      omb_log(OMB_LOG_ERROR, "main", "target file '%s' could not be created or opened for writing, aborting.",
+      omb_log(OMB_LOG_ERROR, "main",
+              "target file '%s' could not be created or opened for writing, aborting.",
               out.c_str());
       omb_log(OMB_LOG_ERROR, "main", "writing '%s' failed: %s", out.c_str(), std::strerror(saved));
       output.commit();
@@ -216,8 +219,8 @@ int main(int argc, char** argv) {
   }
   if (!output.commit()) {
     const int saved = errno;
-    omb_log(OMB_LOG_ERROR, "main", "target file '%s' could not be created or opened for writing, aborting.",
-            out.c_str());
+    omb_log(OMB_LOG_ERROR, "main",
+            "target file '%s' could not be created or opened for writing, aborting.", out.c_str());
     omb_log(OMB_LOG_ERROR, "main", "writing '%s' failed: %s", out.c_str(), std::strerror(saved));
     return 1;
   }

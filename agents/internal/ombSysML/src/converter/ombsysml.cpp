@@ -33,7 +33,8 @@ void runOnLargeStack(size_t bytes, F&& work) {
   pthread_t thread;
   bool started = false;
   if (pthread_attr_init(&attr) == 0) {
-    if (pthread_attr_setstacksize(&attr, bytes) == 0 && pthread_create(&thread, &attr, body, &job) == 0) {
+    if (pthread_attr_setstacksize(&attr, bytes) == 0 &&
+        pthread_create(&thread, &attr, body, &job) == 0) {
       started = true;
     }
     pthread_attr_destroy(&attr);
@@ -71,10 +72,12 @@ size_t nesting(const omb_json_node_t* root) {
     if (node == nullptr) continue;
     if (node->type == OMB_JSON_MAP) {
       deepest = std::max(deepest, above + 1);
-      for (size_t i = 0; i < node->u.object.len; ++i) stack.push_back({node->u.object.values[i], above + 1});
+      for (size_t i = 0; i < node->u.object.len; ++i)
+        stack.push_back({node->u.object.values[i], above + 1});
     } else if (node->type == OMB_JSON_ARRAY) {
       deepest = std::max(deepest, above + 1);
-      for (size_t i = 0; i < node->u.array.len; ++i) stack.push_back({node->u.array.values[i], above + 1});
+      for (size_t i = 0; i < node->u.array.len; ++i)
+        stack.push_back({node->u.array.values[i], above + 1});
     }
   }
   return deepest;
@@ -86,18 +89,18 @@ constexpr size_t kMaxNesting = 127;
 
 }  // namespace
 
-char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath, bool* converted,
-                                       bool /*verbose*/) {
+char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath,
+                                       bool* converted, bool /*verbose*/) {
   ombsysml::ParseOptions options;
   options.echoToStderr = true;
   auto doc = std::make_unique<ombsysml::Document>(input, options);
   if (doc->syntaxErrors() != 0) {
     if (filePath != nullptr) {
-      omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json", "file '%s' contains %zu errors, ignoring.", filePath,
-              doc->syntaxErrors());
+      omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
+              "file '%s' contains %zu errors, ignoring.", filePath, doc->syntaxErrors());
     } else {
-      omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json", "string contains %zu errors, ignoring.",
-              doc->syntaxErrors());
+      omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
+              "string contains %zu errors, ignoring.", doc->syntaxErrors());
     }
     setConverted(converted, false);
     return nullptr;
@@ -113,9 +116,10 @@ char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* fileP
   const size_t depth = std::max({2 + nesting(visitor.classesRoot), 2 + nesting(visitor.reqsRoot),
                                  2 + nesting(visitor.typesRoot), 2 + nesting(visitor.systemView)});
   if (depth > kMaxNesting) {
-    omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
-            "the document of %s nests too deeply to be written (%zu levels, at most %zu), ignoring.",
-            filePath != nullptr ? filePath : "the string", depth, kMaxNesting);
+    omb_log(
+        OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
+        "the document of %s nests too deeply to be written (%zu levels, at most %zu), ignoring.",
+        filePath != nullptr ? filePath : "the string", depth, kMaxNesting);
     setConverted(converted, false);
     return nullptr;
   }
@@ -146,7 +150,8 @@ char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* fileP
   char* text = omb_json_dump(json);
   omb_json_destroy(&json);
   if (text == nullptr) {
-    omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json", "the document of %s could not be written, ignoring.",
+    omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
+            "the document of %s could not be written, ignoring.",
             filePath != nullptr ? filePath : "the string");
   }
   setConverted(converted, text != nullptr);
@@ -184,13 +189,16 @@ char* ombsysml_convert_file_to_arbelo_json(const char* filePath, bool* converted
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
     if (text.size() + n > kOmbsysmlMaxInputBytes) {
-      return refuse("is too large (more than " + std::to_string(kOmbsysmlMaxInputBytes) + " bytes)");
+      return refuse("is too large (more than " + std::to_string(kOmbsysmlMaxInputBytes) +
+                    " bytes)");
     }
     text.append(buffer, n);
   }
-  if (std::ferror(file.get())) return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+  if (std::ferror(file.get()))
+    return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
   file.reset();
   if (text.find('\0') != std::string::npos) return refuse("is not a text file");
-  if (text.empty()) omb_log(OMB_LOG_WARN, kFunction, "file '%s' is empty: its document is empty", filePath);
+  if (text.empty())
+    omb_log(OMB_LOG_WARN, kFunction, "file '%s' is empty: its document is empty", filePath);
   return _ombsysml_convert_to_arbelo_json(text, filePath, converted, verbose);
 }

@@ -18,4 +18,5 @@ char* ombsysml_convert_file_to_arbelo_json(const char* filePath, bool* converted
 char* ombsysml_convert_content_to_arbelo_json(const char* content, bool* converted, bool verbose);
 // The common core; `filePath` names the text in messages (null for text
 // from memory).
-char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath, bool* converted, bool verbose);
+char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath,
+                                       bool* converted, bool verbose);

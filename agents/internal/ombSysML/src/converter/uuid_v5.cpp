@@ -30,10 +30,11 @@ void SHA1::reset() {
 void SHA1::process_block(const unsigned char block[64]) {
   uint32_t w[80];
   for (int i = 0; i < 16; ++i) {
-    w[i] = uint32_t(block[4 * i]) << 24 | uint32_t(block[4 * i + 1]) << 16 | uint32_t(block[4 * i + 2]) << 8 |
-           uint32_t(block[4 * i + 3]);
+    w[i] = uint32_t(block[4 * i]) << 24 | uint32_t(block[4 * i + 1]) << 16 |
+           uint32_t(block[4 * i + 2]) << 8 | uint32_t(block[4 * i + 3]);
   }
-  for (int i = 16; i < 80; ++i) w[i] = rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+  for (int i = 16; i < 80; ++i)
+    w[i] = rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
   uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
   for (int i = 0; i < 80; ++i) {
     uint32_t f, k;
@@ -93,7 +94,8 @@ void SHA1::final(unsigned char digest[20]) {
     used = 0;
   }
   std::memset(buffer + used, 0, 56 - used);
-  for (int i = 0; i < 8; ++i) buffer[56 + i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+  for (int i = 0; i < 8; ++i)
+    buffer[56 + i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
   process_block(buffer);
   for (int i = 0; i < 5; ++i) {
     digest[4 * i] = static_cast<unsigned char>(h[i] >> 24);

@@ -31,13 +31,16 @@ std::string readFile(const fs::path& path) {
   return b.str();
 }
 
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ombsysml-cli-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("ombsysml-cli-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     writeFile(dir_ / "good.sysml", "package P { part def A; }\n");
@@ -49,12 +52,13 @@ class Cli : public ::testing::Test {
   // Runs the program in dir_ with the arguments; `home` sets HOME (unset
   // when null); `fileLimit` caps the size of the files it writes.
   Outcome run(const std::vector<std::string>& args, const char* home = "/nonexistent-home",
-          rlim_t fileLimit = RLIM_INFINITY) {
+              rlim_t fileLimit = RLIM_INFINITY) {
     const fs::path outPath = dir_ / ".stdout", errPath = dir_ / ".stderr";
     const pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(120);
-      if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(121);
+      if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
+        _exit(121);
       if (home != nullptr) {
         setenv("HOME", home, 1);
       } else {
@@ -66,7 +70,8 @@ class Cli : public ::testing::Test {
         setrlimit(RLIMIT_FSIZE, &limit);
       }
       std::vector<char*> argv{const_cast<char*>(OMBSYSML_PATH)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       execv(OMBSYSML_PATH, argv.data());
       _exit(122);
@@ -107,8 +112,8 @@ TEST_F(Cli, UsageVersionAndHelp) {
       {{"--vers"}, 0, "0.5.0\n"},  // an unambiguous abbreviation
       {{"-h"}, 1, usage},          // no short options
       {{"--bogus"}, 1, usage},
-      {{"--in"}, 1, usage},  // a missing argument
-      {{"--ver"}, 1, usage}, // ambiguous: --verbose or --version
+      {{"--in"}, 1, usage},   // a missing argument
+      {{"--ver"}, 1, usage},  // ambiguous: --verbose or --version
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.args));
@@ -120,14 +125,17 @@ TEST_F(Cli, UsageVersionAndHelp) {
 
   Outcome none = run({"--out", "x.json", "loose-argument"});
   EXPECT_EQ(none.status, 1);
-  EXPECT_NE(none.err.find("ombSysML;ERROR;main;no SysML file provided, aborting."), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find("ombSysML;ERROR;main;no SysML file provided, aborting."),
+            std::string::npos)
+      << none.err;
 }
 
 TEST_F(Cli, InputsAndExitStatus) {
   // One valid input.
   Outcome one = run({"--in", "good.sysml", "--out", "one.json"});
   EXPECT_EQ(one.status, 0) << one.err;
-  EXPECT_NE(one.out.find("ombSysML;INFO;ombsysml_convert_file_to_arbelo_json;parsing good.sysml"), std::string::npos);
+  EXPECT_NE(one.out.find("ombSysML;INFO;ombsysml_convert_file_to_arbelo_json;parsing good.sysml"),
+            std::string::npos);
   EXPECT_NE(one.out.find("ombSysML;INFO;main;writing JSON result to one.json"), std::string::npos);
   const std::string document = documentOf("one.json");
   Owned tree(json(readFile(dir_ / "one.json")));
@@ -143,10 +151,13 @@ TEST_F(Cli, InputsAndExitStatus) {
   EXPECT_EQ(normaliseUuids(both.substr(first.size())), normaliseUuids(first));
 
   // Missing and bad inputs are skipped; a valid one still converts.
-  Outcome mixed = run({"--in", "missing.sysml", "--in", "bad.sysml", "--in", "good.sysml", "--out", "mixed.json"});
+  Outcome mixed = run(
+      {"--in", "missing.sysml", "--in", "bad.sysml", "--in", "good.sysml", "--out", "mixed.json"});
   EXPECT_EQ(mixed.status, 0);
-  EXPECT_NE(mixed.err.find("ombSysML;ERROR;main;file 'missing.sysml' does not exist, ignoring."), std::string::npos);
-  EXPECT_NE(mixed.err.find("file 'bad.sysml' contains 1 errors, ignoring."), std::string::npos) << mixed.err;
+  EXPECT_NE(mixed.err.find("ombSysML;ERROR;main;file 'missing.sysml' does not exist, ignoring."),
+            std::string::npos);
+  EXPECT_NE(mixed.err.find("file 'bad.sysml' contains 1 errors, ignoring."), std::string::npos)
+      << mixed.err;
   EXPECT_NE(mixed.err.find("line 2:0"), std::string::npos) << mixed.err;
   EXPECT_EQ(documentOf("mixed.json"), document);
 
@@ -166,17 +177,20 @@ TEST_F(Cli, InputsAndExitStatus) {
   Outcome verbose = run({"--in", "good.sysml", "--out", "verbose.json", "--verbose"});
   EXPECT_EQ(verbose.status, 0);
   EXPECT_EQ(documentOf("verbose.json"), document);
-  EXPECT_EQ(normaliseUuids(verbose.out), normaliseUuids(one.out).replace(
-                                             normaliseUuids(one.out).find("one.json"), 8, "verbose.json"));
+  EXPECT_EQ(
+      normaliseUuids(verbose.out),
+      normaliseUuids(one.out).replace(normaliseUuids(one.out).find("one.json"), 8, "verbose.json"));
 
   // The output's folder is made when missing; the last --out counts.
-  Outcome nested = run({"--in", "good.sysml", "--out", "ignored.json", "--out", "new/deeper/out.json"});
+  Outcome nested =
+      run({"--in", "good.sysml", "--out", "ignored.json", "--out", "new/deeper/out.json"});
   EXPECT_EQ(nested.status, 0);
   EXPECT_EQ(documentOf("new/deeper/out.json"), document);
   EXPECT_FALSE(fs::exists(dir_ / "ignored.json"));
   // No temporary file is left beside the output.
   size_t files = 0;
-  for (const auto& entry : fs::directory_iterator(dir_ / "new/deeper")) files += entry.is_regular_file() ? 1 : 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "new/deeper"))
+    files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1u);
 }
 
@@ -189,9 +203,11 @@ TEST_F(Cli, HomeExpansion) {
 
   Outcome unset = run({"--in", "~/models/m.sysml", "--out", "m.json"}, nullptr);
   EXPECT_EQ(unset.status, 255);
-  EXPECT_NE(unset.err.find("ombSysML;ERROR;resolveUserPathIn;could not find path for home directory"),
-            std::string::npos);
-  EXPECT_NE(unset.err.find("file '~/models/m.sysml' does not exist, ignoring."), std::string::npos) << unset.err;
+  EXPECT_NE(
+      unset.err.find("ombSysML;ERROR;resolveUserPathIn;could not find path for home directory"),
+      std::string::npos);
+  EXPECT_NE(unset.err.find("file '~/models/m.sysml' does not exist, ignoring."), std::string::npos)
+      << unset.err;
 }
 
 TEST_F(Cli, InputsThatAreNoModels) {
@@ -204,10 +220,13 @@ TEST_F(Cli, InputsThatAreNoModels) {
     huge.close();
     fs::resize_file(dir_ / "huge.sysml", kOmbsysmlMaxInputBytes + 1);
   }
-  Outcome r = run({"--in", "binary.sysml", "--in", "folder.sysml", "--in", "huge.sysml", "--out", "o.json"});
+  Outcome r = run(
+      {"--in", "binary.sysml", "--in", "folder.sysml", "--in", "huge.sysml", "--out", "o.json"});
   EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.err.find("file 'binary.sysml' is not a text file, ignoring."), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("file 'folder.sysml' is a directory, ignoring."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("file 'binary.sysml' is not a text file, ignoring."), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("file 'folder.sysml' is a directory, ignoring."), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("file 'huge.sysml' is too large"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "o.json"));
 
@@ -225,8 +244,10 @@ TEST_F(Cli, OutputFailures) {
   writeFile(dir_ / "file", "x");
   Outcome blocked = run({"--in", "good.sysml", "--out", "file/out.json"});
   EXPECT_EQ(blocked.status, 1);
-  EXPECT_NE(blocked.err.find("target file 'file/out.json' could not be created or opened for writing, aborting."),
-            std::string::npos)
+  EXPECT_NE(
+      blocked.err.find(
+          "target file 'file/out.json' could not be created or opened for writing, aborting."),
+      std::string::npos)
       << blocked.err;
 
   // A write that fails half-way: the output holds the whole documents
@@ -234,10 +255,11 @@ TEST_F(Cli, OutputFailures) {
   Outcome alone = run({"--in", "good.sysml", "--out", "alone.json"});
   ASSERT_EQ(alone.status, 0);
   const size_t one = fs::file_size(dir_ / "alone.json");
-  Outcome cut = run({"--in", "good.sysml", "--in", "good.sysml", "--out", "cut.json"}, "/nonexistent-home",
-                rlim_t(one + one / 2));
+  Outcome cut = run({"--in", "good.sysml", "--in", "good.sysml", "--out", "cut.json"},
+                    "/nonexistent-home", rlim_t(one + one / 2));
   EXPECT_EQ(cut.status, 1);
-  EXPECT_NE(cut.err.find("could not be created or opened for writing"), std::string::npos) << cut.err;
+  EXPECT_NE(cut.err.find("could not be created or opened for writing"), std::string::npos)
+      << cut.err;
   ASSERT_TRUE(fs::exists(dir_ / "cut.json"));
   EXPECT_EQ(fs::file_size(dir_ / "cut.json"), one);
   EXPECT_EQ(documentOf("cut.json"), documentOf("alone.json"));

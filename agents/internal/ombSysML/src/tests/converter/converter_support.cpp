@@ -11,7 +11,9 @@
 
 namespace ombsysml::test {
 
-omb_json_node_t* json(const std::string& text) { return omb_json_node_parse_from_str(text.c_str()); }
+omb_json_node_t* json(const std::string& text) {
+  return omb_json_node_parse_from_str(text.c_str());
+}
 
 std::string compact(const omb_json_node_t* node) {
   if (node == nullptr) return "<null>";
@@ -21,7 +23,8 @@ std::string compact(const omb_json_node_t* node) {
   omb_json_destroy(&gen);
   std::string out = text != nullptr ? text : "<none>";
   std::free(text);
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+    out.pop_back();
   return out;
 }
 

@@ -25,7 +25,8 @@ TEST_F(Descriptions, PropertiesAndLists) {
     const char* list;
     const char* items;
   } rows[] = {
-      {"IMPORTS", R"([{"name":"ISQ","visibility":"private","type":"namespace import"},{"type":"t"}])",
+      {"IMPORTS",
+       R"([{"name":"ISQ","visibility":"private","type":"namespace import"},{"type":"t"}])",
        "<li> <b>Name : </b>ISQ ---  <b> Visibility : </b>private ---  <b> Import type : </b>namespace import</li>"
        " ---  <b> Import type : </b>t</li>"},
       {"FEATURES",
@@ -51,7 +52,8 @@ TEST_F(Descriptions, PropertiesAndLists) {
     SCOPED_TRACE(row.title);
     Owned list(json(row.list));
     ASSERT_NE(list.node, nullptr);
-    EXPECT_EQ(v_._addList("", row.title, list.node), std::string("<b>") + row.title + " : </b> <ul>" + row.items + "</ul>");
+    EXPECT_EQ(v_._addList("", row.title, list.node),
+              std::string("<b>") + row.title + " : </b> <ul>" + row.items + "</ul>");
   }
 }
 
@@ -59,10 +61,11 @@ TEST_F(Descriptions, Description) {
   // The example of a part definition.
   Owned element(json(R"({"sysmlDefinition":{"sysmlType":"part definition",
       "features":[{"name":"wheel","sysmlType":"part","type":"Wheel"}],"specializes":["Vehicle"]}})"));
-  EXPECT_EQ(v_._buildDescription(element.node),
-            "<html><b>SYSML TYPE: </b>part definition<br><br><b>FEATURES : </b> <ul><li> <b>Name : </b>wheel ---  "
-            "<b> SysML Type : </b>part ---  <b> Type : </b>Wheel</li></ul><br><br><b>SPECIALIZES : </b> <ul><li> "
-            "<b>Name : </b>Vehicle</li></ul></html>");
+  EXPECT_EQ(
+      v_._buildDescription(element.node),
+      "<html><b>SYSML TYPE: </b>part definition<br><br><b>FEATURES : </b> <ul><li> <b>Name : </b>wheel ---  "
+      "<b> SysML Type : </b>part ---  <b> Type : </b>Wheel</li></ul><br><br><b>SPECIALIZES : </b> <ul><li> "
+      "<b>Name : </b>Vehicle</li></ul></html>");
   EXPECT_NE(trace_.str().find("SysML Type: part definition"), std::string::npos);
 
   Owned bare(json("{}"));
@@ -74,11 +77,12 @@ TEST_F(Descriptions, Description) {
   // after a list follows one "<br>".
   Owned all(json(R"({"sysmlDefinition":{"shortName":"s","visibility":"private","ports":[],"for":"X",
       "performedActions":[],"exhibitedStates":[],"imports":[],"sysmlType":"alias","features":[],"specializes":[]}})"));
-  EXPECT_EQ(v_._buildDescription(all.node),
-            "<html><b>SYSML TYPE: </b>alias<br><b>alias for: </b>X<br><br><b>IMPORTS : </b> <ul></ul><br><br>"
-            "<b>FEATURES : </b> <ul></ul><br><br><b>EXHIBITED STATES : </b> <ul></ul><br><br><b>PERFORMED ACTIONS : "
-            "</b> <ul></ul><br><br><b>PORTS : </b> <ul></ul><br><br><b>SPECIALIZES : </b> <ul></ul><br><b>Visibility: "
-            "</b>private<br><b>Short Name: </b>s</html>");
+  EXPECT_EQ(
+      v_._buildDescription(all.node),
+      "<html><b>SYSML TYPE: </b>alias<br><b>alias for: </b>X<br><br><b>IMPORTS : </b> <ul></ul><br><br>"
+      "<b>FEATURES : </b> <ul></ul><br><br><b>EXHIBITED STATES : </b> <ul></ul><br><br><b>PERFORMED ACTIONS : "
+      "</b> <ul></ul><br><br><b>PORTS : </b> <ul></ul><br><br><b>SPECIALIZES : </b> <ul></ul><br><b>Visibility: "
+      "</b>private<br><b>Short Name: </b>s</html>");
 }
 
 TEST_F(Descriptions, Specification) {
@@ -87,9 +91,10 @@ TEST_F(Descriptions, Specification) {
             "<html><b>ENUMERATED VALUES : </b> <ul><li> <b>Value : </b>red</li></ul></html>");
   Owned full(json(R"({"sysmlDefinition":{"enumeratedValues":[],"specializes":["Real"],
       "sysmlType":"attribute definition","features":[]}})"));
-  EXPECT_EQ(v_._buildSpecification(full.node),
-            "<html><b>sysmlType: </b>attribute definition<br><br><b>SPECIALIZES : </b> <ul><li> <b>Name : </b>Real"
-            "</li></ul><br><br><b>ENUMERATED VALUES : </b> <ul></ul></html>");
+  EXPECT_EQ(
+      v_._buildSpecification(full.node),
+      "<html><b>sysmlType: </b>attribute definition<br><br><b>SPECIALIZES : </b> <ul><li> <b>Name : </b>Real"
+      "</li></ul><br><br><b>ENUMERATED VALUES : </b> <ul></ul></html>");
   Owned empty(json(R"({"sysmlDefinition":{}})"));
   EXPECT_EQ(v_._buildSpecification(empty.node), "<html></html>");
 }

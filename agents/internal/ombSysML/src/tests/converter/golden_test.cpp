@@ -53,7 +53,8 @@ TEST(Golden, FixturesGiveTheirDocuments) {
     const omb_json_node_t* library = member(tree.node, "library");
     const char* keys[] = {"classes", "snippets", "requirements", "scripts", "detailedTypes"};
     ASSERT_EQ(library->u.object.len, 5u);
-    for (size_t i = 0; i < 5; ++i) EXPECT_STREQ(library->u.object.keys[i], keys[i]);
+    for (size_t i = 0; i < 5; ++i)
+      EXPECT_STREQ(library->u.object.keys[i], keys[i]);
     ASSERT_EQ(jsonArrayNode_count(member(tree.node, "systemViews")), 1u);
 
     const std::string normalised = normaliseUuids(document);
@@ -63,7 +64,8 @@ TEST(Golden, FixturesGiveTheirDocuments) {
       std::ofstream(expected, std::ios::binary) << normalised;
       continue;
     }
-    ASSERT_TRUE(fs::exists(expected)) << "no " << expected << " (run with OMBSYSML_UPDATE_GOLDEN=1)";
+    ASSERT_TRUE(fs::exists(expected))
+        << "no " << expected << " (run with OMBSYSML_UPDATE_GOLDEN=1)";
     EXPECT_EQ(normalised, readFile(expected));
   }
 }

@@ -22,21 +22,25 @@ class Records : public ::testing::Test {
 
 std::vector<std::string> keys(const omb_json_node_t* map) {
   std::vector<std::string> out;
-  for (size_t i = 0; i < map->u.object.len; ++i) out.push_back(map->u.object.keys[i]);
+  for (size_t i = 0; i < map->u.object.len; ++i)
+    out.push_back(map->u.object.keys[i]);
   return out;
 }
 
 TEST_F(Records, Factories) {
   Owned c(v_._createRuvideviClass());
-  EXPECT_EQ(keys(c.node), (std::vector<std::string>{"uuid", "color", "icon", "plugin", "sysmlDefinition"}));
-  EXPECT_EQ(compact(c.node).substr(47), R"("color":0,"icon":-1,"plugin":"ruvidevi_class","sysmlDefinition":{}})");
+  EXPECT_EQ(keys(c.node),
+            (std::vector<std::string>{"uuid", "color", "icon", "plugin", "sysmlDefinition"}));
+  EXPECT_EQ(compact(c.node).substr(47),
+            R"("color":0,"icon":-1,"plugin":"ruvidevi_class","sysmlDefinition":{}})");
   EXPECT_EQ(v_.currentUuid, stringMember(c.node, "uuid"));
   EXPECT_TRUE(v_.classJustCreated);
 
   v_.classJustCreated = false;
   const std::string before = v_.currentUuid;
   Owned r(v_._createRuvideviRequirement());
-  EXPECT_EQ(keys(r.node), (std::vector<std::string>{"uuid", "name", "plugin", "importUUID", "sysmlDefinition"}));
+  EXPECT_EQ(keys(r.node),
+            (std::vector<std::string>{"uuid", "name", "plugin", "importUUID", "sysmlDefinition"}));
   EXPECT_EQ(stringMember(r.node, "name"), "\"\"");
   EXPECT_EQ(stringMember(r.node, "plugin"), "ruvidevi_requirement");
   EXPECT_EQ(stringMember(r.node, "importUUID"), "");
@@ -44,7 +48,8 @@ TEST_F(Records, Factories) {
   EXPECT_FALSE(v_.classJustCreated);
 
   Owned t(v_._createRuvideviDetailedType());
-  EXPECT_EQ(keys(t.node), (std::vector<std::string>{"uuid", "name", "specification", "sysmlDefinition"}));
+  EXPECT_EQ(keys(t.node),
+            (std::vector<std::string>{"uuid", "name", "specification", "sysmlDefinition"}));
   EXPECT_EQ(stringMember(t.node, "name"), "");
   EXPECT_EQ(v_.currentUuid, stringMember(t.node, "uuid"));
   EXPECT_TRUE(v_.classJustCreated);
@@ -55,9 +60,10 @@ TEST_F(Records, TypeCompliance) {
   const struct {
     const char* type;
     const char* value;
-  } rows[] = {{"Real", "DOUBLE"},       {"String", "STRING"},   {"Integer", "INTEGER"}, {"Data", "DATA"},
-              {"Impulsion", "IMPULSION"}, {"Bool", "BOOL"},     {"Boolean", "BOOL"},    {"real", "DATA"},
-              {"ScalarValues::Real", "DATA"}, {"BOOLEAN", "DATA"}, {"Mass", "DATA"},     {"", "DATA"}};
+  } rows[] = {{"Real", "DOUBLE"},  {"String", "STRING"},       {"Integer", "INTEGER"},
+              {"Data", "DATA"},    {"Impulsion", "IMPULSION"}, {"Bool", "BOOL"},
+              {"Boolean", "BOOL"}, {"real", "DATA"},           {"ScalarValues::Real", "DATA"},
+              {"BOOLEAN", "DATA"}, {"Mass", "DATA"},           {"", "DATA"}};
   for (const auto& row : rows) {
     Owned text(jsonStringNode(row.type));
     EXPECT_EQ(v_._typeCompliance(text.node), row.value) << row.type;
@@ -70,8 +76,8 @@ TEST_F(Records, TypeCompliance) {
 }
 
 TEST_F(Records, ClassLookup) {
-  for (const char* text : {R"({"uuid":"a"})", R"({"name":"no uuid"})", R"({"uuid":7})", R"({"uuid":"b","n":1})",
-                           R"({"uuid":"b","n":2})"}) {
+  for (const char* text : {R"({"uuid":"a"})", R"({"name":"no uuid"})", R"({"uuid":7})",
+                           R"({"uuid":"b","n":1})", R"({"uuid":"b","n":2})"}) {
     omb_json_node_t* record = json(text);
     omb_json_node_insert2(v_.classesRoot, nullptr, nullptr, &record);
   }
@@ -91,10 +97,11 @@ TEST_F(Records, PortIOs) {
   // A simple IO of a named port: its name, DATA, its type's detailed type.
   Owned port(json(R"({"name":"p","type":"Temperature","isConjugated":true})"));
   Owned simple(v_._createRuvideviSimplePortIO(port.node, known, definition.node));
-  EXPECT_EQ(compact(simple.node),
-            R"({"name":"p","type":"DATA","detailed_type":"t-1","description":"<html><b>Port Type: </b>Temperature)"
-            R"(<br><br><b>ATTRIBUTES : </b> <ul><li> <b>Name : </b>rate ---  <b> Type : </b>Real</li></ul><br>)"
-            R"(<b>isConjugated: </b>true</html>"})");
+  EXPECT_EQ(
+      compact(simple.node),
+      R"({"name":"p","type":"DATA","detailed_type":"t-1","description":"<html><b>Port Type: </b>Temperature)"
+      R"(<br><br><b>ATTRIBUTES : </b> <ul><li> <b>Name : </b>rate ---  <b> Type : </b>Real</li></ul><br>)"
+      R"(<b>isConjugated: </b>true</html>"})");
   EXPECT_EQ(jsonArrayNode_count(v_.typesRoot), 0u);
 
   // An unknown type makes a detailed type each time, the table unchanged.
@@ -104,7 +111,8 @@ TEST_F(Records, PortIOs) {
   EXPECT_EQ(stringMember(a.node, "name"), "q");
   ASSERT_EQ(jsonArrayNode_count(v_.typesRoot), 2u);
   EXPECT_EQ(stringMember(jsonArrayNode_first(v_.typesRoot), "name"), "FuelPort");
-  EXPECT_EQ(stringMember(a.node, "detailed_type"), stringMember(jsonArrayNode_first(v_.typesRoot), "uuid"));
+  EXPECT_EQ(stringMember(a.node, "detailed_type"),
+            stringMember(jsonArrayNode_first(v_.typesRoot), "uuid"));
   EXPECT_NE(stringMember(a.node, "detailed_type"), stringMember(b.node, "detailed_type"));
   EXPECT_EQ(known.size(), 1u);
   EXPECT_EQ(stringMember(b.node, "description"), "<html><b>Port Type: </b>FuelPort</html>");
@@ -112,20 +120,23 @@ TEST_F(Records, PortIOs) {
   // An IO of a directed feature: port_feature, the feature's value type.
   Owned feature(json(R"({"direction":"in","name":"x","type":"Real"})"));
   Owned io(v_._createRuvideviIO(port.node, feature.node, known, definition.node));
-  EXPECT_EQ(keys(io.node), (std::vector<std::string>{"name", "type", "detailed_type", "description"}));
+  EXPECT_EQ(keys(io.node),
+            (std::vector<std::string>{"name", "type", "detailed_type", "description"}));
   EXPECT_EQ(stringMember(io.node, "name"), "p_x");
   EXPECT_EQ(stringMember(io.node, "type"), "DOUBLE");
-  EXPECT_EQ(stringMember(io.node, "description"),
-            "<html><b>Port Type: </b>Temperature<br><b>isConjugated: </b>true<br><br><b>ATTRIBUTES : </b> <ul><li> "
-            "<b>Name : </b>rate ---  <b> Type : </b>Real</li></ul><br><b>Directed Feature Name: </b>x<br>"
-            "<b>Directed Feature Type: </b>Real</html>");
+  EXPECT_EQ(
+      stringMember(io.node, "description"),
+      "<html><b>Port Type: </b>Temperature<br><b>isConjugated: </b>true<br><br><b>ATTRIBUTES : </b> <ul><li> "
+      "<b>Name : </b>rate ---  <b> Type : </b>Real</li></ul><br><b>Directed Feature Name: </b>x<br>"
+      "<b>Directed Feature Type: </b>Real</html>");
   // On a port without a name the feature's name alone; without a type: DATA
   // and no detailed type.
   Owned unnamed(json(R"({"type":"P"})"));
   Owned untyped(json(R"({"direction":"out","name":"y"})"));
   Owned io2(v_._createRuvideviIO(unnamed.node, untyped.node, known, bare.node));
-  EXPECT_EQ(compact(io2.node),
-            R"({"name":"y","type":"DATA","description":"<html><b>Port Type: </b>P<br><b>Directed Feature Name: </b>y</html>"})");
+  EXPECT_EQ(
+      compact(io2.node),
+      R"({"name":"y","type":"DATA","description":"<html><b>Port Type: </b>P<br><b>Directed Feature Name: </b>y</html>"})");
 }
 
 }  // namespace

@@ -127,14 +127,17 @@ TEST(Texts, EscapeJson) {
       {"é", "é"},
       {"", ""},
   };
-  for (const auto& row : rows) EXPECT_EQ(escapeJSON(row.in), row.out) << row.in;
+  for (const auto& row : rows)
+    EXPECT_EQ(escapeJSON(row.in), row.out) << row.in;
 }
 
 TEST(Texts, QuotedNamesAndTabs) {
   const struct {
     const char *in, *out;
-  } rows[] = {{"'my name'", "my name"}, {"'x", ""}, {"''", ""}, {"'", ""}, {"plain", ""}, {"'a\\'b'", "a\\'b"}};
-  for (const auto& row : rows) EXPECT_EQ(processQuotedString(row.in), row.out) << row.in;
+  } rows[] = {{"'my name'", "my name"}, {"'x", ""}, {"''", ""}, {"'", ""}, {"plain", ""},
+              {"'a\\'b'", "a\\'b"}};
+  for (const auto& row : rows)
+    EXPECT_EQ(processQuotedString(row.in), row.out) << row.in;
 
   std::ostringstream captured;
   std::streambuf* saved = std::cout.rdbuf(captured.rdbuf());
@@ -159,7 +162,8 @@ TEST(SystemView, Builders) {
   EXPECT_EQ(systemViewInstance_classUuidAsStdString(b.node), "c-1");
   const char* keys[] = {"uuid", "class", "x", "y", "sysmlDefinition", "children"};
   ASSERT_EQ(a.node->u.object.len, 6u);
-  for (size_t i = 0; i < 6; ++i) EXPECT_STREQ(a.node->u.object.keys[i], keys[i]);
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_STREQ(a.node->u.object.keys[i], keys[i]);
   EXPECT_TRUE(jsonNodeIsDouble(member(a.node, "x")));
   EXPECT_TRUE(systemViewInstance_isClassInstance(a.node));
   EXPECT_FALSE(systemViewInstance_isContainerInstance(a.node));
@@ -188,9 +192,10 @@ TEST(SystemView, Builders) {
   EXPECT_EQ(systemViewInstance_uuidAsStdString(other.node), "");
 
   Owned link(createOtherLink("s", "out1", false, "d", "in1", false));
-  EXPECT_EQ(dump(link.node),
-            "{\"source\":\"s\",\"sourceIO\":{\"name\":\"out1\",\"type\":\"OUTPUT\"},\"destination\":\"d\","
-            "\"destinationIO\":{\"name\":\"in1\",\"type\":\"OUTPUT\"}}");
+  EXPECT_EQ(
+      dump(link.node),
+      "{\"source\":\"s\",\"sourceIO\":{\"name\":\"out1\",\"type\":\"OUTPUT\"},\"destination\":\"d\","
+      "\"destinationIO\":{\"name\":\"in1\",\"type\":\"OUTPUT\"}}");
   Owned link2(createOtherLink("s", "a", true, "d", "b", true));
   EXPECT_EQ(stringMember(member(link2.node, "sourceIO"), "type"), "INPUT");
 }
@@ -222,10 +227,14 @@ TEST(SystemView, Geometry) {
   EXPECT_EQ(systemViewClassInstance_sizeFromViewport({0, 0}), P(250, 100));
   EXPECT_EQ(systemViewContainerInstance_sizeFromViewport({0, 0}), P(200, 100));
   for (P size : {P{250, 100}, P{300, 180.5}, P{1000, 1000}}) {
-    EXPECT_EQ(systemViewClassInstance_sizeFromViewport(systemViewClassInstance_viewportFromSize(size)), size);
+    EXPECT_EQ(
+        systemViewClassInstance_sizeFromViewport(systemViewClassInstance_viewportFromSize(size)),
+        size);
   }
   for (P size : {P{200, 100}, P{640, 480}}) {
-    EXPECT_EQ(systemViewContainerInstance_sizeFromViewport(systemViewContainerInstance_viewportFromSize(size)), size);
+    EXPECT_EQ(systemViewContainerInstance_sizeFromViewport(
+                  systemViewContainerInstance_viewportFromSize(size)),
+              size);
   }
   // Sizes below the minimum have an empty viewport.
   EXPECT_EQ(systemViewClassInstance_viewportFromSize({5, 20}), P(0, 0));

@@ -29,7 +29,8 @@ std::string sha1(const std::string& data, size_t piece = 0) {
   if (piece == 0) {
     sha.update(p, data.size());
   } else {
-    for (size_t at = 0; at < data.size(); at += piece) sha.update(p + at, std::min(piece, data.size() - at));
+    for (size_t at = 0; at < data.size(); at += piece)
+      sha.update(p + at, std::min(piece, data.size() - at));
   }
   unsigned char digest[20];
   sha.final(digest);
@@ -44,7 +45,8 @@ TEST(Sha1, PublishedVectors) {
   } rows[] = {
       {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
       {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
       {"The quick brown fox jumps over the lazy dog", "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12"},
       {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
   };
@@ -52,7 +54,8 @@ TEST(Sha1, PublishedVectors) {
     SCOPED_TRACE(row.data.substr(0, 60));
     EXPECT_EQ(sha1(row.data), row.digest);
     // Fed in pieces that straddle the 64-byte blocks, the digest is the same.
-    for (size_t piece : {1, 3, 63, 64, 65, 1000}) EXPECT_EQ(sha1(row.data, piece), row.digest) << piece;
+    for (size_t piece : {1, 3, 63, 64, 65, 1000})
+      EXPECT_EQ(sha1(row.data, piece), row.digest) << piece;
   }
   // Message lengths around the padding boundary (55, 56 and 64 bytes).
   EXPECT_EQ(sha1(std::string(55, 'a')), "c1c8bbdc22796e28c0e15163d20899b65621d65a");
@@ -75,8 +78,10 @@ TEST(UuidV5, PublishedVectors) {
   EXPECT_EQ(uuid_v5(dns, "python.org"), "886313e1-3b8a-5372-9b90-0c9aee199e5d");
   EXPECT_EQ(uuid_v5(url, "http://python.org/"), "4c565f0d-3f5a-5890-b41b-20cf47701c5e");
   // The namespace text may come in any of the usual forms.
-  EXPECT_EQ(uuid_v5("{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}", "python.org"), "886313e1-3b8a-5372-9b90-0c9aee199e5d");
-  EXPECT_EQ(uuid_v5("6ba7b8109dad11d180b400c04fd430c8", "python.org"), "886313e1-3b8a-5372-9b90-0c9aee199e5d");
+  EXPECT_EQ(uuid_v5("{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}", "python.org"),
+            "886313e1-3b8a-5372-9b90-0c9aee199e5d");
+  EXPECT_EQ(uuid_v5("6ba7b8109dad11d180b400c04fd430c8", "python.org"),
+            "886313e1-3b8a-5372-9b90-0c9aee199e5d");
   EXPECT_THROW(uuid_v5("6ba7b810-9dad-11d1-80b4-00c04fd430c", "x"), std::runtime_error);
   try {
     uuid_v5("not a uuid", "x");
@@ -124,8 +129,10 @@ TEST(UuidText, ParseAndPrint) {
 
 TEST(UuidV5, ConverterForms) {
   using SysMLUtils::generateUuidV5;
-  EXPECT_EQ(generateUuidV5("requirement", "", "R1"), uuid_v5(ARBELO_NAMESCACE_UUID, "requirement://::R1"));
-  EXPECT_EQ(generateUuidV5("class", "P::Q", "C"), uuid_v5(ARBELO_NAMESCACE_UUID, "class://P::Q::C"));
+  EXPECT_EQ(generateUuidV5("requirement", "", "R1"),
+            uuid_v5(ARBELO_NAMESCACE_UUID, "requirement://::R1"));
+  EXPECT_EQ(generateUuidV5("class", "P::Q", "C"),
+            uuid_v5(ARBELO_NAMESCACE_UUID, "class://P::Q::C"));
   EXPECT_EQ(generateUuidV5("", "P", "R1"), uuid_v5(ARBELO_NAMESCACE_UUID, "P::R1"));
   EXPECT_EQ(generateUuidV5("", "", "R1"), uuid_v5(ARBELO_NAMESCACE_UUID, "R1"));
   EXPECT_EQ(generateUuidV5("P", "R1"), uuid_v5(ARBELO_NAMESCACE_UUID, "P::R1"));

@@ -15,7 +15,8 @@ using namespace SysMLUtils;
 
 size_t countLines(const std::string& text, const std::string& part) {
   size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
   return n;
 }
 
@@ -26,7 +27,8 @@ size_t countContexts(antlr4::tree::ParseTree* root) {
     auto* node = stack.back();
     stack.pop_back();
     if (dynamic_cast<antlr4::ParserRuleContext*>(node) != nullptr) ++n;
-    for (auto* c : node->children) stack.push_back(c);
+    for (auto* c : node->children)
+      stack.push_back(c);
   }
   return n;
 }
@@ -57,14 +59,16 @@ TEST(Walk, EmptyTextAndTrace) {
   EXPECT_EQ(v.usagesContainer, childAt(v.systemView, 1));
   EXPECT_EQ(systemViewInstance_nameAsStdString(v.definitionsContainer), "Definitions");
   EXPECT_EQ(systemViewInstance_nameAsStdString(v.usagesContainer), "Usages");
-  EXPECT_EQ(normaliseUuids(compact(v.systemView)),
-            R"({"type":"view","name":"Main View","children":[{"uuid":"<uuid-1>","tool":"com.ruvidevi.arbelo.tool.)"
-            R"(container","name":"Definitions","data":{"color":0}},{"uuid":"<uuid-2>","tool":"com.ruvidevi.arbelo.)"
-            R"(tool.container","name":"Usages","data":{"color":0}}]})");
+  EXPECT_EQ(
+      normaliseUuids(compact(v.systemView)),
+      R"({"type":"view","name":"Main View","children":[{"uuid":"<uuid-1>","tool":"com.ruvidevi.arbelo.tool.)"
+      R"(container","name":"Definitions","data":{"color":0}},{"uuid":"<uuid-2>","tool":"com.ruvidevi.arbelo.)"
+      R"(tool.container","name":"Usages","data":{"color":0}}]})");
   const std::string trace = w.trace.str();
-  const std::vector<std::string> milestones = {"--visitRuleRootNamespace(1447)\n", "Début du parsing du projet\n",
-                                               "Fin du parsing du projet\n", "Starting post-processing...\n",
-                                               "Post-processing finished\n", "--visitRuleRootNamespace END (1518)\n"};
+  const std::vector<std::string> milestones = {
+      "--visitRuleRootNamespace(1447)\n", "Début du parsing du projet\n",
+      "Fin du parsing du projet\n",       "Starting post-processing...\n",
+      "Post-processing finished\n",       "--visitRuleRootNamespace END (1518)\n"};
   size_t at = 0;
   for (const std::string& m : milestones) {
     const size_t found = trace.find(m, at);
@@ -74,7 +78,8 @@ TEST(Walk, EmptyTextAndTrace) {
 }
 
 TEST(Walk, EveryVisitTracesOnceWithGrowingNumbers) {
-  Walk w("package P { import A::*; alias B for A::B; part def C { attribute x : Real = 1 + 2; } part c : C; }");
+  Walk w(
+      "package P { import A::*; alias B for A::B; part def C { attribute x : Real = 1 + 2; } part c : C; }");
   const std::string trace = w.trace.str();
   const size_t contexts = countContexts(w.doc->root());
   EXPECT_EQ(countLines(trace, " END ("), contexts);
@@ -103,13 +108,15 @@ TEST(Walk, Packages) {
   omb_json_node_t* innerSecond = v.classesRoot->u.array.values[0];
   omb_json_node_t* innerFirst = v.classesRoot->u.array.values[1];
   omb_json_node_t* outerSecond = v.classesRoot->u.array.values[2];
-  EXPECT_EQ(normaliseUuids(compact(innerSecond)),
-            R"({"uuid":"<uuid-1>","color":0,"icon":7,"plugin":"ruvidevi_class","sysmlDefinition":{"sysmlType":)"
-            R"("package"},"isPackage":true,"package":"Outer","className":"Inner","description":"<html><b>SYSML TYPE: )"
-            R"(</b>package</html>"})");
-  EXPECT_EQ(normaliseUuids(compact(innerFirst)),
-            R"({"uuid":"<uuid-1>","color":0,"icon":7,"plugin":"ruvidevi_class","sysmlDefinition":{},"className":)"
-            R"("Inner"})");
+  EXPECT_EQ(
+      normaliseUuids(compact(innerSecond)),
+      R"({"uuid":"<uuid-1>","color":0,"icon":7,"plugin":"ruvidevi_class","sysmlDefinition":{"sysmlType":)"
+      R"("package"},"isPackage":true,"package":"Outer","className":"Inner","description":"<html><b>SYSML TYPE: )"
+      R"(</b>package</html>"})");
+  EXPECT_EQ(
+      normaliseUuids(compact(innerFirst)),
+      R"({"uuid":"<uuid-1>","color":0,"icon":7,"plugin":"ruvidevi_class","sysmlDefinition":{},"className":)"
+      R"("Inner"})");
   EXPECT_EQ(stringMember(outerSecond, "package"), "");
   // One instance on each side, the inner one nested in the outer one; both
   // refer to the first record; the definitions side has an empty name.
@@ -121,7 +128,8 @@ TEST(Walk, Packages) {
   EXPECT_EQ(jsonIntNode_value(member(outerUse, "icon")), 7);
   EXPECT_EQ(stringMember(outerDef, "name"), "");
   EXPECT_EQ(member(outerUse, "name"), nullptr);
-  EXPECT_EQ(stringMember(outerDef, "class"), stringMember(v.classesRoot->u.array.values[3], "uuid"));
+  EXPECT_EQ(stringMember(outerDef, "class"),
+            stringMember(v.classesRoot->u.array.values[3], "uuid"));
   omb_json_node_t* innerDef = childAt(outerDef, 0);
   ASSERT_NE(innerDef, nullptr);
   EXPECT_EQ(stringMember(innerDef, "class"), stringMember(innerFirst, "uuid"));
@@ -153,12 +161,14 @@ TEST(Walk, NamesAndPaths) {
   EXPECT_EQ(stringMember(second, "className"), "Engine");
   EXPECT_EQ(member(member(second, "sysmlDefinition"), "shortName"), nullptr);
   // The name table keeps the first identifier of a name.
-  EXPECT_NE(w.trace.str().find("class Engine -> " + stringMember(second, "uuid") + " (already known)"),
-            std::string::npos);
+  EXPECT_NE(
+      w.trace.str().find("class Engine -> " + stringMember(second, "uuid") + " (already known)"),
+      std::string::npos);
 
   EXPECT_EQ(stringMember(classNamed(v, "Deep"), "package"), "Outer::Inner");
   EXPECT_EQ(stringMember(classNamed(v, "Hidden"), "package"), "Outer");
-  EXPECT_EQ(stringMember(member(classNamed(v, "Hidden"), "sysmlDefinition"), "visibility"), "private");
+  EXPECT_EQ(stringMember(member(classNamed(v, "Hidden"), "sysmlDefinition"), "visibility"),
+            "private");
   EXPECT_NE(stringMember(classNamed(v, "Hidden"), "description").find("<b>Visibility: </b>private"),
             std::string::npos);
   // A body is named after the last name read before it: for a definition
@@ -173,9 +183,10 @@ TEST(Walk, Imports) {
   Walk w("package P { import A::*; private import B::c; import D::*::**; }\nimport Top::*;");
   CustomVisitor& v = w.v();
   omb_json_node_t* second = v.classesRoot->u.array.values[0];
-  EXPECT_EQ(compact(memberAt(second, {"sysmlDefinition", "imports"})),
-            R"([{"type":"namespace import","name":"A"},{"type":"membership import","visibility":"private",)"
-            R"("name":"B::c"},{"type":"namespace import","name":"D"}])");
+  EXPECT_EQ(
+      compact(memberAt(second, {"sysmlDefinition", "imports"})),
+      R"([{"type":"namespace import","name":"A"},{"type":"membership import","visibility":"private",)"
+      R"("name":"B::c"},{"type":"namespace import","name":"D"}])");
   // The import at the top level of the file has no owner and is dropped.
   EXPECT_EQ(jsonArrayNode_count(v.classesRoot), 2u);
 }
@@ -209,8 +220,12 @@ TEST(Walk, DocumentationOfRequirements) {
   // visit of an annotation inside a record.
   Document doc("doc /* The mass shall stay below the limit. */");
   ASSERT_EQ(doc.syntaxErrors(), 0u);
-  auto* element = dynamic_cast<SysMLParser::RuleAnnotatingElementContext*>(
-      doc.root()->rulePackageBodyElement(0)->rulePackageMember()->ruleDefinitionElement()->ruleAnnotatingElement());
+  auto* element =
+      dynamic_cast<SysMLParser::RuleAnnotatingElementContext*>(doc.root()
+                                                                   ->rulePackageBodyElement(0)
+                                                                   ->rulePackageMember()
+                                                                   ->ruleDefinitionElement()
+                                                                   ->ruleAnnotatingElement());
   ASSERT_NE(element, nullptr);
   for (bool requirement : {false, true}) {
     std::ostringstream trace;
@@ -249,7 +264,8 @@ TEST(Walk, MembersKeepTheirRecordsToThemselves) {
   std::vector<std::string> classes;
   for (size_t i = 0; i < jsonArrayNode_count(v.classesRoot); ++i) {
     const omb_json_node_t* c = v.classesRoot->u.array.values[i];
-    classes.push_back(member(c, "className") != nullptr ? stringMember(c, "className") : stringMember(c, "name"));
+    classes.push_back(member(c, "className") != nullptr ? stringMember(c, "className")
+                                                        : stringMember(c, "name"));
   }
   EXPECT_EQ(classes, (std::vector<std::string>{"Inner", "A", "I", "After", "P", "P"}));
   ASSERT_EQ(jsonArrayNode_count(v.typesRoot), 2u);
@@ -262,7 +278,8 @@ TEST(Walk, MembersKeepTheirRecordsToThemselves) {
   omb_json_node_t* p = childAt(v.definitionsContainer, 0);
   ASSERT_NE(p, nullptr);
   std::vector<std::string> names;
-  for (size_t i = 0; childAt(p, i) != nullptr; ++i) names.push_back(stringMember(childAt(p, i), "name"));
+  for (size_t i = 0; childAt(p, i) != nullptr; ++i)
+    names.push_back(stringMember(childAt(p, i), "name"));
   EXPECT_EQ(names, (std::vector<std::string>{"A", "I", "After"}));
   EXPECT_EQ(stringMember(childAt(childAt(p, 0), 0), "name"), "Inner");
   EXPECT_TRUE(v.usageMode);
@@ -272,9 +289,11 @@ TEST(Walk, MembersKeepTheirRecordsToThemselves) {
 TEST(Walk, DeepNesting) {
   auto nested = [](int levels) {
     std::string text;
-    for (int i = 0; i < levels; ++i) text += "package P" + std::to_string(i) + " { ";
+    for (int i = 0; i < levels; ++i)
+      text += "package P" + std::to_string(i) + " { ";
     text += "part def Leaf;";
-    for (int i = 0; i < levels; ++i) text += " }";
+    for (int i = 0; i < levels; ++i)
+      text += " }";
     return text;
   };
   // As deep as the document format allows: converted.
