@@ -29,6 +29,9 @@ PACKAGES=(
   uthash-dev libssl-dev
   # SysML parse: a small-object allocator for the parse tree (checker, converter)
   libjemalloc-dev
+  # socket bridge: WebSocket and HTTP client libraries; outside peers for its tests
+  # (TCP/UDP with socat, WebSocket with python3-websockets, HTTP with python3's http.server)
+  libwebsockets-dev libcurl4-openssl-dev socat python3 python3-websockets
   # network tests
   iproute2
   # locale data: JSON number tests under a decimal-comma locale

@@ -8,11 +8,16 @@
 //   set_input <agent> <input> <value>   writes an input of another agent (SET_INPUT)
 //   remote_map <agent> <input> <other agent> <output>   a mapping of another agent (MAP)
 //   call <agent> <service> [<text>]     calls a service with one text argument, or none
+//   callargs <agent> <service> <token> <type>:<value>...
+//                                       calls a service with typed arguments (token "-": none;
+//                                       data in hexadecimal; "null:" an absent text)
+//   serve <service> <name>:<type>...    declares a service that reports its calls
 //   stop_peer <agent>                   asks another agent's library to stop (STOP_PEER)
 //   exit
 // Reports: "READY <uuid>", "AGENT_ENTERED <name>", "AGENT_EXITED <name>",
 // "DEFINITION <name> <json on one line>", "STATE <name> <state>", "PEER <name> <command line>",
-// "INPUT <name> <value>" (data in hexadecimal, impulsion as "-").
+// "INPUT <name> <value>" (data in hexadecimal, impulsion as "-"),
+// "CALLED <service> <caller> <token or -> <name>=<value>..." (an absent text as "(none)").
 // Types: int, double, string, bool, impulsion, data.
 #include <ruvidevi.h>
 
@@ -51,27 +56,72 @@ const std::map<std::string, omb_io_value_type_t> kTypes = {
     {"int", OMB_INTEGER_T}, {"double", OMB_DOUBLE_T},       {"string", OMB_STRING_T},
     {"bool", OMB_BOOL_T},   {"impulsion", OMB_IMPULSION_T}, {"data", OMB_DATA_T}};
 
+std::string hexOf(const void *value, size_t size)
+{
+    static const char *hex = "0123456789abcdef";
+    std::string text;
+    const auto *bytes = static_cast<const unsigned char *>(value);
+    for (size_t i = 0; i < size; ++i) {
+        text += hex[bytes[i] >> 4];
+        text += hex[bytes[i] & 15];
+    }
+    return text;
+}
+
+std::string valueText(omb_io_value_type_t type, const void *value, size_t size)
+{
+    switch (type) {
+    case OMB_INTEGER_T: return std::to_string(*static_cast<const int *>(value));
+    case OMB_DOUBLE_T: return std::to_string(*static_cast<const double *>(value));
+    case OMB_BOOL_T: return *static_cast<const bool *>(value) ? "true" : "false";
+    case OMB_STRING_T: return value ? oneLine(static_cast<const char *>(value)) : "(none)";
+    case OMB_DATA_T: return hexOf(value, size);
+    default: return "-";
+    }
+}
+
 void onInput(omb_io_type_t, const char *name, omb_io_value_type_t type, void *value, size_t size,
              void *)
 {
-    std::string text;
-    switch (type) {
-    case OMB_INTEGER_T: text = std::to_string(*static_cast<int *>(value)); break;
-    case OMB_DOUBLE_T: text = std::to_string(*static_cast<double *>(value)); break;
-    case OMB_BOOL_T: text = *static_cast<bool *>(value) ? "true" : "false"; break;
-    case OMB_STRING_T: text = oneLine(static_cast<const char *>(value)); break;
-    case OMB_DATA_T: {
-        static const char *hex = "0123456789abcdef";
-        const auto *bytes = static_cast<const unsigned char *>(value);
-        for (size_t i = 0; i < size; ++i) {
-            text += hex[bytes[i] >> 4];
-            text += hex[bytes[i] & 15];
+    say("INPUT " + std::string(name) + " " + valueText(type, value, size));
+}
+
+void onServiceCall(const char *sender, const char *, const char *service, omb_service_arg_t *arg,
+                   size_t, const char *token, void *)
+{
+    std::string line = "CALLED " + std::string(service) + " " + sender + " " + (token ? token : "-");
+    for (; arg; arg = arg->next) {
+        const void *value = &arg->i;
+        switch (arg->type) {
+        case OMB_STRING_T: value = arg->c; break;
+        case OMB_DATA_T: value = arg->data; break;
+        case OMB_BOOL_T: value = &arg->b; break;
+        case OMB_DOUBLE_T: value = &arg->d; break;
+        default: break;
         }
-        break;
+        line += " " + std::string(arg->name ? arg->name : "") + "=" + valueText(arg->type, value, arg->size);
     }
-    default: text = "-"; break;
-    }
-    say("INPUT " + std::string(name) + " " + text);
+    say(line);
+}
+
+// "<type>:<value>" appended to an argument list; false for an unknown type.
+bool addArgument(omb_service_arg_t **args, const std::string &word)
+{
+    size_t colon = word.find(':');
+    std::string type = word.substr(0, colon), value = colon == std::string::npos ? "" : word.substr(colon + 1);
+    if (type == "int") omb_service_args_add_int(args, atoi(value.c_str()));
+    else if (type == "double") omb_service_args_add_double(args, atof(value.c_str()));
+    else if (type == "bool") omb_service_args_add_bool(args, value == "true");
+    else if (type == "string") omb_service_args_add_string(args, value.c_str());
+    else if (type == "null") omb_service_args_add_string(args, nullptr);
+    else if (type == "data") {
+        std::string bytes;
+        for (size_t i = 0; i + 1 < value.size(); i += 2)
+            bytes += (char)strtol(value.substr(i, 2).c_str(), nullptr, 16);
+        omb_service_args_add_data(args, bytes.data(), bytes.size());
+    } else
+        return false;
+    return true;
 }
 
 void onAgentEvent(omb_agent_event_t event, const char *, const char *name, const void *data, void *)
@@ -218,6 +268,32 @@ int main(int argc, char **argv)
             if (omb_service_call(agent.c_str(), service.c_str(), &args, "probe") != OMB_SUCCESS)
                 say("CALL_FAILED " + service);
             omb_service_args_destroy(&args);
+        } else if (command == "callargs") {
+            std::string agent, service, token, word;
+            words >> agent >> service >> token;
+            omb_service_arg_t *args = nullptr;
+            bool ok = true;
+            while (ok && words >> word)
+                ok = addArgument(&args, word);
+            if (!ok)
+                say("BAD_TYPE " + word);
+            else if (omb_service_call(agent.c_str(), service.c_str(), &args, token == "-" ? nullptr : token.c_str())
+                     != OMB_SUCCESS)
+                say("CALL_FAILED " + service);
+            omb_service_args_destroy(&args);
+        } else if (command == "serve") {
+            std::string service, word;
+            words >> service;
+            omb_service_init(service.c_str(), onServiceCall, nullptr);
+            while (words >> word) {
+                size_t colon = word.find(':');
+                auto t = kTypes.find(colon == std::string::npos ? "" : word.substr(colon + 1));
+                if (t == kTypes.end()) {
+                    say("BAD_TYPE " + word);
+                    break;
+                }
+                omb_service_arg_add(service.c_str(), word.substr(0, colon).c_str(), t->second);
+            }
         } else if (command == "stop_peer") {
             std::string agent;
             words >> agent;
