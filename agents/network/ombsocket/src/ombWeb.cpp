@@ -446,6 +446,8 @@ bool s_create_ws(ombWeb_t *self, WsRecord *record)
     record->protocols[0].user = record;
     lws_context_creation_info info{};
     info.protocols = record->protocols;
+    // IPv4 only: with IPv6 on, libwebsockets would listen on every address whatever the url says
+    info.options = LWS_SERVER_OPTION_DISABLE_IPV6;
     info.gid = -1;
     info.uid = -1;
     if (record->isServer) {

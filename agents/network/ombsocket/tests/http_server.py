@@ -2,7 +2,7 @@
 """An HTTP server for the REST client's tests, on 127.0.0.1 and a port of the system's choice.
 
 Prints "LISTENING <port>", then one line per request: "REQUEST <method> <path> <body length>
-<body hex> <user agent>". Paths:
+<body hex or -> <user agent> <X-Test header or ->". Paths:
     /text            200 "hello"
     /missing         404 with a small page
     /error           500 "boom"
@@ -37,8 +37,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def handle_any(self):
         body = self.body()
-        sys.stdout.write("REQUEST %s %s %d %s %s\n" % (self.command, self.path, len(body), body.hex() or "-",
-                                                        self.headers.get("User-Agent", "-")))
+        sys.stdout.write("REQUEST %s %s %d %s %s %s\n" % (self.command, self.path, len(body), body.hex() or "-",
+                                                           self.headers.get("User-Agent", "-"),
+                                                           self.headers.get("X-Test", "-")))
         sys.stdout.flush()
         path = self.path
         if path == "/text":

@@ -1,21 +1,24 @@
 #!/usr/bin/python3
 """A WebSocket peer for the socket bridge's tests (python3-websockets), driven line by line.
 
-    ws_peer.py serve HOST [CERT KEY]    a server on HOST, on a port of the system's choice
+    ws_peer.py serve HOST PORT [CERT KEY]   a server on HOST:PORT (PORT 0: the system's choice)
     ws_peer.py connect URL [CAFILE]     a client (CAFILE: the authority to trust for wss://)
 
 Reports on standard output: "LISTENING <port>", "CONNECTED <count>", "DISCONNECTED <count>",
-"RECV <kind> <length> <hex>" (kind text or binary), "FAILED <reason>".
+"RECV <kind> <length> <hex>" (kind text or binary; beyond 4,096 bytes "sha256:<digest>" in place of
+the bytes), "FAILED <reason>".
 Commands on standard input (hexadecimal payloads):
     send <hex>             one text message (the bytes as UTF-8) to every peer
     sendbin <hex>          one binary message
     sendfrag <hex> <hex>.. one text message in several fragments
     repeat <count> <text>  <count> text messages "<text><index>"
+    sendsize <count>       one text message of <count> letters
     cut <hex>              the first half of a text frame announced whole, then the connection ends
     close                  closes every connection
     exit
 """
 import asyncio
+import hashlib
 import ssl
 import struct
 import sys
@@ -37,7 +40,8 @@ async def receive(ws):
         async for message in ws:
             data = message.encode() if isinstance(message, str) else message
             kind = "text" if isinstance(message, str) else "binary"
-            say("RECV %s %d %s" % (kind, len(data), data.hex()))
+            shown = data.hex() if len(data) <= 4096 else "sha256:" + hashlib.sha256(data).hexdigest()
+            say("RECV %s %d %s" % (kind, len(data), shown))
     except websockets.ConnectionClosed:
         pass
     finally:
@@ -63,6 +67,8 @@ async def command(line):
             elif verb == "repeat":
                 for i in range(int(args[0])):
                     await ws.send("%s%d" % (args[1], i))
+            elif verb == "sendsize":
+                await ws.send("".join(chr(97 + i % 26) for i in range(int(args[0]))))
             elif verb == "cut":
                 payload = bytes.fromhex(args[0])
                 mask = b"\x01\x02\x03\x04"
@@ -100,12 +106,12 @@ async def commands():
             return
 
 
-async def serve(host, cert, key):
+async def serve(host, port, cert, key):
     context = None
     if cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert, key)
-    async with websockets.serve(receive, host, 0, ssl=context, max_size=None) as server:
+    async with websockets.serve(receive, host, port, ssl=context, max_size=None) as server:
         say("LISTENING %d" % server.sockets[0].getsockname()[1])
         await commands()
 
@@ -124,8 +130,9 @@ async def connect(url, cafile):
 
 
 def main():
-    if len(sys.argv) >= 3 and sys.argv[1] == "serve":
-        asyncio.run(serve(sys.argv[2], *(sys.argv[3:5] if len(sys.argv) >= 5 else (None, None))))
+    if len(sys.argv) >= 4 and sys.argv[1] == "serve":
+        cert, key = sys.argv[4:6] if len(sys.argv) >= 6 else (None, None)
+        asyncio.run(serve(sys.argv[2], int(sys.argv[3]), cert, key))
     elif len(sys.argv) >= 3 and sys.argv[1] == "connect":
         asyncio.run(connect(sys.argv[2], sys.argv[3] if len(sys.argv) >= 4 else None))
     else:
