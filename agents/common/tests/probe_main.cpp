@@ -17,7 +17,8 @@
 // Reports: "READY <uuid>", "AGENT_ENTERED <name>", "AGENT_EXITED <name>",
 // "DEFINITION <name> <json on one line>", "STATE <name> <state>", "PEER <name> <command line>",
 // "INPUT <name> <value>" (data in hexadecimal, impulsion as "-"),
-// "CALLED <service> <caller> <token or -> <name>=<value>..." (an absent text as "(none)").
+// "CALLED <service> <caller> <token, - for none or empty> <name>=<value>..." (an absent text as
+// "(none)").
 // Types: int, double, string, bool, impulsion, data.
 #include <ruvidevi.h>
 
@@ -89,7 +90,7 @@ void onInput(omb_io_type_t, const char *name, omb_io_value_type_t type, void *va
 void onServiceCall(const char *sender, const char *, const char *service, omb_service_arg_t *arg,
                    size_t, const char *token, void *)
 {
-    std::string line = "CALLED " + std::string(service) + " " + sender + " " + (token ? token : "-");
+    std::string line = "CALLED " + std::string(service) + " " + sender + " " + (token && *token ? token : "-");
     for (; arg; arg = arg->next) {
         const void *value = &arg->i;
         switch (arg->type) {

@@ -191,7 +191,7 @@ void s_queue(void *my_data, int kind, const char *sender_uuid, omb_service_arg_t
             job.body.assign(static_cast<const char *>(bytes), argSize(first->next));
     }
     job.callerUuid = sender_uuid;
-    if (token)
+    if (token && *token) // a call without token reaches us from the network with an empty one
         job.token = token;
     {
         std::lock_guard<std::mutex> guard(self->jobsMutex);

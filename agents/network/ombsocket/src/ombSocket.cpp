@@ -207,12 +207,14 @@ void s_system_error(const char *call)
 
 void s_create_io(ombSocket_t *self, const SocketRecord &record, bool input, bool output)
 {
+    // a WebSocket of the same name may have made them: both then share them
     omb_io_value_type_t type = record.isText ? OMB_STRING_T : OMB_DATA_T;
     if (input) {
-        omb_input_create(record.name.c_str(), type, nullptr, 0);
+        if (!omb_input_exists(record.name.c_str()))
+            omb_input_create(record.name.c_str(), type, nullptr, 0);
         omb_observe_input(record.name.c_str(), s_ombsocket_manage_inputs, self);
     }
-    if (output)
+    if (output && !omb_output_exists(record.name.c_str()))
         omb_output_create(record.name.c_str(), type, nullptr, 0);
 }
 

@@ -108,9 +108,12 @@ void s_ombweb_manage_inputs(omb_io_type_t, const char *name, omb_io_value_type_t
 
 void s_create_io(WsRecord *record)
 {
+    // a TCP or UDP socket of the same name may have made them: both then share them
     omb_io_value_type_t type = record->isText ? OMB_STRING_T : OMB_DATA_T;
-    omb_input_create(record->name.c_str(), type, nullptr, 0);
-    omb_output_create(record->name.c_str(), type, nullptr, 0);
+    if (!omb_input_exists(record->name.c_str()))
+        omb_input_create(record->name.c_str(), type, nullptr, 0);
+    if (!omb_output_exists(record->name.c_str()))
+        omb_output_create(record->name.c_str(), type, nullptr, 0);
     omb_observe_input(record->name.c_str(), s_ombweb_manage_inputs, record->module);
 }
 
