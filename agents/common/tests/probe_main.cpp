@@ -92,12 +92,12 @@ void onServiceCall(const char *sender, const char *, const char *service, omb_se
 {
     std::string line = "CALLED " + std::string(service) + " " + sender + " " + (token && *token ? token : "-");
     for (; arg; arg = arg->next) {
-        const void *value = &arg->i;
+        const void *value = &arg->as_int;
         switch (arg->type) {
-        case OMB_STRING_T: value = arg->c; break;
-        case OMB_DATA_T: value = arg->data; break;
-        case OMB_BOOL_T: value = &arg->b; break;
-        case OMB_DOUBLE_T: value = &arg->d; break;
+        case OMB_STRING_T: value = arg->as_string; break;
+        case OMB_DATA_T: value = arg->as_data; break;
+        case OMB_BOOL_T: value = &arg->as_bool; break;
+        case OMB_DOUBLE_T: value = &arg->as_double; break;
         default: break;
         }
         line += " " + std::string(arg->name ? arg->name : "") + "=" + valueText(arg->type, value, arg->size);

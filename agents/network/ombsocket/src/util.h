@@ -16,13 +16,13 @@ namespace ombsocket {
 // ---- service arguments -----------------------------------------------------------------------
 
 // The value of an argument that the library converted to its declared type.
-inline const char *argText(const omb_service_arg_t *arg) { return arg ? arg->c : nullptr; }
-inline bool argBool(const omb_service_arg_t *arg) { return arg && arg->b; }
-inline const void *argData(const omb_service_arg_t *arg) { return arg ? arg->data : nullptr; }
+inline const char *argText(const omb_service_arg_t *arg) { return arg ? arg->as_string : nullptr; }
+inline bool argBool(const omb_service_arg_t *arg) { return arg && arg->as_bool; }
+inline const void *argData(const omb_service_arg_t *arg) { return arg ? arg->as_data : nullptr; }
 // The bytes of a text or data argument: the text with its terminating zero, or the data.
 inline const void *argBytes(const omb_service_arg_t *arg)
 {
-    return arg && arg->type == OMB_STRING_T ? static_cast<const void *>(arg->c) : argData(arg);
+    return arg && arg->type == OMB_STRING_T ? static_cast<const void *>(arg->as_string) : argData(arg);
 }
 inline size_t argSize(const omb_service_arg_t *arg) { return arg ? arg->size : 0; }
 

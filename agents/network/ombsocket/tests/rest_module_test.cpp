@@ -194,9 +194,9 @@ struct RestServices : RestModule {
                            const char *token, void *self)
     {
         auto *test = static_cast<RestServices *>(self);
-        Reply reply{args && args->c ? args->c : "", std::nullopt, token ? std::optional<std::string>(token) : std::nullopt};
-        if (args && args->next && args->next->c)
-            reply.body = args->next->c;
+        Reply reply{args && args->as_string ? args->as_string : "", std::nullopt, token ? std::optional<std::string>(token) : std::nullopt};
+        if (args && args->next && args->next->as_string)
+            reply.body = args->next->as_string;
         std::lock_guard<std::mutex> guard(test->mutex);
         test->replies.push_back(reply);
         test->arrived.notify_all();
