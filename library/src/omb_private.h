@@ -112,7 +112,7 @@ void core_unlock_agent_identity(void);
 // The name for log lines; false for a destroyed agent.
 bool core_agent_name_for_log(const ombagent_t *agent, std::string &name);
 
-// ---- logging -------------------------------------------------------------------------------
+// ---- logging (omb_log.cpp; its functions keep the admin_ prefix of the library's log module) ---
 void admin_log(ombagent_t *agent, omb_log_level_t level, const char *function, const char *format,
                ...) OMB_PRINTF(4, 5);
 void admin_vlog(ombagent_t *agent, omb_log_level_t level, const char *function,
