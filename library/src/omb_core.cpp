@@ -1,6 +1,8 @@
-// Process context and agents: creation, activation, events and destruction.
+// Process context and agents: creation, activation, events and destruction; the errors that end
+// the process.
 #include "omb_private.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -668,4 +670,21 @@ int64_t omb_rt_time(void)
 {
     core_init_agent();
     return core_context->rt_current_time;
+}
+
+// ---- errors that end the process -------------------------------------------------------------
+
+[[noreturn]] void omb_out_of_memory(const char *file, unsigned line)
+{
+    fprintf(stderr, "FATAL ERROR at %s:%u\n", file, line);
+    fprintf(stderr, "OUT OF MEMORY (malloc returned NULL)\n");
+    fflush(stderr);
+    abort();
+}
+
+[[noreturn]] void omb_programming_error(const char *function, const char *condition)
+{
+    fprintf(stderr, "%s: assertion failed: %s\n", function, condition);
+    fflush(stderr);
+    abort();
 }

@@ -19,7 +19,7 @@
 #define omb_LOG_ERROR(agent, ...) admin_log((agent), OMB_LOG_ERROR, __func__, __VA_ARGS__)
 #define omb_LOG_FATAL(agent, ...) admin_log((agent), OMB_LOG_FATAL, __func__, __VA_ARGS__)
 
-// Exhausted memory ends the process.
+// Exhausted memory ends the process (omb_core.cpp).
 #define omb_ASSERT_ALLOC(p)                                                                    \
     do {                                                                                       \
         if (!(p))                                                                              \
@@ -43,7 +43,7 @@
 #define OMB_VERSION_NUMBER 40604
 #define OMB_PROTOCOL_NUMBER 5
 
-// ---- text helpers --------------------------------------------------------------------------
+// ---- text helpers (omb_text.cpp) ------------------------------------------------------------
 char *s_strndup(const char *text, size_t n);     // bounded copy, NULL for NULL
 char *s_strdup(const char *text);                // full copy, NULL for NULL
 void s_free_string(char **text);
