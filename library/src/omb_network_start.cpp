@@ -132,7 +132,8 @@ omb_result_t s_network_setup(void)
     NET_LOG(OMB_LOG_DEBUG, "loop init");
     split_install_network_hooks(); // splits: workers of departed agents are forgotten
     network_commands_install(); // administrative commands: the whisper dispatcher
-    publication_install_network_hooks(); // publication, subscriptions, remote service calls
+    publication_install_network_hooks(); // publication and subscriptions
+    service_install_network_hooks(); // service calls to agents of other processes
     network_lock();
     ctx->external_stop = false;
     std::string node_name = network_agent_name(core_agent);

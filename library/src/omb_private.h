@@ -260,12 +260,20 @@ typedef bool (split_whisper_fn)(const char *target, zmsg_t **msg);
 split_whisper_fn *split_set_whisper_hook(split_whisper_fn *hook);
 
 // ---- services ------------------------------------------------------------------------------
+// Records and declarations (omb_service_declarations.cpp), calls (omb_service_calls.cpp), the
+// network side of calls (omb_service_network.cpp).
 omb_service_t *service_new(const char *name);
 void service_free_service(omb_service_t **service);
 void service_free_values_in_arguments(omb_service_arg_t *arg);
 void service_free_arguments(omb_service_arg_t **first);
 // Declared size of an argument type: integer 4, double 8, bool 1, others 0.
 size_t service_declared_size(omb_io_value_type_t type);
+// Argument lists: the number of records, one record appended, a new zero-filled record.
+size_t service_count_arguments(const omb_service_arg_t *arg);
+void service_append_argument(omb_service_arg_t **list, omb_service_arg_t *arg);
+omb_service_arg_t *service_new_argument(omb_io_value_type_t type);
+// The service of that name declared by a live agent, or NULL; model mutex held.
+omb_service_t *service_find(ombagent_t *agent, const char *name);
 // The "SERVICE" (or "CALL") whisper of a call: title, caller uuid, callee uuid, service name,
 // token (empty frame for none), one frame per argument, and the 8-byte timestamp unless it is
 // OMB_RT_UNSET. The message belongs to the caller.
@@ -309,6 +317,8 @@ struct service_network_hooks {
 };
 // Installs the hooks (none: remove them) and returns those installed before.
 service_network_hooks service_set_network_hooks(const service_network_hooks *hooks);
+// Installs the network's hooks (omb_service_network.cpp), at network start.
+void service_install_network_hooks(void);
 // A received "SERVICE" or "CALL" whisper, on the network thread, without the model mutex held.
 // `msg` holds the frames after the title and stays the caller's (it is not changed). Returns
 // OMB_FAILURE when the message is rejected for a missing frame or an unknown callee, and so must
@@ -428,7 +438,7 @@ void network_deliver_publication(const char *remote_uuid, const char *publisher_
 // without its command frame (agent name, output name, type, value). Model mutex held.
 void publication_handle_received(zmsg_t *msg);
 void publication_handle_inproc(zmsg_t *msg);
-// Installs the publication, subscription and service-call hooks (at network start).
+// Installs the publication and subscription hooks (at network start).
 void publication_install_network_hooks(void);
 // Forgets in-process deliveries still waiting (at network start).
 void publication_drop_pending_deliveries(void);

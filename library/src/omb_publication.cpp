@@ -1,7 +1,6 @@
 // Output publication and subscription: outputs published on the PUB sockets, delivered to the
 // other agents of this process through the network thread, subscriptions made from mappings,
-// the outputs request sent to newly mapped agents, delivery of received values to mapped inputs;
-// and the network side of service calls (remote callees, monitoring shouts, whispers).
+// the outputs request sent to newly mapped agents, delivery of received values to mapped inputs.
 #include "omb_private.h"
 
 #include "zre_node.h"
@@ -398,53 +397,6 @@ void s_republish_outputs(ombagent_t *agent)
         network_publish_output(agent, static_cast<omb_io_t *>(o));
 }
 
-// ---- service calls to other processes --------------------------------------------------------
-
-void s_find_remote_agents(const char *name_or_uuid, std::vector<service_remote_callee> &found)
-{
-    if (!core_context || !core_context->remote_agents)
-        return;
-    for (void *r = zhash_first(core_context->remote_agents); r;
-         r = zhash_next(core_context->remote_agents)) {
-        auto *remote = static_cast<omb_remote_agent_t *>(r);
-        if (!remote->uuid)
-            continue;
-        const char *name = remote->definition ? remote->definition->name : nullptr;
-        if (!(name && streq(name, name_or_uuid)) && !streq(remote->uuid, name_or_uuid))
-            continue;
-        const char *protocol = remote->peer ? remote->peer->protocol : nullptr;
-        found.push_back({remote->uuid, name ? name : "",
-                         remote->peer && remote->peer->peer_id ? remote->peer->peer_id : "",
-                         protocol && (streq(protocol, "v2") || streq(protocol, "v3"))});
-    }
-}
-
-bool s_remote_agent_name(const char *uuid, std::string &name)
-{
-    if (!core_context || !core_context->remote_agents || !uuid)
-        return false;
-    auto *remote = static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid));
-    if (!remote)
-        return false;
-    name = remote->definition && remote->definition->name ? remote->definition->name
-                                                          : OMB_DEFAULT_AGENT_NAME;
-    return true;
-}
-
-void s_shout_and_whisper(const char *group, const char *text, const char *peer_uuid, zmsg_t **msg)
-{
-    s_lock_zyre_peer(__func__, __LINE__);
-    if (ombzre::Node *node = network_node()) {
-        if (group && *group && text)
-            node->shoutString(group, text);
-        if (msg && *msg && peer_uuid && *peer_uuid)
-            node->whisper(peer_uuid, msg);
-    }
-    s_unlock_zyre_peer(__func__, __LINE__);
-    if (msg)
-        zmsg_destroy(msg);
-}
-
 } // namespace
 
 // ---- internal interface ------------------------------------------------------------------------
@@ -798,9 +750,6 @@ void publication_install_network_hooks(void)
     network_set_publication_reader(s_read_publication);
     network_set_inproc_publication_handler(s_handle_inproc);
     network_set_subscription_updater(s_update_subscriptions);
-    const service_network_hooks hooks = {s_find_remote_agents, s_remote_agent_name,
-                                         s_shout_and_whisper};
-    service_set_network_hooks(&hooks);
 }
 
 void publication_drop_pending_deliveries(void)
