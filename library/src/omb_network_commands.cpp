@@ -7,7 +7,7 @@
 // lookups happen under it and the mutex is released around each library operation, which takes
 // it again itself.
 //
-// Paths received from peers are confined: see the "Administrative commands" block of ruvidevi.h.
+// Paths received from peers are confined to folders chosen in this process (omb_remote_paths.cpp).
 #include "omb_network_private.h"
 
 #include "zre_node.h"
@@ -67,138 +67,6 @@ ombagent_t *s_target(const Command &c, network_frames &r, bool two_spaces_missin
                     uuid.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
     }
     return agent;
-}
-
-// ---- confinement of paths received from peers -------------------------------------------------
-
-std::mutex s_paths_mutex;
-std::string s_remote_folder;      // folder chosen locally for peers' files, "" for none
-bool s_remote_paths_anywhere = false;
-
-void s_reset_path_settings(void)
-{
-    std::lock_guard<std::mutex> guard(s_paths_mutex);
-    s_remote_folder.clear();
-    s_remote_paths_anywhere = false;
-}
-
-std::string s_absolute(const std::string &path)
-{
-    if (path.empty() || path[0] == '/')
-        return path;
-    char cwd[PATH_MAX] = "";
-    if (!getcwd(cwd, sizeof(cwd)))
-        return "";
-    return std::string(cwd) + "/" + path;
-}
-
-// Lexical form: no empty or "." components; false when a ".." is met.
-bool s_lexical(const std::string &path, std::string &out)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                          : slash - start);
-        if (part == "..")
-            return false;
-        if (!part.empty() && part != ".")
-            parts.push_back(part);
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    out.clear();
-    for (const auto &p : parts)
-        out += "/" + p;
-    if (out.empty())
-        out = "/";
-    return true;
-}
-
-std::string s_dirname(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The real location of a path whose last components may not exist yet: the deepest existing
-// ancestor resolved with realpath, followed by the missing part.
-std::string s_real(const std::string &absolute)
-{
-    std::string head = absolute, tail;
-    while (true) {
-        char resolved[PATH_MAX];
-        if (realpath(head.c_str(), resolved))
-            return std::string(resolved) + tail;
-        if (head == "/" || head.empty())
-            return "";
-        size_t slash = head.rfind('/');
-        tail = head.substr(slash) + tail;
-        head = slash == 0 ? "/" : head.substr(0, slash);
-    }
-}
-
-bool s_inside(const std::string &path, const std::string &folder)
-{
-    if (folder == "/")
-        return true;
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           path[folder.size()] == '/';
-}
-
-// The path to use for a path received from a peer, or "" when it is refused. `folders` are the
-// folders the local program chose for this kind of file, the first one taking relative paths.
-std::string s_confine(const std::string &received, std::vector<std::string> folders)
-{
-    {
-        std::lock_guard<std::mutex> guard(s_paths_mutex);
-        if (s_remote_paths_anywhere)
-            return received;
-        if (!s_remote_folder.empty())
-            folders.push_back(s_remote_folder);
-    }
-    if (received.empty())
-        return "";
-    std::string path = received;
-    if (path[0] == '~') {
-        const char *home = getenv("HOME");
-        if (!home)
-            return "";
-        path = std::string(home) + path.substr(1);
-    }
-    std::vector<std::string> allowed;
-    for (const auto &f : folders) {
-        std::string normal;
-        if (!f.empty() && s_lexical(s_absolute(f), normal))
-            allowed.push_back(normal);
-    }
-    if (allowed.empty())
-        return "";
-    std::string candidate;
-    if (path[0] != '/')
-        path = allowed.front() + "/" + path;
-    if (!s_lexical(path, candidate) || candidate == "/")
-        return "";
-    for (const auto &folder : allowed) {
-        if (!s_inside(candidate, folder))
-            continue;
-        // Symbolic links on the way must not lead out of the folder.
-        std::string real_folder = s_real(folder);
-        std::string real_parent = s_real(s_dirname(candidate));
-        if (real_folder.empty() || real_parent.empty())
-            continue;
-        if (real_parent != real_folder && !s_inside(real_parent, real_folder))
-            continue;
-        struct stat st;
-        if (lstat(candidate.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            return ""; // a link, a folder or a device is never written through
-        return candidate;
-    }
-    return "";
 }
 
 void s_refuse_path(const Command &c, const std::string &path)
@@ -556,11 +424,11 @@ bool s_set_log_path(const Command &c, network_frames &r)
         std::string current = s_current_log_path();
         std::vector<std::string> folders;
         if (!current.empty())
-            folders.push_back(s_dirname(current));
+            folders.push_back(network_path_folder(current));
         std::string fallback = s_default_log_folder();
         if (!fallback.empty())
             folders.push_back(fallback);
-        use = s_confine(path, folders);
+        use = network_confine_remote_path(path, folders);
         if (use.empty()) {
             s_refuse_path(c, path);
             return true;
@@ -587,11 +455,11 @@ bool s_set_file_path(const Command &c, network_frames &r, bool definition)
     const char *own = definition ? agent->definition_path : agent->mapping_path;
     const char *other = definition ? agent->mapping_path : agent->definition_path;
     if (own && *own)
-        folders.push_back(s_dirname(own));
+        folders.push_back(network_path_folder(own));
     if (other && *other)
-        folders.push_back(s_dirname(other));
+        folders.push_back(network_path_folder(other));
     s_received(c, definition ? "SET_DEFINITION_PATH" : "SET_MAPPING_PATH");
-    std::string use = s_confine(path, folders);
+    std::string use = network_confine_remote_path(path, folders);
     if (use.empty()) {
         s_refuse_path(c, path);
         return true;
@@ -727,37 +595,5 @@ int s_dispatch(const char *title_text, zmsg_t *msg, const char *peer_id, const c
 void network_commands_install(void)
 {
     network_set_whisper_handler(s_dispatch);
-    core_add_context_stop_hook(s_reset_path_settings);
-}
-
-// ---- public interface --------------------------------------------------------------------------
-
-void omb_remote_paths_set_folder(const char *folder)
-{
-    core_init_agent();
-    core_add_context_stop_hook(s_reset_path_settings);
-    std::lock_guard<std::mutex> guard(s_paths_mutex);
-    s_remote_folder = folder ? std::string(folder).substr(0, OMB_MAX_PATH_LENGTH) : "";
-}
-
-char *omb_remote_paths_folder(void)
-{
-    core_init_agent();
-    std::lock_guard<std::mutex> guard(s_paths_mutex);
-    return s_remote_folder.empty() ? nullptr : s_strdup(s_remote_folder.c_str());
-}
-
-void omb_remote_paths_allow_anywhere(bool allow)
-{
-    core_init_agent();
-    core_add_context_stop_hook(s_reset_path_settings);
-    std::lock_guard<std::mutex> guard(s_paths_mutex);
-    s_remote_paths_anywhere = allow;
-}
-
-bool omb_remote_paths_anywhere(void)
-{
-    core_init_agent();
-    std::lock_guard<std::mutex> guard(s_paths_mutex);
-    return s_remote_paths_anywhere;
+    core_add_context_stop_hook(network_reset_remote_paths);
 }

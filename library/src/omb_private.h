@@ -455,3 +455,14 @@ void network_user_timers_detach(void);
 void network_commands_install(void);
 // Updates an agent's subscriptions to every remote agent; model mutex held.
 void network_update_subscriptions(ombagent_t *agent);
+
+// ---- paths received from peers (omb_remote_paths.cpp) --------------------------------------
+// The path to use for a path a peer sent, or "" when it is refused: `folders` are the folders
+// this process chose for that kind of file, the first one taking relative paths; the folder set
+// with omb_remote_paths_set_folder is added, and omb_remote_paths_allow_anywhere lifts it all.
+std::string network_confine_remote_path(const std::string &received,
+                                        std::vector<std::string> folders);
+// Forgets those settings (when the context is cleared).
+void network_reset_remote_paths(void);
+// The folder of a path: "." for a bare name, "/" for a file at the root.
+std::string network_path_folder(const std::string &path);
