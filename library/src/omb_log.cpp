@@ -531,5 +531,12 @@ void admin_make_file_path(const char *source, char *destination, size_t length)
         snprintf(destination, length + 1, "%s", source);
 }
 
+std::string admin_expanded_path(const char *source)
+{
+    std::vector<char> out(OMB_MAX_PATH_LENGTH + 1, '\0');
+    admin_make_file_path(source, out.data(), OMB_MAX_PATH_LENGTH);
+    return out.data();
+}
+
 int omb_version(void) { return OMB_VERSION_NUMBER; }
 int omb_protocol(void) { return OMB_PROTOCOL_NUMBER; }

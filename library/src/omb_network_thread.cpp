@@ -95,6 +95,19 @@ ombzre::Node *network_forget_node(void)
     return node;
 }
 
+ombzre::Node *network_lock_node(void)
+{
+    if (!core_network_started())
+        return nullptr;
+    s_lock_zyre_peer(__func__, __LINE__);
+    ombzre::Node *node = network_node();
+    if (!node)
+        s_unlock_zyre_peer(__func__, __LINE__);
+    return node;
+}
+
+void network_unlock_node(void) { s_unlock_zyre_peer(__func__, __LINE__); }
+
 // Closes the log-stream socket and forgets it. Log lines on other threads read the field once,
 // under the log mutex: once it is cleared and that mutex passed, none still uses the socket.
 void network_close_log_stream(omb_core_context *ctx, const char *line)

@@ -122,6 +122,8 @@ void admin_log_named(const char *agent_name, omb_log_level_t level, const char *
 // Writes `source` with a leading "~" replaced by HOME into `destination`, which holds at least
 // length + 1 bytes; the result is cut to length characters.
 void admin_make_file_path(const char *source, char *destination, size_t length);
+// The same as a new text of at most OMB_MAX_PATH_LENGTH characters.
+std::string admin_expanded_path(const char *source);
 const char *admin_log_level_word(omb_log_level_t level);
 // Whether a line of this level goes to any output: work that only feeds a log line is skipped
 // when it does not.
@@ -358,6 +360,10 @@ bool network_frame_text(zframe_t *frame, std::string &out, size_t max);
 // The discovery node of the running network, or NULL; calls on it go under s_lock_zyre_peer.
 namespace ombzre { class Node; class Event; }
 ombzre::Node *network_node(void);
+// The node of the running network with the zyre mutex taken, released by network_unlock_node;
+// NULL (and no lock) without a running network.
+ombzre::Node *network_lock_node(void);
+void network_unlock_node(void);
 // Handles one discovery event as the network thread does (also used by the fuzz target);
 // returns -1 when the event ends the loop (a forced stop).
 int network_handle_event(ombzre::Event &event);
@@ -443,11 +449,14 @@ void publication_install_network_hooks(void);
 // Forgets in-process deliveries still waiting (at network start).
 void publication_drop_pending_deliveries(void);
 
-// ---- network settings and user timers (omb_network_settings.cpp) ---------------------------
+// ---- user timers and the wake-up pipe of the network thread (omb_timers.cpp) -----------------
 // On the network thread: after the loop is made (network mutex held), and after it is destroyed
 // (model and network mutexes held). User timers are handed to the loop through a pipe of their own.
 void network_user_timers_attach(zloop_t *loop);
 void network_user_timers_detach(void);
+// Has the network thread apply a new receive high-water mark to the peers' SUB sockets, which it
+// owns; model and network mutexes held. Nothing without a running network.
+void network_set_subscribers_hwm(int hwm_value);
 
 // ---- administrative commands (omb_network_commands.cpp) ------------------------------------
 // Installs the one dispatcher of whispered titles (at network start): administrative commands,
