@@ -155,10 +155,15 @@ size_t model_value_size(omb_io_value_type_t type);
 // Converts a value into the IO's value type and stores it; NULL when refused (logged).
 omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
                       omb_io_value_type_t value_type, void *value, size_t size);
+// The matcher of regular-expression constraints (omb_regex.cpp, czmq's zrex dialect): whether an
+// expression is well formed (and czmq can compile it), and whether it matches somewhere in a text.
+bool model_regex_is_valid(const char *pattern);
+bool model_regex_search(const char *pattern, const char *text, size_t length);
 // The constraint parser; returns NULL and a new error text in *error on failure.
 omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *expression,
                                          char **error);
-// ---- IO values: write path, observers, publication hook (omb_model.cpp, omb_constraint.cpp) --
+// ---- IO values: write path, observers, publication hook (omb_model.cpp, omb_constraint.cpp,
+// omb_io_details.cpp) -------------------------------------------------------------------------
 // Calls the observers of an IO after a write; takes the model mutex itself and releases it
 // around each callback; called without holding it.
 void model_LOCKED_handle_io_callbacks(ombagent_t *agent, omb_io_t *io);
