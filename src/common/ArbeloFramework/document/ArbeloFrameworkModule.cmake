@@ -1,18 +1,36 @@
-# The document module: the document handler and the library model (document/system/).
+# The document module: the document, its handler and the library model (document/system/).
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_sys ${_dir}/system)
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/documentmodule.cpp ${_dir}/documentmodule.h
   ${_dir}/documentproperties.h ${_dir}/jsondocumenterror.h
+  ${_dir}/systemdocument.cpp ${_dir}/systemdocument.h
   ${_dir}/systemdocumenthandler.cpp ${_dir}/systemdocumenthandler.h
+  ${_dir}/systemdocumenthandler_library.cpp
+  ${_dir}/systemdocumenthandler_undoredo_library.cpp
   ${_sys}/agentdefinition.cpp ${_sys}/agentdefinition.h
-  ${_sys}/class.cpp ${_sys}/class.h
+  ${_sys}/class.cpp ${_sys}/class.h ${_sys}/class_conflicts.cpp
+  ${_sys}/conflict.cpp ${_sys}/conflict.h
   ${_sys}/detailedtype.cpp ${_sys}/detailedtype.h
   ${_sys}/documentsection.cpp ${_sys}/documentsection.h
   ${_sys}/freename.h
   ${_sys}/io.cpp ${_sys}/io.h
+  ${_sys}/library.cpp ${_sys}/library.h
+  ${_sys}/library_requirements_scripts.cpp ${_sys}/library_snippets_types.cpp
   ${_sys}/packageorelement.cpp ${_sys}/packageorelement.h
-  ${_sys}/service.cpp ${_sys}/service.h)
+  ${_sys}/requirement.cpp ${_sys}/requirement.h
+  ${_sys}/runningagentinfo.cpp ${_sys}/runningagentinfo.h
+  ${_sys}/script.cpp ${_sys}/script.h ${_sys}/scriptrun.cpp
+  ${_sys}/service.cpp ${_sys}/service.h
+  ${_sys}/snippet.cpp ${_sys}/snippet.h
+  ${_sys}/systemview.cpp ${_sys}/systemview.h)
+
+# The built-in snippets, read by every new library.
+qt_add_resources(ArbeloFramework arbelo_snippets
+  PREFIX /com.ruvidevi.arbelo.snippets
+  BASE ${_sys}/snippets
+  FILES ${_sys}/snippets/add.xml ${_sys}/snippets/multiply.xml ${_sys}/snippets/clock.xml
+        ${_sys}/snippets/throttle.xml ${_sys}/snippets/debounce.xml ${_sys}/snippets/startstopallagents.xml)
 
 arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/librarymodel_test_support.h
@@ -23,4 +41,11 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/io_test.cpp
   ${_sys}/tests/package_test.cpp
   ${_sys}/tests/class_test.cpp
-  ${_sys}/tests/agentdefinition_test.cpp)
+  ${_sys}/tests/agentdefinition_test.cpp
+  ${_sys}/tests/snippet_test.cpp
+  ${_sys}/tests/script_test.cpp
+  ${_sys}/tests/requirement_test.cpp
+  ${_sys}/tests/library_test.cpp
+  ${_sys}/tests/conflicts_test.cpp
+  ${_sys}/tests/classedits_test.cpp
+  ${_sys}/tests/runningagent_test.cpp)

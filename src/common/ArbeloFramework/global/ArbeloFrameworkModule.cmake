@@ -8,6 +8,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/basesearchsortfilterproxymodel.cpp ${_dir}/basesearchsortfilterproxymodel.h
   ${_dir}/crashsignalhandler.cpp ${_dir}/crashsignalhandler.h
   ${_dir}/crashtoken.cpp ${_dir}/crashtoken.h
+  ${_dir}/host.cpp ${_dir}/host.h
+  ${_dir}/networkconfiguration.cpp ${_dir}/networkconfiguration.h
   ${_dir}/ioenums.cpp ${_dir}/ioenums.h
   ${_dir}/piwiktracker.cpp ${_dir}/piwiktracker.h
   ${_dir}/reservedagentandtoolfamilies.cpp ${_dir}/reservedagentandtoolfamilies.h)

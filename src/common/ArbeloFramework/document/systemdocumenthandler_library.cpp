@@ -1,0 +1,167 @@
+// The document handler's operations on the open document's library: the document and its library,
+// deletion checks, script reports.
+#include <QtDebug>
+
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+
+void SystemDocumentHandler::setdocument(SystemDocument* document)
+{
+    if (document == _document)
+        return;
+    if (_document)
+        disconnect(_document, &QObject::destroyed, this, &SystemDocumentHandler::_ondocumentDestroyed);
+    _document = document;
+    if (_document)
+        connect(_document, &QObject::destroyed, this, &SystemDocumentHandler::_ondocumentDestroyed);
+    _setlibrary(_document ? _document->library() : nullptr);
+    Q_EMIT documentChanged();
+}
+
+void SystemDocumentHandler::_setlibrary(Library* library)
+{
+    if (library == _library)
+        return;
+    if (_library)
+        disconnect(_library, &QObject::destroyed, this, &SystemDocumentHandler::_onlibraryDestroyed);
+    _library = library;
+    if (_library)
+        connect(_library, &QObject::destroyed, this, &SystemDocumentHandler::_onlibraryDestroyed);
+}
+
+void s_systemdocumenthandler_getClassesFromPackage(Package* package, QList<Class*>& classes)
+{
+    for (PackageOrClass* child : package->children().toList()) {
+        if (auto* subPackage = qobject_cast<Package*>(child))
+            s_systemdocumenthandler_getClassesFromPackage(subPackage, classes);
+        else if (auto* systemClass = qobject_cast<Class*>(child))
+            classes.append(systemClass);
+    }
+}
+
+void s_systemdocumenthandler_getScriptsFromPackage(ScriptPackage* package, QList<Script*>& scripts)
+{
+    for (PackageOrScriptOrReport* child : package->children().toList()) {
+        if (auto* subPackage = qobject_cast<ScriptPackage*>(child))
+            s_systemdocumenthandler_getScriptsFromPackage(subPackage, scripts);
+        else if (auto* script = qobject_cast<Script*>(child))
+            scripts.append(script);
+    }
+}
+
+bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFlags* flags) const
+{
+    Q_ASSERT(systemClass);
+    bool answer = !systemClass->immutable();
+    CanDeleteClassFlags reasons;
+    if (systemClass->immutable())
+        reasons |= CanDeleteClassFlag::CLASS_IS_IMMUTABLE;
+    // Only the instances of the view the user works in count; without a document or a view
+    // (a library being loaded) there are none.
+    SystemView* view = _document ? _document->currentSystemView() : nullptr;
+    const QList<SystemViewClassInstance*> instances = view ? view->getAllInstancesOfClass(systemClass)
+                                                           : QList<SystemViewClassInstance*>();
+    CanDeleteSystemViewInstanceFlags viewReasons;
+    if (!instances.isEmpty() && !view->canDeleteClassInstances(instances, &viewReasons)) {
+        answer = false;
+        if (viewReasons.testFlag(CanDeleteSystemViewInstanceFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS))
+            reasons |= CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS;
+        if (viewReasons.testFlag(CanDeleteSystemViewInstanceFlag::GROUP_CONTAINS_RUNNING_AGENTS))
+            reasons |= CanDeleteClassFlag::CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS;
+    }
+    if (flags)
+        *flags |= reasons;
+    return answer;
+}
+
+bool SystemDocumentHandler::canDeletePackage(Package* package, CanDeletePackageFlags* flags) const
+{
+    Q_ASSERT(package);
+    if (package->fullyQualifiedName().isEmpty()) {
+        if (flags)
+            *flags = CanDeletePackageFlag::PACKAGE_IS_ROOT;
+        return false;
+    }
+    QList<Class*> classes;
+    s_systemdocumenthandler_getClassesFromPackage(package, classes);
+    bool answer = true;
+    int collected = 0;
+    for (Class* systemClass : std::as_const(classes)) {
+        CanDeleteClassFlags classReasons;
+        if (!canDeleteClass(systemClass, &classReasons)) {
+            answer = false;
+            collected |= (int(classReasons) << 1) & (4 | 8 | 16);
+        }
+    }
+    if (flags)
+        *flags |= CanDeletePackageFlags::fromInt(collected);
+    return answer;
+}
+
+bool SystemDocumentHandler::canDeleteScript(Script* script, CanDeleteScriptFlags* flags) const
+{
+    Q_ASSERT(script);
+    CanDeleteScriptFlags reasons;
+    if (script->isRunning())
+        reasons |= CanDeleteScriptFlag::SCRIPT_IS_RUNNING;
+    if (!_document)
+        qWarning() << "No current document";
+    else if (!_document->library()->getRequirementsWithScript(script).isEmpty())
+        reasons |= CanDeleteScriptFlag::SCRIPT_IS_LINKED_TO_REQUIREMENT;
+    if (flags)
+        *flags = reasons;
+    return !script->isRunning();
+}
+
+bool SystemDocumentHandler::canDeleteScriptPackage(ScriptPackage* package, CanDeleteScriptPackageFlags* flags) const
+{
+    Q_ASSERT(package);
+    if (package->fullyQualifiedName().isEmpty()) {
+        if (flags)
+            *flags = CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_IS_ROOT;
+        return false;
+    }
+    QList<Script*> scripts;
+    s_systemdocumenthandler_getScriptsFromPackage(package, scripts);
+    bool answer = true;
+    CanDeleteScriptPackageFlags reasons;
+    for (Script* script : std::as_const(scripts)) {
+        CanDeleteScriptFlags scriptReasons;
+        if (!canDeleteScript(script, &scriptReasons)) {
+            answer = false;
+            if (scriptReasons.testFlag(CanDeleteScriptFlag::SCRIPT_IS_RUNNING))
+                reasons |= CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_HAS_RUNNING_SCRIPT;
+        } else if (scriptReasons.testFlag(CanDeleteScriptFlag::SCRIPT_IS_LINKED_TO_REQUIREMENT)) {
+            reasons |= CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_HAS_SCRIPT_USED_BY_REQUIREMENT;
+        }
+    }
+    if (flags)
+        *flags = reasons;
+    return answer;
+}
+
+QString SystemDocumentHandler::createScriptReport(Script* script, const QDateTime& dateTime, const QString& report)
+{
+    Q_ASSERT(script);
+    if (!script || report.isEmpty())
+        return {};
+    if (!_document) {
+        qWarning() << "No current document";
+        return {};
+    }
+    Library* library = _document->library();
+    ScriptReport* scriptReport = library->createScriptReport(QString(), script, dateTime, report);
+    library->_registerScriptReport(scriptReport);
+    library->scriptReports()->appendObject(scriptReport);
+    // A new report is a change that no undo takes back: the document stays modified until saved.
+    sethasNonUndoableChanges(true);
+    return scriptReport->uuid();
+}
+
+void SystemDocumentHandler::addDataToScriptReport(const QString& uuid, const QString& data)
+{
+    Q_ASSERT(!uuid.isEmpty() && !data.isEmpty() && _document);
+    if (!_document)
+        return;
+    _document->library()->addDataToScriptReport(uuid, data);
+}

@@ -1,0 +1,210 @@
+#include "undoredo/systemdocument/systemview/classinstancecommands.h"
+
+#include <QtDebug>
+
+#include "document/system/systemview.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+
+namespace {
+SystemView* findView(const QString& uuid)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (!document) {
+        qWarning() << "No current document";
+        return nullptr;
+    }
+    SystemView* view = document->getSystemView(uuid);
+    if (!view)
+        qWarning() << "SystemView" << uuid << "does not exist";
+    return view;
+}
+
+SystemViewClassInstance* findInstance(const QString& viewUuid, const QString& instanceUuid)
+{
+    SystemView* view = findView(viewUuid);
+    if (!view)
+        return nullptr;
+    SystemViewClassInstance* instance = view->getClassInstance(instanceUuid);
+    if (!instance)
+        qWarning() << "Instance" << instanceUuid << "does not exist in SystemView" << viewUuid;
+    return instance;
+}
+
+QString viewUuidOf(QObject* object)
+{
+    for (QObject* ancestor = object; ancestor; ancestor = ancestor->parent()) {
+        if (auto* view = qobject_cast<SystemView*>(ancestor))
+            return view->uuid();
+    }
+    return {};
+}
+
+bool runningAgentHas(SystemViewClassInstance* instance, IOType::Value type, const QString& name)
+{
+    for (RunningAgentInfo* agent : instance->runningAgents()) {
+        if (agent->definition().getIO(type, name))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+ClassInstanceUndoCommand::ClassInstanceUndoCommand(SystemViewClassInstance* instance, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _viewUuid(viewUuidOf(instance))
+    , _instanceUuid(instance->uuid())
+{
+}
+
+SystemViewClassInstance* ClassInstanceUndoCommand::_instance() const
+{
+    return findInstance(_viewUuid, _instanceUuid);
+}
+
+// --- IOs ----------------------------------------------------------------------------------------
+
+ClassInstanceClassIOAddedCommand::ClassInstanceClassIOAddedCommand(SystemViewClassInstance* instance,
+                                                                   IOType::Value type, const QString& name,
+                                                                   long long index, QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _type(type)
+    , _name(name)
+    , _index(index)
+{
+}
+
+void ClassInstanceClassIOAddedCommand::_redo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance)
+        return;
+    SystemViewIO* existing = instance->getIO(_type, _name);
+    _wasAgentOnly = existing && !existing->io();
+    instance->showClassIO(_type, _name, _index);
+}
+
+void ClassInstanceClassIOAddedCommand::_undo()
+{
+    SystemViewClassInstance* instance = _instance();
+    SystemViewIO* io = instance ? instance->getIO(_type, _name) : nullptr;
+    if (!io)
+        return;
+    if (_wasAgentOnly)
+        io->setio(nullptr);
+    else
+        instance->hideClassIO(io->io());
+}
+
+ClassInstanceClassIORemovedCommand::ClassInstanceClassIORemovedCommand(SystemViewClassInstance* instance, IO* io,
+                                                                       long long index, QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _type(io->type())
+    , _name(io->name())
+    , _index(index)
+{
+}
+
+void ClassInstanceClassIORemovedCommand::_redo()
+{
+    SystemViewClassInstance* instance = _instance();
+    SystemViewIO* io = instance ? instance->getIO(_type, _name) : nullptr;
+    if (!io || !io->io())
+        return;
+    _keptForAgent = runningAgentHas(instance, _type, _name);
+    if (_keptForAgent)
+        io->setio(nullptr);
+    else
+        _position = instance->hideClassIO(io->io());
+}
+
+void ClassInstanceClassIORemovedCommand::_undo()
+{
+    if (SystemViewClassInstance* instance = _instance())
+        instance->showClassIO(_type, _name, _keptForAgent ? -1 : (_position >= 0 ? _position : _index));
+}
+
+// --- Services -----------------------------------------------------------------------------------
+
+ClassInstanceServiceAddedCommand::ClassInstanceServiceAddedCommand(SystemViewClassInstance* instance,
+                                                                   const QString& name, QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _name(name)
+{
+}
+
+void ClassInstanceServiceAddedCommand::_redo()
+{
+    if (SystemViewClassInstance* instance = _instance())
+        instance->addService(_name);
+}
+
+void ClassInstanceServiceAddedCommand::_undo()
+{
+    if (SystemViewClassInstance* instance = _instance())
+        instance->removeService(_name);
+}
+
+ClassInstanceServiceRemovedCommand::ClassInstanceServiceRemovedCommand(SystemViewClassInstance* instance,
+                                                                       Service* service, QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _name(service->name())
+{
+}
+
+void ClassInstanceServiceRemovedCommand::_redo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance)
+        return;
+    _position = instance->services().indexOf(instance->getService(_name));
+    instance->removeService(_name);
+}
+
+void ClassInstanceServiceRemovedCommand::_undo()
+{
+    if (SystemViewClassInstance* instance = _instance())
+        instance->addService(_name, _position);
+}
+
+// --- Links --------------------------------------------------------------------------------------
+
+DeleteLinkCommand::DeleteLinkCommand(SystemViewLink* link, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _viewUuid(viewUuidOf(link))
+    , _linkUuid(link->uuid())
+    , _sourceInstanceUuid(link->source()->instance()->uuid())
+    , _sourceName(link->source()->name())
+    , _destinationInstanceUuid(link->destination()->instance()->uuid())
+    , _destinationName(link->destination()->name())
+{
+}
+
+void DeleteLinkCommand::_redo()
+{
+    SystemView* view = findView(_viewUuid);
+    SystemViewLink* link = view ? view->getLink(_linkUuid) : nullptr;
+    if (!link) {
+        if (view)
+            qWarning() << "Link" << _linkUuid << "does not exist in SystemView" << _viewUuid;
+        return;
+    }
+    view->takeLink(link);
+    delete link;
+}
+
+void DeleteLinkCommand::_undo()
+{
+    SystemView* view = findView(_viewUuid);
+    if (!view)
+        return;
+    SystemViewClassInstance* source = view->getClassInstance(_sourceInstanceUuid);
+    SystemViewClassInstance* destination = view->getClassInstance(_destinationInstanceUuid);
+    SystemViewIO* output = source ? source->getIO(IOType::OUTPUT, _sourceName) : nullptr;
+    SystemViewIO* input = destination ? destination->getIO(IOType::INPUT, _destinationName) : nullptr;
+    if (!output || !input) {
+        qWarning() << "Link" << _linkUuid << "can not be restored: one of its ends does not exist";
+        return;
+    }
+    view->addLink(new SystemViewLink(_linkUuid, output, input));
+}

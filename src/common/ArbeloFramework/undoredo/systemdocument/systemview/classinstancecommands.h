@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+
+#include "global/ioenums.h"
+#include "undoredo/undoredo.h"
+
+class IO;
+class Service;
+class SystemView;
+class SystemViewClassInstance;
+class SystemViewLink;
+
+// Base of the commands on one class instance: keeps the uuids of its view and of the instance.
+class ClassInstanceUndoCommand : public SystemDocumentUndoCommand
+{
+protected:
+    explicit ClassInstanceUndoCommand(SystemViewClassInstance* instance, QUndoCommand* parent = nullptr);
+
+    // The instance, or null after a warning.
+    SystemViewClassInstance* _instance() const;
+
+    QString _viewUuid;
+    QString _instanceUuid;
+};
+
+// Shows a class IO on the instance (an agent-only IO of that name becomes the class IO).
+class ClassInstanceClassIOAddedCommand : public ClassInstanceUndoCommand
+{
+public:
+    ClassInstanceClassIOAddedCommand(SystemViewClassInstance* instance, IOType::Value type, const QString& name,
+                                     long long index, QUndoCommand* parent = nullptr);
+
+protected:
+    void _undo() override;
+    void _redo() override;
+
+private:
+    IOType::Value _type;
+    QString _name;
+    long long _index;
+    bool _wasAgentOnly = false;
+};
+
+// Removes the instance IO that mirrors a class IO (it stays as an agent-only IO while a running
+// agent of the instance has it).
+class ClassInstanceClassIORemovedCommand : public ClassInstanceUndoCommand
+{
+public:
+    ClassInstanceClassIORemovedCommand(SystemViewClassInstance* instance, IO* io, long long index,
+                                       QUndoCommand* parent = nullptr);
+
+protected:
+    void _undo() override;
+    void _redo() override;
+
+private:
+    IOType::Value _type;
+    QString _name;
+    long long _index;
+    long long _position = -1;
+    bool _keptForAgent = false;
+};
+
+class ClassInstanceServiceAddedCommand : public ClassInstanceUndoCommand
+{
+public:
+    ClassInstanceServiceAddedCommand(SystemViewClassInstance* instance, const QString& name,
+                                     QUndoCommand* parent = nullptr);
+
+protected:
+    void _undo() override;
+    void _redo() override;
+
+private:
+    QString _name;
+};
+
+class ClassInstanceServiceRemovedCommand : public ClassInstanceUndoCommand
+{
+public:
+    ClassInstanceServiceRemovedCommand(SystemViewClassInstance* instance, Service* service,
+                                       QUndoCommand* parent = nullptr);
+
+protected:
+    void _undo() override;
+    void _redo() override;
+
+private:
+    QString _name;
+    long long _position = -1;
+};
+
+// Deletes one link of a view; undo brings it back between the same IOs.
+class DeleteLinkCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit DeleteLinkCommand(SystemViewLink* link, QUndoCommand* parent = nullptr);
+
+protected:
+    void _undo() override;
+    void _redo() override;
+
+private:
+    QString _viewUuid;
+    QString _linkUuid;
+    QString _sourceInstanceUuid;
+    QString _sourceName;
+    QString _destinationInstanceUuid;
+    QString _destinationName;
+};

@@ -1,0 +1,542 @@
+#include "OmbClass/ombclass.h"
+
+#include <QtDebug>
+
+#include "document/system/documentsection.h"
+#include "document/system/library.h"
+#include "document/systemdocumenthandler.h"
+#include "global/arbeloutils.h"
+#include "global/reservedagentandtoolfamilies.h"
+
+const QString OmbClassIO::JSON_KEY_DESCRIPTION = QStringLiteral("description");
+const QString OmbClassIO::JSON_KEY_DETAILEDTYPE = QStringLiteral("detailed_type");
+const QString OmbClassServiceArgument::JSON_KEY_DESCRIPTION = QStringLiteral("description");
+const QString OmbClass::JSON_KEY_INPUTS = QStringLiteral("inputs");
+const QString OmbClass::JSON_KEY_OUTPUTS = QStringLiteral("outputs");
+const QString OmbClass::JSON_KEY_ATTRIBUTES = QStringLiteral("attributes");
+const QString OmbClass::JSON_KEY_SERVICES = QStringLiteral("services");
+const QString OmbClass::JSON_AGENT_KEY_PARAMETERS = QStringLiteral("parameters");
+const QString OmbClass::JSON_AGENT_KEY_DETAILED_TYPE = QStringLiteral("detailed_type");
+const QString OmbClass::JSON_AGENT_KEY_SPECIFICATION = QStringLiteral("specification");
+
+namespace {
+// Reads an HTML description; plain text is wrapped into HTML and marks the document as changed.
+void ombReadDescription(const QJsonObject& json, const QString& key, QList<JsonDocumentError>* errors,
+                        const QString& path, const std::function<void(const QString&)>& store)
+{
+    if (!json.contains(key))
+        return;
+    const QJsonValue value = json.value(key);
+    if (!value.isString()) {
+        if (errors)
+            JsonPath::report(errors, QString::fromLatin1(JsonMessages::MUST_BE_A_STRING).arg(JsonPath::key(path, key)));
+        return;
+    }
+    const QString html = ArbeloUtils::ensureHtmlDescription(value.toString());
+    if (html != value.toString())
+        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+    store(html);
+}
+
+void ombExportDescription(const QString& description, QHash<QString, QString>& dict)
+{
+    const QString safe = ArbeloUtils::cSafeStringFromRichText(description);
+    if (!safe.isEmpty())
+        dict.insert(QStringLiteral("description"), safe);
+    const QString plain = ArbeloUtils::plainTextFromRichText(description);
+    if (!plain.isEmpty())
+        dict.insert(QStringLiteral("plainTextDescription"), plain);
+}
+} // namespace
+
+// --- Elements -----------------------------------------------------------------------------------
+
+OmbClassIO::OmbClassIO(IOType::Value kind, const QString& name, IOValueType::Value valueType, QObject* parent)
+    : IO(kind, name, valueType, parent)
+{
+    connect(this, &OmbClassIO::descriptionChanged, this, &IO::recomputeConflicts);
+}
+
+void OmbClassIO::_customExportToJsonObject(QJsonObject& json) const
+{
+    if (!description().isEmpty())
+        json.insert(JSON_KEY_DESCRIPTION, description());
+    if (detailedType())
+        json.insert(JSON_KEY_DETAILEDTYPE, detailedType()->uuid());
+}
+
+void OmbClassIO::_customExportToCodeGen(QHash<QString, QString>& dict) const
+{
+    ombExportDescription(description(), dict);
+}
+
+OmbClassServiceArgument::OmbClassServiceArgument(const QString& name, IOValueType::Value valueType,
+                                                 const QString& description, QObject* parent)
+    : ServiceArgument(name, valueType, parent)
+{
+    _description = description;
+    connect(this, &OmbClassServiceArgument::descriptionChanged, this, &ServiceArgument::recomputeConflicts);
+}
+
+void OmbClassServiceArgument::customLoadFromJson(const QJsonObject& json, QList<JsonDocumentError>* errors,
+                                                 const QString& path)
+{
+    ombReadDescription(json, JSON_KEY_DESCRIPTION, errors, path, [this](const QString& html) { setdescription(html); });
+}
+
+void OmbClassServiceArgument::_customExportToJsonObject(QJsonObject& json) const
+{
+    if (!description().isEmpty())
+        json.insert(JSON_KEY_DESCRIPTION, description());
+}
+
+void OmbClassServiceArgument::_customExportToCodeGen(QHash<QString, QString>& dict) const
+{
+    ombExportDescription(description(), dict);
+}
+
+OmbClassReply::OmbClassReply(const QString& name, QObject* parent)
+    : Reply(name, parent)
+{
+}
+
+ServiceArgument* OmbClassReply::_createCustomArgument(const QString& name, IOValueType::Value valueType)
+{
+    return new OmbClassServiceArgument(name, valueType, QString());
+}
+
+OmbClassService::OmbClassService(const QString& name, QObject* parent)
+    : Service(name, parent)
+{
+}
+
+ServiceArgument* OmbClassService::_createCustomArgument(const QString& name, IOValueType::Value valueType)
+{
+    return new OmbClassServiceArgument(name, valueType, QString());
+}
+
+Reply* OmbClassService::_createCustomReply(const QString& name)
+{
+    return new OmbClassReply(name);
+}
+
+// --- OmbClass -----------------------------------------------------------------------------------
+
+OmbClass::OmbClass(const QString& uuid, QObject* parent)
+    : Class(ReservedClassType::OMB_CLASS, uuid, parent)
+{
+}
+
+OmbClass::~OmbClass()
+{
+    _clear();
+}
+
+ZkCustomItemListModel<IO>* OmbClass::_list(IOType::Value kind)
+{
+    switch (kind) {
+    case IOType::INPUT:
+        return &_inputs;
+    case IOType::OUTPUT:
+        return &_outputs;
+    case IOType::ATTRIBUTE:
+        return &_attributes;
+    }
+    return nullptr;
+}
+
+QHash<QString, OmbClassIO*>* OmbClass::_index(IOType::Value kind)
+{
+    switch (kind) {
+    case IOType::INPUT:
+        return &_inputsByName;
+    case IOType::OUTPUT:
+        return &_outputsByName;
+    case IOType::ATTRIBUTE:
+        return &_attributesByName;
+    }
+    return nullptr;
+}
+
+QList<DocumentSection*> OmbClass::getSections()
+{
+    QList<DocumentSection*> sections = Class::getSections();
+    const std::tuple<const char*, const char*, AbstractZkCustomItemListModel*> lists[] = {
+        {"inputs", QT_TR_NOOP("Inputs"), &_inputs},
+        {"outputs", QT_TR_NOOP("Outputs"), &_outputs},
+        {"attributes", QT_TR_NOOP("Attributes"), &_attributes},
+        {"services", QT_TR_NOOP("Services"), &_services}};
+    for (const auto& [id, title, list] : lists) {
+        auto* section = new DocumentListSection(QString::fromLatin1(id), this, list);
+        section->settitle(tr(title));
+        sections.append(section);
+    }
+    return sections;
+}
+
+IO* OmbClass::getIO(IOType::Value kind, const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    switch (kind) {
+    case IOType::INPUT:
+        return _inputsByName.value(name);
+    case IOType::OUTPUT:
+        return _outputsByName.value(name);
+    case IOType::ATTRIBUTE:
+        return _attributesByName.value(name);
+    }
+    return nullptr;
+}
+
+qlonglong OmbClass::getIOIndex(IO* io)
+{
+    Q_ASSERT(io);
+    ZkCustomItemListModel<IO>* list = io ? _list(io->type()) : nullptr;
+    return list ? list->indexOf(io) : -1;
+}
+
+IO* OmbClass::createIO(IOType::Value kind, const QString& name, IOValueType::Value valueType, qlonglong index)
+{
+    if (kind == IOType::ATTRIBUTE && (valueType == IOValueType::IMPULSION || valueType == IOValueType::UNKNOWN)) {
+        qWarning() << "Cannot create an Attribute of type" << IOValueType::instance()->enumToString(valueType);
+        return nullptr;
+    }
+    ZkCustomItemListModel<IO>* list = _list(kind);
+    if (!list) {
+        qWarning() << "OmbClass::createIO unsupported type" << IOType::instance()->enumToString(kind);
+        return nullptr;
+    }
+    const QString cleaned = IO::cleanName(name);
+    if (cleaned.isEmpty() || getIO(kind, cleaned))
+        return nullptr;
+    auto* io = new OmbClassIO(kind, cleaned, valueType);
+    _index(kind)->insert(cleaned, io);
+    if (index >= 0 && index < list->count())
+        list->insertRow(int(index), io);
+    else
+        list->appendRow(io);
+    connect(io, &IO::recomputeConflicts, this, &Class::recomputeConflicts);
+    Q_EMIT recomputeConflicts();
+    return io;
+}
+
+void OmbClass::removeIO(IOType::Value kind, const QString& name)
+{
+    IO* io = getIO(kind, name);
+    if (!io)
+        return;
+    disconnect(io, &IO::recomputeConflicts, this, &Class::recomputeConflicts);
+    _list(io->type())->remove(io);
+    _index(io->type())->remove(name);
+    io->deleteLater();
+    Q_EMIT recomputeConflicts();
+}
+
+void OmbClass::moveIO(IOType::Value kind, qlonglong from, qlonglong to)
+{
+    ZkCustomItemListModel<IO>* list = _list(kind);
+    if (!list) {
+        qWarning() << "OmbClass::moveIO unsupported type" << IOType::instance()->enumToString(kind);
+        return;
+    }
+    Q_ASSERT(from >= 0 && from < list->count() && to >= 0 && to < list->count());
+    if (from != to)
+        list->workaroundMove(from, to);
+}
+
+void OmbClass::updateIOName(IOType::Value kind, const QString& oldName, const QString& newName)
+{
+    if (oldName == newName)
+        return;
+    auto* io = qobject_cast<OmbClassIO*>(getIO(kind, oldName));
+    if (!io) {
+        qWarning() << "IO not found";
+        return;
+    }
+    io->setname(newName);
+    _index(kind)->remove(oldName);
+    _index(kind)->insert(io->name(), io);
+}
+
+void OmbClass::loadIOFromJson(IOType::Value kind, const QJsonObject& json, qlonglong index,
+                              QList<JsonDocumentError>* errors, const QString& path)
+{
+    const QString namePath = errors ? JsonPath::key(path, IO::JSON_KEY_NAME) : QString();
+    const QString name = s_readCleanedName(json, IO::JSON_KEY_NAME, &IO::cleanName, errors, namePath);
+    QString freeName;
+    if (!name.isEmpty()) {
+        freeName = generateValidIOName(kind, name);
+        if (errors && freeName != name) {
+            const char* message = kind == IOType::INPUT
+                                      ? "%1 Class already contains an input named '%2'. Input is renamed '%3"
+                                  : kind == IOType::OUTPUT
+                                      ? "%1 Class already contains an output named '%2'. Output is renamed '%3"
+                                      : "%1 Class already contains an attribute named '%2'. Attribute is renamed '%3";
+            JsonPath::report(errors, QString::fromLatin1(message).arg(namePath, name, freeName));
+        }
+    } else {
+        freeName = generateValidIOName(kind, QString());
+        if (errors)
+            JsonPath::report(errors, QString::fromLatin1(JsonMessages::NO_NAME).arg(namePath, freeName));
+    }
+
+    IOValueType::Value valueType = IOValueType::UNKNOWN;
+    const QString unknown = IOValueType::instance()->enumToString(IOValueType::UNKNOWN);
+    const QString typePath = errors ? JsonPath::key(path, IO::JSON_KEY_TYPE) : QString();
+    const QJsonValue type = json.value(IO::JSON_KEY_TYPE);
+    if (!json.contains(IO::JSON_KEY_TYPE)) {
+        if (errors)
+            JsonPath::report(errors, QStringLiteral("%1 is missing. Value is set to %2").arg(typePath, unknown));
+    } else if (!type.isString()) {
+        if (errors)
+            JsonPath::report(errors, QStringLiteral("%1 must be a string. Value is set to %2").arg(typePath, unknown));
+    } else if (!IOValueType::typesForClassIOAsStrings(kind).contains(type.toString())) {
+        if (errors)
+            JsonPath::report(errors,
+                             QStringLiteral("%1 Invalid value '%2'. Value is set to %3").arg(typePath, type.toString(), unknown));
+    } else {
+        valueType = IOValueType::enumFromString(type.toString());
+    }
+
+    auto* io = qobject_cast<OmbClassIO*>(createIO(kind, freeName, valueType, index));
+    if (!io)
+        return;
+    ombReadDescription(json, OmbClassIO::JSON_KEY_DESCRIPTION, errors, path,
+                       [io](const QString& html) { io->setdescription(html); });
+    io->setdetailedTypeUuid(json.value(OmbClassIO::JSON_KEY_DETAILEDTYPE).toString());
+}
+
+Service* OmbClass::getService(const QString& name) const
+{
+    return name.isEmpty() ? nullptr : _servicesByName.value(name);
+}
+
+qlonglong OmbClass::getServiceIndex(Service* service)
+{
+    Q_ASSERT(service);
+    return _services.indexOf(service);
+}
+
+void OmbClass::deleteService(Service* service)
+{
+    Q_ASSERT(service);
+    if (!service)
+        return;
+    disconnect(service, &ServiceCommon::recomputeConflicts, this, &Class::recomputeConflicts);
+    _servicesByName.remove(service->name());
+    _services.remove(service);
+    service->deleteLater();
+    Q_EMIT recomputeConflicts();
+}
+
+Service* OmbClass::createService(const QString& name, const QJsonArray& arguments, qlonglong index,
+                                 QList<JsonDocumentError>* errors, const QString& path)
+{
+    const QString cleaned = ServiceCommon::cleanName(name);
+    if (cleaned.isEmpty() || getService(cleaned))
+        return nullptr;
+    auto* service = new OmbClassService(cleaned);
+    if (!arguments.isEmpty())
+        service->loadArgumentsFromJson(arguments, errors, path);
+    _servicesByName.insert(cleaned, service);
+    if (index >= 0 && index < _services.count())
+        _services.insertRow(int(index), service);
+    else
+        _services.appendRow(service);
+    connect(service, &ServiceCommon::recomputeConflicts, this, &Class::recomputeConflicts);
+    Q_EMIT recomputeConflicts();
+    return service;
+}
+
+void OmbClass::loadServiceFromJson(const QJsonObject& json, qlonglong index, QList<JsonDocumentError>* errors,
+                                   const QString& path)
+{
+    const QString namePath = errors ? JsonPath::key(path, ServiceCommon::JSON_KEY_NAME) : QString();
+    const QString name = s_readCleanedName(json, ServiceCommon::JSON_KEY_NAME, &ServiceCommon::cleanName, errors, namePath);
+    QString freeName;
+    if (!name.isEmpty()) {
+        freeName = generateValidServiceName(name);
+        if (errors && freeName != name)
+            JsonPath::report(errors, QStringLiteral("%1 Class already contains a service named '%2'. Service is renamed '%3")
+                                         .arg(namePath, name, freeName));
+    } else {
+        freeName = generateValidServiceName(QString());
+        if (errors)
+            JsonPath::report(errors, QString::fromLatin1(JsonMessages::NO_NAME).arg(namePath, freeName));
+    }
+    QJsonArray arguments;
+    const QJsonValue argumentsValue = json.value(ServiceCommon::JSON_KEY_ARGUMENTS);
+    if (argumentsValue.isArray())
+        arguments = argumentsValue.toArray();
+    else if (errors)
+        JsonPath::report(errors, QStringLiteral("%1.%2 must be an array").arg(path, ServiceCommon::JSON_KEY_ARGUMENTS));
+    Service* service = createService(freeName, arguments, index, errors, path);
+    if (!service)
+        return;
+    ombReadDescription(json, ServiceCommon::JSON_KEY_DESCRIPTION, errors, path,
+                       [service](const QString& html) { service->setdescription(html); });
+    if (json.contains(Service::JSON_KEY_REPLIES)) {
+        const QString repliesPath = errors ? JsonPath::key(path, Service::JSON_KEY_REPLIES) : QString();
+        const QJsonValue replies = json.value(Service::JSON_KEY_REPLIES);
+        if (replies.isArray())
+            service->loadRepliesFromJson(replies.toArray(), errors, repliesPath);
+        else if (errors)
+            JsonPath::report(errors, QString::fromLatin1(JsonMessages::MUST_BE_AN_ARRAY).arg(repliesPath));
+    }
+}
+
+void OmbClass::moveService(qlonglong from, qlonglong to)
+{
+    Q_ASSERT(from >= 0 && from < _services.count() && to >= 0 && to < _services.count());
+    if (from != to)
+        _services.workaroundMove(from, to);
+}
+
+void OmbClass::updateServiceName(const QString& oldName, const QString& newName)
+{
+    if (oldName == newName)
+        return;
+    auto* service = qobject_cast<OmbClassService*>(getService(oldName));
+    if (!service) {
+        qWarning() << "Service not found";
+        return;
+    }
+    service->setname(newName);
+    _servicesByName.remove(oldName);
+    _servicesByName.insert(service->name(), service);
+}
+
+void OmbClass::_clear()
+{
+    _inputsByName.clear();
+    _outputsByName.clear();
+    _attributesByName.clear();
+    _servicesByName.clear();
+    _inputs.deleteAllItems();
+    _outputs.deleteAllItems();
+    _attributes.deleteAllItems();
+    _services.deleteAllItems();
+}
+
+QJsonObject OmbClass::_customExportToJson() const
+{
+    QJsonObject json;
+    const std::pair<const QString*, const ZkCustomItemListModel<IO>*> kinds[] = {
+        {&JSON_KEY_INPUTS, &_inputs}, {&JSON_KEY_OUTPUTS, &_outputs}, {&JSON_KEY_ATTRIBUTES, &_attributes}};
+    for (const auto& [key, list] : kinds) {
+        if (list->isEmpty())
+            continue;
+        QJsonArray array;
+        for (IO* io : list->toList())
+            array.append(io->exportToJsonObject());
+        json.insert(*key, array);
+    }
+    if (!_services.isEmpty()) {
+        QJsonArray array;
+        for (Service* service : _services.toList())
+            array.append(service->exportToJsonObject());
+        json.insert(JSON_KEY_SERVICES, array);
+    }
+    return json;
+}
+
+void OmbClass::_loadIOsFromJson(const QJsonObject& json, const QString& key, IOType::Value kind,
+                                QList<JsonDocumentError>* errors, const QString& path)
+{
+    if (json.isEmpty() || !json.contains(key))
+        return;
+    const QString keyPath = errors ? JsonPath::key(path, key) : QString();
+    const QJsonValue value = json.value(key);
+    if (!value.isArray()) {
+        if (errors)
+            JsonPath::report(errors, QString::fromLatin1(JsonMessages::MUST_BE_AN_ARRAY).arg(keyPath));
+        return;
+    }
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString elementPath = errors ? JsonPath::index(keyPath, i) : QString();
+        if (array.at(i).isObject())
+            loadIOFromJson(kind, array.at(i).toObject(), -1, errors, elementPath);
+        else if (errors)
+            JsonPath::report(errors, QString::fromLatin1(JsonMessages::MUST_BE_AN_OBJECT).arg(elementPath));
+    }
+}
+
+void OmbClass::_customInitFromJson(const QJsonObject& definition, QList<JsonDocumentError>* errors, const QString& path)
+{
+    _clear();
+    _loadIOsFromJson(definition, JSON_KEY_INPUTS, IOType::INPUT, errors, path);
+    _loadIOsFromJson(definition, JSON_KEY_OUTPUTS, IOType::OUTPUT, errors, path);
+    _loadIOsFromJson(definition, JSON_KEY_ATTRIBUTES, IOType::ATTRIBUTE, errors, path);
+    if (!definition.contains(JSON_KEY_SERVICES))
+        return;
+    const QString servicesPath = errors ? JsonPath::key(path, JSON_KEY_SERVICES) : QString();
+    const QJsonValue services = definition.value(JSON_KEY_SERVICES);
+    if (!services.isArray()) {
+        if (errors)
+            JsonPath::report(errors, QString::fromLatin1(JsonMessages::MUST_BE_AN_ARRAY).arg(servicesPath));
+        return;
+    }
+    const QJsonArray array = services.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (array.at(i).isObject())
+            loadServiceFromJson(array.at(i).toObject(), -1, nullptr, QString());
+        else if (errors)
+            JsonPath::report(errors,
+                             QString::fromLatin1(JsonMessages::MUST_BE_AN_OBJECT).arg(JsonPath::index(servicesPath, i)));
+    }
+}
+
+void OmbClass::_customInitFromRuvideviDefinition(const QJsonObject& definition, bool addToLibrary,
+                                                 QList<JsonDocumentError>* errors, const QString& path)
+{
+    _customInitFromJson(definition, errors, path);
+    _loadDetailedTypesFromOmbDefinition(definition, JSON_KEY_INPUTS, IOType::INPUT, addToLibrary);
+    _loadDetailedTypesFromOmbDefinition(definition, JSON_KEY_OUTPUTS, IOType::OUTPUT, addToLibrary);
+    _loadDetailedTypesFromOmbDefinition(definition, JSON_KEY_ATTRIBUTES, IOType::ATTRIBUTE, addToLibrary);
+    if (definition.contains(JSON_AGENT_KEY_PARAMETERS))
+        _loadIOsFromJson(definition, JSON_AGENT_KEY_PARAMETERS, IOType::ATTRIBUTE, errors, path);
+}
+
+void OmbClass::_loadDetailedTypesFromOmbDefinition(const QJsonObject& definition, const QString& key,
+                                                   IOType::Value kind, bool addToLibrary)
+{
+    const QJsonValue value = definition.value(key);
+    if (!value.isArray())
+        return;
+    Library* library = SystemDocumentHandler::instance()->library();
+    for (const QJsonValue& element : value.toArray()) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject json = element.toObject();
+        IO* io = getIO(kind, json.value(IO::JSON_KEY_NAME).toString());
+        const QString fullName = json.value(JSON_AGENT_KEY_DETAILED_TYPE).toString();
+        if (!io || fullName.isEmpty())
+            continue;
+        const QString specification = json.value(JSON_AGENT_KEY_SPECIFICATION).toString();
+        DetailedType* existing = library ? library->getDetailedTypeWithFullName(fullName) : nullptr;
+        if (existing && ArbeloUtils::plainTextFromRichText(existing->specification())
+                            == ArbeloUtils::plainTextFromRichText(specification)) {
+            io->setdetailedType(existing);
+            io->setdetailedTypeUuid(existing->uuid());
+            continue;
+        }
+        auto* created = new DetailedType();
+        created->loadFullName(fullName);
+        created->setspecification(specification);
+        if (addToLibrary && library && !existing) {
+            library->addDetailedType(created);
+            io->setdetailedTypeUuid(created->uuid());
+            io->setdetailedType(created);
+        } else if (addToLibrary && existing) {
+            // Another specification under a name the library uses: private to the IO.
+            io->setdetailedTypeUuid(created->uuid());
+            io->setdetailedType(created, true);
+        } else {
+            created->setuuid(QString());
+            io->setdetailedTypeUuid(QString());
+            io->setdetailedType(created, true);
+        }
+    }
+}
