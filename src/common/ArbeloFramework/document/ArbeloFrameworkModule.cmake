@@ -23,6 +23,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/script.cpp ${_sys}/script.h ${_sys}/scriptrun.cpp
   ${_sys}/service.cpp ${_sys}/service.h
   ${_sys}/snippet.cpp ${_sys}/snippet.h
+  ${_sys}/encounteredagentsonhost.cpp ${_sys}/encounteredagentsonhost.h
+  ${_sys}/systemsimulationcontext.cpp ${_sys}/systemsimulationcontext.h
   ${_sys}/systemview.cpp ${_sys}/systemview.h)
 
 # The built-in snippets, read by every new library.
@@ -48,4 +50,34 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/library_test.cpp
   ${_sys}/tests/conflicts_test.cpp
   ${_sys}/tests/classedits_test.cpp
-  ${_sys}/tests/runningagent_test.cpp)
+  ${_sys}/tests/runningagent_test.cpp
+  ${_sys}/tests/encounteredagents_test.cpp)
+
+# Script runs through the tests' own runner, placed where the editor looks for the script runner
+# relative to the test program: "<program folder>/../agents/omb/omb".
+if(TARGET arbeloframework_library_model_tests)
+  add_executable(arbeloframework_test_script_runner ${_sys}/tests/script_runner.cpp)
+  target_link_libraries(arbeloframework_test_script_runner PRIVATE Qt6::Core)
+  set_target_properties(arbeloframework_test_script_runner PROPERTIES
+    OUTPUT_NAME omb RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/../agents/omb)
+  arbeloframework_add_test(arbeloframework_script_run_tests
+    SOURCES ${_sys}/tests/scriptrun_test.cpp
+    PROGRAMS arbeloframework_test_script_runner)
+endif()
+
+# Requirements pushing verdicts to a recording HTTP server on 127.0.0.1.
+if(TARGET arbeloframework_library_model_tests)
+  arbeloframework_add_test(arbeloframework_requirement_server_tests
+    SOURCES ${_sys}/tests/requirementserver_test.cpp
+    PROGRAMS arbeloframework_http_recorder)
+  target_include_directories(arbeloframework_requirement_server_tests PRIVATE ${_dir}/../global/tests)
+endif()
+
+# Running agents fed from real agents of the agent-network library on the loopback device.
+if(TARGET arbeloframework_library_model_tests)
+  add_executable(arbeloframework_test_definition_agent ${_sys}/tests/definition_agent.cpp)
+  target_link_libraries(arbeloframework_test_definition_agent PRIVATE ruvidevi)
+  arbeloframework_add_test(arbeloframework_running_agents_tests SERIAL
+    SOURCES ${_sys}/tests/runningagents_network_test.cpp
+    PROGRAMS arbeloframework_test_definition_agent)
+endif()

@@ -14,6 +14,8 @@ struct Request
     QString target;
     QString contentType;
     QUrlQuery body;
+    QByteArray rawBody;
+    QByteArray authorization;
     QString value(const char* key) const { return body.queryItemValue(key, QUrl::FullyDecoded); }
     bool has(const char* key) const { return body.hasQueryItem(key); }
 };
@@ -40,6 +42,7 @@ public:
         _process.waitForFinished(5000);
     }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/piwik.php").arg(_port)); }
+    int port() const { return _port; }
     // Waits (running the event loop) until `count` requests arrived in all.
     QList<Request> waitForRequests(int count, int timeoutMs = 10000)
     {
@@ -71,7 +74,8 @@ private:
                 _port = line.mid(5).toInt();
             else if (line.startsWith("REQUEST ")) {
                 const QStringList parts = line.mid(8).split(' ');
-                Request request{parts.value(0), parts.value(1), parts.value(2), QUrlQuery(parts.value(3))};
+                Request request{parts.value(0), parts.value(1), parts.value(2), QUrlQuery(parts.value(3)),
+                                parts.value(3).toUtf8(), QByteArray::fromPercentEncoding(parts.value(4).toUtf8())};
                 _requests.append(request);
             }
         }

@@ -1,0 +1,23 @@
+#include "document/system/systemsimulationcontext.h"
+
+#include "global/arbeloutils.h"
+
+SystemSimulationContext::SystemSimulationContext()
+    : _uuid(ArbeloUtils::generateUUID())
+{
+    logEntry(QStringLiteral("New context initialized"));
+}
+
+void SystemSimulationContext::logEntry(const QString& text)
+{
+    _entries.append({QDateTime::currentDateTime(), text});
+}
+
+QStringList SystemSimulationContext::getLogRepport() const
+{
+    QStringList lines;
+    lines.reserve(_entries.size());
+    for (const SystemSimulationContextEntry& entry : _entries)
+        lines.append(QStringLiteral("%1 - %2 - %3").arg(_uuid, entry.dateTime.toString(Qt::ISODateWithMs), entry.text));
+    return lines;
+}

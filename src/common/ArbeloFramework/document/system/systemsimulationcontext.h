@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The context of a simulation run of a system view: an identity drawn when the run starts and a
+// timestamped log. A plain value: passing it on copies it, and copies then log independently.
+class SystemSimulationContext
+{
+public:
+    struct SystemSimulationContextEntry
+    {
+        QDateTime dateTime;
+        QString text;
+    };
+
+    // Draws the identity and logs "New context initialized".
+    SystemSimulationContext();
+
+    QString uuid() const { return _uuid; }
+    const QList<SystemSimulationContextEntry>& entries() const { return _entries; }
+
+    void logEntry(const QString& text);
+    // "<uuid> - <local date-time, ISO 8601 with milliseconds> - <text>", one line per entry.
+    QStringList getLogRepport() const;
+
+private:
+    QString _uuid;
+    QList<SystemSimulationContextEntry> _entries;
+};

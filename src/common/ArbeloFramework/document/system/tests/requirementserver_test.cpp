@@ -1,0 +1,78 @@
+// Verdicts of script reports pushed to the requirements server (a recording HTTP server on
+// 127.0.0.1, a separate process).
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+#include "document/system/library.h"
+#include "global/arbelosettings.h"
+#include "httprecorder.h"
+#include "visure/visure.h"
+
+namespace {
+struct VerdictCase
+{
+    const char* line;
+    const char* verdict; // null: no request
+};
+} // namespace
+
+TEST(RequirementVerdicts, PushedToTheServer)
+{
+    HttpRecorder server;
+    ASSERT_NE(server.port(), 0);
+    ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    Visure::instance()->setauthToken("token 1");
+
+    Library library;
+    Script* script = library.createScript(QString(), "check", "code");
+    library.addScript(script);
+    Requirement* requirement = library.createRequirement("ruvidevi_requirement", QString());
+    requirement->setname("REQ-1 Speed limit");
+    library.addPackageOrRequirement(requirement);
+    requirement->addScript(script);
+    Requirement* notLinkedToServer = library.createRequirement("ruvidevi_requirement", QString());
+    notLinkedToServer->setname("REQ-1 Speed limit copy");
+    notLinkedToServer->setvisureId(99);
+    library.addPackageOrRequirement(notLinkedToServer);
+    notLinkedToServer->addScript(script);
+    requirement->setvisureId(12);
+    requirement->setvisureTestAttrId(34);
+
+    const VerdictCase cases[] = {
+        {"agent;INFO;run; block OK | REQ-1 Speed limit", "Pass"},
+        {"agent;INFO;run; block NOK | REQ-1 Speed limit", "Fail"},
+        {"agent;INFO;run; block OKAY | REQ-1 Speed limit", "Fail"},
+        {"agent;INFO;run; block OK | REQ-1 Speed limit ", "Pass"}, // the whole name, trimmed
+        {"agent;INFO;run; block OK", nullptr},
+        {"agent;INFO;run; block OK | ", nullptr},       // an empty name names no requirement
+        {"agent;INFO;run; block OK | REQ-1", nullptr},  // nor does the start of a name
+        {"agent;INFO; block OK | REQ-1 Speed limit", nullptr},
+        {"agent;INFO;run;block OK | REQ-1 Speed limit", nullptr},
+        {"agent;INFO;run; nothing | REQ-1 Speed limit", nullptr},
+    };
+    QStringList lines;
+    QStringList expected;
+    for (const VerdictCase& c : cases) {
+        lines.append(QString::fromLatin1(c.line));
+        if (c.verdict)
+            expected.append(QString::fromLatin1(c.verdict));
+    }
+    library.createScriptReport(QString(), script, QDateTime::currentDateTime(), lines.join("\n") + "\n\n");
+    const QList<Request> requests = server.waitForRequests(int(expected.size()));
+    ASSERT_EQ(requests.size(), expected.size());
+    QStringList verdicts;
+    for (const Request& request : requests) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.target, "/api/v1/element/attribute/values");
+        EXPECT_EQ(request.contentType, "text/json");
+        EXPECT_EQ(request.authorization, "Bearer token 1");
+        const QJsonObject body = QJsonDocument::fromJson(request.rawBody).object();
+        EXPECT_EQ(body.value("baseType"), "ENUMERATED");
+        EXPECT_EQ(body.value("isMultivalued"), false);
+        EXPECT_EQ(body.value("id").toInt(), 34);
+        EXPECT_EQ(body.value("parentId").toInt(), 12);
+        verdicts.append(body.value("values").toArray().first().toString());
+    }
+    EXPECT_EQ(verdicts, expected);
+    EXPECT_EQ(server.settle().size(), expected.size()); // nothing more, in particular for the copy
+}
