@@ -11,6 +11,9 @@
 #include "base/ZkQmlSortFilterProxyModel.h"
 #include "base/ZkSortFilterProxyModel.h"
 #include "enums/ZkCornerPosition.h"
+#include "enums/ZkFillRule.h"
+#include "enums/ZkLineCap.h"
+#include "enums/ZkLineJoin.h"
 #include "enums/ZkUpdateBehavior.h"
 #include "graphics/misc/ZkObjectAssociation.h"
 #include "graphics/shapes/ZkCubicBezierCurves.h"
@@ -19,6 +22,15 @@
 #include "graphics/shapes/ZkRectangle.h"
 #include "graphics/shapes/ZkRectangularBubbleShape.h"
 #include "graphics/shapes/ZkTriangles.h"
+#include "graphics/svg/ZkSvgFileCache.h"
+#include "graphics/svg/ZkSvgImageProvider.h"
+#include "graphics/svg/ZkSvgItem.h"
+#include "graphics/svg/ZkSvgUtils.h"
+#include "graphics/svg/ZkSvgVectorGroupItem.h"
+#include "graphics/svg/ZkSvgVectorItem.h"
+#include "graphics/svg/ZkSvgVectorPathItems.h"
+#include "graphics/svg/ZkSvgVectorPrimitiveItems.h"
+#include "graphics/svg/ZkSvgVectorSubItemAlias.h"
 #include "misc/ZkDebounce.h"
 #include "misc/ZkThrottle.h"
 #include "translation/ZkDynamicTranslator.h"
@@ -81,15 +93,38 @@ void ZkQuick::registerTypes()
     creatable<ZkSmoothShadingRectangularBubbleShape>("ZkSmoothShadingRectangularBubbleShape");
     creatable<ZkSmoothShadingRightTriangle>("ZkSmoothShadingRightTriangle");
     creatable<ZkTwoStrokesCubicBezierCurve>("ZkTwoStrokesCubicBezierCurve");
+    singleton<ZkFillRule>("ZkFillRule");
+    singleton<ZkLineCap>("ZkLineCap");
+    singleton<ZkLineJoin>("ZkLineJoin");
+    singleton<ZkSvgUtils>("ZkSvgUtils");
+    singleton<ZkSvgImageProviderHelper>("ZkSvgImageProviderHelper");
+    creatable<ZkSvgFileCache>("ZkSvgFileCache");
+    creatable<ZkSvgItem>("ZkSvgItem");
+    creatable<ZkSvgTransform>("ZkSvgTransform");
+    creatable<ZkSvgVectorCircleItem>("ZkSvgCircle");
+    creatable<ZkSvgVectorEllipseItem>("ZkSvgEllipse");
+    creatable<ZkSvgVectorLineItem>("ZkSvgLine");
+    creatable<ZkSvgVectorPathItem>("ZkSvgPath");
+    creatable<ZkSvgVectorPolylineItem>("ZkSvgPolyline");
+    creatable<ZkSvgVectorRectangleItem>("ZkSvgRectangle");
+    creatable<ZkSvgVectorFileCache>("ZkSvgVectorFileCache");
+    creatable<ZkSvgVectorItem>("ZkSvgVectorItem");
+    uncreatable<ZkSvgVectorGroupItem>("ZkSvgVectorGroupItem");
+    creatable<ZkSvgVectorSubItemAlias>("ZkSvgVectorSubItemAlias");
     singleton<ZkUpdateBehavior>("ZkUpdateBehavior");
     creatable<ZkDebounce>("ZkDebounce");
     creatable<ZkThrottle>("ZkThrottle");
+
+    // QML files of the toolkit, after the classes.
+    qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/ZkQuick/ZkSvgImage.qml")), kUri, 1, 0, "ZkSvgImage");
 }
 
 void ZkQuick::initializeEngine(QQmlEngine* engine)
 {
     if (!engine)
         qFatal("ASSERT: \"engine\" in ZkQuick::initializeEngine");
+    // The engine owns its provider; the providers share one renderer cache.
+    engine->addImageProvider(QStringLiteral("zksvg"), new ZkSVGImageProvider());
 }
 
 void ZkQuick::initResources()
