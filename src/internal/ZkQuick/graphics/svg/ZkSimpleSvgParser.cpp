@@ -798,6 +798,8 @@ void ZkSimpleSvgParser::_resolveFontFamily(QFont& font, const QString& value)
             }
         }
         if (!matched) {
+            // Found under neither name: keep the name asked for rather than its split form.
+            font.setFamily(working);
             _unmatchedFontFamilies.insert(working);
             qCWarning(ZkQuickGeneral) << kApplyAttributes
                                       << "warnning: failed to find a font exactly matching 'font-family' -" << value;
