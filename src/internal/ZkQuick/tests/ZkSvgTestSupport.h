@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -55,6 +56,13 @@ public:
     using ZkSimpleSvgParser::_parseLength;
     bool ok = false;
 };
+
+// Appends `name` to `order` each time `sender` emits `signal`.
+template <typename Object, typename Signal>
+void zkRecordSignal(QStringList& order, Object* sender, Signal signal, const char* name)
+{
+    QObject::connect(sender, signal, sender, [&order, name] { order.append(QString::fromUtf8(name)); });
+}
 
 // Runs the deferred deletions queued so far (models and items are released with deleteLater).
 inline void zkRunDeferredDeletes()

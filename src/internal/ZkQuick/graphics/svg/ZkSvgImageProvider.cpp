@@ -130,8 +130,15 @@ int roundedSide(double value)
     return std::max(1, qRound(std::clamp(value, -kMaximumImageSide, kMaximumImageSide)));
 }
 
-QImage failedRequest(const QString& text, const QSize& size)
+bool tooLarge(const QSize& size)
 {
+    return qint64(size.width()) * size.height() * 4 > kMaximumImageBytes;
+}
+
+QImage failedRequest(const QString& text, QSize size)
+{
+    if (tooLarge(size))
+        size = ZkSVGImageProvider::_static_debugImageSize;
     return ZkSVGImageProvider::showErrorsAsImage ? ZkSVGImageProvider::_buildErrorImage(text, size)
                                                  : ZkSVGImageProvider::_buildEmptyImage(size);
 }
@@ -225,11 +232,11 @@ std::shared_ptr<ZkSharedSvgRenderer> ZkSVGImageProvider::_getSvgRenderer(const Q
     entry->size = fileSize;
     entry->renderer = std::make_unique<QSvgRenderer>();
     entry->renderer->setFramesPerSecond(0);
-    const QString tooLarge = ZkSvgUtils::checkFileSize(path);
-    if (tooLarge.isEmpty())
+    const QString refusal = ZkSvgUtils::checkFileSize(path);
+    if (refusal.isEmpty())
         entry->renderer->load(path);
     else
-        qWarning() << "ZkSVGImageProvider warning: can not read" << path << "-" << tooLarge;
+        qWarning() << "ZkSVGImageProvider warning: can not read" << path << "-" << refusal;
     entry->valid = entry->renderer->isValid();
     // No thread owns it: any request thread may use and release it.
     entry->renderer->moveToThread(nullptr);
@@ -344,7 +351,7 @@ QImage ZkSVGImageProvider::requestQImage(const QString& id, QSize* size, const Q
         natural = renderer->defaultSize();
     }
     const QSize imageSize = _computeImageSize(natural, requestedSize, r.width, r.height, r.scale);
-    if (qint64(imageSize.width()) * imageSize.height() * 4 > kMaximumImageBytes) {
+    if (tooLarge(imageSize)) {
         qWarning().noquote() << QStringLiteral("ZkSVGImageProvider warning: image of %1 x %2 pixels is too large for %3")
                                     .arg(imageSize.width())
                                     .arg(imageSize.height())
