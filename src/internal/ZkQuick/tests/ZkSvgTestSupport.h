@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QQuickItem>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -62,6 +63,16 @@ template <typename Object, typename Signal>
 void zkRecordSignal(QStringList& order, Object* sender, Signal signal, const char* name)
 {
     QObject::connect(sender, signal, sender, [&order, name] { order.append(QString::fromUtf8(name)); });
+}
+
+// Runs an item's polish step now (items without a window are never polished by Qt).
+inline void zkPolishNow(QQuickItem* item)
+{
+    struct Access : QQuickItem
+    {
+        static void run(QQuickItem* i) { (i->*(&Access::updatePolish))(); }
+    };
+    Access::run(item);
 }
 
 // Runs the deferred deletions queued so far (models and items are released with deleteLater).

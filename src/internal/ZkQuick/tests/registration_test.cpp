@@ -11,6 +11,9 @@
 #include "graphics/shapes/ZkCubicBezierCurves.h"
 #include "graphics/shapes/ZkPieSlice.h"
 #include "graphics/shapes/ZkRectangle.h"
+#include "graphics/svg/ZkSvgItem.h"
+#include "graphics/svg/ZkSvgVectorItem.h"
+#include "graphics/svg/ZkSvgVectorSubItemAlias.h"
 
 namespace {
 
@@ -88,11 +91,64 @@ TEST(Registration, ShapesAndModelsAreCreatableUnderZkQuick)
     EXPECT_TRUE(qobject_cast<ZkQmlSortFilterProxyModel*>(root->property("proxy").value<QObject*>()));
 }
 
+TEST(Registration, SvgTypesAndTheImageProvider)
+{
+    registerToolkitOnce();
+    QQmlEngine engine;
+    ZkQuick::initializeEngine(&engine);
+    EXPECT_TRUE(engine.imageProvider(QStringLiteral("zksvg")));
+    const LoadedQml loaded = loadQml(engine, R"(
+        Item {
+            property var rule: ZkFillRule.NONZERO
+            property var join: ZkLineJoin.MITER
+            property var cap: ZkLineCap.ROUND
+            property string line: ZkSvgUtils.pathForLine(1, 2, 3, 4)
+            property size iconSize: ZkSvgImageProviderHelper.requestImageSize("image://zksvg/zktest/icons.svg#save")
+            ZkSvgRectangle { radiusX: 2 }
+            ZkSvgCircle { useSvgGeometry: true; radius: 3 }
+            ZkSvgEllipse {}
+            ZkSvgLine { stroke: "red" }
+            ZkSvgPath { path: "M0 0 L1 1"; fillRule: ZkFillRule.EVENODD }
+            ZkSvgPolyline { points: "0,0 1,1" }
+            ZkSvgFileCache { id: raster; svgFile: "qrc:/zktest/icons.svg" }
+            ZkSvgItem { objectName: "raster"; svgFileCache: raster; svgElementId: "save"
+                        transform: ZkSvgTransform { a: 2 } }
+            ZkSvgVectorFileCache { id: vector; svgFile: "qrc:/zktest/icons.svg" }
+            ZkSvgVectorItem { id: vectorItem; objectName: "vector"; svgVectorFileCache: vector; svgElementId: "save" }
+            ZkSvgVectorSubItemAlias { objectName: "alias"; source: vectorItem; svgElementId: "save"; fill: "blue" }
+            ZkSvgImage { objectName: "image"; svgFileCache: raster; svgElementId: "save"; sourceScale: 2 }
+        }
+    )");
+    ASSERT_TRUE(loaded.object) << loaded.errors.toStdString();
+    QObject* root = loaded.object.get();
+    EXPECT_EQ(root->property("rule").toInt(), int(Qt::WindingFill));
+    EXPECT_EQ(root->property("join").toInt(), int(Qt::SvgMiterJoin));
+    EXPECT_EQ(root->property("cap").toInt(), int(Qt::RoundCap));
+    EXPECT_EQ(root->property("line").toString(), QStringLiteral("M1, 2 L3, 4"));
+    EXPECT_EQ(root->property("iconSize").toSize(), QSize(16, 8));
+    auto* raster = root->findChild<ZkSvgItem*>(QStringLiteral("raster"));
+    ASSERT_TRUE(raster);
+    EXPECT_TRUE(raster->svgElementIdExists());
+    auto* vector = root->findChild<ZkSvgVectorItem*>(QStringLiteral("vector"));
+    ASSERT_TRUE(vector);
+    EXPECT_TRUE(vector->svgElementIdExists());
+    auto* alias = root->findChild<ZkSvgVectorSubItemAlias*>(QStringLiteral("alias"));
+    ASSERT_TRUE(alias && alias->item());
+    EXPECT_EQ(alias->item()->property("fill").value<QColor>(), QColor(Qt::blue));
+    auto* image = root->findChild<QQuickItem*>(QStringLiteral("image"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->property("svgWidth").toReal(), 16);
+    EXPECT_EQ(image->width(), 16);
+    EXPECT_EQ(image->property("sourceSize").toSize(), QSize(32, 16));
+    EXPECT_TRUE(image->property("source").toUrl().toString().startsWith(QStringLiteral("image://zksvg/zktest/icons.svg#save")))
+        << image->property("source").toUrl().toString().toStdString();
+}
+
 TEST(Registration, InternalTypesRefuseCreation)
 {
     registerToolkitOnce();
     QQmlEngine engine;
-    for (const char* type : {"ZkBorder", "MouseEvent", "ZkSortFilterProxyModelCpp", "AbstractZkCustomItemListModel",
+    for (const char* type : {"ZkBorder", "ZkSvgVectorGroupItem", "MouseEvent", "ZkSortFilterProxyModelCpp", "AbstractZkCustomItemListModel",
                              "AbstractZkEnumListModel", "AbstractZkNumericListModel", "ZkEnumListItemData"}) {
         const LoadedQml loaded = loadQml(engine, QByteArray("Item { property var x: ") + type + " {} }");
         EXPECT_FALSE(loaded.object) << type;
@@ -100,6 +156,7 @@ TEST(Registration, InternalTypesRefuseCreation)
     }
     // short names only: the class names of the shapes' bases are not QML types
     EXPECT_FALSE(loadQml(engine, "ZkAbstractShape {}").object);
+    EXPECT_FALSE(loadQml(engine, "ZkSvgVectorRectangleItem {}").object);
     EXPECT_EQ(QString::fromLatin1(ZkQuickGeneral().categoryName()), QStringLiteral("zkquick.general"));
 }
 
