@@ -1,6 +1,7 @@
 #include "ZkSvgVectorGroupItem.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -8,6 +9,27 @@ double nonNegativeSum(double a, double b)
 {
     const double sum = a + b;
     return std::isfinite(sum) ? std::max(sum, 0.0) : 0.0;
+}
+
+// The rectangle spanned by the children's positions and sizes, as QQuickItem::childrenRect()
+// gives it, computed once: childrenRect() would follow every later change of every child, which
+// makes removing n children cost n^2.
+QRectF childrenBox(const QQuickItem* item)
+{
+    const QList<QQuickItem*> children = item->childItems();
+    if (children.isEmpty())
+        return QRectF();
+    double left = std::numeric_limits<double>::max();
+    double top = std::numeric_limits<double>::max();
+    double right = -std::numeric_limits<double>::max();
+    double bottom = -std::numeric_limits<double>::max();
+    for (const QQuickItem* child : children) {
+        left = std::min(left, child->x());
+        top = std::min(top, child->y());
+        right = std::max(right, child->x() + child->width());
+        bottom = std::max(bottom, child->y() + child->height());
+    }
+    return QRectF(left, top, right - left, bottom - top);
 }
 
 } // namespace
@@ -67,7 +89,7 @@ void ZkSvgVectorGroupContentItem::_onAntialiasingChanged()
 void ZkSvgVectorGroupContentItem::_completeInit(double maxStrokeWidth)
 {
     _maxStrokeWidth = maxStrokeWidth;
-    const QRectF r = childrenRect();
+    const QRectF r = childrenBox(this);
     setImplicitSize(nonNegativeSum(r.x(), r.width()), nonNegativeSum(r.y(), r.height()));
     _contentBoundingBox = r;
 }
