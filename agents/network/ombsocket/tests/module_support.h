@@ -58,36 +58,47 @@ inline std::string hex(const std::string &bytes)
     return text;
 }
 
-// The values written to one output of the default agent, as they come (any thread).
+// The values written to one output of the default agent, as they come (any thread). The
+// observer stays with the output after this object is gone: what it reaches then is kept apart
+// (and never freed), and takes nothing more.
 class Outputs {
 public:
-    explicit Outputs(const std::string &name) { omb_observe_output(name.c_str(), s_on_output, this); }
+    explicit Outputs(const std::string &name) : state_(new State)
+    {
+        omb_observe_output(name.c_str(), s_on_output, state_);
+    }
+    ~Outputs()
+    {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        state_->closed = true;
+        std::vector<std::string>().swap(state_->values);
+    }
     Outputs(const Outputs &) = delete;
     Outputs &operator=(const Outputs &) = delete;
 
     std::vector<std::string> values()
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return values_;
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        return state_->values;
     }
     size_t count()
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return values_.size();
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        return state_->values.size();
     }
     // Every byte received so far, the values one after the other.
     std::string joined()
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        std::lock_guard<std::mutex> guard(state_->mutex);
         std::string all;
-        for (const auto &v : values_)
+        for (const auto &v : state_->values)
             all += v;
         return all;
     }
     size_t bytes()
     {
-        std::lock_guard<std::mutex> guard(mutex_);
-        return bytes_;
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        return state_->bytes;
     }
     bool waitCount(size_t n, std::chrono::milliseconds timeout = 10s)
     {
@@ -95,22 +106,28 @@ public:
     }
 
 private:
+    struct State {
+        std::mutex mutex;
+        bool closed = false;
+        std::vector<std::string> values;
+        size_t bytes = 0;
+    };
     static void s_on_output(omb_io_type_t, const char *, omb_io_value_type_t type, void *value, size_t size,
-                            void *self)
+                            void *my_data)
     {
-        auto *outputs = static_cast<Outputs *>(self);
+        auto *state = static_cast<State *>(my_data);
         std::string text;
         if (type == OMB_STRING_T)
             text = value ? static_cast<const char *>(value) : "";
         else if (value)
             text.assign(static_cast<const char *>(value), size);
-        std::lock_guard<std::mutex> guard(outputs->mutex_);
-        outputs->bytes_ += text.size();
-        outputs->values_.push_back(std::move(text));
+        std::lock_guard<std::mutex> guard(state->mutex);
+        if (state->closed)
+            return;
+        state->bytes += text.size();
+        state->values.push_back(std::move(text));
     }
-    std::mutex mutex_;
-    std::vector<std::string> values_;
-    size_t bytes_ = 0;
+    State *state_;
 };
 
 // The agent's log written to a file of the test's own, searched by regular expression.
