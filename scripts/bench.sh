@@ -2,7 +2,8 @@
 # One command from a fresh Debian 12 machine: installs what is missing, builds, and runs the
 # agent library's benchmarks beside bare CZMQ (loopback only). Arguments go to ombbench:
 # section names (throughput latency fanout discovery idle), --count N, --port P.
-# "mqtt" first runs the MQTT bridge's benchmark beside mosquitto alone instead (--count N, --qos Q).
+# "mqtt" first runs the MQTT bridge's benchmark beside mosquitto alone instead (--count N, --qos Q);
+# "socket" the socket bridge's, TCP and WebSocket beside bare sockets (--count N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -10,5 +11,9 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = mqtt ]; then
   shift
   exec "./${BUILD_DIR:-build}/agents/network/ombmqtt/ombmqtt_bench" "$@"
+fi
+if [ "${1:-}" = socket ]; then
+  shift
+  exec "./${BUILD_DIR:-build}/agents/network/ombsocket/ombsocket_bench" "$@"
 fi
 exec "./${BUILD_DIR:-build}/library/bench/ombbench" "$@"

@@ -601,9 +601,9 @@ ombWeb_t *ombWeb_new(const char *certPath, const char *keyPath)
     auto *self = new ombWeb_t();
     self->certPath = certPath ? certPath : "";
     self->keyPath = keyPath ? keyPath : "";
-    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_INFO | LLL_DEBUG | LLL_PARSER | LLL_HEADER | LLL_EXT
-                          | LLL_CLIENT | LLL_LATENCY | LLL_USER | LLL_THREAD,
-                      log_emit_function);
+    // the levels of a release build of libwebsockets: Debian's keeps its debugging levels too,
+    // some ten lines for each message received
+    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_USER, log_emit_function);
     self->actor = zactor_new(s_command_actor, self);
     return self;
 }

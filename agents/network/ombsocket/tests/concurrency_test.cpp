@@ -16,9 +16,12 @@ extern "C" const char *__tsan_default_options()
     return "halt_on_error=1:abort_on_error=0:exitcode=66:second_deadlock_stack=1";
 }
 
-// libwebsockets formats its log lines in one static buffer, whatever the thread: lines logged at
-// once by two endpoints' threads may mix (their text only).
-extern "C" const char *__tsan_default_suppressions() { return "race:_lws_logv\n"; }
+// Not ours, and not built with ThreadSanitizer:
+// - libwebsockets formats its log lines in one static buffer, whatever the thread: lines logged at
+//   once by two endpoints' threads may mix (their text only);
+// - ZeroMQ hands messages between its threads through lock-free queues, which the sanitizer does
+//   not see, so memory made on one of its threads and freed on another looks raced.
+extern "C" const char *__tsan_default_suppressions() { return "race:_lws_logv\nrace:libzmq.so\n"; }
 
 using namespace ombsocket;
 using namespace socket_test;
