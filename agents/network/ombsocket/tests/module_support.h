@@ -47,6 +47,12 @@ inline bool waitFor(const std::function<bool()> &condition, std::chrono::millise
     return true;
 }
 
+// `text` as a regular expression that matches it literally.
+inline std::string escaped(const std::string &text)
+{
+    return std::regex_replace(text, std::regex(R"([.*+?^$()\[\]{}|\\/])"), "\\$&");
+}
+
 inline std::string hex(const std::string &bytes)
 {
     static const char *digits = "0123456789abcdef";

@@ -150,7 +150,7 @@ TEST_F(RestModule, FailuresAreLoggedAndNotAnswered)
         size_t from = log.lines();
         ombREST_get(client, c.url.c_str(), collect, &completions);
         EXPECT_TRUE(completions.empty()) << c.url;
-        EXPECT_TRUE(log.waitFor("ERROR;.*;http query failed \\(" + std::regex_replace(c.url, std::regex("[.*+?/]"), "\\$&")
+        EXPECT_TRUE(log.waitFor("ERROR;.*;http query failed \\(" + escaped(c.url)
                                     + "\\): " + c.reason,
                                 5s, from))
             << c.url << "\n"

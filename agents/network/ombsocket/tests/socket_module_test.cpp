@@ -23,14 +23,15 @@ struct SocketModule : testing::Test {
         ombSocket_destroy(&module);
         omb_clear_definition();
     }
-    // Creates an endpoint and waits for its IOs.
+    // Creates an endpoint and waits for its IOs and its input's observer (logged last).
     bool create(const std::string &name, const std::string &url, bool isServer, bool isText, bool input, bool output)
     {
+        size_t from = log.lines();
         ombSocket_createSocket(module, name.c_str(), url.c_str(), isServer, isText);
-        return waitFor([&] {
-            return ombSocket_hasSocket(module, name.c_str()) && (!input || omb_input_exists(name.c_str()))
-                   && (!output || omb_output_exists(name.c_str()));
-        });
+        return log.waitFor("INFO;.*socket created at " + escaped(url) + "$", 10s,
+                           from)
+               && ombSocket_hasSocket(module, name.c_str()) && (!input || omb_input_exists(name.c_str()))
+               && (!output || omb_output_exists(name.c_str()));
     }
     std::string url(const char *scheme, const std::string &host, int port)
     {
@@ -258,11 +259,11 @@ TEST_F(SocketModule, CreationFailuresLeaveNothingBehind)
         std::string name = "failed" + std::to_string(index++);
         size_t from = log.lines();
         ombSocket_createSocket(module, name.c_str(), c.url.c_str(), c.isServer, true);
-        EXPECT_TRUE(log.waitFor("ERROR;.*;could not create socket at " + std::regex_replace(c.url, std::regex("[.*+]"), "\\$&"),
+        EXPECT_TRUE(log.waitFor("ERROR;.*;could not create socket at " + escaped(c.url),
                                 10s, from))
             << c.url;
         for (const std::string &error : c.errors)
-            EXPECT_EQ(log.count("ERROR;.*;" + std::regex_replace(error, std::regex("[.*+]"), "\\$&"), from), 1u)
+            EXPECT_EQ(log.count("ERROR;.*;" + escaped(error), from), 1u)
                 << c.url;
         EXPECT_FALSE(ombSocket_hasSocket(module, name.c_str())) << c.url;
         EXPECT_FALSE(omb_input_exists(name.c_str())) << c.url;

@@ -57,13 +57,15 @@ struct WebModule : testing::Test {
         ombWeb_destroy(&module);
         omb_clear_definition();
     }
+    // Creates an endpoint and waits for its IOs and its input's observer (logged last).
     bool create(const std::string &name, const std::string &url, bool isServer, bool isText)
     {
+        size_t from = log.lines();
         ombWeb_createWebSocket(module, name.c_str(), url.c_str(), isServer, isText);
-        return waitFor([&] {
-            return ombWeb_hasWebSocket(module, name.c_str()) && omb_input_exists(name.c_str())
-                   && omb_output_exists(name.c_str());
-        });
+        return log.waitFor("INFO;.*websocket created at " + escaped(url) + "$",
+                           10s, from)
+               && ombWeb_hasWebSocket(module, name.c_str()) && omb_input_exists(name.c_str())
+               && omb_output_exists(name.c_str());
     }
     int peers(const std::string &name)
     {
