@@ -1,6 +1,7 @@
 # Helpers shared by every folder of the project: tests and fuzz targets here, shipped programs
 # in RuvideviPrograms.cmake, Qt targets (the editor, its plug-ins) in RuvideviQt.cmake.
 include_guard(GLOBAL)
+include(RuvideviLibrary)
 include(RuvideviPrograms)
 include(RuvideviQt)
 
