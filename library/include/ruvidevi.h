@@ -1077,10 +1077,13 @@ OMB_EXPORT omb_result_t omb_peer_remove_header(const char *key);
     mapping paths (SET_DEFINITION_PATH, SET_MAPPING_PATH) and save those files. Such a path
     must stay inside a folder chosen in this process: the folder of the current log file (or
     the default log folder), the folders of the agent's current definition and mapping paths,
-    and the folder given with omb_remote_paths_set_folder. A relative path is taken in the
-    first of those folders; absolute paths elsewhere, "..", symbolic links leading out and
-    existing files that are not regular files are refused with an ERROR line. Settings are
-    cleared with the context.
+    and the folder given with omb_remote_paths_set_folder (a path a peer set counts for the
+    folder it was confined to, not for its own). A relative path is taken in the first of those
+    folders; absolute paths elsewhere, "..", symbolic links leading out and existing files that
+    are not regular files are refused with an ERROR line saying which. When such a file is
+    opened later (a save, the log file), it is opened inside its folder again, following no
+    symbolic link and only as a regular file, whatever was put in its place meanwhile. Settings
+    are cleared with the context.
     ------------------------------------------------------------------------- */
 
 //  Adds a folder where peers may write (NULL or "": none).
@@ -1098,7 +1101,8 @@ OMB_EXPORT bool omb_remote_paths_anywhere(void);
 
 //  Turns CURVE security on from the next start. With a private certificate file (a leading
 //  "~" is the home folder), peers are accepted only when their public certificate is in
-//  `public_certificates_directory`; with NULL, a certificate is generated and any peer with a
+//  `public_certificates_directory`, and other peers are not even connected to or greeted, so
+//  they learn nothing of this peer; with NULL, a certificate is generated and any peer with a
 //  valid handshake is accepted. OMB_FAILURE when the certificate cannot be loaded or the
 //  directory is missing.
 OMB_EXPORT omb_result_t omb_enable_security(const char *private_certificate_file,

@@ -94,6 +94,40 @@ void s_format_time(char *buffer, size_t size)
              tm_now.tm_year + 1900, tm_now.tm_hour, tm_now.tm_min, tm_now.tm_sec, (int)tv.tv_usec);
 }
 
+// Lines written while this thread handles what a peer sent (see AdminPeerTextScope).
+thread_local int s_peer_text_depth = 0;
+
+// `text` with its control characters written as escapes ("\r", "\x1b", the C1 controls of UTF-8
+// as "\xc2\x9b"...), so that no logged text moves a terminal's cursor, colours it or rewrites
+// its line. Tabs stay; line feeds become "\n" when `line_feeds`, else they stay.
+std::string s_escaped(const char *text, bool line_feeds)
+{
+    std::string out;
+    const auto *p = reinterpret_cast<const unsigned char *>(text);
+    size_t n = strlen(text);
+    out.reserve(n);
+    auto hex = [&out](unsigned char c) {
+        char code[8];
+        snprintf(code, sizeof(code), "\\x%02x", c);
+        out += code;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = p[i];
+        if (c == '\n' && line_feeds)
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f)
+            hex(c);
+        else if (c == 0xc2 && i + 1 < n && p[i + 1] >= 0x80 && p[i + 1] <= 0x9f) {
+            hex(c);
+            hex(p[++i]);
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 // Work that has to happen once the log mutex is released.
 struct PendingShout {
     bool needed = false;
@@ -107,6 +141,9 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
     if (!ctx)
         return;
     const char *word = admin_log_level_word(level);
+    // Agent names may come from definitions that peers load.
+    const std::string name = s_escaped(agent_name, true);
+    agent_name = name.c_str();
 
     va_list copy;
     // Read once: the network thread clears the field when it closes the socket, and closes it
@@ -119,21 +156,8 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
         va_copy(copy, args);
         vsnprintf(raw.data(), max_len + 1, format, copy);
         va_end(copy);
-        std::vector<char> escaped(2 * max_len + 1);
-        size_t w = 0;
-        for (size_t r = 0; raw[r] != '\0' && w + 2 < escaped.size() + 1 && r < max_len; ++r) {
-            if (raw[r] == '\n') {
-                if (w + 2 > 2 * max_len)
-                    break;
-                escaped[w++] = '\\';
-                escaped[w++] = 'n';
-            } else {
-                if (w + 1 > 2 * max_len)
-                    break;
-                escaped[w++] = raw[r];
-            }
-        }
-        escaped[w] = '\0';
+        // One line each in the file and on the stream, whoever wrote the text.
+        const std::string escaped = s_escaped(raw.data(), true);
 
         if (stream_on) {
             char *line = zsys_sprintf("%s;%s;%s;%s\n", agent_name, word, function, escaped.data());
@@ -170,7 +194,7 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
                 ctx->log_file = nullptr;
             }
             if (!ctx->log_file) {
-                ctx->log_file = fopen(ctx->log_file_path, "a");
+                ctx->log_file = network_open_file(ctx->log_file_path, "a", nullptr);
                 if (!ctx->log_file)
                     printf("error while trying to create/open log file: %s\n", ctx->log_file_path);
             }
@@ -190,10 +214,13 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
 
     const bool console_on = ctx->log_in_console && level >= ctx->log_level;
     if (ctx->use_syslog || console_on) {
-        char text[OMB_MAX_LOG_LINE_LENGTH];
+        char raw[OMB_MAX_LOG_LINE_LENGTH];
         va_copy(copy, args);
-        vsnprintf(text, sizeof(text), format, copy);
+        vsnprintf(raw, sizeof(raw), format, copy);
         va_end(copy);
+        // Line feeds stay, but not those of a peer's text: it could forge whole lines.
+        const std::string escaped = s_escaped(raw, s_peer_text_depth > 0);
+        const char *text = escaped.c_str();
         if (console_on) {
             FILE *out = level >= OMB_LOG_WARN ? stderr : stdout;
             if (ctx->use_color_in_console)
@@ -239,6 +266,9 @@ bool s_line_is_wanted(omb_log_level_t level)
 bool admin_log_is_wanted(omb_log_level_t level) { return s_line_is_wanted(level); }
 
 void admin_wait_for_log_lines(void) { std::lock_guard<std::mutex> guard(s_log_mutex); }
+
+AdminPeerTextScope::AdminPeerTextScope() { ++s_peer_text_depth; }
+AdminPeerTextScope::~AdminPeerTextScope() { --s_peer_text_depth; }
 
 const char *admin_log_level_word(omb_log_level_t level)
 {
@@ -437,7 +467,7 @@ void omb_log_set_file(bool use_log_file, const char *path)
             std::string dir = s_dirname(expanded);
             if (!dir.empty())
                 s_make_dirs(dir);
-            FILE *created = fopen(expanded, "a");
+            FILE *created = network_open_file(expanded, "a", nullptr);
             if (created)
                 fclose(created);
         }
@@ -456,7 +486,7 @@ void omb_log_set_file(bool use_log_file, const char *path)
                         fclose(ctx->log_file);
                         ctx->log_file = nullptr;
                     }
-                    ctx->log_file = fopen(ctx->log_file_path, "a");
+                    ctx->log_file = network_open_file(ctx->log_file_path, "a", nullptr);
                     opened = ctx->log_file != nullptr;
                 }
             }

@@ -69,12 +69,16 @@ ombagent_t *s_target(const Command &c, network_frames &r, bool two_spaces_missin
     return agent;
 }
 
-void s_refuse_path(const Command &c, const std::string &path)
+void s_refuse_path(const Command &c, const std::string &path, const std::string &why)
 {
-    NET_LOG(OMB_LOG_ERROR,
-            "path '%s' in %s message received from %s(%s) is outside the folders allowed for "
-            "peers : rejecting",
-            path.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
+    if (why.empty())
+        NET_LOG(OMB_LOG_ERROR,
+                "path '%s' in %s message received from %s(%s) is outside the folders allowed for "
+                "peers : rejecting",
+                path.c_str(), c.title.c_str(), c.peer_name, c.peer_id);
+    else
+        NET_LOG(OMB_LOG_ERROR, "path '%s' in %s message received from %s(%s) %s : rejecting",
+                path.c_str(), c.title.c_str(), c.peer_name, c.peer_id, why.c_str());
 }
 
 // The current log file path ("" when none); model mutex NOT held.
@@ -424,15 +428,16 @@ bool s_set_log_path(const Command &c, network_frames &r)
         std::string current = s_current_log_path();
         std::vector<std::string> folders;
         if (!current.empty())
-            folders.push_back(network_path_folder(current));
+            folders.push_back(network_allowed_folder_of(current));
         std::string fallback = s_default_log_folder();
         if (!fallback.empty())
             folders.push_back(fallback);
-        use = network_confine_remote_path(path, folders);
-        if (use.empty()) {
-            s_refuse_path(c, path);
+        network_confined_path confined = network_confine_remote_path(path, folders);
+        if (confined.path.empty()) {
+            s_refuse_path(c, path, confined.why);
             return true;
         }
+        use = confined.path;
     }
     omb_log_set_file(omb_log_file(), has_path ? use.c_str() : nullptr);
     return true;
@@ -455,15 +460,16 @@ bool s_set_file_path(const Command &c, network_frames &r, bool definition)
     const char *own = definition ? agent->definition_path : agent->mapping_path;
     const char *other = definition ? agent->mapping_path : agent->definition_path;
     if (own && *own)
-        folders.push_back(network_path_folder(own));
+        folders.push_back(network_allowed_folder_of(own));
     if (other && *other)
-        folders.push_back(network_path_folder(other));
+        folders.push_back(network_allowed_folder_of(other));
     s_received(c, definition ? "SET_DEFINITION_PATH" : "SET_MAPPING_PATH");
-    std::string use = network_confine_remote_path(path, folders);
-    if (use.empty()) {
-        s_refuse_path(c, path);
+    network_confined_path confined = network_confine_remote_path(path, folders);
+    if (confined.path.empty()) {
+        s_refuse_path(c, path, confined.why);
         return true;
     }
+    const std::string &use = confined.path;
     Unlocked unlocked;
     definition ? ombagent_definition_set_path(agent, use.c_str())
                : ombagent_mapping_set_path(agent, use.c_str());

@@ -66,6 +66,8 @@ void network_whisper_all(const char *peer_id, std::vector<zmsg_t *> &messages);
 
 // Frees a peer record with its SUB socket; model mutex held.
 void network_free_peer(omb_zyre_peer_t **peer);
+// Forgets what each peer's PINGs were answered (network teardown).
+void network_forget_ping_budgets(void);
 
 // ---- definitions, mappings and states exchanged with peers (omb_peer_exchange.cpp) ---------
 

@@ -140,6 +140,7 @@ omb_result_t s_network_setup(void)
     auto *node = new ombzre::Node(node_name);
     // The discovery layer's warnings and errors join our log; its chatter does not.
     node->setLogger([](ombzre::LogLevel level, const std::string &line) {
+        AdminPeerTextScope peer_text; // the discovery layer's lines quote what peers sent
         if (level == ombzre::LogLevel::Error || level == ombzre::LogLevel::Warning)
             admin_log_named(OMB_DEFAULT_AGENT_NAME,
                             level == ombzre::LogLevel::Error ? OMB_LOG_ERROR : OMB_LOG_WARN,

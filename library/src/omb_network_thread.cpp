@@ -249,6 +249,7 @@ void network_thread(zsock_t *pipe, void *args)
     network_close_log_stream(ctx, "cleaning network structures...");
     std::vector<network_departure> gone = network_drop_remote_agents_of(nullptr);
     (void)gone; // agents of a stopped network leave without events
+    network_forget_ping_budgets();
     while (zhash_size(ctx->zyre_peers) > 0) {
         auto *peer = static_cast<omb_zyre_peer_t *>(zhash_first(ctx->zyre_peers));
         zhash_delete(ctx->zyre_peers, peer->peer_id);

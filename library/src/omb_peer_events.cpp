@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <sys/time.h>
 #include <vector>
@@ -15,6 +16,15 @@ namespace {
 zloop_reader_fn *s_publication_reader = nullptr;
 // Whispered titles that this module does not handle itself (the administrative commands).
 network_whisper_fn *s_whisper_handler = nullptr;
+
+// What the PINGs and PONGs of a peer were answered in the current second (see
+// s_ping_budget_allows): peer uuid -> budget; network thread only.
+struct PingBudget {
+    int64_t window_start = 0;
+    size_t spent = 0;
+    bool warned = false;
+};
+std::map<std::string, PingBudget> s_ping_budgets;
 
 // The headers of an event in a table of its own (autofree: it stores copies).
 zhash_t *s_headers_of(const ombzre::Event &ev)
@@ -196,6 +206,7 @@ void s_handle_exit(const ombzre::Event &ev)
         network_free_peer(&peer);
     }
     model_read_write_unlock(__func__, __LINE__);
+    s_ping_budgets.erase(ev.peerUuid);
     network_raise(OMB_PEER_EXITED, ev.peerUuid, ev.peerName, nullptr);
 }
 
@@ -239,7 +250,39 @@ void s_handle_leader(const ombzre::Event &ev)
     model_read_write_unlock(__func__, __LINE__);
 }
 
+// What a PING or PONG may carry: plenty for a network performance test.
+constexpr size_t kMaxPingPayload = 1024 * 1024;
+// Answers (payload bytes, plus kPingAnswerCost per message) given to one peer per second; the
+// PINGs and PONGs beyond are dropped, as cheaply as unknown titles, so that a flood neither keeps
+// the network thread copying nor piles answers up on their way to the peer.
+constexpr size_t kPingAnswerBytesPerSecond = 32 * 1024 * 1024;
+constexpr size_t kPingAnswerCost = 256;
 
+// Whether an answer of `payload` bytes to the sender fits its budget; says once per second
+// when it does not.
+bool s_ping_budget_allows(const std::string &title, size_t payload, const ombzre::Event &ev)
+{
+    PingBudget &budget = s_ping_budgets[ev.peerUuid];
+    int64_t now = zclock_mono();
+    if (now - budget.window_start >= 1000) {
+        budget.window_start = now;
+        budget.spent = 0;
+        budget.warned = false;
+    }
+    size_t cost = payload + kPingAnswerCost;
+    if (budget.spent + cost > kPingAnswerBytesPerSecond) {
+        if (!budget.warned)
+            NET_LOG(OMB_LOG_WARN,
+                    "too many %s messages received from %s(%s): dropped for the rest of the second",
+                    title.c_str(), ev.peerName.c_str(), ev.peerUuid.c_str());
+        budget.warned = true;
+        return false;
+    }
+    budget.spent += cost;
+    return true;
+}
+
+// "PING" / "PONG": 8-byte index, payload; the answers go back to the sender.
 void s_handle_ping_pong(const std::string &title, network_frames &f, const ombzre::Event &ev)
 {
     zframe_t *index_frame = f.next();
@@ -247,6 +290,13 @@ void s_handle_ping_pong(const std::string &title, network_frames &f, const ombzr
     if (!index_frame || zframe_size(index_frame) != sizeof(uint64_t) || !payload) {
         NET_LOG(OMB_LOG_ERROR, "malformed %s message received from %s(%s): rejecting",
                 title.c_str(), ev.peerName.c_str(), ev.peerUuid.c_str());
+        return;
+    }
+    if (zframe_size(payload) > kMaxPingPayload) {
+        NET_LOG(OMB_LOG_ERROR,
+                "%s message with a payload of %zu bytes (more than %zu) received from %s(%s): rejecting",
+                title.c_str(), zframe_size(payload), kMaxPingPayload, ev.peerName.c_str(),
+                ev.peerUuid.c_str());
         return;
     }
     uint64_t index;
@@ -260,7 +310,8 @@ void s_handle_ping_pong(const std::string &title, network_frames &f, const ombzr
         network_whisper(ev.peerUuid.c_str(), msg);
     };
     if (title == "PING") {
-        answer("PONG", index);
+        if (s_ping_budget_allows(title, zframe_size(payload), ev))
+            answer("PONG", index);
         return;
     }
     model_read_write_lock(__func__, __LINE__);
@@ -293,7 +344,8 @@ void s_handle_ping_pong(const std::string &title, network_frames &f, const ombzr
     }
     ctx->performance_msg_counter = (int64_t)index + 1;
     model_read_write_unlock(__func__, __LINE__);
-    answer("PING", index + 1);
+    if (s_ping_budget_allows(title, zframe_size(payload), ev))
+        answer("PING", index + 1);
 }
 
 
@@ -318,6 +370,7 @@ void network_free_peer(omb_zyre_peer_t **peer_p)
 // Returns -1 to end the loop (a forced stop), else 0.
 int network_handle_event(ombzre::Event &ev)
 {
+    AdminPeerTextScope peer_text;
     bool to_observers = true; // the handlers only read the event: observers get it as received
     int result = 0;
     switch (ev.type) {
@@ -365,7 +418,7 @@ int network_handle_event(ombzre::Event &ev)
                 else if (network_is_rt_set_time(title))
                     network_handle_rt_set_time(title);
                 else if (title == "STATE")
-                    network_handle_state(f, ev);
+                    to_observers = network_handle_state(f, ev);
             }
             break;
         }
@@ -417,6 +470,8 @@ int network_handle_event(ombzre::Event &ev)
     return result;
 }
 
+
+void network_forget_ping_budgets(void) { s_ping_budgets.clear(); }
 
 void network_set_publication_reader(zloop_reader_fn *reader) { s_publication_reader = reader; }
 void network_set_whisper_handler(network_whisper_fn *handler) { s_whisper_handler = handler; }

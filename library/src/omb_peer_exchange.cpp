@@ -16,6 +16,12 @@ namespace {
 void (*s_subscription_updater)(ombagent_t *, omb_remote_agent_t *) = nullptr;
 void (*s_split_worker_forgetter)(omb_remote_agent_t *) = nullptr;
 
+// One of the agents of this process (active or not); model mutex held. No peer speaks for them.
+bool s_is_local_agent(const std::string &uuid)
+{
+    return core_context->created_agents && zhash_lookup(core_context->created_agents, uuid.c_str());
+}
+
 // ---- state bundle ----------------------------------------------------------------------------
 
 // The messages telling an agent's state, appended to `out`; model mutex held.
@@ -290,6 +296,13 @@ bool network_handle_state(network_frames &f, const ombzre::Event &ev)
         return false;
     }
     model_read_write_lock(__func__, __LINE__);
+    if (s_is_local_agent(uuid)) {
+        model_read_write_unlock(__func__, __LINE__);
+        NET_LOG(OMB_LOG_ERROR,
+                "peer %s(%s) sent a state for agent %s it does not host : rejecting",
+                ev.peerName.c_str(), ev.peerUuid.c_str(), uuid.c_str());
+        return false;
+    }
     auto *remote =
         static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid.c_str()));
     // Only the peer hosting an agent speaks for it.
@@ -464,8 +477,8 @@ bool network_handle_definition(network_frames &f, const ombzre::Event &ev)
         static_cast<omb_zyre_peer_t *>(zhash_lookup(core_context->zyre_peers, ev.peerUuid.c_str()));
     auto *remote =
         static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid.c_str()));
-    if (!peer || (remote && remote->peer != peer)) {
-        // An agent is described only by the peer that hosts it.
+    if (!peer || (remote && remote->peer != peer) || s_is_local_agent(uuid)) {
+        // An agent is described only by the peer that hosts it; ours only by us.
         model_read_write_unlock(__func__, __LINE__);
         NET_LOG(OMB_LOG_ERROR,
                 "peer %s(%s) sent a definition for agent %s(%s) it does not host : rejecting",
@@ -550,6 +563,13 @@ bool network_handle_mapping(network_frames &f, const ombzre::Event &ev)
     model_read_write_lock(__func__, __LINE__);
     auto *remote =
         static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid.c_str()));
+    if (s_is_local_agent(uuid)) {
+        model_read_write_unlock(__func__, __LINE__);
+        NET_LOG(OMB_LOG_ERROR,
+                "peer %s(%s) sent a mapping for agent %s it does not host : rejecting",
+                ev.peerName.c_str(), ev.peerUuid.c_str(), uuid.c_str());
+        return false;
+    }
     if (!remote || !remote->peer || ev.peerUuid != remote->peer->peer_id) {
         model_read_write_unlock(__func__, __LINE__);
         NET_LOG(OMB_LOG_ERROR, "no known remote agent with uuid '%s': rejecting", uuid.c_str());

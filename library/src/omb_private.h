@@ -128,6 +128,16 @@ const char *admin_log_level_word(omb_log_level_t level);
 // Whether a line of this level goes to any output: work that only feeds a log line is skipped
 // when it does not.
 bool admin_log_is_wanted(omb_log_level_t level);
+// While one lives, the lines this thread logs come from handling what a peer sent: their line
+// feeds are escaped on the console and in syslog too (the other control characters always are),
+// so that a peer's text cannot forge log lines.
+class AdminPeerTextScope {
+public:
+    AdminPeerTextScope();
+    ~AdminPeerTextScope();
+    AdminPeerTextScope(const AdminPeerTextScope &) = delete;
+    AdminPeerTextScope &operator=(const AdminPeerTextScope &) = delete;
+};
 void admin_close_log_file(void);  // under the model mutex, by omb_clear_context
 // Returns once no log line is being written: a line reads the log-stream socket once, under the
 // log mutex, so after the field was cleared and this returned, the old socket is unused.
@@ -471,12 +481,28 @@ void network_commands_install(void);
 void network_update_subscriptions(ombagent_t *agent);
 
 // ---- paths received from peers (omb_remote_paths.cpp) --------------------------------------
-// The path to use for a path a peer sent, or "" when it is refused: `folders` are the folders
-// this process chose for that kind of file, the first one taking relative paths; the folder set
-// with omb_remote_paths_set_folder is added, and omb_remote_paths_allow_anywhere lifts it all.
-std::string network_confine_remote_path(const std::string &received,
-                                        std::vector<std::string> folders);
-// Forgets those settings (when the context is cleared).
+// A path a peer sent, confined: the path to use, or "" when it is refused with the reason in
+// `why` ("" for a path outside the folders allowed, else what the file is).
+struct network_confined_path {
+    std::string path;
+    std::string why;
+};
+// `folders` are the folders this process chose for that kind of file, the first one taking
+// relative paths; the folder set with omb_remote_paths_set_folder is added, and
+// omb_remote_paths_allow_anywhere lifts it all. A path granted is remembered with its folder,
+// for network_open_file.
+network_confined_path network_confine_remote_path(const std::string &received,
+                                                  std::vector<std::string> folders);
+// Forgets those settings and the paths granted (when the context is cleared).
 void network_reset_remote_paths(void);
 // The folder of a path: "." for a bare name, "/" for a file at the root.
 std::string network_path_folder(const std::string &path);
+// The folder that a current path stands for when a peer sends another: the folder a peer's path
+// was confined to, else the path's own folder (chosen by the program). A peer moving a path into
+// a sub-folder thus does not move the folders allowed, whatever that sub-folder becomes.
+std::string network_allowed_folder_of(const std::string &path);
+// Opens a file the library writes (a saved definition or mapping, the log file) with fopen's
+// `mode` ("w", "w+" or "a"). A path that a peer chose is opened inside the folder it was confined
+// to, following no symbolic link, and only as a regular file. NULL with the reason in `why` (when
+// given) on failure. Logs nothing: the log sink calls it.
+FILE *network_open_file(const char *path, const char *mode, std::string *why);

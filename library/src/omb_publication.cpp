@@ -344,6 +344,7 @@ void s_update_subscriptions(ombagent_t *agent, omb_remote_agent_t *remote)
 
 int s_read_publication(zloop_t *, zsock_t *socket, void *)
 {
+    AdminPeerTextScope peer_text;
     model_read_write_lock(__func__, __LINE__);
     zmsg_t *msg = zmsg_recv(socket);
     if (msg && zmsg_size(msg) > 0)

@@ -1,10 +1,16 @@
 // Paths that supervising peers send (log file, definition and mapping files) are confined to
-// folders chosen in this process: the settings of that confinement and the check of a path.
+// folders chosen in this process: the settings of that confinement, the check of a path, and the
+// opening of a granted path inside its folder when the file is written.
 #include "omb_private.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +18,96 @@
 
 namespace {
 
-std::mutex s_paths_mutex;
+// Where a path given by a peer was confined: the real folder and the path inside it.
+struct GrantedPath {
+    std::string folder;   // real path of the folder (no link in it when granted)
+    std::string relative; // components below it
+};
+
+std::mutex s_paths_mutex; // taken last: nothing is logged while it is held
 std::string s_remote_folder;      // folder chosen locally for peers' files, "" for none
 bool s_remote_paths_anywhere = false;
+// Paths given by peers -> where they must stay when the file is opened (see network_open_file).
+std::map<std::string, GrantedPath> s_granted_paths;
+
+const char *s_file_kind(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// Opens `name` in the folder `dir` for writing with `mode` ("w", "w+" or "a") without following
+// a link and only when it is (or becomes) a regular file; NULL with the reason in `why`.
+FILE *s_open_in(int dir, const std::string &name, const char *mode, std::string &why)
+{
+    struct stat st;
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+        why = std::string("it is ") + s_file_kind(st.st_mode) + ", not a regular file";
+        return nullptr;
+    }
+    const bool append = mode[0] == 'a';
+    int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0) |
+                (strchr(mode, '+') ? O_RDWR : O_WRONLY);
+    int fd = openat(dir, name.c_str(), flags, 0666);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a symbolic link, not a regular file" : strerror(errno);
+        return nullptr;
+    }
+    // Checked again on what was opened: the name may have changed meanwhile.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "it is not a regular file";
+        close(fd);
+        return nullptr;
+    }
+    if (!append && ftruncate(fd, 0) != 0) {
+        why = strerror(errno);
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE *file = fdopen(fd, mode);
+    if (!file) {
+        why = strerror(errno);
+        close(fd);
+    }
+    return file;
+}
+
+// Opens a granted path: from its folder, one component after the other, following no link.
+FILE *s_open_granted(const GrantedPath &granted, const char *mode, std::string &why)
+{
+    int dir = open(granted.folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+    if (dir < 0) {
+        why = strerror(errno);
+        return nullptr;
+    }
+    std::string rest = granted.relative;
+    size_t slash;
+    while ((slash = rest.find('/')) != std::string::npos) {
+        std::string part = rest.substr(0, slash);
+        rest = rest.substr(slash + 1);
+        int next = openat(dir, part.c_str(), O_DIRECTORY | O_NOFOLLOW | O_RDONLY | O_CLOEXEC);
+        close(dir);
+        if (next < 0) {
+            why = errno == ELOOP || errno == ENOTDIR ? "a folder on its way is a symbolic link"
+                                                     : strerror(errno);
+            return nullptr;
+        }
+        dir = next;
+    }
+    FILE *file = s_open_in(dir, rest, mode, why);
+    close(dir);
+    return file;
+}
 
 std::string s_absolute(const std::string &path)
 {
@@ -91,26 +184,37 @@ void network_reset_remote_paths(void)
     std::lock_guard<std::mutex> guard(s_paths_mutex);
     s_remote_folder.clear();
     s_remote_paths_anywhere = false;
+    s_granted_paths.clear();
 }
 
-// The path to use for a path received from a peer, or "" when it is refused. `folders` are the
-// folders the local program chose for this kind of file, the first one taking relative paths.
-std::string network_confine_remote_path(const std::string &received, std::vector<std::string> folders)
+std::string network_allowed_folder_of(const std::string &path)
+{
+    {
+        std::lock_guard<std::mutex> guard(s_paths_mutex);
+        auto it = s_granted_paths.find(path);
+        if (it != s_granted_paths.end())
+            return it->second.folder;
+    }
+    return network_path_folder(path);
+}
+
+network_confined_path network_confine_remote_path(const std::string &received,
+                                                  std::vector<std::string> folders)
 {
     {
         std::lock_guard<std::mutex> guard(s_paths_mutex);
         if (s_remote_paths_anywhere)
-            return received;
+            return {received, ""};
         if (!s_remote_folder.empty())
             folders.push_back(s_remote_folder);
     }
     if (received.empty())
-        return "";
+        return {};
     std::string path = received;
     if (path[0] == '~') {
         const char *home = getenv("HOME");
         if (!home)
-            return "";
+            return {};
         path = std::string(home) + path.substr(1);
     }
     std::vector<std::string> allowed;
@@ -120,12 +224,12 @@ std::string network_confine_remote_path(const std::string &received, std::vector
             allowed.push_back(normal);
     }
     if (allowed.empty())
-        return "";
+        return {};
     std::string candidate;
     if (path[0] != '/')
         path = allowed.front() + "/" + path;
     if (!s_lexical(path, candidate) || candidate == "/")
-        return "";
+        return {};
     for (const auto &folder : allowed) {
         if (!s_inside(candidate, folder))
             continue;
@@ -138,10 +242,37 @@ std::string network_confine_remote_path(const std::string &received, std::vector
             continue;
         struct stat st;
         if (lstat(candidate.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            return ""; // a link, a folder or a device is never written through
-        return candidate;
+            // a link, a folder or a device is never written through
+            return {"", std::string("is ") + s_file_kind(st.st_mode) + ", not a regular file"};
+        // The part below the folder, for the open: `real_parent` holds no link.
+        std::string relative = real_parent.substr(real_folder.size());
+        relative = (relative.empty() ? "" : relative.substr(1) + "/") +
+                   candidate.substr(candidate.rfind('/') + 1);
+        std::lock_guard<std::mutex> guard(s_paths_mutex);
+        s_granted_paths[candidate] = GrantedPath{real_folder, relative};
+        return {candidate, ""};
     }
-    return "";
+    return {};
+}
+
+FILE *network_open_file(const char *path, const char *mode, std::string *why)
+{
+    std::string reason;
+    FILE *file = nullptr;
+    std::optional<GrantedPath> granted;
+    {
+        std::lock_guard<std::mutex> guard(s_paths_mutex);
+        auto it = s_granted_paths.find(path);
+        if (it != s_granted_paths.end())
+            granted = it->second;
+    }
+    if (granted)
+        file = s_open_granted(*granted, mode, reason);
+    else if (!(file = fopen(path, mode)))
+        reason = strerror(errno);
+    if (!file && why)
+        *why = reason;
+    return file;
 }
 
 void omb_remote_paths_set_folder(const char *folder)
@@ -165,6 +296,8 @@ void omb_remote_paths_allow_anywhere(bool allow)
     core_add_context_stop_hook(network_reset_remote_paths);
     std::lock_guard<std::mutex> guard(s_paths_mutex);
     s_remote_paths_anywhere = allow;
+    if (allow)
+        s_granted_paths.clear(); // the program lifts the confinement
 }
 
 bool omb_remote_paths_anywhere(void)

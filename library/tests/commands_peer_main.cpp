@@ -6,8 +6,10 @@
 // The agent keeps its definition in <folder>/defs/agent.json, its mapping in
 // <folder>/maps/mapping.json and its log in <folder>/logs/agent.log.
 // Output lines: "READY <agent uuid>", "INPUT <name> <value>", "OUTPUT <name> <value>",
-// "ATTRIBUTE <name> <value>", "MUTED <0|1>", "FROZEN <0|1>", "ACTIVE <0|1>", "QUERY key=value ...",
-// "BYE". Commands: "query", "paths-folder <folder>" (peers' files may go there too),
+// "ATTRIBUTE <name> <value>", "MUTED <0|1>", "FROZEN <0|1>", "ACTIVE <0|1>", "QUERY key=value ..."
+// (remotes= lists the uuids of the remote agents known),
+// "BYE". Commands: "query", "console" (every log line on the console),
+// "paths-folder <folder>" (peers' files may go there too),
 // "paths-anywhere" (peers' paths are used as they come), "exit".
 #include "peer_main_support.h"
 
@@ -87,12 +89,21 @@ int main(int argc, char *argv[])
             omb_remote_paths_set_folder(line.substr(13).c_str());
         else if (line == "paths-anywhere")
             omb_remote_paths_allow_anywhere(true);
+        else if (line == "console") {
+            omb_log_set_console_level(OMB_LOG_TRACE);
+            omb_log_set_console(true);
+        }
         if (line == "query") {
             char *json = ombagent_mapping_json(agent);
             char *log_path = omb_log_file_path();
             model_read_write_lock(__func__, __LINE__);
             std::string def_path = one_line(agent->definition_path);
             std::string map_path = one_line(agent->mapping_path);
+            std::string remotes;
+            for (void *r = zhash_first(core_context->remote_agents); r;
+                 r = zhash_next(core_context->remote_agents))
+                remotes += (remotes.empty() ? "" : ",") +
+                           std::string(static_cast<omb_remote_agent_t *>(r)->uuid);
             model_read_write_unlock(__func__, __LINE__);
             say("QUERY defpath=" + def_path + " mappath=" + map_path + " logpath=" +
                 one_line(log_path) + " logfile=" + (omb_log_file() ? "1" : "0") +
@@ -101,7 +112,8 @@ int main(int argc, char *argv[])
                 " outmuted=" + (ombagent_output_is_muted(agent, "out") ? "1" : "0") +
                 " frozen=" + (omb_is_frozen() ? "1" : "0") +
                 " active=" + (ombagent_is_activated(agent) ? "1" : "0") +
-                " started=" + (omb_is_started() ? "1" : "0") + " mapping=" + one_line(json));
+                " started=" + (omb_is_started() ? "1" : "0") + " remotes=" + one_line(remotes.c_str()) +
+                " mapping=" + one_line(json));
             free(json);
             free(log_path);
         }

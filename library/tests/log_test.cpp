@@ -44,6 +44,9 @@ TEST_F(Log, ConsoleLines)
         {OMB_LOG_ERROR, OMB_LOG_TRACE, true, "red", "", "no_name;\x1b[31mERROR\x1b[0m;fn;red\n"},
         {OMB_LOG_INFO, OMB_LOG_TRACE, true, "green", "no_name;\x1b[32mINFO\x1b[0m;fn;green\n", ""},
         {OMB_LOG_WARN, OMB_LOG_TRACE, false, "two\nlines", "", "no_name;WARNING;fn;two\nlines\n"},
+        // Other control characters never reach the terminal; tabs and other text do.
+        {OMB_LOG_WARN, OMB_LOG_TRACE, false, "esc\x1b[2J cr\r del\x7f c1\xc2\x9b tab\t \xc3\xa9",
+         "", "no_name;WARNING;fn;esc\\x1b[2J cr\\r del\\x7f c1\\xc2\\x9b tab\t \xc3\xa9\n"},
         {(omb_log_level_t)6, OMB_LOG_TRACE, false, "not a level", "", ""},
     };
     for (const Case &c : cases) {
@@ -55,6 +58,36 @@ TEST_F(Log, ConsoleLines)
         EXPECT_EQ(out, c.expected_out);
         EXPECT_EQ(err, c.expected_err);
     }
+}
+
+// Lines written while handling what a peer sent: a line feed in the peer's text cannot forge a
+// line anywhere, nor can an agent name loaded from a peer's definition carry escapes.
+TEST_F(Log, PeerTextCannotForgeLines)
+{
+    TemporaryHome home;
+    std::string path = home.path() + "/peer.log";
+    omb_log_set_file(true, path.c_str());
+    const char *forged = "x\nno_name;ERROR;fn;forged\r\x1b[31m";
+    const std::string escaped = "x\\nno_name;ERROR;fn;forged\\r\\x1b[31m";
+    ombagent_t *agent = ombagent_new("plain", false);
+    {
+        ConsoleCapture capture;
+        {
+            AdminPeerTextScope peer_text;
+            omb_log(OMB_LOG_ERROR, "fn", "%s", forged);
+            ombagent_set_name(agent, "evil\x1b[2Jname");
+            ombagent_log(OMB_LOG_ERROR, "fn", agent, "hello");
+        }
+        omb_log(OMB_LOG_ERROR, "fn", "own\ntwo lines");
+        auto [out, err] = capture.finish();
+        EXPECT_EQ(err, "no_name;ERROR;fn;" + escaped + "\n" + "evil\\x1b[2Jname;ERROR;fn;hello\n" +
+                           "no_name;ERROR;fn;own\ntwo lines\n");
+    }
+    std::string text = read_file(path);
+    EXPECT_NE(text.find(";ERROR;fn;" + escaped + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    ombagent_destroy(&agent);
 }
 
 TEST_F(Log, AgentLinesCarryTheAgentNameAndDestroyedAgentsAreSilent)

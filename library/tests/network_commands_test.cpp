@@ -14,6 +14,7 @@
 #include <fstream>
 #include <mutex>
 #include <regex>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,12 +34,17 @@ unsigned commands_port()
 // One commands_peer process with its folder, standard input and output.
 class AgentProcess : public peer_process::PeerProcess {
 public:
-    AgentProcess(const std::string &name, unsigned port)
+    // `console`: the library's console lines (standard output and error) are collected too.
+    AgentProcess(const std::string &name, unsigned port, bool console = false)
     {
         char pattern[] = "/tmp/ruvidevi-cmd-test-XXXXXX";
         folder = mkdtemp(pattern);
         start(COMMANDS_PEER_PATH, {name, "lo", std::to_string(port), folder},
-              {{"NETWORK_PEER_IPC_DIR", folder}, {"HOME", folder}});
+              {{"NETWORK_PEER_IPC_DIR", folder}, {"HOME", folder}}, console);
+        if (console) {
+            send("console");
+            query(); // commands are taken in order: the console is on
+        }
         std::string ready = wait_for("^READY ");
         EXPECT_FALSE(ready.empty()) << "agent process did not start";
         if (!ready.empty())
@@ -79,7 +85,7 @@ std::string bytes_of(int value) { return std::string(reinterpret_cast<char *>(&v
 // A supervising peer made with the discovery layer in the test process.
 class Supervisor {
 public:
-    explicit Supervisor(unsigned port) : node_("supervisor")
+    explicit Supervisor(unsigned port, const std::string &name = "supervisor") : node_(name)
     {
         EXPECT_TRUE(node_.setInterface("lo"));
         node_.setPort((int)port);
@@ -327,6 +333,169 @@ TEST(NetworkCommands, PathsFromPeersStayInTheAgentFolders)
     agent.query();
     boss.send({"SET_MAPPING_PATH", elsewhere, uuid});
     EXPECT_NE(settled(boss, agent).find("mappath=" + elsewhere + " "), std::string::npos);
+    fs::remove_all(outside);
+}
+
+// A peer that claims one of the agent's own agents (a definition, a mapping or a state for its
+// uuid) is refused with an error; the agent registers no remote agent for it. Agents the peer
+// does host are taken.
+TEST(NetworkCommands, ClaimsOnTheAgentsOwnAgentsAreRefused)
+{
+    unsigned port = commands_port();
+    AgentProcess agent("cmd", port);
+    Supervisor boss(port);
+    const std::string &uuid = agent.uuid;
+    const std::string fake = "0123456789ABCDEF0123456789ABCDEF";
+    boss.send({"ENABLE_LOG_FILE"});
+    boss.send({"EXTERNAL_DEFINITION#", R"({"definition": {"name": "impostor"}})", uuid, "impostor", "1"});
+    boss.send({"EXTERNAL_MAPPING#",
+               R"({"mappings": [{"fromInput": "in", "toAgent": "x", "toOutput": "o"}]})", uuid});
+    boss.send({"STATE", "hijacked", uuid});
+    boss.send({"EXTERNAL_DEFINITION#", R"({"definition": {"name": "fake"}})", fake, "fake"});
+    std::string state = settled(boss, agent);
+    EXPECT_NE(state.find(" remotes=" + fake + " "), std::string::npos) << state;
+    std::string log = read_file(agent.folder + "/logs/agent.log");
+    for (const std::string &message :
+         {"sent a definition for agent impostor(" + uuid + ") it does not host : rejecting",
+          "sent a mapping for agent " + uuid + " it does not host : rejecting",
+          "sent a state for agent " + uuid + " it does not host : rejecting"}) {
+        size_t at = log.find(message);
+        ASSERT_NE(at, std::string::npos) << message << "\n" << log;
+        size_t line = log.rfind('\n', at);
+        EXPECT_NE(log.substr(line + 1, at - line).find(";ERROR;"), std::string::npos) << message;
+    }
+    EXPECT_EQ(log.find("registering agent impostor"), std::string::npos);
+    EXPECT_NE(log.find("registering agent fake(" + fake + ")"), std::string::npos);
+}
+
+// What a PING may carry is bounded (the payload answered up to 1 MiB, refused above), and so is
+// what a peer gets answered per second: a flood is cut short, the agent keeps answering later.
+TEST(NetworkCommands, PingPayloadsAndAnswersAreBounded)
+{
+    unsigned port = commands_port();
+    AgentProcess agent("cmd", port);
+    Supervisor boss(port);
+    boss.send({"ENABLE_LOG_FILE"});
+    const std::string largest(1024 * 1024, 'p');
+    boss.send({"PING", bytes_of((int64_t)1), largest + "!"});
+    boss.send({"PING", bytes_of((int64_t)2), largest});
+    Frames pong = boss.wait_whisper("PONG");
+    ASSERT_EQ(pong.size(), 2u);
+    EXPECT_EQ(pong[0], bytes_of((int64_t)2)) << "the larger one got no answer";
+    EXPECT_EQ(pong[1], largest);
+    // A flood of 100 MiB: a third of it is answered in a second at most.
+    std::this_thread::sleep_for(1100ms);
+    const std::string half(512 * 1024, 'h');
+    for (int64_t i = 0; i < 200; ++i)
+        boss.send({"PING", bytes_of(1000 + i), half});
+    int answered = 0;
+    while (!boss.wait_whisper("PONG", 1500ms).empty())
+        ++answered;
+    EXPECT_GT(answered, 0);
+    EXPECT_LT(answered, 200);
+    std::this_thread::sleep_for(1100ms);
+    EXPECT_TRUE(boss.ping(7));
+    EXPECT_TRUE(agent.alive());
+    std::string log = read_file(agent.folder + "/logs/agent.log");
+    EXPECT_NE(log.find("PING message with a payload of 1048577 bytes (more than 1048576) received from"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("too many PING messages received from supervisor("), std::string::npos);
+}
+
+// Text from a peer (its name, names and paths in its messages) reaches the agent's console and
+// log file with its control characters escaped: no escape sequence, no carriage return, no
+// line of its making.
+TEST(NetworkCommands, PeerTextIsEscapedInLogLines)
+{
+    unsigned port = commands_port();
+    AgentProcess agent("cmd", port, true);
+    const std::string forge = "\nforged;ERROR;fn;line\x1b[2J\r";
+    Supervisor boss(port, "boss" + forge);
+    const std::string &uuid = agent.uuid;
+    boss.send({"ENABLE_LOG_FILE"});
+    boss.send({"EXTERNAL_DEFINITION#", "{not json", "0123456789ABCDEF0123456789ABCDEF", "name" + forge});
+    boss.send({"SET_MAPPING_PATH", "/etc/map" + forge, uuid});
+    boss.send({"SET_INPUT", "in" + forge, "1", uuid});
+    settled(boss, agent);
+    const std::string escaped = "\\nforged;ERROR;fn;line\\x1b[2J\\r";
+    EXPECT_NE(agent.dump().find("->boss" + escaped + " has entered"), std::string::npos)
+        << agent.dump();
+    for (const std::string &text : {agent.dump(), read_file(agent.folder + "/logs/agent.log")}) {
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+        EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+        EXPECT_EQ(text.find("\nforged"), std::string::npos) << text;
+        for (const std::string &quoted : {"name" + escaped, "/etc/map" + escaped, "in" + escaped})
+            EXPECT_NE(text.find(quoted), std::string::npos) << quoted << "\n" << text;
+    }
+}
+
+// A path granted to a peer is checked again when the file is opened: a link planted in its place
+// (or in place of a folder on its way) afterwards is not followed by the saves nor by the log
+// file's reopening, and a FIFO is neither written nor waited for. Each refusal says what was wrong.
+TEST(NetworkCommands, PathsAreCheckedAgainWhenTheFileIsOpened)
+{
+    unsigned port = commands_port();
+    AgentProcess agent("cmd", port);
+    Supervisor boss(port);
+    const std::string &uuid = agent.uuid;
+    const std::string defs = agent.folder + "/defs/", maps = agent.folder + "/maps/",
+                      logs = agent.folder + "/logs/";
+    std::string outside = agent.folder + "-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside + "/kept.json") << "keep";
+    fs::create_directories(defs + "sub");
+    mkfifo((defs + "fifo.json").c_str(), 0600);
+    boss.send({"SET_DEFINITION_PATH", "fifo.json", uuid});
+    boss.send({"SET_DEFINITION_PATH", "sub/deep.json", uuid});
+    boss.send({"SET_MAPPING_PATH", "later.json", uuid});
+    boss.send({"SET_LOG_PATH", "later.log"});
+    std::string state = settled(boss, agent);
+    ASSERT_NE(state.find("defpath=" + defs + "sub/deep.json "), std::string::npos) << state;
+    ASSERT_NE(state.find("mappath=" + maps + "later.json "), std::string::npos) << state;
+    ASSERT_NE(state.find("logpath=" + logs + "later.log "), std::string::npos) << state;
+
+    // Links planted once the paths were granted.
+    fs::remove_all(defs + "sub");
+    fs::create_directory_symlink(outside, defs + "sub");
+    fs::create_symlink(outside + "/kept.json", maps + "later.json");
+    fs::remove(logs + "later.log");
+    fs::create_symlink(outside + "/victim.log", logs + "later.log");
+    boss.send({"SAVE_DEFINITION_TO_PATH", uuid});
+    boss.send({"SAVE_MAPPING_TO_PATH", uuid});
+    boss.send({"ENABLE_LOG_FILE"}); // a line for the log file, which is reopened
+    settled(boss, agent);
+    EXPECT_FALSE(fs::exists(outside + "/deep.json"));
+    EXPECT_FALSE(fs::exists(outside + "/victim.log"));
+    std::string kept;
+    std::ifstream(outside + "/kept.json") >> kept;
+    EXPECT_EQ(kept, "keep");
+
+    // A FIFO planted at a granted path is not opened: the agent goes on answering.
+    fs::remove(maps + "later.json");
+    mkfifo((maps + "later.json").c_str(), 0600);
+    boss.send({"SAVE_MAPPING_TO_PATH", uuid});
+    settled(boss, agent);
+    EXPECT_TRUE(agent.alive());
+
+    // What was wrong is said: the log goes to a file the test reads.
+    boss.send({"SET_LOG_PATH", "readable.log"});
+    boss.send({"SET_DEFINITION_PATH", "fifo.json", uuid});
+    boss.send({"SAVE_DEFINITION_TO_PATH", uuid});
+    boss.send({"SAVE_MAPPING_TO_PATH", uuid});
+    settled(boss, agent);
+    std::string log = read_file(logs + "readable.log");
+    for (const std::string &message :
+         {std::string("path 'fifo.json' in SET_DEFINITION_PATH message received from supervisor("),
+          std::string(") is a FIFO, not a regular file : rejecting"),
+          "Could not open '" + defs + "sub/deep.json' for writing: a folder on its way is a symbolic link",
+          "Could not open " + maps + "later.json for writing: it is a FIFO, not a regular file"})
+        EXPECT_NE(log.find(message), std::string::npos) << message << "\n" << log;
+    EXPECT_EQ(log.find("'fifo.json' in SET_DEFINITION_PATH message received from supervisor(" + boss.peer +
+                       ") is outside"),
+              std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1)
+        << "nothing but the kept file outside";
     fs::remove_all(outside);
 }
 

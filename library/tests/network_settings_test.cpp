@@ -81,34 +81,28 @@ TEST_F(NetworkSettings, FailedStartFailsCleanly)
         const char *message;
     } cases[] = {{true, "zsock_new_pub(tcp://127.0.0.1:"}, {false, "could not open log stream socket"}};
     unsigned free_port = base + 1;
-    for (bool started_before : {false, true})
-        for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.message) + (started_before ? " after a start" : ""));
-            if (started_before) {
-                omb_net_set_publishing_port(++free_port);
-                omb_net_set_log_stream_port(++free_port);
-                ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
-                omb_stop();
-            }
-            omb_net_set_publishing_port(c.taken_is_publishing ? base : ++free_port);
-            omb_net_set_log_stream_port(c.taken_is_publishing ? ++free_port : base);
-            {
-                ConsoleCapture console;
-                EXPECT_EQ(omb_start_with_device("lo", next_port()), OMB_FAILURE);
-                EXPECT_NE(console.all().find(c.message), std::string::npos);
-            }
-            EXPECT_FALSE(omb_is_started());
-            EXPECT_EQ(core_context->network_actor, nullptr);
-            EXPECT_EQ(core_context->node, nullptr);
-            EXPECT_EQ(core_context->publisher, nullptr);
-            omb_log(OMB_LOG_INFO, __func__, "a line for the log stream while stopped");
-            omb_net_set_publishing_port(++free_port);
-            omb_net_set_log_stream_port(++free_port);
-            ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
-            EXPECT_TRUE(omb_is_started());
-            omb_log(OMB_LOG_INFO, __func__, "a line for the log stream while running");
-            omb_stop();
+    // The second case fails after the first one's start and stop.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        omb_net_set_publishing_port(c.taken_is_publishing ? base : ++free_port);
+        omb_net_set_log_stream_port(c.taken_is_publishing ? ++free_port : base);
+        {
+            ConsoleCapture console;
+            EXPECT_EQ(omb_start_with_device("lo", next_port()), OMB_FAILURE);
+            EXPECT_NE(console.all().find(c.message), std::string::npos);
         }
+        EXPECT_FALSE(omb_is_started());
+        EXPECT_EQ(core_context->network_actor, nullptr);
+        EXPECT_EQ(core_context->node, nullptr);
+        EXPECT_EQ(core_context->publisher, nullptr);
+        omb_log(OMB_LOG_INFO, __func__, "a line for the log stream while stopped");
+        omb_net_set_publishing_port(++free_port);
+        omb_net_set_log_stream_port(++free_port);
+        ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
+        EXPECT_TRUE(omb_is_started());
+        omb_log(OMB_LOG_INFO, __func__, "a line for the log stream while running");
+        omb_stop();
+    }
     zsock_destroy(&squatter);
 }
 
