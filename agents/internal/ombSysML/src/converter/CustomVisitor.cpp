@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 using namespace SysMLUtils;
@@ -13,9 +14,10 @@ using namespace SysMLUtils;
 
 CustomVisitor::NodeStack::~NodeStack() { clear(); }
 
-void CustomVisitor::NodeStack::push(omb_json_node_t* node, InstanceSide side, bool owned) {
+void CustomVisitor::NodeStack::push(omb_json_node_t* node, InstanceSide side, bool owned,
+                                    const antlr4::tree::ParseTree* opener) {
   OMBSYSML_REQUIRE(node);
-  entries_.push_back(Entry{node, owned, side});
+  entries_.push_back(Entry{node, owned, side, opener});
 }
 
 omb_json_node_t* CustomVisitor::NodeStack::top(size_t n) const {
@@ -48,10 +50,81 @@ void CustomVisitor::NodeStack::clear() {
 
 // ---- Life cycle ----
 
+namespace {
+
+// The visitor whose trace must reach its stream before the program stops on
+// a broken invariant (the walk's thread).
+thread_local CustomVisitor* tracingVisitor = nullptr;
+
+void flushTracingVisitor() {
+  if (tracingVisitor != nullptr) tracingVisitor->flushTrace();
+}
+
+}  // namespace
+
+CustomVisitor::TraceBuffer::TraceBuffer(std::ostream* target)
+    : target_(target), buffer_(size_t(1) << 20) {
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+CustomVisitor::TraceBuffer::~TraceBuffer() { flushToTarget(); }
+
+void CustomVisitor::TraceBuffer::flushToTarget() {
+  const std::ptrdiff_t n = pptr() - pbase();
+  if (n > 0) target_->write(pbase(), n);
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  target_->flush();
+}
+
+CustomVisitor::TraceBuffer::int_type CustomVisitor::TraceBuffer::overflow(int_type c) {
+  flushToTarget();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int CustomVisitor::TraceBuffer::sync() {
+  flushToTarget();
+  return 0;
+}
+
+std::streamsize CustomVisitor::TraceBuffer::xsputn(const char* s, std::streamsize n) {
+  if (n > epptr() - pptr()) {
+    flushToTarget();
+    if (n > epptr() - pptr()) {
+      target_->write(s, n);
+      return n;
+    }
+  }
+  std::memcpy(pptr(), s, size_t(n));
+  pbump(int(n));
+  return n;
+}
+
 CustomVisitor::CustomVisitor(const std::vector<std::string>& ruleNames, std::ostream* trace)
-    : ruleNames_(ruleNames), trace_(trace != nullptr ? trace : &std::cout) {}
+    : ruleNames_(ruleNames),
+      traceBuffer_(trace != nullptr ? trace : &std::cout),
+      traceOut_(&traceBuffer_) {
+  entryLines_.reserve(ruleNames.size());
+  exitLines_.reserve(ruleNames.size());
+  memberRules_.reserve(ruleNames.size());
+  for (size_t i = 0; i < ruleNames.size(); ++i) {
+    const auto [entry, exit] = traceNumbers(i);
+    const std::string name = visitName(i);
+    entryLines_.push_back("--" + name + "(" + std::to_string(entry) + ")\n");
+    exitLines_.push_back("--" + name + " END (" + std::to_string(exit) + ")\n");
+    const std::string& rule = ruleNames[i];
+    memberRules_.push_back(rule.size() > 6 && rule.compare(rule.size() - 6, 6, "Member") == 0);
+  }
+}
 
 CustomVisitor::~CustomVisitor() {
+  if (tracingVisitor == this) {
+    tracingVisitor = nullptr;
+    setFailureHook(nullptr);
+  }
   releaseWalkState();
   omb_json_node_destroy(&classesRoot);
   omb_json_node_destroy(&reqsRoot);
@@ -62,6 +135,8 @@ CustomVisitor::~CustomVisitor() {
   definitionsContainer = usagesContainer = nullptr;
 }
 
+void CustomVisitor::flushTrace() { traceBuffer_.flushToTarget(); }
+
 void CustomVisitor::releaseWalkState() {
   elementStack.clear();
   definitionInstanceStack.clear();
@@ -69,9 +144,7 @@ void CustomVisitor::releaseWalkState() {
   pathStack.clear();
   classUuids.clear();
   detailedTypeUuids.clear();
-  for (omb_json_node_t*& node : knownClasses)
-    omb_json_node_destroy(&node);
-  knownClasses.clear();
+  knownClasses.clear();  // records of classesRoot
   for (omb_json_node_t*& node : portDefinitions)
     omb_json_node_destroy(&node);
   portDefinitions.clear();
@@ -79,6 +152,10 @@ void CustomVisitor::releaseWalkState() {
   omb_json_node_destroy(&shortNameNode);
   members_.clear();
   annotationsPushed_.clear();
+  knownClassIndex_.clear();
+  portDefinitionIndex_.clear();
+  recordLines_.clear();
+  classIndex_.clear();
 }
 
 // ---- Trace ----
@@ -109,20 +186,44 @@ std::string CustomVisitor::visitName(size_t ruleIndex) const {
 CustomVisitor::VisitTrace::VisitTrace(CustomVisitor& visitor, antlr4::ParserRuleContext* ctx)
     : visitor_(visitor), rule_(ctx->getRuleIndex()) {
   if (!visitor_.verbose) return;
-  visitor_.out() << "--" << visitor_.visitName(rule_) << "(" << traceNumbers(rule_).first << ")"
-                 << std::endl;
+  if (rule_ < visitor_.entryLines_.size()) {
+    visitor_.traceBuffer_.put(visitor_.entryLines_[rule_]);
+  } else {
+    visitor_.out() << "--" << visitor_.visitName(rule_) << "(" << traceNumbers(rule_).first
+                   << ")\n";
+  }
 }
 
 CustomVisitor::VisitTrace::~VisitTrace() {
   if (!visitor_.verbose || !exit_) return;
-  visitor_.out() << "--" << visitor_.visitName(rule_) << " END (" << traceNumbers(rule_).second
-                 << ")" << std::endl;
+  if (rule_ < visitor_.exitLines_.size()) {
+    visitor_.traceBuffer_.put(visitor_.exitLines_[rule_]);
+  } else {
+    visitor_.out() << "--" << visitor_.visitName(rule_) << " END (" << traceNumbers(rule_).second
+                   << ")\n";
+  }
 }
 
 void CustomVisitor::debugLine(const std::string& text) {
   for (uint64_t i = 0; i < depth; ++i)
-    out() << '\t';
-  out() << text << '\n';
+    traceBuffer_.sputc('\t');
+  traceBuffer_.put(text);
+  traceBuffer_.sputc('\n');
+}
+
+size_t CustomVisitor::lineOf(const antlr4::tree::ParseTree* ctx) {
+  auto* rule =
+      dynamic_cast<antlr4::ParserRuleContext*>(const_cast<antlr4::tree::ParseTree*>(ctx));
+  if (rule == nullptr || rule->getStart() == nullptr) return 0;
+  return rule->getStart()->getLine();
+}
+
+void CustomVisitor::warn(const char* function, size_t line, const std::string& text) {
+  const std::string message =
+      (line != 0 ? "line " + std::to_string(line) + ": " : std::string()) + text;
+  if (!warned_.insert(message).second) return;  // said once is enough
+  warnings.push_back(message);
+  omb_log(OMB_LOG_WARN, function, "%s", message.c_str());
 }
 
 antlrcpp::Any CustomVisitor::walk(antlr4::tree::ParseTree* node) {
@@ -132,17 +233,30 @@ antlrcpp::Any CustomVisitor::walk(antlr4::tree::ParseTree* node) {
 // The visits without behaviour of their own reach here through the base
 // visitor: trace them around the walk of their children.
 antlrcpp::Any CustomVisitor::visitChildren(antlr4::tree::ParseTree* node) {
-  auto* ctx = dynamic_cast<antlr4::ParserRuleContext*>(node);
-  if (ctx == nullptr) return walk(node);
-  VisitTrace trace(*this, ctx);
+  // Only the rule visits call it, each with its own rule context (terminal
+  // and error nodes have visits of their own).
+  VisitTrace trace(*this, static_cast<antlr4::ParserRuleContext*>(node));
   return walk(node);
 }
 
 // ---- Root ----
 
 antlrcpp::Any CustomVisitor::visitRuleRootNamespace(SysMLParser::RuleRootNamespaceContext* ctx) {
+  CustomVisitor* const previous = tracingVisitor;
+  tracingVisitor = this;
+  setFailureHook(&flushTracingVisitor);
+  antlrcpp::Any result = visitRoot(ctx);
+  flushTrace();
+  tracingVisitor = previous;
+  setFailureHook(previous != nullptr ? &flushTracingVisitor : nullptr);
+  return result;
+}
+
+antlrcpp::Any CustomVisitor::visitRoot(SysMLParser::RuleRootNamespaceContext* ctx) {
   VisitTrace trace(*this, ctx);
   depth = 0;
+  warnings.clear();
+  warned_.clear();
   releaseWalkState();
   omb_json_node_destroy(&classesRoot);
   omb_json_node_destroy(&reqsRoot);
@@ -284,9 +398,56 @@ antlrcpp::Any CustomVisitor::visitRuleDefinitionBody(SysMLParser::RuleDefinition
 
 // ---- Member frames ----
 
-void CustomVisitor::openMember(MemberKind kind) {
+void CustomVisitor::openMember(MemberKind kind, const antlr4::tree::ParseTree* owner) {
   members_.push_back(MemberFrame{kind, elementStack.size(), definitionInstanceStack.size(),
-                                 usageInstanceStack.size()});
+                                 usageInstanceStack.size(), owner});
+}
+
+bool CustomVisitor::isMemberRule(const antlr4::tree::ParseTree* node) const {
+  // Only the parents of nodes are asked: rule contexts, every one.
+  const auto* rule = static_cast<const antlr4::ParserRuleContext*>(node);
+  if (rule == nullptr) return false;
+  const size_t index = rule->getRuleIndex();
+  return index < memberRules_.size() && memberRules_[index];
+}
+
+bool CustomVisitor::ownsFrame(const antlr4::tree::ParseTree* ctx) const {
+  if (members_.empty()) return false;
+  for (const antlr4::tree::ParseTree* p = ctx->parent; p != nullptr; p = p->parent) {
+    if (isMemberRule(p)) return p == members_.back().owner;
+  }
+  return false;
+}
+
+bool CustomVisitor::ownsTop(const antlr4::tree::ParseTree* ctx) const {
+  const NodeStack::Entry* top = elementStack.topEntry();
+  if (top == nullptr) return false;
+  if (top->opener == nullptr) return true;
+  for (const antlr4::tree::ParseTree* p = ctx->parent; p != nullptr; p = p->parent) {
+    if (p == top->opener) return true;
+    if (isMemberRule(p)) return false;
+  }
+  return false;
+}
+
+CustomVisitor::NodeStack* CustomVisitor::ownInstanceStack() {
+  if (ownInstances(usageInstanceStack) > 0) return &usageInstanceStack;
+  if (ownInstances(definitionInstanceStack) > 0) return &definitionInstanceStack;
+  return nullptr;
+}
+
+size_t CustomVisitor::pushWork(NodeStack& stack, omb_json_node_t* node,
+                               const antlr4::tree::ParseTree* opener, InstanceSide side) {
+  const size_t mark = stack.size();
+  stack.push(node, side, true, opener);
+  return mark;
+}
+
+CustomVisitor::NodeStack::Entry CustomVisitor::takeWork(NodeStack& stack, size_t mark) {
+  while (stack.size() > mark + 1)
+    stack.drop();
+  if (stack.size() <= mark) return NodeStack::Entry{};
+  return stack.takeEntry();
 }
 
 size_t CustomVisitor::ownElements() const {
@@ -313,8 +474,14 @@ omb_json_node_t* CustomVisitor::takeOwnInstance(NodeStack& stack) {
 }
 
 omb_json_node_t* CustomVisitor::instanceOfTop() const {
-  return elementStack.topSide() == InstanceSide::Usages ? usageInstanceStack.top()
-                                                        : definitionInstanceStack.top();
+  switch (elementStack.topSide()) {
+    case InstanceSide::Usages:
+      return usageInstanceStack.top();
+    case InstanceSide::Definitions:
+      return definitionInstanceStack.top();
+    default:
+      return nullptr;  // a work map has no node in the view
+  }
 }
 
 void CustomVisitor::setText(omb_json_node_t* map, const char* key, const std::string& value) {
@@ -341,8 +508,7 @@ void CustomVisitor::finishClass(omb_json_node_t* record) {
   description.clear();
   description = _buildDescription(record);
   setText(record, "description", description);
-  knownClasses.push_back(omb_json_node_dup(record));
-  moveInto(classesRoot, nullptr, &record);
+  addKnownClass(&record);
 }
 
 void CustomVisitor::finishDetailedType(omb_json_node_t* record) {
@@ -416,65 +582,94 @@ void CustomVisitor::closeMember() {
   members_.pop_back();
 }
 
-void CustomVisitor::placeMember(SysMLParser::RuleDefinitionElementContext* definition,
+void CustomVisitor::placeMember(const antlr4::tree::ParseTree* owner,
+                                SysMLParser::RuleDefinitionElementContext* definition,
                                 bool isUsage) {
   if (isUsage) {
-    openMember(MemberKind::Usage);
+    openMember(MemberKind::Usage, owner);
     omb_json_node_t* record = _createRuvideviClass();
     usageInstanceStack.push(createClassInstance(record));
-    elementStack.push(record, InstanceSide::Usages);
+    elementStack.push(record, InstanceSide::Usages, true, owner);
     usageMode = true;
     return;
   }
   if (definition != nullptr && definition->rulePackage() != nullptr) {
-    openMember(MemberKind::Package);
+    openMember(MemberKind::Package, owner);
     omb_json_node_t* first = _createRuvideviClass();
     jsonNode_addOrUpdateIntPropertyValue(first, "icon", iconValue(ArbeloIcons::Package));
     omb_json_node_t* second = _createRuvideviClass();
     definitionInstanceStack.push(createClassInstance(first));
     usageInstanceStack.push(createClassInstance(first));
-    elementStack.push(first, InstanceSide::Usages);
-    elementStack.push(second, InstanceSide::Usages);
+    elementStack.push(first, InstanceSide::Usages, true, owner);
+    elementStack.push(second, InstanceSide::Usages, true, owner);
     return;
   }
   if (definition != nullptr && (definition->ruleAttributeDefinition() != nullptr ||
                                 definition->ruleEnumerationDefinition() != nullptr)) {
-    openMember(MemberKind::DetailedType);
+    openMember(MemberKind::DetailedType, owner);
     omb_json_node_t* type = _createRuvideviDetailedType();
     definitionInstanceStack.push(createClassInstance(type));
-    elementStack.push(type, InstanceSide::Definitions);
+    elementStack.push(type, InstanceSide::Definitions, true, owner);
     return;
   }
   if (definition != nullptr && definition->ruleItemDefinition() != nullptr) {
-    openMember(MemberKind::ItemDefinition);
+    openMember(MemberKind::ItemDefinition, owner);
     omb_json_node_t* item = _createRuvideviClass();
     definitionInstanceStack.push(createClassInstance(item));
-    elementStack.push(item, InstanceSide::Definitions);
-    elementStack.push(_createRuvideviDetailedType(), InstanceSide::Definitions);
+    elementStack.push(item, InstanceSide::Definitions, true, owner);
+    elementStack.push(_createRuvideviDetailedType(), InstanceSide::Definitions, true, owner);
     itemDefinitionPending = true;
     return;
   }
   if (definition != nullptr && definition->ruleRequirementDefinition() != nullptr) {
-    openMember(MemberKind::Requirement);
+    openMember(MemberKind::Requirement, owner);
     omb_json_node_t* requirement = _createRuvideviRequirement();
     definitionInstanceStack.push(createClassInstance(requirement));
     moveInto(reqsRoot, nullptr, &requirement);
-    elementStack.push(jsonArrayNode_last(reqsRoot), InstanceSide::Definitions, false);
+    elementStack.push(jsonArrayNode_last(reqsRoot), InstanceSide::Definitions, false, owner);
     return;
   }
   const bool annotation =
       definition != nullptr &&
       (definition->ruleAnnotatingElement() != nullptr || definition->ruleDependency() != nullptr);
-  openMember(annotation ? MemberKind::Annotation : MemberKind::Definition);
+  openMember(annotation ? MemberKind::Annotation : MemberKind::Definition, owner);
   omb_json_node_t* record = _createRuvideviClass();
   definitionInstanceStack.push(createClassInstance(record));
-  elementStack.push(record, InstanceSide::Definitions);
+  elementStack.push(record, InstanceSide::Definitions, true, owner);
+}
+
+// ---- Lists searched by name ----
+
+void CustomVisitor::addKnownClass(omb_json_node_t** record) {
+  omb_json_node_t* placed = *record;
+  moveInto(classesRoot, nullptr, record);
+  const omb_json_node_t* name = member(placed, "className");
+  if (name != nullptr && name->type == OMB_JSON_STRING)
+    knownClassIndex_.emplace(jsonStringNode_valueAsStdString(name), knownClasses.size());
+  knownClasses.push_back(placed);
+}
+
+void CustomVisitor::addPortDefinition(omb_json_node_t* record) {
+  const omb_json_node_t* name = member(record, "className");
+  if (name != nullptr && name->type == OMB_JSON_STRING)
+    portDefinitionIndex_.emplace(jsonStringNode_valueAsStdString(name), portDefinitions.size());
+  portDefinitions.push_back(record);
+}
+
+const omb_json_node_t* CustomVisitor::knownClassNamed(const std::string& name) const {
+  auto found = knownClassIndex_.find(name);
+  return found != knownClassIndex_.end() ? knownClasses[found->second] : nullptr;
+}
+
+const omb_json_node_t* CustomVisitor::portDefinitionNamed(const std::string& name) const {
+  auto found = portDefinitionIndex_.find(name);
+  return found != portDefinitionIndex_.end() ? portDefinitions[found->second] : nullptr;
 }
 
 // ---- Post-processing ----
 
 void CustomVisitor::_postProcessing() {
-  out() << "Starting post-processing..." << std::endl;
+  out() << "Starting post-processing...\n";
   _postProcessing_Library_Requirements();
   std::unordered_map<std::string, std::string> detailedTypeUuidsToReplace =
       _postProcessing_Library_DetailedTyes();
@@ -483,25 +678,5 @@ void CustomVisitor::_postProcessing() {
   if (systemView != nullptr)
     _postProcessing_SystemView(systemView, classUuidsToReplace, classesByUuuid);
   // classesByUuuid only borrows records of classesRoot.
-  out() << "Post-processing finished" << std::endl;
+  out() << "Post-processing finished\n";
 }
-
-// The library and system-view steps come with the converter's second half;
-// until then identifiers stay as the walk made them and the view is not laid
-// out.
-void CustomVisitor::_postProcessing_Library_Requirements() {}
-
-std::unordered_map<std::string, std::string> CustomVisitor::_postProcessing_Library_DetailedTyes() {
-  return {};
-}
-
-std::pair<std::unordered_map<std::string, std::string>,
-          std::unordered_map<std::string, omb_json_node_t*>>
-CustomVisitor::_postProcessing_Library_Classes(
-    const std::unordered_map<std::string, std::string>&) {
-  return {};
-}
-
-void CustomVisitor::_postProcessing_SystemView(
-    omb_json_node_t*, const std::unordered_map<std::string, std::string>&,
-    const std::unordered_map<std::string, omb_json_node_t*>&) {}

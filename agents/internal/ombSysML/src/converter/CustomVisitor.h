@@ -24,9 +24,11 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -91,6 +93,98 @@ class CustomVisitor : public SysMLBaseVisitor {
   antlrcpp::Any visitRuleComment(SysMLParser::RuleCommentContext* ctx) override;
   antlrcpp::Any visitRuleDocumentation(SysMLParser::RuleDocumentationContext* ctx) override;
 
+#define OMBSYSML_VISIT(Rule) \
+  antlrcpp::Any visit##Rule(SysMLParser::Rule##Context* ctx) override
+
+  // ---- Definitions and feature declarations ----
+  OMBSYSML_VISIT(RuleDefinitionElement);
+  OMBSYSML_VISIT(RuleFeatureDeclaration);
+  OMBSYSML_VISIT(RuleOwnedFeatureTyping);
+  OMBSYSML_VISIT(RuleOwnedSubclassification);
+  OMBSYSML_VISIT(RuleBasicDefinitionPrefix);
+  OMBSYSML_VISIT(RuleFeatureDirection);
+  OMBSYSML_VISIT(RuleMultiplicityPart);
+  OMBSYSML_VISIT(RuleOwnedMultiplicity);
+  OMBSYSML_VISIT(RuleMultiplicityRange);
+  OMBSYSML_VISIT(RuleOwnedSubsetting);
+  OMBSYSML_VISIT(RuleOwnedReferenceSubsetting);
+  OMBSYSML_VISIT(RuleOwnedRedefinition);
+  OMBSYSML_VISIT(RuleDefinitionBodyItem);
+  OMBSYSML_VISIT(RuleNonOccurrenceUsageMember);
+
+  // ---- Usage members and prefixes ----
+  OMBSYSML_VISIT(RuleOccurrenceUsageMember);
+  OMBSYSML_VISIT(RuleStructureUsageMember);
+  OMBSYSML_VISIT(RuleBehaviorUsageMember);
+  OMBSYSML_VISIT(RuleRefPrefix);
+  OMBSYSML_VISIT(RuleBasicUsagePrefix);
+  OMBSYSML_VISIT(RuleDefaultReferenceUsage);
+  OMBSYSML_VISIT(RuleNonOccurrenceUsageElement);
+  OMBSYSML_VISIT(RuleOccurrenceUsageElement);
+
+  // ---- Attributes and enumerations ----
+  OMBSYSML_VISIT(RuleAttributeDefinition);
+  OMBSYSML_VISIT(RuleEnumerationDefinition);
+  OMBSYSML_VISIT(RuleAttributeUsage);
+  OMBSYSML_VISIT(RuleEnumerationUsageMember);
+
+  // ---- Items, parts and ports ----
+  OMBSYSML_VISIT(RuleItemDefinition);
+  OMBSYSML_VISIT(RulePartDefinition);
+  OMBSYSML_VISIT(RuleItemUsage);
+  OMBSYSML_VISIT(RulePartUsage);
+  OMBSYSML_VISIT(RulePortDefinition);
+  OMBSYSML_VISIT(RulePortUsage);
+  OMBSYSML_VISIT(RuleConjugatedPortTyping);
+
+  // ---- Connections, flows and interfaces ----
+  OMBSYSML_VISIT(RuleConnectorEnd);
+  OMBSYSML_VISIT(RuleBindingConnector);
+  OMBSYSML_VISIT(RuleConnectionDefinition);
+  OMBSYSML_VISIT(RuleConnectionUsage);
+  OMBSYSML_VISIT(RuleConnectorPart);
+  OMBSYSML_VISIT(RuleFlowConnectionDefinition);
+  OMBSYSML_VISIT(RuleFlowConnectionUsage);
+  OMBSYSML_VISIT(RuleFlowConnectionDeclaration);
+  OMBSYSML_VISIT(RuleFlowEnd);
+  OMBSYSML_VISIT(RuleFlowEndSubsetting);
+  OMBSYSML_VISIT(RuleFeatureChainPrefix);
+  OMBSYSML_VISIT(RuleFlowRedefinition);
+  OMBSYSML_VISIT(RuleInterfaceDefinition);
+  OMBSYSML_VISIT(RuleDefaultInterfaceEnd);
+  OMBSYSML_VISIT(RuleInterfaceUsage);
+  OMBSYSML_VISIT(RuleInterfaceEnd);
+  OMBSYSML_VISIT(RuleFeatureChain);
+  OMBSYSML_VISIT(RuleOwnedFeatureChaining);
+
+  // ---- Actions and states ----
+  OMBSYSML_VISIT(RuleActionDefinition);
+  OMBSYSML_VISIT(RuleActionUsage);
+  OMBSYSML_VISIT(RulePerformActionUsage);
+  OMBSYSML_VISIT(RuleStateDefinition);
+  OMBSYSML_VISIT(RuleEntryActionMember);
+  OMBSYSML_VISIT(RuleDoActionMember);
+  OMBSYSML_VISIT(RuleExitActionMember);
+  OMBSYSML_VISIT(RuleStateActionUsage);
+  OMBSYSML_VISIT(RuleStateUsage);
+  OMBSYSML_VISIT(RuleExhibitStateUsage);
+
+  // ---- Requirements and expressions ----
+  OMBSYSML_VISIT(RuleRequirementDefinition);
+  OMBSYSML_VISIT(RuleRequirementUsage);
+  OMBSYSML_VISIT(RuleRequirementConstraintMember);
+  OMBSYSML_VISIT(RuleRequirementConstraintKind);
+  OMBSYSML_VISIT(RuleRelationalExpression);
+  OMBSYSML_VISIT(RuleRelationalOperator);
+  OMBSYSML_VISIT(RulePrimaryExpression);
+  OMBSYSML_VISIT(RuleFeatureReferenceExpression);
+  OMBSYSML_VISIT(RuleFeatureReferenceMember);
+  OMBSYSML_VISIT(RuleLiteralString);
+  OMBSYSML_VISIT(RuleLiteralInteger);
+  OMBSYSML_VISIT(RuleRealValue);
+  OMBSYSML_VISIT(RuleLiteralInfinity);
+#undef OMBSYSML_VISIT
+
   // ---- Descriptions (stateless) ----
   std::string _addProperty(const std::string& text, const std::string& name,
                            const std::string& value) const;
@@ -113,6 +207,15 @@ class CustomVisitor : public SysMLBaseVisitor {
       const omb_json_node_t* port, const omb_json_node_t* feature,
       const std::unordered_map<std::string, std::string>& detailedTypeUuids,
       const omb_json_node_t* portDefinition);
+
+  // ---- Port expansion, directed features and specialisation ----
+  omb_json_node_t* _instantiateSysMLV2port(const omb_json_node_t* classNode,
+                                           const std::vector<omb_json_node_t*>& portDefinitions);
+  omb_json_node_t* _createInFlightRuvideviClass(const omb_json_node_t* usage);
+  omb_json_node_t* _instantiateDirectedFeature(const omb_json_node_t* classNode);
+  omb_json_node_t* _generalizedRuvideviClass(const std::vector<omb_json_node_t*>& knownClasses,
+                                             const omb_json_node_t* classNode,
+                                             const omb_json_node_t* instance);
 
   // ---- Names and paths ----
   // The package path of the current place of the walk (the caller frees it).
@@ -143,14 +246,20 @@ class CustomVisitor : public SysMLBaseVisitor {
       omb_json_node_t* node = nullptr;
       bool owned = true;
       InstanceSide side = InstanceSide::None;
+      // The rule that placed the record: a member, or the visit that pushed
+      // a work map (null: not known).  Declarations write into a record only
+      // when they belong to the element it was placed for.
+      const antlr4::tree::ParseTree* opener = nullptr;
     };
     NodeStack() = default;
     ~NodeStack();
     NodeStack(const NodeStack&) = delete;
     NodeStack& operator=(const NodeStack&) = delete;
 
-    void push(omb_json_node_t* node, InstanceSide side = InstanceSide::None, bool owned = true);
+    void push(omb_json_node_t* node, InstanceSide side = InstanceSide::None, bool owned = true,
+              const antlr4::tree::ParseTree* opener = nullptr);
     void push(const Entry& entry) { entries_.push_back(entry); }
+    const Entry* topEntry() const { return entries_.empty() ? nullptr : &entries_.back(); }
     // The top (n = 0) or the entry n places below it; null beyond the bottom.
     omb_json_node_t* top(size_t n = 0) const;
     InstanceSide topSide() const;
@@ -174,8 +283,14 @@ class CustomVisitor : public SysMLBaseVisitor {
   std::vector<std::string> pathStack;
   std::unordered_map<std::string, std::string> classUuids;
   std::unordered_map<std::string, std::string> detailedTypeUuids;
-  std::vector<omb_json_node_t*> knownClasses;     // owned copies
+  // The finished classes, records of classesRoot (borrowed).
+  std::vector<omb_json_node_t*> knownClasses;
   std::vector<omb_json_node_t*> portDefinitions;  // owned copies
+
+  // Faults in the model that the conversion went past (a name that resolves
+  // nowhere, a connection to a missing end...): each is also logged as a
+  // warning naming the element and its line.
+  std::vector<std::string> warnings;
 
   std::string currentName;
   std::string currentUuid;
@@ -226,6 +341,9 @@ class CustomVisitor : public SysMLBaseVisitor {
   // Entry and exit numbers of the trace lines of the rule with this index.
   static std::pair<unsigned, unsigned> traceNumbers(size_t ruleIndex);
 
+  // Writes what the trace holds to its stream and flushes it.
+  void flushTrace();
+
  protected:
   // Prints the entry line of a visit now and its exit line when it goes out
   // of scope (after the visit's own work).
@@ -247,9 +365,12 @@ class CustomVisitor : public SysMLBaseVisitor {
   // Visits the children of a node without a trace line of its own.
   antlrcpp::Any walk(antlr4::tree::ParseTree* node);
   // The trace stream, and a debug line indented by `depth` (free wording).
-  std::ostream& out() { return *trace_; }
+  std::ostream& out() { return traceOut_; }
   void debugLine(const std::string& text);
   std::string visitName(size_t ruleIndex) const;
+  // A fault of the model: kept in `warnings` and logged with the line.
+  void warn(const char* function, size_t line, const std::string& text);
+  static size_t lineOf(const antlr4::tree::ParseTree* ctx);
 
   // ---- Member frames ----
   // What a member placed, which decides how closeMember finishes what is
@@ -268,9 +389,10 @@ class CustomVisitor : public SysMLBaseVisitor {
     size_t elements;
     size_t definitionInstances;
     size_t usageInstances;
+    const antlr4::tree::ParseTree* owner;  // the member rule that opened it
   };
   // Notes the stack heights before a member places its records.
-  void openMember(MemberKind kind);
+  void openMember(MemberKind kind, const antlr4::tree::ParseTree* owner);
   // Finishes what the member placed and no visit took off, and closes the
   // frame.
   void closeMember();
@@ -281,10 +403,29 @@ class CustomVisitor : public SysMLBaseVisitor {
   // otherwise: the records of enclosing elements are never taken).
   NodeStack::Entry takeOwnElement();
   omb_json_node_t* takeOwnInstance(NodeStack& stack);
-  // The system-view node placed for the record on top of elementStack.
+  // The system-view node placed for the record on top of elementStack (null
+  // for a work map, which has none).
   omb_json_node_t* instanceOfTop() const;
   // Sets a string member, replacing whatever the key held.
   static void setText(omb_json_node_t* map, const char* key, const std::string& value);
+
+  // Whether the member nearest above `ctx` in the tree opened the innermost
+  // frame, so that the records it placed are those of the element of `ctx`.
+  bool ownsFrame(const antlr4::tree::ParseTree* ctx) const;
+  // Whether the record on top of elementStack was placed for the element
+  // that `ctx` declares: its opener lies above `ctx` with no other member
+  // between them.  Declarations of elements that have no record of their
+  // own (transitions, action nodes, subjects...) thereby never write into
+  // the record of the element around them.
+  bool ownsTop(const antlr4::tree::ParseTree* ctx) const;
+  bool isMemberRule(const antlr4::tree::ParseTree* node) const;
+  // The stack on which the innermost member placed its instance, or null.
+  NodeStack* ownInstanceStack();
+  // Pushes a work map on a stack and takes it back when its visit ends,
+  // dropping whatever was left above it.
+  size_t pushWork(NodeStack& stack, omb_json_node_t* node, const antlr4::tree::ParseTree* opener,
+                  InstanceSide side = InstanceSide::None);
+  NodeStack::Entry takeWork(NodeStack& stack, size_t mark);
 
   // The generic finishes.
   void finishClass(omb_json_node_t* record);
@@ -294,7 +435,8 @@ class CustomVisitor : public SysMLBaseVisitor {
   void placeUnderTop(NodeStack& stack, omb_json_node_t** node);
 
   // The placement of a member of a package or definition body.
-  void placeMember(SysMLParser::RuleDefinitionElementContext* definition, bool isUsage);
+  void placeMember(const antlr4::tree::ParseTree* owner,
+                   SysMLParser::RuleDefinitionElementContext* definition, bool isUsage);
 
   // The detailed-type identifier for an IO type name (rule shared by the IO
   // builders): the declared one, or a new detailed type in typesRoot.
@@ -302,25 +444,137 @@ class CustomVisitor : public SysMLBaseVisitor {
       const std::string& typeName,
       const std::unordered_map<std::string, std::string>& detailedTypeUuids);
 
-  // Post-processing steps, completed with the system-view steps.
+  // ---- Lists searched by name (first match) ----
+  // Appends a finished class to classesRoot and makes it known.
+  void addKnownClass(omb_json_node_t** record);
+  void addPortDefinition(omb_json_node_t* record);
+  const omb_json_node_t* knownClassNamed(const std::string& name) const;
+  const omb_json_node_t* portDefinitionNamed(const std::string& name) const;
+
+  // Warnings for a usage typed by a name that no earlier definition bears,
+  // and for specialised definitions that are not known.
+  void warnUnresolvedType(const omb_json_node_t* usage, const char* kind,
+                          const antlr4::tree::ParseTree* ctx);
+  void warnUnresolvedSpecialisations(const omb_json_node_t* definition,
+                                     const antlr4::tree::ParseTree* ctx);
+
+  // ---- Finishing usages (shared by parts, items, references, actions, states) ----
+  // Whether a usage is merely an instance of the class its type names; when
+  // its name equals its type it gets that name as "className".
+  bool isInstanceOfItsType(omb_json_node_t* usage);
+  enum class ColourOn { Nothing, Element, LibraryCopy };
+  struct Registration {
+    const char* list = "features";  // the owner's list that receives the element
+    int colour = 0;
+    ColourOn colourOn = ColourOn::Nothing;
+    bool classLook = false;  // colour 0, icon -1 and the class plug-in
+  };
+  // Registers a usage element as a library class (a copy in knownClasses, a
+  // described copy in classesRoot) and files it in the owner's list; a
+  // usage without a name is not registered and is dropped.
+  void registerUsageClass(omb_json_node_t* usage, const Registration& how);
+  // Appends `*node` to the array `key` of the "sysmlDefinition" of the
+  // record on top of elementStack; frees it when there is none.
+  void fileInOwner(const char* key, omb_json_node_t** node);
+  // The usage finishing of behaviour usages: `keep` lists an instance of its
+  // type in the owner's list instead of dropping it.
+  void finishBehaviourUsage(const antlr4::ParserRuleContext* ctx, const Registration& how,
+                            bool keep);
+
+  // Opens the record of an entry, do or exit action of a state.
+  void openStateAction(const antlr4::tree::ParseTree* owner, const char* kind);
+  // Files a flow connection record in the "flowConnections" of a node.
+  void fileFlow(omb_json_node_t* owner, omb_json_node_t** record);
+
+  // ---- Post-processing steps ----
   void _postProcessing_Library_Requirements();
   std::unordered_map<std::string, std::string> _postProcessing_Library_DetailedTyes();
   std::pair<std::unordered_map<std::string, std::string>,
             std::unordered_map<std::string, omb_json_node_t*>>
   _postProcessing_Library_Classes(
       const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace);
+  void _postProcessing_Library_Class_Definition(
+      const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace,
+      omb_json_node_t* definitionNode);
+  void _postProcessing_Library_Class_IOAGroup(
+      const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace,
+      omb_json_node_t* definitionNode, const char* ioType);
+  void _postProcessing_Library_Class_IOA(
+      const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace,
+      omb_json_node_t* ioaNode);
   void _postProcessing_SystemView(
       omb_json_node_t* view,
       const std::unordered_map<std::string, std::string>& classUuidsToReplace,
       const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+  void _postProcessing_SystemView_Instance(
+      omb_json_node_t* instanceNode, bool updateSelf,
+      const std::unordered_map<std::string, std::string>& classUuidsToReplace);
+  void _postProcessing_SystemView_Links(
+      omb_json_node_t* systemViewNode, omb_json_node_t* instanceNode,
+      const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+
+ public:
+  // Places the children of a system-view node in its children viewport and
+  // returns the size of the area they need.
+  std::pair<double, double> _layoutSystemViewInstances(omb_json_node_t* arrayNode,
+                                                       double viewportWidth,
+                                                       double viewportHeight, double y0);
 
  private:
+  antlrcpp::Any visitRoot(SysMLParser::RuleRootNamespaceContext* ctx);
   void releaseWalkState();
+  void linkRecords(omb_json_node_t* others, const omb_json_node_t* records, const char* arrayPath,
+                   const std::unordered_map<std::string, omb_json_node_t*>& instances,
+                   const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+  void linkTree(omb_json_node_t* others, const omb_json_node_t* node,
+                const std::unordered_map<std::string, omb_json_node_t*>& instances,
+                const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+
+  // The trace: lines collect in a large buffer that goes to the trace
+  // stream when full, when the walk ends and before the program stops on a
+  // broken invariant (one write per buffer instead of one per line).
+  class TraceBuffer : public std::streambuf {
+   public:
+    explicit TraceBuffer(std::ostream* target);
+    ~TraceBuffer() override;
+    void put(const std::string& text) { sputn(text.data(), std::streamsize(text.size())); }
+    void flushToTarget();
+
+   protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+   private:
+    std::ostream* target_;
+    std::vector<char> buffer_;
+  };
 
   const std::vector<std::string>& ruleNames_;
   // For each annotating element being visited: whether it pushed records of
   // its own (rather than using those its member placed for it).
   std::vector<bool> annotationsPushed_;
-  std::ostream* trace_;
+  mutable TraceBuffer traceBuffer_;
+  mutable std::ostream traceOut_;
+  // The trace lines of each rule, made once.
+  std::vector<std::string> entryLines_;
+  std::vector<std::string> exitLines_;
+  std::vector<bool> memberRules_;
   std::vector<MemberFrame> members_;
+  std::unordered_map<std::string, size_t> knownClassIndex_;
+  std::unordered_map<std::string, size_t> portDefinitionIndex_;
+  // The line of each connection record (by its "uuid"), for the link
+  // step's warnings.
+  std::unordered_map<std::string, size_t> recordLines_;
+  // Records by "uuid" in classesRoot (the first of each), for the instance
+  // step.
+  std::unordered_map<std::string, omb_json_node_t*> classIndex_;
+  std::unordered_set<std::string> warned_;
+  // The records being built by the connection, flow and interface usage
+  // visits, and the usage-side end map of the connector or flow end being
+  // visited: the end visits write only into these (null: none).
+  omb_json_node_t* connectionRecord_ = nullptr;
+  omb_json_node_t* flowRecord_ = nullptr;
+  omb_json_node_t* interfaceRecord_ = nullptr;
+  omb_json_node_t* usageEnd_ = nullptr;
 };

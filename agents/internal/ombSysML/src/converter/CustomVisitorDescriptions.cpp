@@ -132,7 +132,7 @@ std::string CustomVisitor::_buildDescription(const omb_json_node_t* element) con
   const omb_json_node_t* definition = member(element, "sysmlDefinition");
   if (definition == nullptr) return "<html></html>";
   if (member(definition, "sysmlType") != nullptr) {
-    *trace_ << "SysML Type: " << text(definition, "sysmlType") << '\n';
+    traceOut_ << "SysML Type: " << text(definition, "sysmlType") << '\n';
     out = _addProperty(out, "SYSML TYPE", text(definition, "sysmlType"));
   }
   if (member(definition, "for") != nullptr)

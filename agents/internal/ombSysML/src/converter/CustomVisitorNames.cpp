@@ -106,7 +106,18 @@ antlrcpp::Any CustomVisitor::visitRuleIdentification(SysMLParser::RuleIdentifica
   nameNode = jsonStringNode(currentName);
   debugLine("name: " + currentName);
 
+  // A declaration stores its name only in the records placed for it: the
+  // name of a transition, an action node or a subject never replaces that
+  // of the element around it.
+  if (!ownsTop(ctx)) {
+    nameSeen = true;
+    out() << currentName << '\n';
+    return result;
+  }
   omb_json_node_t* top = elementStack.top();
+  // The definitions-side node of the record (a work map has none).
+  omb_json_node_t* const definitionsNode =
+      elementStack.topSide() == InstanceSide::Definitions ? definitionInstanceStack.top() : nullptr;
   auto storeShortName = [&](omb_json_node_t* record) {
     if (shortNameNode != nullptr && record != nullptr) {
       setText(mapMember(record, "sysmlDefinition"), "shortName",
@@ -128,7 +139,7 @@ antlrcpp::Any CustomVisitor::visitRuleIdentification(SysMLParser::RuleIdentifica
   } else if (inFeatureDeclaration || inRequirementDefinition) {
     setText(top, pendingClassName ? "className" : "name", currentName);
     pendingClassName = false;
-    setText(definitionInstanceStack.top(), "name", currentName);
+    setText(definitionsNode, "name", currentName);
   } else if (inDetailedTypeDefinition || inItemDefinition) {
     if (top != nullptr) {
       setText(top, "name", currentName);
@@ -143,18 +154,18 @@ antlrcpp::Any CustomVisitor::visitRuleIdentification(SysMLParser::RuleIdentifica
         currentUuid = stringMember(item, "uuid");
         register_(classUuids, "class");
       }
-      setText(definitionInstanceStack.top(), "name", "");
+      setText(definitionsNode, "name", "");
       elementStack.push(type);
     }
   } else if (inDefinitionDeclaration) {
     storeShortName(top);
     setText(top, "className", currentName);
     if (top != nullptr) register_(classUuids, "class");
-    setText(definitionInstanceStack.top(), "name", currentName);
+    setText(definitionsNode, "name", currentName);
   } else {
     setText(top, "className", currentName);
     pendingClassName = false;
-    setText(definitionInstanceStack.top(), "name", currentName);
+    setText(definitionsNode, "name", currentName);
   }
   nameSeen = true;
   out() << currentName << '\n';

@@ -10,7 +10,7 @@ using namespace SysMLUtils;
 
 antlrcpp::Any CustomVisitor::visitRulePackageMember(SysMLParser::RulePackageMemberContext* ctx) {
   VisitTrace trace(*this, ctx);
-  placeMember(ctx->ruleDefinitionElement(), ctx->ruleUsageElement() != nullptr);
+  placeMember(ctx, ctx->ruleDefinitionElement(), ctx->ruleUsageElement() != nullptr);
   antlrcpp::Any result = walk(ctx);
   closeMember();
   return result;
@@ -26,9 +26,9 @@ antlrcpp::Any CustomVisitor::visitRuleDefinitionMember(
   SysMLParser::RuleDefinitionElementContext* definition = ctx->ruleDefinitionElement();
   if (definition != nullptr &&
       (definition->ruleAnnotatingElement() != nullptr || definition->ruleDependency() != nullptr)) {
-    openMember(MemberKind::Annotation);
+    openMember(MemberKind::Annotation, ctx);
   } else {
-    placeMember(definition, false);
+    placeMember(ctx, definition, false);
   }
   antlrcpp::Any result = walk(ctx);
   closeMember();
@@ -134,7 +134,7 @@ antlrcpp::Any CustomVisitor::visitRuleMemberPrefix(SysMLParser::RuleMemberPrefix
 
 antlrcpp::Any CustomVisitor::visitRuleAliasMember(SysMLParser::RuleAliasMemberContext* ctx) {
   VisitTrace trace(*this, ctx);
-  openMember(MemberKind::Definition);
+  openMember(MemberKind::Definition, ctx);
   omb_json_node_t* record = _createRuvideviClass();
   jsonNode_addOrUpdateIntPropertyValue(record, "color", colorValue(ArbeloColors::Yellow));
   char* path = _generatePath("");
@@ -142,7 +142,7 @@ antlrcpp::Any CustomVisitor::visitRuleAliasMember(SysMLParser::RuleAliasMemberCo
   std::free(path);
   setText(mapMember(record, "sysmlDefinition"), "sysmlType", "alias");
   definitionInstanceStack.push(createClassInstance(record));
-  elementStack.push(record, InstanceSide::Definitions);
+  elementStack.push(record, InstanceSide::Definitions, true, ctx);
 
   inAliasMember = true;
   aliasNamePending = true;
@@ -165,7 +165,7 @@ antlrcpp::Any CustomVisitor::visitRuleAliasMember(SysMLParser::RuleAliasMemberCo
 antlrcpp::Any CustomVisitor::visitRuleImport(SysMLParser::RuleImportContext* ctx) {
   VisitTrace trace(*this, ctx);
   const size_t below = elementStack.size();
-  elementStack.push(jsonMapNode());
+  elementStack.push(jsonMapNode(), InstanceSide::None, true, ctx);
   antlrcpp::Any result = walk(ctx);
   while (elementStack.size() > below + 1)
     elementStack.drop();
@@ -208,7 +208,7 @@ antlrcpp::Any CustomVisitor::visitRuleAnnotatingElement(
   const size_t below = elementStack.size();
   const size_t belowInstances = definitionInstanceStack.size();
   if (!useTops) {
-    elementStack.push(jsonMapNode(), InstanceSide::Definitions);
+    elementStack.push(jsonMapNode(), InstanceSide::Definitions, true, ctx);
     definitionInstanceStack.push(jsonMapNode());
   }
   annotationsPushed_.push_back(!useTops);

@@ -1,5 +1,6 @@
 #include "SysMLUtils.h"
 
+#include <malloc.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -18,8 +19,21 @@ const char* const ARBELO_NAMESCACE_UUID = "1f6d29bf-77c7-5b87-8975-1969aa13e3c0"
 
 namespace SysMLUtils {
 
+namespace {
+thread_local void (*failureHook)() = nullptr;
+
+void runFailureHook() {
+  void (*hook)() = failureHook;
+  failureHook = nullptr;  // a failure inside the hook must not loop
+  if (hook != nullptr) hook();
+}
+}  // namespace
+
+void setFailureHook(void (*hook)()) { failureHook = hook; }
+
 void failedRequirement(const char* function, const char* file, unsigned line,
                        const char* expression) {
+  runFailureHook();
   std::fflush(stdout);
   std::fprintf(stderr, "Assertion failed: (%s), function %s, file %s, line %u.\n", expression,
                function, file, line);
@@ -28,6 +42,8 @@ void failedRequirement(const char* function, const char* file, unsigned line,
 }
 
 void outOfMemory(const char* file, unsigned line) {
+  runFailureHook();
+  std::fflush(stdout);
   std::fprintf(stderr, "FATAL ERROR at %s:%u\n", file, line);
   std::fprintf(stderr, "OUT OF MEMORY (malloc returned NULL)\n");
   std::fflush(stderr);
@@ -205,7 +221,7 @@ void jsonNode_addOrUpdateIntPropertyValue(omb_json_node_t* node, const char* pro
     return;
   }
   omb_json_node_t* fresh = jsonIntNode(value);
-  omb_json_node_insert2(node, propertyName, nullptr, &fresh);
+  moveInto(node, propertyName, &fresh);
 }
 
 void jsonNode_addOrUpdateDoublePropertyValue(omb_json_node_t* node, const char* propertyName,
@@ -218,7 +234,7 @@ void jsonNode_addOrUpdateDoublePropertyValue(omb_json_node_t* node, const char* 
     return;
   }
   omb_json_node_t* fresh = jsonDoubleNode(value);
-  omb_json_node_insert2(node, propertyName, nullptr, &fresh);
+  moveInto(node, propertyName, &fresh);
 }
 
 void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName,
@@ -231,7 +247,7 @@ void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* 
     return;
   }
   omb_json_node_t* fresh = jsonStringNode(value);
-  omb_json_node_insert2(node, propertyName, nullptr, &fresh);
+  moveInto(node, propertyName, &fresh);
 }
 
 void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* propertyName,
@@ -241,20 +257,44 @@ void jsonNode_addOrUpdateStringPropertyValue(omb_json_node_t* node, const char* 
 
 // ---- Identifiers and texts ----
 
+namespace {
+
+// Random bytes from the kernel, fetched a page at a time (one system call
+// per 256 identifiers instead of one per identifier).
+void randomBytes(unsigned char* out, size_t n) {
+  thread_local unsigned char pool[4096];
+  thread_local size_t left = 0;
+  while (n > 0) {
+    if (left == 0) {
+      size_t got = 0;
+      while (got < sizeof pool) {
+        const ssize_t r = getrandom(pool + got, sizeof pool - got, 0);
+        if (r > 0) {
+          got += size_t(r);
+        } else if (r < 0 && errno != EINTR) {
+          // No kernel randomness: the library's own generator, seeded once.
+          static std::mt19937_64 fallback{std::random_device{}()};
+          for (; got < sizeof pool; ++got)
+            pool[got] = static_cast<unsigned char>(fallback());
+        }
+      }
+      left = sizeof pool;
+    }
+    const size_t take = std::min(n, left);
+    std::memcpy(out, pool + sizeof pool - left, take);
+    // What was handed out is not kept.
+    std::memset(pool + sizeof pool - left, 0, take);
+    left -= take;
+    out += take;
+    n -= take;
+  }
+}
+
+}  // namespace
+
 std::string generateUuid() {
   unsigned char bytes[16];
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n > 0) {
-      got += size_t(n);
-    } else if (n < 0 && errno != EINTR) {
-      // No kernel randomness: the library's own generator, seeded once.
-      static std::mt19937_64 fallback{std::random_device{}()};
-      for (; got < sizeof bytes; ++got)
-        bytes[got] = static_cast<unsigned char>(fallback());
-    }
-  }
+  randomBytes(bytes, sizeof bytes);
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
   return uuid_to_string(bytes);
@@ -332,7 +372,7 @@ omb_json_node_t* createSystemView(std::string name) {
   jsonNode_addOrUpdateStringPropertyValue(view, "type", "view");
   jsonNode_addOrUpdateStringPropertyValue(view, "name", name);
   omb_json_node_t* children = jsonArrayNode();
-  omb_json_node_insert2(view, "children", nullptr, &children);
+  moveInto(view, "children", &children);
   return view;
 }
 
@@ -343,13 +383,13 @@ omb_json_node_t* createClassInstance(const omb_json_node_t* associatedClass) {
   omb_json_node_t* instance = jsonMapNode();
   jsonNode_addOrUpdateStringPropertyValue(instance, "uuid", generateUuid());
   omb_json_node_t* classCopy = omb_json_node_dup(classUUID);
-  omb_json_node_insert2(instance, "class", nullptr, &classCopy);
+  moveInto(instance, "class", &classCopy);
   jsonNode_addOrUpdateDoublePropertyValue(instance, "x", 0.0);
   jsonNode_addOrUpdateDoublePropertyValue(instance, "y", 0.0);
   omb_json_node_t* definition = jsonMapNode();
-  omb_json_node_insert2(instance, "sysmlDefinition", nullptr, &definition);
+  moveInto(instance, "sysmlDefinition", &definition);
   omb_json_node_t* children = jsonArrayNode();
-  omb_json_node_insert2(instance, "children", nullptr, &children);
+  moveInto(instance, "children", &children);
   return instance;
 }
 
@@ -365,7 +405,7 @@ omb_json_node_t* createContainerInstance(const std::string& name, ArbeloColors c
   jsonNode_addOrUpdateStringPropertyValue(container, "name", name);
   omb_json_node_t* data = jsonMapNode();
   jsonNode_addOrUpdateIntPropertyValue(data, "color", colorValue(color));
-  omb_json_node_insert2(container, "data", nullptr, &data);
+  moveInto(container, "data", &data);
   return container;
 }
 
@@ -381,10 +421,10 @@ omb_json_node_t* createOtherLink(const std::string& source, const std::string& s
   omb_json_node_t* link = jsonMapNode();
   jsonNode_addOrUpdateStringPropertyValue(link, "source", source);
   omb_json_node_t* sourceIO = io(sourceIOName, sourceIsInput);
-  omb_json_node_insert2(link, "sourceIO", nullptr, &sourceIO);
+  moveInto(link, "sourceIO", &sourceIO);
   jsonNode_addOrUpdateStringPropertyValue(link, "destination", destination);
   omb_json_node_t* destinationIO = io(destinationIOName, destinationIsInput);
-  omb_json_node_insert2(link, "destinationIO", nullptr, &destinationIO);
+  moveInto(link, "destinationIO", &destinationIO);
   return link;
 }
 
@@ -465,7 +505,7 @@ void containerInstance_setColor(omb_json_node_t* instance, ArbeloColors color) {
   }
   omb_json_node_t* data = jsonMapNode();
   jsonNode_addOrUpdateIntPropertyValue(data, "color", colorValue(color));
-  omb_json_node_insert2(instance, "data", nullptr, &data);
+  moveInto(instance, "data", &data);
 }
 
 // Margins around the nested instances: 5 left, right and bottom; at the top
@@ -544,11 +584,54 @@ omb_json_node_t* memberAt(const omb_json_node_t* map, std::initializer_list<cons
   return const_cast<omb_json_node_t*>(node);
 }
 
+namespace {
+
+// An array of `len` pointers with room for one more: grown by doubling
+// (the allocator says how much room a block has, whoever allocated it; the
+// library's own functions keep working on it, blocks being plain heap).
+void* grow(void* array, size_t len) {
+  const size_t need = (len + 1) * sizeof(void*);
+  if (array != nullptr && malloc_usable_size(array) >= need) return array;
+  void* grown = std::realloc(array, std::max<size_t>(4, 2 * len) * sizeof(void*) + sizeof(void*));
+  if (grown == nullptr) outOfMemory(__FILE__, __LINE__);
+  return grown;
+}
+
+}  // namespace
+
 void moveInto(omb_json_node_t* parent, const char* key, omb_json_node_t** node) {
   OMBSYSML_REQUIRE(parent);
   OMBSYSML_REQUIRE(node && *node);
   OMBSYSML_REQUIRE(jsonNodeIsArray(parent) || key != nullptr);
-  omb_json_node_insert2(parent, key, nullptr, node);
+  OMBSYSML_REQUIRE(jsonNodeIsArray(parent) || jsonNodeIsMap(parent));
+  // The node itself goes in (what omb_json_node_insert2 gives, without its
+  // deep copy): the tree owns it from now on.
+  if (parent->type == OMB_JSON_MAP) {
+    const size_t len = parent->u.object.len;
+    for (size_t i = 0; i < len; ++i) {
+      const char* existing = parent->u.object.keys[i];
+      if (existing != nullptr && std::strcmp(existing, key) == 0) {
+        if (parent->u.object.values[i] != *node) omb_json_node_destroy(&parent->u.object.values[i]);
+        parent->u.object.values[i] = *node;
+        *node = nullptr;
+        return;
+      }
+    }
+    auto** keys = static_cast<const char**>(grow(const_cast<char**>(parent->u.object.keys), len));
+    parent->u.object.keys = keys;
+    auto** values = static_cast<omb_json_node_t**>(grow(parent->u.object.values, len));
+    parent->u.object.values = values;
+    keys[len] = copyText(key, std::strlen(key));
+    values[len] = *node;
+    parent->u.object.len = len + 1;
+  } else {
+    const size_t len = parent->u.array.len;
+    auto** values = static_cast<omb_json_node_t**>(grow(parent->u.array.values, len));
+    parent->u.array.values = values;
+    values[len] = *node;
+    parent->u.array.len = len + 1;
+  }
+  *node = nullptr;
 }
 
 namespace {
@@ -561,8 +644,9 @@ omb_json_node_t* containerMember(omb_json_node_t* map, const char* key, bool arr
     return found;
   }
   omb_json_node_t* fresh = array ? jsonArrayNode() : jsonMapNode();
-  omb_json_node_insert2(map, key, nullptr, &fresh);
-  return findKey(map, key);
+  omb_json_node_t* placed = fresh;
+  moveInto(map, key, &fresh);
+  return placed;
 }
 
 }  // namespace

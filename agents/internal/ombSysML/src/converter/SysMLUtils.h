@@ -46,6 +46,10 @@ extern const char* const ARBELO_NAMESCACE_UUID;
 
 namespace SysMLUtils {
 
+// Called (on the thread that fails) before the program stops on a broken
+// invariant or on memory exhaustion: the walk's buffered trace goes out
+// first.  Null removes it.
+void setFailureHook(void (*hook)());
 [[noreturn]] void failedRequirement(const char* function, const char* file, unsigned line,
                                     const char* expression);
 // Memory exhaustion: writes the place and "OUT OF MEMORY" on standard error

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CustomVisitor.h"
+#include "JsonText.h"
 #include "SysMLDocument.h"
 #include "ruvidevi.h"
 
@@ -52,12 +53,12 @@ void setConverted(bool* converted, bool value) {
 
 // Writes a collected tree at the current place, or an empty array when the
 // walk did not make it.
-void writeTree(omb_json_t* json, const omb_json_node_t* node) {
+void writeTree(SysMLUtils::JsonText& json, const omb_json_node_t* node) {
   if (node != nullptr) {
-    omb_json_insert_node(json, node);
+    json.node(node);
   } else {
-    omb_json_open_array(json);
-    omb_json_close_array(json);
+    json.openArray();
+    json.closeArray();
   }
 }
 
@@ -124,36 +125,32 @@ char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* fileP
     return nullptr;
   }
 
-  omb_json_t* json = omb_json_new();
-  omb_json_open_map(json);
-  omb_json_add_string(json, "extensions");
-  omb_json_open_map(json);
-  omb_json_close_map(json);
-  omb_json_add_string(json, "library");
-  omb_json_open_map(json);
-  omb_json_add_string(json, "classes");
+  // The library generator's text, written in one buffer (JsonText).
+  // A document is some 30 to 40 times the size of its SysML text.
+  SysMLUtils::JsonText json(input.size() * 40 + 4096);
+  json.openMap();
+  json.key("extensions");
+  json.openMap();
+  json.closeMap();
+  json.key("library");
+  json.openMap();
+  json.key("classes");
   writeTree(json, visitor.classesRoot);
-  omb_json_add_string(json, "snippets");
+  json.key("snippets");
   writeTree(json, nullptr);
-  omb_json_add_string(json, "requirements");
+  json.key("requirements");
   writeTree(json, visitor.reqsRoot);
-  omb_json_add_string(json, "scripts");
+  json.key("scripts");
   writeTree(json, nullptr);
-  omb_json_add_string(json, "detailedTypes");
+  json.key("detailedTypes");
   writeTree(json, visitor.typesRoot);
-  omb_json_close_map(json);
-  omb_json_add_string(json, "systemViews");
-  omb_json_open_array(json);
-  if (visitor.systemView != nullptr) omb_json_insert_node(json, visitor.systemView);
-  omb_json_close_array(json);
-  omb_json_close_map(json);
-  char* text = omb_json_dump(json);
-  omb_json_destroy(&json);
-  if (text == nullptr) {
-    omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
-            "the document of %s could not be written, ignoring.",
-            filePath != nullptr ? filePath : "the string");
-  }
+  json.closeMap();
+  json.key("systemViews");
+  json.openArray();
+  if (visitor.systemView != nullptr) json.node(visitor.systemView);
+  json.closeArray();
+  json.closeMap();
+  char* text = json.release();
   setConverted(converted, text != nullptr);
   return text;
 }

@@ -36,13 +36,14 @@ Walk::Walk(const std::string& text) {
   visitor->visitRuleRootNamespace(doc->root());
 }
 
-std::string normaliseUuids(const std::string& text) {
+std::string normaliseUuids(const std::string& text, bool randomOnly) {
   static const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
   std::map<std::string, int> numbers;
   std::string out;
   auto begin = std::sregex_iterator(text.begin(), text.end(), uuid);
   size_t last = 0;
   for (auto it = begin; it != std::sregex_iterator(); ++it) {
+    if (randomOnly && it->str()[14] != '4') continue;
     out.append(text, last, size_t(it->position()) - last);
     auto [entry, fresh] = numbers.emplace(it->str(), int(numbers.size()) + 1);
     (void)fresh;

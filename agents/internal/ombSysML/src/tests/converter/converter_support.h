@@ -35,8 +35,9 @@ struct Walk {
 };
 
 // Replaces every UUID text by "<uuid-N>", N counting the distinct UUIDs in
-// order of first appearance.
-std::string normaliseUuids(const std::string& text);
+// order of first appearance; with `randomOnly`, only random (version 4)
+// UUIDs, name-based ones (version 5) being stable.
+std::string normaliseUuids(const std::string& text, bool randomOnly = false);
 
 // Runs the whole conversion of a text (the pipeline), with the trace and the
 // messages of standard output captured; returns the document text or "".

@@ -66,6 +66,7 @@ TEST_F(Descriptions, Description) {
       "<html><b>SYSML TYPE: </b>part definition<br><br><b>FEATURES : </b> <ul><li> <b>Name : </b>wheel ---  "
       "<b> SysML Type : </b>part ---  <b> Type : </b>Wheel</li></ul><br><br><b>SPECIALIZES : </b> <ul><li> "
       "<b>Name : </b>Vehicle</li></ul></html>");
+  v_.flushTrace();
   EXPECT_NE(trace_.str().find("SysML Type: part definition"), std::string::npos);
 
   Owned bare(json("{}"));

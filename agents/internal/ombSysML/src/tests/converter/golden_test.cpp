@@ -1,6 +1,8 @@
 // The documents of the fixtures (tests/fixtures/*.sysml) against their
 // expected texts (*.json beside them), random identifiers numbered in order
-// of appearance.  OMBSYSML_UPDATE_GOLDEN=1 rewrites the expected texts.
+// of appearance (the name-based identifiers of library elements are
+// compared as they are).  OMBSYSML_UPDATE_GOLDEN=1 rewrites the expected
+// texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +59,7 @@ TEST(Golden, FixturesGiveTheirDocuments) {
       EXPECT_STREQ(library->u.object.keys[i], keys[i]);
     ASSERT_EQ(jsonArrayNode_count(member(tree.node, "systemViews")), 1u);
 
-    const std::string normalised = normaliseUuids(document);
+    const std::string normalised = normaliseUuids(document, true);
     fs::path expected = fixture;
     expected.replace_extension(".json");
     if (update) {

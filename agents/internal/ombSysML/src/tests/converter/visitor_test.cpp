@@ -62,8 +62,9 @@ TEST(Walk, EmptyTextAndTrace) {
   EXPECT_EQ(
       normaliseUuids(compact(v.systemView)),
       R"({"type":"view","name":"Main View","children":[{"uuid":"<uuid-1>","tool":"com.ruvidevi.arbelo.tool.)"
-      R"(container","name":"Definitions","data":{"color":0}},{"uuid":"<uuid-2>","tool":"com.ruvidevi.arbelo.)"
-      R"(tool.container","name":"Usages","data":{"color":0}}]})");
+      R"(container","name":"Definitions","data":{"color":0},"width":200.0,"height":100.0,"x":50.0,"y":50.0},)"
+      R"({"uuid":"<uuid-2>","tool":"com.ruvidevi.arbelo.tool.container","name":"Usages","data":{"color":0},)"
+      R"("width":200.0,"height":100.0,"x":50.0,"y":200.0}],"links":{"others":[]}})");
   const std::string trace = w.trace.str();
   const std::vector<std::string> milestones = {
       "--visitRuleRootNamespace(1447)\n", "Début du parsing du projet\n",
@@ -111,7 +112,7 @@ TEST(Walk, Packages) {
   EXPECT_EQ(
       normaliseUuids(compact(innerSecond)),
       R"({"uuid":"<uuid-1>","color":0,"icon":7,"plugin":"ruvidevi_class","sysmlDefinition":{"sysmlType":)"
-      R"("package"},"isPackage":true,"package":"Outer","className":"Inner","description":"<html><b>SYSML TYPE: )"
+      R"("package"},"package":"Outer","isPackage":true,"className":"Inner","description":"<html><b>SYSML TYPE: )"
       R"(</b>package</html>"})");
   EXPECT_EQ(
       normaliseUuids(compact(innerFirst)),
@@ -160,10 +161,12 @@ TEST(Walk, NamesAndPaths) {
   const omb_json_node_t* second = v.classesRoot->u.array.values[2];
   EXPECT_EQ(stringMember(second, "className"), "Engine");
   EXPECT_EQ(member(member(second, "sysmlDefinition"), "shortName"), nullptr);
-  // The name table keeps the first identifier of a name.
-  EXPECT_NE(
-      w.trace.str().find("class Engine -> " + stringMember(second, "uuid") + " (already known)"),
-      std::string::npos);
+  // The name table keeps the first identifier of a name (the second
+  // definition's own, random one is reported as not entered).
+  const std::string trace = w.trace.str();
+  const size_t known = trace.find(" (already known)");
+  ASSERT_NE(known, std::string::npos);
+  EXPECT_EQ(trace.rfind("class Engine -> ", known), known - 16 - 36);
 
   EXPECT_EQ(stringMember(classNamed(v, "Deep"), "package"), "Outer::Inner");
   EXPECT_EQ(stringMember(classNamed(v, "Hidden"), "package"), "Outer");
@@ -280,7 +283,8 @@ TEST(Walk, MembersKeepTheirRecordsToThemselves) {
   std::vector<std::string> names;
   for (size_t i = 0; childAt(p, i) != nullptr; ++i)
     names.push_back(stringMember(childAt(p, i), "name"));
-  EXPECT_EQ(names, (std::vector<std::string>{"A", "I", "After"}));
+  // (An item definition's instance is named by its detailed type only.)
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "", "After"}));
   EXPECT_EQ(stringMember(childAt(childAt(p, 0), 0), "name"), "Inner");
   EXPECT_TRUE(v.usageMode);
   EXPECT_EQ(v.elementStack.size(), 0u);

@@ -1,0 +1,215 @@
+// Ports and directed features as inputs and outputs of a class, classes
+// made for part usages that add ports, and the child instances that a
+// specialising definition inherits.  Port definitions and base classes are
+// those finished earlier in the walk, found by name (first match).
+#include "CustomVisitor.h"
+
+using namespace SysMLUtils;
+
+namespace {
+
+// The first entry of a list whose "className" is `name`.
+const omb_json_node_t* firstNamed(const std::vector<omb_json_node_t*>& list,
+                                  const std::string& name) {
+  for (const omb_json_node_t* entry : list) {
+    const omb_json_node_t* className = member(entry, "className");
+    if (className != nullptr && className->type == OMB_JSON_STRING &&
+        jsonStringNode_valueAsStdString(className) == name) {
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+// The "inputs" and "outputs" of a class's "definition", made when missing
+// (in this order).
+std::pair<omb_json_node_t*, omb_json_node_t*> ioArrays(omb_json_node_t* classNode) {
+  omb_json_node_t* definition = mapMember(classNode, "definition");
+  omb_json_node_t* inputs = arrayMember(definition, "inputs");
+  omb_json_node_t* outputs = arrayMember(definition, "outputs");
+  return {inputs, outputs};
+}
+
+const omb_json_node_t* arrayAt(const omb_json_node_t* map,
+                               std::initializer_list<const char*> path) {
+  const omb_json_node_t* node = memberAt(map, path);
+  return node != nullptr && node->type == OMB_JSON_ARRAY ? node : nullptr;
+}
+
+}  // namespace
+
+omb_json_node_t* CustomVisitor::_instantiateSysMLV2port(
+    const omb_json_node_t* classNode, const std::vector<omb_json_node_t*>& portDefinitions) {
+  OMBSYSML_REQUIRE(classNode);
+  omb_json_node_t* result = omb_json_node_dup(classNode);
+  // The ports are read from the copy, which only gains "definition" below.
+  const omb_json_node_t* ports = arrayAt(result, {"sysmlDefinition", "ports"});
+  if (ports == nullptr || jsonArrayNode_count(ports) == 0) return result;
+  const bool ownList = &portDefinitions == &this->portDefinitions;
+  for (size_t i = 0; i < jsonArrayNode_count(ports); ++i) {
+    const omb_json_node_t* port = ports->u.array.values[i];
+    auto [inputs, outputs] = ioArrays(result);
+    if (port == nullptr || port->type != OMB_JSON_MAP) continue;
+    const bool named = member(port, "name") != nullptr || member(port, "className") != nullptr;
+    const bool conjugated = member(port, "isConjugated") != nullptr;
+    const std::string type = stringMember(port, "type");
+    debugLine("port " + stringMember(port, "name") + " : " + type);
+    const omb_json_node_t* definition =
+        ownList ? portDefinitionNamed(type) : firstNamed(portDefinitions, type);
+    if (definition == nullptr) {
+      auto line = recordLines_.find(stringMember(port, "uuid"));
+      warn("CustomVisitor", line != recordLines_.end() ? line->second : 0,
+           "port '" + stringMember(port, member(port, "name") != nullptr ? "name" : "className") +
+               "' is typed by '" + type +
+               "', which no port definition before it declares: it gives no input or output");
+      continue;
+    }
+    const omb_json_node_t* features = arrayAt(definition, {"sysmlDefinition", "directedFeatures"});
+    const size_t count = features != nullptr ? jsonArrayNode_count(features) : 0;
+    debugLine(std::to_string(count) + " directed features");
+    if (count != 1 && named) {
+      omb_json_node_t* input = _createRuvideviSimplePortIO(port, detailedTypeUuids, definition);
+      moveInto(inputs, nullptr, &input);
+      omb_json_node_t* output = _createRuvideviSimplePortIO(port, detailedTypeUuids, definition);
+      moveInto(outputs, nullptr, &output);
+    }
+    for (size_t f = 0; f < count; ++f) {
+      const omb_json_node_t* feature = features->u.array.values[f];
+      if (feature == nullptr || feature->type != OMB_JSON_MAP) continue;
+      // A directed feature without a name or a type gives no IO: it has
+      // nothing to be named by.
+      if (member(feature, "name") == nullptr && member(feature, "type") == nullptr) continue;
+      const std::string direction = stringMember(feature, "direction");
+      omb_json_node_t* first = nullptr;
+      omb_json_node_t* second = nullptr;
+      if (direction == "in") {
+        first = conjugated ? outputs : inputs;
+      } else if (direction == "out") {
+        first = conjugated ? inputs : outputs;
+      } else if (direction == "inout") {
+        first = inputs;
+        second = outputs;
+      }
+      for (omb_json_node_t* target : {first, second}) {
+        if (target == nullptr) continue;
+        omb_json_node_t* io = _createRuvideviIO(port, feature, detailedTypeUuids, definition);
+        moveInto(target, nullptr, &io);
+      }
+    }
+  }
+  return result;
+}
+
+omb_json_node_t* CustomVisitor::_createInFlightRuvideviClass(const omb_json_node_t* usage) {
+  OMBSYSML_REQUIRE(usage);
+  omb_json_node_t* created = _createRuvideviClass();
+  const std::string name = member(usage, "className") != nullptr ? stringMember(usage, "className")
+                                                                 : stringMember(usage, "name");
+  setText(created, "className", name);
+  omb_json_node_t* ports = arrayMember(mapMember(created, "sysmlDefinition"), "ports");
+  if (const omb_json_node_t* added = arrayAt(usage, {"sysmlDefinition", "addedPorts"})) {
+    for (size_t i = 0; i < jsonArrayNode_count(added); ++i) {
+      omb_json_node_t* copy = omb_json_node_dup(added->u.array.values[i]);
+      moveInto(ports, nullptr, &copy);
+    }
+  }
+  if (member(usage, "type") != nullptr) {
+    const omb_json_node_t* base = knownClassNamed(stringMember(usage, "type"));
+    if (const omb_json_node_t* inherited =
+            base != nullptr ? arrayAt(base, {"sysmlDefinition", "ports"}) : nullptr) {
+      for (size_t i = 0; i < jsonArrayNode_count(inherited); ++i) {
+        omb_json_node_t* copy = omb_json_node_dup(inherited->u.array.values[i]);
+        moveInto(ports, nullptr, &copy);
+      }
+    }
+  }
+  omb_json_node_t* result = _instantiateSysMLV2port(created, portDefinitions);
+  omb_json_node_destroy(&created);
+  const std::string className = stringMember(result, "className");
+  const std::string uuid = stringMember(result, "uuid");
+  const bool inserted = classUuids.emplace(className, uuid).second;
+  debugLine("class made for a usage: " + className + " -> " + uuid + (inserted ? " (0)" : " (-1)"));
+  return result;
+}
+
+omb_json_node_t* CustomVisitor::_instantiateDirectedFeature(const omb_json_node_t* classNode) {
+  OMBSYSML_REQUIRE(classNode);
+  omb_json_node_t* result = omb_json_node_dup(classNode);
+  auto [inputs, outputs] = ioArrays(result);
+  const omb_json_node_t* features = arrayAt(result, {"sysmlDefinition", "directedFeatures"});
+  if (features == nullptr) return result;
+  for (size_t i = 0; i < jsonArrayNode_count(features); ++i) {
+    const omb_json_node_t* feature = features->u.array.values[i];
+    if (feature == nullptr || feature->type != OMB_JSON_MAP) continue;
+    const bool hasName = member(feature, "name") != nullptr;
+    const bool hasType = member(feature, "type") != nullptr;
+    // A feature with neither a name nor a type has nothing to be an IO of.
+    if (!hasName && !hasType) continue;
+    const std::string name = stringMember(feature, hasName ? "name" : "type");
+    const std::string type = stringMember(feature, hasType ? "type" : "name");
+    const std::string direction = stringMember(feature, "direction");
+    if (direction != "in" && direction != "out" && direction != "inout") continue;
+    omb_json_node_t* typeText = jsonStringNode(type);
+    const std::string valueType = _typeCompliance(typeText);
+    omb_json_node_destroy(&typeText);
+    const std::string detailedType = _detailedTypeFor(type, detailedTypeUuids);
+    auto makeIO = [&] {
+      omb_json_node_t* io = jsonMapNode();
+      jsonNode_addOrUpdateStringPropertyValue(io, "name", name);
+      jsonNode_addOrUpdateStringPropertyValue(io, "type", valueType);
+      jsonNode_addOrUpdateStringPropertyValue(io, "detailed_type", detailedType);
+      return io;
+    };
+    if (direction == "in" || direction == "inout") {
+      omb_json_node_t* io = makeIO();
+      moveInto(inputs, nullptr, &io);
+    }
+    if (direction == "out" || direction == "inout") {
+      omb_json_node_t* io = makeIO();
+      moveInto(outputs, nullptr, &io);
+    }
+  }
+  return result;
+}
+
+omb_json_node_t* CustomVisitor::_generalizedRuvideviClass(
+    const std::vector<omb_json_node_t*>& knownClasses, const omb_json_node_t* classNode,
+    const omb_json_node_t* instance) {
+  OMBSYSML_REQUIRE(classNode);
+  OMBSYSML_REQUIRE(instance);
+  omb_json_node_t* result = omb_json_node_dup(instance);
+  const omb_json_node_t* specializes = arrayAt(classNode, {"sysmlDefinition", "specializes"});
+  if (specializes == nullptr || jsonArrayNode_count(specializes) == 0) return result;
+  const bool ownList = &knownClasses == &this->knownClasses;
+  auto find = [&](const std::string& name) {
+    return ownList ? knownClassNamed(name) : firstNamed(knownClasses, name);
+  };
+  for (size_t i = 0; i < jsonArrayNode_count(specializes); ++i) {
+    const omb_json_node_t* nameNode = specializes->u.array.values[i];
+    if (nameNode == nullptr || nameNode->type != OMB_JSON_STRING) continue;
+    const omb_json_node_t* base = find(jsonStringNode_valueAsStdString(nameNode));
+    if (base == nullptr) continue;
+    const omb_json_node_t* features = arrayAt(base, {"sysmlDefinition", "features"});
+    if (features == nullptr) continue;
+    for (size_t f = 0; f < jsonArrayNode_count(features); ++f) {
+      const omb_json_node_t* feature = features->u.array.values[f];
+      if (feature == nullptr || feature->type != OMB_JSON_MAP) continue;
+      // A feature without a type names no class: no child.
+      if (member(feature, "type") == nullptr) continue;
+      const omb_json_node_t* type = find(stringMember(feature, "type"));
+      if (type == nullptr) continue;
+      omb_json_node_t* child = jsonMapNode();
+      jsonNode_addOrUpdateStringPropertyValue(child, "uuid", generateUuid());
+      // A feature without a name gives its child the name of its class.
+      jsonNode_addOrUpdateStringPropertyValue(
+          child, "name",
+          member(feature, "name") != nullptr ? stringMember(feature, "name")
+                                             : stringMember(feature, "type"));
+      if (member(feature, "isReference") != nullptr)
+        jsonNode_addOrUpdateIntPropertyValue(child, "color", colorValue(ArbeloColors::Green));
+      jsonNode_addOrUpdateStringPropertyValue(child, "class", stringMember(type, "uuid"));
+      moveInto(arrayMember(result, "children"), nullptr, &child);
+    }
+  }
+  return result;
+}
