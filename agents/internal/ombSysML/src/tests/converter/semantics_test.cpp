@@ -1,0 +1,406 @@
+// What the documents of the fixtures (tests/fixtures/*.sysml) say: which
+// classes exist, the inputs and outputs that ports and directed features
+// give, one link per connection or flow that resolves (and a warning with
+// its line for each that does not), requirements with the texts of their
+// comparisons, a layout without overlaps inside each viewport, and
+// identifiers that a second conversion gives again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "converter_support.h"
+#include "ombsysml.h"
+
+namespace ombsysml::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace SysMLUtils;
+
+std::string fixtureText(const std::string& name) {
+  std::ifstream in(fs::path(OMBSYSML_FIXTURES_DIR) / (name + ".sysml"), std::ios::binary);
+  std::ostringstream b;
+  b << in.rdbuf();
+  return b.str();
+}
+
+// A converted document, kept as a tree.
+struct Doc {
+  explicit Doc(const std::string& text) : tree(json(convert(text))) {
+    EXPECT_NE(tree.node, nullptr) << text;
+  }
+  const omb_json_node_t* classes() const { return memberAt(tree.node, {"library", "classes"}); }
+  const omb_json_node_t* requirements() const {
+    return memberAt(tree.node, {"library", "requirements"});
+  }
+  const omb_json_node_t* view() const {
+    return jsonArrayNode_first(member(tree.node, "systemViews"));
+  }
+  Owned tree;
+};
+
+std::string nameOf(const omb_json_node_t* record) {
+  return member(record, "className") != nullptr ? stringMember(record, "className")
+                                                : stringMember(record, "name");
+}
+
+// The first class record of that name.
+const omb_json_node_t* classNamed(const Doc& doc, const std::string& name) {
+  const omb_json_node_t* classes = doc.classes();
+  for (size_t i = 0; i < jsonArrayNode_count(classes); ++i) {
+    if (nameOf(classes->u.array.values[i]) == name) return classes->u.array.values[i];
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ioNames(const omb_json_node_t* record, const char* kind) {
+  std::vector<std::string> names;
+  const omb_json_node_t* ios = memberAt(record, {"definition", kind});
+  if (ios == nullptr) return names;
+  for (size_t i = 0; i < jsonArrayNode_count(ios); ++i)
+    names.push_back(stringMember(ios->u.array.values[i], "name"));
+  return names;
+}
+
+// Every node of the view's tree, with its parent.
+void eachNode(const omb_json_node_t* node, const omb_json_node_t* parent,
+              const std::function<void(const omb_json_node_t*, const omb_json_node_t*)>& f) {
+  f(node, parent);
+  const omb_json_node_t* children = member(node, "children");
+  if (children == nullptr) return;
+  for (size_t i = 0; i < jsonArrayNode_count(children); ++i)
+    eachNode(children->u.array.values[i], node, f);
+}
+
+double number(const omb_json_node_t* map, const char* key) {
+  const omb_json_node_t* n = member(map, key);
+  return n != nullptr && jsonNodeIsDouble(n) ? jsonDoubleNode_value(n) : -1;
+}
+
+TEST(Semantics, ClassesOfTheFixtures) {
+  const struct {
+    const char* fixture;
+    std::vector<std::string> classes;  // the library's classes, packages left out
+  } rows[] = {
+      {"ports", {"Fuel", "Tank", "Engine", "Pump", "rig"}},
+      {"connections", {"Source", "Sink", "Valve", "Board", "Chip", "plant", "panel"}},
+      {"behaviour",
+       {"measure", "Heat", "Regulate", "Idle", "init", "run", "stop", "off", "on", "HeaterStates",
+        "BoostStates", "standby", "Heater"}},
+      {"attributes", {"Tank", "Valve"}},
+      {"requirements", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.fixture);
+    Doc doc(fixtureText(row.fixture));
+    std::vector<std::string> names;
+    const omb_json_node_t* classes = doc.classes();
+    for (size_t i = 0; i < jsonArrayNode_count(classes); ++i) {
+      const omb_json_node_t* c = classes->u.array.values[i];
+      const bool package = stringMember(member(c, "sysmlDefinition"), "sysmlType") == "package" ||
+                           (member(c, "icon") != nullptr && jsonIntNode_value(member(c, "icon")) == 7);
+      if (!package) names.push_back(nameOf(c));
+    }
+    EXPECT_EQ(names, row.classes);
+  }
+  // No port definition, attribute or requirement is a class; an item is
+  // both a class and a detailed type.
+  Doc ports(fixtureText("ports"));
+  EXPECT_EQ(classNamed(ports, "FuelPort"), nullptr);
+  EXPECT_EQ(jsonIntNode_value(member(classNamed(ports, "Fuel"), "color")), 7);
+}
+
+TEST(Semantics, PortsAndDirectedFeaturesGiveInputsAndOutputs) {
+  Doc ports(fixtureText("ports"));
+  Doc behaviour(fixtureText("behaviour"));
+  const struct {
+    const Doc* doc;
+    const char* klass;
+    std::vector<std::string> inputs;
+    std::vector<std::string> outputs;
+  } rows[] = {
+      // out feature; inout feature on both sides.
+      {&ports, "Tank", {"sensor_reading"}, {"fuelOut_fuel", "sensor_reading"}},
+      // conjugated out feature becomes an input; two directed features give
+      // the simple IO first; a port definition without features gives the
+      // simple IO on both sides; one declared later gives nothing.
+      {&ports,
+       "Engine",
+       {"fuelIn_fuel", "control", "control_command", "power"},
+       {"control", "control_status", "power"}},
+      // A part usage that adds a port: its own ports first, then its type's.
+      {&ports,
+       "rig",
+       {"fuelIn_fuel", "control", "control_command", "power", "spare"},
+       {"extra_fuel", "control", "control_status", "power", "spare"}},
+      // Specialisation inherits no port.
+      {&ports, "Pump", {}, {}},
+      // Directed features of an action: in, out, inout on both sides.
+      {&behaviour, "Heat", {"temperature", "level"}, {"done", "level"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.klass);
+    const omb_json_node_t* c = classNamed(*row.doc, row.klass);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(ioNames(c, "inputs"), row.inputs);
+    EXPECT_EQ(ioNames(c, "outputs"), row.outputs);
+  }
+  // Value types come from the features' types; every IO with a type points
+  // at a detailed type of the library.
+  const omb_json_node_t* heat = classNamed(behaviour, "Heat");
+  const omb_json_node_t* inputs = memberAt(heat, {"definition", "inputs"});
+  EXPECT_EQ(stringMember(jsonArrayNode_first(inputs), "type"), "DOUBLE");
+  EXPECT_EQ(stringMember(jsonArrayNode_last(inputs), "type"), "INTEGER");
+  std::set<std::string> types;
+  const omb_json_node_t* detailed = memberAt(behaviour.tree.node, {"library", "detailedTypes"});
+  for (size_t i = 0; i < jsonArrayNode_count(detailed); ++i)
+    types.insert(stringMember(detailed->u.array.values[i], "uuid"));
+  for (size_t i = 0; i < jsonArrayNode_count(inputs); ++i)
+    EXPECT_EQ(types.count(stringMember(inputs->u.array.values[i], "detailed_type")), 1u);
+}
+
+// The links of a view as "source.IO(TYPE)->destination.IO(TYPE)", instances
+// named by their "name".
+std::vector<std::string> linksOf(const Doc& doc) {
+  std::map<std::string, std::string> names;
+  eachNode(doc.view(), nullptr, [&](const omb_json_node_t* node, const omb_json_node_t*) {
+    names[stringMember(node, "uuid")] = stringMember(node, "name");
+  });
+  std::vector<std::string> out;
+  const omb_json_node_t* others = memberAt(doc.view(), {"links", "others"});
+  for (size_t i = 0; others != nullptr && i < jsonArrayNode_count(others); ++i) {
+    const omb_json_node_t* l = others->u.array.values[i];
+    auto end = [&](const char* instance, const char* io) {
+      const omb_json_node_t* ioNode = member(l, io);
+      return names[stringMember(l, instance)] + "." + stringMember(ioNode, "name") + "(" +
+             stringMember(ioNode, "type") + ")";
+    };
+    out.push_back(end("source", "sourceIO") + "->" + end("destination", "destinationIO"));
+  }
+  return out;
+}
+
+TEST(Semantics, OneLinkPerConnectionOrFlowThatResolves) {
+  std::string err;
+  testing::internal::CaptureStderr();
+  omb_log_set_console(true);
+  Doc doc(fixtureText("connections"));
+  omb_log_set_console(false);
+  err = testing::internal::GetCapturedStderr();
+  // Flows of a node come before its connections; ends are never swapped;
+  // an inout port of a usage joined to one of its parts passes the same
+  // kind on (input to input).
+  EXPECT_EQ(linksOf(doc), (std::vector<std::string>{
+                              "valve.b(OUTPUT)->sink.in1(INPUT)",
+                              "source.out1(OUTPUT)->valve.a(INPUT)",
+                              "valve.b(OUTPUT)->sink.in1(INPUT)",
+                              "panel.bus(INPUT)->board.bus(INPUT)",
+                          }));
+  // Each connection or flow that joins nothing is reported with its line.
+  for (const char* expected :
+       {"line 11: flow: no instance named 'board2' in its container",
+        "line 22: connection: instance 'source' has no input or output named 'nowhere' (it has: out1)",
+        "line 23: connection: no instance named 'ghost' in its container",
+        "line 24: connection: each end must name an instance and its port",
+        "line 25: connection: it has 3 ends, not 2"}) {
+    EXPECT_NE(err.find(expected), std::string::npos) << expected << "\n" << err;
+  }
+}
+
+TEST(Semantics, InoutPortsTakeTheKindTheirPlaceGives) {
+  Doc doc(R"(package L {
+  port def Wire;
+  port def In1 { in x : Real; }
+  port def Out1 { out y : Real; }
+  part def A { port w : Wire; port i : In1; port o : Out1; }
+  part top : A {
+    part a : A;
+    part b : A;
+    connect a.w to b.w;
+    connect a.w to b.i_x;
+    connect a.w to b.o_y;
+    connect a.i_x to b.w;
+    connect a.o_y to b.w;
+    connect b.i_x to a.o_y;
+    connect top.w to a.w;
+    connect a.w to top.w;
+    connect a.w to a.o_y;
+    connect top.w to a.i_x;
+  }
+})");
+  EXPECT_EQ(linksOf(doc), (std::vector<std::string>{
+                              "a.w(OUTPUT)->b.w(INPUT)",        // inout, inout: unrelated
+                              "a.w(OUTPUT)->b.i_x(INPUT)",      // inout, input
+                              "a.w(INPUT)->b.o_y(OUTPUT)",      // inout, output
+                              "a.i_x(INPUT)->b.w(OUTPUT)",      // input, inout
+                              "a.o_y(OUTPUT)->b.w(INPUT)",      // output, inout
+                              "b.i_x(INPUT)->a.o_y(OUTPUT)",    // as written, not swapped
+                              "top.w(INPUT)->a.w(INPUT)",       // a within top
+                              "a.w(OUTPUT)->top.w(OUTPUT)",     // top holds a
+                              "a.w(OUTPUT)->a.o_y(OUTPUT)",     // the same instance
+                              "top.w(INPUT)->a.i_x(INPUT)",     // holder to held input
+                          }));
+}
+
+TEST(Semantics, RequirementsWithTheTextsOfTheirComparisons) {
+  Doc doc(fixtureText("requirements"));
+  const omb_json_node_t* reqs = doc.requirements();
+  ASSERT_EQ(jsonArrayNode_count(reqs), 4u);
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> constraints;  // kind, expression
+  } rows[] = {
+      {"MassRequirement", {{"require", "massActual &lt;= massReqd"}}},
+      // A literal right operand leaves the text after the operator empty.
+      {"SpeedRequirement", {{"assume", "speed &gt;= "}, {"require", "speed < "}}},
+      {"braking", {}},
+      // Chains are joined with "."; equality is not a comparison.
+      {"Comfort", {{"require", "vehicle.noise > limit"}, {"require", ""}}},
+  };
+  for (size_t r = 0; r < 4; ++r) {
+    SCOPED_TRACE(rows[r].name);
+    const omb_json_node_t* req = reqs->u.array.values[r];
+    EXPECT_EQ(stringMember(req, "name"), rows[r].name);
+    const omb_json_node_t* constraints = memberAt(req, {"sysmlDefinition", "constraints"});
+    std::vector<std::pair<std::string, std::string>> got;
+    for (size_t i = 0; constraints != nullptr && i < jsonArrayNode_count(constraints); ++i) {
+      const omb_json_node_t* c = constraints->u.array.values[i];
+      got.emplace_back(stringMember(c, "constraintKind"), stringMember(c, "expression"));
+    }
+    EXPECT_EQ(got, rows[r].constraints);
+  }
+  // The description lists the documentation, attributes and constraints.
+  const std::string description = stringMember(reqs->u.array.values[0], "description");
+  EXPECT_EQ(description.rfind("<html>* The vehicle mass shall stay below the limit. *", 0), 0u);
+  EXPECT_NE(description.find("<b>ATTRIBUTES : </b>"), std::string::npos);
+  EXPECT_NE(description.find("massActual &lt;= massReqd</li></ul></html>"), std::string::npos);
+  // A usage in a requirement definition derives from it, by its final
+  // identifier.
+  const omb_json_node_t* derived = member(reqs->u.array.values[2], "derivedFrom");
+  ASSERT_NE(derived, nullptr);
+  EXPECT_EQ(stringMember(reqs->u.array.values[1], "uuid"),
+            jsonStringNode_valueAsStdString(jsonArrayNode_first(derived)));
+}
+
+TEST(Semantics, LayoutWithoutOverlapsInsideEachViewport) {
+  for (const auto& entry : fs::directory_iterator(OMBSYSML_FIXTURES_DIR)) {
+    if (entry.path().extension() != ".sysml") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    Doc doc(fixtureText(entry.path().stem().string()));
+    const omb_json_node_t* view = doc.view();
+    eachNode(view, nullptr, [&](const omb_json_node_t* node, const omb_json_node_t* parent) {
+      if (parent == nullptr) {
+        EXPECT_EQ(member(node, "width"), nullptr);  // the view has no size
+        return;
+      }
+      const double w = number(node, "width");
+      const double h = number(node, "height");
+      const double x = number(node, "x");
+      const double y = number(node, "y");
+      EXPECT_GT(w, 0);
+      EXPECT_GT(h, 0);
+      EXPECT_GE(x, 0);
+      EXPECT_GE(y, 0);
+      EXPECT_EQ(x, std::round(x));
+      EXPECT_EQ(y, std::round(y));
+      // Inside the parent's children viewport (the view has no bound).
+      if (const omb_json_node_t* viewport = member(parent, "childrenViewport")) {
+        EXPECT_LE(x + w, number(viewport, "width")) << stringMember(node, "name");
+        EXPECT_LE(y + h, number(viewport, "height")) << stringMember(node, "name");
+      }
+    });
+    // Siblings stay apart: at least the spacing between their boxes.
+    eachNode(view, nullptr, [&](const omb_json_node_t* node, const omb_json_node_t*) {
+      const omb_json_node_t* children = member(node, "children");
+      if (children == nullptr) return;
+      for (size_t i = 0; i < jsonArrayNode_count(children); ++i) {
+        for (size_t j = i + 1; j < jsonArrayNode_count(children); ++j) {
+          const omb_json_node_t* a = children->u.array.values[i];
+          const omb_json_node_t* b = children->u.array.values[j];
+          const bool apart = number(a, "x") + number(a, "width") + 49 <= number(b, "x") ||
+                             number(b, "x") + number(b, "width") + 49 <= number(a, "x") ||
+                             number(a, "y") + number(a, "height") + 49 <= number(b, "y") ||
+                             number(b, "y") + number(b, "height") + 49 <= number(a, "y");
+          EXPECT_TRUE(apart) << stringMember(a, "name") << " and " << stringMember(b, "name");
+        }
+      }
+    });
+  }
+}
+
+TEST(Semantics, LibraryIdentifiersComeBackOnEveryConversion) {
+  const std::string text = fixtureText("ports") + fixtureText("behaviour");
+  Doc first(text);
+  Doc second(text);
+  for (const char* table : {"classes", "requirements", "detailedTypes"}) {
+    const omb_json_node_t* a = memberAt(first.tree.node, {"library", table});
+    const omb_json_node_t* b = memberAt(second.tree.node, {"library", table});
+    ASSERT_EQ(jsonArrayNode_count(a), jsonArrayNode_count(b));
+    for (size_t i = 0; i < jsonArrayNode_count(a); ++i) {
+      const std::string uuid = stringMember(a->u.array.values[i], "uuid");
+      EXPECT_EQ(uuid, stringMember(b->u.array.values[i], "uuid"));
+      EXPECT_EQ(uuid[14], '5') << uuid;  // name-based
+    }
+  }
+  // Instances refer to their classes by the final identifiers.
+  std::set<std::string> classes;
+  for (size_t i = 0; i < jsonArrayNode_count(first.classes()); ++i)
+    classes.insert(stringMember(first.classes()->u.array.values[i], "uuid"));
+  const omb_json_node_t* tank = nullptr;
+  eachNode(first.view(), nullptr, [&](const omb_json_node_t* node, const omb_json_node_t*) {
+    if (stringMember(node, "name") == "Tank") tank = node;
+  });
+  ASSERT_NE(tank, nullptr);
+  EXPECT_EQ(classes.count(stringMember(tank, "class")), 1u);
+  // Same kind, package and name: the same identifier, in another document too.
+  EXPECT_EQ(stringMember(classNamed(first, "Tank"), "uuid"),
+            generateUuidV5("class", "Ports", "Tank"));
+}
+
+TEST(Semantics, NamesThatResolveNowhereAreReportedAndPassedOver) {
+  // Each text converts; its warnings name the element and its line.
+  const struct {
+    const char* text;
+    std::vector<std::string> warnings;
+  } rows[] = {
+      {"package P {\n  part def A :> Missing;\n}",
+       {"line 2: 'A' specialises 'Missing', which no definition before it declares"}},
+      {"package P {\n  part def A :> B;\n  part def B :> A;\n}",
+       {"line 2: 'A' specialises 'B', which no definition before it declares"}},
+      {"package P {\n  part def A :> A;\n}", {"line 2: 'A' specialises 'A', itself"}},
+      {"package P {\n  part def A {\n    part x : Nowhere;\n  }\n}",
+       {"line 3: part 'x' is typed by 'Nowhere', which no definition before it declares"}},
+      {"package P {\n  part def A { port p : Later; }\n  port def Later;\n}",
+       {"line 2: port 'p' is typed by 'Later', which no port definition before it declares"}},
+      {"package P {\n  part s {\n    connect a.p to b.q;\n  }\n}",
+       {"line 3: connection: no instance named 'a' in its container",
+        "line 3: connection: no instance named 'b' in its container"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    Walk w(row.text);
+    for (const std::string& expected : row.warnings) {
+      const bool found = std::any_of(w.v().warnings.begin(), w.v().warnings.end(),
+                                     [&](const std::string& got) {
+                                       return got.find(expected) != std::string::npos;
+                                     });
+      EXPECT_TRUE(found) << expected;
+    }
+    EXPECT_FALSE(convert(row.text).empty());
+  }
+  // A well-formed model has nothing to report.
+  Walk clean(
+      "package P { port def W; part def A { port w : W; } part s { part a : A; part b : A;\n"
+      "connect a.w to b.w; } }");
+  EXPECT_TRUE(clean.v().warnings.empty());
+}
+
+}  // namespace
+}  // namespace ombsysml::test
