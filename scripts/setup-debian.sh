@@ -9,6 +9,8 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # profiling the benchmarks: sampling, system calls, instruction counts
+  linux-perf strace valgrind
   # agent-network library
   libzmq3-dev libczmq-dev libsodium-dev libyajl-dev
   # Qt 6 (editor, framework, toolkit)

@@ -1,7 +1,8 @@
 // Figures of the agent library beside bare CZMQ sockets carrying the same frames, on the
 // loopback device only. One program: the parent starts copies of itself in roles.
 //
-//   ombbench [throughput] [latency] [fanout] [discovery] [idle] [--port P] [--count N]
+//   ombbench [throughput] [lossless] [latency] [fanout] [discovery] [idle] [--port P]
+//            [--count N] [--runs N] [--sizes 8,1024,...] [--cpu]
 // Without a section name every section runs. See README.md beside this file.
 #include "ruvidevi.h"
 #include "zre_node.h"
@@ -33,6 +34,10 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 const uint64_t k_warmup = UINT64_MAX;
+// The bare frames are those of a publication: a topic of the same length (an agent uuid, a dash,
+// the output name), the value type as text, the value.
+const char *const k_raw_topic = "0123456789ABCDEF0123456789ABCDEF-out";
+const char *const k_raw_type = "6";
 
 int64_t now_us()
 {
@@ -116,8 +121,6 @@ private:
 
 bool stdin_has_line(int timeout_ms)
 {
-    zpoller_t *p = nullptr;
-    (void)p;
     fd_set set;
     FD_ZERO(&set);
     FD_SET(0, &set);
@@ -140,23 +143,21 @@ void wait_for_exit()
 }
 
 // Reads the messages of a socket on a thread and hands each to `handle`, which may take frames
-// out of it; the message is destroyed afterwards. Stops when destroyed.
+// out of it; the message is destroyed afterwards. Stops when destroyed. Reads block (with a
+// timeout to see the stop), as a bare reader does: no poll per message.
 class MessageReader
 {
 public:
     MessageReader(zsock_t *socket, std::function<void(zmsg_t *)> handle)
         : thread_([this, socket, handle = std::move(handle)] {
-              zpoller_t *poller = zpoller_new(socket, nullptr);
+              zsock_set_rcvtimeo(socket, 50);
               while (!stop_) {
-                  if (!zpoller_wait(poller, 50))
-                      continue;
                   zmsg_t *msg = zmsg_recv(socket);
                   if (!msg)
-                      break;
+                      continue;
                   handle(msg);
                   zmsg_destroy(&msg);
               }
-              zpoller_destroy(&poller);
           })
     {
     }
@@ -221,67 +222,75 @@ struct RawSender : Sender {
     {
         // The frames of a publication: topic, value type, value.
         zmsg_t *msg = zmsg_new();
-        zmsg_addstr(msg, "bsrc.out");
-        int type = OMB_DATA_T;
-        zmsg_addmem(msg, &type, sizeof(type));
+        zmsg_addstr(msg, k_raw_topic);
+        zmsg_addstr(msg, k_raw_type);
         zmsg_addmem(msg, p.data(), p.size());
         zmsg_send(&msg, pub);
     }
 };
 
-// ---- sinks: "READY" at the first warm-up value, then "RESULT <count> <last us>" ------------
+// ---- sinks: "READY" at the first warm-up value, then "RESULT <count> <last us> <disorder>" ----
+// A sink counts on the thread that receives (the network thread, or the bare reader) without
+// waking anyone: the reporting thread looks at the counters every few milliseconds, so that
+// counting costs neither side a system call per value.
 
 struct SinkState {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool ready = false;
-    uint64_t received = 0, last_seq = 0;
-    int64_t last_us = 0;
+    std::atomic<bool> ready{false};
+    std::atomic<uint64_t> received{0}, last_seq{0}, disorder{0};
+    std::atomic<int64_t> last_us{0};
+    bool any = false; // receiving thread only
     void value(const void *data, size_t size)
     {
         if (size < sizeof(uint64_t))
             return;
         uint64_t seq;
         memcpy(&seq, data, sizeof(seq));
-        std::lock_guard<std::mutex> guard(mutex);
         if (seq == k_warmup) {
-            ready = true;
-        } else {
-            ++received;
-            last_seq = seq;
-            last_us = now_us();
+            ready.store(true, std::memory_order_release);
+            return;
         }
-        changed.notify_all();
+        // A value that does not come after the previous one arrived out of order.
+        if (any && seq <= last_seq.load(std::memory_order_relaxed))
+            disorder.fetch_add(1, std::memory_order_relaxed);
+        any = true;
+        last_seq.store(seq, std::memory_order_relaxed);
+        last_us.store(now_us(), std::memory_order_relaxed);
+        received.fetch_add(1, std::memory_order_release);
     }
 };
 SinkState s_sink;
 
 void report_sink(uint64_t count)
 {
-    {
-        // A source that could not start sends nothing: the flow then counts as nothing received.
-        std::unique_lock<std::mutex> lock(s_sink.mutex);
-        if (!s_sink.changed.wait_for(lock, std::chrono::seconds(30), [] { return s_sink.ready; })) {
+    using std::chrono::milliseconds;
+    // A source that could not start sends nothing: the flow then counts as nothing received.
+    for (int waited = 0; !s_sink.ready.load(std::memory_order_acquire); waited += 5) {
+        if (waited >= 30000) {
             say("READY");
-            say("RESULT 0 0");
+            say("RESULT 0 0 0");
             return;
         }
+        std::this_thread::sleep_for(milliseconds(5));
     }
     say("READY");
-    std::unique_lock<std::mutex> lock(s_sink.mutex);
     uint64_t seen = 0;
+    int64_t quiet_since = now_us();
     for (;;) {
-        bool done = s_sink.last_seq + 1 == count && s_sink.received > 0;
-        if (done)
+        std::this_thread::sleep_for(milliseconds(2));
+        const uint64_t received = s_sink.received.load(std::memory_order_acquire);
+        if (received > 0 && s_sink.last_seq.load(std::memory_order_relaxed) + 1 == count)
             break;
-        s_sink.changed.wait_for(lock, std::chrono::milliseconds(1500));
-        if (s_sink.received == seen && seen > 0)
+        if (received != seen) {
+            seen = received;
+            quiet_since = now_us();
+        } else if (seen > 0 && now_us() - quiet_since > 1500000) {
             break; // nothing more for a while: the rest is lost
-        if (s_sink.received == 0 && seen == 0 && false)
+        } else if (seen == 0 && now_us() - quiet_since > 30000000) {
             break;
-        seen = s_sink.received;
+        }
     }
-    say("RESULT " + std::to_string(s_sink.received) + " " + std::to_string(s_sink.last_us));
+    say("RESULT " + std::to_string(s_sink.received.load()) + " " +
+        std::to_string(s_sink.last_us.load()) + " " + std::to_string(s_sink.disorder.load()));
 }
 
 void on_sink_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, void *value,
@@ -290,44 +299,45 @@ void on_sink_input(ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_
     s_sink.value(value, size);
 }
 
-void start_library(unsigned port, bool ipc)
+void start_library(unsigned port, bool ipc, int hwm = 1000)
 {
     quiet_library();
     omb_set_ipc(ipc);
+    omb_net_set_high_water_marks(hwm);
     if (omb_start_with_device("lo", port) != OMB_SUCCESS) {
         say("FAILED start");
         exit(1);
     }
 }
 
-int role_lib_source(unsigned port, bool ipc, uint64_t count, size_t size)
+int role_lib_source(unsigned port, bool ipc, uint64_t count, size_t size, int hwm)
 {
     ombagent_t *agent = ombagent_new("bsrc", true);
     ombagent_output_create(agent, "out", OMB_DATA_T, nullptr, 0);
-    start_library(port, ipc);
+    start_library(port, ipc, hwm);
     LibrarySender sender(agent);
     run_source(sender, count, size);
     omb_stop();
     return 0;
 }
 
-int role_lib_sink(const std::string &name, unsigned port, bool ipc, uint64_t count)
+int role_lib_sink(const std::string &name, unsigned port, bool ipc, uint64_t count, int hwm)
 {
     ombagent_t *agent = ombagent_new(name.c_str(), true);
     ombagent_input_create(agent, "in", OMB_DATA_T, nullptr, 0);
     ombagent_observe_input(agent, "in", on_sink_input, nullptr);
     ombagent_mapping_add(agent, "in", "bsrc", "out");
-    start_library(port, ipc);
+    start_library(port, ipc, hwm);
     report_sink(count);
     wait_for_exit();
     omb_stop();
     return 0;
 }
 
-int role_raw_source(const std::string &endpoint, uint64_t count, size_t size)
+int role_raw_source(const std::string &endpoint, uint64_t count, size_t size, int hwm)
 {
     zsock_t *pub = zsock_new(ZMQ_PUB);
-    zsock_set_sndhwm(pub, 1000);
+    zsock_set_sndhwm(pub, hwm);
     if (zsock_bind(pub, "%s", endpoint.c_str()) < 0) {
         say("FAILED bind");
         return 1;
@@ -338,23 +348,18 @@ int role_raw_source(const std::string &endpoint, uint64_t count, size_t size)
     return 0;
 }
 
-int role_raw_sink(const std::string &endpoint, uint64_t count)
+int role_raw_sink(const std::string &endpoint, uint64_t count, int hwm)
 {
     zsock_t *sub = zsock_new(ZMQ_SUB);
-    zsock_set_rcvhwm(sub, 1000);
-    zsock_set_subscribe(sub, "bsrc.out");
+    zsock_set_rcvhwm(sub, hwm);
+    zsock_set_subscribe(sub, k_raw_topic);
     zsock_connect(sub, "%s", endpoint.c_str());
     {
+        // What a bare subscriber does: the message whole, its value frame read in place.
         MessageReader reader(sub, [](zmsg_t *msg) {
-            // Read what the library reads: topic, type, value.
-            char *topic = zmsg_popstr(msg);
-            zframe_t *type = zmsg_pop(msg);
-            zframe_t *value = zmsg_pop(msg);
-            if (topic && type && value)
+            zframe_t *value = zmsg_last(msg);
+            if (zmsg_size(msg) == 3 && value)
                 s_sink.value(zframe_data(value), zframe_size(value));
-            zstr_free(&topic);
-            zframe_destroy(&type);
-            zframe_destroy(&value);
         });
         report_sink(count);
         wait_for_exit();
@@ -458,9 +463,8 @@ int role_raw_latency(bool pinger, unsigned base, int rounds)
     auto send = [&](const void *data, size_t size) {
         std::lock_guard<std::mutex> guard(pub_mutex);
         zmsg_t *msg = zmsg_new();
-        zmsg_addstr(msg, pinger ? "bping.out" : "becho.out");
-        int type = OMB_DATA_T;
-        zmsg_addmem(msg, &type, sizeof(type));
+        zmsg_addstr(msg, k_raw_topic);
+        zmsg_addstr(msg, k_raw_type);
         zmsg_addmem(msg, data, size);
         zmsg_send(&msg, pub);
     };
@@ -583,47 +587,130 @@ int role_raw_idle(unsigned port)
 
 struct Flow {
     double per_second = 0;
-    uint64_t lost = 0;
+    uint64_t lost = 0, disorder = 0;
+    double reader_us = 0, writer_us = 0; // CPU time per value of a reader and of the writer
 };
 
-// One source and `sinks` sinks; library or raw by the role names.
-Flow measure_flow(bool library, bool ipc, unsigned port, uint64_t count, size_t size, int sinks)
+double cpu_seconds(pid_t pid);
+
+// One source and `sinks` sinks; library or raw by the role names. `hwm` is the high-water mark
+// of every publishing and subscribing socket (0: none, nothing may be dropped).
+Flow measure_flow(bool library, bool ipc, unsigned port, uint64_t count, size_t size, int sinks,
+                  int hwm)
 {
     static unsigned serial = 0;
+    ++serial;
     std::string endpoint = ipc ? "ipc:///tmp/ombbench-" + std::to_string(getpid()) + "-" +
-                                     std::to_string(++serial)
-                               : "tcp://127.0.0.1:" + std::to_string(port + 100 + (++serial));
-    std::string p = std::to_string(port), n = std::to_string(count), s = std::to_string(size);
+                                     std::to_string(serial)
+                               : "tcp://127.0.0.1:" + std::to_string(port + 100 + serial % 150);
+    std::string p = std::to_string(port), n = std::to_string(count), s = std::to_string(size),
+                h = std::to_string(hwm);
     std::vector<std::unique_ptr<Child>> children;
     for (int i = 0; i < sinks; ++i)
         children.push_back(std::make_unique<Child>(
             library ? std::vector<std::string>{"lib-sink", "bsink" + std::to_string(i), p,
-                                               ipc ? "1" : "0", n}
-                    : std::vector<std::string>{"raw-sink", endpoint, n}));
-    Child source(library ? std::vector<std::string>{"lib-source", p, ipc ? "1" : "0", n, s}
-                         : std::vector<std::string>{"raw-source", endpoint, n, s});
+                                               ipc ? "1" : "0", n, h}
+                    : std::vector<std::string>{"raw-sink", endpoint, n, h}));
+    Child source(library ? std::vector<std::string>{"lib-source", p, ipc ? "1" : "0", n, s, h}
+                         : std::vector<std::string>{"raw-source", endpoint, n, s, h});
     for (auto &c : children)
         c->expect("READY");
+    double cpu_before = cpu_seconds(source.pid());
+    std::vector<double> sink_cpu_before;
+    for (auto &c : children)
+        sink_cpu_before.push_back(cpu_seconds(c->pid()));
     source.send("go");
     int64_t start = (int64_t)std::stoll("0" + source.expect("START "));
     Flow flow;
     uint64_t total = 0;
     int64_t last = start;
-    for (auto &c : children) {
-        std::istringstream in(c->expect("RESULT "));
-        uint64_t got = 0;
+    double reader_cpu = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        std::istringstream in(children[i]->expect("RESULT "));
+        uint64_t got = 0, disorder = 0;
         int64_t at = 0;
-        in >> got >> at;
+        in >> got >> at >> disorder;
         total += got;
         flow.lost += count - std::min(count, got);
+        flow.disorder += disorder;
         last = std::max(last, at);
+        reader_cpu += cpu_seconds(children[i]->pid()) - sink_cpu_before[i];
     }
     double seconds = std::max<int64_t>(1, last - start) / 1e6;
     flow.per_second = total / seconds / sinks;
+    // The readers waited 1.5 s after the last value when values were lost: idle, no CPU.
+    flow.reader_us = total ? reader_cpu / total * 1e6 : 0;
+    flow.writer_us = (cpu_seconds(source.pid()) - cpu_before) / count * 1e6;
     children.clear();
     if (ipc)
         unlink(endpoint.substr(6).c_str());
     return flow;
+}
+
+int s_runs = 1;
+std::vector<size_t> s_sizes = {8, 1024, 65536};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// `s_runs` measurements of each side, alternating which goes first; the medians are compared.
+struct Compared {
+    std::vector<Flow> lib, raw;
+    double rate(bool library) const
+    {
+        std::vector<double> v;
+        for (const Flow &f : library ? lib : raw)
+            v.push_back(f.per_second);
+        return median(v);
+    }
+    std::string losses(uint64_t of) const
+    {
+        uint64_t lost[2] = {0, 0}, disorder[2] = {0, 0};
+        for (int side = 0; side < 2; ++side)
+            for (const Flow &f : side == 0 ? lib : raw) {
+                lost[side] += f.lost;
+                disorder[side] += f.disorder;
+            }
+        std::string text = "lost " + std::to_string(lost[0]) + " / " + std::to_string(lost[1]) +
+                           " of " + std::to_string(of) +
+                           (s_runs > 1 ? " x " + std::to_string(s_runs) : std::string());
+        if (disorder[0] || disorder[1])
+            text += ", out of order " + std::to_string(disorder[0]) + " / " +
+                    std::to_string(disorder[1]);
+        return text;
+    }
+    std::string cpu() const
+    {
+        std::vector<double> r[2], w[2];
+        for (int side = 0; side < 2; ++side)
+            for (const Flow &f : side == 0 ? lib : raw) {
+                r[side].push_back(f.reader_us);
+                w[side].push_back(f.writer_us);
+            }
+        char text[128];
+        snprintf(text, sizeof text, "; cpu us/value reader %.2f / %.2f, writer %.2f / %.2f",
+                 median(r[0]), median(r[1]), median(w[0]), median(w[1]));
+        return text;
+    }
+};
+
+bool s_show_cpu = false;
+
+Compared compare_flows(bool ipc, unsigned port, uint64_t count, size_t size, int sinks, int hwm)
+{
+    Compared c;
+    for (int run = 0; run < s_runs; ++run)
+        for (int k = 0; k < 2; ++k) {
+            const bool library = (k == 0) == (run % 2 == 0);
+            (library ? c.lib : c.raw)
+                .push_back(measure_flow(library, ipc, port, count, size, sinks, hwm));
+        }
+    return c;
 }
 
 void print_row(const std::string &what, double library, double raw, const std::string &unit,
@@ -666,66 +753,82 @@ long rss_kib(pid_t pid)
     return 0;
 }
 
+double load_average()
+{
+    double load = 0;
+    std::ifstream in("/proc/loadavg");
+    in >> load;
+    return load;
+}
+
+void flow_row(const std::string &what, const Compared &c, uint64_t of)
+{
+    print_row(what, c.rate(true), c.rate(false), "values/s",
+              c.losses(of) + (s_show_cpu ? c.cpu() : std::string()));
+}
+
 int parent(std::set<std::string> sections, unsigned port, uint64_t count)
 {
     auto want = [&](const char *s) { return sections.empty() || sections.count(s); };
-    printf("ombbench: loopback, beacon port %u, %llu values per flow\n", port,
-           (unsigned long long)count);
-    if (want("throughput")) {
-        header("throughput: values/s from an output to a mapped input in another process");
+    printf("ombbench: loopback, beacon port %u, %llu values per flow, %d run%s per side "
+           "(median), load average %.1f on %ld cores\n",
+           port, (unsigned long long)count, s_runs, s_runs > 1 ? "s" : "", load_average(),
+           sysconf(_SC_NPROCESSORS_ONLN));
+    const struct {
+        const char *section, *title;
+        int hwm;
+    } throughput[] = {
+        {"throughput", "throughput: values/s from an output to a mapped input in another process "
+                       "(high-water marks 1000)", 1000},
+        {"lossless", "lossless throughput: the same with high-water marks 0 (nothing dropped, "
+                     "every value counted in order)", 0},
+    };
+    for (const auto &t : throughput) {
+        if (!want(t.section))
+            continue;
+        header(t.title);
         for (bool ipc : {false, true})
-            for (size_t size : {size_t(8), size_t(1024), size_t(65536)}) {
-                uint64_t n = size >= 65536 ? count / 10 : count;
-                Flow lib = measure_flow(true, ipc, port, n, size, 1);
-                Flow raw = measure_flow(false, ipc, port, n, size, 1);
-                print_row(std::string(ipc ? "ipc " : "tcp ") + std::to_string(size) + " B", lib.per_second,
-                          raw.per_second, "values/s",
-                          "lost " + std::to_string(lib.lost) + " / " + std::to_string(raw.lost) +
-                              " of " + std::to_string(n));
+            for (size_t size : s_sizes) {
+                uint64_t n = size >= 65536 ? std::max<uint64_t>(1, count / 10) : count;
+                flow_row(std::string(ipc ? "ipc " : "tcp ") + std::to_string(size) + " B",
+                         compare_flows(ipc, port, n, size, 1, t.hwm), n);
             }
-    }
-    if (want("throughput")) {
-        // A burst that fits in the high-water mark (1000) must arrive whole.
-        for (bool ipc : {false, true}) {
-            Flow lib = measure_flow(true, ipc, port, 800, 1024, 1);
-            Flow raw = measure_flow(false, ipc, port, 800, 1024, 1);
-            print_row(std::string(ipc ? "ipc" : "tcp") + " 1024 B, burst of 800 < HWM",
-                      lib.per_second, raw.per_second, "values/s",
-                      "lost " + std::to_string(lib.lost) + " / " + std::to_string(raw.lost) +
-                          " of 800");
-        }
+        if (t.hwm == 1000)
+            // A burst that fits in the high-water mark must arrive whole.
+            for (bool ipc : {false, true})
+                flow_row(std::string(ipc ? "ipc" : "tcp") + " 1024 B, burst of 800 < HWM",
+                         compare_flows(ipc, port, 800, 1024, 1, t.hwm), 800);
     }
     if (want("latency")) {
         header("latency: write to observer and back through two mappings (tcp, 8 B)");
         const int rounds = 2000;
         std::string p = std::to_string(port), r = std::to_string(rounds);
-        std::string lm, lp, rm, rp;
-        {
-            Child echo({"lib-echo", p, r});
-            Child pinger({"lib-ping", p, r});
-            std::istringstream in(pinger.expect("LATENCY "));
-            in >> lm >> lp;
-        }
-        {
-            std::string base = std::to_string(port + 300);
-            Child echo({"raw-echo", base, r});
-            Child pinger({"raw-ping", base, r});
-            std::istringstream in(pinger.expect("LATENCY "));
-            in >> rm >> rp;
-        }
-        print_row("round trip median", std::stod("0" + lm), std::stod("0" + rm), "us");
-        print_row("round trip p99", std::stod("0" + lp), std::stod("0" + rp), "us");
+        std::vector<double> median_us[2], p99_us[2];
+        for (int run = 0; run < s_runs; ++run)
+            for (int k = 0; k < 2; ++k) {
+                const bool library = (k == 0) == (run % 2 == 0);
+                const std::string who = library ? "lib-" : "raw-";
+                const std::string where = library ? p : std::to_string(port + 300);
+                Child echo({who + "echo", where, r});
+                Child pinger({who + "ping", where, r});
+                std::istringstream in(pinger.expect("LATENCY "));
+                double m = 0, p99 = 0;
+                in >> m >> p99;
+                median_us[library ? 0 : 1].push_back(m);
+                p99_us[library ? 0 : 1].push_back(p99);
+            }
+        print_row("round trip median", median(median_us[0]), median(median_us[1]), "us");
+        print_row("round trip p99", median(p99_us[0]), median(p99_us[1]), "us");
     }
     if (want("fanout")) {
-        header("fan-out: values/s per subscriber process (tcp, 8 B)");
-        for (int sinks : {1, 8, 32}) {
-            uint64_t n = count / 2;
-            Flow lib = measure_flow(true, false, port, n, 8, sinks);
-            Flow raw = measure_flow(false, false, port, n, 8, sinks);
-            print_row(std::to_string(sinks) + " subscribers", lib.per_second, raw.per_second,
-                      "values/s",
-                      "lost " + std::to_string(lib.lost) + " / " + std::to_string(raw.lost) +
-                          " of " + std::to_string(n * sinks));
+        for (int hwm : {1000, 0}) {
+            header(hwm ? "fan-out: values/s per subscriber process (tcp, 8 B, high-water marks 1000)"
+                       : "lossless fan-out: the same with high-water marks 0");
+            for (int sinks : {1, 8, 32}) {
+                uint64_t n = std::max<uint64_t>(1, count / 2);
+                flow_row(std::to_string(sinks) + " subscribers",
+                         compare_flows(false, port, n, 8, sinks, hwm), n * sinks);
+            }
         }
     }
     if (want("discovery")) {
@@ -781,13 +884,13 @@ int main(int argc, char *argv[])
     auto num = [&](size_t i) { return std::stoull(arg(i)); };
     std::string role = a.empty() ? "" : a[0];
     if (role == "lib-source")
-        return role_lib_source(num(1), num(2), num(3), num(4));
+        return role_lib_source(num(1), num(2), num(3), num(4), (int)num(5));
     if (role == "lib-sink")
-        return role_lib_sink(arg(1), num(2), num(3), num(4));
+        return role_lib_sink(arg(1), num(2), num(3), num(4), (int)num(5));
     if (role == "raw-source")
-        return role_raw_source(arg(1), num(2), num(3));
+        return role_raw_source(arg(1), num(2), num(3), (int)num(4));
     if (role == "raw-sink")
-        return role_raw_sink(arg(1), num(2));
+        return role_raw_sink(arg(1), num(2), (int)num(3));
     if (role == "lib-ping" || role == "lib-echo")
         return role_lib_latency(role == "lib-ping", num(1), (int)num(2));
     if (role == "raw-ping" || role == "raw-echo")
@@ -810,9 +913,19 @@ int main(int argc, char *argv[])
             port = (unsigned)std::stoul(a[++i]);
         else if (a[i] == "--count" && i + 1 < a.size())
             count = std::stoull(a[++i]);
+        else if (a[i] == "--runs" && i + 1 < a.size())
+            s_runs = std::max(1, std::stoi(a[++i]));
+        else if (a[i] == "--cpu")
+            s_show_cpu = true;
+        else if (a[i] == "--sizes" && i + 1 < a.size()) {
+            s_sizes.clear();
+            std::istringstream in(a[++i]);
+            for (std::string size; std::getline(in, size, ',');)
+                s_sizes.push_back(std::stoul(size));
+        }
         else if (a[i] == "-h" || a[i] == "--help") {
-            printf("usage: %s [throughput] [latency] [fanout] [discovery] [idle] [--port P] "
-                   "[--count N]\n", argv[0]);
+            printf("usage: %s [throughput] [lossless] [latency] [fanout] [discovery] [idle] "
+                   "[--port P] [--count N] [--runs N] [--sizes 8,1024,...] [--cpu]\n", argv[0]);
             return 0;
         } else
             sections.insert(a[i]);
