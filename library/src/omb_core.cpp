@@ -59,16 +59,18 @@ void s_add_observer(zlist_t *list, void *cb, void *data)
     zlist_append(list, o);
 }
 
-bool s_is_created(const std::string &uuid)
+bool s_is_created(const char *uuid)
 {
     return core_context && core_context->created_agents &&
-           zhash_lookup(core_context->created_agents, uuid.c_str());
+           zhash_lookup(core_context->created_agents, uuid);
 }
+bool s_is_created(const std::string &uuid) { return s_is_created(uuid.c_str()); }
 
-bool s_is_activated(const std::string &uuid)
+bool s_is_activated(const char *uuid)
 {
-    return core_context && core_context->agents && zhash_lookup(core_context->agents, uuid.c_str());
+    return core_context && core_context->agents && zhash_lookup(core_context->agents, uuid);
 }
+bool s_is_activated(const std::string &uuid) { return s_is_activated(uuid.c_str()); }
 
 // Walks a table of agents while callbacks run with the model mutex released: each round takes
 // the first entry not yet handled, so additions, removals and destructions are survived.

@@ -5,7 +5,10 @@
 // every value received paid for all the others. A socket watched here is polled by its
 // descriptor instead, which only tells that its state may have changed; each time, the socket is
 // read until it has nothing more, or up to a batch, in which case a timer of no delay brings the
-// loop back to it after the other sockets have had their turn.
+// loop back to it after the other sockets have had their turn. "Nothing more" is a read without
+// waiting that finds nothing: asking the socket for its events before each read would cost two
+// system calls per message (ZeroMQ checks its command pipe and the process id), a read only
+// checks them every hundred messages.
 #include "omb_private.h"
 
 #include <memory>
@@ -35,18 +38,18 @@ int s_retry(zloop_t *loop, int timer_id, void *arg);
 int s_drain(zloop_t *loop, Watch *watch)
 {
     zsock_t *socket = watch->socket;
-    for (int read = 0; zsock_events(socket) & ZMQ_POLLIN; ++read) {
+    for (int read = 0;; ++read) {
         if (read == watch->batch) {
             if (watch->retry_timer < 0)
                 watch->retry_timer = zloop_timer(loop, 0, 1, s_retry, watch);
             return 0;
         }
-        if (watch->reader(loop, socket, watch->arg) == -1)
+        const int result = watch->reader(loop, socket, watch->arg);
+        if (result == -1)
             return -1;
-        if (!s_is_watched(watch))
-            return 0; // the reader ended the watch
+        if (result == NETWORK_WATCH_EMPTY || !s_is_watched(watch))
+            return 0; // nothing more, or the reader ended the watch
     }
-    return 0;
 }
 
 int s_retry(zloop_t *loop, int, void *arg)
@@ -85,6 +88,32 @@ void network_watch_socket(zloop_t *loop, zsock_t *socket, zloop_reader_fn *reade
     // Whatever arrived before the descriptor was watched is read at the first turn.
     watch->retry_timer = zloop_timer(loop, 0, 1, s_retry, watch.get());
     s_watches[socket] = std::move(watch);
+}
+
+zmsg_t *network_receive_nowait(zsock_t *socket)
+{
+    zmq_msg_t first;
+    zmq_msg_init(&first);
+    if (zmq_msg_recv(&first, zsock_resolve(socket), ZMQ_DONTWAIT) < 0) {
+        zmq_msg_close(&first);
+        return nullptr;
+    }
+    zmsg_t *msg = zmsg_new();
+    omb_ASSERT_ALLOC(msg);
+    const bool more = zmq_msg_more(&first);
+    zmsg_addmem(msg, zmq_msg_data(&first), zmq_msg_size(&first));
+    zmq_msg_close(&first);
+    // The other frames of a message arrive with its first one.
+    while (more) {
+        zframe_t *frame = zframe_recv(socket);
+        if (!frame)
+            break;
+        const bool last = !zframe_more(frame);
+        zmsg_append(msg, &frame);
+        if (last)
+            break;
+    }
+    return msg;
 }
 
 void network_unwatch_socket(zloop_t *loop, zsock_t *socket)

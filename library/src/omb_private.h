@@ -416,13 +416,19 @@ std::string network_mask_command_line(const char *line);
 std::string network_safe_ipc_folder(const char *wanted);
 
 // ---- sockets of the network loop watched by their descriptor (omb_loop_watch.cpp) ----------
-// The loop calls `reader` once per message waiting on `socket` (it reads one message), up to
-// `batch` messages per turn; the rest waits for the next turn. Sockets watched this way cost the
-// loop nothing while they are quiet, unlike sockets given to zloop_reader. The network thread
-// only reads them inside `reader`. A loop of NULL only forgets the socket (the loop is gone).
+// When `socket` may have messages, the loop calls `reader` until it answers NETWORK_WATCH_EMPTY,
+// up to `batch` times per turn; the rest waits for the next turn. The reader reads one message
+// without waiting (network_receive_nowait, or ZMQ_DONTWAIT) and answers NETWORK_WATCH_EMPTY when
+// there was none, 0 after a message, -1 to end the loop. Sockets watched this way cost the loop
+// nothing while they are quiet, unlike sockets given to zloop_reader, and a message costs no
+// system call of its own. The network thread only reads them inside `reader`. A loop of NULL
+// only forgets the socket (the loop is gone).
+constexpr int NETWORK_WATCH_EMPTY = 1;
 void network_watch_socket(zloop_t *loop, zsock_t *socket, zloop_reader_fn *reader, void *arg,
                           int batch);
 void network_unwatch_socket(zloop_t *loop, zsock_t *socket);
+// The next message of a socket, or NULL at once when none is waiting.
+zmsg_t *network_receive_nowait(zsock_t *socket);
 
 // ---- output publication and subscription (omb_publication.cpp) -----------------------------
 // Publishes the current value of one output (model mutex held; not for destroyed agents).
@@ -453,7 +459,7 @@ const char *publication_decode_value(int type, zframe_t *frame, publication_valu
 // Delivers groups of (output name, "%d" type, value) frames published by the agent
 // `publisher_name` to the mapped inputs of the local agents. `remote_uuid` is the publishing
 // remote agent, or NULL for an agent of this process. Model mutex held; it is released around
-// input observers. The frames are consumed; the message stays the caller's.
+// input observers. The message is only read; it stays the caller's.
 void network_deliver_publication(const char *remote_uuid, const char *publisher_name, zmsg_t *msg);
 // A message read on a peer's SUB socket (topic, type, value) / a "HANDLE_PUBLICATION" message
 // without its command frame (agent name, output name, type, value). Model mutex held.

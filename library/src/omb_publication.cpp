@@ -7,6 +7,7 @@
 
 #include <zmq.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,29 @@ namespace {
 
 constexpr size_t kUuidLength = 32;
 constexpr size_t kMaxTopic = 1056;
+
+// The frames of a received message, read in place and taken in order; a frame that is not there
+// is null.
+class FrameCursor
+{
+public:
+    FrameCursor(const std::string_view *frames, size_t count) : at_(frames), end_(frames + count) {}
+    const std::string_view *next() { return at_ < end_ ? at_++ : nullptr; }
+    bool empty() const { return at_ == end_; }
+
+private:
+    const std::string_view *at_, *end_;
+};
+
+// The frames of a message as views (the message keeps them).
+std::vector<std::string_view> s_frame_views(zmsg_t *msg)
+{
+    std::vector<std::string_view> views;
+    views.reserve(zmsg_size(msg));
+    for (zframe_t *frame = zmsg_first(msg); frame; frame = zmsg_next(msg))
+        views.emplace_back(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
+    return views;
+}
 
 // ---- in-process deliveries ---------------------------------------------------------------------
 // A writer holds the model mutex while it publishes, and the network thread needs that mutex to
@@ -249,10 +273,11 @@ std::string s_encode_frames(std::string_view first, std::string_view second)
     return out;
 }
 
-// The frames of an encoded sub-message (views into `data`); false when the bytes are not one.
-bool s_decode_frames(const unsigned char *data, size_t size, std::vector<std::string_view> &frames)
+// The two frames of an encoded sub-message (views into `data`); false when the bytes are not
+// exactly two frames.
+bool s_decode_two_frames(const unsigned char *data, size_t size, std::string_view (&frames)[2])
 {
-    size_t at = 0;
+    size_t at = 0, count = 0;
     while (at < size) {
         size_t length = data[at++];
         if (length == 255) {
@@ -262,14 +287,12 @@ bool s_decode_frames(const unsigned char *data, size_t size, std::vector<std::st
                      ((size_t)data[at + 2] << 8) | (size_t)data[at + 3];
             at += 4;
         }
-        if (length > size - at)
+        if (length > size - at || count == 2)
             return false;
-        frames.emplace_back(reinterpret_cast<const char *>(data + at), length);
+        frames[count++] = std::string_view(reinterpret_cast<const char *>(data + at), length);
         at += length;
-        if (frames.size() > 2)
-            return false;
     }
-    return true;
+    return count == 2;
 }
 
 // ---- subscriptions and the outputs request ------------------------------------------------------
@@ -342,15 +365,60 @@ void s_update_subscriptions(ombagent_t *agent, omb_remote_agent_t *remote)
 
 // ---- receiving -----------------------------------------------------------------------------------
 
+void s_handle_received_frames(FrameCursor &frames);
+
+// Reads one publication from a peer's SUB socket without waiting. Its frames (topic, type,
+// value) are read where ZeroMQ received them: no copy, no allocation of ours. A message of more
+// frames than a publication has goes the general way.
 int s_read_publication(zloop_t *, zsock_t *socket, void *)
 {
     AdminPeerTextScope peer_text;
+    constexpr size_t kFrames = 3;
+    void *handle = zsock_resolve(socket);
+    zmq_msg_t parts[kFrames];
+    zmq_msg_init(&parts[0]);
+    if (zmq_msg_recv(&parts[0], handle, ZMQ_DONTWAIT) < 0) {
+        zmq_msg_close(&parts[0]);
+        return errno == EINTR ? 0 : NETWORK_WATCH_EMPTY;
+    }
+    // The other frames of a message arrive with its first one.
+    size_t count = 1;
+    while (count < kFrames && zmq_msg_more(&parts[count - 1])) {
+        zmq_msg_init(&parts[count]);
+        if (zmq_msg_recv(&parts[count], handle, 0) < 0) {
+            zmq_msg_close(&parts[count]);
+            break;
+        }
+        ++count;
+    }
+    zmsg_t *longer = nullptr;
+    if (zmq_msg_more(&parts[count - 1])) {
+        longer = zmsg_new();
+        omb_ASSERT_ALLOC(longer);
+        for (size_t i = 0; i < count; ++i)
+            zmsg_addmem(longer, zmq_msg_data(&parts[i]), zmq_msg_size(&parts[i]));
+        for (bool more = true; more;) {
+            zframe_t *frame = zframe_recv(socket);
+            if (!frame)
+                break;
+            more = zframe_more(frame);
+            zmsg_append(longer, &frame);
+        }
+    }
     model_read_write_lock(__func__, __LINE__);
-    zmsg_t *msg = zmsg_recv(socket);
-    if (msg && zmsg_size(msg) > 0)
-        publication_handle_received(msg);
-    zmsg_destroy(&msg);
+    if (longer) {
+        publication_handle_received(longer);
+    } else {
+        std::string_view views[kFrames];
+        for (size_t i = 0; i < count; ++i)
+            views[i] = {static_cast<const char *>(zmq_msg_data(&parts[i])), zmq_msg_size(&parts[i])};
+        FrameCursor frames(views, count);
+        s_handle_received_frames(frames);
+    }
     model_read_write_unlock(__func__, __LINE__);
+    zmsg_destroy(&longer);
+    for (size_t i = 0; i < count; ++i)
+        zmq_msg_close(&parts[i]);
     return 0;
 }
 
@@ -420,7 +488,9 @@ bool publication_value_size_is_valid(omb_io_value_type_t type, size_t size)
     }
 }
 
-const char *publication_decode_value(int type, zframe_t *frame, publication_value &out)
+namespace {
+
+const char *s_decode_value(int type, const std::string_view *frame, publication_value &out)
 {
     if (type < 1 || type > 12)
         return "value type is not valid";
@@ -428,13 +498,14 @@ const char *publication_decode_value(int type, zframe_t *frame, publication_valu
         return "is NULL";
     out.timestamp = OMB_RT_UNSET;
     out.storage.clear();
-    std::string_view bytes(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
+    std::string_view bytes = *frame;
     if (type <= 6) {
         out.type = (omb_io_value_type_t)type;
     } else {
         out.type = (omb_io_value_type_t)(type - 6);
-        std::vector<std::string_view> frames;
-        if (!s_decode_frames(zframe_data(frame), zframe_size(frame), frames) || frames.size() != 2)
+        std::string_view frames[2];
+        if (!s_decode_two_frames(reinterpret_cast<const unsigned char *>(frame->data()),
+                                 frame->size(), frames))
             return "is corrupted";
         if (frames[1].size() < sizeof(int64_t))
             return "timestamp";
@@ -455,19 +526,36 @@ const char *publication_decode_value(int type, zframe_t *frame, publication_valu
     return nullptr;
 }
 
-namespace {
-
 // A frame's text as a C string would read it: up to its first NUL, at most `limit` bytes.
-std::string_view s_frame_text(zframe_t *frame, size_t limit)
+std::string_view s_frame_text(std::string_view frame, size_t limit)
 {
-    const char *data = reinterpret_cast<const char *>(zframe_data(frame));
-    return {data, strnlen(data, std::min(zframe_size(frame), limit))};
+    return {frame.data(), strnlen(frame.data(), std::min(frame.size(), limit))};
+}
+
+// The value type frame: a decimal number ("%d"), 0 when it is not one.
+long s_type_number(std::string_view frame, bool &numeric)
+{
+    const std::string_view text = s_frame_text(frame, frame.size());
+    char small[32];
+    std::string large;
+    const char *begin = small;
+    if (text.size() < sizeof small) {
+        memcpy(small, text.data(), text.size());
+        small[text.size()] = '\0';
+    } else {
+        large.assign(text);
+        begin = large.c_str();
+    }
+    char *end = nullptr;
+    const long type = strtol(begin, &end, 10);
+    numeric = end != begin && *end == '\0';
+    return type;
 }
 
 // Delivers groups of (output name, type, value) frames; the first group's output name is
 // `first_output` when given (it came in the topic), otherwise a frame like the others.
 void s_deliver_groups(const char *remote_uuid, std::string_view publisher,
-                      std::string_view first_output, zmsg_t *msg)
+                      const std::string_view *first_output, FrameCursor &frames)
 {
     if (core_context->is_frozen) {
         omb_log(OMB_LOG_DEBUG, __func__,
@@ -475,85 +563,67 @@ void s_deliver_groups(const char *remote_uuid, std::string_view publisher,
                 (int)publisher.size(), publisher.data());
         return;
     }
-    const std::string remote = remote_uuid ? remote_uuid : "";
-    bool first = !first_output.empty();
-    while (first || zmsg_size(msg) > 0) {
-        std::string output;
+    bool first = first_output != nullptr;
+    while (first || !frames.empty()) {
+        std::string_view output;
         if (first) {
-            output.assign(first_output);
+            output = *first_output;
             first = false;
         } else {
-            zframe_t *name = zmsg_pop(msg);
+            const std::string_view *name = frames.next();
             if (!name) {
                 omb_log(OMB_LOG_ERROR, __func__,
                         "output name is NULL in received publication : rejecting");
                 return;
             }
-            output.assign(s_frame_text(name, OMB_MAX_IO_NAME_LENGTH + 1));
-            zframe_destroy(&name);
+            output = s_frame_text(*name, OMB_MAX_IO_NAME_LENGTH + 1);
         }
-        zframe_t *type_frame = zmsg_pop(msg);
+        const std::string_view *type_frame = frames.next();
         if (!type_frame) {
             omb_log(OMB_LOG_ERROR, __func__,
                     "output type is NULL in received publication : rejecting");
             return;
         }
-        const std::string type_text(s_frame_text(type_frame, zframe_size(type_frame)));
-        zframe_destroy(&type_frame);
-        char *end = nullptr;
-        long type = strtol(type_text.c_str(), &end, 10);
-        const bool numeric = end != type_text.c_str() && *end == '\0';
+        bool numeric = false;
+        const long type = s_type_number(*type_frame, numeric);
         if (!numeric || type < 1 || type > 12) {
             omb_log(OMB_LOG_ERROR, __func__,
                     "output value type is not valid (%d) in received publication : rejecting",
                     numeric ? (int)type : 0);
             return;
         }
-        zframe_t *frame = zmsg_pop(msg);
         publication_value value;
-        const char *problem = publication_decode_value((int)type, frame, value);
+        const char *problem = s_decode_value((int)type, frames.next(), value);
         if (problem) {
             if (streq(problem, "timestamp"))
                 omb_log(OMB_LOG_ERROR, __func__,
-                        "timestamp from %s is NULL in received publication : rejecting",
-                        output.c_str());
+                        "timestamp from %.*s is NULL in received publication : rejecting",
+                        (int)output.size(), output.data());
             else
                 omb_log(OMB_LOG_ERROR, __func__,
-                        "value from %s %s in received publication : rejecting", output.c_str(),
-                        problem);
-            zframe_destroy(&frame);
+                        "value from %.*s %s in received publication : rejecting",
+                        (int)output.size(), output.data(), problem);
             return;
         }
         s_deliver_value(publisher, output, value);
-        zframe_destroy(&frame);
-        if (remote_uuid && !s_remote_alive(remote.c_str()))
+        if (remote_uuid && !s_remote_alive(remote_uuid))
             return;
     }
 }
 
-} // namespace
-
-void network_deliver_publication(const char *remote_uuid, const char *publisher_name, zmsg_t *msg)
+// A publication read on a peer's SUB socket: topic ("<uuid>-<output>"), type, value.
+void s_handle_received_frames(FrameCursor &frames)
 {
-    omb_REQUIRE(publisher_name);
-    omb_REQUIRE(msg);
-    const std::string publisher = publisher_name;
-    s_deliver_groups(remote_uuid, publisher, {}, msg);
-}
-
-void publication_handle_received(zmsg_t *msg)
-{
-    zframe_t *topic = zmsg_pop(msg);
+    const std::string_view *topic = frames.next();
     if (!topic) {
         omb_log(OMB_LOG_ERROR, __func__, "publication id is NULL in received publication : rejecting");
         return;
     }
-    const std::string_view text = s_frame_text(topic, kMaxTopic + 1);
+    const std::string_view text = s_frame_text(*topic, kMaxTopic + 1);
     if (text.size() < kUuidLength + 1 || text.size() > kMaxTopic) {
         std::string shown(text.substr(0, 64));
         omb_log(OMB_LOG_ERROR, __func__, "publication id '%s' is missing information : rejecting",
                 shown.c_str());
-        zframe_destroy(&topic);
         return;
     }
     char uuid[kUuidLength + 1];
@@ -562,69 +632,140 @@ void publication_handle_received(zmsg_t *msg)
     auto *remote = static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, uuid));
     if (!remote) {
         omb_log(OMB_LOG_ERROR, __func__, "no remote agent with uuid '%s' : rejecting", uuid);
-    } else {
-        // Copied: the remote agent may go while input observers run.
-        const std::string name = remote->definition && remote->definition->name
-                                     ? remote->definition->name
-                                     : OMB_DEFAULT_AGENT_NAME;
-        const std::string_view output = text.substr(kUuidLength + 1);
-        if (output.empty()) {
-            zmsg_pushstr(msg, "");
-            s_deliver_groups(uuid, name, {}, msg);
-        } else {
-            s_deliver_groups(uuid, name, output, msg);
-        }
+        return;
     }
-    zframe_destroy(&topic);
+    // Copied: the remote agent may go while input observers run.
+    const std::string name = remote->definition && remote->definition->name
+                                 ? remote->definition->name
+                                 : OMB_DEFAULT_AGENT_NAME;
+    const std::string_view output = text.substr(kUuidLength + 1);
+    s_deliver_groups(uuid, name, &output, frames);
+}
+
+} // namespace
+
+const char *publication_decode_value(int type, zframe_t *frame, publication_value &out)
+{
+    if (!frame)
+        return s_decode_value(type, nullptr, out);
+    const std::string_view view(reinterpret_cast<const char *>(zframe_data(frame)),
+                                zframe_size(frame));
+    return s_decode_value(type, &view, out);
+}
+
+void network_deliver_publication(const char *remote_uuid, const char *publisher_name, zmsg_t *msg)
+{
+    omb_REQUIRE(publisher_name);
+    omb_REQUIRE(msg);
+    const std::string publisher = publisher_name;
+    const std::vector<std::string_view> views = s_frame_views(msg);
+    FrameCursor frames(views.data(), views.size());
+    s_deliver_groups(remote_uuid, publisher, nullptr, frames);
+}
+
+void publication_handle_received(zmsg_t *msg)
+{
+    const std::vector<std::string_view> views = s_frame_views(msg);
+    FrameCursor frames(views.data(), views.size());
+    s_handle_received_frames(frames);
 }
 
 void publication_handle_inproc(zmsg_t *msg)
 {
-    zframe_t *publisher = zmsg_pop(msg);
+    const std::vector<std::string_view> views = s_frame_views(msg);
+    FrameCursor frames(views.data(), views.size());
+    const std::string_view *publisher = frames.next();
     if (!publisher) {
         omb_log(OMB_LOG_ERROR, __func__,
                 "agent name is NULL in HANDLE_PUBLICATION message : rejecting");
         return;
     }
-    const std::string name(s_frame_text(publisher, OMB_MAX_AGENT_NAME_LENGTH));
-    zframe_destroy(&publisher);
-    s_deliver_groups(nullptr, name, {}, msg);
+    const std::string name(s_frame_text(*publisher, OMB_MAX_AGENT_NAME_LENGTH));
+    s_deliver_groups(nullptr, name, nullptr, frames);
 }
 
 namespace {
 
 // The frames of a publication: topic ("<uuid>-<output>"), value type ("1" to "12", 7 to 12 when
-// timestamped) and the value (a sub-message of value and timestamp when timestamped).
-zmsg_t *s_publication_message(const char *uuid, const omb_io_t *io, bool timestamped,
-                              int64_t timestamp)
-{
-    zmsg_t *msg = zmsg_new();
-    omb_ASSERT_ALLOC(msg);
-    const size_t uuid_length = strlen(uuid), name_length = strlen(io->name);
-    zframe_t *topic = zframe_new(nullptr, uuid_length + 1 + name_length);
-    omb_ASSERT_ALLOC(topic);
-    char *at = reinterpret_cast<char *>(zframe_data(topic));
-    memcpy(at, uuid, uuid_length);
-    at[uuid_length] = '-';
-    memcpy(at + uuid_length + 1, io->name, name_length);
-    zmsg_append(msg, &topic);
-    char type_text[16];
-    const auto written = std::to_chars(type_text, type_text + sizeof type_text,
-                                       (int)io->value_type + (timestamped ? 6 : 0));
-    zmsg_addmem(msg, type_text, written.ptr - type_text);
-    if (io->value_type >= OMB_INTEGER_T && io->value_type <= OMB_DATA_T) {
-        char byte = 0;
-        const std::string_view bytes = s_value_bytes(io, byte);
-        if (timestamped) {
-            const std::string frame = s_encode_frames(
-                bytes, std::string_view(reinterpret_cast<const char *>(&timestamp), sizeof timestamp));
-            zmsg_addmem(msg, frame.data(), frame.size());
-        } else {
-            zmsg_addmem(msg, bytes.data(), bytes.size());
+// timestamped) and the value (a sub-message of value and timestamp when timestamped); built once
+// as ZeroMQ messages and given to each socket without copying their bytes.
+struct Publication {
+    static constexpr size_t kParts = 3;
+    zmq_msg_t parts[kParts];
+    size_t count = 0;
+
+    Publication(const char *uuid, const omb_io_t *io, bool timestamped, int64_t timestamp)
+    {
+        const size_t uuid_length = strlen(uuid), name_length = strlen(io->name);
+        char *at = s_add(uuid_length + 1 + name_length);
+        memcpy(at, uuid, uuid_length);
+        at[uuid_length] = '-';
+        memcpy(at + uuid_length + 1, io->name, name_length);
+        char type_text[16];
+        const auto written = std::to_chars(type_text, type_text + sizeof type_text,
+                                           (int)io->value_type + (timestamped ? 6 : 0));
+        memcpy(s_add(written.ptr - type_text), type_text, written.ptr - type_text);
+        if (io->value_type >= OMB_INTEGER_T && io->value_type <= OMB_DATA_T) {
+            char byte = 0;
+            const std::string_view bytes = s_value_bytes(io, byte);
+            if (timestamped) {
+                const std::string frame = s_encode_frames(
+                    bytes,
+                    std::string_view(reinterpret_cast<const char *>(&timestamp), sizeof timestamp));
+                memcpy(s_add(frame.size()), frame.data(), frame.size());
+            } else if (!bytes.empty()) {
+                memcpy(s_add(bytes.size()), bytes.data(), bytes.size());
+            } else {
+                s_add(0);
+            }
         }
     }
-    return msg;
-}
+    ~Publication()
+    {
+        for (size_t i = 0; i < count; ++i)
+            zmq_msg_close(&parts[i]);
+    }
+    Publication(const Publication &) = delete;
+    Publication &operator=(const Publication &) = delete;
+
+    // Sends every frame on the socket (the frames stay ours: ZeroMQ shares their bytes).
+    bool send(zsock_t *socket)
+    {
+        void *handle = zsock_resolve(socket);
+        for (size_t i = 0; i < count; ++i) {
+            zmq_msg_t copy;
+            zmq_msg_init(&copy);
+            zmq_msg_copy(&copy, &parts[i]);
+            if (zmq_msg_send(&copy, handle, i + 1 < count ? ZMQ_SNDMORE : 0) < 0) {
+                zmq_msg_close(&copy);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The in-process delivery: publisher name, output name, then the type and value frames.
+    zmsg_t *inproc_message(const std::string &publisher, const std::string &output)
+    {
+        zmsg_t *msg = zmsg_new();
+        omb_ASSERT_ALLOC(msg);
+        zmsg_addstr(msg, publisher.c_str());
+        zmsg_addstr(msg, output.c_str());
+        for (size_t i = 1; i < count; ++i)
+            zmsg_addmem(msg, zmq_msg_data(&parts[i]), zmq_msg_size(&parts[i]));
+        return msg;
+    }
+
+private:
+    char *s_add(size_t size)
+    {
+        zmq_msg_t &part = parts[count];
+        if (zmq_msg_init_size(&part, size) != 0)
+            omb_out_of_memory(__FILE__, __LINE__);
+        ++count;
+        return static_cast<char *>(zmq_msg_data(&part));
+    }
+};
 
 void s_log_publication(ombagent_t *agent, const std::string &name, const char *output,
                        omb_io_value_type_t value_type, size_t size, bool timestamped,
@@ -684,7 +825,7 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
     if (timestamped)
         timestamp = core_context->rt_current_time != OMB_RT_UNSET ? core_context->rt_current_time
                                                                   : s_wall_clock_us();
-    zmsg_t *msg = s_publication_message(agent->uuid, io, timestamped, timestamp);
+    Publication publication(agent->uuid, io, timestamped, timestamp);
     const std::string output = io->name;
     const std::string name = s_name_of(agent);
     if (admin_log_is_wanted(OMB_LOG_DEBUG)) {
@@ -693,10 +834,8 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
                           s_value_bytes(io, byte).size(), timestamped, timestamp);
     }
     split_add_work_to_queue(core_context, agent->uuid, io);
-    if (!agent->uuid || !agent->context) {
-        zmsg_destroy(&msg);
+    if (!agent->uuid || !agent->context)
         return OMB_SUCCESS; // gone while the splits whispered
-    }
 
     omb_result_t result = OMB_SUCCESS;
     if (core_context->network_actor && core_context->publisher) {
@@ -709,15 +848,7 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
         for (auto &s : sockets) {
             if (!s.socket)
                 continue;
-            // The frames are shared between the sockets, not copied.
-            bool sent = true;
-            const size_t count = zmsg_size(msg);
-            size_t index = 0;
-            for (zframe_t *frame = zmsg_first(msg); frame && sent; frame = zmsg_next(msg)) {
-                int flags = ZFRAME_REUSE | (++index < count ? ZFRAME_MORE : 0);
-                sent = zframe_send(&frame, s.socket, flags) == 0;
-            }
-            if (!sent) {
+            if (!publication.send(s.socket)) {
                 omb_LOG_ERROR(agent, s.failure, output.c_str());
                 result = OMB_FAILURE;
             }
@@ -731,15 +862,8 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
     // The in-process path only when an agent of this process maps the output (the default
     // agent alone would otherwise get every value of the program).
     if (core_context->network_actor && !agent->is_virtual && zhash_size(core_context->agents) >= 2 &&
-        s_local_targets(name, output)) {
-        zframe_t *old_topic = zmsg_pop(msg);
-        zframe_destroy(&old_topic);
-        zmsg_pushstr(msg, output.c_str());
-        zmsg_pushstr(msg, name.c_str());
-        s_push_inproc(msg);
-        msg = nullptr;
-    }
-    zmsg_destroy(&msg);
+        s_local_targets(name, output))
+        s_push_inproc(publication.inproc_message(name, output));
     return result;
 }
 

@@ -49,7 +49,9 @@ int s_user_timer_fired(zloop_t *, int, void *arg)
 // receive high-water mark to the SUB sockets, which this thread owns.
 int s_user_timers_wake(zloop_t *loop, zsock_t *reader, void *)
 {
-    zmsg_t *msg = zmsg_recv(reader);
+    zmsg_t *msg = network_receive_nowait(reader);
+    if (!msg)
+        return NETWORK_WATCH_EMPTY;
     zmsg_destroy(&msg);
     model_read_write_lock(__func__, __LINE__);
     if (s_pending_sub_hwm >= 0 && core_context) {
