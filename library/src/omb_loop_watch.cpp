@@ -90,32 +90,6 @@ void network_watch_socket(zloop_t *loop, zsock_t *socket, zloop_reader_fn *reade
     s_watches[socket] = std::move(watch);
 }
 
-zmsg_t *network_receive_nowait(zsock_t *socket)
-{
-    zmq_msg_t first;
-    zmq_msg_init(&first);
-    if (zmq_msg_recv(&first, zsock_resolve(socket), ZMQ_DONTWAIT) < 0) {
-        zmq_msg_close(&first);
-        return nullptr;
-    }
-    zmsg_t *msg = zmsg_new();
-    omb_ASSERT_ALLOC(msg);
-    const bool more = zmq_msg_more(&first);
-    zmsg_addmem(msg, zmq_msg_data(&first), zmq_msg_size(&first));
-    zmq_msg_close(&first);
-    // The other frames of a message arrive with its first one.
-    while (more) {
-        zframe_t *frame = zframe_recv(socket);
-        if (!frame)
-            break;
-        const bool last = !zframe_more(frame);
-        zmsg_append(msg, &frame);
-        if (last)
-            break;
-    }
-    return msg;
-}
-
 void network_unwatch_socket(zloop_t *loop, zsock_t *socket)
 {
     auto found = s_watches.find(socket);

@@ -20,24 +20,21 @@ void (*s_inproc_publication_handler)(zmsg_t *) = nullptr;
 // The node this module created; the context field is trusted only while it holds that node.
 ombzre::Node *s_live_node = nullptr;
 
-// ones already waiting are handled here, up to a bound, rather than one per turn of the loop,
-// which polls every socket of the loop at each turn.
+// ones already waiting are handled here, up to a bound, rather than one per turn of the loop.
+// The node's socket and the pipe are watched by their descriptor like the subscribers: a
+// ZeroMQ socket given to the loop as such costs each turn of the loop two questions to each
+// socket (four system calls), whichever socket woke it.
 constexpr int kEventBatch = 64;
+constexpr int kCommandBatch = 16;
 
 int s_node_reader(zloop_t *, zsock_t *socket, void *)
 {
-    for (int i = 0; i < kEventBatch; ++i) {
-        std::optional<ombzre::Event> ev =
-            i == 0 ? ombzre::Event::receive(socket) : ombzre::Event::tryReceive(socket);
-        if (!ev)
-            return 0;
-        if (ev->type == ombzre::EventType::Stop)
-            continue;
-        int result = network_handle_event(*ev);
-        if (result != 0)
-            return result;
-    }
-    return 0;
+    std::optional<ombzre::Event> ev = ombzre::Event::tryReceive(socket);
+    if (!ev) // nothing waiting, or a message that is not an event: then look again
+        return zsock_events(socket) & ZMQ_POLLIN ? 0 : NETWORK_WATCH_EMPTY;
+    if (ev->type == ombzre::EventType::Stop)
+        return 0;
+    return network_handle_event(*ev);
 }
 
 
@@ -45,9 +42,9 @@ int s_node_reader(zloop_t *, zsock_t *socket, void *)
 
 int s_pipe_reader(zloop_t *, zsock_t *pipe, void *)
 {
-    zmsg_t *msg = zmsg_recv(pipe);
+    zmsg_t *msg = zmsg_recv_nowait(pipe);
     if (!msg)
-        return 0;
+        return NETWORK_WATCH_EMPTY;
     char *command = zmsg_popstr(msg);
     if (!command) {
         NET_LOG(OMB_LOG_ERROR, "command is NULL for parent message: rejecting");
@@ -217,10 +214,8 @@ void network_thread(zsock_t *pipe, void *args)
     }
     ctx->loop = zloop_new();
     omb_ASSERT_ALLOC(ctx->loop);
-    zloop_reader(ctx->loop, pipe, s_pipe_reader, nullptr);
-    zloop_reader_set_tolerant(ctx->loop, pipe);
-    zloop_reader(ctx->loop, node->socket(), s_node_reader, nullptr);
-    zloop_reader_set_tolerant(ctx->loop, node->socket());
+    network_watch_socket(ctx->loop, pipe, s_pipe_reader, nullptr, kCommandBatch);
+    network_watch_socket(ctx->loop, node->socket(), s_node_reader, nullptr, kEventBatch);
     zloop_timer(ctx->loop, 1000, 0, network_definition_timer, nullptr);
     zloop_timer(ctx->loop, 1000, 0, network_mapping_timer, nullptr);
     network_user_timers_attach(ctx->loop); // user timers
@@ -234,6 +229,8 @@ void network_thread(zsock_t *pipe, void *args)
     model_read_write_lock(__func__, __LINE__);
     network_lock();
     zloop_destroy(&ctx->loop);
+    network_unwatch_socket(nullptr, pipe);
+    network_unwatch_socket(nullptr, node->socket());
     network_user_timers_detach(); // user timers
     ctx->internal_pipe = nullptr;
     NET_LOG(OMB_LOG_DEBUG, "cleaning network stack...");

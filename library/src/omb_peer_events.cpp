@@ -151,7 +151,7 @@ void s_handle_enter(const ombzre::Event &ev)
                     network_watch_socket(core_context->loop, sub,
                                          s_publication_reader ? s_publication_reader
                                                               : [](zloop_t *, zsock_t *s, void *) {
-                                                                    zmsg_t *m = network_receive_nowait(s);
+                                                                    zmsg_t *m = zmsg_recv_nowait(s);
                                                                     const bool got = m != nullptr;
                                                                     zmsg_destroy(&m);
                                                                     return got ? 0 : NETWORK_WATCH_EMPTY;

@@ -418,7 +418,7 @@ std::string network_safe_ipc_folder(const char *wanted);
 // ---- sockets of the network loop watched by their descriptor (omb_loop_watch.cpp) ----------
 // When `socket` may have messages, the loop calls `reader` until it answers NETWORK_WATCH_EMPTY,
 // up to `batch` times per turn; the rest waits for the next turn. The reader reads one message
-// without waiting (network_receive_nowait, or ZMQ_DONTWAIT) and answers NETWORK_WATCH_EMPTY when
+// without waiting (zmsg_recv_nowait, or ZMQ_DONTWAIT) and answers NETWORK_WATCH_EMPTY when
 // there was none, 0 after a message, -1 to end the loop. Sockets watched this way cost the loop
 // nothing while they are quiet, unlike sockets given to zloop_reader, and a message costs no
 // system call of its own. The network thread only reads them inside `reader`. A loop of NULL
@@ -427,8 +427,6 @@ constexpr int NETWORK_WATCH_EMPTY = 1;
 void network_watch_socket(zloop_t *loop, zsock_t *socket, zloop_reader_fn *reader, void *arg,
                           int batch);
 void network_unwatch_socket(zloop_t *loop, zsock_t *socket);
-// The next message of a socket, or NULL at once when none is waiting.
-zmsg_t *network_receive_nowait(zsock_t *socket);
 
 // ---- output publication and subscription (omb_publication.cpp) -----------------------------
 // Publishes the current value of one output (model mutex held; not for destroyed agents).

@@ -49,7 +49,7 @@ int s_user_timer_fired(zloop_t *, int, void *arg)
 // receive high-water mark to the SUB sockets, which this thread owns.
 int s_user_timers_wake(zloop_t *loop, zsock_t *reader, void *)
 {
-    zmsg_t *msg = network_receive_nowait(reader);
+    zmsg_t *msg = zmsg_recv_nowait(reader);
     if (!msg)
         return NETWORK_WATCH_EMPTY;
     zmsg_destroy(&msg);
