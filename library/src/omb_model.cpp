@@ -355,6 +355,12 @@ omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
         admin_log(agent, OMB_LOG_ERROR, "model_write", "%s not found for writing", name);
         return nullptr;
     }
+    return model_write_io(agent, io, type, value_type, value, size);
+}
+
+omb_io_t *model_write_io(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
+                         omb_io_value_type_t value_type, void *value, size_t size)
+{
     const bool has_value = value && size > 0 && value_type != OMB_IMPULSION_T;
     // Numbers and bools are read with their own size: a shorter buffer is never read past its end.
     const size_t expected = model_value_size(value_type);
@@ -408,13 +414,15 @@ char *s_model_get_io_value_as_string(omb_io_t *io)
 
 namespace {
 
-// A copy of an IO value taken under the mutex, stable while an observer runs.
+// A copy of an IO value taken under the mutex, stable while an observer runs; small values are
+// copied inside the record.
 struct ValueCopy {
     union {
         int i;
         double d;
         unsigned char b;
     } number{};
+    char small[64];
     std::vector<char> buffer;
     void *pointer = nullptr;
     size_t size = 0;
@@ -434,7 +442,11 @@ struct ValueCopy {
             const void *bytes = io->value_type == OMB_STRING_T
                                     ? static_cast<const void *>(io->value.s)
                                     : io->value.data;
-            if (bytes && io->value_size > 0) {
+            if (bytes && io->value_size > 0 && io->value_size <= sizeof small) {
+                memcpy(small, bytes, io->value_size);
+                pointer = small;
+                size = io->value_size;
+            } else if (bytes && io->value_size > 0) {
                 buffer.assign(static_cast<const char *>(bytes),
                               static_cast<const char *>(bytes) + io->value_size);
                 pointer = buffer.data();
@@ -448,6 +460,53 @@ struct ValueCopy {
     }
 };
 
+// Calls the observers of `io`, the agent's IO `name` of kind `type`, found or written while the
+// caller held the mutex; releases it around each callback and returns with it held. False when
+// the agent was destroyed meanwhile.
+bool s_call_observers(ombagent_t *agent, const char *uuid, omb_io_type_t type, const char *name,
+                      omb_io_t *io, bool &released)
+{
+    if (!io->callbacks || zlist_size(io->callbacks) == 0)
+        return true;
+    // Observers added during the call-out are called from the next write on. Most IOs have one
+    // or two: they are copied without allocating.
+    omb_io_callback_t few[4];
+    std::vector<omb_io_callback_t> many;
+    const size_t count = zlist_size(io->callbacks);
+    omb_io_callback_t *observers = few;
+    if (count > sizeof few / sizeof few[0]) {
+        many.resize(count);
+        observers = many.data();
+    }
+    size_t copied = 0;
+    for (auto *c = static_cast<omb_io_callback_t *>(zlist_first(io->callbacks)); c && copied < count;
+         c = static_cast<omb_io_callback_t *>(zlist_next(io->callbacks)))
+        observers[copied++] = *c;
+    for (size_t i = 0; i < copied; ++i) {
+        const omb_io_callback_t &observer = observers[i];
+        if (!observer.callback)
+            break;
+        // The IO may have been removed or replaced by an earlier observer.
+        if (released) {
+            io = model_find_io_by_name(agent, name, type);
+            if (!io)
+                break;
+        }
+        if (!s_is_value_type(io->value_type))
+            continue;
+        const omb_io_value_type_t value_type = io->value_type;
+        ValueCopy value(io);
+        released = true;
+        model_read_write_unlock(__func__, __LINE__);
+        observer.callback(agent, type, name, value_type, value.pointer, value.size,
+                          observer.user_data);
+        model_read_write_lock(__func__, __LINE__);
+        if (!core_agent_is_created(uuid))
+            return false;
+    }
+    return true;
+}
+
 // Calls the observers of the IO named `name`; the mutex is not held by the caller.
 void s_handle_io_callbacks(ombagent_t *agent, const std::string &uuid, omb_io_type_t type,
                            const std::string &name)
@@ -458,33 +517,9 @@ void s_handle_io_callbacks(ombagent_t *agent, const std::string &uuid, omb_io_ty
         return;
     }
     omb_io_t *io = model_find_io_by_name(agent, name.c_str(), type);
-    if (!io || !io->callbacks || zlist_size(io->callbacks) == 0) {
-        model_read_write_unlock(__func__, __LINE__);
-        return;
-    }
-    // Observers added during the call-out are called from the next write on.
-    std::vector<omb_io_callback_t> observers;
-    for (auto *c = static_cast<omb_io_callback_t *>(zlist_first(io->callbacks)); c;
-         c = static_cast<omb_io_callback_t *>(zlist_next(io->callbacks)))
-        observers.push_back(*c);
-    for (const omb_io_callback_t &observer : observers) {
-        if (!observer.callback)
-            break;
-        // The IO may have been removed or replaced by an earlier observer.
-        io = model_find_io_by_name(agent, name.c_str(), type);
-        if (!io)
-            break;
-        if (!s_is_value_type(io->value_type))
-            continue;
-        const omb_io_value_type_t value_type = io->value_type;
-        ValueCopy value(io);
-        model_read_write_unlock(__func__, __LINE__);
-        observer.callback(agent, type, name.c_str(), value_type, value.pointer, value.size,
-                          observer.user_data);
-        model_read_write_lock(__func__, __LINE__);
-        if (!core_agent_is_created(uuid.c_str()))
-            break;
-    }
+    bool released = false;
+    if (io)
+        s_call_observers(agent, uuid.c_str(), type, name.c_str(), io, released);
     model_read_write_unlock(__func__, __LINE__);
 }
 
@@ -516,12 +551,18 @@ void model_LOCKED_handle_io_callbacks(ombagent_t *agent, omb_io_t *io)
         s_handle_io_callbacks(agent, uuid, type, name);
 }
 
-void model_LOCKED_handle_named_io_callbacks(ombagent_t *agent, const char *uuid,
-                                            omb_io_type_t type, const char *name)
+bool model_call_io_observers(ombagent_t *agent, const char *uuid, omb_io_type_t type,
+                             const char *name, omb_io_t *io, bool *released)
 {
-    if (!agent || !uuid || !name)
-        return;
-    s_handle_io_callbacks(agent, uuid, type, name);
+    omb_REQUIRE(agent);
+    omb_REQUIRE(uuid);
+    omb_REQUIRE(name);
+    omb_REQUIRE(io);
+    bool any = false;
+    const bool alive = s_call_observers(agent, uuid, type, name, io, any);
+    if (released)
+        *released = *released || any;
+    return alive;
 }
 
 // ---- writers ---------------------------------------------------------------------------------

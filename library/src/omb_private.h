@@ -165,6 +165,9 @@ size_t model_value_size(omb_io_value_type_t type);
 // Converts a value into the IO's value type and stores it; NULL when refused (logged).
 omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
                       omb_io_value_type_t value_type, void *value, size_t size);
+// The same on an IO record just found by model_find_io_by_name (mutex held since).
+omb_io_t *model_write_io(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
+                         omb_io_value_type_t value_type, void *value, size_t size);
 // The matcher of regular-expression constraints (omb_regex.cpp, czmq's zrex dialect): whether an
 // expression is well formed (and czmq can compile it), and whether it matches somewhere in a text.
 bool model_regex_is_valid(const char *pattern);
@@ -177,10 +180,12 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
 // Calls the observers of an IO after a write; takes the model mutex itself and releases it
 // around each callback; called without holding it.
 void model_LOCKED_handle_io_callbacks(ombagent_t *agent, omb_io_t *io);
-// The same for an IO known by name (no walk of the IO tables to check the record); `uuid` is
-// the agent's uuid, read while the mutex was held.
-void model_LOCKED_handle_named_io_callbacks(ombagent_t *agent, const char *uuid,
-                                            omb_io_type_t type, const char *name);
+// The same, called with the mutex held and returning with it held, for an IO record just found
+// or written: `uuid` and `name` (the agent's uuid, the IO's name) are the caller's and stay
+// valid meanwhile. Returns false when the agent was destroyed by an observer; `released` tells
+// whether the mutex was released (an observer ran).
+bool model_call_io_observers(ombagent_t *agent, const char *uuid, omb_io_type_t type,
+                             const char *name, omb_io_t *io, bool *released);
 // The current value of an IO as a new text (caller frees), or NULL.
 char *s_model_get_io_value_as_string(omb_io_t *io);
 // Checks a value against the IO's constraint; logs the refusal and returns false.

@@ -138,6 +138,9 @@ struct LocalMappings {
     uint64_t generation = 0;
     std::unordered_map<std::string, std::shared_ptr<const LocalTargets>> by_source;
     std::string key; // lookup buffer
+    // The last lookup: a flow of values asks for the same output again and again.
+    std::string last_key;
+    std::shared_ptr<const LocalTargets> last;
 };
 LocalMappings s_local;
 
@@ -173,6 +176,8 @@ void s_rebuild_local_mappings()
         for (void *a = zhash_first(agents); a && saved != zhash_cursor(agents);)
             a = zhash_next(agents);
     s_local.by_source.clear();
+    s_local.last_key.clear();
+    s_local.last.reset();
     for (auto &[source, targets] : built)
         s_local.by_source.emplace(source, std::make_shared<const LocalTargets>(std::move(targets)));
 }
@@ -189,8 +194,12 @@ std::shared_ptr<const LocalTargets> s_local_targets(std::string_view publisher,
     if (s_local.by_source.empty())
         return nullptr;
     s_source_key(s_local.key, publisher, output);
+    if (!s_local.last_key.empty() && s_local.key == s_local.last_key)
+        return s_local.last;
     auto found = s_local.by_source.find(s_local.key);
-    return found == s_local.by_source.end() ? nullptr : found->second;
+    s_local.last_key = s_local.key;
+    s_local.last = found == s_local.by_source.end() ? nullptr : found->second;
+    return s_local.last;
 }
 
 bool s_still_mapped(const LocalTarget &target, std::string_view publisher, std::string_view output)
@@ -205,9 +214,10 @@ bool s_still_mapped(const LocalTarget &target, std::string_view publisher, std::
 
 // ---- delivery ------------------------------------------------------------------------------------
 
-// Writes one received value on every mapped input; model mutex held, released around observers.
+// Writes one received value on every mapped input; model mutex held, released around observers
+// (then `released` is set).
 void s_deliver_value(std::string_view publisher, std::string_view output,
-                     const publication_value &value)
+                     const publication_value &value, bool &released)
 {
     const std::shared_ptr<const LocalTargets> targets = s_local_targets(publisher, output);
     if (!targets)
@@ -221,7 +231,8 @@ void s_deliver_value(std::string_view publisher, std::string_view output,
             static_cast<ombagent_t *>(zhash_lookup(core_context->agents, target.uuid.c_str()));
         if (!agent || !agent->uuid)
             continue;
-        if (!model_find_io_by_name(agent, target.input.c_str(), OMB_INPUT_T)) {
+        omb_io_t *io = model_find_io_by_name(agent, target.input.c_str(), OMB_INPUT_T);
+        if (!io) {
             omb_LOG_WARN(agent,
                          "Input %s is missing in our definition but expected in our mapping with "
                          "%.*s.%.*s",
@@ -231,16 +242,13 @@ void s_deliver_value(std::string_view publisher, std::string_view output,
         }
         agent->rt_current_timestamp = value.timestamp;
         const bool has_bytes = value.size > 0 && value.type != OMB_IMPULSION_T;
-        omb_io_t *io = model_write(agent, target.input.c_str(), OMB_INPUT_T, value.type,
-                                   has_bytes ? const_cast<char *>(value.data) : nullptr,
-                                   has_bytes ? value.size : 0);
-        if (io && io->callbacks && zlist_size(io->callbacks) > 0) {
-            model_read_write_unlock(__func__, __LINE__);
-            model_LOCKED_handle_named_io_callbacks(agent, target.uuid.c_str(), OMB_INPUT_T,
-                                                   target.input.c_str());
-            model_read_write_lock(__func__, __LINE__);
-        }
-        if (core_agent_is_created(target.uuid.c_str()) && agent->uuid)
+        io = model_write_io(agent, io, OMB_INPUT_T, value.type,
+                            has_bytes ? const_cast<char *>(value.data) : nullptr,
+                            has_bytes ? value.size : 0);
+        // The target list is kept alive by `targets`: its uuid and input name stay valid.
+        const bool alive = !io || model_call_io_observers(agent, target.uuid.c_str(), OMB_INPUT_T,
+                                                          target.input.c_str(), io, &released);
+        if (alive && agent->uuid)
             agent->rt_current_timestamp = OMB_RT_UNSET;
     }
 }
@@ -605,8 +613,10 @@ void s_deliver_groups(const char *remote_uuid, std::string_view publisher,
                         (int)output.size(), output.data(), problem);
             return;
         }
-        s_deliver_value(publisher, output, value);
-        if (remote_uuid && !s_remote_alive(remote_uuid))
+        bool released = false;
+        s_deliver_value(publisher, output, value, released);
+        // Remote agents are only freed on this thread, under the mutex.
+        if (released && remote_uuid && !s_remote_alive(remote_uuid))
             return;
     }
 }
