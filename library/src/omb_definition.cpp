@@ -88,10 +88,11 @@ void definition_free_io(omb_io_t **io)
     if (!p)
         return;
     s_free_string(&p->name);
-    if (p->value_type == OMB_STRING_T)
-        s_free_string(&p->value.s);
-    else if (p->value_type == OMB_DATA_T) {
-        free(p->value.data);
+    if (p->value_type == OMB_STRING_T) {
+        model_value_buffer_release(p->value.s);
+        p->value.s = nullptr;
+    } else if (p->value_type == OMB_DATA_T) {
+        model_value_buffer_release(p->value.data);
         p->value.data = nullptr;
     }
     if (p->callbacks) {

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <new>
 #include <climits>
 #include <cmath>
 #include <mutex>
@@ -34,6 +37,49 @@ void model_read_write_unlock(const char *function, int line)
 }
 
 bool model_lock_held_by_this_thread(void) { return s_model_lock_held; }
+
+// ---- shared value buffers --------------------------------------------------------------------
+
+namespace {
+
+// In front of the bytes; its size keeps the bytes aligned as malloc would.
+struct alignas(alignof(std::max_align_t)) ValueBufferHeader {
+    std::atomic<size_t> references;
+};
+
+ValueBufferHeader *s_header_of(const void *bytes)
+{
+    return reinterpret_cast<ValueBufferHeader *>(const_cast<char *>(static_cast<const char *>(bytes)) -
+                                                 sizeof(ValueBufferHeader));
+}
+
+} // namespace
+
+char *model_value_buffer_new(size_t size)
+{
+    void *block = malloc(sizeof(ValueBufferHeader) + (size ? size : 1));
+    omb_ASSERT_ALLOC(block);
+    auto *header = new (block) ValueBufferHeader;
+    header->references.store(1, std::memory_order_relaxed);
+    return reinterpret_cast<char *>(header + 1);
+}
+
+void model_value_buffer_retain(const void *bytes)
+{
+    if (bytes)
+        s_header_of(bytes)->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void model_value_buffer_release(void *bytes)
+{
+    if (!bytes)
+        return;
+    ValueBufferHeader *header = s_header_of(bytes);
+    if (header->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        header->~ValueBufferHeader();
+        free(header);
+    }
+}
 
 // ---- IOs -------------------------------------------------------------------------------------
 
@@ -122,8 +168,18 @@ char *s_copy_bytes(const void *bytes, size_t size)
     return copy;
 }
 
+// A new shared value buffer holding a copy of the bytes.
+char *s_new_value(const void *bytes, size_t size)
+{
+    char *copy = model_value_buffer_new(size);
+    if (size)
+        memcpy(copy, bytes, size);
+    return copy;
+}
+
 // Text and data buffers are replaced by new ones; the old one is released after the copy, so a
-// value that points into the IO's own buffer is safe.
+// value that points into the IO's own buffer is safe. `buffer` is a shared value buffer whose
+// reference the IO takes over.
 void s_store_buffer(omb_io_t *io, char *buffer, size_t size)
 {
     void *old = io->value_type == OMB_STRING_T ? static_cast<void *>(io->value.s) : io->value.data;
@@ -132,12 +188,12 @@ void s_store_buffer(omb_io_t *io, char *buffer, size_t size)
     else
         io->value.data = buffer;
     io->value_size = buffer ? size : 0;
-    free(old);
+    model_value_buffer_release(old);
 }
 
 void s_store_text(omb_io_t *io, const std::string &text)
 {
-    s_store_buffer(io, s_copy_bytes(text.c_str(), text.size() + 1), text.size() + 1);
+    s_store_buffer(io, s_new_value(text.c_str(), text.size() + 1), text.size() + 1);
 }
 
 // The value a write without value leaves in the IO.
@@ -227,7 +283,7 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
                           "Non NULL-terminated data is not allowed into string IOP %s", name);
                 return false;
             }
-            s_store_buffer(io, s_copy_bytes(src.bytes, src.size), src.size);
+            s_store_buffer(io, s_new_value(src.bytes, src.size), src.size);
             break;
         default: break;
         }
@@ -251,15 +307,16 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
         return true;
     case OMB_DATA_T:
         switch (src.type) {
-        case OMB_INTEGER_T: s_store_buffer(io, s_copy_bytes(&src.i, sizeof(int)), sizeof(int)); break;
+        case OMB_INTEGER_T: s_store_buffer(io, s_new_value(&src.i, sizeof(int)), sizeof(int)); break;
         case OMB_DOUBLE_T:
-            s_store_buffer(io, s_copy_bytes(&src.d, sizeof(double)), sizeof(double));
+            s_store_buffer(io, s_new_value(&src.d, sizeof(double)), sizeof(double));
             break;
         case OMB_STRING_T: {
             char *bytes = model_string_to_bytes(src.text.c_str());
-            if (bytes)
-                s_store_buffer(io, bytes, src.text.size() / 2);
-            else {
+            if (bytes) {
+                s_store_buffer(io, s_new_value(bytes, src.text.size() / 2), src.text.size() / 2);
+                free(bytes);
+            } else {
                 omb_log(OMB_LOG_WARN, "model_write",
                         "string %s is not a valid hexadecimal-encoded string and will be encoded as raw data",
                         src.text.c_str());
@@ -267,8 +324,8 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
             }
             break;
         }
-        case OMB_BOOL_T: s_store_buffer(io, s_copy_bytes(&src.b, 1), 1); break;
-        case OMB_DATA_T: s_store_buffer(io, s_copy_bytes(src.bytes, src.size), src.size); break;
+        case OMB_BOOL_T: s_store_buffer(io, s_new_value(&src.b, 1), 1); break;
+        case OMB_DATA_T: s_store_buffer(io, s_new_value(src.bytes, src.size), src.size); break;
         default: break;
         }
         return true;
@@ -414,16 +471,15 @@ char *s_model_get_io_value_as_string(omb_io_t *io)
 
 namespace {
 
-// A copy of an IO value taken under the mutex, stable while an observer runs; small values are
-// copied inside the record.
+// An IO value taken under the mutex, stable while an observer runs: numbers are copied, text
+// and data buffers shared (a later write stores a new buffer and leaves this one as it is).
 struct ValueCopy {
     union {
         int i;
         double d;
         unsigned char b;
     } number{};
-    char small[64];
-    std::vector<char> buffer;
+    void *shared = nullptr;
     void *pointer = nullptr;
     size_t size = 0;
 
@@ -442,14 +498,9 @@ struct ValueCopy {
             const void *bytes = io->value_type == OMB_STRING_T
                                     ? static_cast<const void *>(io->value.s)
                                     : io->value.data;
-            if (bytes && io->value_size > 0 && io->value_size <= sizeof small) {
-                memcpy(small, bytes, io->value_size);
-                pointer = small;
-                size = io->value_size;
-            } else if (bytes && io->value_size > 0) {
-                buffer.assign(static_cast<const char *>(bytes),
-                              static_cast<const char *>(bytes) + io->value_size);
-                pointer = buffer.data();
+            if (bytes && io->value_size > 0) {
+                model_value_buffer_retain(bytes);
+                shared = pointer = const_cast<void *>(bytes);
                 size = io->value_size;
             }
             break;
@@ -458,6 +509,9 @@ struct ValueCopy {
             break;
         }
     }
+    ~ValueCopy() { model_value_buffer_release(shared); }
+    ValueCopy(const ValueCopy &) = delete;
+    ValueCopy &operator=(const ValueCopy &) = delete;
 };
 
 // Calls the observers of `io`, the agent's IO `name` of kind `type`, found or written while the

@@ -165,6 +165,13 @@ size_t model_value_size(omb_io_value_type_t type);
 // Converts a value into the IO's value type and stores it; NULL when refused (logged).
 omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
                       omb_io_value_type_t value_type, void *value, size_t size);
+// Text and data values of IOs live in shared buffers: a reference count in front of the bytes.
+// Observers and the publication sockets take a reference instead of copying the bytes; a new
+// value always goes into a new buffer, so the bytes of a buffer never change once stored. Any
+// thread may take or release a reference. A new buffer holds one reference.
+char *model_value_buffer_new(size_t size);
+void model_value_buffer_retain(const void *bytes);
+void model_value_buffer_release(void *bytes); // NULL does nothing
 // The same on an IO record just found by model_find_io_by_name (mutex held since).
 omb_io_t *model_write_io(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
                          omb_io_value_type_t value_type, void *value, size_t size);

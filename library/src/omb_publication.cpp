@@ -701,6 +701,8 @@ namespace {
 // as ZeroMQ messages and given to each socket without copying their bytes.
 struct Publication {
     static constexpr size_t kParts = 3;
+    // Values from this size on are not copied into the message.
+    static constexpr size_t kShareFrom = 1024;
     zmq_msg_t parts[kParts];
     size_t count = 0;
 
@@ -723,6 +725,15 @@ struct Publication {
                     bytes,
                     std::string_view(reinterpret_cast<const char *>(&timestamp), sizeof timestamp));
                 memcpy(s_add(frame.size()), frame.data(), frame.size());
+            } else if (bytes.size() >= kShareFrom &&
+                       (io->value_type == OMB_STRING_T || io->value_type == OMB_DATA_T)) {
+                // The output's own buffer, shared until the sockets have sent it.
+                zmq_msg_t &part = parts[count];
+                model_value_buffer_retain(bytes.data());
+                if (zmq_msg_init_data(&part, const_cast<char *>(bytes.data()), bytes.size(),
+                                      s_release_value, nullptr) != 0)
+                    omb_out_of_memory(__FILE__, __LINE__);
+                ++count;
             } else if (!bytes.empty()) {
                 memcpy(s_add(bytes.size()), bytes.data(), bytes.size());
             } else {
@@ -767,6 +778,8 @@ struct Publication {
     }
 
 private:
+    static void s_release_value(void *bytes, void *) { model_value_buffer_release(bytes); }
+
     char *s_add(size_t size)
     {
         zmq_msg_t &part = parts[count];
