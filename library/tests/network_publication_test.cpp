@@ -1,10 +1,12 @@
 // Outputs reaching mapped inputs in another process (TCP and IPC) and in the same process;
-// unmapping, mute and freeze; malformed publications; a service call answered by a reply call.
+// large data and text values arriving whole; unmapping, mute and freeze; malformed
+// publications; a service call answered by a reply call.
 #include "omb_test_support.h"
 #include "peer_process.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <regex>
@@ -161,6 +163,70 @@ TEST_P(NetworkPublication, OutputReachesMappedInputOfAnotherProcess)
 
 INSTANTIATE_TEST_SUITE_P(Transports, NetworkPublication, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Tcp" : "Ipc"; });
+
+// The inputs of one agent that a patterned flow reached: the indices, in the order received, of
+// the values that arrived whole and of the size written ("BLOB" lines after `from`).
+std::vector<int> received_blobs(Peer &peer, const std::string &agent, const std::string &input,
+                                size_t size, size_t from)
+{
+    std::vector<int> indices;
+    const std::vector<std::string> lines = peer.lines();
+    const std::string prefix = "BLOB " + agent + " " + input + " ";
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].rfind(prefix, 0) != 0)
+            continue;
+        int index = 0;
+        size_t got = 0;
+        char verdict[8] = "";
+        if (sscanf(lines[i].c_str() + prefix.size(), "%d %zu %7s", &index, &got, verdict) == 3 &&
+            got == size && strcmp(verdict, "ok") == 0)
+            indices.push_back(index);
+        else
+            indices.push_back(-1);
+    }
+    return indices;
+}
+
+TEST_P(NetworkPublication, LargeValuesArriveWholeAndInOrder)
+{
+    // Values from 1 KiB on leave in the output's own buffer, shared with the sockets until sent,
+    // while the writer goes on writing new values: each one must arrive as it was written, in
+    // another process and in another agent of the same process.
+    const bool tcp_only = GetParam();
+    unsigned port = next_port();
+    Peer publisher("pubA", port);
+    Peer receiver("subB", port, tcp_only);
+    for (const char *io : {"blob", "text"})
+        receiver.run(std::string("map ") + io + " pubA " + io);
+    publisher.run("second pubA2");
+    for (const char *io : {"blob", "text"})
+        publisher.run(std::string("map2 ") + io + " pubA " + io);
+    receiver.run("map in pubA out");
+    ASSERT_FALSE(first_delivery(publisher, receiver, "INPUT subB in").empty());
+
+    const struct {
+        const char *kind, *input;
+        size_t size;
+    } cases[] = {{"data", "blob", 8},     {"data", "blob", 1023}, {"data", "blob", 1024},
+                 {"data", "blob", 65536}, {"text", "text", 40},   {"text", "text", 1024},
+                 {"text", "text", 20000}};
+    const int count = 60; // below the high-water mark: nothing may be dropped
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.size));
+        const size_t from_receiver = receiver.line_count(), from_publisher = publisher.line_count();
+        publisher.run("blobs " + std::to_string(count) + " " + std::to_string(c.size) + " " +
+                      c.kind);
+        const std::string last = std::string(c.input) + " " + std::to_string(count) + " " +
+                                 std::to_string(c.size) + " ";
+        EXPECT_FALSE(receiver.wait_for("^BLOB subB " + last).empty());
+        EXPECT_FALSE(publisher.wait_for("^BLOB pubA2 " + last).empty());
+        std::vector<int> expected(count);
+        for (int i = 0; i < count; ++i)
+            expected[i] = i + 1;
+        EXPECT_EQ(received_blobs(receiver, "subB", c.input, c.size, from_receiver), expected);
+        EXPECT_EQ(received_blobs(publisher, "pubA2", c.input, c.size, from_publisher), expected);
+    }
+}
 
 TEST(NetworkPublicationInProcess, OutputReachesAnotherAgentOfTheSameProcess)
 {

@@ -12,11 +12,18 @@
 // mode: outputs are published when the time is set), "map <input> <agent> <output>", "unmap <input> <agent> <output>",
 // "map2 ...", "unmap2 ..." (the same for the second agent), "mute", "unmute" (the output), "freeze", "unfreeze", "second <name>" (a second agent of this
 // process with the input "in"), "call <agent> <service> <value>", "garbage" (malformed
-// publications on our own publication sockets), "exit". The log goes to the console at DEBUG
+// publications on our own publication sockets), "blobs <n> <size> data|text" (writes n patterned
+// values of size bytes to the output "blob" or "text"), "exit".
+// The agent also has the data output and input "blob" and the string output and input "text";
+// each value they receive is checked against the pattern: "BLOB <agent> <input> <index> <size>
+// ok|bad". The log goes to the console at DEBUG
 // level (standard output, warnings and errors on standard error).
 #include "omb_private.h"
 #include "peer_main_support.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,12 +65,52 @@ void on_service(ombagent_t *agent, const char *caller, const char *caller_uuid,
     }
 }
 
+// Value `index` of a patterned flow: the index in the first four bytes, then bytes that depend
+// on index and position; text values are letters ending with a NUL.
+std::string pattern_value(uint32_t index, size_t size, bool text)
+{
+    std::string value(size, '\0');
+    for (size_t j = 0; j < size; ++j)
+        value[j] = text ? (char)('a' + (index + j) % 26) : (char)((index * 31 + j) & 0xff);
+    if (!text)
+        memcpy(value.data(), &index, std::min(size, sizeof index));
+    else if (size > 0) {
+        const std::string digits = std::to_string(index) + "-";
+        memcpy(value.data(), digits.data(), std::min(size, digits.size()));
+        value[size - 1] = '\0';
+    }
+    return value;
+}
+
+void on_blob(ombagent_t *agent, omb_io_type_t, const char *name, omb_io_value_type_t type,
+             void *value, size_t size, void *)
+{
+    const bool text = type == OMB_STRING_T;
+    uint32_t index = 0;
+    if (text && value)
+        index = (uint32_t)strtoul(static_cast<const char *>(value), nullptr, 10);
+    else if (value && size >= sizeof index)
+        memcpy(&index, value, sizeof index);
+    const std::string expected = pattern_value(index, size, text);
+    const bool ok = value && size == expected.size() && memcmp(value, expected.data(), size) == 0;
+    char *agent_name = ombagent_name(agent);
+    say(std::string("BLOB ") + agent_name + " " + name + " " + std::to_string(index) + " " +
+        std::to_string(size) + (ok ? " ok" : " bad"));
+    free(agent_name);
+}
+
 ombagent_t *make_agent(const char *name)
 {
     ombagent_t *agent = ombagent_new(name, true);
     ombagent_output_create(agent, "out", OMB_INTEGER_T, nullptr, 0);
     ombagent_input_create(agent, "in", OMB_INTEGER_T, nullptr, 0);
     ombagent_observe_input(agent, "in", on_input, nullptr);
+    ombagent_output_create(agent, "blob", OMB_DATA_T, nullptr, 0);
+    ombagent_input_create(agent, "blob", OMB_DATA_T, nullptr, 0);
+    ombagent_observe_input(agent, "blob", on_blob, nullptr);
+    ombagent_output_create(agent, "text", OMB_STRING_T, nullptr, 0);
+    ombagent_input_create(agent, "text", OMB_STRING_T, nullptr, 0);
+    ombagent_observe_input(agent, "text", on_blob, nullptr);
     for (const char *service : {"ping", "pong"}) {
         ombagent_service_init(agent, service, on_service, nullptr);
         ombagent_service_arg_add(agent, service, "value", OMB_INTEGER_T);
@@ -138,7 +185,16 @@ int main(int argc, char *argv[])
             else if (cmd == "burst")
                 for (int i = 1, n = atoi(a); i <= n; ++i)
                     ombagent_output_set_int(agent, "out", i);
-            else if (cmd == "time")
+            else if (cmd == "blobs") {
+                const bool text = streq(c, "text");
+                for (uint32_t i = 1, n = (uint32_t)atoi(a); i <= n; ++i) {
+                    std::string value = pattern_value(i, (size_t)atol(b), text);
+                    if (text)
+                        ombagent_output_set_string(agent, "text", value.c_str());
+                    else
+                        ombagent_output_set_data(agent, "blob", value.data(), value.size());
+                }
+            } else if (cmd == "time")
                 omb_rt_set_time(atoll(a));
             else if (cmd == "sync")
                 ombagent_rt_set_synchronous_mode(agent, true);
