@@ -1,0 +1,1015 @@
+#include "Files.h"
+
+#include "File.h"
+#include "fileio.h"
+#include "paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace ombfiles {
+
+namespace {
+
+constexpr const char *kRootItself = "error : the root directory itself cannot be deleted, copied or moved";
+constexpr const char *kIntoItself = "error : a directory cannot be copied or moved into itself";
+
+std::string format(const char *text, ...) OMB_PRINTF(1, 2);
+std::string format(const char *text, ...)
+{
+    char buffer[kMaxPathLength * 2 + 256];
+    va_list args;
+    va_start(args, text);
+    vsnprintf(buffer, sizeof(buffer), text, args);
+    va_end(args);
+    return buffer;
+}
+
+// The root as it stands now.
+struct Root {
+    std::string given;
+    std::string real;
+};
+Root s_root(Files *files)
+{
+    std::lock_guard<std::mutex> guard(files->lock);
+    return {files->rootDirP, files->rootReal};
+}
+
+// The outcome of one step of a service: status 0 or -1 and the details text.
+struct Outcome {
+    int status;
+    std::string details;
+};
+Outcome ok(std::string details) { return {0, std::move(details)}; }
+Outcome failed(std::string details) { return {-1, std::move(details)}; }
+
+// Logs `details` under `function` at `level`, and gives it as a failure.
+Outcome failLogged(omb_log_level_t level, const char *function, std::string details)
+{
+    omb_log(level, function, "%s", details.c_str());
+    return failed(std::move(details));
+}
+
+// Answers `caller` with the reply `reply`: status, details (cut to 127 characters), then what
+// `more` adds.
+void s_reply(const char *caller, const char *reply, const Outcome &outcome, const char *token,
+             const std::function<void(omb_service_arg_t **)> &more = {})
+{
+    if (!caller || !*caller)
+        return;
+    omb_service_arg_t *list = nullptr;
+    omb_service_args_add_int(&list, outcome.status);
+    omb_service_args_add_string(&list, outcome.details.substr(0, kMaxDetailsLength).c_str());
+    if (more)
+        more(&list);
+    omb_service_call(caller, reply, &list, token);
+}
+
+bool s_exists(const std::string &path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+bool s_is_directory(const std::string &path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool s_hidden(const fs::path &name)
+{
+    std::string text = name.filename().string();
+    return !text.empty() && text[0] == '.';
+}
+
+// Walks the tree under `root` without following links, leaving out the entries whose names
+// begin with "." and what lies below them; `visit` gets the path relative to the root and the
+// entry's status (not followed).
+void s_walk(const std::string &root, const std::function<void(const std::string &, const struct stat &)> &visit)
+{
+    std::error_code error;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
+    while (!error && it != end) {
+        const fs::path &path = it->path();
+        if (s_hidden(path)) {
+            it.disable_recursion_pending();
+        } else {
+            struct stat status;
+            if (lstat(path.c_str(), &status) == 0)
+                visit(path.lexically_relative(root).string(), status);
+        }
+        it.increment(error);
+    }
+}
+
+// A name relative to the root in one form: "." and empty components dropped, ".." applied.
+std::string s_normal_name(const std::string &name)
+{
+    std::vector<std::string> kept;
+    std::stringstream parts(name);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+    std::string text;
+    for (const std::string &p : kept)
+        text += (text.empty() ? "" : "/") + p;
+    return text;
+}
+
+std::string s_ctime(time_t when)
+{
+    char text[64] = "";
+    if (!ctime_r(&when, text))
+        text[0] = '\0';
+    return text;
+}
+
+// ---- the steps behind the services ----------------------------------------------------------
+
+Outcome s_create_file_or_dir(Files *files, const char *path, bool isFile)
+{
+    Root root = s_root(files);
+    RootPath target = rootPath(root.given, root.real, path, false);
+    if (!target.ok())
+        return failed(target.refusal);
+    if (s_exists(target.real))
+        return failLogged(OMB_LOG_INFO, __func__, format("%s already exists", path));
+    if (isFile) {
+        if (!makeFileIfMissing(target.real))
+            return failLogged(OMB_LOG_ERROR, __func__, format("error while creating file %s", path));
+        omb_log(OMB_LOG_INFO, __func__, "%s is writable", path);
+        return ok(format("%s created successfully", path));
+    }
+    std::error_code error;
+    fs::create_directories(target.real, error);
+    if (!s_is_directory(target.real))
+        return failLogged(OMB_LOG_INFO, __func__, format("error while creating directory %s", path));
+    return ok(format("%s created successfully", path));
+}
+
+// Deletes what is at the resolved `real` (a link itself, never what it points to).
+bool s_remove(const std::string &real)
+{
+    struct stat status;
+    if (lstat(real.c_str(), &status) != 0)
+        return false;
+    if (S_ISDIR(status.st_mode)) {
+        std::error_code error;
+        fs::remove_all(real, error);
+        return !error && !s_exists(real);
+    }
+    return unlink(real.c_str()) == 0;
+}
+
+Outcome s_delete_file_or_dir(Files *files, const char *path)
+{
+    Root root = s_root(files);
+    RootPath target = rootPath(root.given, root.real, path, false);
+    if (!target.ok())
+        return failed(target.refusal);
+    if (target.real == root.real)
+        return failed(kRootItself);
+    struct stat status;
+    if (lstat(target.real.c_str(), &status) != 0)
+        return failLogged(OMB_LOG_INFO, __func__, format("%s does not exist", path));
+    if (!s_remove(target.real))
+        return failLogged(OMB_LOG_INFO, __func__,
+                          format(S_ISDIR(status.st_mode) ? "error while deleting directory %s"
+                                                         : "error while deleting file %s",
+                                 path));
+    return ok(format("%s deleted successfully", path));
+}
+
+// The file copy: `source` and `destination` resolved, the texts for the messages beside them.
+Outcome s_create_file_and_copy(const Root &root, const std::string &source, const std::string &destination,
+                               const std::string &sourceText, const std::string &destinationText)
+{
+    // an entry of a copied tree may be a link: what it leads to must be in the root too
+    std::optional<std::string> from = resolveReal(source);
+    std::optional<std::string> to = resolveReal(destination);
+    if (!from || !to || !isWithin(*from, root.real) || !isWithin(*to, root.real))
+        return failed(kUnauthorized);
+    if (s_exists(*to))
+        return failLogged(OMB_LOG_INFO, __func__, format("%s already exists", destinationText.c_str()));
+    switch (copyToNew(*from, *to)) {
+    case CopyStatus::Copied: return ok(format("%s copied successfully", sourceText.c_str()));
+    case CopyStatus::SourceNotReadable:
+        return failLogged(OMB_LOG_INFO, __func__, format("%s is not readable", sourceText.c_str()));
+    case CopyStatus::DestinationExists:
+        return failLogged(OMB_LOG_INFO, __func__, format("%s already exists", destinationText.c_str()));
+    case CopyStatus::DestinationNotWritable:
+        return failLogged(OMB_LOG_ERROR, __func__, format("error while creating file %s", destinationText.c_str()));
+    case CopyStatus::Failed: break;
+    }
+    return failLogged(OMB_LOG_ERROR, __func__, format("error while writing to %s", destinationText.c_str()));
+}
+
+// Something at `real` that is in the way of a copy, removed when `overwrite` allows it.
+Outcome s_clear_for_copy(const std::string &real, const std::string &text, bool overwrite, const char *function)
+{
+    if (!overwrite)
+        return failLogged(OMB_LOG_INFO, function,
+                          format("%s already exists and overwrite is set to false", text.c_str()));
+    if (!s_remove(real))
+        return failLogged(OMB_LOG_INFO, function, format("error while deleting file %s", text.c_str()));
+    return ok("");
+}
+
+// A directory of the copy at `real`, which must lie in the root.
+bool s_make_directory(const Root &root, const std::string &real)
+{
+    std::optional<std::string> resolved = resolveReal(real);
+    if (!resolved || !isWithin(*resolved, root.real))
+        return false;
+    std::error_code error;
+    fs::create_directories(*resolved, error);
+    return s_is_directory(*resolved);
+}
+
+Outcome s_copy_tree(const Root &root, const std::string &source, const std::string &target,
+                    const std::string &targetText, bool overwrite)
+{
+    const char *function = "s_copy_file_or_dir";
+    for (const std::string &entry : Files_listTree(source)) {
+        const bool directory = entry.back() == '/';
+        const std::string name = directory ? entry.substr(0, entry.size() - 1) : entry;
+        const std::string to = target + "/" + name, toText = targetText + "/" + name;
+        std::optional<std::string> toReal = resolveReal(to, false);
+        if (!toReal || !isWithin(*toReal, root.real))
+            return failed(kUnauthorized);
+        if (directory) {
+            if (overwrite && s_exists(*toReal) && !s_is_directory(*toReal) && !s_remove(*toReal))
+                return failLogged(OMB_LOG_INFO, function, format("error while deleting file %s", toText.c_str()));
+            if (!s_exists(*toReal) && !s_make_directory(root, *toReal))
+                return failLogged(OMB_LOG_INFO, function, format("error while creating directory %s", toText.c_str()));
+            continue;
+        }
+        if (overwrite && s_exists(*toReal) && !s_remove(*toReal))
+            return failLogged(OMB_LOG_INFO, function, format("error while deleting file %s", toText.c_str()));
+        Outcome step = s_create_file_and_copy(root, source + "/" + name, *toReal, name, toText);
+        if (step.status != 0)
+            return step;
+    }
+    return ok("");
+}
+
+Outcome s_copy_file_or_dir(Files *files, const char *sourceArg, const char *destinationArg, bool overwrite)
+{
+    Root root = s_root(files);
+    RootPath source = rootPath(root.given, root.real, sourceArg);
+    if (!source.ok())
+        return failed(source.refusal);
+    RootPath destination = rootPath(root.given, root.real, destinationArg);
+    if (!destination.ok())
+        return failed(destination.refusal);
+    if (source.real == root.real || lastComponent(sourceArg).empty())
+        return failed(kRootItself);
+    if (!s_exists(source.real))
+        return failLogged(OMB_LOG_INFO, __func__, format("source %s does not exist", sourceArg));
+    const bool sourceIsDirectory = s_is_directory(source.real);
+    if (sourceIsDirectory && isWithin(destination.real, source.real))
+        return failLogged(OMB_LOG_INFO, __func__, kIntoItself);
+    if (!s_exists(destination.real) && sourceIsDirectory) {
+        std::error_code error;
+        fs::create_directories(destination.real, error);
+        if (!s_is_directory(destination.real))
+            return failLogged(OMB_LOG_INFO, __func__, "error while creating destination");
+    }
+    if (!s_is_directory(destination.real)) {
+        if (sourceIsDirectory)
+            return failLogged(OMB_LOG_INFO, __func__, "error : attempting to copy a directory in a file");
+        if (s_exists(destination.real)) {
+            Outcome cleared = s_clear_for_copy(destination.real, destinationArg, overwrite, __func__);
+            if (cleared.status != 0)
+                return cleared;
+        }
+        return s_create_file_and_copy(root, source.real, destination.real, sourceArg, destinationArg);
+    }
+
+    const std::string name = lastComponent(sourceArg);
+    const std::string targetText = std::string(destinationArg) + "/" + name;
+    std::optional<std::string> target = resolveReal(destination.real + "/" + name, false);
+    if (!target || !isWithin(*target, root.real))
+        return failed(kUnauthorized);
+    if (!sourceIsDirectory) {
+        if (s_exists(*target)) {
+            Outcome cleared = s_clear_for_copy(*target, targetText, overwrite, __func__);
+            if (cleared.status != 0)
+                return cleared;
+        }
+        return s_create_file_and_copy(root, source.real, *target, sourceArg, targetText);
+    }
+    if (s_exists(*target) && !s_is_directory(*target)) {
+        Outcome cleared = s_clear_for_copy(*target, targetText, overwrite, __func__);
+        if (cleared.status != 0)
+            return cleared;
+    }
+    if (!s_exists(*target) && !s_make_directory(root, *target))
+        return failLogged(OMB_LOG_INFO, __func__, format("error while creating directory %s", targetText.c_str()));
+    Outcome copied = s_copy_tree(root, source.real, *target, targetText, overwrite);
+    if (copied.status != 0)
+        return copied;
+    return ok(format("%s copied successfully", sourceArg));
+}
+
+Outcome s_write_in_file(Files *files, const char *path, int offset, bool insert, const void *content, size_t size)
+{
+    Root root = s_root(files);
+    RootPath target = rootPath(root.given, root.real, path);
+    if (!target.ok())
+        return failed(target.refusal);
+    switch (writeAt(target.real, offset, insert, content, size)) {
+    case WriteStatus::Written: return ok(format("written successfully in %s", path));
+    case WriteStatus::NotWritable: return failLogged(OMB_LOG_INFO, __func__, format("%s is not writable", path));
+    case WriteStatus::Failed: break;
+    }
+    return failLogged(OMB_LOG_ERROR, __func__, format("error while writing to %s", path));
+}
+
+// ---- the sub-agents' save file --------------------------------------------------------------
+
+void s_restore_sub_agents(Files *files)
+{
+    if (files->saveFile.empty() || !s_exists(files->saveFile))
+        return;
+    std::ifstream saved(files->saveFile);
+    if (!saved) {
+        omb_log(OMB_LOG_ERROR, "Files_new", "error: could not read temporary sub-agent file");
+        unlink(files->saveFile.c_str());
+        return;
+    }
+    Root root = s_root(files);
+    std::string line;
+    while (std::getline(saved, line)) {
+        size_t first = line.find(';'), last = line.rfind(';');
+        if (first == std::string::npos || first == last || first == 0) {
+            omb_log(OMB_LOG_WARN, "Files_new", "skipping the saved sub-agent line '%s'", line.c_str());
+            continue;
+        }
+        std::string uid = line.substr(0, first), name = line.substr(first + 1, last - first - 1),
+                    mode = line.substr(last + 1);
+        RootPath path = rootPath(root.given, root.real, name);
+        if (!path.ok() || !s_exists(path.real) || s_is_directory(path.real)) {
+            omb_log(OMB_LOG_WARN, "Files_new", "saved sub-agent %s: %s is not a file of the root", uid.c_str(),
+                    name.c_str());
+            continue;
+        }
+        Files_addFile(files, uid, name, mode);
+    }
+    saved.close();
+    unlink(files->saveFile.c_str());
+}
+
+void s_save_sub_agents(Files *files)
+{
+    std::string text;
+    {
+        std::lock_guard<std::mutex> guard(files->lock);
+        for (File *file : files->table) {
+            if (!file)
+                continue;
+            if (file->name.find('\n') != std::string::npos || file->uid.find('\n') != std::string::npos) {
+                omb_log(OMB_LOG_WARN, "Files_destroy", "sub-agent %s cannot be saved: its name holds a line end",
+                        file->uid.c_str());
+                continue;
+            }
+            text += file->uid + ";" + file->name + ";" + (file->mode == kWriteMode ? "write" : "read") + "\n";
+        }
+    }
+    if (text.empty() || files->saveFile.empty())
+        return;
+    if (replaceContent(files->saveFile, text.data(), text.size()) != WriteStatus::Written)
+        omb_log(OMB_LOG_ERROR, "Files_destroy", "could not save the sub-agents in %s", files->saveFile.c_str());
+}
+
+// ---- change feed ----------------------------------------------------------------------------
+
+void s_notify_File(Files *files, const std::string &path, bool edited, const WatchedFile &file)
+{
+    std::string text = path + (edited ? " edited" : " deleted");
+    if (edited)
+        text = format("%s: %lld bytes - %s", text.c_str(), (long long)file.size, s_ctime(file.modified).c_str());
+    Files_setchangedO(files, text);
+
+    std::vector<std::string> uuids;
+    {
+        std::lock_guard<std::mutex> guard(files->lock);
+        for (File *f : files->table)
+            if (f && s_normal_name(f->name) == path)
+                uuids.push_back(f->agentUuid);
+    }
+    for (const std::string &uuid : uuids)
+        omb_service_call(uuid.c_str(), edited ? "notifyEdited" : "notifyDeleted", nullptr, nullptr);
+}
+
+// ---- service callbacks ----------------------------------------------------------------------
+
+const omb_service_arg_t *s_arg(const omb_service_arg_t *first, int index)
+{
+    while (first && index-- > 0)
+        first = first->next;
+    return first;
+}
+const char *s_text(const omb_service_arg_t *first, int index)
+{
+    const omb_service_arg_t *arg = s_arg(first, index);
+    return arg ? arg->as_string : nullptr;
+}
+int s_int(const omb_service_arg_t *first, int index)
+{
+    const omb_service_arg_t *arg = s_arg(first, index);
+    return arg ? arg->as_int : 0;
+}
+bool s_bool(const omb_service_arg_t *first, int index)
+{
+    const omb_service_arg_t *arg = s_arg(first, index);
+    return arg && arg->as_bool;
+}
+
+// The record and the mandatory texts of a call, or none (logged).
+Files *s_checked(const char *function, void *data, std::initializer_list<const char *> mandatory)
+{
+    if (!data) {
+        omb_log(OMB_LOG_ERROR, function, "Error : null agent in service callback");
+        return nullptr;
+    }
+    for (const char *value : mandatory)
+        if (!value) {
+            omb_log(OMB_LOG_ERROR, function, "Error in service parameters");
+            return nullptr;
+        }
+    return static_cast<Files *>(data);
+}
+
+#define FILES_CALLBACK(name)                                                                                          \
+    void name(const char *, const char *caller, const char *, omb_service_arg_t *args, size_t, const char *token,   \
+              void *data)
+
+FILES_CALLBACK(listCallback)
+{
+    (void)args;
+    if (Files *files = s_checked(__func__, data, {}))
+        Files_list(files, caller, token);
+}
+
+FILES_CALLBACK(createCallback)
+{
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0)}))
+        Files_create(files, s_text(args, 0), s_bool(args, 1), caller, token);
+}
+
+FILES_CALLBACK(deleteCallback)
+{
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0)}))
+        Files_delete(files, s_text(args, 0), caller, token);
+}
+
+FILES_CALLBACK(copyCallback)
+{
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0), s_text(args, 1)}))
+        Files_copy(files, s_text(args, 0), s_text(args, 1), s_bool(args, 2), caller, token);
+}
+
+FILES_CALLBACK(moveCallback)
+{
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0), s_text(args, 1)}))
+        Files_move(files, s_text(args, 0), s_text(args, 1), s_bool(args, 2), caller, token);
+}
+
+FILES_CALLBACK(readCallback)
+{
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0)}))
+        Files_read(files, s_text(args, 0), s_int(args, 1), s_int(args, 2), caller, token);
+}
+
+FILES_CALLBACK(writeCallback)
+{
+    const omb_service_arg_t *content = s_arg(args, 3);
+    const char *bytes = content ? static_cast<const char *>(content->as_data) : nullptr;
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0), bytes}))
+        Files_write(files, s_text(args, 0), s_int(args, 1), s_bool(args, 2), bytes, content->size, caller, token);
+}
+
+FILES_CALLBACK(propertiesCallback)
+{
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0)}))
+        Files_properties(files, s_text(args, 0), caller, token);
+}
+
+FILES_CALLBACK(downloadFileCallback)
+{
+    (void)caller, (void)token;
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0), s_text(args, 1)}))
+        Files_downloadFile(files, s_text(args, 0), s_text(args, 1));
+}
+
+FILES_CALLBACK(uploadFileCallback)
+{
+    (void)caller, (void)token;
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0), s_text(args, 1)}))
+        Files_uploadFile(files, s_text(args, 0), s_text(args, 1));
+}
+
+FILES_CALLBACK(startFileCallback)
+{
+    (void)caller, (void)token;
+    Files *files = s_checked(__func__, data, {s_text(args, 0), s_text(args, 1)});
+    if (!files)
+        return;
+    const char *uid = s_text(args, 0), *name = s_text(args, 1);
+    Root root = s_root(files);
+    RootPath path = rootPath(root.given, root.real, name);
+    if (!path.ok()) {
+        omb_log(OMB_LOG_ERROR, __func__, "%s", path.refusal.c_str());
+        return;
+    }
+    Files_addFile(files, uid, name, "read");
+}
+
+FILES_CALLBACK(removeFileCallback)
+{
+    (void)caller, (void)token;
+    if (Files *files = s_checked(__func__, data, {s_text(args, 0)}))
+        Files_removeFile(files, s_text(args, 0));
+}
+
+} // namespace
+
+// ---- the record -----------------------------------------------------------------------------
+
+std::string Files_saveFilePath(const std::string &agentName)
+{
+    const char *home = getenv("HOME");
+    if (!home || !*home)
+        return "";
+    return std::string(home) + "/Documents/Ruvidevi/Files/.tmp_" + agentName;
+}
+
+Files *Files_new(const std::string &rootDir, const std::string &onlyFile, std::vector<std::string> allowedReal,
+                 const std::string &saveFile)
+{
+    auto *files = new Files;
+    char *uuid = omb_agent_uuid();
+    files->uuid = uuid ? uuid : "";
+    free(uuid);
+    files->onlyFile = onlyFile;
+    files->singleFile = !onlyFile.empty();
+    files->allowedReal = std::move(allowedReal);
+    files->saveFile = saveFile;
+    Files_setRootDirP(files, rootDir.c_str());
+    if (!files->singleFile)
+        s_restore_sub_agents(files);
+    return files;
+}
+
+void Files_destroy(Files **handle)
+{
+    if (!handle || !*handle)
+        return;
+    Files *files = *handle;
+    *handle = nullptr;
+    if (!files->singleFile)
+        s_save_sub_agents(files);
+    std::vector<File *> table;
+    {
+        std::lock_guard<std::mutex> guard(files->lock);
+        table.swap(files->table);
+    }
+    for (File *file : table)
+        File_destroy(&file);
+    delete files;
+}
+
+bool Files_setRootDirP(Files *files, const char *path)
+{
+    const char *function = "Files_setRootDirP";
+    const std::string current = Files_getRootDirP(files);
+    struct stat status;
+    if (!path || stat(path, &status) != 0) {
+        omb_log(OMB_LOG_ERROR, function, "could not open %s - root dir remains %s", path ? path : "(null)",
+                current.c_str());
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        omb_log(OMB_LOG_ERROR, function, "%s is not a directory", path);
+        return false;
+    }
+    std::optional<std::string> real = resolveReal(fs::absolute(path).string());
+    if (!real) {
+        omb_log(OMB_LOG_ERROR, function, "could not open %s - root dir remains %s", path, current.c_str());
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> guard(files->lock);
+        files->rootDirP = path;
+        files->rootReal = *real;
+    }
+    if (chdir(real->c_str()) != 0)
+        omb_log(OMB_LOG_WARN, function, "could not make %s the working directory", path);
+    omb_log(OMB_LOG_INFO, function, "%s is now the root directory", path);
+    return true;
+}
+
+std::string Files_getRootDirP(Files *files)
+{
+    std::lock_guard<std::mutex> guard(files->lock);
+    return files->rootDirP;
+}
+
+void Files_setchangedO(Files *files, const std::string &text)
+{
+    std::string cut = text.substr(0, kMaxChangedLength);
+    {
+        std::lock_guard<std::mutex> guard(files->lock);
+        files->changedO = cut;
+    }
+    omb_output_set_string("changed", cut.c_str());
+}
+
+std::string Files_getchangedO(Files *files)
+{
+    std::lock_guard<std::mutex> guard(files->lock);
+    return files->changedO;
+}
+
+File *Files_addFile(Files *files, const std::string &uid, const std::string &name, const std::string &mode)
+{
+    Root root = s_root(files);
+    RootPath path = rootPath(root.given, root.real, name);
+    if (!path.ok()) {
+        omb_log(OMB_LOG_ERROR, __func__, "%s", path.refusal.c_str());
+        return nullptr;
+    }
+    if (s_is_directory(path.real)) {
+        omb_log(OMB_LOG_ERROR, __func__, "%s is a directory: no sub-agent is made for it", name.c_str());
+        return nullptr;
+    }
+    File *file = File_new(files, files->uuid, root.given, root.real, name, uid, mode,
+                          files->singleFile ? files->onlyFile : "");
+    if (!file)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(files->lock);
+    files->records.emplace_back(file);
+    files->table.push_back(file);
+    return file;
+}
+
+void Files_removeFile(Files *files, const std::string &uid)
+{
+    File *removed = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(files->lock);
+        for (File *&slot : files->table)
+            if (slot && slot->uid == uid) {
+                removed = slot;
+                slot = nullptr;
+                break;
+            }
+    }
+    File_destroy(&removed);
+}
+
+void Files_forgetFile(Files *files, File *file)
+{
+    std::lock_guard<std::mutex> guard(files->lock);
+    for (File *&slot : files->table)
+        if (slot == file)
+            slot = nullptr;
+}
+
+// ---- the watch ------------------------------------------------------------------------------
+
+TreeSnapshot Files_scanTree(const std::string &root)
+{
+    TreeSnapshot tree;
+    s_walk(root, [&tree](const std::string &path, const struct stat &status) {
+        if (S_ISREG(status.st_mode))
+            tree[path] = {(int64_t)status.st_size,
+                          (int64_t)status.st_mtim.tv_sec * 1000000000 + status.st_mtim.tv_nsec,
+                          (uint64_t)status.st_ino, status.st_mtime};
+    });
+    return tree;
+}
+
+void Files_watch(Files *files)
+{
+    Root root = s_root(files);
+    TreeSnapshot now = Files_scanTree(root.real);
+    if (root.real != files->watchedRoot) {
+        // a new root: watched from now on, what is there is no change
+        files->watchedRoot = root.real;
+        files->snapshot = std::move(now);
+        return;
+    }
+    TreeSnapshot before = std::move(files->snapshot);
+    files->snapshot = now;
+    for (const auto &[path, file] : now) {
+        auto old = before.find(path);
+        if (old == before.end() || !(old->second == file))
+            s_notify_File(files, path, true, file);
+    }
+    for (const auto &[path, file] : before)
+        if (!now.count(path))
+            s_notify_File(files, path, false, file);
+}
+
+std::vector<std::string> Files_listTree(const std::string &root)
+{
+    std::vector<std::string> entries;
+    s_walk(root, [&entries](const std::string &path, const struct stat &status) {
+        entries.push_back(S_ISDIR(status.st_mode) ? path + "/" : path);
+    });
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// ---- the services ---------------------------------------------------------------------------
+
+void Files_list(Files *files, const char *caller, const char *token)
+{
+    std::string text;
+    for (const std::string &entry : Files_listTree(s_root(files).real))
+        text += entry + "\n";
+    if (!caller || !*caller)
+        return;
+    omb_service_arg_t *list = nullptr;
+    omb_service_args_add_string(&list, text.c_str());
+    omb_service_call(caller, "listing", &list, token);
+}
+
+void Files_create(Files *files, const char *path, bool isFile, const char *caller, const char *token)
+{
+    s_reply(caller, "created", s_create_file_or_dir(files, path, isFile), token);
+}
+
+void Files_delete(Files *files, const char *path, const char *caller, const char *token)
+{
+    s_reply(caller, "deleted", s_delete_file_or_dir(files, path), token);
+}
+
+void Files_copy(Files *files, const char *source, const char *destination, bool overwrite, const char *caller,
+                const char *token)
+{
+    s_reply(caller, "copied", s_copy_file_or_dir(files, source, destination, overwrite), token);
+}
+
+void Files_move(Files *files, const char *source, const char *destination, bool overwrite, const char *caller,
+                const char *token)
+{
+    Outcome outcome = s_copy_file_or_dir(files, source, destination, overwrite);
+    if (outcome.status == 0) {
+        outcome = s_delete_file_or_dir(files, source);
+        if (outcome.status == 0)
+            outcome.details = format("%s moved successfully into %s", source, destination);
+    }
+    s_reply(caller, "moved", outcome, token);
+}
+
+void Files_read(Files *files, const char *path, int offset, int size, const char *caller, const char *token)
+{
+    const char *function = "Files_read";
+    Root root = s_root(files);
+    RootPath target = rootPath(root.given, root.real, path);
+    std::vector<char> bytes;
+    Outcome outcome = failed(target.refusal);
+    if (target.ok()) {
+        switch (readRange(target.real, offset, size, bytes)) {
+        case ReadStatus::Read: outcome = ok(format("%s read successfully", path)); break;
+        case ReadStatus::Missing: outcome = failLogged(OMB_LOG_INFO, function, format("%s does not exist", path)); break;
+        case ReadStatus::NotReadable:
+            outcome = failLogged(OMB_LOG_INFO, function, format("%s is not readable", path));
+            break;
+        case ReadStatus::Failed:
+            outcome = failLogged(OMB_LOG_INFO, function, format("error while reading %s", path));
+            break;
+        }
+    }
+    s_reply(caller, "read", outcome, token, [&](omb_service_arg_t **list) {
+        if (outcome.status != 0) {
+            omb_service_args_add_data(list, nullptr, 0);
+            return;
+        }
+        bytes.push_back('\0');
+        omb_service_args_add_data(list, bytes.data(), bytes.size());
+    });
+}
+
+void Files_write(Files *files, const char *path, int offset, bool insert, const void *content, size_t size,
+                 const char *caller, const char *token)
+{
+    s_reply(caller, "written", s_write_in_file(files, path, offset, insert, content, size), token);
+}
+
+void Files_replace(Files *files, const char *path, const void *content, size_t size, const char *caller,
+                   const char *token)
+{
+    Root root = s_root(files);
+    RootPath target = rootPath(root.given, root.real, path);
+    Outcome outcome = failed(target.refusal);
+    if (target.ok()) {
+        switch (replaceContent(target.real, content, size)) {
+        case WriteStatus::Written: outcome = ok(format("written successfully in %s", path)); break;
+        case WriteStatus::NotWritable:
+            outcome = failLogged(OMB_LOG_INFO, "s_write_in_file", format("%s is not writable", path));
+            break;
+        case WriteStatus::Failed:
+            outcome = failLogged(OMB_LOG_ERROR, "s_write_in_file", format("error while writing to %s", path));
+            break;
+        }
+    }
+    s_reply(caller, "written", outcome, token);
+}
+
+void Files_properties(Files *files, const char *path, const char *caller, const char *token)
+{
+    Root root = s_root(files);
+    RootPath target = rootPath(root.given, root.real, path);
+    struct stat status;
+    Outcome outcome = failed(target.refusal);
+    std::string mode, modified;
+    int size = 0, count = 0;
+    if (target.ok()) {
+        if (stat(target.real.c_str(), &status) != 0) {
+            outcome = failLogged(OMB_LOG_INFO, "Files_properties", format("%s does not exist", path));
+        } else {
+            outcome = ok(format("successfully read properties of %s", path));
+            mode = S_ISDIR(status.st_mode) ? "d" : "-";
+            const mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+            for (int i = 0; i < 9; ++i)
+                mode += (status.st_mode & bits[i]) ? "rwx"[i % 3] : '-';
+            modified = s_ctime(status.st_mtime);
+            size = (int)std::min<off_t>(status.st_size, INT_MAX);
+            if (S_ISDIR(status.st_mode))
+                count = (int)std::min<size_t>(Files_scanTree(target.real).size(), INT_MAX);
+        }
+    }
+    s_reply(caller, "properties", outcome, token, [&](omb_service_arg_t **list) {
+        omb_service_args_add_string(list, mode.c_str());
+        omb_service_args_add_string(list, modified.c_str());
+        omb_service_args_add_int(list, size);
+        omb_service_args_add_int(list, count);
+    });
+}
+
+void Files_downloadFile(Files *files, const char *name, const char *destination)
+{
+    const char *function = "Files_downloadFile";
+    Root root = s_root(files);
+    RootPath source = rootPath(root.given, root.real, name);
+    if (!source.ok()) {
+        omb_log(OMB_LOG_ERROR, function, "%s", source.refusal.c_str());
+        return;
+    }
+    std::optional<std::string> target = confinedHostPath(destination, root.real, files->allowedReal);
+    if (!target) {
+        omb_log(OMB_LOG_ERROR, function, "destination %s is outside the root directory and the allowed folders",
+                destination);
+        return;
+    }
+    if (!s_exists(source.real))
+        omb_log(OMB_LOG_ERROR, function, "source %s does not exist", name);
+    else if (s_is_directory(source.real))
+        omb_log(OMB_LOG_ERROR, function, "source %s is a directory", name);
+    else if (s_exists(*target))
+        omb_log(OMB_LOG_ERROR, function, "destination %s already exists", destination);
+    else {
+        switch (copyToNew(source.real, *target)) {
+        case CopyStatus::Copied: break;
+        case CopyStatus::SourceNotReadable: omb_log(OMB_LOG_ERROR, function, "%s is not readable", name); break;
+        case CopyStatus::DestinationExists:
+            omb_log(OMB_LOG_ERROR, function, "destination %s already exists", destination);
+            break;
+        case CopyStatus::DestinationNotWritable:
+            omb_log(OMB_LOG_ERROR, function, "%s is not writable", destination);
+            break;
+        case CopyStatus::Failed: omb_log(OMB_LOG_ERROR, function, "error while writing to %s", destination); break;
+        }
+    }
+}
+
+void Files_uploadFile(Files *files, const char *path, const char *name)
+{
+    const char *function = "Files_uploadFile";
+    Root root = s_root(files);
+    RootPath target = rootPath(root.given, root.real, name);
+    if (!target.ok()) {
+        omb_log(OMB_LOG_ERROR, function, "%s", target.refusal.c_str());
+        return;
+    }
+    std::optional<std::string> source = confinedHostPath(path, root.real, files->allowedReal);
+    if (!source) {
+        omb_log(OMB_LOG_ERROR, function, "%s is outside the root directory and the allowed folders", path);
+        return;
+    }
+    if (s_exists(target.real))
+        omb_log(OMB_LOG_ERROR, function, "%s already exists", name);
+    else if (!s_exists(*source))
+        omb_log(OMB_LOG_ERROR, function, "%s does not exist", path);
+    else if (s_is_directory(*source))
+        omb_log(OMB_LOG_ERROR, function, "source %s is a directory", path);
+    else {
+        switch (copyToNew(*source, target.real)) {
+        case CopyStatus::Copied: break;
+        case CopyStatus::SourceNotReadable: omb_log(OMB_LOG_ERROR, function, "%s is not readable", path); break;
+        case CopyStatus::DestinationExists: omb_log(OMB_LOG_ERROR, function, "%s already exists", name); break;
+        case CopyStatus::DestinationNotWritable: omb_log(OMB_LOG_ERROR, function, "%s is not writable", name); break;
+        case CopyStatus::Failed: omb_log(OMB_LOG_ERROR, function, "error while writing to %s", name); break;
+        }
+    }
+}
+
+void Files_declareServices(Files *files)
+{
+    struct Arg {
+        const char *name;
+        omb_io_value_type_t type;
+    };
+    struct Service {
+        const char *name;
+        omb_service_fn *callback;
+        std::vector<Arg> args;
+        const char *reply;
+        std::vector<Arg> replyArgs;
+    };
+    const std::vector<Arg> status = {{"status", OMB_INTEGER_T}, {"details", OMB_STRING_T}};
+    auto with = [&status](std::vector<Arg> more) {
+        std::vector<Arg> all = status;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const Service services[] = {
+        {"list", listCallback, {}, "listing", {{"list", OMB_STRING_T}}},
+        {"create", createCallback, {{"path", OMB_STRING_T}, {"isFile", OMB_BOOL_T}}, "created", status},
+        {"delete", deleteCallback, {{"path", OMB_STRING_T}}, "deleted", status},
+        {"copy", copyCallback,
+         {{"source", OMB_STRING_T}, {"destination", OMB_STRING_T}, {"overwrite", OMB_BOOL_T}}, "copied", status},
+        {"move", moveCallback,
+         {{"source", OMB_STRING_T}, {"destination", OMB_STRING_T}, {"overwrite", OMB_BOOL_T}}, "moved", status},
+        {"read", readCallback, {{"path", OMB_STRING_T}, {"offset", OMB_INTEGER_T}, {"size", OMB_INTEGER_T}}, "read",
+         with({{"file_content", OMB_DATA_T}})},
+        {"write", writeCallback,
+         {{"path", OMB_STRING_T}, {"offset", OMB_INTEGER_T}, {"insert", OMB_BOOL_T}, {"content", OMB_DATA_T}},
+         "written", status},
+        {"properties", propertiesCallback, {{"path", OMB_STRING_T}}, "properties",
+         with({{"mode", OMB_STRING_T},
+               {"last_modification", OMB_STRING_T},
+               {"size", OMB_INTEGER_T},
+               {"files_count", OMB_INTEGER_T}})},
+        {"downloadFile", downloadFileCallback, {{"name", OMB_STRING_T}, {"destination", OMB_STRING_T}}, nullptr, {}},
+        {"uploadFile", uploadFileCallback, {{"path", OMB_STRING_T}, {"name", OMB_STRING_T}}, nullptr, {}},
+        {"newFile", startFileCallback, {{"uid", OMB_STRING_T}, {"name", OMB_STRING_T}}, nullptr, {}},
+        {"removeFile", removeFileCallback, {{"uid", OMB_STRING_T}}, nullptr, {}},
+    };
+    for (const Service &service : services) {
+        omb_service_init(service.name, service.callback, files);
+        for (const Arg &arg : service.args)
+            omb_service_arg_add(service.name, arg.name, arg.type);
+        if (!service.reply)
+            continue;
+        omb_service_reply_add(service.name, service.reply);
+        for (const Arg &arg : service.replyArgs)
+            omb_service_reply_arg_add(service.name, service.reply, arg.name, arg.type);
+    }
+}
+
+void rootDirParameterCallback(omb_io_type_t, const char *name, omb_io_value_type_t, void *value, size_t,
+                              void *data)
+{
+    const char *function = "rootDirParameterCallback";
+    if (!data) {
+        omb_log(OMB_LOG_ERROR, function, "Error : null agent in parameter callback");
+        return;
+    }
+    if (!value) {
+        omb_log(OMB_LOG_ERROR, function, "Error in parameters");
+        return;
+    }
+    omb_log(OMB_LOG_INFO, function, "%s changed to %s", name, static_cast<const char *>(value));
+    Files_setRootDirP(static_cast<Files *>(data), static_cast<const char *>(value));
+}
+
+} // namespace ombfiles
