@@ -6,6 +6,7 @@
 //   map <input> <agent> <output>        our input takes the values of another agent's output
 //   write <output> <value>              writes one of our outputs
 //   set_input <agent> <input> <value>   writes an input of another agent (SET_INPUT)
+//   set_attribute <agent> <attribute> <value>   writes an attribute of another agent (SET_ATTRIBUTE)
 //   remote_map <agent> <input> <other agent> <output>   a mapping of another agent (MAP)
 //   call <agent> <service> [<text>]     calls a service with one text argument, or none
 //   callargs <agent> <service> <token> <type>:<value>...
@@ -256,6 +257,11 @@ int main(int argc, char **argv)
             words >> agent >> input;
             std::getline(words >> std::ws, value);
             whisper(agent, {"SET_INPUT", input, value});
+        } else if (command == "set_attribute") {
+            std::string agent, attribute, value;
+            words >> agent >> attribute;
+            std::getline(words >> std::ws, value);
+            whisper(agent, {"SET_ATTRIBUTE", attribute, value});
         } else if (command == "remote_map") {
             std::string agent, input, other, output;
             words >> agent >> input >> other >> output;

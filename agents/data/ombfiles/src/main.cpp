@@ -87,6 +87,8 @@ int main(int argc, char **argv)
 
     setIdentity(settings.name, {"ruvidevi::data", "Files", kFilesFamily, "1.0"});
     omb_log_set_console(settings.verbose);
+    if (settings.verbose)
+        omb_log_set_console_level(OMB_LOG_TRACE);
     omb_log_set_file(true, nullptr);
     omb_log_set_stream(settings.verbose);
     omb_set_command_line_from_args(argc, argv);
