@@ -4,6 +4,7 @@
 # section names (throughput latency fanout discovery idle), --count N, --port P.
 # "mqtt" first runs the MQTT bridge's benchmark beside mosquitto alone instead (--count N, --qos Q);
 # "socket" the socket bridge's, TCP and WebSocket beside bare sockets (--count N).
+# "documents" how loading mapping and definition documents grows with their size (--max N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -15,5 +16,9 @@ fi
 if [ "${1:-}" = socket ]; then
   shift
   exec "./${BUILD_DIR:-build}/agents/network/ombsocket/ombsocket_bench" "$@"
+fi
+if [ "${1:-}" = documents ]; then
+  shift
+  exec "./${BUILD_DIR:-build}/library/bench/ombbench_documents" "$@"
 fi
 exec "./${BUILD_DIR:-build}/library/bench/ombbench" "$@"

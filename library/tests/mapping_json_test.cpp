@@ -2,7 +2,6 @@
 // current and legacy forms, and malformed documents.
 #include "omb_test_support.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -233,7 +232,8 @@ TEST_F(MappingDocuments, MalformedDocuments)
     EXPECT_EQ(element->id, mapping_element_id("i", "a", "o"));
 }
 
-// Documents from peers can be large: reading them must not grow with the square of their size.
+// Documents from peers can be large: every element is read, and the same document loads again.
+// How the time grows with the size is measured by ombbench_documents, not here.
 TEST_F(MappingDocuments, LargeDocument)
 {
     const size_t n = 100000;
@@ -242,11 +242,9 @@ TEST_F(MappingDocuments, LargeDocument)
         doc += (i ? ",{\"fromInput\": \"i" : "{\"fromInput\": \"i") + std::to_string(i)
                + "\", \"toAgent\": \"a\", \"toOutput\": \"o\"}";
     doc += "]}";
-    auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(ombagent_mapping_load_str(agent, doc.c_str()), OMB_SUCCESS);
     EXPECT_EQ(ombagent_mapping_load_str(agent, doc.c_str()), OMB_SUCCESS); // same: compared
     EXPECT_EQ(ombagent_mapping_count(agent), n);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(MappingDocuments, LoadFromFile)
