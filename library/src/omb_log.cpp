@@ -1,6 +1,7 @@
 // Logging: one sink writing to the console, the log file, the log stream and syslog.
 #include "omb_private.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <syslog.h>
@@ -134,6 +135,37 @@ struct PendingShout {
     std::string path;
 };
 
+// The log file path when none was set: <home>/Documents/Ruvidevi/logs/<agent name>.log, its
+// folder made. With no home folder known the path stays empty (no file, never a folder named "~"
+// in the working directory) and an error says so once. Log mutex held.
+void s_choose_default_log_file(omb_core_context *ctx, const char *agent_name,
+                               PendingShout &pending)
+{
+    static bool no_home_reported = false;
+    const std::string home = admin_home_folder();
+    if (home.empty()) {
+        if (!no_home_reported)
+            fprintf(stderr, "error: no home folder (HOME is unset and the user has no account "
+                            "entry): no log file is written until a log file path is set\n");
+        no_home_reported = true;
+        return;
+    }
+    char dir[OMB_MAX_PATH_LENGTH] = "";
+    snprintf(dir, sizeof(dir), "%s%s", home.c_str(), &OMB_DEFAULT_LOG_DIR[1]);
+    struct stat st;
+    if (stat(dir, &st) != 0) {
+        printf("creating log dir %s\n", dir);
+        if (!s_make_dirs(dir))
+            printf("error while creating log dir %s\n", dir);
+    }
+    snprintf(ctx->log_file_path, sizeof(ctx->log_file_path), "%s%s.log", dir, agent_name);
+    printf("using log file %s\n", ctx->log_file_path);
+    if (ctx->node) {
+        pending.needed = true;
+        pending.path = ctx->log_file_path;
+    }
+}
+
 void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
             const char *format, va_list args, PendingShout &pending)
 {
@@ -168,32 +200,13 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
         }
 
         if (ctx->log_in_file && level >= ctx->log_file_level) {
-            if (!ctx->log_file && ctx->log_file_path[0] == '\0') {
-                char dir[OMB_MAX_PATH_LENGTH] = "";
-                const char *home = getenv("HOME");
-                if (home)
-                    snprintf(dir, sizeof(dir), "%s%s", home, &OMB_DEFAULT_LOG_DIR[1]);
-                else
-                    snprintf(dir, sizeof(dir), "%s", OMB_DEFAULT_LOG_DIR);
-                struct stat st;
-                if (stat(dir, &st) != 0) {
-                    printf("creating log dir %s\n", dir);
-                    if (!s_make_dirs(dir))
-                        printf("error while creating log dir %s\n", dir);
-                }
-                snprintf(ctx->log_file_path, sizeof(ctx->log_file_path), "%s%s.log", dir,
-                         agent_name);
-                printf("using log file %s\n", ctx->log_file_path);
-                if (ctx->node) {
-                    pending.needed = true;
-                    pending.path = ctx->log_file_path;
-                }
-            }
+            if (!ctx->log_file && ctx->log_file_path[0] == '\0')
+                s_choose_default_log_file(ctx, agent_name, pending);
             if (ctx->log_file && !s_file_exists(ctx->log_file_path)) {
                 fclose(ctx->log_file);
                 ctx->log_file = nullptr;
             }
-            if (!ctx->log_file) {
+            if (!ctx->log_file && ctx->log_file_path[0] != '\0') {
                 ctx->log_file = network_open_file(ctx->log_file_path, "a", nullptr);
                 if (!ctx->log_file)
                     printf("error while trying to create/open log file: %s\n", ctx->log_file_path);
@@ -454,14 +467,7 @@ void omb_log_set_file(bool use_log_file, const char *path)
     }
     if (path && path[0] != '\0') {
         char expanded[OMB_MAX_PATH_LENGTH] = "";
-        if (path[0] == '~') {
-            const char *home = getenv("HOME");
-            if (home)
-                snprintf(expanded, sizeof(expanded), "%s%s", home, path + 1);
-            else
-                omb_LOG_ERROR(core_agent, "could not find path for home directory");
-        } else
-            snprintf(expanded, sizeof(expanded), "%s", path);
+        admin_make_file_path(path, expanded, sizeof(expanded) - 1);
 
         if (expanded[0] != '\0' && !s_file_exists(expanded)) {
             std::string dir = s_dirname(expanded);
@@ -471,9 +477,11 @@ void omb_log_set_file(bool use_log_file, const char *path)
             if (created)
                 fclose(created);
         }
-        if (expanded[0] == '\0' || access(expanded, W_OK) != 0)
+        if (expanded[0] == '\0') {
+            // no home folder for a path under "~": admin_make_file_path said so
+        } else if (access(expanded, W_OK) != 0) {
             omb_LOG_ERROR(core_agent, "'%s' is not writable and will not be used", expanded);
-        else {
+        } else {
             // The sink may pick the default path meanwhile: compare and switch under its mutex.
             bool same = false, opened = false;
             {
@@ -545,18 +553,35 @@ void admin_close_log_file(void)
         core_context->log_file_path[0] = '\0';
 }
 
+std::string admin_home_folder(void)
+{
+    const char *home = getenv("HOME");
+    if (home && home[0] != '\0')
+        return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? (size_t)size : 16384);
+    struct passwd entry, *found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] != '\0')
+        return found->pw_dir;
+    return "";
+}
+
 void admin_make_file_path(const char *source, char *destination, size_t length)
 {
     omb_REQUIRE(source);
     omb_REQUIRE(destination);
     if (source[0] == '~') {
-        const char *home = getenv("HOME");
-        if (!home) {
-            omb_log(OMB_LOG_ERROR, "admin_make_file_path", "could not find path for home directory");
+        const std::string home = admin_home_folder();
+        if (home.empty()) {
+            destination[0] = '\0';
+            omb_log(OMB_LOG_ERROR, "admin_make_file_path",
+                    "no home folder for '%s' (HOME is unset and the user has no account entry)",
+                    source);
             return;
         }
-        // Bounded to `length` characters in all, whatever the lengths of HOME and the source.
-        snprintf(destination, length + 1, "%s%s", home, source + 1);
+        // Bounded to `length` characters in all, whatever the lengths of the home and the source.
+        snprintf(destination, length + 1, "%s%s", home.c_str(), source + 1);
     } else
         snprintf(destination, length + 1, "%s", source);
 }

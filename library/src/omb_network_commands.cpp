@@ -92,12 +92,8 @@ std::string s_current_log_path()
 
 std::string s_default_log_folder()
 {
-    char expanded[OMB_MAX_PATH_LENGTH + 1] = "";
-    const char *home = getenv("HOME");
-    if (!home)
-        return "";
-    snprintf(expanded, sizeof(expanded), "%s%s", home, &OMB_DEFAULT_LOG_DIR[1]);
-    return expanded;
+    const std::string home = admin_home_folder();
+    return home.empty() ? "" : home + &OMB_DEFAULT_LOG_DIR[1];
 }
 
 // ---- IO values in answers -----------------------------------------------------------------------

@@ -119,8 +119,12 @@ void admin_vlog(ombagent_t *agent, omb_log_level_t level, const char *function,
                 const char *format, va_list args);
 void admin_log_named(const char *agent_name, omb_log_level_t level, const char *function,
                      const char *format, ...) OMB_PRINTF(4, 5);
-// Writes `source` with a leading "~" replaced by HOME into `destination`, which holds at least
-// length + 1 bytes; the result is cut to length characters.
+// The user's home folder: HOME, or when it is unset or empty the folder of the user's account;
+// "" when neither is known (then no path under "~" is used).
+std::string admin_home_folder(void);
+// Writes `source` with a leading "~" replaced by the home folder into `destination`, which holds
+// at least length + 1 bytes; the result is cut to length characters. With no home folder known
+// an error is logged and `destination` is left empty.
 void admin_make_file_path(const char *source, char *destination, size_t length);
 // The same as a new text of at most OMB_MAX_PATH_LENGTH characters.
 std::string admin_expanded_path(const char *source);

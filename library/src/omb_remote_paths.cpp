@@ -212,10 +212,10 @@ network_confined_path network_confine_remote_path(const std::string &received,
         return {};
     std::string path = received;
     if (path[0] == '~') {
-        const char *home = getenv("HOME");
-        if (!home)
+        const std::string home = admin_home_folder();
+        if (home.empty())
             return {};
-        path = std::string(home) + path.substr(1);
+        path = home + path.substr(1);
     }
     std::vector<std::string> allowed;
     for (const auto &f : folders) {

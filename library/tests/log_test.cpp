@@ -1,7 +1,9 @@
 // Log sink: levels, console, file and syslog lines.
 #include "omb_test_support.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -184,6 +186,63 @@ TEST_F(Log, MakeFilePath)
     char small[8];
     admin_make_file_path("/a/very/long/path", small, sizeof(small) - 1);
     EXPECT_STREQ(small, "/a/very");
+}
+
+// A HOME that is unset or empty: "~" is the home folder of the user's account.
+TEST_F(Log, HomeFromTheAccountWithoutHome)
+{
+    struct passwd *account = getpwuid(getuid());
+    if (!account || !account->pw_dir || account->pw_dir[0] == '\0')
+        GTEST_SKIP() << "the user running the tests has no account entry";
+    const std::string account_home = account->pw_dir;
+    TemporaryHome home; // puts HOME back at the end
+    for (const char *value : {(const char *)nullptr, ""}) {
+        SCOPED_TRACE(value ? "HOME empty" : "HOME unset");
+        if (value)
+            setenv("HOME", value, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(admin_home_folder(), account_home);
+        char buffer[512];
+        admin_make_file_path("~/certs", buffer, sizeof(buffer) - 1);
+        EXPECT_EQ(std::string(buffer), account_home + "/certs");
+    }
+}
+
+// With no home folder at all (HOME unset, a user with no account entry) the default log file is
+// not used and says so once, a path under "~" is refused, and nothing named "~" appears in the
+// working directory. Run in a child process that takes such a user's identity.
+TEST_F(Log, NoHomeFolderMakesNoTildeFolder)
+{
+    const uid_t nobody = 2147480001u;
+    if (geteuid() != 0 || getpwuid(nobody))
+        GTEST_SKIP() << "needs root and a user id with no account entry";
+    TemporaryHome scratch;
+    const std::string work = scratch.path() + "/work";
+    ASSERT_EQ(mkdir(work.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(work.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (chdir(work.c_str()) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                _exit(3);
+            unsetenv("HOME");
+            omb_log_set_console(true);
+            omb_log_set_console_level(OMB_LOG_WARN);
+            omb_log_set_file(true, nullptr);
+            omb_log(OMB_LOG_ERROR, "fn", "first");
+            omb_log(OMB_LOG_ERROR, "fn", "second");
+            omb_log_set_file(true, "~/x.log");
+            _exit(omb_log_file_path() == nullptr ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0),
+        "error: no home folder \\(HOME is unset and the user has no account entry\\): no log file "
+        "is written until a log file path is set\n"
+        "no_name;ERROR;fn;first\n"
+        "no_name;ERROR;fn;second\n"
+        "no_name;ERROR;admin_make_file_path;no home folder for '~/x.log' [^\n]*\n$");
+    EXPECT_TRUE(std::filesystem::is_empty(work)) << "something was made in the working folder";
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <pwd.h>
+
 using namespace agent_test;
 
 namespace {
@@ -68,9 +70,19 @@ TEST_F(FrameRun, OptionsAndExitStatuses)
 
 TEST_F(FrameRun, CertificatePathWithTildeWithoutHome)
 {
-    // (in a folder of the test's own: without HOME the library's log may land in "./~/")
-    RunResult r = runProgram(kAgent, {"--ombCert", "~/agent.cert", "--device", "lo"}, {{"HOME", std::nullopt}}, 20s,
-                             home.path());
+    // No home folder at all: HOME unset and a user id with no account entry (with one, the
+    // library's log folder would go to the account's home folder). Nothing named "~" is made in
+    // the working folder.
+    const std::string setpriv = "/usr/bin/setpriv";
+    const std::string nobody = "2147480001";
+    if (geteuid() != 0 || access(setpriv.c_str(), X_OK) != 0 || getpwuid((uid_t)std::stoul(nobody)))
+        GTEST_SKIP() << "needs root, setpriv and a user id with no account entry";
+    std::filesystem::permissions(home.path(), std::filesystem::perms::all);
+    RunResult r = runProgram(setpriv,
+                             {"--reuid=" + nobody, "--regid=" + nobody, "--clear-groups", kAgent, "--ombCert",
+                              "~/agent.cert", "--device", "lo"},
+                             {{"HOME", std::nullopt}}, 20s, home.path());
+    EXPECT_FALSE(std::filesystem::exists(home.file("~")));
     EXPECT_EQ(r.status, 255);
     EXPECT_NE(r.err.find("resolveUserPathIn;could not find path for home directory"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Could not find Ruvidevi certificate file '~/agent.cert': exiting"), std::string::npos);
