@@ -1,0 +1,218 @@
+#include "proxy.h"
+
+#include <process.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace ombproxy {
+
+SharedSettings shared;
+std::atomic<int> sideStartFailure{0};
+
+void failStart(zsock_t *pipe, int status)
+{
+    sideStartFailure = status == 0 ? -1 : status;
+    zsock_signal(pipe, 0);
+}
+
+zmsg_t *pipeMessage(const char *command)
+{
+    zmsg_t *msg = zmsg_new();
+    zmsg_addstr(msg, command);
+    int64_t now = zclock_mono();
+    zmsg_addmem(msg, &now, sizeof(now));
+    return msg;
+}
+
+void analyzeDelay(zmsg_t *msg, const char *command, bool &firstLatencySeen, const char *function)
+{
+    zframe_t *frame = zmsg_pop(msg);
+    if (!frame)
+        return;
+    if (zframe_size(frame) == sizeof(int64_t)) {
+        int64_t sent;
+        memcpy(&sent, zframe_data(frame), sizeof(sent));
+        int64_t delay = zclock_mono() - sent;
+        if (delay > 5) {
+            if (firstLatencySeen)
+                omb_log(OMB_LOG_WARN, function, "thread latency detected : %lld ms (%s)", (long long)delay,
+                        command);
+            firstLatencySeen = true;
+        }
+    }
+    zframe_destroy(&frame);
+}
+
+bool Inbox::open()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::string endpoint = "inproc://ombproxy-inbox-" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    reader_ = zsock_new(ZMQ_PULL);
+    writer_ = zsock_new(ZMQ_PUSH);
+    if (!reader_ || !writer_)
+        return false;
+    zsock_set_rcvhwm(reader_, 0);
+    zsock_set_sndhwm(writer_, 0);
+    return zsock_bind(reader_, "%s", endpoint.c_str()) == 0 && zsock_connect(writer_, "%s", endpoint.c_str()) == 0;
+}
+
+void Inbox::post(zmsg_t **msg)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (writer_)
+        zmsg_send(msg, writer_);
+    zmsg_destroy(msg);
+}
+
+void Inbox::close()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    zsock_destroy(&writer_);
+    zsock_destroy(&reader_);
+}
+
+std::vector<std::string> parseAgentList(const char *list)
+{
+    std::vector<std::string> names;
+    if (!list)
+        return names;
+    std::string text = list;
+    for (char &c : text)
+        if (c == ' ' || c == '\t')
+            c = '_';
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        std::string name = text.substr(start, comma - start);
+        if (!name.empty())
+            names.push_back(name.substr(0, OMB_MAX_AGENT_NAME_LENGTH));
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::optional<std::string> popText(zmsg_t *msg)
+{
+    zframe_t *frame = msg ? zmsg_pop(msg) : nullptr;
+    if (!frame)
+        return std::nullopt;
+    std::string text(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
+    zframe_destroy(&frame);
+    text.resize(strnlen(text.c_str(), text.size())); // a text ends at its first zero byte
+    return text;
+}
+
+std::optional<Value> readValue(omb_io_value_type_t type, zframe_t *frame)
+{
+    if (!frame)
+        return std::nullopt;
+    Value value;
+    value.type = type;
+    const auto *bytes = reinterpret_cast<const char *>(zframe_data(frame));
+    size_t size = zframe_size(frame);
+    switch (type) {
+    case OMB_INTEGER_T:
+        if (size != sizeof(int))
+            return std::nullopt;
+        memcpy(&value.i, bytes, sizeof(int));
+        return value;
+    case OMB_DOUBLE_T:
+        if (size != sizeof(double))
+            return std::nullopt;
+        memcpy(&value.d, bytes, sizeof(double));
+        return value;
+    case OMB_BOOL_T:
+        if (size < 1)
+            return std::nullopt;
+        value.b = bytes[0] != 0;
+        return value;
+    case OMB_STRING_T:
+        value.bytes.assign(bytes, strnlen(bytes, size));
+        return value;
+    case OMB_IMPULSION_T:
+        return value;
+    case OMB_DATA_T:
+        value.bytes.assign(bytes, size);
+        return value;
+    default:
+        return std::nullopt;
+    }
+}
+
+zframe_t *valueFrame(omb_io_value_type_t type, const void *value, size_t size)
+{
+    if (type == OMB_IMPULSION_T || !value)
+        return zframe_new(nullptr, 0);
+    if (type == OMB_STRING_T) // the library's size counts the zero byte: keep exactly one
+        return zframe_new(value, strlen(static_cast<const char *>(value)) + 1);
+    return zframe_new(value, size);
+}
+
+std::optional<ServerUrl> parseServerUrl(const std::string &url)
+{
+    // "scheme://host:port": the host is what lies between "//" and the last ":"
+    size_t scheme = url.find("://");
+    size_t colon = url.rfind(':');
+    if (scheme == std::string::npos || colon == std::string::npos || colon <= scheme + 3)
+        return std::nullopt;
+    ServerUrl server;
+    server.scheme = url.substr(0, scheme);
+    server.host = url.substr(scheme + 3, colon - scheme - 3);
+    std::string port = url.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    server.port = std::stoi(port);
+    if (server.port < 1 || server.port > 65535 || server.host.empty())
+        return std::nullopt;
+    return server;
+}
+
+bool sameSecret(const std::string &given, const std::string &expected)
+{
+    if (given.size() != expected.size())
+        return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < given.size(); ++i)
+        difference |= (unsigned char)(given[i] ^ expected[i]);
+    return difference == 0;
+}
+
+zcert_t *loadDefaultCertificate(const char *function)
+{
+    const char *variable = getenv(kDefaultCertVariable);
+    char path[OMB_MAX_PATH_LENGTH];
+    ombagents::copyCut(path, variable && *variable ? variable : kDefaultCertPath);
+    ombagents::expandHome(path, sizeof(path));
+    if (zsys_file_exists(path)) {
+        zcert_t *cert = zcert_load(path);
+        if (!cert)
+            omb_log(OMB_LOG_FATAL, function, "Could not load default certificate at '%s' : our agent will STOP", path);
+        return cert;
+    }
+    zcert_t *cert = zcert_new();
+    char *folder = strdup(path);
+    if (char *slash = strrchr(folder, '/'); slash && slash != folder) {
+        *slash = '\0';
+        zsys_dir_create("%s", folder);
+    }
+    free(folder);
+    mode_t previous = umask(077);
+    int rc = cert ? zcert_save(cert, path) : -1;
+    umask(previous);
+    if (rc != 0) {
+        omb_log(OMB_LOG_FATAL, function, "Could not create default certificate at '%s' : our agent will STOP", path);
+        zcert_destroy(&cert);
+        return nullptr;
+    }
+    omb_log(OMB_LOG_WARN, function,
+            "default certificate created at '%s': proxies that reach each other without certificate options "
+            "need a copy of this file (or %s naming it)",
+            path, kDefaultCertVariable);
+    return cert;
+}
+
+} // namespace ombproxy

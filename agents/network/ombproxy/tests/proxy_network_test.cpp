@@ -1,0 +1,320 @@
+// Two agent networks on the loopback device (two discovery ports) joined by two proxies: the
+// local side of one, the remote side of the other; what crosses, what is refused, and that
+// nothing goes round.
+#include "proxy_support.h"
+
+#include <regex>
+
+using namespace proxy_test;
+
+namespace {
+
+// alpha on network 1 with proxy "px" exposing it; proxy "py" on network 2 mirroring it as
+// P_alpha; beta on network 2.
+struct TwoNetworks : testing::Test {
+    TempDir home;
+    std::string cert = home.file("proxy.cert");
+    std::string port1 = std::to_string(freePort(SOCK_DGRAM)), port2 = std::to_string(freePort(SOCK_DGRAM));
+    std::string local = endpoint(freePort());
+    AgentProcess px, py;
+    Probe alpha, beta;
+
+    EnvChanges env() const { return {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}}; }
+    void SetUp() override
+    {
+        makeCertificate(cert);
+        alpha.join("alpha", port1);
+        px.start(kProxy, {"--device", "lo", "--port", port1, "--name", "px", "--local", local, "--verbose"}, env());
+        ASSERT_NE(px.findLine("local proxy started at"), "") << px.dump();
+        py.start(kProxy,
+                 {"--device", "lo", "--port", port2, "--name", "py", "--remote", local, "--prefix", "P_", "--verbose"},
+                 env());
+        beta.join("beta", port2);
+        ASSERT_NE(alpha.next("^AGENT_ENTERED px$"), "") << alpha.dump();
+        ASSERT_NE(beta.next("^AGENT_ENTERED P_alpha$", 20s), "") << beta.dump() << py.dump() << px.dump();
+    }
+    void TearDown() override
+    {
+        for (Probe *p : {&alpha, &beta}) {
+            p->writeLine("exit");
+            p->waitExit(5s);
+        }
+        for (AgentProcess *p : {&px, &py}) {
+            p->stop();
+            EXPECT_EQ(p->waitExit(), 0) << p->dump();
+        }
+    }
+    // Waits until beta sees a definition of P_alpha holding `text`.
+    bool betaSeesDefinitionWith(const std::string &text)
+    {
+        return beta.findLine("^DEFINITION P_alpha .*" + text, 15s) != "";
+    }
+};
+
+TEST_F(TwoNetworks, OutputsInputsCallsAndDefinitionsCross)
+{
+    // a definition change crosses: every output type of alpha reaches P_alpha
+    struct Type {
+        const char *name;
+        const char *written; // by alpha
+        const char *received; // by beta
+    } types[] = {{"int", "42", "42"},         {"double", "2.5", "2.500000"}, {"string", "hello there", "hello there"},
+                 {"bool", "true", "true"},    {"data", "ab", "6162"},  {"impulsion", "", "-"}};
+    for (const Type &t : types)
+        alpha.command(std::string("output o_") + t.name + " " + t.name);
+    alpha.command("input in string");
+    alpha.command("serve svc text:string count:int");
+    ASSERT_TRUE(betaSeesDefinitionWith("o_impulsion")) << beta.dump() << py.dump();
+    ASSERT_TRUE(betaSeesDefinitionWith("\"svc\"")) << beta.dump();
+
+    for (const Type &t : types) {
+        beta.command(std::string("input i_") + t.name + " " + t.name);
+        beta.command(std::string("map i_") + t.name + " P_alpha o_" + t.name);
+    }
+    std::this_thread::sleep_for(2s); // mappings reach the peers within a second
+    for (const Type &t : types) {
+        alpha.command(std::string("write o_") + t.name + " " + t.written);
+        EXPECT_NE(beta.findLine(std::string("^INPUT i_") + t.name + " " + std::regex_replace(t.received, std::regex("\\."), "\\.") + "$"),
+                  "")
+            << t.name << "\n"
+            << beta.dump() << py.dump() << px.dump();
+    }
+
+    // an input written on the virtual agent reaches the real one
+    beta.command("set_input P_alpha in written on the other side");
+    EXPECT_NE(alpha.findLine("^INPUT in written on the other side$"), "") << alpha.dump() << px.dump();
+
+    // a call crosses, and its reply comes back to the caller with the caller's token
+    beta.command("serve reply answer:string");
+    std::this_thread::sleep_for(1500ms);
+    beta.command("callargs P_alpha svc tok1 string:hi int:7");
+    std::string called = alpha.findLine("^CALLED svc px ");
+    ASSERT_NE(called, "") << alpha.dump() << px.dump() << py.dump();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(called, m, std::regex("^CALLED svc px (\\S+) text=hi count=7$"))) << called;
+    alpha.command("callargs px reply " + m[1].str() + " string:back");
+    EXPECT_NE(beta.findLine("^CALLED reply P_alpha tok1 answer=back$"), "") << beta.dump() << py.dump() << px.dump();
+}
+
+// A peer that speaks the proxy-to-proxy protocol itself, with the default certificate.
+struct RawPeer {
+    zsock_t *dealer = nullptr;
+    RawPeer(const std::string &certPath, const std::string &endpoint)
+    {
+        zcert_t *cert = zcert_load(certPath.c_str());
+        dealer = zsock_new(ZMQ_DEALER);
+        zcert_apply(cert, dealer);
+        zsock_set_curve_serverkey(dealer, zcert_public_txt(cert));
+        zsock_connect(dealer, "%s", endpoint.c_str());
+        zcert_destroy(&cert);
+    }
+    ~RawPeer() { zsock_destroy(&dealer); }
+    void send(const std::vector<std::string> &frames)
+    {
+        zmsg_t *msg = zmsg_new();
+        for (const std::string &f : frames)
+            zmsg_addmem(msg, f.data(), f.size());
+        zmsg_send(&msg, dealer);
+    }
+    // The titles of the messages received within `ms`.
+    std::vector<std::string> titles(int ms)
+    {
+        std::vector<std::string> seen;
+        zpoller_t *poller = zpoller_new(dealer, nullptr);
+        int64_t end = zclock_mono() + ms;
+        while (zclock_mono() < end) {
+            if (!zpoller_wait(poller, (int)(end - zclock_mono())))
+                continue;
+            zmsg_t *msg = zmsg_recv(dealer);
+            char *title = msg ? zmsg_popstr(msg) : nullptr;
+            seen.push_back(title ? title : "");
+            free(title);
+            zmsg_destroy(&msg);
+        }
+        zpoller_destroy(&poller);
+        return seen;
+    }
+};
+
+TEST_F(TwoNetworks, WhatRemoteProxiesSendIsCheckedBeforeUse)
+{
+    alpha.command("output out string");
+    alpha.command("input in string");
+    ASSERT_TRUE(betaSeesDefinitionWith("\"out\""));
+    std::string alphaUuid = alpha.findLine("^READY ").substr(6);
+    std::string pxUuid;
+    {
+        RawPeer peer(cert, local);
+        peer.send({"HELLO", local});
+        std::vector<std::string> titles = peer.titles(1500);
+        EXPECT_NE(std::find(titles.begin(), titles.end(), "NEW_AGENT"), titles.end()) << px.dump();
+
+        std::string int7(4, '\0');
+        int7[0] = 7;
+        struct Case {
+            std::vector<std::string> frames;
+            const char *logged;
+        } cases[] = {
+            {{"INPUT"}, "uuid in INPUT message is missing"},
+            {{"INPUT", alphaUuid}, "io name in INPUT message is missing"},
+            {{"INPUT", alphaUuid, "in"}, "value type in INPUT message has wrong size"},
+            {{"INPUT", alphaUuid, "in", "10", "x"}, "value type in INPUT message has wrong size"},
+            {{"INPUT", alphaUuid, "in", "3"}, "value in INPUT message is missing"},
+            {{"INPUT", alphaUuid, "in", "7", int7}, "value type 7 is out of range for IO injection : rejecting"},
+            {{"INPUT", alphaUuid, "in", "1", "abc"}, "value in INPUT message does not fit its type 1"},
+            {{"INPUT", alphaUuid, "in", "2", "abc"}, "value in INPUT message does not fit its type 2"},
+            // only exposed agents are reached: not the proxy itself, nor an unknown uuid
+            {{"INPUT", "no-such-agent", "in", "3", std::string("x\0", 2)},
+             "agent no-such-agent in INPUT message is not exposed : rejecting"},
+            {{"CALL_LOCAL_SERVICE"}, "caller uuid in CALL_LOCAL_SERVICE message is missing"},
+            {{"CALL_LOCAL_SERVICE", "c"}, "callee uuid in CALL_LOCAL_SERVICE message is missing"},
+            {{"CALL_LOCAL_SERVICE", "c", alphaUuid}, "service name in CALL_LOCAL_SERVICE message is missing"},
+            {{"CALL_LOCAL_SERVICE", "c", "nobody", "svc", ""}, "could not find any remote agent with uuid nobody"},
+            {{"VIRTUAL_AGENT_MAPPING", alphaUuid, "alpha"}, "mapping in VIRTUAL_AGENT_MAPPING message is missing"},
+        };
+        for (const Case &c : cases) {
+            size_t from = px.lineCount();
+            peer.send(c.frames);
+            EXPECT_NE(px.findLine(std::regex_replace(c.logged, std::regex("[.()]"), "\\$&"), 5s, &from), "")
+                << c.logged << "\n"
+                << px.dump();
+        }
+        // a well-formed write still goes through
+        peer.send({"INPUT", alphaUuid, "in", "3", std::string("from a raw peer\0", 16)});
+        EXPECT_NE(alpha.findLine("^INPUT in from a raw peer$"), "") << alpha.dump() << px.dump();
+    }
+    // the proxies relay on
+    beta.command("input in string");
+    beta.command("map in P_alpha out");
+    std::this_thread::sleep_for(2s);
+    alpha.command("write out still relayed");
+    EXPECT_NE(beta.findLine("^INPUT in still relayed$"), "") << beta.dump() << py.dump();
+}
+
+TEST_F(TwoNetworks, ProxyWithAnotherKeyIsRefused)
+{
+    TempDir otherHome;
+    std::string otherCert = otherHome.file("other.cert");
+    makeCertificate(otherCert);
+    std::string port3 = std::to_string(freePort(SOCK_DGRAM));
+    AgentProcess intruder;
+    intruder.start(kProxy, {"--device", "lo", "--port", port3, "--name", "pz", "--remote", local, "--verbose"},
+                   {{"HOME", otherHome.path()}, {"RUVIDEVI_PROXY_CERT", otherCert}});
+    EXPECT_NE(px.findLine("HANDSHAKE_FAILED", 10s), "") << px.dump();
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(intruder.count("create virtual agent"), 0u) << intruder.dump();
+    intruder.stop();
+    EXPECT_EQ(intruder.waitExit(), 0);
+}
+
+// Proxies with certificates of their own: the local side takes the public certificates of a
+// folder; a remote side whose certificate is not there is refused.
+TEST(ProxyCertificates, OnlyKnownRemoteProxiesAreAccepted)
+{
+    TempDir home;
+    std::string port1 = std::to_string(freePort(SOCK_DGRAM)), port2 = std::to_string(freePort(SOCK_DGRAM));
+    std::string local = endpoint(freePort());
+    std::filesystem::create_directory(home.file("public"));
+    makeCertificate(home.file("server.cert"));
+    makeCertificate(home.file("known.cert"));
+    makeCertificate(home.file("unknown.cert"));
+    std::filesystem::copy_file(home.file("known.cert"), home.file("public/known.cert"));
+    EnvChanges env{{"HOME", home.path()}};
+
+    Probe alpha;
+    alpha.join("alpha", port1);
+    AgentProcess px, known, unknown;
+    px.start(kProxy, {"--device", "lo", "--port", port1, "--name", "px", "--local", local, "--localCert",
+                      home.file("server.cert_secret"), "--publicCerts", home.file("public"), "--verbose"},
+             env);
+    ASSERT_NE(px.findLine("local proxy started at"), "") << px.dump();
+    known.start(kProxy, {"--device", "lo", "--port", port2, "--name", "pk", "--remote", local, "--remoteCert",
+                         home.file("known.cert_secret"), "--localPublicCert", home.file("server.cert"), "--verbose"},
+                env);
+    EXPECT_NE(known.findLine("create virtual agent alpha", 20s), "") << known.dump() << px.dump();
+    unknown.start(kProxy, {"--device", "lo", "--port", port2, "--name", "pu", "--remote", local, "--remoteCert",
+                           home.file("unknown.cert_secret"), "--localPublicCert", home.file("server.cert"), "--verbose"},
+                  env);
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(unknown.count("create virtual agent"), 0u) << unknown.dump();
+    alpha.writeLine("exit");
+    for (AgentProcess *p : {&px, &known, &unknown}) {
+        p->stop();
+        EXPECT_EQ(p->waitExit(), 0) << p->dump();
+    }
+}
+
+// Two proxies exposing each other's network: inputs of mirrored agents are no longer relayed
+// once the symmetry is seen, and a value written once arrives once.
+TEST(ProxyLoops, SymmetricalProxiesCarryEachValueOnce)
+{
+    TempDir home;
+    std::string cert = home.file("proxy.cert");
+    makeCertificate(cert);
+    EnvChanges env{{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}};
+    std::string port1 = std::to_string(freePort(SOCK_DGRAM)), port2 = std::to_string(freePort(SOCK_DGRAM));
+    std::string e1 = endpoint(freePort()), e2 = endpoint(freePort());
+    Probe alpha, beta;
+    alpha.join("alpha", port1);
+    beta.join("beta", port2);
+    AgentProcess px, py;
+    px.start(kProxy, {"--device", "lo", "--port", port1, "--name", "px", "--local", e1, "--remote", e2, "--verbose"},
+             env);
+    py.start(kProxy, {"--device", "lo", "--port", port2, "--name", "py", "--local", e2, "--remote", e1, "--verbose"},
+             env);
+    alpha.command("output out int");
+    alpha.command("input back int");
+    ASSERT_NE(beta.findLine("^AGENT_ENTERED alpha$", 20s), "") << beta.dump() << py.dump();
+    ASSERT_NE(alpha.findLine("^AGENT_ENTERED beta$", 20s), "") << alpha.dump() << px.dump();
+    EXPECT_NE(px.findLine("symmetrical connection detected"), "") << px.dump();
+    EXPECT_NE(py.findLine("symmetrical connection detected"), "") << py.dump();
+    beta.command("input in int");
+    beta.command("map in alpha out");
+    std::this_thread::sleep_for(2s);
+    alpha.command("write out 5");
+    EXPECT_NE(beta.findLine("^INPUT in 5$"), "") << beta.dump();
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(beta.count("^INPUT in 5$"), 1u) << beta.dump();
+    EXPECT_EQ(px.count("relay output alpha.out to remote proxies"), 1u) << px.dump();
+    // each side mirrors the other's agent only, never a mirror of its own
+    EXPECT_EQ(px.count("create virtual agent"), 1u) << px.dump();
+    EXPECT_EQ(py.count("create virtual agent"), 1u) << py.dump();
+    for (Probe *p : {&alpha, &beta})
+        p->writeLine("exit");
+    for (AgentProcess *p : {&px, &py}) {
+        p->stop();
+        EXPECT_EQ(p->waitExit(), 0) << p->dump();
+    }
+}
+
+// A remote side wrongly joined to the network of the local side it reaches: it does not mirror
+// agents of its own network (whose values would otherwise go round without end).
+TEST(ProxyLoops, AProxyOnItsOwnNetworkDoesNotMirrorItsOwnAgents)
+{
+    TempDir home;
+    std::string cert = home.file("proxy.cert");
+    makeCertificate(cert);
+    EnvChanges env{{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}};
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    std::string e = endpoint(freePort());
+    Probe alpha;
+    alpha.join("alpha", port);
+    AgentProcess px, py;
+    px.start(kProxy, {"--device", "lo", "--port", port, "--name", "px", "--local", e, "--verbose"}, env);
+    py.start(kProxy, {"--device", "lo", "--port", port, "--name", "py", "--remote", e, "--verbose"}, env);
+    alpha.command("output out int");
+    ASSERT_NE(py.findLine("alpha.* is also on this network", 20s), "") << py.dump();
+    std::this_thread::sleep_for(2s);
+    size_t relayed = px.count("relay output alpha.out to remote proxies");
+    alpha.command("write out 9");
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(px.count("relay output alpha.out to remote proxies"), relayed + 1) << px.dump();
+    EXPECT_EQ(py.count("publish output"), 0u) << py.dump();
+    alpha.writeLine("exit");
+    for (AgentProcess *p : {&px, &py}) {
+        p->stop();
+        EXPECT_EQ(p->waitExit(), 0) << p->dump();
+    }
+}
+
+} // namespace
