@@ -9,7 +9,7 @@ void http_setAgents(const char *) {}
 
 void http_initHTTPActor(zsock_t *pipe, void *url)
 {
-    omb_log(OMB_LOG_FATAL, "http_initHTTPActor", "Could not create http server on %s : our agent will STOP",
+    omb_log(OMB_LOG_FATAL, "http_initHTTPActor", "the HTTP side (%s) is not available yet : our agent will STOP",
             static_cast<const char *>(url));
     zsock_signal(pipe, 0);
     zstr_send(pipe, "STOPPED");

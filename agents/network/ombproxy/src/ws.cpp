@@ -5,7 +5,7 @@ namespace ombproxy {
 
 void ws_initWSActor(zsock_t *pipe, void *url)
 {
-    omb_log(OMB_LOG_FATAL, "ws_initWSActor", "Could not create websocket server on %s : our agent will STOP",
+    omb_log(OMB_LOG_FATAL, "ws_initWSActor", "the WebSocket side (%s) is not available yet : our agent will STOP",
             static_cast<const char *>(url));
     zsock_signal(pipe, 0);
     zstr_send(pipe, "STOPPED");

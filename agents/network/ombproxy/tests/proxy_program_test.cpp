@@ -1,0 +1,93 @@
+// The proxy's command line: version, usage, the checks made before anything starts, the
+// consistency warnings, and the socket test mode.
+#include "proxy_support.h"
+
+#include <regex>
+
+using namespace proxy_test;
+
+namespace {
+
+TEST(ProxyCommandLine, VersionUsageAndFileChecks)
+{
+    TempDir home;
+    std::string file = home.write("present", "x");
+    std::string missing = home.file("missing");
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        int status;
+        std::string out; // regular expression over standard output and error
+    } cases[] = {
+        {"version", {"--version"}, 0, "^1\\.6\\.6\n$"},
+        {"help", {"--help"}, 0, "^ombProxy - v1\\.6\\.6\nUsage examples:\n"},
+        {"network certificate", {"--ombCert", missing}, 255, "could not find Ruvidevi certificate file '.*missing': exiting"},
+        {"local certificate", {"--localCert", missing}, 255, "local certificate file '.*missing' does not exist: exiting"},
+        {"remote certificate", {"--remoteCert", missing}, 255, "remote certificate file '.*missing' does not exist: exiting"},
+        {"public certificate of the other proxy",
+         {"--remoteCert", file, "--localPublicCert", missing},
+         255,
+         "remote certificate for public proxy '.*missing' does not exist: exiting"},
+        {"server certificate", {"--httpCert", missing}, 255, "http server certificate file '.*missing' does not exist: exiting"},
+        {"server key",
+         {"--httpCert", file, "--httpPrivateKey", missing},
+         255,
+         "http server private key file '.*missing' does not exist: exiting"},
+        // paths are used as given: "~" is not the home folder here
+        {"home in a path", {"--localCert", "~/present"}, 255, "local certificate file '~/present' does not exist"},
+        {"unreadable token file", {"--tokenFile", missing}, 255, "token file '.*missing' cannot be read"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args{"--device", "lo", "--logDisabled"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = runProgram(kProxy, args, {{"HOME", home.path()}});
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
+        EXPECT_TRUE(std::regex_search(run.out + run.err, std::regex(c.out))) << c.what << "\n" << run.out << run.err;
+    }
+}
+
+TEST(ProxyCommandLine, OptionsWithoutTheirSideAreWarnedAbout)
+{
+    TempDir home;
+    AgentProcess proxy;
+    proxy.start(kProxy, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--readOnly", "--prefix",
+                         "X_", "--agents", "a,b", "--unknownOption", "--local", "", "--logDisabled"},
+                {{"HOME", home.path()}});
+    // an empty --local starts no side, yet counts as given for --readOnly
+    EXPECT_NE(proxy.findLine("WARNING;main;--prefix option is valid only when a remote endpoint is specified$"), "")
+        << proxy.dump();
+    EXPECT_NE(proxy.findLine("WARNING;main;--agents option is valid only when a local or http endpoint is specified$"),
+              "");
+    EXPECT_EQ(proxy.count("--readOnly option"), 0u) << proxy.dump();
+    EXPECT_EQ(proxy.count("local proxy started"), 0u);
+    proxy.stop();
+    EXPECT_EQ(proxy.waitExit(), 0) << proxy.dump();
+}
+
+TEST(ProxyCommandLine, SocketTestMode)
+{
+    TempDir home;
+    std::string e = endpoint(freePort());
+    AgentProcess server, client, both;
+    server.start(kProxy, {"--tcpBind", e, "--verbose", "--logDisabled"}, {{"HOME", home.path()}});
+    ASSERT_NE(server.findLine("server is bound to " + e + " and waiting for messages"), "") << server.dump();
+    client.start(kProxy, {"--tcpConnect", e, "--verbose", "--logDisabled"}, {{"HOME", home.path()}});
+    EXPECT_NE(client.findLine("client is connected to " + e), "") << client.dump();
+    EXPECT_NE(server.findLine("server received 'deal-0' \\([0-9A-F]+\\)$"), "") << server.dump();
+    EXPECT_NE(client.findLine("client received '0'$"), "") << client.dump();
+    EXPECT_NE(server.findLine("server received 'deal-1' "), "") << server.dump();
+    EXPECT_NE(client.findLine("client received '1'$"), "") << client.dump();
+    for (AgentProcess *p : {&client, &server}) {
+        p->stop();
+        EXPECT_EQ(p->waitExit(), 0) << p->dump();
+    }
+    // with both options, the server alone runs
+    std::string other = endpoint(freePort());
+    both.start(kProxy, {"--tcpBind", other, "--tcpConnect", e, "--verbose", "--logDisabled"}, {{"HOME", home.path()}});
+    EXPECT_NE(both.findLine("server is bound to " + other), "") << both.dump();
+    both.stop();
+    EXPECT_EQ(both.waitExit(), 0);
+    EXPECT_EQ(both.count("client is connected"), 0u);
+}
+
+} // namespace
