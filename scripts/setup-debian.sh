@@ -29,6 +29,8 @@ PACKAGES=(
   # the clock's protobuf messages, the bridge's topic table
   libpaho-mqtt-dev mosquitto mosquitto-clients openssl protobuf-c-compiler libprotobuf-c-dev
   uthash-dev libssl-dev
+  # FMU wrapper: its loader reads model descriptions with expat
+  libexpat1-dev
   # SysML parse: a small-object allocator for the parse tree (checker, converter)
   libjemalloc-dev
   # socket bridge: WebSocket and HTTP client libraries; outside peers for its tests

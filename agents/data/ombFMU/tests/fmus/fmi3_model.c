@@ -1,0 +1,247 @@
+/* Test co-simulation units for FMI 3.0, one source for several models chosen at build time:
+     MODEL_FIRST_ORDER: y' = (u - y) / tau, and a step counter;
+     MODEL_FEEDTHROUGH: each output (odd value reference + 1) takes its input's value at every
+     step, for every type;
+   and faults: FAIL_INIT (initialization fails). */
+#include "fmi_types.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define EXPORT __attribute__((visibility("default")))
+#define SLOTS 64
+
+typedef struct {
+    fmi3InstanceEnvironment environment;
+    fmi3LogMessageCallback log;
+    double time;
+    fmi3Float32 f32[SLOTS];
+    fmi3Float64 f64[SLOTS];
+    fmi3Int8 i8[SLOTS];
+    fmi3UInt8 u8[SLOTS];
+    fmi3Int16 i16[SLOTS];
+    fmi3UInt16 u16[SLOTS];
+    fmi3Int32 i32[SLOTS];
+    fmi3UInt32 u32[SLOTS];
+    fmi3Int64 i64[SLOTS];
+    fmi3UInt64 u64[SLOTS];
+    fmi3Boolean b[SLOTS];
+    char *s[SLOTS];
+    fmi3Byte *bin[SLOTS];
+    size_t binSize[SLOTS];
+} Model;
+
+static void logError(Model *m, const char *message)
+{
+    if (m->log)
+        m->log(m->environment, fmi3Error, "logStatusError", message);
+}
+
+EXPORT const char *fmi3GetVersion(void) { return "3.0"; }
+
+EXPORT fmi3Instance fmi3InstantiateCoSimulation(
+    fmi3String instanceName, fmi3String instantiationToken, fmi3String resourcePath, fmi3Boolean visible,
+    fmi3Boolean loggingOn, fmi3Boolean eventModeUsed, fmi3Boolean earlyReturnAllowed,
+    const fmi3ValueReference requiredIntermediateVariables[], size_t nRequiredIntermediateVariables,
+    fmi3InstanceEnvironment instanceEnvironment, fmi3LogMessageCallback logMessage,
+    fmi3IntermediateUpdateCallback intermediateUpdate)
+{
+    (void)resourcePath, (void)visible, (void)loggingOn, (void)earlyReturnAllowed, (void)requiredIntermediateVariables,
+        (void)nRequiredIntermediateVariables, (void)intermediateUpdate;
+    if (!instanceName || !*instanceName || !instantiationToken || strcmp(instantiationToken, TOKEN) != 0 ||
+        eventModeUsed)
+        return NULL;
+    Model *m = calloc(1, sizeof(Model));
+    m->environment = instanceEnvironment;
+    m->log = logMessage;
+    for (int i = 0; i < SLOTS; ++i)
+        m->s[i] = strdup("");
+#ifdef MODEL_FIRST_ORDER
+    m->f64[3] = 0.5; /* tau */
+#else
+    m->u16[12] = 7;    /* start value of the UInt16 output */
+    m->f64[2] = 1.5;   /* start value of the Float64 output */
+#endif
+    return m;
+}
+
+EXPORT void fmi3FreeInstance(fmi3Instance instance)
+{
+    Model *m = instance;
+    if (!m)
+        return;
+    for (int i = 0; i < SLOTS; ++i) {
+        free(m->s[i]);
+        free(m->bin[i]);
+    }
+    free(m);
+}
+
+EXPORT fmi3Status fmi3EnterInitializationMode(fmi3Instance instance, fmi3Boolean toleranceDefined,
+                                              fmi3Float64 tolerance, fmi3Float64 startTime,
+                                              fmi3Boolean stopTimeDefined, fmi3Float64 stopTime)
+{
+    (void)toleranceDefined, (void)tolerance, (void)stopTimeDefined, (void)stopTime;
+    ((Model *)instance)->time = startTime;
+    return fmi3OK;
+}
+
+EXPORT fmi3Status fmi3ExitInitializationMode(fmi3Instance instance)
+{
+#ifdef FAIL_INIT
+    logError(instance, "this unit never initializes");
+    return fmi3Error;
+#else
+    (void)instance;
+    return fmi3OK;
+#endif
+}
+
+EXPORT fmi3Status fmi3Terminate(fmi3Instance instance) { (void)instance; return fmi3OK; }
+
+#define ACCESSORS(T, field)                                                                                          \
+    EXPORT fmi3Status fmi3Get##T(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr, fmi3##T values[], \
+                                 size_t nValues)                                                                     \
+    {                                                                                                                \
+        Model *m = instance;                                                                                         \
+        if (nValues != nvr)                                                                                          \
+            return fmi3Error;                                                                                        \
+        for (size_t i = 0; i < nvr; ++i) {                                                                           \
+            if (vr[i] >= SLOTS)                                                                                      \
+                return fmi3Error;                                                                                    \
+            values[i] = m->field[vr[i]];                                                                             \
+        }                                                                                                            \
+        return fmi3OK;                                                                                               \
+    }                                                                                                                \
+    EXPORT fmi3Status fmi3Set##T(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr,                   \
+                                 const fmi3##T values[], size_t nValues)                                             \
+    {                                                                                                                \
+        Model *m = instance;                                                                                         \
+        if (nValues != nvr)                                                                                          \
+            return fmi3Error;                                                                                        \
+        for (size_t i = 0; i < nvr; ++i) {                                                                           \
+            if (vr[i] >= SLOTS)                                                                                      \
+                return fmi3Error;                                                                                    \
+            m->field[vr[i]] = values[i];                                                                             \
+        }                                                                                                            \
+        return fmi3OK;                                                                                               \
+    }
+ACCESSORS(Float32, f32)
+ACCESSORS(Float64, f64)
+ACCESSORS(Int8, i8)
+ACCESSORS(UInt8, u8)
+ACCESSORS(Int16, i16)
+ACCESSORS(UInt16, u16)
+ACCESSORS(Int32, i32)
+ACCESSORS(UInt32, u32)
+ACCESSORS(Int64, i64)
+ACCESSORS(UInt64, u64)
+ACCESSORS(Boolean, b)
+
+EXPORT fmi3Status fmi3GetString(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr,
+                                fmi3String values[], size_t nValues)
+{
+    Model *m = instance;
+    if (nValues != nvr)
+        return fmi3Error;
+    for (size_t i = 0; i < nvr; ++i) {
+        if (vr[i] >= SLOTS)
+            return fmi3Error;
+        values[i] = m->s[vr[i]];
+    }
+    return fmi3OK;
+}
+
+EXPORT fmi3Status fmi3SetString(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr,
+                                const fmi3String values[], size_t nValues)
+{
+    Model *m = instance;
+    if (nValues != nvr)
+        return fmi3Error;
+    for (size_t i = 0; i < nvr; ++i) {
+        if (vr[i] >= SLOTS)
+            return fmi3Error;
+        free(m->s[vr[i]]);
+        m->s[vr[i]] = strdup(values[i] ? values[i] : "");
+    }
+    return fmi3OK;
+}
+
+static void setBinary(Model *m, unsigned vr, const fmi3Byte *bytes, size_t size)
+{
+    free(m->bin[vr]);
+    m->bin[vr] = malloc(size ? size : 1);
+    if (size)
+        memcpy(m->bin[vr], bytes, size);
+    m->binSize[vr] = size;
+}
+
+EXPORT fmi3Status fmi3GetBinary(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr, size_t sizes[],
+                                fmi3Binary values[], size_t nValues)
+{
+    Model *m = instance;
+    if (nValues != nvr)
+        return fmi3Error;
+    for (size_t i = 0; i < nvr; ++i) {
+        if (vr[i] >= SLOTS)
+            return fmi3Error;
+        values[i] = m->bin[vr[i]];
+        sizes[i] = m->binSize[vr[i]];
+    }
+    return fmi3OK;
+}
+
+EXPORT fmi3Status fmi3SetBinary(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr,
+                                const size_t sizes[], const fmi3Binary values[], size_t nValues)
+{
+    Model *m = instance;
+    if (nValues != nvr)
+        return fmi3Error;
+    for (size_t i = 0; i < nvr; ++i) {
+        if (vr[i] >= SLOTS)
+            return fmi3Error;
+        setBinary(m, vr[i], values[i], sizes[i]);
+    }
+    return fmi3OK;
+}
+
+EXPORT fmi3Status fmi3DoStep(fmi3Instance instance, fmi3Float64 currentCommunicationPoint,
+                             fmi3Float64 communicationStepSize, fmi3Boolean noSetFMUStatePriorToCurrentPoint,
+                             fmi3Boolean *eventHandlingNeeded, fmi3Boolean *terminateSimulation,
+                             fmi3Boolean *earlyReturn, fmi3Float64 *lastSuccessfulTime)
+{
+    (void)noSetFMUStatePriorToCurrentPoint;
+    Model *m = instance;
+    if (communicationStepSize <= 0 || fabs(currentCommunicationPoint - m->time) > 1e-9) {
+        logError(m, "step from a time the unit is not at");
+        return fmi3Error;
+    }
+#ifdef MODEL_FIRST_ORDER
+    m->f64[2] = m->f64[1] + (m->f64[2] - m->f64[1]) * exp(-communicationStepSize / m->f64[3]);
+    m->i32[4] += 1;
+#else
+    m->f64[2] = m->f64[1];
+    m->f32[4] = m->f32[3];
+    m->i8[6] = m->i8[5];
+    m->u8[8] = m->u8[7];
+    m->i16[10] = m->i16[9];
+    m->u16[12] = m->u16[11];
+    m->i32[14] = m->i32[13];
+    m->u32[16] = m->u32[15];
+    m->i64[18] = m->i64[17];
+    m->u64[20] = m->u64[19];
+    m->b[22] = m->b[21];
+    free(m->s[24]);
+    m->s[24] = strdup(m->s[23]);
+    setBinary(m, 26, m->bin[25], m->binSize[25]);
+#endif
+    m->time = currentCommunicationPoint + communicationStepSize;
+    m->f64[0] = m->time;
+    *eventHandlingNeeded = false;
+    *terminateSimulation = false;
+    *earlyReturn = false;
+    *lastSuccessfulTime = m->time;
+    return fmi3OK;
+}

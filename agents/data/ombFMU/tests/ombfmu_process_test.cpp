@@ -1,0 +1,261 @@
+// ombFMU as a program on the loopback device: its command line and the units it refuses, the
+// step sequence of both FMI versions, every variable type in and out through another agent
+// process, and units whose set-up fails.
+#include "agent_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace agent_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFmu = OMBFMU_PATH;
+const std::string kProbe = OMBPROBE_PATH;
+const std::string kUnits = OMBFMU_TEST_UNITS_DIR;
+
+const std::string kUsage =
+    "Usage examples:\n"
+    "    ./FMU --verbose --device en0 --port 5670\n"
+    "\n"
+    "Ruvidevi parameters:\n"
+    "--verbose : enable verbose mode in the application (default is disabled)\n"
+    "--device device_name : name of the network device to be used (useful if several devices are available)\n"
+    "--port port_number : port used for autodiscovery between agents (default: 5670)\n"
+    "--name agent_name : published name of this agent (default: FMU)\n"
+    "--path fmu_file : path to the FMU file to agentify\n"
+    "Security:\n"
+    "--ombCert filePath : path to a private certificate used to connect to a secure platform\n"
+    "--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n"
+    "\n";
+
+std::string fixed(double value)
+{
+    return std::to_string(value);
+}
+
+struct FmuRun : testing::Test {
+    TempDir home;
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    std::unique_ptr<AgentProcess> probe = std::make_unique<AgentProcess>();
+    std::unique_ptr<AgentProcess> fmu = std::make_unique<AgentProcess>();
+
+    // New processes for the next round of a test.
+    void fresh()
+    {
+        probe->writeLine("exit");
+        probe->waitExit();
+        probe = std::make_unique<AgentProcess>();
+        fmu = std::make_unique<AgentProcess>();
+    }
+
+    EnvChanges env() const { return {{"HOME", home.path()}}; }
+
+    void startProbe(const std::vector<std::string> &commands)
+    {
+        probe->start(kProbe, {"--device", "lo", "--port", port});
+        ASSERT_NE(probe->findLine("^READY"), "") << probe->dump();
+        for (const std::string &c : commands)
+            probe->writeLine(c);
+    }
+    // Starts the wrapper on a unit and waits until the probe knows it by its model name.
+    std::string startFmu(const std::string &unit)
+    {
+        fmu->start(kFmu, {"--device", "lo", "--port", port, "--path", kUnits + "/" + unit}, env());
+        std::string definition = probe->findLine("^DEFINITION " + unit + " ", 15s);
+        EXPECT_NE(definition, "") << probe->dump() << fmu->dump();
+        std::this_thread::sleep_for(1500ms); // the probe's mappings take hold
+        return definition;
+    }
+    void stopFmu()
+    {
+        fmu->sendSignal(SIGTERM);
+        EXPECT_EQ(fmu->waitExit(), 0) << fmu->dump();
+    }
+};
+
+TEST_F(FmuRun, CommandLineAndRefusedUnits)
+{
+    TempDir broken, noBinary;
+    std::ofstream(broken.file("modelDescription.xml")) << "<fmiModelDescription fmiVersion=\"2.0\"";
+    fs::copy_file(kUnits + "/fmi2FirstOrder/modelDescription.xml", noBinary.file("modelDescription.xml"));
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // whole standard output, or "*" for any
+        const char *err;  // regex over standard error
+    } cases[] = {
+        {"help", {"--help"}, 0, kUsage, "^$"},
+        {"unknown option", {"--bogus"}, 255, kUsage, "unknown option '--bogus'"},
+        {"no path", {"--device", "lo"}, 255, "*", "file  does not exist"},
+        {"nothing there", {"--device", "lo", "--path", "/nonexistent/unit"}, 255, "*",
+         "file /nonexistent/unit does not exist"},
+        {"model exchange only", {"--device", "lo", "--path", kUnits + "/fmi2ModelExchange"}, 255, "*",
+         "Only CS \\(co-simulation\\) is supported for FMI 2, rejecting this FMU\\.(.|\n)*no FMU agent created"},
+        {"malformed description", {"--device", "lo", "--path", broken.path()}, 255, "*",
+         "Error parsing XML, rejecting\\. \\(modelDescription.xml: line 1: (.|\n)*no FMU agent created"},
+        {"no binary", {"--device", "lo", "--path", noBinary.path()}, 255, "*",
+         "Could not create the DLL loading mechanism \\(C-API\\) \\(error: no shared library (.|\n)*no FMU agent created"},
+        {"binary without fmi2DoStep", {"--device", "lo", "--path", kUnits + "/fmi2NoStep"}, 255, "*",
+         "has no function fmi2DoStep"},
+    };
+    for (const Case &c : cases) {
+        RunResult r = runProgram(kFmu, c.args, env());
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out << r.err;
+        if (c.out != "*") {
+            EXPECT_EQ(r.out, c.out) << c.what;
+        }
+        EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << c.what << ": " << r.err;
+    }
+}
+
+TEST_F(FmuRun, StepSequence)
+{
+    for (const std::string unit : {"fmi2FirstOrder", "fmi3FirstOrder"}) {
+        SCOPED_TRACE(unit);
+        startProbe({"input t double", "input y double", "input steps int", "map t " + unit + " current_time",
+                    "map y " + unit + " y", "map steps " + unit + " steps"});
+        std::string definition = startFmu(unit);
+        for (const char *part : {"\"step_to\"", "\"reset_simu\"", "\"start_time\"", "\"stop_time\"",
+                                 "\"current_time\"", "\"u\"", "\"y\"", "\"steps\"", "\"tau\"",
+                                 "parameter variable", "E77885C3F1C34E99B87B675EFCD68F92", "\"class\": \"FMU\"",
+                                 "first-order system"})
+            EXPECT_NE(definition.find(part), std::string::npos) << part << " in " << definition;
+
+        size_t from = 0, logs = 0;
+        // an input written before the first step holds from the start
+        probe->writeLine("set_input " + unit + " u 1");
+        probe->writeLine("set_input " + unit + " step_to 0.5");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "") << probe->dump() << fmu->dump();
+        EXPECT_NE(probe->findLine("^INPUT y " + fixed(1 - std::exp(-1.0)) + "$", 5s), "") << probe->dump();
+        EXPECT_NE(probe->findLine("^INPUT steps 1$", 5s), "");
+
+        probe->writeLine("set_input " + unit + " step_to 0.25");
+        EXPECT_NE(fmu->findLine("_step_toCB;cannot go in the past \\(current is 0.500000 and next is 0.250000\\)", 5s, &logs), "")
+            << fmu->dump();
+        probe->writeLine("set_input " + unit + " step_to 1.0");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(1.0) + "$", 10s, &from), "");
+        EXPECT_NE(probe->findLine("^INPUT y " + fixed(1 - std::exp(-2.0)) + "$", 5s), "");
+        EXPECT_NE(fmu->findLine("_step_toCB;end of simulation reached \\(1.000000\\)", 5s, &logs), "") << fmu->dump();
+        probe->writeLine("set_input " + unit + " step_to 1.5");
+        EXPECT_NE(fmu->findLine("cannot go beyond simulation end \\(end is 1.000000 and next is 1.500000\\)", 5s, &logs), "");
+        probe->writeLine("set_input " + unit + " step_to 1.0");
+        EXPECT_NE(fmu->findLine("WARNING;_step_toCB;next step is same as previous \\(1.000000\\), ignoring.", 5s, &logs), "");
+
+        // the start time restarts; a longer run with a later stop time
+        probe->writeLine("set_input " + unit + " stop_time 2");
+        probe->writeLine("set_input " + unit + " step_to 0");
+        EXPECT_NE(fmu->findLine("reset simulation to beginning", 5s, &logs), "");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.0) + "$", 10s, &from), "");
+        probe->writeLine("set_input " + unit + " step_to 1.5");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(1.5) + "$", 10s, &from), "");
+        EXPECT_NE(probe->findLine("^INPUT y " + fixed(1 - std::exp(-3.0)) + "$", 5s), "");
+        probe->writeLine("set_input " + unit + " start_time 3");
+        probe->writeLine("set_input " + unit + " step_to 1.75");
+        EXPECT_NE(fmu->findLine("cannot go before simulation start \\(start is 3.000000 and next is 1.750000\\)", 5s, &logs), "");
+        EXPECT_EQ(fmu->count("could not do step"), 0u) << fmu->dump();
+        stopFmu();
+        fresh();
+    }
+}
+
+TEST_F(FmuRun, EveryTypeInAndOut)
+{
+    // FMI 2: Real, Integer, Boolean, String; a name with spaces; Enumeration left out
+    const std::string two = "fmi2Feedthrough";
+    startProbe({"input r double", "input i int", "input b bool", "input s string", "input sp double",
+                "map r " + two + " rOut", "map i " + two + " iOut", "map b " + two + " bOut", "map s " + two + " sOut",
+                "map sp " + two + " out_with_space"});
+    fmu->start(kFmu, {"--device", "lo", "--port", port, "--path", kUnits + "/" + two}, env());
+    std::string definition = probe->findLine("^DEFINITION " + two + " ", 15s);
+    ASSERT_NE(definition, "") << fmu->dump();
+    EXPECT_NE(definition.find("\"in_with_space\""), std::string::npos);
+    EXPECT_EQ(definition.find("\"eIn\""), std::string::npos);
+    EXPECT_NE(definition.find("inside\\nlocal variable\\n"), std::string::npos) << definition;
+    EXPECT_NE(definition.find("calculated parameter variable"), std::string::npos);
+    EXPECT_NE(fmu->findLine("WARNING;FMU_new;ignored eIn with unsupported type"), "") << fmu->dump();
+    std::this_thread::sleep_for(1500ms);
+    for (const char *line : {"rIn 2.5", "iIn 42", "bIn true", "sIn hello", "in_with_space 3.25", "step_to 0.1"})
+        probe->writeLine("set_input " + two + " " + line);
+    for (const std::string &expected : {"INPUT r " + fixed(2.5), std::string("INPUT i 42"), std::string("INPUT b true"),
+                                        std::string("INPUT s hello"), "INPUT sp " + fixed(3.25)})
+        EXPECT_NE(probe->findLine("^" + expected + "$", 10s), "") << expected << "\n" << probe->dump();
+    stopFmu();
+
+    // FMI 3: every type but Clock; the unsigned and 64-bit integers as their bytes
+    const std::string three = "fmi3Feedthrough";
+    struct Type {
+        const char *input, *output, *probeType, *written, *received;
+    } types[] = {
+        {"f64In", "f64Out", "double", "2.5", "2.500000"},
+        {"f32In", "f32Out", "double", "1.25", "1.250000"},
+        {"i8In", "i8Out", "int", "-5", "-5"},
+        {"u8In", "u8Out", "data", "ff", "ff"},
+        {"i16In", "i16Out", "int", "-300", "-300"},
+        {"u16In", "u16Out", "data", "3412", "3412"},
+        {"i32In", "i32Out", "int", "-70000", "-70000"},
+        {"u32In", "u32Out", "data", "78563412", "78563412"},
+        {"i64In", "i64Out", "data", "0102030405060788", "0102030405060788"},
+        {"u64In", "u64Out", "data", "ffeeddccbbaa9988", "ffeeddccbbaa9988"},
+        {"bIn", "bOut", "bool", "true", "true"},
+        {"sIn", "sOut", "string", "text", "text"},
+        {"binIn", "binOut", "data", "00010203", "00010203"},
+    };
+    for (const Type &t : types) {
+        probe->writeLine(std::string("input p_") + t.output + " " + t.probeType);
+        probe->writeLine(std::string("map p_") + t.output + " " + three + " " + t.output);
+    }
+    size_t from = probe->lineCount();
+    fmu->start(kFmu, {"--device", "lo", "--port", port, "--path", kUnits + "/" + three}, env());
+    definition = probe->findLine("^DEFINITION " + three + " ", 15s, &from);
+    ASSERT_NE(definition, "") << fmu->dump();
+    EXPECT_NE(definition.find("uint16"), std::string::npos) << definition;
+    EXPECT_EQ(definition.find("\"tick\""), std::string::npos);
+    EXPECT_NE(definition.find("\"eIn\""), std::string::npos);
+    EXPECT_NE(fmu->findLine("ignored tick with unsupported type"), "");
+    std::this_thread::sleep_for(1500ms);
+    for (const Type &t : types)
+        probe->writeLine("set_input " + three + " " + t.input + " " + t.written);
+    // a value too short for its integer is refused, the one before stays
+    probe->writeLine("set_input " + three + " u64In 0102");
+    EXPECT_NE(fmu->findLine("_simu_input_CB;u64In takes 8 bytes and was given 2: value refused", 5s), "") << fmu->dump();
+    probe->writeLine("set_input " + three + " step_to 0.1");
+    for (const Type &t : types)
+        EXPECT_NE(probe->findLine(std::string("^INPUT p_") + t.output + " " + t.received + "$", 10s), "")
+            << t.output << "\n" << probe->dump();
+    stopFmu();
+}
+
+TEST_F(FmuRun, SetUpThatFailsLeavesTheAgentUp)
+{
+    for (const std::string unit : {"fmi2FailInit", "fmi3FailInit"}) {
+        SCOPED_TRACE(unit);
+        startProbe({"input t double", "map t " + unit + " current_time"});
+        startFmu(unit);
+        const std::string failure = unit == "fmi2FailInit" ? "fmi2_import_exit_initialization_mode failed"
+                                                           : "fmi3_import_exit_initialization_mode failed";
+        size_t logs = 0;
+        probe->writeLine("set_input " + unit + " step_to 0.5");
+        EXPECT_NE(fmu->findLine("ERROR;_init_simu;" + failure, 5s, &logs), "") << fmu->dump();
+        EXPECT_NE(fmu->findLine("the unit could not be set up", 5s, &logs), "");
+        // inputs, steps and resets while there is no instance: the unit is never called without one
+        probe->writeLine("set_input " + unit + " u 2");
+        probe->writeLine("set_input " + unit + " step_to 0.6");
+        EXPECT_NE(fmu->findLine("ERROR;_init_simu;" + failure, 5s, &logs), "");
+        probe->writeLine("set_input " + unit + " reset_simu x");
+        EXPECT_NE(fmu->findLine("ERROR;_init_simu;" + failure, 5s, &logs), "");
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(fmu->alive());
+        EXPECT_EQ(probe->count("^INPUT t "), 0u);
+        stopFmu();
+        fresh();
+    }
+}
+
+} // namespace
