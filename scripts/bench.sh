@@ -5,6 +5,7 @@
 # "mqtt" first runs the MQTT bridge's benchmark beside mosquitto alone instead (--count N, --qos Q);
 # "socket" the socket bridge's, TCP and WebSocket beside bare sockets (--count N).
 # "documents" how loading mapping and definition documents grows with their size (--max N).
+# "fmu" the FMU wrapper's steps per second beside direct calls of the same unit (--count N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -20,5 +21,9 @@ fi
 if [ "${1:-}" = documents ]; then
   shift
   exec "./${BUILD_DIR:-build}/library/bench/ombbench_documents" "$@"
+fi
+if [ "${1:-}" = fmu ]; then
+  shift
+  exec "./${BUILD_DIR:-build}/agents/data/ombFMU/ombfmu_bench" "$@"
 fi
 exec "./${BUILD_DIR:-build}/library/bench/ombbench" "$@"
