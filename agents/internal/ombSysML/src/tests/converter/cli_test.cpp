@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "converter_support.h"
@@ -266,6 +268,86 @@ TEST_F(Cli, OutputFailures) {
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_NE(entry.path().filename().string().rfind(".cut.json.", 0), 0u) << entry.path();
   }
+}
+
+// Models as users write them, converted by the program in one run: one
+// document per input in input order, each the fixture's expected document;
+// what cannot be resolved is said on standard error with its line, and the
+// rest of the model still converts.
+TEST_F(Cli, ModelFilesEndToEnd) {
+  const fs::path fixtures(OMBSYSML_FIXTURES_DIR);
+  const std::vector<std::string> inputs = {"vehicle", "ports", "connections", "requirements"};
+  std::vector<std::string> args;
+  for (const std::string& name : inputs) {
+    args.push_back("--in");
+    args.push_back((fixtures / (name + ".sysml")).string());
+  }
+  args.push_back("--out");
+  args.push_back("models.json");
+  Outcome r = run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  // The documents follow one another with nothing between them; each one
+  // ends with the only line that is a lone closing brace.
+  const std::string all = readFile(dir_ / "models.json");
+  std::vector<std::string> documents;
+  size_t start = 0;
+  for (size_t end; (end = all.find("\n}\n", start)) != std::string::npos; start = end + 3)
+    documents.push_back(all.substr(start, end + 3 - start));
+  EXPECT_EQ(start, all.size());
+  ASSERT_EQ(documents.size(), inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(inputs[i]);
+    EXPECT_EQ(normaliseUuids(documents[i], true),
+              readFile(fixtures / (inputs[i] + ".json")));
+  }
+
+  // What the vehicle model does not resolve, each with its line.
+  for (const char* warning : {
+           "ombSysML;WARNING;CustomVisitor;line 35: exhibited state 'engineStates' is typed by "
+           "'EngineStates', which no definition before it declares",
+           "ombSysML;WARNING;_postProcessing_SystemView_Links;line 53: flow: no instance named "
+           "'fuelOut' in its container; no link is made for it",
+           "ombSysML;WARNING;_postProcessing_SystemView_Links;line 112: connection: instance "
+           "'pump' has no input or output named 'nothing' (it has: shaft); no link is made for it",
+       }) {
+    EXPECT_NE(r.err.find(warning), std::string::npos) << warning << "\n" << r.err;
+  }
+  EXPECT_EQ(r.err.find(";ERROR;"), std::string::npos) << r.err;
+
+  // The vehicle's usage side: three links between the instances of car
+  // (the connection and the flow of fuel, the drive shaft), from output
+  // to input as the ports' directions say.
+  Owned vehicle(json(documents[0]));
+  ASSERT_NE(vehicle.node, nullptr);
+  const omb_json_node_t* view =
+      SysMLUtils::jsonArrayNode_first(SysMLUtils::member(vehicle.node, "systemViews"));
+  std::map<std::string, std::string> names;  // instance uuid -> name
+  std::function<void(const omb_json_node_t*)> collect = [&](const omb_json_node_t* node) {
+    names[SysMLUtils::stringMember(node, "uuid")] = SysMLUtils::stringMember(node, "name");
+    const omb_json_node_t* children = SysMLUtils::member(node, "children");
+    for (size_t i = 0; children != nullptr && i < SysMLUtils::jsonArrayNode_count(children); ++i)
+      collect(children->u.array.values[i]);
+  };
+  collect(view);
+  std::vector<std::string> links;
+  const omb_json_node_t* others = SysMLUtils::memberAt(view, {"links", "others"});
+  ASSERT_NE(others, nullptr);
+  for (size_t i = 0; i < SysMLUtils::jsonArrayNode_count(others); ++i) {
+    const omb_json_node_t* link = others->u.array.values[i];
+    auto end = [&](const char* instance, const char* io) {
+      const omb_json_node_t* ioNode = SysMLUtils::member(link, io);
+      return names[SysMLUtils::stringMember(link, instance)] + "." +
+             SysMLUtils::stringMember(ioNode, "name") + "(" +
+             SysMLUtils::stringMember(ioNode, "type") + ")";
+    };
+    links.push_back(end("source", "sourceIO") + " -> " + end("destination", "destinationIO"));
+  }
+  EXPECT_EQ(links, (std::vector<std::string>{
+                       "tank.fuelOut_fuel(OUTPUT) -> engine.fuel_fuel(INPUT)",
+                       "tank.fuelOut_fuel(OUTPUT) -> engine.fuel_fuel(INPUT)",
+                       "engine.drive(OUTPUT) -> pump.shaft(INPUT)",
+                   }));
 }
 
 }  // namespace
