@@ -211,46 +211,88 @@ const char *baseTypeName(BaseType type)
     return names[(int)type];
 }
 
+namespace {
+
+// One parse of a model description, fed in pieces.
+class Parse {
+public:
+    explicit Parse(ModelDescription &model) : model_(model), parser_(XML_ParserCreate(nullptr)), reader_{parser_, model, "", {}, false, nullptr}
+    {
+        model = ModelDescription();
+        if (parser_) {
+            XML_SetUserData(parser_, &reader_);
+            XML_SetElementHandler(parser_, s_start, s_end);
+        }
+    }
+    ~Parse()
+    {
+        if (parser_)
+            XML_ParserFree(parser_);
+    }
+    Parse(const Parse &) = delete;
+    Parse &operator=(const Parse &) = delete;
+
+    bool feed(const char *bytes, size_t size, bool last)
+    {
+        if (!parser_) {
+            reader_.error = "out of memory";
+            return false;
+        }
+        if (XML_Parse(parser_, bytes, (int)size, last) == XML_STATUS_ERROR) {
+            if (reader_.error.empty())
+                reader_.error = "modelDescription.xml: line " + std::to_string(XML_GetCurrentLineNumber(parser_)) +
+                                ": " + XML_ErrorString(XML_GetErrorCode(parser_));
+            return false;
+        }
+        return true;
+    }
+    bool finish(std::string &error)
+    {
+        if (reader_.error.empty() && model_.version == Version::Unknown)
+            reader_.error = "modelDescription.xml: no fmiModelDescription";
+        if (reader_.error.empty())
+            return true;
+        error = reader_.error;
+        model_ = ModelDescription();
+        return false;
+    }
+
+private:
+    ModelDescription &model_;
+    XML_Parser parser_;
+    Reader reader_;
+};
+
+} // namespace
+
 bool parse_xml(const std::string &directory, ModelDescription &model, std::string &error)
 {
-    model = ModelDescription();
     std::ifstream in(directory + "/modelDescription.xml", std::ios::binary);
     if (!in) {
+        model = ModelDescription();
         error = "no modelDescription.xml in " + directory;
         return false;
     }
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    if (!parser) {
-        error = "out of memory";
-        return false;
-    }
-    Reader reader{parser, model, "", {}, false, nullptr};
-    XML_SetUserData(parser, &reader);
-    XML_SetElementHandler(parser, s_start, s_end);
+    Parse parse(model);
     char buffer[65536];
-    bool ok = true;
-    do {
+    for (;;) {
         in.read(buffer, sizeof(buffer));
         const bool last = in.gcount() < (std::streamsize)sizeof(buffer);
-        if (XML_Parse(parser, buffer, (int)in.gcount(), last) == XML_STATUS_ERROR) {
-            if (reader.error.empty())
-                reader.error = "modelDescription.xml: line " + std::to_string(XML_GetCurrentLineNumber(parser)) +
-                               ": " + XML_ErrorString(XML_GetErrorCode(parser));
-            ok = false;
+        if (!parse.feed(buffer, (size_t)in.gcount(), last) || last)
             break;
-        }
-        if (last)
-            break;
-    } while (in);
-    XML_ParserFree(parser);
-    if (ok && model.version == Version::Unknown)
-        reader.error = "modelDescription.xml: no fmiModelDescription";
-    if (!reader.error.empty()) {
-        error = reader.error;
-        model = ModelDescription();
+    }
+    return parse.finish(error);
+}
+
+bool parse_xml_text(const std::string &text, ModelDescription &model, std::string &error)
+{
+    Parse parse(model);
+    if (text.size() > (size_t)INT32_MAX) {
+        error = "modelDescription.xml: too large";
         return false;
     }
-    return true;
+    parse.feed(text.data(), text.size(), true);
+    return parse.finish(error);
 }
 
 Dll::~Dll()

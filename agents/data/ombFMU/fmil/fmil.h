@@ -56,6 +56,8 @@ struct ModelDescription {
 // is no well-formed XML, is not an FMI 2.0 or 3.x description, or breaks the rules the agent
 // relies on (a variable without name or value reference, a value reference that is no number).
 bool parse_xml(const std::string &directory, ModelDescription &model, std::string &error);
+// The same for the text of a model description.
+bool parse_xml_text(const std::string &text, ModelDescription &model, std::string &error);
 
 // The FMI 2 co-simulation functions the agent calls.
 struct Fmi2Functions {
