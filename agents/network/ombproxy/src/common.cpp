@@ -1,6 +1,9 @@
 #include "proxy.h"
 
 #include <process.h>
+#include <util.h>
+
+#include <libwebsockets.h>
 
 #include <sys/stat.h>
 
@@ -179,6 +182,70 @@ bool sameSecret(const std::string &given, const std::string &expected)
     for (size_t i = 0; i < given.size(); ++i)
         difference |= (unsigned char)(given[i] ^ expected[i]);
     return difference == 0;
+}
+
+const omb_json_node_t *jsonMember(const omb_json_node_t *map, const char *key)
+{
+    if (!map || map->type != OMB_JSON_MAP)
+        return nullptr;
+    for (size_t i = 0; i < map->u.object.len; ++i)
+        if (map->u.object.keys[i] && streq(map->u.object.keys[i], key))
+            return map->u.object.values[i];
+    return nullptr;
+}
+
+void jsonAddValue(omb_json_t *json, omb_io_value_type_t type, const void *value, size_t size, bool emptyDataIsNull)
+{
+    switch (type) {
+    case OMB_INTEGER_T: omb_json_add_int(json, value ? *static_cast<const int *>(value) : 0); break;
+    case OMB_DOUBLE_T: omb_json_add_double(json, value ? *static_cast<const double *>(value) : 0); break;
+    case OMB_STRING_T: omb_json_add_string(json, value ? static_cast<const char *>(value) : ""); break;
+    case OMB_BOOL_T: omb_json_add_bool(json, value && *static_cast<const bool *>(value)); break;
+    case OMB_DATA_T:
+        if (!value || size == 0) {
+            if (emptyDataIsNull)
+                omb_json_add_null(json);
+            else
+                omb_json_add_string(json, "");
+        } else
+            omb_json_add_string(json, ombsocket::base64Encode(value, size).c_str());
+        break;
+    default: omb_json_add_null(json); break;
+    }
+}
+
+namespace {
+const char *serverLogFunction = "log_emit_function";
+
+void serverLog(int level, const char *line)
+{
+    std::string text = line ? line : "";
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    if (level == LLL_ERR)
+        omb_log(OMB_LOG_ERROR, serverLogFunction, "[LWS] %s", text.c_str());
+    else if (level == LLL_WARN)
+        omb_log(OMB_LOG_WARN, serverLogFunction, "[LWS] %s", text.c_str());
+    else
+        omb_log(OMB_LOG_DEBUG, serverLogFunction, "[LWS] (log level : %d) : %s", level, text.c_str());
+}
+} // namespace
+
+void routeServerLog(const char *function)
+{
+    serverLogFunction = function;
+    // the levels of libwebsockets' release builds: Debian's keeps its debugging lines too
+    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_USER, serverLog);
+}
+
+bool tokenAccepted(const std::string &authorization)
+{
+    if (shared.accessToken.empty())
+        return true;
+    const std::string scheme = "Bearer ";
+    if (authorization.compare(0, scheme.size(), scheme) != 0)
+        return false;
+    return sameSecret(authorization.substr(scheme.size()), shared.accessToken);
 }
 
 zcert_t *loadDefaultCertificate(const char *function)

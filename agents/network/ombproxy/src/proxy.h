@@ -122,6 +122,21 @@ std::optional<ServerUrl> parseServerUrl(const std::string &url);
 // Whether `given` equals `expected`, in a time that does not depend on where they differ.
 bool sameSecret(const std::string &given, const std::string &expected);
 
+// ---- JSON ------------------------------------------------------------------------------------
+
+// The member `key` of a JSON map (the first of that key), or null.
+const omb_json_node_t *jsonMember(const omb_json_node_t *map, const char *key);
+// Adds a value of the library's form to a generator: integer, double, string, true/false, data
+// in Base64 (null when empty with `emptyDataIsNull`, else an empty text), null for the others.
+void jsonAddValue(omb_json_t *json, omb_io_value_type_t type, const void *value, size_t size, bool emptyDataIsNull);
+
+// ---- WebSocket and HTTP servers -------------------------------------------------------------
+
+// Where libwebsockets' own lines go (errors, warnings, notices), logged under `function`.
+void routeServerLog(const char *function);
+// Whether an "Authorization" header value carries the access token (always, without one).
+bool tokenAccepted(const std::string &authorization);
+
 // ---- certificates ---------------------------------------------------------------------------
 
 // The default certificate of the local and remote sides: read from its file; when that file
