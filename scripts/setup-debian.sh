@@ -36,6 +36,8 @@ PACKAGES=(
   # socket bridge: WebSocket and HTTP client libraries; outside peers for its tests
   # (TCP/UDP with socat, WebSocket with python3-websockets, HTTP with python3's http.server)
   libwebsockets-dev libcurl4-openssl-dev socat python3 python3-websockets
+  # proxy: its HTTP side driven by curl in its tests
+  curl
   # network tests
   iproute2
   # locale data: JSON number tests under a decimal-comma locale

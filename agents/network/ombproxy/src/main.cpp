@@ -481,7 +481,7 @@ int main(int argc, char **argv)
         zactor_destroy(&ws);
     }
     if (http) {
-        http_interrupted = true;
+        http_interruptLoop();
         zactor_destroy(&http);
     }
     return failed ? *failed : 0;

@@ -62,6 +62,8 @@ void ws_interruptLWSLoop();
 void http_setAgents(const char *list);
 void http_initHTTPActor(zsock_t *pipe, void *url);
 extern std::atomic<bool> http_interrupted;
+// Sets the flag above and wakes the HTTP server's loop.
+void http_interruptLoop();
 
 // ---- pipe messages --------------------------------------------------------------------------
 

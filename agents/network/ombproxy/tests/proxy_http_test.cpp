@@ -1,0 +1,280 @@
+// The HTTP side driven by curl: /call with and without waiting (the reply comes from a
+// pseudo-agent of another proxy's WebSocket side, so that it crosses the network), /write,
+// refused agents, bad requests, the agent list, the access token and the listening address.
+#include "proxy_support.h"
+
+#include <regex>
+
+using namespace proxy_test;
+
+namespace {
+
+const std::string kCurl = "/usr/bin/curl";
+const std::string kPython = "/usr/bin/python3";
+const std::string kClient = OMBPROXY_TESTS_DIR "/ws_client.py";
+
+struct Answer {
+    int curlStatus = -1;
+    int status = 0;
+    std::string contentType;
+    std::string body;
+};
+
+// One request; `body` given: a POST of that body (or `method`).
+Answer request(const std::string &url, const std::optional<std::string> &body = std::nullopt,
+               const std::string &method = "", const std::vector<std::string> &headers = {})
+{
+    std::vector<std::string> args{"-s", "-g", "--max-time", "20", "-w", "\n%{http_code} %{content_type}"};
+    if (!method.empty())
+        args.insert(args.end(), {"-X", method});
+    if (body)
+        args.insert(args.end(), {"--data-binary", *body, "-H", "Content-Type: application/json"});
+    for (const std::string &h : headers)
+        args.insert(args.end(), {"-H", h});
+    args.push_back(url);
+    RunResult run = runProgram(kCurl, args, {}, 30s);
+    Answer answer;
+    answer.curlStatus = run.status;
+    size_t last = run.out.rfind('\n');
+    if (last == std::string::npos)
+        return answer;
+    answer.body = run.out.substr(0, last);
+    std::string tail = run.out.substr(last + 1);
+    answer.status = atoi(tail.c_str());
+    size_t space = tail.find(' ');
+    answer.contentType = space == std::string::npos ? "" : tail.substr(space + 1);
+    return answer;
+}
+
+struct HttpSide : testing::Test {
+    TempDir home;
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    int httpPort = freePort();
+    std::string base = "http://127.0.0.1:" + std::to_string(httpPort);
+    AgentProcess proxy;
+    Probe alpha;
+
+    void startProxy(const std::vector<std::string> &extra = {})
+    {
+        std::vector<std::string> args{"--device", "lo", "--port", port, "--name", "phttp", "--http", base, "--verbose"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        proxy.start(kProxy, args, {{"HOME", home.path()}});
+        ASSERT_NE(proxy.findLine("http proxy started at"), "") << proxy.dump();
+    }
+    // Waits until a call to alpha reaches it, which means the proxy knows alpha's services.
+    void waitForAlpha()
+    {
+        auto end = Clock::now() + 20s;
+        while (Clock::now() < end) {
+            if (request(base + "/call?agent=alpha&service=svc&text=ping&n=0").status == 200)
+                break;
+            std::this_thread::sleep_for(300ms);
+        }
+        ASSERT_NE(alpha.findLine("^CALLED svc phttp - text=ping n=0$"), "") << alpha.dump() << proxy.dump();
+    }
+    void TearDown() override
+    {
+        alpha.writeLine("exit");
+        alpha.waitExit(5s);
+        proxy.stop();
+        EXPECT_EQ(proxy.waitExit(), 0) << proxy.dump();
+    }
+};
+
+TEST_F(HttpSide, CallsWritesAndRefusals)
+{
+    startProxy();
+    alpha.join("alpha", port);
+    alpha.command("input in string");
+    alpha.command("input bin data");
+    alpha.command("serve svc text:string n:int");
+    waitForAlpha();
+
+    struct Case {
+        std::string path;
+        std::optional<std::string> body; // POST
+        int status;
+        std::string answer;  // the whole body
+        std::string method = ""; // other than GET and POST
+    } cases[] = {
+        {"/call?agent=alpha&service=svc&text=hi&n=4&token=t", {}, 200, ""},
+        {"/call", R"({"agent": "alpha", "service": "svc", "arguments": {"text": "by name", "n": 2}})", 200, ""},
+        {"/call", R"({"agent": "alpha", "service": "svc", "arguments": ["by place", 5]})", 200, ""},
+        {"/call", R"({"agent": "alpha", "service": "svc", "arguments": ["one short"]})", 400,
+         "Invalid arguments to call service svc in agent alpha in our platform"},
+        {"/call", R"({"agent": "alpha", "service": "svc", "arguments": {"text": 3, "n": 2}})", 400,
+         "Invalid arguments to call service svc in agent alpha in our platform"},
+        {"/call?agent=alpha&service=svc&text=x&n=notanumber", {}, 400,
+         "Invalid arguments to call service svc in agent alpha in our platform"},
+        {"/call?agent=alpha&service=svc&wait=true", {}, 400, "URL does not contain a valid 'wait' argument (1 or 0 expected)"},
+        {"/call?agent=alpha&service=svc&timeout_ms=abc", {}, 400,
+         "URL does not contain a valid 'timeout_ms' argument (integer) expected)"},
+        {"/call?service=svc", {}, 400, "URL does not contain a valid 'agent' argument"},
+        {"/call?agent=alpha", {}, 400, "URL does not contain a valid 'service' argument"},
+        {"/call?agent=ghost&service=svc", {}, 400, "Agent ghost is not in our platform"},
+        {"/call?agent=alpha&service=nope", {}, 400, "Service nope doesn't exist in agent alpha in our platform"},
+        {"/call?agent=alpha&service=svc&text=x&n=1&wait=1", {}, 400,
+         "Service svc doesn't have a reply in agent alpha in our platform, can't wait reply from this service call"},
+        {"/call?agent=Ruvidevi-Editor&service=svc", {}, 403, "Agent Ruvidevi-Editor is unauthorised"},
+        {"/call", "not json", 400, "Empty JSON body received"},
+        {"/call", "", 400, "Empty JSON body received"},
+        {"/call", "[1]", 400, "Invalid JSON body received, expected JSON object"},
+        {"/call", R"({"agent": 1})", 400, "Body does not contain a valid 'agent' field"},
+        {"/call", R"({"agent": "alpha"})", 400, "Body does not contain a valid 'service' field"},
+        {"/call", R"({"agent": "alpha", "service": "svc", "arguments": 3})", 400,
+         "Body does not contain a valid 'arguments' field"},
+        {"/call", R"({"agent": "alpha", "service": "svc", "wait": 1})", 400, "Body does not contain a valid 'wait' field"},
+        {"/call", R"({"agent": "alpha", "service": "svc", "timeout_ms": "x"})", 400,
+         "Body does not contain a valid 'timeout_ms' field"},
+        {"/call", R"({"agent": "alpha", "service": "svc", "token": 5})", 400, "Body does not contain a valid 'token' field"},
+        {"/elsewhere", {}, 404, "Receive GET on /elsewhere : unhandled endpoint"},
+        {"/elsewhere", "{}", 404, "Receive POST on /elsewhere : unhandled endpoint"},
+        {"/call", {}, 405, "Request not allowed", "PUT"},
+        {"/write?agent=alpha&input=in&value=by%20get", {}, 200, ""},
+        {"/write?agent=alpha&input=in", {}, 400, "URL does not contain a valid 'value' argument"},
+        {"/write?agent=alpha&input=nothing&value=1", {}, 400, "Input nothing doesn't exist in agent alpha in our platform"},
+        {"/write", R"({"agent": "alpha", "input": "bin", "value": "AAH/"})", 200, ""},
+        {"/write", R"({"agent": "alpha", "input": "bin", "value": "not base64!"})", 400,
+         "Value for input bin of agent alpha is not Base64"},
+        {"/write", R"([{"agent": "alpha", "input": "in", "value": 3}, {"agent": "ghost", "input": "in", "value": true}])",
+         400, "Agent ghost is not in our platform"},
+        {"/write", R"([{"agent": "alpha", "input": "in", "value": true}, 7])", 400,
+         "JSON body does not contain a valid JSON structure, JSON array must contains JSON objects. Received : "
+         R"([{"agent": "alpha", "input": "in", "value": true}, 7])"},
+        {"/write", "7", 400, "JSON body does not contain a valid JSON structure. Received : 7"},
+        {"/write", R"({"agent": "alpha", "input": "in"})", 400, "Body does not contain a valid 'value' field"},
+    };
+    for (const Case &c : cases) {
+        Answer answer = request(base + c.path, c.body, c.method);
+        EXPECT_EQ(answer.status, c.status) << c.path << " " << c.body.value_or("") << "\n" << answer.body;
+        EXPECT_EQ(answer.body, c.answer) << c.path << " " << c.body.value_or("");
+        EXPECT_EQ(answer.contentType, "text/plain") << c.path;
+    }
+    // what was done reached alpha
+    for (const char *line : {"^CALLED svc phttp - text=hi n=4$", "^CALLED svc phttp - text=by name n=2$",
+                             "^CALLED svc phttp - text=by place n=5$", "^INPUT in by get$", "^INPUT bin 0001ff$",
+                             "^INPUT in 3$"})
+        EXPECT_NE(alpha.findLine(line), "") << line << "\n" << alpha.dump();
+    EXPECT_EQ(alpha.count("^INPUT in 1$"), 0u) << "nothing after the first failure of an array";
+    EXPECT_EQ(alpha.count("^CALLED svc phttp - text=one short"), 0u);
+}
+
+struct Client : AgentProcess {
+    size_t seen = 0;
+    void send(const std::string &json)
+    {
+        size_t from = lineCount();
+        writeLine("send " + json);
+        findLine("^DONE send", 5s, &from);
+    }
+};
+
+TEST_F(HttpSide, WaitedCallsGetTheirReplyOrTimeOut)
+{
+    startProxy();
+    // the replying agent: a pseudo-agent of another proxy's WebSocket side
+    int wsPort = freePort();
+    std::string wsUrl = "ws://127.0.0.1:" + std::to_string(wsPort);
+    AgentProcess wsProxy;
+    wsProxy.start(kProxy, {"--device", "lo", "--port", port, "--name", "pws", "--ws", wsUrl}, {{"HOME", home.path()}});
+    std::this_thread::sleep_for(500ms);
+    Client client;
+    client.start(kPython, {kClient, wsUrl});
+    ASSERT_NE(client.findLine("^CONNECTED"), "") << client.dump() << wsProxy.dump();
+    client.send(R"({"uuid": "r", "event": "init_pseudo_agent", "name": "replier"})");
+    client.send(R"({"uuid": "r", "event": "update_definition", "definition": {"name": "replier", "services": [)"
+                R"({"name": "ask", "arguments": [{"name": "q", "type": "STRING"}],)"
+                R"( "replies": [{"name": "answer", "arguments": [{"name": "a", "type": "STRING"}, {"name": "n", "type": "INTEGER"},)"
+                R"( {"name": "d", "type": "DATA"}]}]}]}})");
+    client.send(R"({"uuid": "r", "event": "start"})");
+
+    // the reply of a waited call comes back as JSON with the client's token
+    auto end = Clock::now() + 20s;
+    while (Clock::now() < end && request(base + "/call?agent=replier&service=ask&q=ready").status != 200)
+        std::this_thread::sleep_for(300ms);
+    std::thread caller([&] {
+        Answer answer = request(base + "/call?agent=replier&service=ask&q=question&wait=1&token=mine");
+        EXPECT_EQ(answer.status, 200) << answer.body << proxy.dump();
+        EXPECT_EQ(answer.contentType, "application/json");
+        EXPECT_EQ(answer.body, R"({"reply":"answer","arguments":{"a":"yes","n":42,"d":"AQI="},"token":"mine"})");
+    });
+    std::string call = client.findLine(R"("call_name":"ask".*"value":"question")", 15s);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(call, m, std::regex(R"x("token":"([^"]+)")x"))) << call << client.dump();
+    // a reply that the service does not declare is not taken: the client waits on
+    client.send(std::string(R"({"uuid": "r", "event": "send_call", "agent_name": "phttp", "call_name": "other", "token": ")")
+                + m[1].str() + R"("})");
+    EXPECT_NE(proxy.findLine("Wrong reply 'other' received from"), "") << proxy.dump();
+    client.send(std::string(R"({"uuid": "r", "event": "send_call", "agent_name": "phttp", "call_name": "answer", "token": ")")
+                + m[1].str()
+                + R"(", "arguments_call": [{"type": 3, "value": "yes"}, {"type": 1, "value": 42}, {"type": 6, "value": "AQI="}]})");
+    caller.join();
+
+    // without a reply: the time-out answers
+    auto start = Clock::now();
+    Answer late = request(base + "/call", R"({"agent": "replier", "service": "ask", "arguments": ["q"], "wait": true, "timeout_ms": 700})");
+    EXPECT_EQ(late.status, 404);
+    EXPECT_EQ(late.body, "TIMEOUT : Service was called but no agent replied to the service");
+    EXPECT_GE(Clock::now() - start, 600ms);
+
+    client.writeLine("exit");
+    client.waitExit(10s);
+    wsProxy.stop();
+    EXPECT_EQ(wsProxy.waitExit(), 0) << wsProxy.dump();
+}
+
+TEST_F(HttpSide, EachAgentOfTheNameIsCalledOnce)
+{
+    startProxy();
+    alpha.join("alpha", port);
+    alpha.command("serve svc text:string n:int");
+    Probe twin;
+    twin.join("alpha", port);
+    twin.command("serve svc text:string n:int");
+    waitForAlpha();
+    // until the proxy knows both
+    auto end = Clock::now() + 20s;
+    while (Clock::now() < end && twin.count("^CALLED svc phttp - text=ping n=0$") == 0) {
+        request(base + "/call?agent=alpha&service=svc&text=ping&n=0");
+        std::this_thread::sleep_for(300ms);
+    }
+    ASSERT_NE(twin.count("^CALLED svc phttp - text=ping n=0$"), 0u) << twin.dump();
+    EXPECT_EQ(request(base + "/call?agent=alpha&service=svc&text=once&n=1").status, 200);
+    EXPECT_NE(alpha.findLine("^CALLED svc phttp - text=once n=1$"), "");
+    EXPECT_NE(twin.findLine("^CALLED svc phttp - text=once n=1$"), "");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(alpha.count("^CALLED svc phttp - text=once n=1$"), 1u) << alpha.dump();
+    EXPECT_EQ(twin.count("^CALLED svc phttp - text=once n=1$"), 1u) << twin.dump();
+    twin.writeLine("exit");
+}
+
+TEST_F(HttpSide, AgentListTokenAndAddress)
+{
+    std::string token = "another secret";
+    startProxy({"--agents", "alpha", "--tokenFile", home.write("token", token)});
+    EXPECT_NE(proxy.findLine("http proxy is configured to expose 1 agents accordingly to --agents option"), "");
+    alpha.join("alpha", port);
+    alpha.command("serve svc text:string n:int");
+    const std::vector<std::string> bearer{"Authorization: Bearer " + token};
+    Answer none = request(base + "/call?agent=alpha&service=svc&text=a&n=1");
+    EXPECT_EQ(none.status, 401) << none.body;
+    Answer wrong = request(base + "/call?agent=alpha&service=svc&text=a&n=1", std::nullopt, "",
+                           {"Authorization: Bearer not it"});
+    EXPECT_EQ(wrong.status, 401) << wrong.body;
+    Answer other = request(base + "/call?agent=beta&service=svc", std::nullopt, "", bearer);
+    EXPECT_EQ(other.status, 403);
+    EXPECT_EQ(other.body, "Agent beta is unauthorised");
+    auto end = Clock::now() + 20s;
+    int status = 0;
+    while (Clock::now() < end && (status = request(base + "/call?agent=alpha&service=svc&text=a&n=1", std::nullopt, "", bearer).status) != 200)
+        std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(status, 200);
+    EXPECT_NE(alpha.findLine("^CALLED svc phttp - text=a n=1$"), "") << alpha.dump();
+    // the server listens on 127.0.0.1 only
+    Answer elsewhere = request("http://127.0.0.2:" + std::to_string(httpPort) + "/call?agent=alpha&service=svc",
+                               std::nullopt, "", bearer);
+    EXPECT_EQ(elsewhere.status, 0);
+    EXPECT_EQ(elsewhere.curlStatus, 7) << "connection refused";
+}
+
+} // namespace
