@@ -694,7 +694,8 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
 // Broker mode: the library serves as gossip broker on loopback and a fake peer finds it there.
 TEST_F(NetworkLocal, StartWithBrokersServingAsBroker)
 {
-    unsigned base = 20000 + next_port() % 20000;
+    unsigned base = peer_process::fixed_tcp_ports(3);
+    ASSERT_NE(base, 0u);
     std::string broker = "tcp://127.0.0.1:" + std::to_string(base);
     std::string ours = "tcp://127.0.0.1:" + std::to_string(base + 1);
     std::string theirs = "tcp://127.0.0.1:" + std::to_string(base + 2);

@@ -226,10 +226,11 @@ TEST_F(SecurePeers, AgentsMeetThroughABrokerWithoutBeacons)
 {
     for (bool secured : {true, false}) {
         SCOPED_TRACE(secured ? "CURVE" : "plain");
-        unsigned base = next_port();
-        std::string broker = "tcp://127.0.0.1:" + std::to_string(base + 5000);
-        std::string a_end = "tcp://127.0.0.1:" + std::to_string(base + 6000);
-        std::string b_end = "tcp://127.0.0.1:" + std::to_string(base + 7000);
+        unsigned base = peer_process::fixed_tcp_ports(3);
+        ASSERT_NE(base, 0u);
+        std::string broker = "tcp://127.0.0.1:" + std::to_string(base);
+        std::string a_end = "tcp://127.0.0.1:" + std::to_string(base + 1);
+        std::string b_end = "tcp://127.0.0.1:" + std::to_string(base + 2);
         std::vector<std::string> a = {"alpha"}, b = {"beta"};
         if (secured) {
             a = secure("alpha", certs);

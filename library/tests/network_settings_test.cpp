@@ -20,7 +20,8 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
     omb_net_set_high_water_marks(-1);
     EXPECT_EQ(core_context->network_publishing_port, 0u);
     EXPECT_EQ(core_context->network_hwm_value, 1000);
-    unsigned base = next_port() + 9000;
+    unsigned base = peer_process::fixed_tcp_ports(6);
+    ASSERT_NE(base, 0u);
     omb_net_set_publishing_port(base);
     omb_net_set_log_stream_port(base + 1);
     omb_net_set_discovery_interval(300);
@@ -72,7 +73,8 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
 TEST_F(NetworkSettings, FailedStartFailsCleanly)
 {
     omb_log_set_stream(true);
-    unsigned base = next_port() + 9100;
+    unsigned base = peer_process::fixed_tcp_ports(8);
+    ASSERT_NE(base, 0u);
     zsock_t *squatter = zsock_new(ZMQ_PUB);
     ASSERT_NE(squatter, nullptr);
     ASSERT_GE(zsock_bind(squatter, "tcp://127.0.0.1:%u", base), 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -85,10 +86,15 @@ public:
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
     }
+    // A check that failed while capturing (an ASSERT returning early) wrote its message into the
+    // capture: it is shown with the rest then.
     ~ConsoleCapture()
     {
-        if (!done_)
-            finish();
+        if (done_)
+            return;
+        auto [out, err] = finish();
+        if (::testing::Test::HasFailure())
+            std::fprintf(stderr, "%s%s", out.c_str(), err.c_str());
     }
     // Stops capturing; returns standard output then standard error.
     std::pair<std::string, std::string> finish()

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <mutex>
+#include <netinet/in.h>
 #include <regex>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -187,5 +191,49 @@ private:
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };
+
+// `count` consecutive TCP ports of 127.0.0.1 for a program to bind at fixed numbers, none given
+// before in this process. They lie below the kernel's ephemeral range, so that no outgoing
+// connection (of this or a parallel test) takes one as its local port, and each was free when
+// asked. 0 when none are left.
+inline unsigned fixed_tcp_ports(unsigned count)
+{
+    static std::mutex mutex;
+    static unsigned next = 0;
+    std::lock_guard<std::mutex> guard(mutex);
+    unsigned ephemeral = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> ephemeral;
+    const unsigned lowest = 10000;
+    if (ephemeral < lowest + 2 * count)
+        return 0;
+    if (!next) // programs running side by side start apart
+        next = lowest + (unsigned)getpid() * 97u % (ephemeral - lowest);
+    auto free_now = [](unsigned port) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return false;
+        int on = 1; // as the library binds: a closed connection waiting out its time is no obstacle
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons((uint16_t)port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bool free = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        close(fd);
+        return free;
+    };
+    for (unsigned tried = 0; tried < ephemeral - lowest; tried += count) {
+        if (next + count > ephemeral)
+            next = lowest;
+        unsigned first = next;
+        next += count;
+        bool all = true;
+        for (unsigned port = first; all && port < first + count; ++port)
+            all = free_now(port);
+        if (all)
+            return first;
+    }
+    return 0;
+}
 
 } // namespace peer_process

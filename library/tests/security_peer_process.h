@@ -14,7 +14,8 @@ namespace security_peer {
 
 using namespace std::chrono_literals;
 
-// Ports for one test program run: beacon (UDP) and TCP ports apart from the other network tests.
+// Beacon (UDP) ports for one test program run, apart from the other network tests (TCP ports bound
+// at fixed numbers come from peer_process::fixed_tcp_ports).
 inline unsigned next_port()
 {
     static unsigned port = 30000 + (unsigned)(getpid() % 2000) * 4;
