@@ -11,6 +11,7 @@
 #include "ZkQuick.h"
 
 #include "document/documentmodule.h"
+#include "library/librarymodule.h"
 #include "global/analytics.h"
 #include "global/arbeloenums.h"
 #include "global/arbeloutils.h"
@@ -30,6 +31,7 @@ std::vector<AbstractModule*> createFrameworkModules()
 {
     return {
         new DocumentModule(),
+        new LibraryModule(),
     };
 }
 

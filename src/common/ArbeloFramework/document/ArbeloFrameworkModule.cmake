@@ -81,3 +81,8 @@ if(TARGET arbeloframework_library_model_tests)
     SOURCES ${_sys}/tests/runningagents_network_test.cpp
     PROGRAMS arbeloframework_test_definition_agent)
 endif()
+
+# The library model's JSON readers under libFuzzer (clang, ASan and UBSan; the Qt libraries are
+# the system's).
+ruvidevi_add_fuzzer(fuzz_library_json SOURCES ${_sys}/fuzz/fuzz_library_json.cpp LIBS ArbeloFramework
+  CORPUS ${_sys}/fuzz/corpus/fuzz_library_json)

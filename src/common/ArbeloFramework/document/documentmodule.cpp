@@ -1,7 +1,61 @@
 #include "document/documentmodule.h"
 
+#include <QtQml>
+
+#include "OmbClass/ombclass.h"
+#include "document/system/agentdefinition.h"
+#include "document/system/conflict.h"
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/library.h"
+#include "document/system/runningagentinfo.h"
+#include "document/system/systemview.h"
+
+namespace {
+const char* const DOCUMENT_QML_URI = "RuvideviArbelo";
+const QString DOCUMENT_INTERNAL_CLASS = QStringLiteral("Internal class");
+
+template <typename T>
+void registerInternal(const char* name)
+{
+    qmlRegisterUncreatableType<T>(DOCUMENT_QML_URI, 1, 0, name, DOCUMENT_INTERNAL_CLASS);
+}
+} // namespace
+
 void DocumentModule::registerQmlTypes()
 {
-    // The document handler (a singleton) and the classes of the document model (uncreatable,
-    // "Internal class") are registered here, in that order, as they join the framework.
+    // The classes of the library model: QML reads them, never creates them. The document and its
+    // handler join them with their own modules.
+    registerInternal<Library>("Library");
+    registerInternal<PackageOrElement>("PackageOrElement");
+    registerInternal<PackageOrClass>("PackageOrClass");
+    registerInternal<Package>("Package");
+    registerInternal<Class>("Class");
+    registerInternal<IO>("IO");
+    registerInternal<ServiceCommon>("ServiceCommon");
+    registerInternal<Service>("Service");
+    registerInternal<Reply>("Reply");
+    registerInternal<ServiceArgument>("ServiceArgument");
+    registerInternal<DetailedType>("DetailedType");
+    registerInternal<DocumentSection>("DocumentSection");
+    registerInternal<DocumentSectionBlock>("DocumentSectionBlock");
+    registerInternal<Conflict>("Conflict");
+    registerInternal<AgentDefinition>("AgentDefinition");
+    registerInternal<RunningAgentInfo>("RunningAgentInfo");
+    registerInternal<ConflictingRunningAgentInfo>("ConflictingRunningAgentInfo");
+    registerInternal<EncounteredAgentsOnHost>("EncounteredAgentsOnHost");
+    registerInternal<EncounteredAgentInfo>("EncounteredAgentInfo");
+    registerInternal<Snippet>("Snippet");
+    registerInternal<PackageOrScriptOrReport>("PackageOrScriptOrReport");
+    registerInternal<ScriptPackage>("ScriptPackage");
+    registerInternal<Script>("Script");
+    registerInternal<ScriptReport>("ScriptReport");
+    registerInternal<PackageOrRequirement>("PackageOrRequirement");
+    registerInternal<RequirementPackage>("RequirementPackage");
+    registerInternal<Requirement>("Requirement");
+    registerInternal<Host>("Host");
+    registerInternal<Peer>("Peer");
+    qmlRegisterSingletonType<PackageScriptType>(DOCUMENT_QML_URI, 1, 0, "PackageScriptType",
+                                                &PackageScriptType::qmlSingleton);
+    qmlRegisterSingletonType<DetailedTypeCategory>(DOCUMENT_QML_URI, 1, 0, "DetailedTypeCategory",
+                                                   &DetailedTypeCategory::qmlSingleton);
 }
