@@ -232,6 +232,39 @@ TEST_F(FmuRun, EveryTypeInAndOut)
     stopFmu();
 }
 
+TEST_F(FmuRun, FailedStepsAndUnitsThatEnd)
+{
+    // a step the unit refuses changes nothing
+    startProbe({"input t double", "map t fmi2FailStep current_time"});
+    startFmu("fmi2FailStep");
+    size_t from = 0, logs = 0;
+    probe->writeLine("set_input fmi2FailStep step_to 0.5");
+    EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "") << fmu->dump();
+    probe->writeLine("set_input fmi2FailStep step_to 0.75");
+    EXPECT_NE(fmu->findLine("ERROR;_step_toCB;could not do step 0.750000", 5s, &logs), "") << fmu->dump();
+    probe->writeLine("set_input fmi2FailStep step_to 0.5");
+    EXPECT_NE(fmu->findLine("next step is same as previous \\(0.500000\\)", 5s, &logs), "") << fmu->dump();
+    EXPECT_EQ(probe->count("^INPUT t " + fixed(0.75)), 0u);
+    stopFmu();
+    fresh();
+
+    // a unit that asks to end: the simulation ends there, the next step sets it up again
+    startProbe({"input t double", "input steps int", "map t fmi3Terminates current_time",
+                "map steps fmi3Terminates steps"});
+    startFmu("fmi3Terminates");
+    from = logs = 0;
+    probe->writeLine("set_input fmi3Terminates step_to 0.25");
+    EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.25) + "$", 10s, &from), "");
+    probe->writeLine("set_input fmi3Terminates step_to 0.5");
+    EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "");
+    EXPECT_NE(fmu->findLine("INFO;_step_toCB;end of simulation reached \\(0.500000\\)", 5s, &logs), "") << fmu->dump();
+    size_t stepsFrom = probe->lineCount();
+    probe->writeLine("set_input fmi3Terminates step_to 0.75");
+    EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.75) + "$", 10s, &from), "");
+    EXPECT_NE(probe->findLine("^INPUT steps 1$", 5s, &stepsFrom), "") << probe->dump(); // one step from the start
+    stopFmu();
+}
+
 TEST_F(FmuRun, SetUpThatFailsLeavesTheAgentUp)
 {
     for (const std::string unit : {"fmi2FailInit", "fmi3FailInit"}) {

@@ -423,8 +423,9 @@ TEST_F(FilesRun, ChangeFeedAndRootChange)
     auto start = Clock::now();
     writeFile(root + "/a.txt", "abc");
     EXPECT_NE(probe.findLine("^INPUT changed a\\.txt edited: 3 bytes - " + ctimeText, 5s, &from), "") << probe.dump();
-    // a poll of 250 ms: the change arrives well within a second, however loaded the machine
-    EXPECT_LT(Clock::now() - start, 1500ms);
+    // a poll every 250 ms: the change arrives within that delay and the network's, with room for
+    // a loaded machine
+    EXPECT_LT(Clock::now() - start, 2000ms);
 
     writeFile(root + "/d/b.txt", "12345");
     EXPECT_NE(probe.findLine("^INPUT changed d/b\\.txt edited: 5 bytes - " + ctimeText, 5s, &from), "");

@@ -1,7 +1,8 @@
 /* Test co-simulation units for FMI 2.0, one source for several models chosen at build time:
      MODEL_FIRST_ORDER: y' = (u - y) / tau, and a step counter;
      MODEL_FEEDTHROUGH: each output takes its input's value at every step (every type);
-   and faults: FAIL_INIT (initialization fails), OMIT_DOSTEP (no fmi2DoStep exported). */
+   and faults: FAIL_INIT (initialization fails), OMIT_DOSTEP (no fmi2DoStep exported),
+   FAIL_STEP_FROM=<t> (every step from time t on fails). */
 #include "fmi_types.h"
 
 #include <math.h>
@@ -154,6 +155,12 @@ EXPORT fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint
         logError(m, "step from a time the unit is not at");
         return fmi2Error;
     }
+#ifdef FAIL_STEP_FROM
+    if (currentCommunicationPoint >= FAIL_STEP_FROM - 1e-12) {
+        logError(m, "this unit cannot step any further");
+        return fmi2Error;
+    }
+#endif
 #ifdef MODEL_FIRST_ORDER
     /* exact step of the first-order system with the input held */
     m->real[2] = m->real[1] + (m->real[2] - m->real[1]) * exp(-communicationStepSize / m->real[3]);

@@ -2,7 +2,8 @@
      MODEL_FIRST_ORDER: y' = (u - y) / tau, and a step counter;
      MODEL_FEEDTHROUGH: each output (odd value reference + 1) takes its input's value at every
      step, for every type;
-   and faults: FAIL_INIT (initialization fails). */
+   and faults: FAIL_INIT (initialization fails); TERMINATE_AT=<t>: the unit asks to end the
+   simulation once it reaches time t. */
 #include "fmi_types.h"
 
 #include <math.h>
@@ -240,7 +241,11 @@ EXPORT fmi3Status fmi3DoStep(fmi3Instance instance, fmi3Float64 currentCommunica
     m->time = currentCommunicationPoint + communicationStepSize;
     m->f64[0] = m->time;
     *eventHandlingNeeded = false;
+#ifdef TERMINATE_AT
+    *terminateSimulation = m->time >= TERMINATE_AT - 1e-12;
+#else
     *terminateSimulation = false;
+#endif
     *earlyReturn = false;
     *lastSuccessfulTime = m->time;
     return fmi3OK;
