@@ -581,6 +581,7 @@ Files *Files_new(const std::string &rootDir, const std::string &onlyFile, std::v
     files->allowedReal = std::move(allowedReal);
     files->saveFile = saveFile;
     Files_setRootDirP(files, rootDir.c_str());
+    files->startRootReal = files->rootReal;
     if (!files->singleFile)
         s_restore_sub_agents(files);
     return files;
@@ -621,6 +622,16 @@ bool Files_setRootDirP(Files *files, const char *path)
     std::optional<std::string> real = resolveReal(fs::absolute(path).string());
     if (!real) {
         omb_log(OMB_LOG_ERROR, function, "could not open %s - root dir remains %s", path, current.c_str());
+        return false;
+    }
+    // a peer may move the root only where the operator let the server reach
+    bool allowed = files->startRootReal.empty() || isWithin(*real, files->startRootReal);
+    for (const std::string &folder : files->allowedReal)
+        allowed = allowed || isWithin(*real, folder);
+    if (!allowed) {
+        omb_log(OMB_LOG_ERROR, function,
+                "%s is outside the root directory and the allowed folders - root dir remains %s", path,
+                current.c_str());
         return false;
     }
     {

@@ -48,7 +48,8 @@ struct Files {
     std::string uuid; // the file server agent's uuid
     bool singleFile = false;
     std::string onlyFile;
-    std::vector<std::string> allowedReal; // folders besides the root for the host copies
+    std::vector<std::string> allowedReal; // folders besides the root for the host copies and new roots
+    std::string startRootReal;            // the root given on the command line, resolved
     std::string saveFile;
 
     // Every sub-agent record ever made, kept to the end: a callback the library is about to run
@@ -73,7 +74,8 @@ Files *Files_new(const std::string &rootDir, const std::string &onlyFile, std::v
 // caller's pointer. Call it once the library is stopped.
 void Files_destroy(Files **files);
 
-// Change of root; false when the path is refused (logged), the root then stays.
+// Change of root; false when the path is refused (logged), the root then stays. Once the
+// record exists, a new root must lie in the first root or in an allowed folder.
 bool Files_setRootDirP(Files *files, const char *path);
 std::string Files_getRootDirP(Files *files);
 void Files_setchangedO(Files *files, const std::string &text);

@@ -35,8 +35,8 @@ void print_usage()
     printf("--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n");
     printf("Agent:\n");
     printf("--rootDir directoryPath : path to the root directory of the agent\n");
-    printf("--allowFolder directoryPath : a folder besides the root where downloadFile may write and from which\n"
-           "    uploadFile may read (may be repeated; by default both stay in the root)\n");
+    printf("--allowFolder directoryPath : a folder besides the root where downloadFile may write, from which\n"
+           "    uploadFile may read and where rootDir may move (may be repeated; by default all stay in the root)\n");
     printf("\n");
 }
 

@@ -36,8 +36,8 @@ const std::string kUsage =
     "--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n"
     "Agent:\n"
     "--rootDir directoryPath : path to the root directory of the agent\n"
-    "--allowFolder directoryPath : a folder besides the root where downloadFile may write and from which\n"
-    "    uploadFile may read (may be repeated; by default both stay in the root)\n"
+    "--allowFolder directoryPath : a folder besides the root where downloadFile may write, from which\n"
+    "    uploadFile may read and where rootDir may move (may be repeated; by default all stay in the root)\n"
     "\n";
 
 // The reply services of the file server, as the probe declares them.
@@ -412,8 +412,10 @@ TEST_F(FilesRun, EscapesAreRefused)
 
 TEST_F(FilesRun, ChangeFeedAndRootChange)
 {
+    std::string second = base.file("second");
+    fs::create_directories(second);
     startProbe({"input changed string", "map changed files changed"});
-    startFiles();
+    startFiles({"--allowFolder", second});
     std::this_thread::sleep_for(1500ms); // the mapping takes hold within a second
     writeFile(root + "/warm-up.txt", "");
     size_t from = 0;
@@ -441,8 +443,15 @@ TEST_F(FilesRun, ChangeFeedAndRootChange)
     EXPECT_NE(probe.findLine("^INPUT changed after\\.txt edited", 5s, &from), "");
     EXPECT_EQ(probe.count("hidden|\\.dir"), 0u) << probe.dump();
 
-    // a peer moves the root: the new one is listed and watched, the old one no more
-    std::string second = base.file("second");
+    // a peer moves the root, but only where the server was let reach
+    probe.writeLine("set_attribute files rootDir " + outside);
+    EXPECT_NE(files.findLine("Files_setRootDirP;" + outside +
+                             " is outside the root directory and the allowed folders - root dir remains " + root),
+              "")
+        << files.dump();
+    probe.writeLine("set_attribute files rootDir /");
+    EXPECT_NE(files.findLine("Files_setRootDirP;/ is outside the root directory"), "");
+    // to an allowed folder: the new root is listed and watched, the old one no more
     writeFile(second + "/there.txt", "x");
     probe.writeLine("set_attribute files rootDir " + second);
     EXPECT_NE(files.findLine("Files_setRootDirP;" + second + " is now the root directory"), "") << files.dump();
@@ -459,6 +468,10 @@ TEST_F(FilesRun, ChangeFeedAndRootChange)
     probe.writeLine("set_attribute files rootDir /nonexistent");
     EXPECT_NE(files.findLine("could not open /nonexistent - root dir remains " + second), "");
     EXPECT_EQ(call("list", "", "listing"), "list=new.txt there.txt ");
+    // and back to a folder of the first root
+    probe.writeLine("set_attribute files rootDir " + root + "/d");
+    EXPECT_NE(files.findLine("Files_setRootDirP;" + root + "/d is now the root directory"), "");
+    EXPECT_EQ(call("list", "", "listing"), "list=b.txt ");
     stopFiles();
 }
 
