@@ -249,6 +249,36 @@ TEST(Semantics, InoutPortsTakeTheKindTheirPlaceGives) {
                           }));
 }
 
+// A direction keyword belongs to the usage that it prefixes: the usages
+// nested in that usage's body neither take it nor end it.
+TEST(Semantics, DirectionBelongsToTheUsageItPrefixes) {
+  Doc doc(
+      "package P {\n"
+      "  action def A { in item x : Real { attribute unit : String; } out item z : Real; item w; }\n"
+      "  part def Q { in part p { part r; } part s; }\n"
+      "}\n");
+  const omb_json_node_t* a = classNamed(doc, "A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(ioNames(a, "inputs"), std::vector<std::string>{"x"});
+  EXPECT_EQ(ioNames(a, "outputs"), std::vector<std::string>{"z"});
+
+  auto namesIn = [](const omb_json_node_t* list) {
+    std::vector<std::string> names;
+    for (size_t i = 0; list != nullptr && i < jsonArrayNode_count(list); ++i)
+      names.push_back(nameOf(list->u.array.values[i]));
+    return names;
+  };
+  const omb_json_node_t* q = classNamed(doc, "Q");
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(namesIn(memberAt(q, {"sysmlDefinition", "directedFeatures"})),
+            std::vector<std::string>{"p"});
+  EXPECT_EQ(namesIn(memberAt(q, {"sysmlDefinition", "features"})), std::vector<std::string>{"s"});
+  // r, inside p, is a class of its own and nobody's directed feature.
+  const omb_json_node_t* r = classNamed(doc, "r");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(member(r, "direction"), nullptr);
+}
+
 TEST(Semantics, RequirementsWithTheTextsOfTheirComparisons) {
   Doc doc(fixtureText("requirements"));
   const omb_json_node_t* reqs = doc.requirements();
