@@ -301,26 +301,27 @@ File *s_file_of(const char *function, void *data)
     return static_cast<File *>(data);
 }
 
-void readModeCallback(ombagent_t *agent, const char *, const char *, const char *, omb_service_arg_t *, size_t,
-                      const char *, void *data)
+// What the services that change the IOs share: a live sub-agent, one change at a time.
+template <typename Change> void s_change_IOs(const char *function, void *data, Change change)
 {
-    File *file = s_file_of(__func__, data);
+    File *file = s_file_of(function, data);
     Call call(file);
     if (!call)
         return;
     std::lock_guard<std::recursive_mutex> guard(file->work);
-    s_set_read_mode(agent, file);
+    change(file);
+}
+
+void readModeCallback(ombagent_t *agent, const char *, const char *, const char *, omb_service_arg_t *, size_t,
+                      const char *, void *data)
+{
+    s_change_IOs(__func__, data, [agent](File *file) { s_set_read_mode(agent, file); });
 }
 
 void writeModeCallback(ombagent_t *agent, const char *, const char *, const char *, omb_service_arg_t *, size_t,
                        const char *, void *data)
 {
-    File *file = s_file_of(__func__, data);
-    Call call(file);
-    if (!call)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(file->work);
-    s_set_write_mode(agent, file);
+    s_change_IOs(__func__, data, [agent](File *file) { s_set_write_mode(agent, file); });
 }
 
 void notifyEditedCallback(ombagent_t *agent, const char *, const char *, const char *, omb_service_arg_t *, size_t,
@@ -349,12 +350,7 @@ void notifyEditedCallback(ombagent_t *agent, const char *, const char *, const c
 void notifyDeletedCallback(ombagent_t *agent, const char *, const char *, const char *, omb_service_arg_t *,
                            size_t, const char *, void *data)
 {
-    File *file = s_file_of(__func__, data);
-    Call call(file);
-    if (!call)
-        return;
-    std::lock_guard<std::recursive_mutex> guard(file->work);
-    s_remove_IOs(agent, file);
+    s_change_IOs(__func__, data, [agent](File *file) { s_remove_IOs(agent, file); });
 }
 
 void downloadCallback(ombagent_t *agent, const char *, const char *, const char *, omb_service_arg_t *args,
