@@ -1,0 +1,155 @@
+// The styled controls of "ZkQuick.Controls" in a real window: every control loads, state
+// properties follow one another, the state in force picks the look, and the text, switch and
+// scrolling controls behave as their users expect.
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct ControlsScene
+{
+    explicit ControlsScene(const QByteArray& body)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport ZkQuick\nimport ZkQuick.Controls\nWindow { id: win; width: 400; height: 300; visible: true\n"
+                              + body + "\n}",
+                          QUrl(QStringLiteral("file:///controls.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        EXPECT_TRUE(window) << component.errorString().toStdString();
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        }
+    }
+    QVariant eval(const char* js)
+    {
+        QQmlExpression expression(qmlContext(window.get()), window.get(), QString::fromUtf8(js));
+        const QVariant value = expression.evaluate();
+        EXPECT_FALSE(expression.hasError()) << js << ": " << expression.error().toString().toStdString();
+        QCoreApplication::processEvents();
+        return value;
+    }
+    QString color(const char* js) { return eval(js).value<QColor>().name(QColor::HexArgb); }
+
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+} // namespace
+
+TEST(Controls, EveryControlLoads)
+{
+    const char* names[] = {"ZkBaseButton", "ZkRasterBaseButton", "ZkRasterIconButton", "ZkRasterTextButton", "ZkTextButton",
+                           "ZkRasterCheckBox", "ZkRasterRadioButton", "ZkRasterTextField", "ZkTextField", "ZkScrollableTextField",
+                           "ZkScrollableTextArea", "ZkTextArea", "ZkRasterBaseToggleButton", "ZkRasterIconToggleButton",
+                           "ZkRasterTextToggleButton", "ZkBaseToggleButton", "ZkTextToggleButton", "ZkScrollView", "ZkScrollBar",
+                           "ZkSwitch"};
+    QQmlEngine engine;
+    for (const char* name : names) {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport ZkQuick.Controls 1.0\n") + name + " {}", QUrl(QStringLiteral("file:///one.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_TRUE(object) << name << ": " << component.errorString().toStdString();
+    }
+}
+
+TEST(Controls, ButtonStatesPickTheLook)
+{
+    ControlsScene scene(R"(
+        ZkBaseButton { id: button; x: 10; y: 10; width: 80; height: 30 }
+        ZkTextToggleButton { id: toggle; x: 100; y: 10; width: 80; height: 30 }
+        ZkBaseToggleButton { id: plain; uncheckedDefaultBackgroundColor: "#123456" }
+        ZkBaseToggleButton { id: hovered; checkedHoveredBackgroundColor: "#ff0000"; uncheckedHoveredBackgroundColor: "#00ff00" }
+        ZkRasterCheckBox { id: box; tristate: true; uncheckedDefaultIndicatorSource: "qrc:/u.png"; partiallyDefaultIndicatorSource: "qrc:/p.png" }
+        ZkRasterBaseButton { id: raster })");
+    ASSERT_TRUE(scene.window);
+    EXPECT_EQ(scene.eval("button.stateName").toString(), QStringLiteral("default"));
+    QTest::mouseMove(scene.window.get(), QPoint(40, 25));
+    QTRY_COMPARE(scene.eval("button.stateName").toString(), QStringLiteral("hovered"));
+    EXPECT_EQ(scene.color("button.backgroundColor"), QStringLiteral("#ff9f9f9f"));
+    scene.eval("button.forceActiveFocus(Qt.TabFocusReason)");
+    EXPECT_EQ(scene.eval("button.stateName").toString(), QStringLiteral("focused")); // focus wins over hover
+    EXPECT_EQ(scene.eval("button.borderWidth").toReal(), 1);
+    QTest::mousePress(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 25));
+    EXPECT_EQ(scene.color("button.backgroundColor"), QStringLiteral("#ff212431"));
+    QTest::mouseRelease(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 25));
+    scene.eval("button.enabled = false");
+    EXPECT_EQ(scene.eval("button.stateName").toString(), QStringLiteral("disabled"));
+
+    EXPECT_EQ(scene.eval("toggle.text").toString(), QStringLiteral("off"));
+    QTest::mouseClick(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(140, 25));
+    EXPECT_EQ(scene.eval("toggle.text").toString(), QStringLiteral("on"));
+
+    // one colour set: both states and all sub-states alike, borders included
+    for (const char* js : {"plain.checkedPressedBackgroundColor", "plain.uncheckedHoveredBorderColor", "plain.checkedDisabledBorderColor",
+                           "plain.checkedDefaultBorderColor"})
+        EXPECT_EQ(scene.color(js), QStringLiteral("#ff123456")) << js;
+    EXPECT_EQ(scene.color("hovered.checkedHoveredBorderColor"), QStringLiteral("#ffff0000"));
+    EXPECT_EQ(scene.color("hovered.uncheckedHoveredBorderColor"), QStringLiteral("#ffe4e4e4"));
+
+    // a partially checked box uses the partially properties
+    scene.eval("box.checkState = Qt.PartiallyChecked");
+    EXPECT_EQ(scene.eval("box.indicatorSource").toUrl(), QUrl(QStringLiteral("qrc:/p.png")));
+    scene.eval("box.partiallyDefaultIndicatorSource = box.uncheckedDefaultIndicatorSource");
+    EXPECT_EQ(scene.eval("box.text").toString(), QStringLiteral("CheckBox"));
+    // raster push buttons have no focused state
+    scene.eval("raster.forceActiveFocus(Qt.TabFocusReason)");
+    EXPECT_EQ(scene.eval("raster.stateName").toString(), QStringLiteral("default"));
+}
+
+TEST(Controls, SwitchGeometry)
+{
+    ControlsScene scene(R"(ZkSwitch { id: toggle; height: 24; checked: true })");
+    ASSERT_TRUE(scene.window);
+    auto* indicator = scene.window->findChild<QQuickItem*>(QStringLiteral("indicator"));
+    auto* track = scene.window->findChild<QQuickItem*>(QStringLiteral("track"));
+    auto* knob = scene.window->findChild<QQuickItem*>(QStringLiteral("knob"));
+    ASSERT_TRUE(indicator && track && knob);
+    EXPECT_EQ(indicator->width(), 40);
+    EXPECT_EQ(track->y(), 5);
+    EXPECT_EQ(track->height(), 14);
+    EXPECT_EQ(track->x(), 3 + 7);
+    EXPECT_EQ(knob->width(), 18);
+    auto* left = scene.window->findChild<QQuickItem*>(QStringLiteral("leftPart"));
+    EXPECT_EQ(left->property("color").value<QColor>(), QColor(QStringLiteral("#F9BA31")));
+}
+
+TEST(Controls, TextInputs)
+{
+    ControlsScene scene(R"(
+        ZkTextField { id: field; objectName: "field"; text: "select me"; selectAllOnActiveFocus: true }
+        ZkTextArea { id: area; y: 40; width: 200; height: 60; maximumLength: 5 }
+        ZkTextArea { id: closed; y: 110; maximumLength: 0 })");
+    ASSERT_TRUE(scene.window);
+    scene.eval("field.forceActiveFocus(Qt.TabFocusReason)");
+    EXPECT_EQ(scene.eval("field.selectedText").toString(), QStringLiteral("select me"));
+    EXPECT_FALSE(scene.eval("field.edited").toBool());
+    QTest::keyClick(scene.window.get(), Qt::Key_A);
+    EXPECT_TRUE(scene.eval("field.edited").toBool());
+    QTest::keyClick(scene.window.get(), Qt::Key_Return);
+    EXPECT_FALSE(scene.eval("field.activeFocus").toBool());
+
+    scene.eval("area.text = 'eleven char'");
+    EXPECT_EQ(scene.eval("area.text").toString(), QStringLiteral("eleve"));
+    EXPECT_FALSE(scene.eval("closed.enabled").toBool());
+}
+
+TEST(Controls, ScrollBarsAndViews)
+{
+    ControlsScene scene(R"(
+        ZkScrollView { id: view; width: 200; height: 240; padding: 0
+            Rectangle { id: content; width: 100; height: 100 } })");
+    ASSERT_TRUE(scene.window);
+    EXPECT_NEAR(scene.eval("view.verticalScrollBar.minimumSize").toReal(), 0.1, 1e-9);
+    // content that fits: the handle stays hidden on a desktop platform
+    EXPECT_EQ(scene.eval("view.verticalScrollBar.contentItem.opacity").toReal(), 0);
+    scene.eval("content.height = 480; view.contentHeight = 480");
+    QTRY_COMPARE(scene.eval("view.verticalScrollBar.contentItem.opacity").toReal(), 0.6);
+}

@@ -1,0 +1,149 @@
+// The toolkit's quick view (engine ownership, Qt.quit, close, hot reload) and the debug
+// visualisation switch of a window.
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuick/private/qquickevents_p_p.h>
+#include <gtest/gtest.h>
+
+#include "../ZkQuickTestSupport.h"
+#include "graphics/misc/ZkQuickDebug.h"
+#include "graphics/misc/ZkQuickView.h"
+#include "qtprivate/ZkQuickWindowShim.h"
+#include "utils/ZkQmlHotReloader.h"
+
+namespace {
+
+class CountingView : public ZkQuickView
+{
+public:
+    using ZkQuickView::ZkQuickView;
+    int loaded = 0;
+
+protected:
+    void _onSourceLoaded() override { ++loaded; }
+};
+
+QUrl qmlFile(QTemporaryDir& dir, const char* name, const QByteArray& text)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+    return QUrl::fromLocalFile(path);
+}
+
+void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(QuickView, OwnsItsEngineAndClosesOnQtQuit)
+{
+    QTemporaryDir dir;
+    auto* engine = new QQmlEngine;
+    int earlierReceiver = 0;
+    QObject::connect(engine, &QQmlEngine::quit, [&earlierReceiver] { ++earlierReceiver; });
+    QPointer<QQmlEngine> watchedEngine(engine);
+    QPointer<CountingView> view(new CountingView(engine, nullptr));
+    EXPECT_EQ(engine->parent(), view.data());
+    view->loadSource(qmlFile(dir, "quit.qml", "import QtQuick\nItem { width: 50; height: 50; function quit() { Qt.quit() } }"));
+    EXPECT_EQ(view->loaded, 1);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.data()));
+    QMetaObject::invokeMethod(view->rootObject(), "quit");
+    QTRY_VERIFY(view.isNull());
+    runDeferredDeletes();
+    EXPECT_TRUE(watchedEngine.isNull()); // the engine went with the view
+    EXPECT_EQ(earlierReceiver, 0);
+}
+
+TEST(QuickView, RefusedCloseKeepsTheView)
+{
+    QTemporaryDir dir;
+    QPointer<ZkQuickView> view(new ZkQuickView);
+    view->setSource(qmlFile(dir, "refuse.qml", "import QtQuick\nItem { width: 40; height: 40 }"));
+    auto refuse = QObject::connect(view.data(), &QQuickWindow::closing, [](QQuickCloseEvent* event) {
+        event->setAccepted(false);
+    });
+    Q_UNUSED(refuse);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.data()));
+    view->close();
+    runDeferredDeletes();
+    ASSERT_FALSE(view.isNull());
+    QObject::disconnect(view.data(), &QQuickWindow::closing, nullptr, nullptr);
+    view->close();
+    runDeferredDeletes();
+    EXPECT_TRUE(view.isNull());
+}
+
+TEST(QuickView, FollowsTheHotReloaderWhenAsked)
+{
+    QTemporaryDir dir;
+    const QUrl source = qmlFile(dir, "Value.qml", "import QtQuick\nItem { property int value: 1 }");
+    CountingView following(nullptr, true);
+    CountingView ignoring(nullptr, false);
+    following.loadSource(source);
+    ignoring.loadSource(source);
+    EXPECT_EQ(following.loaded, 1);
+    qmlFile(dir, "Value.qml", "import QtQuick\nItem { property int value: 2 }");
+    ZkQmlHotReloader::instance()->reload();
+    EXPECT_EQ(following.loaded, 2);
+    EXPECT_EQ(ignoring.loaded, 1);
+    EXPECT_EQ(following.source(), source);
+    EXPECT_EQ(following.rootObject()->property("value").toInt(), 2);
+    EXPECT_EQ(ignoring.rootObject()->property("value").toInt(), 1);
+    EXPECT_TRUE(following.engine()->urlInterceptors().contains(ZkQmlHotReloader::instance()));
+}
+
+TEST(QuickDebug, SwitchesTheVisualisationAtTheNextFrame)
+{
+    QQuickWindow window;
+    window.resize(60, 60);
+    ZkQuickDebug debug(&window);
+    QSignalSpy changed(&debug, &ZkQuickDebug::visualizationModeChanged);
+    debug.setvisualizationMode(ZkQuickDebugVisualizationMode::Normal);
+    EXPECT_EQ(changed.count(), 0);
+
+    // set before the window renders: applied at its first frame; only the last of two counts
+    debug.setvisualizationMode(ZkQuickDebugVisualizationMode::Clipping);
+    debug.setvisualizationMode(ZkQuickDebugVisualizationMode::Batches);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(ZkQuickWindowShim::visualizationMode(&window), QByteArray());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(ZkQuickWindowShim::visualizationMode(&window), QByteArray("batches"));
+    (void)window.grabWindow(); // the rebuilt scene graph renders
+
+    debug.setvisualizationMode(ZkQuickDebugVisualizationMode::Normal);
+    QTRY_COMPARE(ZkQuickWindowShim::visualizationMode(&window), QByteArray());
+    (void)window.grabWindow();
+
+    const QList<QByteArray> texts = {"", "batches", "clip", "changes", "overdraw"};
+    for (ZkQuickDebugVisualizationMode::Value value : ZkQuickDebugVisualizationMode::allValues())
+        EXPECT_EQ(ZkQuickDebug::_visualizationModeToByteArray(value), texts.at(int(value)));
+    EXPECT_EQ(ZkQuickDebug::_visualizationModeToByteArray(ZkQuickDebugVisualizationMode::Value(9)), QByteArray());
+}
+
+TEST(QuickDebug, AttachedToSomethingElseWarnsAndStaysInert)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport ZkQuick\nItem { ZkQuickDebug.visualizationMode: ZkQuickDebugVisualizationMode.Batches }",
+                      QUrl(QStringLiteral("file:///inert.qml")));
+    ZkLogCapture log;
+    std::unique_ptr<QObject> item(component.create());
+    ASSERT_TRUE(item) << component.errorString().toStdString();
+    EXPECT_EQ(log.count("warning: ZkQuickInspector must be attached to a Window"), 1);
+    auto* debug = qobject_cast<ZkQuickDebug*>(qmlAttachedPropertiesObject<ZkQuickDebug>(item.get(), false));
+    ASSERT_TRUE(debug);
+    EXPECT_EQ(debug->visualizationMode(), ZkQuickDebugVisualizationMode::Batches);
+}
