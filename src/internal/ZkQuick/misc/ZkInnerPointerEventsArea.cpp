@@ -156,16 +156,14 @@ void ZkInnerPointerEventsArea::_handleEvent(bool release, Qt::MouseButtons butto
 void ZkInnerPointerEventsArea::mousePressEvent(QMouseEvent* event)
 {
     _handleEvent(false, event->button(), event->modifiers());
-    if (!_propagateEvents)
-        event->accept();
+    event->setAccepted(!_propagateEvents);
 }
 
 void ZkInnerPointerEventsArea::mouseReleaseEvent(QMouseEvent* event)
 {
     _setScenePosition(event->scenePosition());
     _handleEvent(true, event->buttons(), event->modifiers());
-    if (!_propagateEvents)
-        event->accept();
+    event->setAccepted(!_propagateEvents);
 }
 
 void ZkInnerPointerEventsArea::touchEvent(QTouchEvent* event)
@@ -176,6 +174,5 @@ void ZkInnerPointerEventsArea::touchEvent(QTouchEvent* event)
             _setScenePosition(event->point(0).scenePosition());
         _handleEvent(type == QEvent::TouchEnd, Qt::LeftButton, event->modifiers());
     }
-    if (!_propagateEvents)
-        event->accept();
+    event->setAccepted(!_propagateEvents);
 }

@@ -5,6 +5,18 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "ZkQuick.h"
+
+// Registers the toolkit's QML types once per test program (registration is process-wide).
+inline void zkRegisterToolkitOnce()
+{
+    static const bool done = [] {
+        ZkQuick::registerTypes();
+        return true;
+    }();
+    (void)done;
+}
+
 // Collects every message written while it lives (type, category, text) and restores the
 // previous handler afterwards. Messages are not printed.
 class ZkLogCapture

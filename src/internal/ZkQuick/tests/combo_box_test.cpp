@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "ZkQuickTestSupport.h"
 #include "graphics/widgets/ZkQuickComboBox.h"
 
 namespace {
@@ -16,8 +17,11 @@ struct Combo
 {
     explicit Combo(QAbstractItemModel* model)
     {
+        zkRegisterToolkitOnce();
         QQmlComponent component(&engine);
-        component.setData("import ZkQuick\nZkQuickComboBox { textRole: \"display\"; valueRole: \"display\" }", QUrl());
+        // The template has no delegate of its own; without one the box counts no rows.
+        component.setData("import QtQuick\nimport ZkQuick\nZkQuickComboBox { textRole: \"display\"; valueRole: \"display\"; delegate: Item {} }",
+                          QUrl());
         box.reset(qobject_cast<ZkQuickComboBox*>(component.create()));
         EXPECT_TRUE(box) << component.errorString().toStdString();
         box->setModel(QVariant::fromValue(static_cast<QObject*>(model)));

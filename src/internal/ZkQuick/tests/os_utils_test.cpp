@@ -111,6 +111,7 @@ TEST(OSUtils, LinuxFacts)
 
 TEST(OSUtils, WindowDecorationOnlyOnWindows)
 {
+    zkRegisterToolkitOnce();
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport ZkQuick\nItem { ZkWindowDecoration.titleBarColor: \"red\" }",

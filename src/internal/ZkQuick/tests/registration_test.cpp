@@ -6,6 +6,7 @@
 
 #include "ZkQuick.h"
 #include "ZkQuickGeneral.h"
+#include "ZkQuickTestSupport.h"
 #include "base/ZkQmlSortFilterProxyModel.h"
 #include "enums/ZkCornerPosition.h"
 #include "graphics/shapes/ZkCubicBezierCurves.h"
@@ -19,11 +20,7 @@ namespace {
 
 void registerToolkitOnce()
 {
-    static const bool done = [] {
-        ZkQuick::registerTypes();
-        return true;
-    }();
-    (void)done;
+    zkRegisterToolkitOnce();
 }
 
 struct LoadedQml
@@ -149,7 +146,9 @@ TEST(Registration, InternalTypesRefuseCreation)
     registerToolkitOnce();
     QQmlEngine engine;
     for (const char* type : {"ZkBorder", "ZkSvgVectorGroupItem", "MouseEvent", "ZkSortFilterProxyModelCpp", "AbstractZkCustomItemListModel",
-                             "AbstractZkEnumListModel", "AbstractZkNumericListModel", "ZkEnumListItemData"}) {
+                             "AbstractZkEnumListModel", "AbstractZkNumericListModel", "ZkEnumListItemData", "ZkDropAreaDrag",
+                             "ZkDropAreaEvent", "ZkDropAreaFineGrainedMatchEvent", "ZkCursor", "ZkQuickDebug", "ZkSharedTooltip",
+                             "ZkControlsTooltip", "ZkWindowDecoration"}) {
         const LoadedQml loaded = loadQml(engine, QByteArray("Item { property var x: ") + type + " {} }");
         EXPECT_FALSE(loaded.object) << type;
         EXPECT_TRUE(loaded.errors.contains(QStringLiteral("Internal class"))) << type << ": " << loaded.errors.toStdString();
@@ -168,4 +167,34 @@ TEST(Registration, EveryEngineCanBeInitialised)
     ZkQuick::initializeEngine(&second);
     ZkQuick::initResources();
     EXPECT_TRUE(loadQml(second, "ZkRectangle {}").object);
+}
+
+// Items, handlers, controls and singletons of the toolkit's interaction classes.
+TEST(Registration, InteractionTypesUnderZkQuick)
+{
+    registerToolkitOnce();
+    QQmlEngine engine;
+    ZkQuick::initializeEngine(&engine);
+    const LoadedQml loaded = loadQml(engine, R"(
+        Item {
+            property var singletons: [ZkQmlEngine, ZkQmlUtils, ZkQmlHotReloader, ZkSharedTooltipStyle, ZkControlsTooltipStyle,
+                                      ZkSnapshotHelper, ZkOSUtils]
+            property var batches: ZkQuickDebugVisualizationMode.Batches
+            ZkDropArea { ZkDropSubArea {} }
+            ZkListView {}
+            ZkOverlayItem {}
+            ZkInnerPointerEventsArea { ZkTapHandler { autofix: false } ZkWheelHandler {} ZkHoverHandler {} }
+            ZkQuickComboBox {}
+            ZkQuickTextField {}
+            ZkQuickTextArea { indentWidth: 20 }
+            ZkLayer {}
+            ZkPopupBase {}
+            ZkTooltip {}
+        })");
+    ASSERT_TRUE(loaded.object) << loaded.errors.toStdString();
+    const QVariantList singletons = loaded.object->property("singletons").toList();
+    ASSERT_EQ(singletons.size(), 7);
+    for (const QVariant& singleton : singletons)
+        EXPECT_TRUE(singleton.value<QObject*>());
+    EXPECT_EQ(loaded.object->property("batches").toInt(), 1);
 }

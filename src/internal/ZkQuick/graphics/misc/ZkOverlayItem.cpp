@@ -117,6 +117,13 @@ void ZkOverlayItemUtils::removeItem(ZkOverlayItem* item)
     _updateQueries(keys.windowKey, keys.groupKey, keys.tagKey);
 }
 
+bool ZkOverlayItemUtils::isRegisteredAs(const ZkOverlayItem* item) const
+{
+    const auto it = _itemKeys.constFind(const_cast<ZkOverlayItem*>(item));
+    return it != _itemKeys.constEnd() && it->windowKey == _keyFromPointer(item->window()) && it->groupKey == _keyFromString(item->group())
+        && it->tagKey == _keyFromString(item->tag());
+}
+
 void ZkOverlayItemUtils::updateItem(ZkOverlayItem* item)
 {
     removeItem(item);
@@ -579,7 +586,9 @@ void ZkOverlayItem::componentComplete()
     _initialParent = parentItem();
     if (_initialParent)
         _initialParentConnection = connect(_initialParent, &QObject::destroyed, this, &ZkOverlayItem::_onInitialParentDestroyed);
-    if (window())
+    // Registered when it entered its window; group and tag bound in QML get their values just
+    // before completion, so the registration follows them when they differ.
+    if (window() && !ZkOverlayItemUtils::instance()->isRegisteredAs(this))
         ZkOverlayItemUtils::instance()->updateItem(this);
     if (_geometryDirty)
         _updateGeometry();
@@ -588,7 +597,7 @@ void ZkOverlayItem::componentComplete()
 void ZkOverlayItem::itemChange(ItemChange change, const ItemChangeData& data)
 {
     QQuickItem::itemChange(change, data);
-    if (change != ItemSceneChange || !isComponentComplete())
+    if (change != ItemSceneChange)
         return;
     if (data.window)
         ZkOverlayItemUtils::instance()->updateItem(this);
@@ -632,5 +641,5 @@ void ZkOverlayItem::_updateGeometry()
     setEnabled(false);
     setVisible(false);
     setPosition(QPointF());
-    setSize(QSizeF());
+    setSize(QSizeF(0, 0));
 }

@@ -35,6 +35,8 @@ public:
     void addItem(ZkOverlayItem* item);
     void removeItem(ZkOverlayItem* item);
     void updateItem(ZkOverlayItem* item);
+    // Whether the item is registered under its current window, group and tag.
+    bool isRegisteredAs(const ZkOverlayItem* item) const;
 
     static QString _keyFromPointer(const QObject* object);
     static QString _keyFromString(const QString& text);

@@ -32,9 +32,11 @@ std::unique_ptr<QQuickWindow> makeWindow(QQmlEngine& engine, const QByteArray& b
 QList<int> delegateOrder(ZkListView* view)
 {
     QList<int> order;
+    // delegates in view (released ones wait for their deletion, the current one stays)
+    const QRectF shown(view->contentX(), view->contentY(), view->width(), view->height());
     for (QQuickItem* child : view->contentItem()->childItems()) {
         const QVariant index = child->property("modelIndex");
-        if (index.isValid())
+        if (index.isValid() && child->isVisible() && shown.intersects(QRectF(child->position(), child->size())))
             order.append(index.toInt());
     }
     return order;

@@ -94,15 +94,16 @@ TEST(PointerHandlers, WheelOnEitherAxis)
             WheelHandler { orientation: Qt.Vertical; onWheel: (event) => win.note("qt wheel") } })");
     ASSERT_TRUE(scene.window);
     const QPointF at(50, 50);
+    // no delta on either axis: not wanted by an inactive handler
+    QWheelEvent none(at, scene.window->mapToGlobal(at), QPoint(), QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(scene.window.get(), &none);
+    EXPECT_FALSE(scene.takeLog().contains(QStringLiteral("zk wheel")));
     QWheelEvent horizontal(at, scene.window->mapToGlobal(at), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                            false);
     QCoreApplication::sendEvent(scene.window.get(), &horizontal);
     const QStringList log = scene.takeLog();
     EXPECT_TRUE(log.contains(QStringLiteral("zk wheel")));
     EXPECT_FALSE(log.contains(QStringLiteral("qt wheel"))); // Qt's handler wants its own axis
-    QWheelEvent none(at, scene.window->mapToGlobal(at), QPoint(), QPoint(), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(scene.window.get(), &none);
-    EXPECT_FALSE(scene.takeLog().contains(QStringLiteral("zk wheel")));
 }
 
 TEST(PointerHandlers, TapHandlerRecoversFromAVanishedTouchPoint)

@@ -88,7 +88,7 @@ TEST(Snapshot, WritesItemsAndWindowsAsImages)
     ASSERT_TRUE(succeeded.wait(10000));
     const QImage window(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("window-*.png")}).value(0)));
     EXPECT_EQ(window.size(), QSize(200, 120) * ratio);
-    EXPECT_EQ(window.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(window.pixelColor(QPointF(60 * ratio, 35 * ratio).toPoint()), QColor(Qt::red));
 
     helper->saveItem(nullptr);
     QQuickItem lonely;

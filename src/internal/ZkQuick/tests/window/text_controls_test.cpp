@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -142,5 +143,7 @@ TEST(TextControls, TextAreaIndentTabAndPlainPaste)
     area->selectAll();
     QTest::keyClick(scene.window.get(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(area->text(), QStringLiteral("bold words"));
-    EXPECT_FALSE(area->textDocument()->textDocument()->toHtml().contains(QLatin1String("font-weight")));
+    QTextCursor cursor(area->textDocument()->textDocument());
+    cursor.setPosition(2);
+    EXPECT_LT(cursor.charFormat().fontWeight(), int(QFont::DemiBold)); // the bold of the HTML is not pasted
 }

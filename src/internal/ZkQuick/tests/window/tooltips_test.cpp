@@ -179,13 +179,9 @@ TEST(ControlsTooltip, WindowNotifiesOnItsOwnSignalAndEnginesAreSeparate)
 {
     TooltipScene scene(R"(
         Item { id: holder
-            Rectangle { id: item; width: 50; height: 20; ZkControlsTooltip.text: "controls"; ZkControlsTooltip.delay: 0 } })");
+            Rectangle { id: item; objectName: "item"; width: 50; height: 20; ZkControlsTooltip.text: "controls"; ZkControlsTooltip.delay: 0 } })");
     ASSERT_TRUE(scene.window);
-    QQuickItem* item = nullptr;
-    for (QQuickItem* candidate : scene.window->contentItem()->findChildren<QQuickItem*>()) {
-        if (qmlAttachedPropertiesObject<ZkControlsTooltipAttachedProperty>(candidate, false))
-            item = candidate;
-    }
+    auto* item = scene.window->findChild<QQuickItem*>(QStringLiteral("item"));
     ASSERT_TRUE(item);
     auto* attached =
         qobject_cast<ZkControlsTooltipAttachedProperty*>(qmlAttachedPropertiesObject<ZkControlsTooltipAttachedProperty>(item, false));
