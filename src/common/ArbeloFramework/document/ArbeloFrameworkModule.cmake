@@ -25,7 +25,11 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/snippet.cpp ${_sys}/snippet.h
   ${_sys}/encounteredagentsonhost.cpp ${_sys}/encounteredagentsonhost.h
   ${_sys}/systemsimulationcontext.cpp ${_sys}/systemsimulationcontext.h
-  ${_sys}/systemview.cpp ${_sys}/systemview.h)
+  ${_sys}/systemview.cpp ${_sys}/systemview.h
+  ${_sys}/systemviewbaseinstance.cpp ${_sys}/systemviewbaseinstance.h
+  ${_sys}/systemviewbasegroupinstance.cpp ${_sys}/systemviewbasegroupinstance.h
+  ${_sys}/systemviewbaseleafinstance.cpp ${_sys}/systemviewbaseleafinstance.h
+  ${_sys}/systemviewrootinstance.cpp ${_sys}/systemviewrootinstance.h)
 
 # The built-in snippets, read by every new library.
 qt_add_resources(ArbeloFramework arbelo_snippets
@@ -51,7 +55,8 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/conflicts_test.cpp
   ${_sys}/tests/classedits_test.cpp
   ${_sys}/tests/runningagent_test.cpp
-  ${_sys}/tests/encounteredagents_test.cpp)
+  ${_sys}/tests/encounteredagents_test.cpp
+  ${_sys}/tests/systemviewinstances_test.cpp)
 
 # Script runs through the tests' own runner, placed where the editor looks for the script runner
 # relative to the test program: "<program folder>/../agents/omb/omb".

@@ -85,6 +85,11 @@ public:
     void decreaseChangesCount();
     void resetChangesCount();
 
+    // The creation index of the next system-view instance (the first after a reset is 1). Clearing
+    // the document or creating an empty one resets the counter.
+    quint64 getNewSystemViewInstanceIndex() { return ++_systemViewInstanceIndex; }
+    void _resetSystemViewInstanceIndex() { _systemViewInstanceIndex = 0; }
+
     // The open document (owned by whoever opened it) and its library; both null while none is open.
     SystemDocument* document() const { return _document; }
     void setdocument(SystemDocument* document);
@@ -144,6 +149,7 @@ private:
     bool _hasChanges = false;
     bool _hasNonUndoableChanges = false;
     qint64 _changesCount = 0;
+    quint64 _systemViewInstanceIndex = 0;
     SystemDocument* _document = nullptr;
     Library* _library = nullptr;
 };

@@ -1,0 +1,383 @@
+#include "document/system/systemviewbasegroupinstance.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+
+const QString SystemViewBaseGroupInstance::JSON_KEY_CHILDREN = QStringLiteral("children");
+
+namespace {
+constexpr double GROUP_DELTA_EPSILON = 1e-12;
+constexpr double EXPORTED_Z_STEP = 0.01;
+
+bool zLess(const SystemViewBaseInstance* a, const SystemViewBaseInstance* b)
+{
+    return a && b && a->z() < b->z();
+}
+} // namespace
+
+SystemViewBaseGroupInstance::SystemViewBaseGroupInstance(const QString& uuid, QObject* parent)
+    : SystemViewBaseInstance(uuid, parent)
+{
+    connect(this, &SystemViewBaseInstance::hasARunningAgentAncestorChanged, this,
+            &SystemViewBaseGroupInstance::_notifyAncestorIsRunningAgent);
+}
+
+SystemViewBaseGroupInstance::~SystemViewBaseGroupInstance()
+{
+    _unsubscribeFromChildren();
+    // The children are QObject children: deleted with the group (the list models drop them).
+    _instances.clear();
+}
+
+void SystemViewBaseGroupInstance::_unsubscribeFromChildren()
+{
+    if (_childrenUnsubscribed)
+        return;
+    _childrenUnsubscribed = true;
+    for (SystemViewBaseInstance* child : _instances.toList())
+        _unsubscribeToInstance(child);
+}
+
+// --- Children -----------------------------------------------------------------------------------
+
+void SystemViewBaseGroupInstance::_adopt(SystemViewBaseInstance* instance)
+{
+    if (instance->parentGroup() == this)
+        return;
+    if (SystemViewBaseGroupInstance* previous = instance->parentGroup())
+        previous->removeInstance(instance, false);
+    instance->_setisAtFirstLevel(isRoot());
+    instance->setParent(this);
+}
+
+bool SystemViewBaseGroupInstance::addInstance(SystemViewBaseInstance* instance)
+{
+    Q_ASSERT(instance);
+    if (!instance || _instances.contains(instance))
+        return false;
+    _adopt(instance);
+    _subscribeToInstance(instance);
+    _instances.appendRow(instance);
+    return true;
+}
+
+bool SystemViewBaseGroupInstance::addInstances(const QList<SystemViewBaseInstance*>& instances)
+{
+    if (instances.isEmpty())
+        return false;
+    QList<SystemViewBaseInstance*> sorted = instances;
+    std::sort(sorted.begin(), sorted.end(), zLess);
+    const bool wasEmpty = _instances.isEmpty();
+    QList<SystemViewBaseInstance*> kept;
+    for (SystemViewBaseInstance* instance : sorted) {
+        if (!instance)
+            continue;
+        // An instance listed twice joins once.
+        if ((!wasEmpty && _instances.contains(instance)) || kept.contains(instance))
+            continue;
+        _adopt(instance);
+        if (!wasEmpty)
+            instance->setz(std::numeric_limits<double>::quiet_NaN());
+        _subscribeToInstance(instance);
+        kept.append(instance);
+    }
+    _instances.appendRows(kept);
+    return true;
+}
+
+bool SystemViewBaseGroupInstance::addInstanceAt(SystemViewBaseInstance* instance, const QPointF& point)
+{
+    if (!addInstance(instance))
+        return false;
+    instance->setposition(point);
+    return true;
+}
+
+bool SystemViewBaseGroupInstance::addInstancesAt(const QList<SystemViewBaseInstance*>& instances, const QPointF& point)
+{
+    if (instances.isEmpty() || !addInstances(instances))
+        return false;
+    const QRectF box = computeBoundingBox(instances);
+    const QPointF offset = point - box.topLeft();
+    if (std::abs(offset.x()) <= GROUP_DELTA_EPSILON && std::abs(offset.y()) <= GROUP_DELTA_EPSILON)
+        return true;
+    for (SystemViewBaseInstance* instance : instances) {
+        if (instance && instance->_setPosition(instance->x() + offset.x(), instance->y() + offset.y()))
+            instance->_notifyGeometryChanged();
+    }
+    return true;
+}
+
+bool SystemViewBaseGroupInstance::removeInstance(SystemViewBaseInstance* instance, bool deleteIt)
+{
+    Q_ASSERT(instance);
+    if (!instance || _instances.isEmpty() || !_instances.contains(instance))
+        return false;
+    _unsubscribeToInstance(instance);
+    instance->setParent(nullptr);
+    if (!deleteIt && instance->isAtFirstLevel())
+        instance->_setisAtFirstLevel(false);
+    _instances.remove(instance);
+    _updateContainsActiveSimulation();
+    if (deleteIt)
+        delete instance;
+    return true;
+}
+
+void SystemViewBaseGroupInstance::raiseInstance(SystemViewBaseInstance* instance, double increment)
+{
+    if (_instances.count() < 2 || !_instances.contains(instance))
+        return;
+    SystemViewBaseInstance* top = nullptr;
+    for (SystemViewBaseInstance* child : _instances.toList()) {
+        if (!top || child->z() > top->z())
+            top = child;
+    }
+    if (top == instance)
+        return;
+    instance->setz(top->z() + increment);
+}
+
+bool SystemViewBaseGroupInstance::hasInstance(SystemViewBaseInstance* instance) const
+{
+    Q_ASSERT(instance);
+    return instance && _instances.contains(instance);
+}
+
+bool SystemViewBaseGroupInstance::hasInstanceNamed(const QString& name) const
+{
+    if (name.isEmpty())
+        return false;
+    for (SystemViewBaseInstance* child : _instances.toList()) {
+        if (child->name() == name)
+            return true;
+    }
+    return false;
+}
+
+QList<SystemViewBaseInstance*> SystemViewBaseGroupInstance::instancesByZOrder(bool descending) const
+{
+    QList<SystemViewBaseInstance*> sorted = _instances.toList();
+    if (sorted.size() < 2)
+        return sorted;
+    if (descending)
+        std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return zLess(b, a); });
+    else
+        std::sort(sorted.begin(), sorted.end(), zLess);
+    return sorted;
+}
+
+QList<SystemViewBaseInstance*> SystemViewBaseGroupInstance::instancesByCreationOrder() const
+{
+    QList<SystemViewBaseInstance*> sorted = _instances.toList();
+    std::sort(sorted.begin(), sorted.end(),
+              [](auto* a, auto* b) { return a->creationIndex() < b->creationIndex(); });
+    return sorted;
+}
+
+QRectF SystemViewBaseGroupInstance::instancesBoundingBoxInContent() const
+{
+    return computeBoundingBox(_instances.toList());
+}
+
+void SystemViewBaseGroupInstance::_translateInstance(SystemViewBaseInstance* child, double dx, double dy)
+{
+    Q_ASSERT(child);
+    if (child)
+        child->_translate(dx, dy);
+}
+
+// --- Mappings -----------------------------------------------------------------------------------
+
+QPointF SystemViewBaseGroupInstance::mapFromContentToParentContent(const QPointF& point) const
+{
+    return mapToParentContent(mapFromContent(point));
+}
+
+QRectF SystemViewBaseGroupInstance::mapFromContentToParentContent(const QRectF& rect) const
+{
+    return mapToParentContent(mapFromContent(rect));
+}
+
+QPointF SystemViewBaseGroupInstance::mapFromParentContentToContent(const QPointF& point) const
+{
+    return mapToContent(mapFromParentContent(point));
+}
+
+QRectF SystemViewBaseGroupInstance::mapFromParentContentToContent(const QRectF& rect) const
+{
+    return mapToContent(mapFromParentContent(rect));
+}
+
+// --- Agents -------------------------------------------------------------------------------------
+
+bool SystemViewBaseGroupInstance::hasAnAgentDescendant() const
+{
+    for (SystemViewBaseInstance* child : _instances.toList()) {
+        if (child->isAgent() || (child->isGroup() && child->hasAnAgentDescendant()))
+            return true;
+    }
+    return false;
+}
+
+QList<SystemViewBaseGroupInstance*> SystemViewBaseGroupInstance::getAgentDescendants() const
+{
+    QList<SystemViewBaseGroupInstance*> agents;
+    for (SystemViewBaseInstance* child : _instances.toList()) {
+        Q_ASSERT(child);
+        if (child->isAgent()) {
+            // Only class instances are agents that are groups; the walk stops at an agent.
+            if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(child))
+                agents.append(group);
+        } else if (child->isGroup()) {
+            agents.append(static_cast<SystemViewBaseGroupInstance*>(child)->getAgentDescendants());
+        }
+    }
+    return agents;
+}
+
+SystemViewBaseGroupInstance* SystemViewBaseGroupInstance::getSelfIfAgentOrAgentAncestor() const
+{
+    if (isAgent())
+        return const_cast<SystemViewBaseGroupInstance*>(this);
+    return getAgentAncestor();
+}
+
+bool SystemViewBaseGroupInstance::canHaveAgentInstances() const
+{
+    if (!canHaveInstances())
+        return false;
+    SystemViewBaseGroupInstance* agent = getAgentAncestor();
+    if (!agent)
+        return true;
+    if (agent->isPureAgent())
+        return false;
+    return !agent->_hasRunningAgentsInfo();
+}
+
+// --- Flags of the subtree -----------------------------------------------------------------------
+
+void SystemViewBaseGroupInstance::sethoveredByExternalDragNDrop(bool value)
+{
+    if (value == _hoveredByExternalDragNDrop)
+        return;
+    _hoveredByExternalDragNDrop = value;
+    Q_EMIT hoveredByExternalDragNDropChanged();
+}
+
+void SystemViewBaseGroupInstance::_subscribeToInstance(SystemViewBaseInstance* instance)
+{
+    Q_ASSERT(instance);
+    auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance);
+    if (!group)
+        return;
+    connect(group, &SystemViewBaseGroupInstance::containsRunningAgentsChanged, this,
+            &SystemViewBaseGroupInstance::_updateContainsRunningAgents, Qt::UniqueConnection);
+    connect(group, &SystemViewBaseGroupInstance::containsActiveSimulationsChanged, this,
+            &SystemViewBaseGroupInstance::_updateContainsActiveSimulation, Qt::UniqueConnection);
+    connect(group, &SystemViewBaseInstance::simulationActiveChanged, this,
+            &SystemViewBaseGroupInstance::_updateContainsActiveSimulation, Qt::UniqueConnection);
+}
+
+void SystemViewBaseGroupInstance::_unsubscribeToInstance(SystemViewBaseInstance* instance)
+{
+    Q_ASSERT(instance);
+    auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance);
+    if (!group)
+        return;
+    disconnect(group, &SystemViewBaseGroupInstance::containsRunningAgentsChanged, this,
+               &SystemViewBaseGroupInstance::_updateContainsRunningAgents);
+    disconnect(group, &SystemViewBaseGroupInstance::containsActiveSimulationsChanged, this,
+               &SystemViewBaseGroupInstance::_updateContainsActiveSimulation);
+    disconnect(group, &SystemViewBaseInstance::simulationActiveChanged, this,
+               &SystemViewBaseGroupInstance::_updateContainsActiveSimulation);
+}
+
+namespace {
+// Whether a child group answers yes; the scan stops at the first one.
+template <typename Test>
+bool anyChildGroup(const QList<SystemViewBaseInstance*>& children, Test test)
+{
+    return std::any_of(children.cbegin(), children.cend(), [&test](SystemViewBaseInstance* child) {
+        auto* group = qobject_cast<SystemViewBaseGroupInstance*>(child);
+        return group && test(group);
+    });
+}
+} // namespace
+
+void SystemViewBaseGroupInstance::_updateContainsRunningAgents()
+{
+    const bool value = anyChildGroup(_instances.toList(), [](SystemViewBaseGroupInstance* group) {
+        return group->_hasRunningAgentsInfo() || group->containsRunningAgents();
+    });
+    if (value == _containsRunningAgents)
+        return;
+    _containsRunningAgents = value;
+    Q_EMIT containsRunningAgentsChanged();
+}
+
+void SystemViewBaseGroupInstance::_updateContainsActiveSimulation()
+{
+    const bool value = anyChildGroup(_instances.toList(), [](SystemViewBaseGroupInstance* group) {
+        return group->simulationActive() || group->containsActiveSimulations();
+    });
+    if (value == _containsActiveSimulations)
+        return;
+    _containsActiveSimulations = value;
+    Q_EMIT containsActiveSimulationsChanged();
+}
+
+void SystemViewBaseGroupInstance::_notifyAncestorIsRunningAgent()
+{
+    for (SystemViewBaseInstance* child : _instances.toList())
+        Q_EMIT child->hasARunningAgentAncestorChanged();
+}
+
+// --- Notifications and JSON ---------------------------------------------------------------------
+
+void SystemViewBaseGroupInstance::onAllInstancesReady()
+{
+    for (SystemViewBaseInstance* child : _instances.toList())
+        child->onAllInstancesReady();
+}
+
+void SystemViewBaseGroupInstance::onAllLinksReady()
+{
+    for (SystemViewBaseInstance* child : _instances.toList())
+        child->onAllLinksReady();
+}
+
+QJsonObject SystemViewBaseGroupInstance::exportToJsonObject(bool withChildren) const
+{
+    QJsonObject json = SystemViewBaseInstance::exportToJsonObject(withChildren);
+    if (withChildren && hasInstances())
+        json.insert(JSON_KEY_CHILDREN, exportInstancesToJsonArray(true));
+    return json;
+}
+
+QJsonArray SystemViewBaseGroupInstance::exportInstancesToJsonArray(bool withChildren) const
+{
+    QJsonArray array;
+    if (_instances.isEmpty())
+        return array;
+    if (!canHaveInstances()) {
+        qWarning().noquote() << QStringLiteral("Something went wrong: instance named '%1' with UUID '%2' can not have "
+                                               "children. It has %3 children")
+                                    .arg(name(), uuid())
+                                    .arg(_instances.count());
+        return array;
+    }
+    if (_instances.count() == 1) {
+        array.append(_instances.toList().first()->exportToJsonObject(withChildren));
+        return array;
+    }
+    const QList<SystemViewBaseInstance*> byZ = instancesByZOrder(false);
+    for (SystemViewBaseInstance* child : instancesByCreationOrder()) {
+        QJsonObject json = child->exportToJsonObject(withChildren);
+        const qsizetype rank = byZ.indexOf(child);
+        json.insert(JSON_KEY_Z, rank < 0 ? 0.0 : double(rank) * EXPORTED_Z_STEP);
+        array.append(json);
+    }
+    return array;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QJsonArray>
+
+#include "base/ZkCustomItemListModel.h"
+#include "document/system/systemviewbaseinstance.h"
+
+// An instance that contains others: the root of a view, groups, group tools and agent instances
+// used as containers. It owns its children (QObject children, deleted with it), keeps their order
+// of addition, stacks them by z, answers the agent questions about its subtree and aggregates two
+// flags of it (running agents, active simulations). The content space of a plain group is its
+// own space; resizable groups and the root change the content mappings.
+class SystemViewBaseGroupInstance : public SystemViewBaseInstance
+{
+    Q_OBJECT
+    Q_PROPERTY(AbstractZkCustomItemListModel* instances READ instancesModel CONSTANT)
+    Q_PROPERTY(bool containsRunningAgents READ containsRunningAgents NOTIFY containsRunningAgentsChanged)
+    Q_PROPERTY(bool containsActiveSimulations READ containsActiveSimulations NOTIFY containsActiveSimulationsChanged)
+    Q_PROPERTY(bool hoveredByExternalDragNDrop READ hoveredByExternalDragNDrop WRITE sethoveredByExternalDragNDrop
+                   NOTIFY hoveredByExternalDragNDropChanged)
+
+public:
+    static const QString JSON_KEY_CHILDREN;
+
+    explicit SystemViewBaseGroupInstance(const QString& uuid, QObject* parent = nullptr);
+    ~SystemViewBaseGroupInstance() override;
+
+    bool isGroup() const override { return true; }
+    virtual bool isRoot() const = 0;
+    virtual bool canHaveInstances() const { return true; }
+    virtual bool canHaveAgentInstances() const;
+
+    // Children.
+    AbstractZkCustomItemListModel* instancesModel() { return &_instances; }
+    QList<SystemViewBaseInstance*> instances() const { return _instances.toList(); }
+    virtual bool addInstance(SystemViewBaseInstance* instance);
+    virtual bool addInstances(const QList<SystemViewBaseInstance*>& instances);
+    virtual bool addInstanceAt(SystemViewBaseInstance* instance, const QPointF& point);
+    virtual bool addInstancesAt(const QList<SystemViewBaseInstance*>& instances, const QPointF& point);
+    virtual bool removeInstance(SystemViewBaseInstance* instance, bool deleteIt);
+    void raiseInstance(SystemViewBaseInstance* instance, double increment);
+    bool hasInstances() const { return !_instances.isEmpty(); }
+    Q_INVOKABLE bool hasInstance(SystemViewBaseInstance* instance) const;
+    Q_INVOKABLE bool hasInstanceNamed(const QString& name) const;
+    QList<SystemViewBaseInstance*> instancesByZOrder(bool descending) const;
+    QList<SystemViewBaseInstance*> instancesByCreationOrder() const;
+    virtual QRectF instancesBoundingBoxInContent() const;
+    void _translateInstance(SystemViewBaseInstance* child, double dx, double dy);
+
+    // Content mappings (identity for a plain group).
+    virtual QPointF mapFromContent(const QPointF& point) const { return point; }
+    virtual QRectF mapFromContent(const QRectF& rect) const { return rect; }
+    virtual QPointF mapToContent(const QPointF& point) const { return point; }
+    virtual QRectF mapToContent(const QRectF& rect) const { return rect; }
+    virtual QPointF mapFromContentToParentContent(const QPointF& point) const;
+    virtual QRectF mapFromContentToParentContent(const QRectF& rect) const;
+    virtual QPointF mapFromParentContentToContent(const QPointF& point) const;
+    virtual QRectF mapFromParentContentToContent(const QRectF& rect) const;
+    QPointF mapFromContentToSystem(const QPointF& point) const { return mapToSystem(mapFromContent(point)); }
+    QRectF mapFromContentToSystem(const QRectF& rect) const { return mapToSystem(mapFromContent(rect)); }
+    QPointF mapFromSystemToContent(const QPointF& point) const { return mapToContent(mapFromSystem(point)); }
+    QRectF mapFromSystemToContent(const QRectF& rect) const { return mapToContent(mapFromSystem(rect)); }
+
+    // Agents below.
+    bool hasAnAgentDescendant() const override;
+    QList<SystemViewBaseGroupInstance*> getAgentDescendants() const;
+    SystemViewBaseGroupInstance* getSelfIfAgentOrAgentAncestor() const;
+
+    // Flags of the subtree.
+    bool containsRunningAgents() const { return _containsRunningAgents; }
+    bool containsActiveSimulations() const { return _containsActiveSimulations; }
+    bool hoveredByExternalDragNDrop() const { return _hoveredByExternalDragNDrop; }
+    void sethoveredByExternalDragNDrop(bool value);
+
+    void onAllInstancesReady() override;
+    void onAllLinksReady() override;
+
+    QJsonObject exportToJsonObject(bool withChildren) const override;
+    QJsonArray exportInstancesToJsonArray(bool withChildren) const;
+
+Q_SIGNALS:
+    void containsRunningAgentsChanged();
+    void containsActiveSimulationsChanged();
+    void hoveredByExternalDragNDropChanged();
+
+protected Q_SLOTS:
+    void _updateContainsRunningAgents();
+    void _notifyAncestorIsRunningAgent();
+    virtual void _updateContainsActiveSimulation();
+
+protected:
+    virtual void _subscribeToInstance(SystemViewBaseInstance* instance);
+    virtual void _unsubscribeToInstance(SystemViewBaseInstance* instance);
+    // Run by the first destructor of the chain (the most derived class that overrides the
+    // subscriptions), so that the bases do not unsubscribe again.
+    void _unsubscribeFromChildren();
+
+private:
+    // The moves of an instance that joins this group from another one (or from none).
+    void _adopt(SystemViewBaseInstance* instance);
+
+    ZkCustomItemListModel<SystemViewBaseInstance> _instances;
+    bool _containsRunningAgents = false;
+    bool _containsActiveSimulations = false;
+    bool _hoveredByExternalDragNDrop = false;
+    bool _childrenUnsubscribed = false;
+};
