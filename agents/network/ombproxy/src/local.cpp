@@ -467,17 +467,15 @@ void handleVirtualAgentMapping(zmsg_t *msg)
                 uuid->c_str());
 }
 
-int local_manageRouter(zloop_t *, zsock_t *router, void *)
+// One message from a remote proxy (taken): its identity frame first.
+void handleRouterMessage(zmsg_t *msg)
 {
-    zmsg_t *msg = zmsg_recv(router);
-    if (!msg)
-        return 0;
     zframe_t *identity = zmsg_pop(msg);
     if (!identity) {
         omb_log(OMB_LOG_ERROR, "local_manageRouter",
                 "local_router received information without identity prefix : dropping message");
         zmsg_destroy(&msg);
-        return 0;
+        return;
     }
     char *hex = zframe_strhex(identity);
     std::string identityText = hex;
@@ -491,7 +489,7 @@ int local_manageRouter(zloop_t *, zsock_t *router, void *)
         omb_log(OMB_LOG_ERROR, "local_manageRouter", "local_router received invalid message from %s)",
                 identityText.c_str());
         zmsg_destroy(&msg);
-        return 0;
+        return;
     }
     if (*title == "HELLO")
         handleHello(entry->second, identityText);
@@ -504,6 +502,12 @@ int local_manageRouter(zloop_t *, zsock_t *router, void *)
     else if (*title == "VIRTUAL_AGENT_MAPPING")
         handleVirtualAgentMapping(msg);
     zmsg_destroy(&msg);
+}
+
+int local_manageRouter(zloop_t *, zsock_t *router, void *)
+{
+    if (zmsg_t *msg = zmsg_recv(router))
+        handleRouterMessage(msg);
     return 0;
 }
 
@@ -623,6 +627,18 @@ void stopFatal(zsock_t *pipe, LocalSide &state)
 }
 
 } // namespace
+
+void local_fuzzRouterMessage(zmsg_t *msg)
+{
+    LocalSide fuzzSide;
+    fuzzSide.router = zsock_new(ZMQ_ROUTER); // bound nowhere: what it would send is dropped
+    side = &fuzzSide;
+    handleRouterMessage(msg);
+    side = nullptr;
+    for (auto &[text, identity] : fuzzSide.remoteProxies)
+        zframe_destroy(&identity);
+    zsock_destroy(&fuzzSide.router);
+}
 
 void local_setAgentsFilter(const char *list)
 {

@@ -65,6 +65,12 @@ extern std::atomic<bool> http_interrupted;
 // Sets the flag above and wakes the HTTP server's loop.
 void http_interruptLoop();
 
+// For the fuzz targets: messages handled as the sides' threads handle them, on sides of their
+// own without endpoint (what they would send goes nowhere). The message is taken.
+void local_fuzzRouterMessage(zmsg_t *msg);
+void remote_fuzzDealerMessage(zmsg_t *msg, bool last);
+void ws_fuzzMessages(const std::vector<std::string> &messages);
+
 // ---- pipe messages --------------------------------------------------------------------------
 
 // A message for a side's pipe: the command, then the writer's monotonic time in milliseconds

@@ -434,11 +434,9 @@ void handleEndpoints(zmsg_t *msg)
     }
 }
 
-int remote_manageDealer(zloop_t *, zsock_t *dealer, void *)
+// One message from the other proxy (taken).
+void handleDealerMessage(zmsg_t *msg)
 {
-    zmsg_t *msg = zmsg_recv(dealer);
-    if (!msg)
-        return 0;
     std::optional<std::string> title = popText(msg);
     if (title) {
         if (*title == "NEW_AGENT" || *title == "AGENT_UPDATE")
@@ -455,6 +453,12 @@ int remote_manageDealer(zloop_t *, zsock_t *dealer, void *)
             handleEndpoints(msg);
     }
     zmsg_destroy(&msg);
+}
+
+int remote_manageDealer(zloop_t *, zsock_t *dealer, void *)
+{
+    if (zmsg_t *msg = zmsg_recv(dealer))
+        handleDealerMessage(msg);
     return 0;
 }
 
@@ -532,6 +536,19 @@ int remote_monitorDealer(zloop_t *, zsock_t *monitor, void *)
 }
 
 } // namespace
+
+void remote_fuzzDealerMessage(zmsg_t *msg, bool last)
+{
+    static RemoteSide fuzzSide;
+    side = &fuzzSide;
+    handleDealerMessage(msg);
+    if (last || fuzzSide.virtualAgents.size() > 16) {
+        for (VirtualAgent &entry : fuzzSide.virtualAgents)
+            remote_freeVirtualAgent(entry);
+        fuzzSide.virtualAgents.clear();
+    }
+    side = nullptr;
+}
 
 void remote_initActor(zsock_t *pipe, void *endpointArg)
 {

@@ -660,6 +660,18 @@ lws_protocols protocols[] = {{"main_protocol", protocol_callback, sizeof(Session
 
 } // namespace
 
+void ws_fuzzMessages(const std::vector<std::string> &messages)
+{
+    auto *session = new Session();
+    {
+        std::lock_guard<std::mutex> guard(wsMutex);
+        sessions.insert(session);
+    }
+    for (const std::string &message : messages)
+        handleMessage(session, message);
+    closeSession(session);
+}
+
 void ws_interruptLWSLoop()
 {
     wsInterrupted = true;
