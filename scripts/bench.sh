@@ -6,6 +6,7 @@
 # "socket" the socket bridge's, TCP and WebSocket beside bare sockets (--count N).
 # "documents" how loading mapping and definition documents grows with their size (--max N).
 # "fmu" the FMU wrapper's steps per second beside direct calls of the same unit (--count N).
+# "proxy" values per second across two proxies beside a direct mapping (--count N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -21,6 +22,10 @@ fi
 if [ "${1:-}" = documents ]; then
   shift
   exec "./${BUILD_DIR:-build}/library/bench/ombbench_documents" "$@"
+fi
+if [ "${1:-}" = proxy ]; then
+  shift
+  exec "./${BUILD_DIR:-build}/agents/network/ombproxy/ombproxy_bench" "$@"
 fi
 if [ "${1:-}" = fmu ]; then
   shift

@@ -19,6 +19,9 @@ namespace {
 struct VirtualAgent {
     std::unique_ptr<std::string> realUuid; // the user data of the agent's observers
     ombagent_t *agent = nullptr;
+    // the real agent's mapping as last received: a virtual agent showing it is no change of its
+    // own, and a new virtual agent for the same agent starts from it
+    std::string mirroredMapping;
 };
 
 struct RemoteSide {
@@ -140,6 +143,22 @@ void remote_agentEvents(omb_agent_event_t event, const char *uuid, const char *,
 
 // ---- messages from the other proxy (side's thread) ------------------------------------------
 
+// Whether a mapping document holds no mapping and no split (or is no document).
+bool isEmptyMapping(const std::string &json)
+{
+    if (json.empty())
+        return true;
+    omb_json_node_t *root = omb_json_node_parse_from_str(json.c_str());
+    bool empty = true;
+    for (const char *key : {"mappings", "splits"}) {
+        const omb_json_node_t *list = jsonMember(root, key);
+        if (list && list->type == OMB_JSON_ARRAY && list->u.array.len > 0)
+            empty = false;
+    }
+    omb_json_node_destroy(&root);
+    return empty;
+}
+
 // Whether the agent `uuid` is itself an agent of this network: the proxy then reaches its own
 // network, and a mirror would send every value round again.
 bool isOnThisNetwork(const std::string &uuid)
@@ -222,12 +241,15 @@ void handleNewAgent(const std::string &title, zmsg_t *msg)
     }
     if (!entry) {
         omb_log(OMB_LOG_INFO, f, "create virtual agent %s (%s)", name->c_str(), uuid->c_str());
-        side->virtualAgents.push_back(VirtualAgent{std::move(realUuid), agent});
+        side->virtualAgents.push_back(VirtualAgent{std::move(realUuid), agent, ""});
     } else {
         omb_log(OMB_LOG_INFO, f, "update virtual agent %s (%s)", name->c_str(), uuid->c_str());
         ombagent_destroy(&entry->agent);
         entry->agent = agent;
         entry->realUuid = std::move(realUuid);
+        // the new agent keeps the real agent's mapping: never sent back as emptied
+        if (!entry->mirroredMapping.empty())
+            ombagent_mapping_load_str(agent, entry->mirroredMapping.c_str());
     }
     ombagent_activate(agent);
 }
@@ -390,6 +412,7 @@ void handleAgentMapping(zmsg_t *msg)
     if (!entry || !entry->agent)
         return;
     omb_log(OMB_LOG_INFO, f, "update mapping for virtual agent %s (%s)", name->c_str(), uuid->c_str());
+    entry->mirroredMapping = *mapping;
     if (mapping->empty())
         ombagent_clear_mappings(entry->agent);
     else if (ombagent_mapping_load_str(entry->agent, mapping->c_str()) != OMB_SUCCESS)
@@ -495,6 +518,14 @@ int remote_manageParent(zloop_t *, zsock_t *pipe, void *)
                 LOCK();
                 char *json = entry.agent->mapping ? parser_export_mapping(entry.agent->mapping) : nullptr;
                 UNLOCK();
+                std::string current = json ? json : "";
+                bool mirrored = current.empty() || entry.mirroredMapping.empty()
+                                    ? isEmptyMapping(current) && isEmptyMapping(entry.mirroredMapping)
+                                    : mapping_is_equal(current.c_str(), entry.mirroredMapping.c_str());
+                if (mirrored) {
+                    free(json);
+                    break; // what the real agent has: nothing to send back
+                }
                 omb_log(OMB_LOG_INFO, "remote_manageParent", "propagate mapping update to proxy for %s(%s)",
                         name.c_str(), entry.realUuid->c_str());
                 zmsg_t *out = message({"VIRTUAL_AGENT_MAPPING", *entry.realUuid, name, json ? json : ""});

@@ -60,6 +60,14 @@ TEST_F(TwoNetworks, OutputsInputsCallsAndDefinitionsCross)
         const char *received; // by beta
     } types[] = {{"int", "42", "42"},         {"double", "2.5", "2.500000"}, {"string", "hello there", "hello there"},
                  {"bool", "true", "true"},    {"data", "ab", "6162"},  {"impulsion", "", "-"}};
+    // a mapping of alpha's own, which its virtual agent mirrors: the virtual agent is made anew
+    // with each definition change below, and must never send an emptied mapping back
+    Probe gamma;
+    gamma.join("gamma", port1);
+    gamma.command("output g int");
+    alpha.command("input self int");
+    alpha.command("map self gamma g");
+    std::this_thread::sleep_for(1500ms);
     for (const Type &t : types)
         alpha.command(std::string("output o_") + t.name + " " + t.name);
     alpha.command("input in string");
@@ -79,6 +87,11 @@ TEST_F(TwoNetworks, OutputsInputsCallsAndDefinitionsCross)
             << t.name << "\n"
             << beta.dump() << py.dump() << px.dump();
     }
+
+    gamma.command("write g 7");
+    EXPECT_NE(alpha.findLine("^INPUT self 7$"), "") << alpha.dump() << px.dump() << py.dump();
+    gamma.writeLine("exit");
+    EXPECT_EQ(px.count("propagate mapping update to alpha"), 0u) << px.dump();
 
     // an input written on the virtual agent reaches the real one
     beta.command("set_input P_alpha in written on the other side");
