@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <deque>
 
 namespace ombproxy {
 
@@ -182,6 +183,80 @@ bool sameSecret(const std::string &given, const std::string &expected)
     for (size_t i = 0; i < given.size(); ++i)
         difference |= (unsigned char)(given[i] ^ expected[i]);
     return difference == 0;
+}
+
+std::optional<std::string> needText(zmsg_t *msg, const char *function, const char *format, const char *title)
+{
+    std::optional<std::string> text = popText(msg);
+    if (!text)
+        omb_log(OMB_LOG_ERROR, function, format, title);
+    return text;
+}
+
+std::string agentName(ombagent_t *agent)
+{
+    char *name = ombagent_name(agent);
+    std::string text = name ? name : "";
+    free(name);
+    return text;
+}
+
+std::string agentUuid(ombagent_t *agent)
+{
+    char *uuid = ombagent_uuid(agent);
+    std::string text = uuid ? uuid : "";
+    free(uuid);
+    return text;
+}
+
+zactor_t *startMonitor(zsock_t *socket, bool verbose)
+{
+    zactor_t *monitor = zactor_new(zmonitor, socket);
+    if (verbose)
+        zstr_sendx(monitor, "VERBOSE", nullptr);
+    for (const char *event : {"CONNECTED", "DISCONNECTED", "LISTENING", "BIND_FAILED", "ACCEPTED", "ACCEPT_FAILED",
+                              "CLOSE_FAILED", "HANDSHAKE_SUCCEEDED", "HANDSHAKE_FAILED_NO_DETAIL",
+                              "HANDSHAKE_FAILED_PROTOCOL", "HANDSHAKE_FAILED_AUTH"})
+        zstr_sendx(monitor, "LISTEN", event, nullptr);
+    zstr_sendx(monitor, "START", nullptr);
+    zsock_wait(monitor);
+    return monitor;
+}
+
+bool serversUseTls() { return !shared.httpCert.empty() && !shared.httpKey.empty(); }
+
+lws_context *makeServer(const std::string &url, const lws_protocols *protocols)
+{
+    std::optional<ServerUrl> server = parseServerUrl(url);
+    std::optional<ombsocket::BindAddress> address;
+    if (server)
+        address = ombsocket::listeningAddress(server->host);
+    if (!server || !address)
+        return nullptr;
+    // libwebsockets keeps pointers to these texts for the life of the server
+    static std::mutex keptMutex;
+    static std::deque<std::string> kept;
+    const char *iface = nullptr, *host = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(keptMutex);
+        if (!address->any)
+            iface = kept.emplace_back(address->address).c_str();
+        host = kept.emplace_back(server->host).c_str();
+    }
+    lws_context_creation_info info{};
+    info.port = server->port;
+    info.iface = iface;
+    info.vhost_name = host;
+    info.protocols = protocols;
+    info.gid = -1;
+    info.uid = -1;
+    info.options = LWS_SERVER_OPTION_DISABLE_IPV6 | LWS_SERVER_OPTION_HTTP_HEADERS_SECURITY_BEST_PRACTICES_ENFORCE;
+    if (serversUseTls()) {
+        info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+        info.ssl_cert_filepath = shared.httpCert.c_str();
+        info.ssl_private_key_filepath = shared.httpKey.c_str();
+    }
+    return lws_create_context(&info);
 }
 
 const omb_json_node_t *jsonMember(const omb_json_node_t *map, const char *key)

@@ -893,31 +893,9 @@ void http_initHTTPActor(zsock_t *pipe, void *urlArg)
     const char *f = "http_initHTTPActor";
     std::string url = static_cast<const char *>(urlArg);
     routeServerLog("http_logEmit");
-    std::optional<ServerUrl> server = parseServerUrl(url);
-    std::optional<ombsocket::BindAddress> address;
-    if (server)
-        address = ombsocket::listeningAddress(server->host);
-    bool tls = !shared.httpCert.empty() && !shared.httpKey.empty();
-    if (tls)
+    if (serversUseTls())
         omb_log(OMB_LOG_INFO, f, "http server use SSL");
-    lws_context *context = nullptr;
-    std::string iface = address && !address->any ? address->address : "";
-    if (server && address) {
-        lws_context_creation_info info{};
-        info.port = server->port;
-        info.iface = iface.empty() ? nullptr : iface.c_str();
-        info.vhost_name = server->host.c_str();
-        info.protocols = protocols;
-        info.gid = -1;
-        info.uid = -1;
-        info.options = LWS_SERVER_OPTION_DISABLE_IPV6 | LWS_SERVER_OPTION_HTTP_HEADERS_SECURITY_BEST_PRACTICES_ENFORCE;
-        if (tls) {
-            info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
-            info.ssl_cert_filepath = shared.httpCert.c_str();
-            info.ssl_private_key_filepath = shared.httpKey.c_str();
-        }
-        context = lws_create_context(&info);
-    }
+    lws_context *context = makeServer(url, protocols);
     if (!context) {
         omb_log(OMB_LOG_FATAL, f, "Could not create http server on %s : our agent will STOP", url.c_str());
         zsock_signal(pipe, 0);

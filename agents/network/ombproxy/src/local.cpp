@@ -262,16 +262,12 @@ std::optional<std::string> valueText(omb_io_value_type_t type, zframe_t *frame)
 void handleIoWrite(const std::string &title, zmsg_t *msg)
 {
     const char *t = title.c_str();
-    std::optional<std::string> uuid = popText(msg);
-    if (!uuid) {
-        omb_log(OMB_LOG_ERROR, "local_manageRouter", "uuid in %s message is missing", t);
+    std::optional<std::string> uuid = needText(msg, "local_manageRouter", "uuid in %s message is missing", t);
+    if (!uuid)
         return;
-    }
-    std::optional<std::string> io = popText(msg);
-    if (!io) {
-        omb_log(OMB_LOG_ERROR, "local_manageRouter", "io name in %s message is missing", t);
+    std::optional<std::string> io = needText(msg, "local_manageRouter", "io name in %s message is missing", t);
+    if (!io)
         return;
-    }
     zframe_t *typeFrame = zmsg_pop(msg);
     if (!typeFrame || zframe_size(typeFrame) != 1) {
         omb_log(OMB_LOG_ERROR, "local_manageRouter", "value type in %s message has wrong size", t);
@@ -356,21 +352,15 @@ void handleHello(const zframe_t *identity, const std::string &identityText)
 void handleCallLocalService(zmsg_t *msg, const std::string &identityText)
 {
     const char *t = "CALL_LOCAL_SERVICE";
-    std::optional<std::string> caller = popText(msg);
-    if (!caller) {
-        omb_log(OMB_LOG_ERROR, "local_manageRouter", "caller uuid in %s message is missing", t);
+    std::optional<std::string> caller = needText(msg, "local_manageRouter", "caller uuid in %s message is missing", t);
+    if (!caller)
         return;
-    }
-    std::optional<std::string> callee = popText(msg);
-    if (!callee) {
-        omb_log(OMB_LOG_ERROR, "local_manageRouter", "callee uuid in %s message is missing", t);
+    std::optional<std::string> callee = needText(msg, "local_manageRouter", "callee uuid in %s message is missing", t);
+    if (!callee)
         return;
-    }
-    std::optional<std::string> service = popText(msg);
-    if (!service) {
-        omb_log(OMB_LOG_ERROR, "local_manageRouter", "service name in %s message is missing", t);
+    std::optional<std::string> service = needText(msg, "local_manageRouter", "service name in %s message is missing", t);
+    if (!service)
         return;
-    }
     std::string token = popText(msg).value_or("");
     LOCK();
     omb_remote_agent_t *agent = knownAgent(callee->c_str());
@@ -417,21 +407,15 @@ void handleCallLocalService(zmsg_t *msg, const std::string &identityText)
 void handleVirtualAgentMapping(zmsg_t *msg)
 {
     const char *t = "VIRTUAL_AGENT_MAPPING";
-    std::optional<std::string> uuid = popText(msg);
-    if (!uuid) {
-        omb_log(OMB_LOG_ERROR, "local_manageRouter", "uuid in %s message is missing", t);
+    std::optional<std::string> uuid = needText(msg, "local_manageRouter", "uuid in %s message is missing", t);
+    if (!uuid)
         return;
-    }
-    std::optional<std::string> name = popText(msg);
-    if (!name) {
-        omb_log(OMB_LOG_ERROR, "local_manageRouter", "name in %s message is missing", t);
+    std::optional<std::string> name = needText(msg, "local_manageRouter", "name in %s message is missing", t);
+    if (!name)
         return;
-    }
-    std::optional<std::string> mapping = popText(msg);
-    if (!mapping) {
-        omb_log(OMB_LOG_ERROR, "local_manageRouter", "mapping in %s message is missing", t);
+    std::optional<std::string> mapping = needText(msg, "local_manageRouter", "mapping in %s message is missing", t);
+    if (!mapping)
         return;
-    }
     LOCK();
     omb_remote_agent_t *agent = knownAgent(uuid->c_str());
     bool exposed = isExposed(agent);
@@ -719,15 +703,7 @@ void local_initActor(zsock_t *pipe, void *endpointArg)
         zcert_destroy(&cert);
         return stopFatal(pipe, state);
     }
-    state.monitor = zactor_new(zmonitor, state.router);
-    if (shared.localVerbose)
-        zstr_sendx(state.monitor, "VERBOSE", nullptr);
-    for (const char *event : {"CONNECTED", "DISCONNECTED", "LISTENING", "BIND_FAILED", "ACCEPTED", "ACCEPT_FAILED",
-                              "CLOSE_FAILED", "HANDSHAKE_SUCCEEDED", "HANDSHAKE_FAILED_NO_DETAIL",
-                              "HANDSHAKE_FAILED_PROTOCOL", "HANDSHAKE_FAILED_AUTH"})
-        zstr_sendx(state.monitor, "LISTEN", event, nullptr);
-    zstr_sendx(state.monitor, "START", nullptr);
-    zsock_wait(state.monitor);
+    state.monitor = startMonitor(state.router, shared.localVerbose);
 
     inbox.open();
     side = &state;

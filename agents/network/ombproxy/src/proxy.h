@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+struct lws_context;
+struct lws_protocols;
+
 namespace ombproxy {
 
 inline constexpr const char *kProxyFamily = "CA2FFA9FAABE4781A21E590FABEABC67";
@@ -105,6 +108,12 @@ std::vector<std::string> parseAgentList(const char *list);
 
 // The text of a frame, or nullopt when there is no frame.
 std::optional<std::string> popText(zmsg_t *msg);
+// The same; a missing frame is logged as an ERROR under `function` with `format` and `title`.
+std::optional<std::string> needText(zmsg_t *msg, const char *function, const char *format, const char *title);
+
+// The name and the uuid of a library agent.
+std::string agentName(ombagent_t *agent);
+std::string agentUuid(ombagent_t *agent);
 // The value of a proxy-to-proxy value frame checked against its type: integer 4 bytes, double
 // 8 bytes, bool at least 1 byte, string a text (cut at its first zero byte), impulsion
 // anything, data any bytes. nullopt when the frame cannot hold a value of that type.
@@ -142,6 +151,14 @@ void jsonAddValue(omb_json_t *json, omb_io_value_type_t type, const void *value,
 
 // Where libwebsockets' own lines go (errors, warnings, notices), logged under `function`.
 void routeServerLog(const char *function);
+// A libwebsockets server for the url "scheme://host:port" with `protocols`: listening on the
+// url's address only ("*" or 0.0.0.0: every interface; IPv4), TLS with the --httpCert and
+// --httpPrivateKey files when both are given. Null when the url or the server is refused.
+lws_context *makeServer(const std::string &url, const lws_protocols *protocols);
+// Whether the WebSocket and HTTP servers use TLS.
+bool serversUseTls();
+// A monitor of a proxy-to-proxy socket, started, for the events that the sides log.
+zactor_t *startMonitor(zsock_t *socket, bool verbose);
 // Whether an "Authorization" header value carries the access token (always, without one).
 bool tokenAccepted(const std::string &authorization);
 

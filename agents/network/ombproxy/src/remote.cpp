@@ -44,26 +44,10 @@ zmsg_t *message(const Frames &texts)
     return msg;
 }
 
-std::string nameOf(ombagent_t *agent)
-{
-    char *name = ombagent_name(agent);
-    std::string text = name ? name : "";
-    free(name);
-    return text;
-}
-
-std::string uuidOf(ombagent_t *agent)
-{
-    char *uuid = ombagent_uuid(agent);
-    std::string text = uuid ? uuid : "";
-    free(uuid);
-    return text;
-}
-
 void remote_freeVirtualAgent(VirtualAgent &entry)
 {
     if (entry.agent) {
-        omb_log(OMB_LOG_INFO, "remote_freeVirtualAgent", "delete virtual agent %s(%s)", nameOf(entry.agent).c_str(),
+        omb_log(OMB_LOG_INFO, "remote_freeVirtualAgent", "delete virtual agent %s(%s)", agentName(entry.agent).c_str(),
                 entry.realUuid->c_str());
         ombagent_destroy(&entry.agent);
     } else
@@ -87,12 +71,12 @@ void remote_handleIO(ombagent_t *agent, omb_io_type_t type, const char *name, om
     const char *title;
     if (type == OMB_ATTRIBUTE_T) {
         title = "ATTRIBUTE";
-        omb_log(OMB_LOG_INFO, "remote_handleIO", "relay attribute %s.%s to proxy", nameOf(agent).c_str(), name);
+        omb_log(OMB_LOG_INFO, "remote_handleIO", "relay attribute %s.%s to proxy", agentName(agent).c_str(), name);
     } else if (type == OMB_INPUT_T) {
         if (symmetricalConnection)
             return;
         title = "INPUT";
-        omb_log(OMB_LOG_INFO, "remote_handleIO", "relay input %s.%s to proxy", nameOf(agent).c_str(), name);
+        omb_log(OMB_LOG_INFO, "remote_handleIO", "relay input %s.%s to proxy", agentName(agent).c_str(), name);
     } else
         return;
     zmsg_t *msg = pipeMessage("SEND_VIA_DEALER");
@@ -110,7 +94,7 @@ void remote_handleServiceCall(ombagent_t *agent, const char *senderName, const c
 {
     const std::string &realUuid = *static_cast<std::string *>(data);
     omb_log(OMB_LOG_INFO, "remote_handleServiceCall", "relay service call %s.%s from %s to proxy",
-            nameOf(agent).c_str(), service, senderName ? senderName : "");
+            agentName(agent).c_str(), service, senderName ? senderName : "");
     zmsg_t *msg = pipeMessage("SEND_VIA_DEALER");
     zmsg_addstr(msg, "CALL_LOCAL_SERVICE");
     zmsg_addstr(msg, senderUuid ? senderUuid : "");
@@ -186,7 +170,7 @@ ombagent_t *makeVirtualAgent(const std::string &name, const std::string &definit
     }
     ombagent_set_family(agent, kCarriedFamily);
     if (!shared.prefix.empty())
-        ombagent_set_name(agent, (shared.prefix + nameOf(agent)).substr(0, 1023).c_str());
+        ombagent_set_name(agent, (shared.prefix + agentName(agent)).substr(0, 1023).c_str());
     LOCK();
     agent->is_virtual = true;
     UNLOCK();
@@ -210,16 +194,12 @@ void handleNewAgent(const std::string &title, zmsg_t *msg)
 {
     const char *f = "remote_manageDealer";
     const char *t = title.c_str();
-    std::optional<std::string> uuid = popText(msg);
-    if (!uuid) {
-        omb_log(OMB_LOG_ERROR, f, "uuid missing in %s command", t);
+    std::optional<std::string> uuid = needText(msg, f, "uuid missing in %s command", t);
+    if (!uuid)
         return;
-    }
-    std::optional<std::string> name = popText(msg);
-    if (!name) {
-        omb_log(OMB_LOG_ERROR, f, "name missing in %s command", t);
+    std::optional<std::string> name = needText(msg, f, "name missing in %s command", t);
+    if (!name)
         return;
-    }
     std::optional<std::string> definition = popText(msg);
     if (!definition || definition->empty()) {
         omb_log(OMB_LOG_ERROR, f, "def missing in %s command", t);
@@ -258,30 +238,24 @@ void handleOutput(zmsg_t *msg)
 {
     const char *f = "remote_manageDealer";
     const char *t = "OUTPUT";
-    std::optional<std::string> agentName = popText(msg);
-    if (!agentName) {
-        omb_log(OMB_LOG_ERROR, f, "agent_name missing in %s command", t);
+    std::optional<std::string> realName = needText(msg, f, "agent_name missing in %s command", t);
+    if (!realName)
         return;
-    }
-    std::optional<std::string> output = popText(msg);
-    if (!output) {
-        omb_log(OMB_LOG_ERROR, f, "output name missing in %s command", t);
+    std::optional<std::string> output = needText(msg, f, "output name missing in %s command", t);
+    if (!output)
         return;
-    }
-    std::optional<std::string> type = popText(msg);
-    if (!type) {
-        omb_log(OMB_LOG_ERROR, f, "value type missing in %s command", t);
+    std::optional<std::string> type = needText(msg, f, "value type missing in %s command", t);
+    if (!type)
         return;
-    }
     zframe_t *frame = zmsg_pop(msg);
     if (!frame) {
         omb_log(OMB_LOG_ERROR, f, "value missing in %s command", t);
         return;
     }
-    std::string wanted = (shared.prefix + *agentName).substr(0, 1023);
+    std::string wanted = (shared.prefix + *realName).substr(0, 1023);
     ombagent_t *agent = nullptr;
     for (VirtualAgent &entry : side->virtualAgents)
-        if (entry.agent && nameOf(entry.agent) == wanted) {
+        if (entry.agent && agentName(entry.agent) == wanted) {
             agent = entry.agent;
             break;
         }
@@ -314,28 +288,22 @@ void handleCallRemoteService(zmsg_t *msg)
 {
     const char *f = "remote_manageDealer";
     const char *t = "CALL_REMOTE_SERVICE";
-    std::optional<std::string> caller = popText(msg);
-    if (!caller) {
-        omb_log(OMB_LOG_ERROR, f, "caller Uuid missing in %s command", t);
+    std::optional<std::string> caller = needText(msg, f, "caller Uuid missing in %s command", t);
+    if (!caller)
         return;
-    }
-    std::optional<std::string> callee = popText(msg);
-    if (!callee) {
-        omb_log(OMB_LOG_ERROR, f, "callee Uuid missing in %s command", t);
+    std::optional<std::string> callee = needText(msg, f, "callee Uuid missing in %s command", t);
+    if (!callee)
         return;
-    }
-    std::optional<std::string> service = popText(msg);
-    if (!service) {
-        omb_log(OMB_LOG_ERROR, f, "service name missing in %s command", t);
+    std::optional<std::string> service = needText(msg, f, "service name missing in %s command", t);
+    if (!service)
         return;
-    }
     std::string token = popText(msg).value_or("");
     VirtualAgent *entry = findByRealUuid(*caller);
     if (!entry || !entry->agent) {
         omb_log(OMB_LOG_ERROR, f, "could not identify virtual agent for %s : discarding", caller->c_str());
         return;
     }
-    std::string virtualName = nameOf(entry->agent), virtualUuid = uuidOf(entry->agent);
+    std::string virtualName = agentName(entry->agent), virtualUuid = agentUuid(entry->agent);
     LOCK();
     auto *known = core_context && core_context->remote_agents
                       ? static_cast<omb_remote_agent_t *>(zhash_lookup(core_context->remote_agents, callee->c_str()))
@@ -393,21 +361,15 @@ void handleAgentMapping(zmsg_t *msg)
 {
     const char *f = "remote_manageDealer";
     const char *t = "AGENT_MAPPING";
-    std::optional<std::string> uuid = popText(msg);
-    if (!uuid) {
-        omb_log(OMB_LOG_ERROR, f, "uuid missing in %s command", t);
+    std::optional<std::string> uuid = needText(msg, f, "uuid missing in %s command", t);
+    if (!uuid)
         return;
-    }
-    std::optional<std::string> name = popText(msg);
-    if (!name) {
-        omb_log(OMB_LOG_ERROR, f, "name missing in %s command", t);
+    std::optional<std::string> name = needText(msg, f, "name missing in %s command", t);
+    if (!name)
         return;
-    }
-    std::optional<std::string> mapping = popText(msg);
-    if (!mapping) {
-        omb_log(OMB_LOG_ERROR, f, "mapping missing in %s command", t);
+    std::optional<std::string> mapping = needText(msg, f, "mapping missing in %s command", t);
+    if (!mapping)
         return;
-    }
     VirtualAgent *entry = findByRealUuid(*uuid);
     if (!entry || !entry->agent)
         return;
@@ -422,15 +384,13 @@ void handleAgentMapping(zmsg_t *msg)
 void handleAgentExit(zmsg_t *msg)
 {
     const char *f = "remote_manageDealer";
-    std::optional<std::string> uuid = popText(msg);
-    if (!uuid) {
-        omb_log(OMB_LOG_ERROR, f, "uuid missing in %s command", "AGENT_EXIT");
+    std::optional<std::string> uuid = needText(msg, f, "uuid missing in %s command", "AGENT_EXIT");
+    if (!uuid)
         return;
-    }
     for (auto it = side->virtualAgents.begin(); it != side->virtualAgents.end(); ++it)
         if (*it->realUuid == *uuid) {
-            omb_log(OMB_LOG_INFO, f, "remove virtual agent %s (%s)", it->agent ? nameOf(it->agent).c_str() : "",
-                    it->agent ? uuidOf(it->agent).c_str() : "");
+            omb_log(OMB_LOG_INFO, f, "remove virtual agent %s (%s)", it->agent ? agentName(it->agent).c_str() : "",
+                    it->agent ? agentUuid(it->agent).c_str() : "");
             removeEntry(it);
             return;
         }
@@ -440,16 +400,12 @@ void handleAgentExit(zmsg_t *msg)
 void handleEndpoints(zmsg_t *msg)
 {
     const char *f = "remote_manageDealer";
-    std::optional<std::string> distantLocal = popText(msg);
-    if (!distantLocal) {
-        omb_log(OMB_LOG_ERROR, f, "distant local info missing in %s command", "ENDPOINTS");
+    std::optional<std::string> distantLocal = needText(msg, f, "distant local info missing in %s command", "ENDPOINTS");
+    if (!distantLocal)
         return;
-    }
-    std::optional<std::string> distantRemote = popText(msg);
-    if (!distantRemote) {
-        omb_log(OMB_LOG_ERROR, f, "distant remote info missing in %s command", "ENDPOINTS");
+    std::optional<std::string> distantRemote = needText(msg, f, "distant remote info missing in %s command", "ENDPOINTS");
+    if (!distantRemote)
         return;
-    }
     if (!shared.localEndpoint.empty() && !distantLocal->empty() && !distantRemote->empty()
         && shared.localEndpoint == *distantRemote && shared.remoteEndpoint == *distantLocal) {
         omb_log(OMB_LOG_WARN, f, "symmetrical connection detected, inputs of virtualized remote agents will not be relayed");
@@ -513,8 +469,8 @@ int remote_manageParent(zloop_t *, zsock_t *pipe, void *)
     } else if (*command == "MAPPING_UPDATE") {
         std::optional<std::string> uuid = popText(msg);
         for (VirtualAgent &entry : side->virtualAgents)
-            if (uuid && entry.agent && uuidOf(entry.agent) == *uuid) {
-                std::string name = nameOf(entry.agent);
+            if (uuid && entry.agent && agentUuid(entry.agent) == *uuid) {
+                std::string name = agentName(entry.agent);
                 LOCK();
                 char *json = entry.agent->mapping ? parser_export_mapping(entry.agent->mapping) : nullptr;
                 UNLOCK();
@@ -628,15 +584,7 @@ void remote_initActor(zsock_t *pipe, void *endpointArg)
     zsock_set_curve_serverkey(state.dealer, zcert_public_txt(serverCert));
     zsock_set_sndhwm(state.dealer, 0);
     // the monitor first, so that the first connection is seen too
-    state.monitor = zactor_new(zmonitor, state.dealer);
-    if (shared.remoteVerbose)
-        zstr_sendx(state.monitor, "VERBOSE", nullptr);
-    for (const char *event : {"CONNECTED", "DISCONNECTED", "LISTENING", "BIND_FAILED", "ACCEPTED", "ACCEPT_FAILED",
-                              "CLOSE_FAILED", "HANDSHAKE_SUCCEEDED", "HANDSHAKE_FAILED_NO_DETAIL",
-                              "HANDSHAKE_FAILED_PROTOCOL", "HANDSHAKE_FAILED_AUTH"})
-        zstr_sendx(state.monitor, "LISTEN", event, nullptr);
-    zstr_sendx(state.monitor, "START", nullptr);
-    zsock_wait(state.monitor);
+    state.monitor = startMonitor(state.dealer, shared.remoteVerbose);
 
     if (zsock_connect(state.dealer, "%s", state.endpoint.c_str()) == -1) {
         omb_log(OMB_LOG_FATAL, f, "Could not connect socket to %s with error %s : our agent will STOP",

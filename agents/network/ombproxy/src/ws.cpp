@@ -49,22 +49,6 @@ std::set<Session *> sessions;
 std::atomic<bool> wsInterrupted{false};
 std::atomic<lws_context *> wsContext{nullptr};
 
-std::string nameOf(ombagent_t *agent)
-{
-    char *name = ombagent_name(agent);
-    std::string text = name ? name : "";
-    free(name);
-    return text;
-}
-
-std::string uuidOf(ombagent_t *agent)
-{
-    char *uuid = ombagent_uuid(agent);
-    std::string text = uuid ? uuid : "";
-    free(uuid);
-    return text;
-}
-
 void addWSMessageToRingBuffer(Session *session, const std::string &text, bool binary)
 {
     {
@@ -137,7 +121,7 @@ void ws_handleIO(ombagent_t *agent, omb_io_type_t type, const char *name, omb_io
     jsonAddValue(json, valueType, value, size, false);
     omb_json_close_map(json);
     omb_log(OMB_LOG_INFO, "ws_handleIO", "Add IO %s (%d) written for pseudo-agent %s(%s) in ring buffer", name,
-            (int)type, nameOf(agent).c_str(), uuidOf(agent).c_str());
+            (int)type, agentName(agent).c_str(), agentUuid(agent).c_str());
     queueLogged(session, dumpAndFree(json), entry->second.binary);
 }
 
@@ -189,7 +173,7 @@ void ws_handleServiceCall(ombagent_t *agent, const char *senderName, const char 
     omb_json_add_string(json, token ? token : "");
     omb_json_close_map(json);
     omb_log(OMB_LOG_INFO, "ws_handleServiceCall", "Add service %s raised for pseudo-agent %s(%s) in ring buffer",
-            service, nameOf(agent).c_str(), uuidOf(agent).c_str());
+            service, agentName(agent).c_str(), agentUuid(agent).c_str());
     queueLogged(session, dumpAndFree(json), entry->second.binary);
 }
 
@@ -226,7 +210,7 @@ void ws_handleAgentEvents(ombagent_t *agent, omb_agent_event_t event, const char
     omb_json_close_map(json);
     omb_log(OMB_LOG_INFO, "ws_handleAgentEvents",
             "Add agent event received %d from agent %s to our pseudo-agent %s(%s) in ring buffer", (int)event,
-            name ? name : "", nameOf(agent).c_str(), uuidOf(agent).c_str());
+            name ? name : "", agentName(agent).c_str(), agentUuid(agent).c_str());
     queueLogged(session, dumpAndFree(json), entry->second.binary);
 }
 
@@ -285,19 +269,19 @@ void writeIop(ombagent_t *agent, const omb_json_node_t *iop)
     int ioType = intOf(jsonMember(iop, "type"), -1);
     const char *name = stringOf(jsonMember(iop, "name"));
     int valueType = intOf(jsonMember(iop, "value_type"), 0);
-    std::string agentName = nameOf(agent), agentUuid = uuidOf(agent);
+    std::string pseudoName = agentName(agent), pseudoUuid = agentUuid(agent);
     if (!name) {
-        omb_log(OMB_LOG_ERROR, kCb, "IO of agent %s(%s) has no name : can't write it", agentName.c_str(),
-                agentUuid.c_str());
+        omb_log(OMB_LOG_ERROR, kCb, "IO of agent %s(%s) has no name : can't write it", pseudoName.c_str(),
+                pseudoUuid.c_str());
         return;
     }
     if (!ombagent_is_activated(agent)) {
-        omb_log(OMB_LOG_ERROR, kCb, "Agent %s(%s) is not started : can't write IO %s", agentName.c_str(),
-                agentUuid.c_str(), name);
+        omb_log(OMB_LOG_ERROR, kCb, "Agent %s(%s) is not started : can't write IO %s", pseudoName.c_str(),
+                pseudoUuid.c_str(), name);
         return;
     }
-    omb_log(OMB_LOG_INFO, kCb, "Write IO %s (%d) for agent %s(%s)", name, ioType, agentName.c_str(),
-            agentUuid.c_str());
+    omb_log(OMB_LOG_INFO, kCb, "Write IO %s (%d) for agent %s(%s)", name, ioType, pseudoName.c_str(),
+            pseudoUuid.c_str());
     if (ioType != OMB_INPUT_T && ioType != OMB_OUTPUT_T && ioType != OMB_ATTRIBUTE_T) {
         omb_log(OMB_LOG_ERROR, kCb, "Unknown io type %d", ioType);
         return;
@@ -380,10 +364,10 @@ void sendCall(ombagent_t *agent, const omb_json_node_t *root, const std::string 
         omb_log(OMB_LOG_ERROR, kCb, "'%s' does not contain an 'agent_name' field", text.c_str());
         return;
     }
-    std::string agentName = nameOf(agent), agentUuid = uuidOf(agent);
+    std::string pseudoName = agentName(agent), pseudoUuid = agentUuid(agent);
     if (!ombagent_is_activated(agent)) {
-        omb_log(OMB_LOG_ERROR, kCb, "Agent %s(%s) is not started : can't call service %s", agentName.c_str(),
-                agentUuid.c_str(), service);
+        omb_log(OMB_LOG_ERROR, kCb, "Agent %s(%s) is not started : can't call service %s", pseudoName.c_str(),
+                pseudoUuid.c_str(), service);
         return;
     }
     omb_service_arg_t *args = nullptr;
@@ -424,7 +408,7 @@ void sendCall(ombagent_t *agent, const omb_json_node_t *root, const std::string 
         default: omb_log(OMB_LOG_ERROR, kCb, "Unknown service argument type"); break;
         }
     }
-    omb_log(OMB_LOG_INFO, kCb, "Call service %s from agent %s(%s)", service, agentName.c_str(), agentUuid.c_str());
+    omb_log(OMB_LOG_INFO, kCb, "Call service %s from agent %s(%s)", service, pseudoName.c_str(), pseudoUuid.c_str());
     ombagent_service_call(agent, callee, service, args ? &args : nullptr, stringOf(jsonMember(root, "token")));
     omb_service_args_destroy(&args);
 }
@@ -451,8 +435,8 @@ void handleMessage(Session *session, const std::string &text)
         const char *name = stringOf(jsonMember(root, "name"));
         if (name) {
             if (agent)
-                omb_log(OMB_LOG_ERROR, kCb, "Agent %s(%s) is already initiated for this socket", nameOf(agent).c_str(),
-                        uuidOf(agent).c_str());
+                omb_log(OMB_LOG_ERROR, kCb, "Agent %s(%s) is already initiated for this socket", agentName(agent).c_str(),
+                        agentUuid(agent).c_str());
             else {
                 const omb_json_node_t *binary = jsonMember(root, "use_binary_messages");
                 agent = ombagent_new(name, false);
@@ -463,7 +447,7 @@ void handleMessage(Session *session, const std::string &text)
                 }
                 ombagent_mapping_set_outputs_request(agent, true);
                 ombagent_observe_agent_events(agent, ws_handleAgentEvents, session);
-                omb_log(OMB_LOG_INFO, kCb, "Initiate agent %s(%s)", nameOf(agent).c_str(), uuidOf(agent).c_str());
+                omb_log(OMB_LOG_INFO, kCb, "Initiate agent %s(%s)", agentName(agent).c_str(), agentUuid(agent).c_str());
             }
         }
     } else if (e == "destroy_pseudo_agent" || e == "start" || e == "stop" || e == "write_iop"
@@ -476,17 +460,17 @@ void handleMessage(Session *session, const std::string &text)
         else if (!agent)
             omb_log(OMB_LOG_ERROR, kCb, "Agent is not initiated for this socket");
         else if (e == "destroy_pseudo_agent") {
-            omb_log(OMB_LOG_INFO, kCb, "Destroy pseudo-agent %s(%s)", nameOf(agent).c_str(), uuidOf(agent).c_str());
+            omb_log(OMB_LOG_INFO, kCb, "Destroy pseudo-agent %s(%s)", agentName(agent).c_str(), agentUuid(agent).c_str());
             {
                 std::lock_guard<std::mutex> guard(wsMutex);
                 session->agents.erase(uuid);
             }
             ombagent_destroy(&agent);
         } else if (e == "start") {
-            omb_log(OMB_LOG_INFO, kCb, "Activate agent %s(%s)", nameOf(agent).c_str(), uuidOf(agent).c_str());
+            omb_log(OMB_LOG_INFO, kCb, "Activate agent %s(%s)", agentName(agent).c_str(), agentUuid(agent).c_str());
             ombagent_activate(agent);
         } else if (e == "stop") {
-            omb_log(OMB_LOG_INFO, kCb, "Deactivate agent %s(%s)", nameOf(agent).c_str(), uuidOf(agent).c_str());
+            omb_log(OMB_LOG_INFO, kCb, "Deactivate agent %s(%s)", agentName(agent).c_str(), agentUuid(agent).c_str());
             ombagent_deactivate(agent);
         } else if (e == "write_iop") {
             const omb_json_node_t *iop = jsonMember(root, "iop");
@@ -499,8 +483,8 @@ void handleMessage(Session *session, const std::string &text)
                                        ? std::string(json ? json : "{}")
                                        : std::string("{\"definition\": ") + (json ? json : "{}") + "}";
             free(json);
-            omb_log(OMB_LOG_INFO, kCb, "Update definition for agent %s(%s)", nameOf(agent).c_str(),
-                    uuidOf(agent).c_str());
+            omb_log(OMB_LOG_INFO, kCb, "Update definition for agent %s(%s)", agentName(agent).c_str(),
+                    agentUuid(agent).c_str());
             if (ombagent_definition_load_str(agent, document.c_str()) != OMB_SUCCESS)
                 omb_log(OMB_LOG_ERROR, kCb, "definition is invalid");
             else {
@@ -509,7 +493,7 @@ void handleMessage(Session *session, const std::string &text)
             }
         } else if (e == "update_mapping") {
             char *json = omb_json_node_dump(mapping);
-            omb_log(OMB_LOG_INFO, kCb, "Update mapping for agent %s(%s)", nameOf(agent).c_str(), uuidOf(agent).c_str());
+            omb_log(OMB_LOG_INFO, kCb, "Update mapping for agent %s(%s)", agentName(agent).c_str(), agentUuid(agent).c_str());
             if (ombagent_mapping_load_str(agent, json ? json : "") != OMB_SUCCESS)
                 omb_log(OMB_LOG_ERROR, kCb, "mapping is invalid");
             free(json);
@@ -539,7 +523,7 @@ void closeSession(Session *session)
         session->agents.clear();
     }
     for (ombagent_t *agent : agents) {
-        omb_log(OMB_LOG_INFO, kCb, "Destroy pseudo-agent %s(%s)", nameOf(agent).c_str(), uuidOf(agent).c_str());
+        omb_log(OMB_LOG_INFO, kCb, "Destroy pseudo-agent %s(%s)", agentName(agent).c_str(), agentUuid(agent).c_str());
         ombagent_destroy(&agent);
     }
     {
@@ -684,35 +668,11 @@ void ws_initWSActor(zsock_t *pipe, void *urlArg)
     const char *f = "ws_initWSActor";
     std::string url = static_cast<const char *>(urlArg);
     routeServerLog("log_emit_function");
-    std::optional<ServerUrl> server = parseServerUrl(url);
-    std::optional<ombsocket::BindAddress> address;
-    if (server)
-        address = ombsocket::listeningAddress(server->host);
-    bool tls = !shared.httpCert.empty() && !shared.httpKey.empty();
-    if (tls)
+    if (serversUseTls())
         omb_log(OMB_LOG_INFO, f, "websocket server use SSL");
     zsock_signal(pipe, 0);
     omb_log(OMB_LOG_INFO, f, "ws proxy started at %s", url.c_str());
-
-    lws_context *context = nullptr;
-    std::string iface = address && !address->any ? address->address : "";
-    if (server && address) {
-        lws_context_creation_info info{};
-        info.port = server->port;
-        // the address of the url only ("*" or 0.0.0.0: every interface); IPv4
-        info.iface = iface.empty() ? nullptr : iface.c_str();
-        info.vhost_name = server->host.c_str();
-        info.protocols = protocols;
-        info.gid = -1;
-        info.uid = -1;
-        info.options = LWS_SERVER_OPTION_DISABLE_IPV6 | LWS_SERVER_OPTION_HTTP_HEADERS_SECURITY_BEST_PRACTICES_ENFORCE;
-        if (tls) {
-            info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
-            info.ssl_cert_filepath = shared.httpCert.c_str();
-            info.ssl_private_key_filepath = shared.httpKey.c_str();
-        }
-        context = lws_create_context(&info);
-    }
+    lws_context *context = makeServer(url, protocols);
     if (!context) {
         omb_log(OMB_LOG_FATAL, f, "Could not create websocket server on %s : our agent will STOP", url.c_str());
         zstr_send(pipe, "STOPPED");

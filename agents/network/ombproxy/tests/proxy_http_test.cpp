@@ -277,4 +277,23 @@ TEST_F(HttpSide, AgentListTokenAndAddress)
     EXPECT_EQ(elsewhere.curlStatus, 7) << "connection refused";
 }
 
+// With --httpCert and --httpPrivateKey the server speaks TLS only.
+TEST_F(HttpSide, ServesOverTls)
+{
+    RunResult made = runProgram("/usr/bin/openssl",
+                                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
+                                 "-keyout", home.file("key.pem"), "-out", home.file("cert.pem")});
+    ASSERT_EQ(made.status, 0) << made.err;
+    base = "https://127.0.0.1:" + std::to_string(httpPort);
+    startProxy({"--httpCert", home.file("cert.pem"), "--httpPrivateKey", home.file("key.pem")});
+    EXPECT_NE(proxy.findLine("http server use SSL"), "");
+    // trusted through the server's own certificate
+    std::vector<std::string> args{"-s", "--cacert", home.file("cert.pem"), "-w", "\n%{http_code}",
+                                  base + "/call?agent=ghost&service=x"};
+    RunResult secure = runProgram(kCurl, args);
+    EXPECT_EQ(secure.out, "Agent ghost is not in our platform\n400") << secure.err << proxy.dump();
+    Answer plain = request("http://127.0.0.1:" + std::to_string(httpPort) + "/call?agent=ghost&service=x");
+    EXPECT_NE(plain.status, 400) << "no answer in clear";
+}
+
 } // namespace
