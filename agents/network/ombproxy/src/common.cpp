@@ -193,6 +193,23 @@ std::optional<std::string> needText(zmsg_t *msg, const char *function, const cha
     return text;
 }
 
+void observeAll(ombagent_t *agent, ombagent_io_fn *io, ombagent_service_fn *service, void *data)
+{
+    size_t count = 0;
+    char **inputs = ombagent_input_list(agent, &count);
+    for (size_t i = 0; i < count; ++i)
+        ombagent_observe_input(agent, inputs[i], io, data);
+    omb_free_io_list(inputs, count);
+    char **attributes = ombagent_attribute_list(agent, &count);
+    for (size_t i = 0; i < count; ++i)
+        ombagent_observe_attribute(agent, attributes[i], io, data);
+    omb_free_io_list(attributes, count);
+    char **services = ombagent_service_list(agent, &count);
+    for (size_t i = 0; i < count; ++i)
+        ombagent_service_init(agent, services[i], service, data);
+    omb_free_services_list(services, count);
+}
+
 std::string agentName(ombagent_t *agent)
 {
     char *name = ombagent_name(agent);

@@ -111,6 +111,10 @@ std::optional<std::string> popText(zmsg_t *msg);
 // The same; a missing frame is logged as an ERROR under `function` with `format` and `title`.
 std::optional<std::string> needText(zmsg_t *msg, const char *function, const char *format, const char *title);
 
+// Observes every input and attribute of an agent with `io` and gives every service without a
+// handler `service`, all with `data`.
+void observeAll(ombagent_t *agent, ombagent_io_fn *io, ombagent_service_fn *service, void *data);
+
 // The name and the uuid of a library agent.
 std::string agentName(ombagent_t *agent);
 std::string agentUuid(ombagent_t *agent);

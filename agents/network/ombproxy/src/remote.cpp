@@ -174,19 +174,7 @@ ombagent_t *makeVirtualAgent(const std::string &name, const std::string &definit
     LOCK();
     agent->is_virtual = true;
     UNLOCK();
-    size_t count = 0;
-    char **inputs = ombagent_input_list(agent, &count);
-    for (size_t i = 0; i < count; ++i)
-        ombagent_observe_input(agent, inputs[i], remote_handleIO, realUuid);
-    omb_free_io_list(inputs, count);
-    char **attributes = ombagent_attribute_list(agent, &count);
-    for (size_t i = 0; i < count; ++i)
-        ombagent_observe_attribute(agent, attributes[i], remote_handleIO, realUuid);
-    omb_free_io_list(attributes, count);
-    char **services = ombagent_service_list(agent, &count);
-    for (size_t i = 0; i < count; ++i)
-        ombagent_service_init(agent, services[i], remote_handleServiceCall, realUuid);
-    omb_free_services_list(services, count);
+    observeAll(agent, remote_handleIO, remote_handleServiceCall, realUuid);
     return agent;
 }
 

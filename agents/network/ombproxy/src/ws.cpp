@@ -247,23 +247,6 @@ ombagent_t *agentOf(Session *session, const std::string &uuid)
     return found == session->agents.end() ? nullptr : found->second.agent;
 }
 
-void observeEverything(Session *session, ombagent_t *agent)
-{
-    size_t count = 0;
-    char **inputs = ombagent_input_list(agent, &count);
-    for (size_t i = 0; i < count; ++i)
-        ombagent_observe_input(agent, inputs[i], ws_handleIO, session);
-    omb_free_io_list(inputs, count);
-    char **attributes = ombagent_attribute_list(agent, &count);
-    for (size_t i = 0; i < count; ++i)
-        ombagent_observe_attribute(agent, attributes[i], ws_handleIO, session);
-    omb_free_io_list(attributes, count);
-    char **services = ombagent_service_list(agent, &count);
-    for (size_t i = 0; i < count; ++i)
-        ombagent_service_init(agent, services[i], ws_handleServiceCall, session);
-    omb_free_services_list(services, count);
-}
-
 void writeIop(ombagent_t *agent, const omb_json_node_t *iop)
 {
     int ioType = intOf(jsonMember(iop, "type"), -1);
@@ -489,7 +472,7 @@ void handleMessage(Session *session, const std::string &text)
                 omb_log(OMB_LOG_ERROR, kCb, "definition is invalid");
             else {
                 ombagent_set_family(agent, kCarriedFamily);
-                observeEverything(session, agent);
+                observeAll(agent, ws_handleIO, ws_handleServiceCall, session);
             }
         } else if (e == "update_mapping") {
             char *json = omb_json_node_dump(mapping);
