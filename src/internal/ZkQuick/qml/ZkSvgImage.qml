@@ -20,8 +20,9 @@ Image {
 
     readonly property real svgX: 0
     readonly property real svgY: 0
-    readonly property real svgWidth: _svgSize.width
-    readonly property real svgHeight: _svgSize.height
+    // No address, or a file or element the provider cannot size (-1): nothing shown, size 0 x 0.
+    readonly property real svgWidth: Math.max(0, _svgSize.width)
+    readonly property real svgHeight: Math.max(0, _svgSize.height)
     readonly property real implicitSourceWidth: svgWidth
     readonly property real implicitSourceHeight: svgHeight
 
@@ -41,7 +42,7 @@ Image {
             result += "?width=" + requiredSvgWidth + "&height=" + requiredSvgHeight;
         return result;
     }
-    readonly property size _svgSize: ZkSvgImageProviderHelper.requestImageSize(_sizeSource)
+    readonly property size _svgSize: _sizeSource === "" ? Qt.size(0, 0) : ZkSvgImageProviderHelper.requestImageSize(_sizeSource)
 
     width: svgWidth
     height: svgHeight

@@ -198,3 +198,30 @@ TEST(Registration, InteractionTypesUnderZkQuick)
         EXPECT_TRUE(singleton.value<QObject*>());
     EXPECT_EQ(loaded.object->property("batches").toInt(), 1);
 }
+
+// The address ZkSvgImage asks the provider for, built from the file, element id and flags.
+TEST(Registration, SvgImageAddresses)
+{
+    registerToolkitOnce();
+    QQmlEngine engine;
+    ZkQuick::initializeEngine(&engine);
+    struct Case {
+        const char* properties;
+        const char* address;
+    };
+    const Case cases[] = {
+        {R"(svgFile: "qrc:/icons/a.svg"; svgElementId: "x")", "image://Zksvg/icons/a.svg#x?width=-1&height=-1"},
+        {R"(svgFile: "qrc:/icons/a.svg"; displayWholeSvgFile: true; requiredSvgWidth: 8)", "image://Zksvg/icons/a.svg?width=8&height=-1"},
+        {R"(svgFile: "file:///tmp/b.svg"; svgElementId: "y")", "image://Zksvg/~file/tmp/b.svg#y?width=-1&height=-1"},
+        {R"(svgFile: "qrc:/icons/a.svg")", ""},
+    };
+    for (const Case& c : cases) {
+        const LoadedQml loaded = loadQml(engine, QByteArray("ZkSvgImage { ") + c.properties + " }");
+        ASSERT_TRUE(loaded.object) << loaded.errors.toStdString();
+        EXPECT_EQ(loaded.object->property("_sizeSource").toString(), QString::fromLatin1(c.address)) << c.properties;
+        if (!*c.address) { // shows nothing: size 0 x 0, not the provider's -1 of an empty address
+            EXPECT_EQ(qobject_cast<QQuickItem*>(loaded.object.get())->width(), 0);
+            EXPECT_EQ(qobject_cast<QQuickItem*>(loaded.object.get())->height(), 0);
+        }
+    }
+}
