@@ -220,6 +220,38 @@ TEST_F(TwoNetworks, ProxyWithAnotherKeyIsRefused)
     EXPECT_EQ(intruder.waitExit(), 0);
 }
 
+// A read-only local side answers the greeting and relays, and takes nothing else.
+TEST(ProxyReadOnly, TakesNothingButTheGreeting)
+{
+    TempDir home;
+    std::string cert = home.file("proxy.cert");
+    makeCertificate(cert);
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    std::string local = endpoint(freePort());
+    Probe alpha;
+    alpha.join("alpha", port);
+    alpha.command("input in string");
+    AgentProcess px;
+    px.start(kProxy, {"--device", "lo", "--port", port, "--name", "px", "--local", local, "--readOnly", "--verbose"},
+             {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
+    ASSERT_NE(px.findLine("relay new definition to remote proxies for alpha", 20s), "") << px.dump();
+    std::string alphaUuid = alpha.findLine("^READY ").substr(6);
+    {
+        RawPeer peer(cert, local);
+        peer.send({"HELLO", local});
+        std::vector<std::string> titles = peer.titles(1500);
+        EXPECT_NE(std::find(titles.begin(), titles.end(), "NEW_AGENT"), titles.end()) << px.dump();
+        peer.send({"INPUT", alphaUuid, "in", "3", std::string("refused\0", 8)});
+        peer.send({"CALL_LOCAL_SERVICE", "c", alphaUuid, "svc", ""});
+        std::this_thread::sleep_for(1500ms);
+    }
+    EXPECT_EQ(alpha.count("^INPUT in refused"), 0u) << alpha.dump();
+    EXPECT_EQ(px.count("write to input|call service alpha"), 0u) << px.dump();
+    alpha.writeLine("exit");
+    px.stop();
+    EXPECT_EQ(px.waitExit(), 0) << px.dump();
+}
+
 // Proxies with certificates of their own: the local side takes the public certificates of a
 // folder; a remote side whose certificate is not there is refused.
 TEST(ProxyCertificates, OnlyKnownRemoteProxiesAreAccepted)
