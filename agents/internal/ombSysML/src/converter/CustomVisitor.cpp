@@ -486,6 +486,11 @@ omb_json_node_t* CustomVisitor::instanceOfTop() const {
 
 void CustomVisitor::setText(omb_json_node_t* map, const char* key, const std::string& value) {
   if (map == nullptr || map->type != OMB_JSON_MAP) return;
+  if (omb_json_node_t* existing = member(map, key);
+      existing != nullptr && existing->type == OMB_JSON_STRING) {
+    jsonStringNode_setValue(existing, value);  // the same place, no new node
+    return;
+  }
   omb_json_node_t* text = jsonStringNode(value);
   moveInto(map, key, &text);
 }

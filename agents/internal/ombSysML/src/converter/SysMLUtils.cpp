@@ -67,10 +67,23 @@ char* copyText(const char* text, size_t length) {
   return copy;
 }
 
-// The member found by omb_json_node_find on a one-key path.
+// The member found by omb_json_node_find on a one-key path (the first of
+// that key), looked up here for maps: the records are searched by key at
+// every step of the walk.
 omb_json_node_t* findKey(const omb_json_node_t* map, const char* key) {
-  const char* path[] = {key, nullptr};
-  return omb_json_node_find(map, path);
+  if (map->type != OMB_JSON_MAP) {
+    const char* path[] = {key, nullptr};
+    return omb_json_node_find(map, path);
+  }
+  const char first = key[0];
+  const size_t len = map->u.object.len;
+  const char* const* keys = map->u.object.keys;
+  for (size_t i = 0; i < len; ++i) {
+    const char* existing = keys[i];
+    if (existing != nullptr && existing[0] == first && std::strcmp(existing, key) == 0)
+      return map->u.object.values[i];
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -592,7 +605,8 @@ namespace {
 void* grow(void* array, size_t len) {
   const size_t need = (len + 1) * sizeof(void*);
   if (array != nullptr && malloc_usable_size(array) >= need) return array;
-  void* grown = std::realloc(array, std::max<size_t>(4, 2 * len) * sizeof(void*) + sizeof(void*));
+  // Eight at first: a record has about that many members.
+  void* grown = std::realloc(array, std::max<size_t>(7, 2 * len) * sizeof(void*) + sizeof(void*));
   if (grown == nullptr) outOfMemory(__FILE__, __LINE__);
   return grown;
 }
@@ -610,7 +624,7 @@ void moveInto(omb_json_node_t* parent, const char* key, omb_json_node_t** node) 
     const size_t len = parent->u.object.len;
     for (size_t i = 0; i < len; ++i) {
       const char* existing = parent->u.object.keys[i];
-      if (existing != nullptr && std::strcmp(existing, key) == 0) {
+      if (existing != nullptr && existing[0] == key[0] && std::strcmp(existing, key) == 0) {
         if (parent->u.object.values[i] != *node) omb_json_node_destroy(&parent->u.object.values[i]);
         parent->u.object.values[i] = *node;
         *node = nullptr;
