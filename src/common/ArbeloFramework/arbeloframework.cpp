@@ -9,6 +9,7 @@
 #include <git2.h>
 
 #include "ZkQuick.h"
+#include "ZkSketchQuick.h"
 
 #include "document/documentmodule.h"
 #include "library/librarymodule.h"
@@ -95,12 +96,13 @@ void ArbeloFramework::init(QQmlEngine* engine)
         qCritical() << "ArbeloFramework::init needs the application's QML engine";
         return;
     }
-    // The toolkit first (its types once per process, its extensions on this engine); the Sketch
-    // style runtime registers its types here, after the toolkit, once it joins the framework.
+    // The toolkit first (its types once per process, its extensions on this engine), then the
+    // Sketch style runtime's types.
     static bool s_toolkitRegistered = false;
     if (!s_toolkitRegistered) {
         s_toolkitRegistered = true;
         ZkQuick::init(engine);
+        ZkSketchQuick::registerTypes(true);
     } else {
         ZkQuick::initializeEngine(engine);
     }
