@@ -4,6 +4,7 @@ set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_include_directories(ArbeloFramework PUBLIC ${_dir})
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/ZkSketchQuick.cpp ${_dir}/ZkSketchQuick.h
+  ${_dir}/graphics/ZkSketchShapeNodes.cpp ${_dir}/graphics/ZkSketchShapeNodes.h
   ${_dir}/misc/SketchFlipTransform.cpp ${_dir}/misc/SketchFlipTransform.h
   ${_dir}/misc/SketchUtils.cpp ${_dir}/misc/SketchUtils.h
   ${_dir}/styles/SketchLayerStyle.cpp ${_dir}/styles/SketchLayerStyle.h
@@ -13,4 +14,5 @@ target_sources(ArbeloFramework PRIVATE
 arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_layerstyle_test.cpp
   ${_dir}/tests/sketch_textstyle_test.cpp
-  ${_dir}/tests/sketch_registration_test.cpp)
+  ${_dir}/tests/sketch_registration_test.cpp
+  ${_dir}/tests/sketch_shapenodes_test.cpp)
