@@ -81,6 +81,8 @@ typedef struct omb_io {
     bool muted;
     zlist_t *callbacks;           /* of omb_io_callback_t */
     omb_constraint_t *constraint;
+    struct omb_value_buffer *value_buffer; /* holds the bytes of value.s or value.data; NULL
+                                              for other types and empty values */
 } omb_io_t;
 
 /* Service declared by an agent; a reply is a record of the same type. */

@@ -88,13 +88,12 @@ void definition_free_io(omb_io_t **io)
     if (!p)
         return;
     s_free_string(&p->name);
-    if (p->value_type == OMB_STRING_T) {
-        model_value_buffer_release(p->value.s);
+    model_value_buffer_release(p->value_buffer);
+    p->value_buffer = nullptr;
+    if (p->value_type == OMB_STRING_T)
         p->value.s = nullptr;
-    } else if (p->value_type == OMB_DATA_T) {
-        model_value_buffer_release(p->value.data);
+    else if (p->value_type == OMB_DATA_T)
         p->value.data = nullptr;
-    }
     if (p->callbacks) {
         for (void *c = zlist_first(p->callbacks); c; c = zlist_next(p->callbacks))
             free(c);

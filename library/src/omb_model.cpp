@@ -13,6 +13,7 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,45 +41,62 @@ bool model_lock_held_by_this_thread(void) { return s_model_lock_held; }
 
 // ---- shared value buffers --------------------------------------------------------------------
 
-namespace {
-
-// In front of the bytes; its size keeps the bytes aligned as malloc would.
-struct alignas(alignof(std::max_align_t)) ValueBufferHeader {
-    std::atomic<size_t> references;
+// A buffer of our own has its bytes right after the record, in the same block; an adopted one
+// keeps the received message whose bytes it holds.
+struct omb_value_buffer {
+    std::atomic<size_t> references{1};
+    char *bytes = nullptr;
+    bool adopted = false;
+    zmq_msg_t message;
 };
 
-ValueBufferHeader *s_header_of(const void *bytes)
-{
-    return reinterpret_cast<ValueBufferHeader *>(const_cast<char *>(static_cast<const char *>(bytes)) -
-                                                 sizeof(ValueBufferHeader));
-}
+namespace {
+
+// The bytes of a buffer of our own start here: aligned as malloc would align them.
+constexpr size_t kValueBufferHeader =
+    (sizeof(omb_value_buffer) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+    alignof(std::max_align_t);
 
 } // namespace
 
-char *model_value_buffer_new(size_t size)
+omb_value_buffer *model_value_buffer_new(size_t size)
 {
-    void *block = malloc(sizeof(ValueBufferHeader) + (size ? size : 1));
+    void *block = malloc(kValueBufferHeader + (size ? size : 1));
     omb_ASSERT_ALLOC(block);
-    auto *header = new (block) ValueBufferHeader;
-    header->references.store(1, std::memory_order_relaxed);
-    return reinterpret_cast<char *>(header + 1);
+    auto *buffer = new (block) omb_value_buffer;
+    buffer->bytes = static_cast<char *>(block) + kValueBufferHeader;
+    return buffer;
 }
 
-void model_value_buffer_retain(const void *bytes)
+omb_value_buffer *model_value_buffer_adopt(zmq_msg_t *message)
 {
-    if (bytes)
-        s_header_of(bytes)->references.fetch_add(1, std::memory_order_relaxed);
+    omb_REQUIRE(message);
+    void *block = malloc(sizeof(omb_value_buffer));
+    omb_ASSERT_ALLOC(block);
+    auto *buffer = new (block) omb_value_buffer;
+    buffer->adopted = true;
+    zmq_msg_init(&buffer->message);
+    zmq_msg_move(&buffer->message, message);
+    buffer->bytes = static_cast<char *>(zmq_msg_data(&buffer->message));
+    return buffer;
 }
 
-void model_value_buffer_release(void *bytes)
+char *model_value_buffer_bytes(omb_value_buffer *buffer) { return buffer ? buffer->bytes : nullptr; }
+
+void model_value_buffer_retain(omb_value_buffer *buffer)
 {
-    if (!bytes)
+    if (buffer)
+        buffer->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void model_value_buffer_release(omb_value_buffer *buffer)
+{
+    if (!buffer || buffer->references.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    ValueBufferHeader *header = s_header_of(bytes);
-    if (header->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        header->~ValueBufferHeader();
-        free(header);
-    }
+    if (buffer->adopted)
+        zmq_msg_close(&buffer->message);
+    buffer->~omb_value_buffer();
+    free(buffer);
 }
 
 // ---- IOs -------------------------------------------------------------------------------------
@@ -132,14 +150,26 @@ struct Source {
     int i = 0;
     double d = 0;
     unsigned char b = 0;
-    std::string text;           // string sources, read at most `size` bytes
+    std::string_view text;      // string sources: the bytes up to the first NUL or `size`
     const unsigned char *bytes; // data sources
     size_t size;
+    omb_value_buffer *shared;   // holds exactly `bytes` when given
+
+    // The text as a C string (it may lack its NUL in the source).
+    std::string c_text() const { return std::string(text); }
+    // A new reference to the source's bytes when they are exactly the `size` bytes wanted.
+    omb_value_buffer *share(size_t wanted) const
+    {
+        if (!shared || wanted != size)
+            return nullptr;
+        model_value_buffer_retain(shared);
+        return shared;
+    }
 };
 
-Source s_decode(omb_io_value_type_t type, const void *value, size_t size)
+Source s_decode(omb_io_value_type_t type, const void *value, size_t size, omb_value_buffer *shared)
 {
-    Source s{type, 0, 0, 0, {}, static_cast<const unsigned char *>(value), size};
+    Source s{type, 0, 0, 0, {}, static_cast<const unsigned char *>(value), size, shared};
     switch (type) {
     case OMB_INTEGER_T:
         memcpy(&s.i, value, sizeof(int));
@@ -151,7 +181,8 @@ Source s_decode(omb_io_value_type_t type, const void *value, size_t size)
         s.b = *static_cast<const unsigned char *>(value);
         break;
     case OMB_STRING_T:
-        s.text.assign(static_cast<const char *>(value), strnlen(static_cast<const char *>(value), size));
+        s.text = std::string_view(static_cast<const char *>(value),
+                                  strnlen(static_cast<const char *>(value), size));
         break;
     default:
         break;
@@ -169,31 +200,45 @@ char *s_copy_bytes(const void *bytes, size_t size)
 }
 
 // A new shared value buffer holding a copy of the bytes.
-char *s_new_value(const void *bytes, size_t size)
+omb_value_buffer *s_new_value(const void *bytes, size_t size)
 {
-    char *copy = model_value_buffer_new(size);
+    omb_value_buffer *buffer = model_value_buffer_new(size);
     if (size)
-        memcpy(copy, bytes, size);
-    return copy;
+        memcpy(model_value_buffer_bytes(buffer), bytes, size);
+    return buffer;
 }
 
 // Text and data buffers are replaced by new ones; the old one is released after the copy, so a
-// value that points into the IO's own buffer is safe. `buffer` is a shared value buffer whose
-// reference the IO takes over.
-void s_store_buffer(omb_io_t *io, char *buffer, size_t size)
+// value that points into the IO's own buffer is safe. The IO takes over the reference to
+// `buffer`, a shared value buffer of at least `size` bytes.
+void s_store_buffer(omb_io_t *io, omb_value_buffer *buffer, size_t size)
 {
-    void *old = io->value_type == OMB_STRING_T ? static_cast<void *>(io->value.s) : io->value.data;
+    omb_value_buffer *old = io->value_buffer;
+    char *bytes = model_value_buffer_bytes(buffer);
     if (io->value_type == OMB_STRING_T)
-        io->value.s = buffer;
+        io->value.s = bytes;
     else
-        io->value.data = buffer;
+        io->value.data = bytes;
+    io->value_buffer = buffer;
     io->value_size = buffer ? size : 0;
     model_value_buffer_release(old);
 }
 
-void s_store_text(omb_io_t *io, const std::string &text)
+// The text and its NUL.
+void s_store_text(omb_io_t *io, std::string_view text)
 {
-    s_store_buffer(io, s_new_value(text.c_str(), text.size() + 1), text.size() + 1);
+    omb_value_buffer *buffer = model_value_buffer_new(text.size() + 1);
+    char *bytes = model_value_buffer_bytes(buffer);
+    memcpy(bytes, text.data(), text.size());
+    bytes[text.size()] = '\0';
+    s_store_buffer(io, buffer, text.size() + 1);
+}
+
+// The source's bytes, shared when it has them in a buffer, otherwise copied.
+void s_store_bytes(omb_io_t *io, const Source &src)
+{
+    omb_value_buffer *shared = src.share(src.size);
+    s_store_buffer(io, shared ? shared : s_new_value(src.bytes, src.size), src.size);
 }
 
 // The value a write without value leaves in the IO.
@@ -245,7 +290,7 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
         switch (src.type) {
         case OMB_INTEGER_T: io->value.i = src.i; break;
         case OMB_DOUBLE_T: io->value.i = s_double_to_int(src.d); break;
-        case OMB_STRING_T: io->value.i = atoi(src.text.c_str()); break;
+        case OMB_STRING_T: io->value.i = atoi(src.c_text().c_str()); break;
         case OMB_BOOL_T: io->value.i = src.b; break;
         case OMB_DATA_T:
             if (src.size != sizeof(int))
@@ -260,7 +305,7 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
         switch (src.type) {
         case OMB_INTEGER_T: io->value.d = src.i; break;
         case OMB_DOUBLE_T: io->value.d = src.d; break;
-        case OMB_STRING_T: io->value.d = atof(src.text.c_str()); break;
+        case OMB_STRING_T: io->value.d = atof(src.c_text().c_str()); break;
         case OMB_BOOL_T: io->value.d = src.b ? 1.0 : 0.0; break;
         case OMB_DATA_T:
             if (src.size != sizeof(double))
@@ -275,7 +320,13 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
         switch (src.type) {
         case OMB_INTEGER_T: s_store_text(io, s_format_number("%d", src.i)); break;
         case OMB_DOUBLE_T: s_store_text(io, s_format_number("%lf", src.d)); break;
-        case OMB_STRING_T: s_store_text(io, src.text); break;
+        case OMB_STRING_T:
+            // Bytes that are exactly the text and its NUL are shared as they are.
+            if (src.shared && src.text.size() + 1 == src.size)
+                s_store_bytes(io, src);
+            else
+                s_store_text(io, src.text);
+            break;
         case OMB_BOOL_T: s_store_text(io, s_format_number("%d", src.b)); break;
         case OMB_DATA_T:
             if (src.bytes[src.size - 1] != '\0') {
@@ -283,7 +334,7 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
                           "Non NULL-terminated data is not allowed into string IOP %s", name);
                 return false;
             }
-            s_store_buffer(io, s_new_value(src.bytes, src.size), src.size);
+            s_store_bytes(io, src);
             break;
         default: break;
         }
@@ -292,7 +343,7 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
         switch (src.type) {
         case OMB_INTEGER_T: s_set_bool_byte(io, src.i != 0); break;
         case OMB_DOUBLE_T: s_set_bool_byte(io, src.d != 0.0); break;
-        case OMB_STRING_T: s_set_bool_byte(io, s_text_to_bool(src.text)); break;
+        case OMB_STRING_T: s_set_bool_byte(io, s_text_to_bool(src.c_text())); break;
         case OMB_BOOL_T: s_set_bool_byte(io, src.b); break;
         case OMB_DATA_T:
             if (src.size != 1)
@@ -312,20 +363,21 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
             s_store_buffer(io, s_new_value(&src.d, sizeof(double)), sizeof(double));
             break;
         case OMB_STRING_T: {
-            char *bytes = model_string_to_bytes(src.text.c_str());
+            const std::string text = src.c_text();
+            char *bytes = model_string_to_bytes(text.c_str());
             if (bytes) {
-                s_store_buffer(io, s_new_value(bytes, src.text.size() / 2), src.text.size() / 2);
+                s_store_buffer(io, s_new_value(bytes, text.size() / 2), text.size() / 2);
                 free(bytes);
             } else {
                 omb_log(OMB_LOG_WARN, "model_write",
                         "string %s is not a valid hexadecimal-encoded string and will be encoded as raw data",
-                        src.text.c_str());
+                        text.c_str());
                 s_store_text(io, src.text);
             }
             break;
         }
         case OMB_BOOL_T: s_store_buffer(io, s_new_value(&src.b, 1), 1); break;
-        case OMB_DATA_T: s_store_buffer(io, s_new_value(src.bytes, src.size), src.size); break;
+        case OMB_DATA_T: s_store_bytes(io, src); break;
         default: break;
         }
         return true;
@@ -416,7 +468,8 @@ omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
 }
 
 omb_io_t *model_write_io(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
-                         omb_io_value_type_t value_type, void *value, size_t size)
+                         omb_io_value_type_t value_type, void *value, size_t size,
+                         omb_value_buffer *shared)
 {
     const bool has_value = value && size > 0 && value_type != OMB_IMPULSION_T;
     // Numbers and bools are read with their own size: a shorter buffer is never read past its end.
@@ -438,7 +491,7 @@ omb_io_t *model_write_io(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
     if (!has_value)
         s_reset(io);
     else if (s_is_value_type(value_type) &&
-             !s_convert_and_store(agent, io, s_decode(value_type, value, size)))
+             !s_convert_and_store(agent, io, s_decode(value_type, value, size, shared)))
         return nullptr;
     if (admin_log_is_wanted(OMB_LOG_DEBUG))
         admin_log(agent, OMB_LOG_DEBUG, "model_write", "set %s %s to %s",
@@ -479,7 +532,7 @@ struct ValueCopy {
         double d;
         unsigned char b;
     } number{};
-    void *shared = nullptr;
+    omb_value_buffer *shared = nullptr;
     void *pointer = nullptr;
     size_t size = 0;
 
@@ -494,17 +547,14 @@ struct ValueCopy {
             size = io->value_size;
             break;
         case OMB_STRING_T:
-        case OMB_DATA_T: {
-            const void *bytes = io->value_type == OMB_STRING_T
-                                    ? static_cast<const void *>(io->value.s)
-                                    : io->value.data;
-            if (bytes && io->value_size > 0) {
-                model_value_buffer_retain(bytes);
-                shared = pointer = const_cast<void *>(bytes);
+        case OMB_DATA_T:
+            if (io->value_buffer && io->value_size > 0) {
+                shared = io->value_buffer;
+                model_value_buffer_retain(shared);
+                pointer = model_value_buffer_bytes(shared);
                 size = io->value_size;
             }
             break;
-        }
         default:
             break;
         }

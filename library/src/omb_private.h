@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+typedef struct omb_value_buffer omb_value_buffer;
+
 // Library code logs through these: agent, function name of the caller, message.
 #define OMB_LOG(agent, level, ...) admin_log((agent), (level), __func__, __VA_ARGS__)
 #define omb_LOG_TRACE(agent, ...) admin_log((agent), OMB_LOG_TRACE, __func__, __VA_ARGS__)
@@ -169,16 +171,23 @@ size_t model_value_size(omb_io_value_type_t type);
 // Converts a value into the IO's value type and stores it; NULL when refused (logged).
 omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
                       omb_io_value_type_t value_type, void *value, size_t size);
-// Text and data values of IOs live in shared buffers: a reference count in front of the bytes.
-// Observers and the publication sockets take a reference instead of copying the bytes; a new
-// value always goes into a new buffer, so the bytes of a buffer never change once stored. Any
-// thread may take or release a reference. A new buffer holds one reference.
-char *model_value_buffer_new(size_t size);
-void model_value_buffer_retain(const void *bytes);
-void model_value_buffer_release(void *bytes); // NULL does nothing
+// Text and data values of IOs live in shared buffers with a reference count (io->value_buffer
+// holds the bytes that value.s or value.data point to). Observers and the publication sockets
+// take a reference instead of copying the bytes; a new value always goes into a new buffer, so
+// the bytes of a buffer never change once stored. Any thread may take or release a reference.
+// A new buffer holds one reference; an adopted one holds the bytes of a received ZeroMQ message,
+// which it takes over (the message is left empty).
+omb_value_buffer *model_value_buffer_new(size_t size);
+omb_value_buffer *model_value_buffer_adopt(zmq_msg_t *message);
+char *model_value_buffer_bytes(omb_value_buffer *buffer);
+void model_value_buffer_retain(omb_value_buffer *buffer);
+void model_value_buffer_release(omb_value_buffer *buffer); // NULL does nothing
 // The same on an IO record just found by model_find_io_by_name (mutex held since).
+// `shared`, when given, is a buffer holding exactly the `size` bytes of `value`, which a text or
+// data IO then shares instead of copying them.
 omb_io_t *model_write_io(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
-                         omb_io_value_type_t value_type, void *value, size_t size);
+                         omb_io_value_type_t value_type, void *value, size_t size,
+                         omb_value_buffer *shared = nullptr);
 // The matcher of regular-expression constraints (omb_regex.cpp, czmq's zrex dialect): whether an
 // expression is well formed (and czmq can compile it), and whether it matches somewhere in a text.
 bool model_regex_is_valid(const char *pattern);
@@ -457,8 +466,13 @@ struct publication_value {
     size_t size = 0;
     int64_t timestamp = OMB_RT_UNSET;
     std::string storage;
+    // The received message holding exactly `data`, when the value may be kept instead of copied,
+    // and the buffer that took it over once an input shares it.
+    zmq_msg_t *message = nullptr;
+    omb_value_buffer *shared = nullptr;
 
     publication_value() = default;
+    ~publication_value() { model_value_buffer_release(shared); }
     publication_value(const publication_value &) = delete;
     publication_value &operator=(const publication_value &) = delete;
 };

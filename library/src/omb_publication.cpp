@@ -26,18 +26,30 @@ namespace {
 
 constexpr size_t kUuidLength = 32;
 constexpr size_t kMaxTopic = 1056;
+// Text and data values from this size on are shared instead of copied: an output's buffer with
+// the sockets that send it, a received message with the inputs it is written to.
+constexpr size_t kShareFrom = 1024;
 
 // The frames of a received message, read in place and taken in order; a frame that is not there
-// is null.
+// is null. When the frames are those of ZeroMQ messages, `messages` holds them in the same order.
 class FrameCursor
 {
 public:
-    FrameCursor(const std::string_view *frames, size_t count) : at_(frames), end_(frames + count) {}
+    FrameCursor(const std::string_view *frames, size_t count, zmq_msg_t *messages = nullptr)
+        : begin_(frames), at_(frames), end_(frames + count), messages_(messages)
+    {
+    }
     const std::string_view *next() { return at_ < end_ ? at_++ : nullptr; }
     bool empty() const { return at_ == end_; }
+    // The message holding a frame that `next` returned; null without messages.
+    zmq_msg_t *message_of(const std::string_view *frame) const
+    {
+        return messages_ && frame ? &messages_[frame - begin_] : nullptr;
+    }
 
 private:
-    const std::string_view *at_, *end_;
+    const std::string_view *begin_, *at_, *end_;
+    zmq_msg_t *messages_;
 };
 
 // The frames of a message as views (the message keeps them).
@@ -214,10 +226,24 @@ bool s_still_mapped(const LocalTarget &target, std::string_view publisher, std::
 
 // ---- delivery ------------------------------------------------------------------------------------
 
+// The received bytes in a shared buffer, for a text or data input and a value large enough: the
+// message they came in is taken over by the first such input, then shared by the others.
+omb_value_buffer *s_shared_bytes(publication_value &value, const omb_io_t *io)
+{
+    if (value.size < kShareFrom || (io->value_type != OMB_STRING_T && io->value_type != OMB_DATA_T))
+        return nullptr;
+    if (!value.shared && value.message) {
+        value.shared = model_value_buffer_adopt(value.message);
+        value.data = model_value_buffer_bytes(value.shared);
+        value.message = nullptr;
+    }
+    return value.shared;
+}
+
 // Writes one received value on every mapped input; model mutex held, released around observers
 // (then `released` is set).
 void s_deliver_value(std::string_view publisher, std::string_view output,
-                     const publication_value &value, bool &released)
+                     publication_value &value, bool &released)
 {
     const std::shared_ptr<const LocalTargets> targets = s_local_targets(publisher, output);
     if (!targets)
@@ -242,9 +268,10 @@ void s_deliver_value(std::string_view publisher, std::string_view output,
         }
         agent->rt_current_timestamp = value.timestamp;
         const bool has_bytes = value.size > 0 && value.type != OMB_IMPULSION_T;
+        omb_value_buffer *shared = has_bytes ? s_shared_bytes(value, io) : nullptr;
         io = model_write_io(agent, io, OMB_INPUT_T, value.type,
                             has_bytes ? const_cast<char *>(value.data) : nullptr,
-                            has_bytes ? value.size : 0);
+                            has_bytes ? value.size : 0, shared);
         // The target list is kept alive by `targets`: its uuid and input name stay valid.
         const bool alive = !io || model_call_io_observers(agent, target.uuid.c_str(), OMB_INPUT_T,
                                                           target.input.c_str(), io, &released);
@@ -420,7 +447,7 @@ int s_read_publication(zloop_t *, zsock_t *socket, void *)
         std::string_view views[kFrames];
         for (size_t i = 0; i < count; ++i)
             views[i] = {static_cast<const char *>(zmq_msg_data(&parts[i])), zmq_msg_size(&parts[i])};
-        FrameCursor frames(views, count);
+        FrameCursor frames(views, count, parts);
         s_handle_received_frames(frames);
     }
     model_read_write_unlock(__func__, __LINE__);
@@ -601,7 +628,8 @@ void s_deliver_groups(const char *remote_uuid, std::string_view publisher,
             return;
         }
         publication_value value;
-        const char *problem = s_decode_value((int)type, frames.next(), value);
+        const std::string_view *value_frame = frames.next();
+        const char *problem = s_decode_value((int)type, value_frame, value);
         if (problem) {
             if (streq(problem, "timestamp"))
                 omb_log(OMB_LOG_ERROR, __func__,
@@ -613,6 +641,9 @@ void s_deliver_groups(const char *remote_uuid, std::string_view publisher,
                         (int)output.size(), output.data(), problem);
             return;
         }
+        // Bytes that are the whole frame as received may be kept instead of copied.
+        if (value.data && value.data == value_frame->data() && value.size == value_frame->size())
+            value.message = frames.message_of(value_frame);
         bool released = false;
         s_deliver_value(publisher, output, value, released);
         // Remote agents are only freed on this thread, under the mutex.
@@ -701,8 +732,6 @@ namespace {
 // as ZeroMQ messages and given to each socket without copying their bytes.
 struct Publication {
     static constexpr size_t kParts = 3;
-    // Values from this size on are not copied into the message.
-    static constexpr size_t kShareFrom = 1024;
     zmq_msg_t parts[kParts];
     size_t count = 0;
 
@@ -725,13 +754,13 @@ struct Publication {
                     bytes,
                     std::string_view(reinterpret_cast<const char *>(&timestamp), sizeof timestamp));
                 memcpy(s_add(frame.size()), frame.data(), frame.size());
-            } else if (bytes.size() >= kShareFrom &&
+            } else if (bytes.size() >= kShareFrom && io->value_buffer &&
                        (io->value_type == OMB_STRING_T || io->value_type == OMB_DATA_T)) {
                 // The output's own buffer, shared until the sockets have sent it.
                 zmq_msg_t &part = parts[count];
-                model_value_buffer_retain(bytes.data());
+                model_value_buffer_retain(io->value_buffer);
                 if (zmq_msg_init_data(&part, const_cast<char *>(bytes.data()), bytes.size(),
-                                      s_release_value, nullptr) != 0)
+                                      s_release_value, io->value_buffer) != 0)
                     omb_out_of_memory(__FILE__, __LINE__);
                 ++count;
             } else if (!bytes.empty()) {
@@ -778,7 +807,10 @@ struct Publication {
     }
 
 private:
-    static void s_release_value(void *bytes, void *) { model_value_buffer_release(bytes); }
+    static void s_release_value(void *, void *buffer)
+    {
+        model_value_buffer_release(static_cast<omb_value_buffer *>(buffer));
+    }
 
     char *s_add(size_t size)
     {

@@ -190,17 +190,20 @@ std::vector<int> received_blobs(Peer &peer, const std::string &agent, const std:
 TEST_P(NetworkPublication, LargeValuesArriveWholeAndInOrder)
 {
     // Values from 1 KiB on leave in the output's own buffer, shared with the sockets until sent,
-    // while the writer goes on writing new values: each one must arrive as it was written, in
+    // while the writer goes on writing new values, and are kept as received by the inputs they
+    // reach, two agents sharing one: each one must arrive as it was written, in the agents of
     // another process and in another agent of the same process.
     const bool tcp_only = GetParam();
     unsigned port = next_port();
     Peer publisher("pubA", port);
     Peer receiver("subB", port, tcp_only);
-    for (const char *io : {"blob", "text"})
-        receiver.run(std::string("map ") + io + " pubA " + io);
+    receiver.run("second subB2");
     publisher.run("second pubA2");
-    for (const char *io : {"blob", "text"})
+    for (const char *io : {"blob", "text"}) {
+        receiver.run(std::string("map ") + io + " pubA " + io);
+        receiver.run(std::string("map2 ") + io + " pubA " + io);
         publisher.run(std::string("map2 ") + io + " pubA " + io);
+    }
     receiver.run("map in pubA out");
     ASSERT_FALSE(first_delivery(publisher, receiver, "INPUT subB in").empty());
 
@@ -219,11 +222,13 @@ TEST_P(NetworkPublication, LargeValuesArriveWholeAndInOrder)
         const std::string last = std::string(c.input) + " " + std::to_string(count) + " " +
                                  std::to_string(c.size) + " ";
         EXPECT_FALSE(receiver.wait_for("^BLOB subB " + last).empty());
+        EXPECT_FALSE(receiver.wait_for("^BLOB subB2 " + last).empty());
         EXPECT_FALSE(publisher.wait_for("^BLOB pubA2 " + last).empty());
         std::vector<int> expected(count);
         for (int i = 0; i < count; ++i)
             expected[i] = i + 1;
         EXPECT_EQ(received_blobs(receiver, "subB", c.input, c.size, from_receiver), expected);
+        EXPECT_EQ(received_blobs(receiver, "subB2", c.input, c.size, from_receiver), expected);
         EXPECT_EQ(received_blobs(publisher, "pubA2", c.input, c.size, from_publisher), expected);
     }
 }
