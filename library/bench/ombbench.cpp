@@ -593,6 +593,30 @@ struct Flow {
 
 double cpu_seconds(pid_t pid);
 
+// Waits until no process of a flow uses more than a tenth of a core (the source's warm-up values
+// cost far less), at most ten seconds.
+void settle(const std::vector<std::unique_ptr<Child>> &children, const Child &source)
+{
+    auto sample = [&] {
+        std::vector<double> cpu{cpu_seconds(source.pid())};
+        for (const auto &c : children)
+            cpu.push_back(cpu_seconds(c->pid()));
+        return cpu;
+    };
+    const int64_t deadline = now_us() + 10000000;
+    std::vector<double> before = sample();
+    while (now_us() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::vector<double> after = sample();
+        double busiest = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            busiest = std::max(busiest, (after[i] - before[i]) / 0.2);
+        if (busiest < 0.1)
+            return;
+        before = after;
+    }
+}
+
 // One source and `sinks` sinks; library or raw by the role names. `hwm` is the high-water mark
 // of every publishing and subscribing socket (0: none, nothing may be dropped).
 Flow measure_flow(bool library, bool ipc, unsigned port, uint64_t count, size_t size, int sinks,
@@ -615,6 +639,10 @@ Flow measure_flow(bool library, bool ipc, unsigned port, uint64_t count, size_t 
                          : std::vector<std::string>{"raw-source", endpoint, n, s, h});
     for (auto &c : children)
         c->expect("READY");
+    // The flow starts once every process is at rest: the library's processes may still be
+    // meeting each other (with many subscribers, each one learns every other's definition),
+    // which is not the path measured here (see the discovery section).
+    settle(children, source);
     double cpu_before = cpu_seconds(source.pid());
     std::vector<double> sink_cpu_before;
     for (auto &c : children)
