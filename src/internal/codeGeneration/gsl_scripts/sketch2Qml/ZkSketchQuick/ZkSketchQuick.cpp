@@ -1,11 +1,43 @@
 #include "ZkSketchQuick.h"
 
+#include "controls/SketchQuickButtons.h"
 #include "misc/SketchFlipTransform.h"
 #include "misc/SketchUtils.h"
 #include "styles/SketchLayerStyle.h"
 #include "styles/SketchTextStyle.h"
 
 #include <QtQml/qqml.h>
+
+namespace {
+
+// Publishes the revisioned members of a Qt Quick base class, up to `revision` (Qt 6 style: major
+// and minor, e.g. 2.5), under the runtime's module. qmlRegisterRevision takes a minor number
+// only (Qt 5 style), which would keep the 2.x members hidden.
+template <typename T>
+void registerSketchBaseRevision(const char* uri, QTypeRevision revision)
+{
+    QQmlPrivate::RegisterType type = {
+        1,
+        QQmlPrivate::QmlMetaType<T>::self(),
+        QQmlPrivate::QmlMetaType<T>::list(),
+        sizeof(T), QQmlPrivate::Constructors<T>::createInto, nullptr,
+        QString(),
+        QQmlPrivate::ValueType<T, void>::create,
+        uri, QTypeRevision::fromVersion(1, 0), nullptr,
+        QQmlPrivate::StaticMetaObject<T>::staticMetaObject(),
+        QQmlPrivate::attachedPropertiesFunc<T>(),
+        QQmlPrivate::attachedPropertiesMetaObject<T>(),
+        QQmlPrivate::StaticCastSelector<T, QQmlParserStatus>::cast(),
+        QQmlPrivate::StaticCastSelector<T, QQmlPropertyValueSource>::cast(),
+        QQmlPrivate::StaticCastSelector<T, QQmlPropertyValueInterceptor>::cast(),
+        nullptr, nullptr,
+        nullptr,
+        revision,
+        QQmlPrivate::StaticCastSelector<T, QQmlFinalizerHook>::cast()};
+    QQmlPrivate::qmlregister(QQmlPrivate::TypeRegistration, &type);
+}
+
+} // namespace
 
 void ZkSketchQuick::registerTypes(bool withNativeTypes)
 {
@@ -18,5 +50,13 @@ void ZkSketchQuick::registerTypes(bool withNativeTypes)
         qmlRegisterType<SketchLayerStyle>(URI, 1, 0, "SketchLayerStyle");
         qmlRegisterType<SketchTextStyle>(URI, 1, 0, "SketchTextStyle");
         qmlRegisterType<SketchTextMetrics>(URI, 1, 0, "SketchTextMetrics");
+        qmlRegisterType<SketchQuickButton>(URI, 1, 0, "SketchQuickButton");
+        registerSketchBaseRevision<QQuickAbstractButton>(URI, QTypeRevision::fromVersion(2, 5));
+        registerSketchBaseRevision<QQuickControl>(URI, QTypeRevision::fromVersion(2, 5));
+        registerSketchBaseRevision<QQuickItem>(URI, QTypeRevision::fromVersion(2, 11));
+        qmlRegisterType<SketchQuickCheckBox>(URI, 1, 0, "SketchQuickCheckBox");
+        registerSketchBaseRevision<QQuickCheckBox>(URI, QTypeRevision::fromVersion(2, 4));
+        qmlRegisterType<SketchQuickRadioButton>(URI, 1, 0, "SketchQuickRadioButton");
+        qmlRegisterType<SketchQuickTabButton>(URI, 1, 0, "SketchQuickTabButton");
     }
 }
