@@ -13,6 +13,8 @@ PACKAGES=(
   linux-perf strace valgrind
   # agent-network library
   libzmq3-dev libczmq-dev libsodium-dev libyajl-dev
+  # storage of the recorder and the topic store (embedded backend)
+  libsqlite3-dev
   # Qt 6 (editor, framework, toolkit)
   qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-declarative-private-dev
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick qml6-module-qtqml-workerscript
