@@ -1,0 +1,165 @@
+// ombTopic as a program on the loopback device, driven by a probe agent: topics in memory, and
+// topics stored in the embedded database with their record queries.
+#include "agent_process.h"
+
+#include <gtest/gtest.h>
+
+using namespace agent_test;
+
+namespace {
+
+const std::string kTopic = OMBTOPIC_PATH;
+const std::string kProbe = OMBPROBE_PATH;
+
+struct TopicRun : testing::Test {
+    TempDir home;
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    AgentProcess probe;
+    size_t from = 0;
+
+    EnvChanges env() const { return {{"HOME", home.path()}}; }
+
+    void startProbe()
+    {
+        probe.start(kProbe, {"--device", "lo", "--port", port});
+        ASSERT_NE(probe.findLine("^READY"), "") << probe.dump();
+        for (const char *command :
+             {"serve topicCreated topicName:string topicType:int success:bool returnCode:string",
+              "serve topicAltered topicName:string success:bool returnCode:string topicType:int",
+              "serve topicRemoved topicName:string success:bool returnCode:string",
+              "serve allTopics success:bool returnCode:string isConnected:bool topicsList:data",
+              "serve admin_topicDeleted topicName:string success:bool returnCode:string",
+              "serve admin_topicPurged topicName:string success:bool returnCode:string",
+              "serve topicRange success:bool returnCode:string topicName:string count:int first:double last:double",
+              "serve lastRecordsForTopic topicName:string asked:double success:bool returnCode:string records:data",
+              "serve recordsForTopicSince topicName:string since:double success:bool returnCode:string records:data"})
+            probe.writeLine(command);
+    }
+
+    // Sends a call and waits for the reply line that matches.
+    std::string ask(const std::string &call, const std::string &reply)
+    {
+        probe.writeLine("callargs Topic " + call);
+        return probe.findLine(reply, 10s, &from);
+    }
+};
+
+// "speed" (5 bytes) then type 2 in 4 bytes: the topic list blob of one DOUBLE topic.
+const std::string kSpeedDouble = "057370656564" "0402000000";
+
+TEST_F(TopicRun, TopicsInMemory)
+{
+    startProbe();
+    AgentProcess topic;
+    topic.start(kTopic, {"--device", "lo", "--port", port, "--topics", "speed DOUBLE label nosuch", "--verbose"}, env());
+    const std::string definition = probe.findLine("^DEFINITION Topic ", 10s);
+    ASSERT_NE(definition, "") << probe.dump() << topic.dump();
+    for (const char *service : {"\"topicCreate\"", "\"topicAlter\"", "\"topicRemove\"", "\"getAllTopics\""})
+        EXPECT_NE(definition.find(service), std::string::npos) << service;
+    EXPECT_EQ(definition.find("getLastRecordsForTopic"), std::string::npos);
+
+    struct Case { std::string call; std::string reply; } cases[] = {
+        {"getAllTopics t1", "^CALLED allTopics Topic t1 success=true returnCode=Success isConnected=false topicsList=" + std::string(kSpeedDouble) + "$"},
+        {"topicCreate - string:speed string:DOUBLE", "^CALLED topicCreated Topic - topicName=speed topicType=2 success=false returnCode=Topic already exists$"},
+        {"topicCreate - string:speed string:integer", "^CALLED topicCreated Topic - topicName=speed topicType=1 success=true returnCode=Type has been changed$"},
+        {"topicCreate - string:x string:float", "^CALLED topicCreated Topic - topicName=x topicType=0 success=false returnCode=Unknown type$"},
+        {"topicCreate - string:word string:STRING", "^CALLED topicCreated Topic - topicName=word topicType=3 success=true returnCode=Success$"},
+        {"topicAlter t2 string:missing string:BOOL", "^CALLED topicAltered Topic t2 topicName=missing success=false returnCode=Topic does not exists topicType=4$"},
+        {"topicAlter t3 string:word string:DATA", "^CALLED topicAltered Topic t3 topicName=word success=true returnCode=Success topicType=6$"},
+    };
+    for (const Case &c : cases)
+        EXPECT_NE(ask(c.call, c.reply), "") << c.call << "\n" << probe.dump() << topic.dump();
+    EXPECT_NE(topic.findLine("unknown value type \"float\" to convert"), "");
+
+    // A value written to the input comes out of the output of the same name.
+    probe.writeLine("input got int");
+    probe.writeLine("map got Topic speed");
+    std::this_thread::sleep_for(500ms);
+    // (the probe's subscription may miss the first writes)
+    std::string got;
+    for (int i = 0; i < 20 && got.empty(); ++i) {
+        probe.writeLine("set_input Topic speed 42");
+        got = probe.findLine("^INPUT got 42$", 500ms);
+    }
+    EXPECT_NE(got, "") << probe.dump() << topic.dump();
+
+    EXPECT_NE(ask("topicRemove t4 string:speed", "^CALLED topicRemoved Topic t4 topicName=speed success=true returnCode=Success$"), "");
+    EXPECT_NE(ask("topicRemove t5 string:speed", "^CALLED topicRemoved Topic t5 topicName=speed success=false returnCode=Topic does not exists$"), "");
+    // "word" (4 bytes) of type 6
+    EXPECT_NE(ask("getAllTopics t6", "isConnected=false topicsList=04776f7264" "0406000000$"), "") << probe.dump();
+
+    topic.sendSignal(SIGTERM);
+    EXPECT_EQ(topic.waitExit(), 0);
+}
+
+TEST_F(TopicRun, TopicsStoredWithTheirRecords)
+{
+    TempDir data;
+    startProbe();
+    auto run = [&](AgentProcess &topic, const std::string &topics) {
+        topic.start(kTopic, {"--device", "lo", "--port", port, "--database", data.path(), "--topics", topics, "--verbose"}, env());
+    };
+    {
+        AgentProcess topic;
+        run(topic, "n INTEGER");
+        const std::string definition = probe.findLine("^DEFINITION Topic ", 10s, &from);
+        ASSERT_NE(definition, "") << probe.dump() << topic.dump();
+        EXPECT_EQ(definition.find("topicRemove"), std::string::npos);
+        for (const char *service : {"getTopicRange", "admin_topicDelete", "admin_topicPurge", "getLastRecordsForTopic",
+                                    "getRecordsForTopicSince"})
+            EXPECT_NE(definition.find(service), std::string::npos) << service;
+        EXPECT_NE(ask("getAllTopics t1", "isConnected=true topicsList=016e" "0401000000$"), "") << probe.dump() << topic.dump();
+
+        // Two writes within one flush period give two records, and the output gets both in order.
+        probe.writeLine("set_input Topic n 7");
+        probe.writeLine("set_input Topic n 8");
+        size_t seen = 0;
+        EXPECT_NE(topic.findLine("set output n to int 7$", 10s, &seen), "") << topic.dump();
+        EXPECT_NE(topic.findLine("set output n to int 8$", 10s, &seen), "") << topic.dump();
+        probe.writeLine("set_input Topic n 9");
+        EXPECT_NE(topic.findLine("set output n to int 9$", 10s, &seen), "");
+
+        // 3 stored: asking for 3 gives them with Success, asking for 4 gives all with the retry code.
+        const std::string all = "[0-9a-f]{16}0e4f4d425f494e54454745525f5400" "0407000000"
+                                "08[0-9a-f]{16}0e4f4d425f494e54454745525f5400" "0408000000"
+                                "08[0-9a-f]{16}0e4f4d425f494e54454745525f5400" "0409000000$";
+        EXPECT_NE(ask("getLastRecordsForTopic - string:n int:3",
+                      "^CALLED lastRecordsForTopic Topic - topicName=n asked=3.000000 success=true returnCode=Success records=08" + all), "")
+            << probe.dump() << topic.dump();
+        EXPECT_NE(ask("getLastRecordsForTopic - string:n int:4",
+                      "asked=4.000000 success=false returnCode=Too many records asked, retryving whole topic records=08" + all), "");
+        EXPECT_NE(ask("getLastRecordsForTopic - string:n int:0", "asked=0.000000 success=true returnCode=Success records=$"), "");
+        EXPECT_NE(ask("getLastRecordsForTopic - string:zz int:1", "topicName=zz asked=1.000000 success=false returnCode=Topic does not exists records=$"), "");
+        EXPECT_NE(ask("getRecordsForTopicSince - string:n double:99999999999999", "success=true returnCode=Success records=$"), "");
+        EXPECT_NE(ask("getRecordsForTopicSince - string:n double:0", "since=0.000000 success=true returnCode=Success records=08" + all), "");
+        EXPECT_NE(ask("getTopicRange - string:n", "^CALLED topicRange Topic - success=true returnCode=Success topicName=n count=3 first=[1-9]"), "");
+        EXPECT_NE(ask("admin_topicDelete - string:zz", "topicName=zz success=false returnCode=Topic does not exists$"), "");
+        EXPECT_NE(ask("topicCreate - string:n string:INTEGER", "topicName=n topicType=1 success=false returnCode=Topic already exists$"), "");
+
+        topic.sendSignal(SIGTERM);
+        EXPECT_EQ(topic.waitExit(), 0);
+    }
+    {
+        // A new start finds the topic and its records in the same folder.
+        AgentProcess topic;
+        run(topic, "");
+        ASSERT_NE(probe.findLine("^DEFINITION Topic ", 10s, &from), "") << topic.dump();
+        EXPECT_NE(ask("getTopicRange - string:n", "count=3 "), "") << probe.dump() << topic.dump();
+        EXPECT_NE(ask("admin_topicPurge - string:n", "^CALLED admin_topicPurged Topic - topicName=n success=true returnCode=Success$"), "");
+        EXPECT_NE(ask("getTopicRange - string:n", "success=true returnCode=Success topicName=n count=0 first=0.000000 last=0.000000"), "");
+        EXPECT_NE(ask("admin_topicDelete - string:n", "topicName=n success=true returnCode=Success$"), "");
+        EXPECT_NE(ask("getAllTopics t2", "isConnected=true topicsList=$"), "");
+        topic.sendSignal(SIGTERM);
+        EXPECT_EQ(topic.waitExit(), 0);
+    }
+}
+
+TEST_F(TopicRun, AnAgentNameThatMakesNoKeyspaceNameIsRefused)
+{
+    TempDir data;
+    RunResult r = runProgram(kTopic, {"--device", "lo", "--port", port, "--database", data.path(), "--name", "my topics"}, env());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the keyspace name \"my topics_topic\" is not valid"), std::string::npos) << r.err << r.out;
+}
+
+} // namespace

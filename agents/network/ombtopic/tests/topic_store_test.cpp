@@ -1,0 +1,230 @@
+// The topic store's blobs (read back with CZMQ's decoder), its database operations on the embedded
+// store, and the database actor's flushes when the store fails.
+#include "topic_store.h"
+
+#include <czmq.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+using namespace ombtopic;
+using namespace ombstorage;
+
+namespace {
+
+std::vector<std::string> framesOf(const Blob &blob)
+{
+    std::vector<std::string> frames;
+    zframe_t *frame = zframe_new(blob.data(), blob.size());
+    zmsg_t *msg = zmsg_decode(frame);
+    zframe_destroy(&frame);
+    if (!msg)
+        return {"<undecodable>"};
+    for (zframe_t *f = zmsg_first(msg); f; f = zmsg_next(msg))
+        frames.emplace_back(reinterpret_cast<const char *>(zframe_data(f)), zframe_size(f));
+    zmsg_destroy(&msg);
+    return frames;
+}
+
+struct Folder
+{
+    std::filesystem::path path = std::filesystem::temp_directory_path()
+                                 / ("ombtopic-" + std::to_string(::getpid()) + "-"
+                                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder() { std::filesystem::remove_all(path); }
+    ~Folder() { std::filesystem::remove_all(path); }
+};
+
+// A session that fails while told to, and otherwise passes statements on.
+class FailingSession : public Session
+{
+public:
+    explicit FailingSession(std::unique_ptr<Session> inner) : m_inner(std::move(inner)) {}
+    std::atomic<bool> failing{false};
+    Result execute(const Statement &s) override
+    {
+        if (failing)
+            throw StorageError("store unreachable");
+        return m_inner->execute(s);
+    }
+    void executeBatch(const std::vector<Statement> &s) override
+    {
+        if (failing)
+            throw StorageError("store unreachable");
+        m_inner->executeBatch(s);
+    }
+    std::vector<std::string> keyspaces() override { return m_inner->keyspaces(); }
+    std::vector<std::string> tables(const std::string &k) override { return m_inner->tables(k); }
+
+private:
+    std::unique_ptr<Session> m_inner;
+};
+
+Blob bytesOf(int32_t v)
+{
+    Blob b(4);
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+} // namespace
+
+TEST(TopicBlobs, DecodeWithTheMessageCodec)
+{
+    const std::string longName(300, 'n');
+    const auto frames = framesOf(topicListBlob({{"speed", 2}, {longName, 6}}));
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0], "speed");
+    EXPECT_EQ(frames[2], longName);
+    int32_t type = 0;
+    std::memcpy(&type, frames[3].data(), 4);
+    EXPECT_EQ(type, 6);
+    EXPECT_TRUE(topicListBlob({}).empty());
+
+    const Blob big(70000, 7);
+    const auto records = framesOf(recordsBlob(6, {{1000, Blob{1, 2}}, {2000, big}}));
+    ASSERT_EQ(records.size(), 6u);
+    int64_t ms = 0;
+    std::memcpy(&ms, records[3].data(), 8);
+    EXPECT_EQ(ms, 2000);
+    EXPECT_EQ(records[1], std::string("OMB_DATA_T", 11));
+    EXPECT_EQ(records[5].size(), big.size());
+    const auto impulsions = framesOf(recordsBlob(5, {{1, {}}}));
+    ASSERT_EQ(impulsions.size(), 3u);
+    EXPECT_EQ(impulsions[1], std::string("OMB_IMPULSION_T", 16));
+    EXPECT_TRUE(impulsions[2].empty());
+}
+
+TEST(TopicTypes, Texts)
+{
+    const std::pair<const char *, int> cases[] = {{"INTEGER", 1}, {"double", 2}, {"STRING", 3}, {"bool", 4}, {"IMPULSION", 5},
+                                                  {"data", 6}, {"unknown", 0}, {"Integer", 0}, {"", 0}, {"float", 0}};
+    for (const auto &[text, type] : cases)
+        EXPECT_EQ(typeFromText(text), type) << text;
+}
+
+TEST(TopicDatabaseTest, TopicsRecordsAndTheirReturnCodes)
+{
+    Folder folder;
+    TopicDatabase db(openSqliteSession(folder.path.string()));
+    std::string error;
+    ASSERT_TRUE(db.open("Store", error)) << error;
+    EXPECT_EQ(db.keyspace(), "Store_topic");
+    EXPECT_EQ(db.addTopic("speed", 1), 0);
+    EXPECT_EQ(db.addTopic("speed", 1), 1);
+    EXPECT_EQ(db.addTopic("speed", 2), 2);
+    EXPECT_EQ(db.alterTopic("speed", 1), 0);
+    EXPECT_EQ(db.alterTopic("missing", 1), -1);
+    EXPECT_EQ(db.addTopic("beat", 5), 0);
+
+    std::vector<TopicDatabase::Value> values;
+    for (int i = 0; i < 3; ++i)
+        values.push_back({"speed", 1, bytesOf(i * 10), makeTimeUuid()});
+    values.push_back({"beat", 5, {}, makeTimeUuid()});
+    values.push_back({"gone", 1, bytesOf(1), makeTimeUuid()});
+    std::vector<bool> written;
+    db.writeValues(values, written);
+    EXPECT_EQ(written, (std::vector<bool>{true, true, true, true, false}));
+
+    int type = 0;
+    std::vector<StoredRecord> records;
+    ASSERT_EQ(db.records("speed", type, records), TopicDatabase::Read::Ok);
+    EXPECT_EQ(type, 1);
+    ASSERT_EQ(records.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(records[i].value, bytesOf(i * 10));
+        EXPECT_EQ(records[i].milliseconds, uuidMilliseconds(values[i].time));
+    }
+    records.clear();
+    ASSERT_EQ(db.records("beat", type, records), TopicDatabase::Read::Ok);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].value.empty());
+    EXPECT_EQ(db.records("missing", type, records), TopicDatabase::Read::NotStored);
+
+    size_t count = 0;
+    int64_t first = 0, last = 0;
+    ASSERT_EQ(db.range("speed", count, first, last), TopicDatabase::Read::Ok);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(first, uuidMilliseconds(values[0].time));
+    EXPECT_EQ(last, uuidMilliseconds(values[2].time));
+
+    EXPECT_EQ(db.purgeTopic("speed"), 0);
+    EXPECT_EQ(db.purgeTopic("missing"), 1);
+    ASSERT_EQ(db.range("speed", count, first, last), TopicDatabase::Read::Ok);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(db.topics()->size(), 2u);
+    EXPECT_EQ(db.removeTopic("beat"), 0);
+    EXPECT_EQ(db.removeTopic("beat"), 1);
+    EXPECT_EQ(db.topics()->size(), 1u);
+
+    // The keyspace is found again, not made again.
+    TopicDatabase again(openSqliteSession(folder.path.string()));
+    ASSERT_TRUE(again.open("store", error));
+    EXPECT_EQ(again.topics()->size(), 1u);
+}
+
+TEST(TopicDatabaseTest, AgentNamesThatMakeNoKeyspaceNameAreRefused)
+{
+    Folder folder;
+    for (const char *name : {"my topics", "a-b", "x\";DROP", "../up", "ééé"}) {
+        TopicDatabase db(openSqliteSession(folder.path.string()));
+        std::string error;
+        EXPECT_FALSE(db.open(name, error)) << name;
+        EXPECT_NE(error.find("is not valid"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(openSqliteSession(folder.path.string())->keyspaces().empty());
+}
+
+TEST(DatabaseActorTest, ValuesWaitWhileTheStoreFailsAndTheOldestBeyondTheBoundAreCounted)
+{
+    Folder folder;
+    auto failing = std::make_unique<FailingSession>(openSqliteSession(folder.path.string()));
+    FailingSession *session = failing.get();
+    TopicDatabase db(std::move(failing));
+    std::string error;
+    ASSERT_TRUE(db.open("Store", error));
+    ASSERT_EQ(db.addTopic("n", 1), 0);
+
+    std::mutex mutex;
+    std::vector<int32_t> outputs;
+    std::atomic<int> queries{0};
+    DatabaseActor::Hooks hooks{nullptr,
+                               [&](const TopicDatabase::Value &v) {
+                                   int32_t x = 0;
+                                   std::memcpy(&x, v.bytes.data(), 4);
+                                   std::lock_guard lock(mutex);
+                                   outputs.push_back(x);
+                               },
+                               [&](const Instruction &) { ++queries; }};
+    {
+        DatabaseActor actor(db, hooks, 5, 20);
+        session->failing = true;
+        for (int i = 0; i < 8; ++i)
+            actor.post({"recordReceived", "n", 1, bytesOf(i)});
+        actor.post({"getTopicRange", "n"});
+        for (int w = 0; w < 200 && actor.failedFlushes() == 0; ++w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(actor.failedFlushes(), 1u);
+        EXPECT_EQ(actor.lost(), 3u);   // 8 waiting, 5 kept
+        session->failing = false;
+        for (int w = 0; w < 200; ++w) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            int type = 0;
+            std::vector<StoredRecord> r;
+            if (db.records("n", type, r) == TopicDatabase::Read::Ok && r.size() == 5)
+                break;
+        }
+    }
+    int type = 0;
+    std::vector<StoredRecord> records;
+    ASSERT_EQ(db.records("n", type, records), TopicDatabase::Read::Ok);
+    ASSERT_EQ(records.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(records[i].value, bytesOf(static_cast<int32_t>(i + 3)));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(outputs, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));   // once each, in order
+    EXPECT_EQ(queries, 1);
+}

@@ -1,0 +1,177 @@
+// The topic store's own parts: the topic table, the type texts, the blobs of its replies, the
+// database layer on a storage session and the database actor that writes values and answers the
+// record queries.
+#pragma once
+
+#include <storage.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace ombtopic {
+
+using ombstorage::Blob;
+using ombstorage::Uuid;
+
+// Value type numbers of the library (INTEGER 1 ... DATA 6; 0 unknown).
+int typeFromText(const std::string &text);
+const char *typeTag(int type);   // "OMB_INTEGER_T" ...; nullptr for others
+
+// The topics known in memory, in insertion order, guarded by one mutex.
+class TopicTable
+{
+public:
+    std::optional<int> find(const std::string &name) const;
+    // Adds the topic or changes its type.
+    void set(const std::string &name, int type);
+    bool remove(const std::string &name);
+    std::vector<std::pair<std::string, int>> list() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<std::string, int>> m_topics;
+};
+
+// Frames encoded one after the other: one length byte, or 255 and a 4-byte big-endian length
+// for frames of 255 bytes or more, then the bytes.
+void appendFrame(Blob &out, const void *data, size_t size);
+// The topic list blob: per topic its name (no NUL) and its type (4 bytes, host order).
+Blob topicListBlob(const std::vector<std::pair<std::string, int>> &topics);
+
+struct StoredTopic
+{
+    std::string name;
+    int type = 0;
+    Uuid id;
+};
+
+// One stored record: its time (milliseconds since the epoch) and value bytes as the library holds
+// them (INTEGER 4 bytes, DOUBLE 8, STRING the text with its NUL, BOOL 1, IMPULSION none, DATA the
+// bytes).
+struct StoredRecord
+{
+    int64_t milliseconds = 0;
+    Blob value;
+};
+// The records blob: per record the timestamp (8 bytes, host order), the type tag with its NUL and
+// the value.
+Blob recordsBlob(int type, const std::vector<StoredRecord> &records);
+
+// The database operations of the store on one storage session.
+class TopicDatabase
+{
+public:
+    explicit TopicDatabase(std::unique_ptr<ombstorage::Session> session);
+
+    // The keyspace "<agent>_topic": made with its tables when missing, then used. False with a
+    // message when it cannot be used (also for an agent name that makes no valid keyspace name).
+    bool open(const std::string &agentName, std::string &error);
+    const std::string &keyspace() const { return m_keyspace; }
+
+    // The stored topics in the order the store returns them; none when unreadable.
+    std::optional<std::vector<StoredTopic>> topics();
+    // 0 stored as new, 1 already stored with this type, 2 stored with another type and changed,
+    // 3 database error.
+    int addTopic(const std::string &name, int type);
+    // 0 changed, -1 not stored or database error.
+    int alterTopic(const std::string &name, int type);
+    // 0 removed with its records, 1 not stored, 2 database error.
+    int removeTopic(const std::string &name);
+    // 0 every record removed (the topic stays), 1 not stored, 2 database error.
+    int purgeTopic(const std::string &name);
+
+    enum class Read { Ok, NotStored, Error, UnknownType };
+    // Every record of a topic, oldest first, with the topic's type.
+    Read records(const std::string &name, int &type, std::vector<StoredRecord> &out);
+    // Number of records and the first and last timestamps (0 when none).
+    Read range(const std::string &name, size_t &count, int64_t &first, int64_t &last);
+
+    // One value to store: topic, type, bytes, the time it was received.
+    struct Value
+    {
+        std::string topic;
+        int type = 0;
+        Blob bytes;
+        Uuid time;
+    };
+    // Writes the values of topics still stored in one batch; those of topics no longer stored are
+    // left out of `written`. Throws StorageError when the batch fails.
+    void writeValues(const std::vector<Value> &values, std::vector<bool> &written);
+
+    ombstorage::Session &session() { return *m_session; }
+
+private:
+    int deleteRecords(const StoredTopic &topic, bool withTopicRow, size_t rowsPerBatch);
+    std::optional<StoredTopic> stored(const std::string &name);
+
+    std::unique_ptr<ombstorage::Session> m_session;
+    std::string m_keyspace;
+};
+
+// A request to the database actor.
+struct Instruction
+{
+    Instruction(std::string command_ = {}, std::string topic_ = {}, int type_ = 0, Blob value_ = {}, std::string caller_ = {})
+        : command(std::move(command_)), topic(std::move(topic_)), type(type_), value(std::move(value_)), caller(std::move(caller_))
+    {
+    }
+
+    std::string command;   // "recordReceived", "topicCreate", "admin_topicDelete", "admin_topicPurge",
+                           // "getLastRecordsForTopic", "getRecordsForTopicSince", "getTopicRange", "KILL"
+    std::string topic;
+    int type = 0;
+    Blob value;
+    std::string caller;
+    int32_t count = 0;
+    double timestamp = 0;
+    Uuid time;
+};
+
+// The worker thread that owns value writes and record queries. Writes are gathered and flushed
+// every 50 ms in one batch; the other requests are handled in arrival order. Values whose write
+// failed are kept (at most `maxPending`) and written again at the next flush; beyond that the
+// oldest are dropped, counted, with a warning at the first loss.
+class DatabaseActor
+{
+public:
+    struct Hooks
+    {
+        std::function<void(const Instruction &)> immediate;        // topicCreate, admin_*
+        std::function<void(const TopicDatabase::Value &)> stored;  // after the first write attempt
+        std::function<void(const Instruction &)> query;            // queries, after the values
+    };
+    DatabaseActor(TopicDatabase &database, Hooks hooks, size_t maxPending = 100000,
+                  int flushMs = 50);
+    ~DatabaseActor();   // "KILL": ends the thread; what is queued is discarded
+
+    void post(Instruction instruction);
+    uint64_t lost() const;
+    uint64_t failedFlushes() const;
+
+private:
+    void run();
+    void flush(std::vector<Instruction> &queued);
+
+    TopicDatabase &m_database;
+    Hooks m_hooks;
+    size_t m_maxPending;
+    int m_flushMs;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Instruction> m_inbox;
+    std::deque<TopicDatabase::Value> m_retry;
+    uint64_t m_lost = 0, m_failedFlushes = 0;
+    bool m_unreachable = false;
+    std::thread m_thread;
+};
+
+} // namespace ombtopic
