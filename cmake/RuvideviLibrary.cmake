@@ -27,7 +27,9 @@ function(ruvidevi_add_library name)
     set_target_properties(${name}_objects PROPERTIES ${hidden})
 
     add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
-    target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
+    foreach(dir ${ARG_INCLUDES}) # installed targets name their installed headers instead
+      target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${dir}>)
+    endforeach()
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     if(NOT ARG_SOVERSION)
       set(ARG_SOVERSION ${PROJECT_VERSION_MAJOR})
