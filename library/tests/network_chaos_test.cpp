@@ -3,7 +3,7 @@
 // at the same time from two threads.
 #include "omb_test_support.h"
 
-#include "peer_process.h"
+#include "peers/peer_process.h"
 #include "zre_node.h"
 
 #include <atomic>
@@ -22,12 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-unsigned chaos_port()
-{
-    static unsigned port = 52000 + (unsigned)(getpid() % 1000) * 3;
-    return ++port;
-}
 
 std::string chaos_ipc_folder()
 {
@@ -79,7 +73,7 @@ using NetworkChaos = FreshContext;
 
 TEST_F(NetworkChaos, AgentAnswersPingAndDeliversValuesUnderRandomFrames)
 {
-    unsigned port = chaos_port();
+    unsigned port = next_port();
     omb_set_ipc_dir(chaos_ipc_folder().c_str());
     ombagent_t *sink = ombagent_new("chaos_sink", true);
     int zero = 0;
@@ -205,7 +199,7 @@ TEST_F(NetworkChaos, AgentAnswersPingAndDeliversValuesUnderRandomFrames)
 // forced-stop callback that stops or starts is refused instead of waiting for its own thread.
 TEST_F(NetworkChaos, StartsAndStopsFromTwoThreadsAtOnce)
 {
-    unsigned port = chaos_port();
+    unsigned port = next_port();
     ombagent_new("chaos_racer", true);
     std::atomic<bool> go{false};
     auto loop = [&](int rounds) {
@@ -240,7 +234,7 @@ void on_forced_stop(void *)
 
 TEST_F(NetworkChaos, ForcedStopCallbackThatStopsAndStartsDoesNotBlock)
 {
-    unsigned port = chaos_port();
+    unsigned port = next_port();
     ombagent_new("chaos_stopped", true);
     omb_observe_forced_stop(on_forced_stop, nullptr);
     s_forced_stop_results = 0;

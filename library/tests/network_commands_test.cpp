@@ -3,7 +3,7 @@
 // folders, and malformed commands that leave the agent running and answering PING.
 #include "omb_test_support.h"
 
-#include "peer_process.h"
+#include "peers/peer_process.h"
 #include "zre_node.h"
 
 #include <chrono>
@@ -24,12 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-unsigned commands_port()
-{
-    static unsigned port = 30000 + (unsigned)(getpid() % 5000) * 2;
-    return ++port;
-}
 
 // One commands_peer process with its folder, standard input and output.
 class AgentProcess : public peer_process::PeerProcess {
@@ -151,7 +145,7 @@ std::string settled(Supervisor &boss, AgentProcess &agent)
 
 TEST(NetworkCommands, WritesFromAPeerAndCurrentValues)
 {
-    unsigned port = commands_port();
+    unsigned port = next_port();
     AgentProcess agent("cmd", port);
     Supervisor boss(port);
     const std::string &uuid = agent.uuid;
@@ -194,7 +188,7 @@ TEST(NetworkCommands, WritesFromAPeerAndCurrentValues)
 
 TEST(NetworkCommands, FreezeMuteMappingsAndAgents)
 {
-    unsigned port = commands_port();
+    unsigned port = next_port();
     AgentProcess agent("cmd", port);
     Supervisor boss(port);
     const std::string &uuid = agent.uuid;
@@ -268,7 +262,7 @@ TEST(NetworkCommands, FreezeMuteMappingsAndAgents)
 
 TEST(NetworkCommands, PathsFromPeersStayInTheAgentFolders)
 {
-    unsigned port = commands_port();
+    unsigned port = next_port();
     AgentProcess agent("cmd", port);
     Supervisor boss(port);
     const std::string &uuid = agent.uuid;
@@ -341,7 +335,7 @@ TEST(NetworkCommands, PathsFromPeersStayInTheAgentFolders)
 // does host are taken.
 TEST(NetworkCommands, ClaimsOnTheAgentsOwnAgentsAreRefused)
 {
-    unsigned port = commands_port();
+    unsigned port = next_port();
     AgentProcess agent("cmd", port);
     Supervisor boss(port);
     const std::string &uuid = agent.uuid;
@@ -372,7 +366,7 @@ TEST(NetworkCommands, ClaimsOnTheAgentsOwnAgentsAreRefused)
 // what a peer gets answered per second: a flood is cut short, the agent keeps answering later.
 TEST(NetworkCommands, PingPayloadsAndAnswersAreBounded)
 {
-    unsigned port = commands_port();
+    unsigned port = next_port();
     AgentProcess agent("cmd", port);
     Supervisor boss(port);
     boss.send({"ENABLE_LOG_FILE"});
@@ -408,7 +402,7 @@ TEST(NetworkCommands, PingPayloadsAndAnswersAreBounded)
 // line of its making.
 TEST(NetworkCommands, PeerTextIsEscapedInLogLines)
 {
-    unsigned port = commands_port();
+    unsigned port = next_port();
     AgentProcess agent("cmd", port, true);
     const std::string forge = "\nforged;ERROR;fn;line\x1b[2J\r";
     Supervisor boss(port, "boss" + forge);
@@ -435,7 +429,7 @@ TEST(NetworkCommands, PeerTextIsEscapedInLogLines)
 // file's reopening, and a FIFO is neither written nor waited for. Each refusal says what was wrong.
 TEST(NetworkCommands, PathsAreCheckedAgainWhenTheFileIsOpened)
 {
-    unsigned port = commands_port();
+    unsigned port = next_port();
     AgentProcess agent("cmd", port);
     Supervisor boss(port);
     const std::string &uuid = agent.uuid;
@@ -503,7 +497,7 @@ TEST(NetworkCommands, PathsAreCheckedAgainWhenTheFileIsOpened)
 // changes nothing and still answers PING.
 TEST(NetworkCommands, MalformedCommandsLeaveTheAgentRunning)
 {
-    unsigned port = commands_port();
+    unsigned port = next_port();
     AgentProcess agent("cmd", port);
     Supervisor boss(port);
     const std::string &uuid = agent.uuid;

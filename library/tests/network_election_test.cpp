@@ -1,6 +1,6 @@
 // Elections: names and bookkeeping of join and leave, one winner among three agent processes and
 // a new one when the winner stops, the outcome for every local agent taking part.
-#include "security_peer_process.h"
+#include "peers/security_peer_process.h"
 
 #include <algorithm>
 #include <atomic>

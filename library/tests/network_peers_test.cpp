@@ -2,7 +2,7 @@
 // forced stops and the IPC socket file; a fake peer on an old protocol; the channel API.
 #include "omb_test_support.h"
 
-#include "peer_process.h"
+#include "peers/peer_process.h"
 #include "zre_node.h"
 
 #include <algorithm>
@@ -23,13 +23,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Every test uses its own beacon port so that no two tests see each other.
-unsigned next_port()
-{
-    static unsigned port = 40000 + (unsigned)(getpid() % 10000) * 2;
-    return ++port;
-}
 
 // The agent processes keep their IPC socket files in a folder of the test run.
 std::string peer_ipc_folder()
@@ -164,8 +157,7 @@ TEST(NetworkPeers, StopThenExitLeavesNoSocketBehind)
                {{"NETWORK_PEER_IPC_DIR", peer_ipc_folder()}}, true);
     ASSERT_FALSE(peer.find_line("^READY ", 5000ms).empty()) << peer.dump();
     ASSERT_TRUE(peer.write_line("leave"));
-    int status = peer.wait_exit();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(peer.waitExit(10s), 0);
     ASSERT_FALSE(peer.find_line("^BYE", 2000ms).empty()) << peer.dump();
     // What czmq prints at exit follows "BYE" on the same pipe.
     EXPECT_TRUE(peer.find_line("dangling", 500ms).empty()) << peer.dump();
@@ -694,11 +686,9 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
 // Broker mode: the library serves as gossip broker on loopback and a fake peer finds it there.
 TEST_F(NetworkLocal, StartWithBrokersServingAsBroker)
 {
-    unsigned base = peer_process::fixed_tcp_ports(3);
-    ASSERT_NE(base, 0u);
-    std::string broker = "tcp://127.0.0.1:" + std::to_string(base);
-    std::string ours = "tcp://127.0.0.1:" + std::to_string(base + 1);
-    std::string theirs = "tcp://127.0.0.1:" + std::to_string(base + 2);
+    std::string broker = "tcp://127.0.0.1:" + std::to_string(next_port());
+    std::string ours = "tcp://127.0.0.1:" + std::to_string(next_port());
+    std::string theirs = "tcp://127.0.0.1:" + std::to_string(next_port());
     core_init_agent();
     core_context->our_broker_endpoint = s_strdup(broker.c_str());
     ASSERT_EQ(omb_start_with_brokers(ours.c_str()), OMB_SUCCESS);

@@ -2,7 +2,7 @@
 // large data and text values arriving whole; unmapping, mute and freeze; malformed
 // publications; a service call answered by a reply call.
 #include "omb_test_support.h"
-#include "peer_process.h"
+#include "peers/peer_process.h"
 
 #include <chrono>
 #include <csignal>
@@ -19,12 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-unsigned next_port()
-{
-    static unsigned port = 30000 + (unsigned)(getpid() % 5000) * 2;
-    return ++port;
-}
 
 std::string ipc_folder()
 {

@@ -1,6 +1,6 @@
 // CURVE security: settings and their refusals, the warning of "*", peers accepted only with a
 // known certificate, brokers reached over CURVE; broker mode without beacons.
-#include "security_peer_process.h"
+#include "peers/security_peer_process.h"
 
 #include <map>
 #include <sys/stat.h>
@@ -226,11 +226,9 @@ TEST_F(SecurePeers, AgentsMeetThroughABrokerWithoutBeacons)
 {
     for (bool secured : {true, false}) {
         SCOPED_TRACE(secured ? "CURVE" : "plain");
-        unsigned base = peer_process::fixed_tcp_ports(3);
-        ASSERT_NE(base, 0u);
-        std::string broker = "tcp://127.0.0.1:" + std::to_string(base);
-        std::string a_end = "tcp://127.0.0.1:" + std::to_string(base + 1);
-        std::string b_end = "tcp://127.0.0.1:" + std::to_string(base + 2);
+        std::string broker = "tcp://127.0.0.1:" + std::to_string(next_port());
+        std::string a_end = "tcp://127.0.0.1:" + std::to_string(next_port());
+        std::string b_end = "tcp://127.0.0.1:" + std::to_string(next_port());
         std::vector<std::string> a = {"alpha"}, b = {"beta"};
         if (secured) {
             a = secure("alpha", certs);

@@ -1,6 +1,6 @@
 // Network settings stored for the next start and applied to a running network; the IPC folder;
 // the descriptor limit; the interface lists; user timers on the network thread.
-#include "security_peer_process.h"
+#include "peers/security_peer_process.h"
 
 #include <atomic>
 #include <sys/resource.h>
@@ -20,10 +20,9 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
     omb_net_set_high_water_marks(-1);
     EXPECT_EQ(core_context->network_publishing_port, 0u);
     EXPECT_EQ(core_context->network_hwm_value, 1000);
-    unsigned base = peer_process::fixed_tcp_ports(6);
-    ASSERT_NE(base, 0u);
-    omb_net_set_publishing_port(base);
-    omb_net_set_log_stream_port(base + 1);
+    const unsigned publishing = next_port(), log_stream = next_port();
+    omb_net_set_publishing_port(publishing);
+    omb_net_set_log_stream_port(log_stream);
     omb_net_set_discovery_interval(300);
     omb_net_set_timeout(4000);
     omb_set_ipc(false);
@@ -34,14 +33,14 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
     EXPECT_TRUE(omb_get_inproc());
     ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
     EXPECT_EQ(std::string(zsock_endpoint(core_context->publisher)),
-              "tcp://127.0.0.1:" + std::to_string(base));
+              "tcp://127.0.0.1:" + std::to_string(publishing));
     EXPECT_EQ(core_context->ipc_publisher, nullptr);
     EXPECT_NE(core_context->inproc_publisher, nullptr);
     // Ports stay while running; the high-water marks change at once.
-    omb_net_set_publishing_port(base + 2);
-    omb_net_set_log_stream_port(base + 3);
-    EXPECT_EQ(core_context->network_publishing_port, base);
-    EXPECT_EQ(core_context->network_log_stream_port, base + 1);
+    omb_net_set_publishing_port(next_port());
+    omb_net_set_log_stream_port(next_port());
+    EXPECT_EQ(core_context->network_publishing_port, publishing);
+    EXPECT_EQ(core_context->network_log_stream_port, log_stream);
     omb_net_set_high_water_marks(42);
     EXPECT_EQ(zsock_sndhwm(core_context->publisher), 42);
     EXPECT_EQ(zsock_sndhwm(core_context->inproc_publisher), 42);
@@ -58,11 +57,12 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
         EXPECT_NE(log.find(message), std::string::npos) << message;
     // Stopped, the ports change; sockets made at the next start get them and the stored mark.
     // (Fresh ports: the ones just closed may not be free again at once.)
-    omb_net_set_publishing_port(base + 4);
-    omb_net_set_log_stream_port(base + 5);
+    const unsigned publishing_again = next_port();
+    omb_net_set_publishing_port(publishing_again);
+    omb_net_set_log_stream_port(next_port());
     ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
     EXPECT_EQ(std::string(zsock_endpoint(core_context->publisher)),
-              "tcp://127.0.0.1:" + std::to_string(base + 4));
+              "tcp://127.0.0.1:" + std::to_string(publishing_again));
     EXPECT_EQ(zsock_sndhwm(core_context->publisher), 42);
     omb_stop();
 }
@@ -73,21 +73,19 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
 TEST_F(NetworkSettings, FailedStartFailsCleanly)
 {
     omb_log_set_stream(true);
-    unsigned base = peer_process::fixed_tcp_ports(8);
-    ASSERT_NE(base, 0u);
+    const unsigned taken = next_port();
     zsock_t *squatter = zsock_new(ZMQ_PUB);
     ASSERT_NE(squatter, nullptr);
-    ASSERT_GE(zsock_bind(squatter, "tcp://127.0.0.1:%u", base), 0);
+    ASSERT_GE(zsock_bind(squatter, "tcp://127.0.0.1:%u", taken), 0);
     struct Case {
         bool taken_is_publishing;
         const char *message;
     } cases[] = {{true, "zsock_new_pub(tcp://127.0.0.1:"}, {false, "could not open log stream socket"}};
-    unsigned free_port = base + 1;
     // The second case fails after the first one's start and stop.
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        omb_net_set_publishing_port(c.taken_is_publishing ? base : ++free_port);
-        omb_net_set_log_stream_port(c.taken_is_publishing ? ++free_port : base);
+        omb_net_set_publishing_port(c.taken_is_publishing ? taken : next_port());
+        omb_net_set_log_stream_port(c.taken_is_publishing ? next_port() : taken);
         {
             ConsoleCapture console;
             EXPECT_EQ(omb_start_with_device("lo", next_port()), OMB_FAILURE);
@@ -98,8 +96,8 @@ TEST_F(NetworkSettings, FailedStartFailsCleanly)
         EXPECT_EQ(core_context->node, nullptr);
         EXPECT_EQ(core_context->publisher, nullptr);
         omb_log(OMB_LOG_INFO, __func__, "a line for the log stream while stopped");
-        omb_net_set_publishing_port(++free_port);
-        omb_net_set_log_stream_port(++free_port);
+        omb_net_set_publishing_port(next_port());
+        omb_net_set_log_stream_port(next_port());
         ASSERT_EQ(omb_start_with_device("lo", next_port()), OMB_SUCCESS);
         EXPECT_TRUE(omb_is_started());
         omb_log(OMB_LOG_INFO, __func__, "a line for the log stream while running");

@@ -1,7 +1,7 @@
 // Splits between processes on the loopback device: workers share the values of one output, a
 // late worker joins the rotation.
 #include "omb_test_support.h"
-#include "peer_process.h"
+#include "peers/peer_process.h"
 
 #include <chrono>
 #include <csignal>

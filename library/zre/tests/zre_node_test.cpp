@@ -1,6 +1,6 @@
 // Nodes in separate processes on the loopback interface: discovery, headers, messages,
 // elections, orderly and abrupt exits, gossip brokers and CURVE.
-#include "zre_peer_process.h"
+#include "peers/zre_peer_process.h"
 
 #include <czmq.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// A test peer running in its own process (tests/zre_peer.cpp), driven through its standard
+// A test peer running in its own process (tests/peers/zre_peer.cpp), driven through its standard
 // input and read through its standard output.
 #pragma once
 

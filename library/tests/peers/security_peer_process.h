@@ -1,7 +1,7 @@
 // A security_peer process with its standard input and output, for the network tests.
 #pragma once
 
-#include "omb_test_support.h"
+#include "../omb_test_support.h"
 #include "peer_process.h"
 
 #include <chrono>
@@ -13,14 +13,6 @@
 namespace security_peer {
 
 using namespace std::chrono_literals;
-
-// Beacon (UDP) ports for one test program run, apart from the other network tests (TCP ports bound
-// at fixed numbers come from peer_process::fixed_tcp_ports).
-inline unsigned next_port()
-{
-    static unsigned port = 30000 + (unsigned)(getpid() % 2000) * 4;
-    return ++port;
-}
 
 // A folder of the test run, removed at the end.
 class TemporaryFolder {
