@@ -8,6 +8,7 @@
 
 #include <libwebsockets.h>
 
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -230,13 +231,18 @@ double numberOf(const omb_json_node_t *node)
     return node->u.number.d;
 }
 
+// An integer member; `fallback` when it is missing, not a number or outside the range of int
+// (a client's 1e40 must not become an arbitrary type code).
 int intOf(const omb_json_node_t *node, int fallback)
 {
     if (!isNumber(node))
         return fallback;
-    if (node->u.number.flags & OMB_JSON_NUMBER_INT_VALID)
-        return (int)node->u.number.i;
-    return (int)node->u.number.d;
+    if (node->u.number.flags & OMB_JSON_NUMBER_INT_VALID) {
+        auto i = node->u.number.i;
+        return i >= INT_MIN && i <= INT_MAX ? (int)i : fallback;
+    }
+    double d = node->u.number.d;
+    return d >= (double)INT_MIN && d <= (double)INT_MAX ? (int)d : fallback;
 }
 
 // The pseudo-agent of `uuid` in this session; null when there is none.
