@@ -49,7 +49,7 @@ TEST(FrameOptions, AppliesOptionsAndReportsBadOnes)
     const ParseCase cases[] = {
         {"values as next word", {"--device", "lo", "--port", "6000", "--verbose"}, Exit, std::nullopt, "", 0, "lo",
          6000, true},
-        {"values after equals signs", {"--device=eth1", "--port=7000"}, Exit, std::nullopt, "", 0, "eth1", 7000,
+        {"values after equals signs", {"--device=dev1", "--port=7000"}, Exit, std::nullopt, "", 0, "dev1", 7000,
          false},
         {"help ends with 0", {"--help", "--device", "lo"}, Exit, 0, "", 1, "", 5670, false},
         {"version ends with 0", {"--port", "6001", "--version"}, Exit, 0, "", 0, "", 6001, false},
@@ -70,7 +70,7 @@ TEST(FrameOptions, AppliesOptionsAndReportsBadOnes)
         {"port zero", {"--port", "0"}, Exit, 1, "invalid port '0'", 0, "", 5670, false},
         {"port too large", {"--port", "65536"}, Exit, 1, "invalid port '65536'", 0, "", 5670, false},
         {"port with sign", {"--port", "-5"}, Exit, 1, "invalid port '-5'", 0, "", 5670, false},
-        {"abbreviated option", {"--verb", "--dev", "wlan0"}, Exit, std::nullopt, "", 0, "wlan0", 5670, true},
+        {"abbreviated option", {"--verb", "--dev", "dev2"}, Exit, std::nullopt, "", 0, "dev2", 5670, true},
     };
     for (const ParseCase &c : cases) {
         FrameSettings settings;
@@ -122,14 +122,15 @@ TEST(DeviceChoice, FollowsTheRulesOfTheDeviceLists)
         DeviceRule rule;
         std::string device;
     } cases[] = {
+        // names and addresses only: chooseDevice reads the lists it is given and opens nothing
         {{}, {}, DeviceRule::NoDevice, ""},
-        {{"eth0"}, {"10.0.0.2"}, DeviceRule::OnlyOne, "eth0"},
+        {{"dev0"}, {"192.0.2.2"}, DeviceRule::OnlyOne, "dev0"},
         // the one-device rule comes first, even for the loopback address
         {{"lo"}, {"127.0.0.1"}, DeviceRule::OnlyOne, "lo"},
-        {{"lo", "eth0"}, {"127.0.0.1", "10.0.0.2"}, DeviceRule::OnlyNonLoopback, "eth0"},
-        {{"eth0", "lo"}, {"10.0.0.2", "127.0.0.1"}, DeviceRule::OnlyNonLoopback, "eth0"},
-        {{"eth0", "wlan0"}, {"10.0.0.2", "192.168.1.3"}, DeviceRule::Several, ""},
-        {{"lo", "eth0", "wlan0"}, {"127.0.0.1", "10.0.0.2", "192.168.1.3"}, DeviceRule::Several, ""},
+        {{"lo", "dev0"}, {"127.0.0.1", "192.0.2.2"}, DeviceRule::OnlyNonLoopback, "dev0"},
+        {{"dev0", "lo"}, {"192.0.2.2", "127.0.0.1"}, DeviceRule::OnlyNonLoopback, "dev0"},
+        {{"dev0", "dev1"}, {"192.0.2.2", "198.51.100.3"}, DeviceRule::Several, ""},
+        {{"lo", "dev0", "dev1"}, {"127.0.0.1", "192.0.2.2", "198.51.100.3"}, DeviceRule::Several, ""},
     };
     for (const Case &c : cases) {
         DeviceChoice choice = chooseDevice(c.devices, c.addresses);
