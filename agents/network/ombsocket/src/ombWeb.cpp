@@ -1,5 +1,6 @@
 #include "ombWeb.h"
 
+#include "endpoints.h"
 #include "util.h"
 
 #include <ruvidevi.h>
@@ -631,26 +632,9 @@ void ombWeb_destroy(ombWeb_t **self_p)
 void ombWeb_createWebSocket(ombWeb_t *self, const char *name, const char *url, bool isServer, bool isText)
 {
     assert(self && url && *url);
-    if (!name || !*name) {
-        omb_error("name cannot be empty");
+    if (!ombsocket::endpointNameIsFree(__func__, self->tableMutex, self->table, name))
         return;
-    }
-    {
-        std::lock_guard<std::mutex> guard(self->tableMutex);
-        if (self->table.count(name)) {
-            omb_error("socket with name %s already exists, command will be ignored", name);
-            return;
-        }
-    }
-    zmsg_t *msg = zmsg_new();
-    zmsg_addstr(msg, "CREATE_WS");
-    zmsg_addstr(msg, name);
-    zmsg_addstr(msg, url);
-    uint8_t server = isServer ? 1 : 0, text = isText ? 1 : 0;
-    zmsg_addmem(msg, &server, 1);
-    zmsg_addmem(msg, &text, 1);
-    std::lock_guard<std::mutex> guard(self->pipeMutex);
-    zmsg_send(&msg, self->actor);
+    ombsocket::sendEndpointCreation(self->actor, self->pipeMutex, "CREATE_WS", name, url, isServer, isText);
 }
 
 void ombWeb_removeWebSocket(ombWeb_t *self, const char *name)
