@@ -8,6 +8,9 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/graphics/ZkSketchShapeNodes.cpp ${_dir}/graphics/ZkSketchShapeNodes.h
   ${_dir}/misc/SketchFlipTransform.cpp ${_dir}/misc/SketchFlipTransform.h
   ${_dir}/misc/SketchUtils.cpp ${_dir}/misc/SketchUtils.h
+  ${_dir}/primitives/SketchShapePrimitive.cpp ${_dir}/primitives/SketchShapePrimitive.h
+  ${_dir}/primitives/SketchPrimitives.cpp ${_dir}/primitives/SketchPrimitives.h
+  ${_dir}/primitives/SketchShadowRectanglePrimitive.cpp ${_dir}/primitives/SketchShadowRectanglePrimitive.h
   ${_dir}/styles/SketchLayerStyle.cpp ${_dir}/styles/SketchLayerStyle.h
   ${_dir}/styles/SketchStyleChain.h
   ${_dir}/styles/SketchTextStyle.cpp ${_dir}/styles/SketchTextStyle.h)
@@ -17,9 +20,23 @@ arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_textstyle_test.cpp
   ${_dir}/tests/sketch_registration_test.cpp
   ${_dir}/tests/sketch_shapenodes_test.cpp
-  ${_dir}/tests/sketch_buttons_test.cpp)
+  ${_dir}/tests/sketch_buttons_test.cpp
+  ${_dir}/tests/sketch_primitives_test.cpp)
 find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTemplates2)
 if(TARGET zksketchquick_tests)
   # The button tests derive from and call the Qt Quick Templates buttons.
   target_link_libraries(zksketchquick_tests PRIVATE Qt6::QuickTemplates2Private)
+endif()
+
+# Pixel tests of the primitives: Qt Quick's software renderer does not draw custom geometry, so
+# they run in a private X server with Mesa's OpenGL (the toolkit's run_with_xvfb.sh).
+if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
+  add_executable(zksketchquick_render_tests ${ARBELOFRAMEWORK_TEST_MAIN} ${_dir}/tests/render/sketch_render_test.cpp)
+  ruvidevi_qt_setup(zksketchquick_render_tests)
+  target_include_directories(zksketchquick_render_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(zksketchquick_render_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)
+  add_test(NAME zksketchquick_render_tests
+           COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
+                   $<TARGET_FILE:zksketchquick_render_tests>)
+  set_tests_properties(zksketchquick_render_tests PROPERTIES TIMEOUT 120 LABELS "arbeloframework;render")
 endif()

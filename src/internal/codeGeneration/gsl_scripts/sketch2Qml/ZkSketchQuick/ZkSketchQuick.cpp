@@ -3,6 +3,8 @@
 #include "controls/SketchQuickButtons.h"
 #include "misc/SketchFlipTransform.h"
 #include "misc/SketchUtils.h"
+#include "primitives/SketchPrimitives.h"
+#include "primitives/SketchShadowRectanglePrimitive.h"
 #include "styles/SketchLayerStyle.h"
 #include "styles/SketchTextStyle.h"
 
@@ -49,6 +51,10 @@ void ZkSketchQuick::registerTypes(bool withNativeTypes)
                                                         QStringLiteral("Attached property"));
         qmlRegisterType<SketchLayerStyle>(URI, 1, 0, "SketchLayerStyle");
         qmlRegisterType<SketchTextStyle>(URI, 1, 0, "SketchTextStyle");
+        qmlRegisterType<SketchLinePrimitive>(URI, 1, 0, "SketchLinePrimitive");
+        qmlRegisterType<SketchOvalPrimitive>(URI, 1, 0, "SketchOvalPrimitive");
+        qmlRegisterType<SketchRectanglePrimitive>(URI, 1, 0, "SketchRectanglePrimitive");
+        qmlRegisterType<SketchShadowRectanglePrimitive>(URI, 1, 0, "SketchShadowRectanglePrimitive");
         qmlRegisterType<SketchTextMetrics>(URI, 1, 0, "SketchTextMetrics");
         qmlRegisterType<SketchQuickButton>(URI, 1, 0, "SketchQuickButton");
         registerSketchBaseRevision<QQuickAbstractButton>(URI, QTypeRevision::fromVersion(2, 5));

@@ -15,6 +15,12 @@ inline bool fuzzyEqual(double a, double b)
     return std::abs(a - b) * 1e12 <= qMin(std::abs(a), std::abs(b));
 }
 
+// A number counts as zero when |x| <= 1e-12.
+inline bool isNull(double x)
+{
+    return std::abs(x) <= 1e-12;
+}
+
 // True when following `next` from `from` reaches `target` (from == target included). Chains are
 // kept free of cycles by the setters, so the walk ends.
 template <class Style, class Next>
