@@ -29,6 +29,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemviewbaseinstance.cpp ${_sys}/systemviewbaseinstance.h
   ${_sys}/systemviewbasegroupinstance.cpp ${_sys}/systemviewbasegroupinstance.h
   ${_sys}/systemviewbaseleafinstance.cpp ${_sys}/systemviewbaseleafinstance.h
+  ${_sys}/systemviewbaseresizablegroupinstance.cpp ${_sys}/systemviewbaseresizablegroupinstance.h
+  ${_sys}/systemviewbaseresizablegroupinstance_growth.cpp
   ${_sys}/systemviewrootinstance.cpp ${_sys}/systemviewrootinstance.h)
 
 # The built-in snippets, read by every new library.
@@ -56,7 +58,8 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/classedits_test.cpp
   ${_sys}/tests/runningagent_test.cpp
   ${_sys}/tests/encounteredagents_test.cpp
-  ${_sys}/tests/systemviewinstances_test.cpp)
+  ${_sys}/tests/systemviewinstances_test.cpp
+  ${_sys}/tests/systemviewresizablegroups_test.cpp)
 
 # Script runs through the tests' own runner, placed where the editor looks for the script runner
 # relative to the test program: "<program folder>/../agents/omb/omb".
