@@ -13,7 +13,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/primitives/SketchShadowRectanglePrimitive.cpp ${_dir}/primitives/SketchShadowRectanglePrimitive.h
   ${_dir}/styles/SketchLayerStyle.cpp ${_dir}/styles/SketchLayerStyle.h
   ${_dir}/styles/SketchStyleChain.h
-  ${_dir}/styles/SketchTextStyle.cpp ${_dir}/styles/SketchTextStyle.h)
+  ${_dir}/styles/SketchTextStyle.cpp ${_dir}/styles/SketchTextStyle.h
+  ${_dir}/tooltip/SketchSharedTooltip.cpp ${_dir}/tooltip/SketchSharedTooltip.h)
 
 arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_layerstyle_test.cpp
@@ -21,7 +22,8 @@ arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_registration_test.cpp
   ${_dir}/tests/sketch_shapenodes_test.cpp
   ${_dir}/tests/sketch_buttons_test.cpp
-  ${_dir}/tests/sketch_primitives_test.cpp)
+  ${_dir}/tests/sketch_primitives_test.cpp
+  ${_dir}/tests/sketch_tooltip_test.cpp)
 find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTemplates2)
 if(TARGET zksketchquick_tests)
   # The button tests derive from and call the Qt Quick Templates buttons.

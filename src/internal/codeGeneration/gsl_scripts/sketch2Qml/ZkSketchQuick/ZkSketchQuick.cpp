@@ -7,6 +7,7 @@
 #include "primitives/SketchShadowRectanglePrimitive.h"
 #include "styles/SketchLayerStyle.h"
 #include "styles/SketchTextStyle.h"
+#include "tooltip/SketchSharedTooltip.h"
 
 #include <QtQml/qqml.h>
 
@@ -64,5 +65,9 @@ void ZkSketchQuick::registerTypes(bool withNativeTypes)
         registerSketchBaseRevision<QQuickCheckBox>(URI, QTypeRevision::fromVersion(2, 4));
         qmlRegisterType<SketchQuickRadioButton>(URI, 1, 0, "SketchQuickRadioButton");
         qmlRegisterType<SketchQuickTabButton>(URI, 1, 0, "SketchQuickTabButton");
+        qmlRegisterSingletonType<SketchSharedTooltipStyle>(URI, 1, 0, "SketchSharedTooltipStyle",
+                                                           &SketchSharedTooltipStyle::qmlSingleton);
+        qmlRegisterUncreatableType<SketchSharedTooltipAttachedProperty>(URI, 1, 0, "SketchSharedTooltip",
+                                                                        QStringLiteral("Internal class"));
     }
 }

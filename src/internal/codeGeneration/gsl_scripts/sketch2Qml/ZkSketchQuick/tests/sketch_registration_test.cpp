@@ -1,6 +1,7 @@
 // The runtime's QML registration: types reachable from QML, uncreatable reasons, the attached
 // flip transform, the colour helper, and chain cycles refused from QML.
 #include "ZkSketchQuick.h"
+#include "sketch_test_support.h"
 #include "misc/SketchFlipTransform.h"
 #include "misc/SketchUtils.h"
 #include "styles/SketchLayerStyle.h"
@@ -16,15 +17,6 @@
 
 namespace {
 
-void registerSketchOnce()
-{
-    static const bool done = [] {
-        ZkSketchQuick::registerTypes(true);
-        return true;
-    }();
-    (void)done;
-}
-
 std::unique_ptr<QObject> createFromQml(QQmlEngine& engine, const QByteArray& body, QString* errors = nullptr)
 {
     QQmlComponent component(&engine);
@@ -34,28 +26,6 @@ std::unique_ptr<QObject> createFromQml(QQmlEngine& engine, const QByteArray& bod
         *errors = component.errorString();
     return object;
 }
-
-// Collects the warnings printed while it lives.
-class SketchWarningCapture
-{
-public:
-    SketchWarningCapture() { s_messages.clear(); _previous = qInstallMessageHandler(&SketchWarningCapture::handle); }
-    ~SketchWarningCapture() { qInstallMessageHandler(_previous); }
-    int count(const QString& part) const
-    {
-        return int(std::count_if(s_messages.cbegin(), s_messages.cend(),
-                                 [&](const QString& m) { return m.contains(part); }));
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg)
-            s_messages << message;
-    }
-    static inline QStringList s_messages;
-    QtMessageHandler _previous;
-};
 
 } // namespace
 
