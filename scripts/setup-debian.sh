@@ -13,8 +13,9 @@ PACKAGES=(
   linux-perf strace valgrind
   # agent-network library
   libzmq3-dev libczmq-dev libsodium-dev libyajl-dev
-  # storage of the recorder and the topic store (embedded backend)
-  libsqlite3-dev
+  # storage of the recorder and the topic store (embedded backend); the CQL backend's test peer
+  # checks frames with python3-cassandra's codec; Maven fetches the live tests' Cassandra server
+  libsqlite3-dev python3-cassandra maven
   # Qt 6 (editor, framework, toolkit)
   qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-declarative-private-dev
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick qml6-module-qtqml-workerscript
@@ -53,13 +54,44 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The single-node Cassandra server that the storage layer's live tests start (on 127.0.0.1): a fixed
+# release of the server artifact from Maven Central with its runtime dependencies. Maven checks every
+# file against its published checksum (-C); the server jar must also match the SHA-256 below. A
+# failed fetch is reported and leaves the live tests out; it does not stop the setup.
+CASSANDRA_VERSION=5.0.4
+CASSANDRA_SHA256=493c53888b75c2945a1ca6d318b02b49de63cc7d766aa6daf9f66861407983c7
+CASSANDRA_DIR=${CASSANDRA_DIR:-/opt/ruvidevi/cassandra-server}
+if [ "$(cat "$CASSANDRA_DIR/VERSION" 2>/dev/null)" != "$CASSANDRA_VERSION" ]; then
+  echo "Fetching the Cassandra server $CASSANDRA_VERSION into $CASSANDRA_DIR"
+  work=$(mktemp -d)
+  cat > "$work/pom.xml" <<POM
+<project xmlns="http://maven.apache.org/POM/4.0.0">
+  <modelVersion>4.0.0</modelVersion>
+  <groupId>local.setup</groupId><artifactId>cassandra-server</artifactId><version>1</version>
+  <packaging>pom</packaging>
+  <dependencies>
+    <dependency><groupId>org.apache.cassandra</groupId><artifactId>cassandra-all</artifactId><version>$CASSANDRA_VERSION</version></dependency>
+  </dependencies>
+</project>
+POM
+  if (cd "$work" && mvn -B -q -C dependency:copy-dependencies -DincludeScope=runtime -DoutputDirectory="$work/lib" >"$work/mvn.log" 2>&1) \
+     && echo "$CASSANDRA_SHA256  $work/lib/cassandra-all-$CASSANDRA_VERSION.jar" | sha256sum -c --quiet -; then
+    rm -rf "$CASSANDRA_DIR"
+    mkdir -p "$CASSANDRA_DIR"
+    mv "$work/lib" "$CASSANDRA_DIR/lib"
+    echo "$CASSANDRA_VERSION" > "$CASSANDRA_DIR/VERSION"
+  else
+    echo "WARNING: the Cassandra server could not be fetched or failed its check; the live storage tests are left out" >&2
+    tail -n 20 "$work/mvn.log" >&2 || true
+  fi
+  rm -rf "$work"
+fi
