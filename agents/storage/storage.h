@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -175,5 +176,24 @@ template <typename T> T valueOr(const Value &value, T fallback = T{})
 // The embedded session: one SQLite database file "<keyspace>.sqlite3" per keyspace in folder
 // (created when missing). purgeSeconds is the period of the purge of expired rows.
 std::unique_ptr<Session> openSqliteSession(const std::string &folder, int purgeSeconds = 60);
+
+// The CQL session: the native protocol (version 4) over TCP to a Cassandra cluster.
+enum class LogLevel { Error, Warning, Info, Debug };
+struct CqlOptions
+{
+    std::vector<std::string> contactPoints{"127.0.0.1"};   // host names or addresses, tried in order
+    uint16_t port = 9042;
+    std::string user;        // with a user, the server's password authentication (SASL PLAIN)
+    std::string password;    // never logged, never part of an error text
+    int connectTimeoutMs = 5000;
+    int requestTimeoutMs = 12000;
+    int reconnectDelayMs = 1000;   // after a failed connection, requests fail at once for this long
+    int pageSize = 5000;           // rows per page of a read
+    // Connections made and lost, warnings of the server; may be empty.
+    std::function<void(LogLevel, const std::string &)> log;
+};
+// Connects (StorageError with the reason when no contact point answers or the login fails). The
+// session reconnects on its own when the connection is lost, and repeats its USE there.
+std::unique_ptr<Session> openCqlSession(CqlOptions options);
 
 } // namespace ombstorage

@@ -90,7 +90,6 @@ java_options=(
   -Dcassandra.superuser_setup_delay_ms=0
   -Dcassandra.skip_wait_for_gossip_to_settle=0
   -Dcassandra.ring_delay_ms=100
-  -Dcassandra.jmx.local.port=0
   -Djdk.attach.allowAttachSelf=true
   --add-exports java.base/jdk.internal.misc=ALL-UNNAMED
   --add-exports java.base/jdk.internal.ref=ALL-UNNAMED
