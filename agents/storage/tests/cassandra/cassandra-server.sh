@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts or stops the single-node Cassandra server that the storage layer's live tests use: bound
 # to 127.0.0.1 only, a small heap, password authentication, its files in a folder of its own.
-#   cassandra-server.sh start FOLDER NATIVE_PORT STORAGE_PORT   (waits until the CQL port answers)
+#   cassandra-server.sh start FOLDER [NATIVE_PORT STORAGE_PORT]
+#       waits until the CQL port answers and the default login exists; without ports, two free
+#       ones are taken; the CQL port is written to FOLDER/native_port
 #   cassandra-server.sh stop FOLDER
 # The server's jars are the ones scripts/setup-debian.sh fetched (CASSANDRA_LIB).
 set -euo pipefail
@@ -27,8 +29,21 @@ if [ "$command" = stop ]; then
   exit 0
 fi
 
-native_port=${3:?native port}
-storage_port=${4:?storage port}
+# A port nobody listens on, from a range below the ephemeral one.
+free_port() {
+  local port
+  for _ in $(seq 1 200); do
+    port=$((20000 + RANDOM % 12000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && [ "$port" != "${1:-}" ]; then
+      echo "$port"
+      return
+    fi
+  done
+  echo "no free port on 127.0.0.1" >&2
+  exit 1
+}
+native_port=${3:-$(free_port)}
+storage_port=${4:-$(free_port "$native_port")}
 if [ ! -d "$lib" ]; then
   echo "no Cassandra server at $lib: run scripts/setup-debian.sh" >&2
   exit 1
@@ -36,6 +51,7 @@ fi
 stop_server
 rm -rf "$folder/data" "$folder/conf"
 mkdir -p "$folder/data" "$folder/conf"
+echo "$native_port" > "$folder/native_port"
 
 cat > "$folder/conf/cassandra.yaml" <<YAML
 cluster_name: storage_tests
@@ -123,14 +139,16 @@ setsid java "${java_options[@]}" -cp "$folder/conf:$lib/*" org.apache.cassandra.
   > "$folder/server.out" 2>&1 < /dev/null &
 echo $! > "$folder/server.pid"
 
-# Ready when the CQL port accepts connections (at most three minutes).
-for _ in $(seq 1 900); do
+# Ready when the CQL port accepts connections and the default login has been made (at most four
+# minutes).
+for _ in $(seq 1 1200); do
   if ! kill -0 "$(cat "$folder/server.pid")" 2>/dev/null; then
     echo "the Cassandra server stopped while starting:" >&2
     tail -n 30 "$folder/server.out" "$folder/server.log" >&2 || true
     exit 1
   fi
-  if (exec 3<>"/dev/tcp/127.0.0.1/$native_port") 2>/dev/null; then
+  if grep -q "Created default superuser role" "$folder/server.log" 2>/dev/null \
+     && (exec 3<>"/dev/tcp/127.0.0.1/$native_port") 2>/dev/null; then
     exit 0
   fi
   sleep 0.2
