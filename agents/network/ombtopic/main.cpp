@@ -385,28 +385,72 @@ void applyTopicsOption()
             createTopic(words[i], type, "");
 }
 
-// The database: the embedded one in a folder, or Cassandra. 0 ready, else the exit status.
+// The Cassandra session of the --cassandra text: "[tcp://]host[:port]". nullptr when it cannot
+// connect (logged).
+std::unique_ptr<ombstorage::Session> connectCassandra(const std::string &option)
+{
+    std::string text = option;
+    if (text.size() >= 7 && text.compare(0, 6, "tcp://") == 0)
+        text.erase(0, 6);
+    std::string host = text, portText = "9042";
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos && colon > 0 && colon + 1 < text.size()) {
+        host = text.substr(0, colon);
+        portText = text.substr(colon + 1, text.find(':', colon + 1) - colon - 1);
+    } else if (!host.empty() && host.back() == ':') {
+        host.pop_back();
+    }
+    const long port = std::strtol(portText.c_str(), nullptr, 10);
+    ombstorage::CqlOptions options;
+    options.contactPoints = {host};
+    options.port = port > 0 && port <= 65535 ? static_cast<uint16_t>(port) : 9042;
+    options.log = [](ombstorage::LogLevel level, const std::string &message) {
+        static constexpr omb_log_level_t levels[] = {OMB_LOG_ERROR, OMB_LOG_WARN, OMB_LOG_INFO, OMB_LOG_DEBUG};
+        omb_log(levels[static_cast<int>(level)], "cassandra", "%s", message.c_str());
+    };
+    std::unique_ptr<ombstorage::Session> session;
+    try {
+        if (port < 0 || port > 65535)
+            throw ombstorage::StorageError("the port is not a number from 1 to 65535");
+        session = ombstorage::openCqlSession(std::move(options));
+    } catch (const ombstorage::StorageError &e) {
+        omb_log(OMB_LOG_ERROR, "init_cassandra_connection", "Could not connect to Cassandra at %s with port %s : %s",
+                host.c_str(), portText.c_str(), e.what());
+        return nullptr;
+    }
+    if (port == 0)
+        omb_log(OMB_LOG_INFO, "init_cassandra_connection",
+                "Connected to cassandra at %s with port 9042 as provided port (%s) is not valid", host.c_str(), portText.c_str());
+    else
+        omb_log(OMB_LOG_INFO, "init_cassandra_connection", "Connected to cassandra at %s with port %s", host.c_str(),
+                portText.c_str());
+    return session;
+}
+
+// The database: Cassandra, or the embedded one in a folder. 0 ready, else the exit status.
 ExitStatus connectDatabase()
 {
-    if (!cassandraOption.empty()) {
-        omb_log(OMB_LOG_ERROR, "init_cassandra_connection", "Could not connect to Cassandra at %s : %s", cassandraOption.c_str(),
-                "this build has no Cassandra session yet; use --database");
-        return 0;
-    }
-    if (databaseFolder.empty())
-        return std::nullopt;
     std::string error;
-    try {
-        database = std::make_unique<TopicDatabase>(ombstorage::openSqliteSession(databaseFolder));
-    } catch (const ombstorage::StorageError &e) {
-        frameError("init_cassandra_connection", "Could not open the database folder %s : %s", databaseFolder.c_str(), e.what());
-        return 0;
+    if (!cassandraOption.empty()) {
+        auto session = connectCassandra(cassandraOption);
+        if (!session)
+            return 0;
+        database = std::make_unique<TopicDatabase>(std::move(session));
+    } else if (databaseFolder.empty()) {
+        return std::nullopt;
+    } else {
+        try {
+            database = std::make_unique<TopicDatabase>(ombstorage::openSqliteSession(databaseFolder));
+        } catch (const ombstorage::StorageError &e) {
+            frameError("init_cassandra_connection", "Could not open the database folder %s : %s", databaseFolder.c_str(), e.what());
+            return 0;
+        }
+        omb_log(OMB_LOG_INFO, "init_cassandra_connection", "Connected to the database in %s", databaseFolder.c_str());
     }
     if (!database->open(settings.name, error)) {
         frameError("init_cassandra_connection", "%s", error.c_str());
         return 1;
     }
-    omb_log(OMB_LOG_INFO, "init_cassandra_connection", "Connected to the database in %s", databaseFolder.c_str());
     connected = true;
     actor = std::make_unique<DatabaseActor>(*database, DatabaseActor::Hooks{
         performNow, [](const TopicDatabase::Value &v) { writeOutput(v.topic, v.type, v.bytes.data(), v.bytes.size()); }, answerQuery});
