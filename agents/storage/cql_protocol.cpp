@@ -444,7 +444,9 @@ ResultBody readResult(Reader &reader)
         if (rowCount < 0)
             malformed("result", "a negative row count");
         const size_t columns = static_cast<size_t>(r.metadata.columnCount);
-        // Every cell takes at least its 4-byte length.
+        // A row has at least one column; every cell takes at least its 4-byte length.
+        if (columns == 0 && rowCount > 0)
+            malformed("result", std::to_string(rowCount) + " rows without columns");
         if (columns > 0 && static_cast<size_t>(rowCount) > reader.left() / 4 / columns)
             malformed("result", std::to_string(rowCount) + " rows of " + std::to_string(columns) + " columns in a body of "
                                     + std::to_string(reader.left()) + " bytes");

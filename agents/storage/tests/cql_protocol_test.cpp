@@ -141,6 +141,19 @@ TEST(CqlFramesTest, RequestsAndRepliesAsTheProtocolLaysThemOut)
         }, CqlProtocolError) << n;
     }
 
+    // Counts the body cannot hold are refused before anything is reserved for them.
+    const char *impossible[] = {
+        "00000002" "00000004" "00000000" "7fffffff",             // rows without columns
+        "00000002" "00000004" "00000001" "7fffffff",             // rows beyond the body
+        "00000002" "00000001" "7fffffff" "00026b73" "000174",   // columns beyond the body
+        "00000004" "0000" "00000000" "7fffffff" "00000000",       // bind markers beyond the body
+    };
+    for (const char *bytes : impossible) {
+        const std::string cut = unhex(bytes);
+        Reader reader(cut);
+        EXPECT_THROW(readResult(reader), CqlProtocolError) << bytes;
+    }
+
     // An Unprepared error carries the statement's id.
     Reader e(unhex("00002500" "0003616263" "0002aa01"));
     const ErrorBody error = readError(e);
