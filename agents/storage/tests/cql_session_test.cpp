@@ -169,10 +169,10 @@ TEST(CqlSessionTest, LoginFailuresAndServersOfOtherVersionsGiveClearErrors)
             errorOf([&] { openCqlSession(o); });
         }
         CqlOptions o = options(port);
-        o.contactPoints = {"127.0.0.1", "localhost"};
+        o.contactPoints = {"127.0.0.1", "127.0.0.2"};
         const std::string error = errorOf([&] { openCqlSession(o); });
         EXPECT_NE(error.find("cannot connect to 127.0.0.1:" + std::to_string(port)), std::string::npos) << error;
-        EXPECT_NE(error.find("cannot connect to localhost:"), std::string::npos) << error;
+        EXPECT_NE(error.find("cannot connect to 127.0.0.2:"), std::string::npos) << error;
     }
 }
 
