@@ -26,6 +26,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/encounteredagentsonhost.cpp ${_sys}/encounteredagentsonhost.h
   ${_sys}/systemsimulationcontext.cpp ${_sys}/systemsimulationcontext.h
   ${_sys}/systemview.cpp ${_sys}/systemview.h
+  ${_sys}/systemviewclassinstance.cpp ${_sys}/systemviewclassinstance.h
+  ${_sys}/systemviewlink.cpp ${_sys}/systemviewlink.h
   ${_sys}/systemviewbaseinstance.cpp ${_sys}/systemviewbaseinstance.h
   ${_sys}/systemviewbasegroupinstance.cpp ${_sys}/systemviewbasegroupinstance.h
   ${_sys}/systemviewbaseleafinstance.cpp ${_sys}/systemviewbaseleafinstance.h
@@ -59,7 +61,8 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/runningagent_test.cpp
   ${_sys}/tests/encounteredagents_test.cpp
   ${_sys}/tests/systemviewinstances_test.cpp
-  ${_sys}/tests/systemviewresizablegroups_test.cpp)
+  ${_sys}/tests/systemviewresizablegroups_test.cpp
+  ${_sys}/tests/systemview_test.cpp)
 
 # Script runs through the tests' own runner, placed where the editor looks for the script runner
 # relative to the test program: "<program folder>/../agents/omb/omb".

@@ -61,12 +61,12 @@ bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFla
     SystemView* view = _document ? _document->currentSystemView() : nullptr;
     const QList<SystemViewClassInstance*> instances = view ? view->getAllInstancesOfClass(systemClass)
                                                            : QList<SystemViewClassInstance*>();
-    CanDeleteSystemViewInstanceFlags viewReasons;
+    SystemView::CanDeleteSystemViewInstanceFlags viewReasons;
     if (!instances.isEmpty() && !view->canDeleteClassInstances(instances, &viewReasons)) {
         answer = false;
-        if (viewReasons.testFlag(CanDeleteSystemViewInstanceFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS))
+        if (viewReasons.testFlag(SystemView::CannotDeleteRunningAgent))
             reasons |= CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS;
-        if (viewReasons.testFlag(CanDeleteSystemViewInstanceFlag::GROUP_CONTAINS_RUNNING_AGENTS))
+        if (viewReasons.testFlag(SystemView::CannotDeleteContainsRunningAgents))
             reasons |= CanDeleteClassFlag::CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS;
     }
     if (flags)

@@ -1,282 +1,532 @@
 #include "document/system/systemview.h"
 
-#include "document/system/conflict.h"
+#include <QDebug>
+#include <QJsonArray>
+#include <cmath>
+#include <QJSEngine>
+#include <QUuid>
+
+#include "document/system/library.h"
+#include "document/system/snippet.h"
+#include "document/systemdocument.h"
 #include "global/arbeloutils.h"
+#include "global/reservedagentandtoolfamilies.h"
 
-// --- IOs and links ------------------------------------------------------------------------------
+const QString SystemView::FIRSTVIEW_NAME = QStringLiteral("Main view");
+const QString SystemView::OTHERVIEWS_DEFAULTNAME = QStringLiteral("System view");
 
-SystemViewIO::SystemViewIO(SystemViewClassInstance* instance, IOType::Value type, const QString& name, IO* io)
-    : QObject(nullptr)
-    , _instance(instance)
-    , _type(type)
-    , _name(name)
+namespace {
+// A tool instance (group tools are not tool instances here); its tool is its toolUuid property.
+bool viewIsToolInstance(const SystemViewBaseInstance* instance)
 {
-    setio(io);
+    return instance && instance->inherits("SystemViewToolInstance");
 }
 
-SystemViewLink::SystemViewLink(const QString& uuid, SystemViewIO* source, SystemViewIO* destination, QObject* parent)
-    : QObject(parent)
-    , _uuid(uuid)
-    , _source(source)
-    , _destination(destination)
+QString viewToolUuidOf(const SystemViewBaseInstance* instance)
 {
+    return instance->property("toolUuid").toString();
 }
 
-// --- Groups -------------------------------------------------------------------------------------
-
-SystemViewGroupInstance::SystemViewGroupInstance(const QString& uuid, QObject* parent)
-    : QObject(parent)
-    , _uuid(uuid)
+bool viewIsInstanceOfSnippet(const SystemViewBaseInstance* instance, const QString& snippetUuid)
 {
+    return viewIsToolInstance(instance) && viewToolUuidOf(instance) == ReservedAgentAndToolFamilies::SNIPPET
+        && Snippet::isReferencedByData(snippetUuid, instance->property("data").toJsonObject());
 }
+} // namespace
 
-void SystemViewGroupInstance::addChild(SystemViewGroupInstance* child)
-{
-    Q_ASSERT(child);
-    child->setParent(this);
-    _children.append(child);
-}
-
-void SystemViewGroupInstance::removeChild(SystemViewGroupInstance* child)
-{
-    _children.removeAll(child);
-    if (child && child->parent() == this)
-        child->setParent(nullptr);
-}
-
-bool SystemViewGroupInstance::containsRunningAgents() const
-{
-    for (SystemViewGroupInstance* child : _children) {
-        if (child->hasRunningAgents() || child->containsRunningAgents())
-            return true;
-    }
-    return false;
-}
-
-// --- Class instances ----------------------------------------------------------------------------
-
-SystemViewClassInstanceService::SystemViewClassInstanceService(const QString& name, Service* agentOnlyService,
-                                                               QObject* parent)
-    : QObject(parent)
-    , _name(name)
-    , _agentOnlyService(agentOnlyService)
-{
-}
-
-SystemViewClassInstanceService::~SystemViewClassInstanceService()
-{
-    delete _agentOnlyService;
-}
-
-SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* systemClass, QObject* parent)
-    : SystemViewGroupInstance(uuid, parent)
-{
-    Q_ASSERT(systemClass);
-    setsystemClass(systemClass);
-    for (IOType::Value type : {IOType::INPUT, IOType::OUTPUT}) {
-        for (IO* io : systemClass->getIOs(type))
-            _list(type)->appendRow(new SystemViewIO(this, type, io->name(), io));
-    }
-    for (Service* service : systemClass->getServices())
-        _services.appendRow(new SystemViewClassInstanceService(service->name(), nullptr));
-}
-
-SystemViewClassInstance::~SystemViewClassInstance()
-{
-    for (const QList<Conflict*>& conflicts : std::as_const(_conflicts))
-        qDeleteAll(conflicts);
-    _conflicts.clear();
-    for (RunningAgentInfo* agent : std::as_const(_runningAgents)) {
-        if (_systemClass)
-            _systemClass->decrementRunningClassInstances();
-        delete agent;
-    }
-    _runningAgents.clear();
-    _inputs.deleteAllItems();
-    _outputs.deleteAllItems();
-    _services.deleteAllItems();
-}
-
-ZkCustomItemListModel<SystemViewIO>* SystemViewClassInstance::_list(IOType::Value type)
-{
-    return type == IOType::INPUT ? &_inputs : type == IOType::OUTPUT ? &_outputs : nullptr;
-}
-
-SystemViewIO* SystemViewClassInstance::getIO(IOType::Value type, const QString& name) const
-{
-    const ZkCustomItemListModel<SystemViewIO>& list = type == IOType::INPUT ? _inputs : _outputs;
-    for (SystemViewIO* io : list.toList()) {
-        if (io->name() == name)
-            return io;
-    }
-    return nullptr;
-}
-
-SystemViewClassInstanceService* SystemViewClassInstance::getService(const QString& name) const
-{
-    for (SystemViewClassInstanceService* service : _services.toList()) {
-        if (service->name() == name)
-            return service;
-    }
-    return nullptr;
-}
-
-SystemViewIO* SystemViewClassInstance::showClassIO(IOType::Value type, const QString& name, qlonglong index)
-{
-    ZkCustomItemListModel<SystemViewIO>* list = _list(type);
-    IO* classIO = _systemClass ? _systemClass->getIO(type, name) : nullptr;
-    if (!list || !classIO)
-        return nullptr;
-    if (SystemViewIO* agentOnly = getIO(type, name); agentOnly && !agentOnly->io()) {
-        agentOnly->setio(classIO);
-        return agentOnly;
-    }
-    auto* io = new SystemViewIO(this, type, name, classIO);
-    if (index >= 0 && index < list->count())
-        list->insertRow(int(index), io);
-    else
-        list->appendRow(io);
-    return io;
-}
-
-qlonglong SystemViewClassInstance::hideClassIO(IO* io)
-{
-    ZkCustomItemListModel<SystemViewIO>* list = io ? _list(io->type()) : nullptr;
-    if (!list)
-        return -1;
-    for (SystemViewIO* instanceIO : list->toList()) {
-        if (instanceIO->io() == io) {
-            const qlonglong position = list->indexOf(instanceIO);
-            list->remove(instanceIO);
-            delete instanceIO;
-            return position;
-        }
-    }
-    return -1;
-}
-
-void SystemViewClassInstance::addService(const QString& name, qlonglong index)
-{
-    if (getService(name))
-        return;
-    auto* service = new SystemViewClassInstanceService(name, nullptr);
-    if (index >= 0 && index < _services.count())
-        _services.insertRow(int(index), service);
-    else
-        _services.appendRow(service);
-}
-
-void SystemViewClassInstance::removeService(const QString& name)
-{
-    if (SystemViewClassInstanceService* service = getService(name)) {
-        _services.remove(service);
-        delete service;
-    }
-}
-
-void SystemViewClassInstance::addRunningAgent(RunningAgentInfo* agent)
-{
-    Q_ASSERT(agent);
-    _runningAgents.append(agent);
-    if (_systemClass)
-        _systemClass->incrementRunningClassInstances();
-}
-
-void SystemViewClassInstance::removeRunningAgent(RunningAgentInfo* agent)
-{
-    if (!_runningAgents.removeOne(agent))
-        return;
-    clearConflictsForAgent(agent->agentUuid());
-    if (_systemClass)
-        _systemClass->decrementRunningClassInstances();
-    delete agent;
-}
-
-void SystemViewClassInstance::registerConflicts(const QString& agentUuid, const QList<Conflict*>& conflicts)
-{
-    if (agentUuid.isEmpty())
-        return;
-    qDeleteAll(_conflicts.take(agentUuid));
-    if (!conflicts.isEmpty()) {
-        _conflicts.insert(agentUuid, conflicts);
-        for (Conflict* conflict : conflicts) {
-            auto* serviceConflict = qobject_cast<ServiceConflict*>(conflict);
-            if (!serviceConflict || serviceConflict->originalService() || !serviceConflict->divergentService())
-                continue;
-            Service* divergent = serviceConflict->divergentService();
-            if (getService(divergent->name()))
-                continue;
-            serviceConflict->setownsDivergentService(false);
-            _services.appendRow(new SystemViewClassInstanceService(divergent->name(), divergent));
-        }
-    }
-    Q_EMIT hasConflictsChanged();
-    Q_EMIT agentsCountWithConflictsChanged();
-}
-
-void SystemViewClassInstance::clearConflictsForAgent(const QString& agentUuid)
-{
-    if (agentUuid.isEmpty() || !_conflicts.contains(agentUuid))
-        return;
-    qDeleteAll(_conflicts.take(agentUuid));
-    Q_EMIT hasConflictsChanged();
-    Q_EMIT agentsCountWithConflictsChanged();
-}
-
-bool SystemViewClassInstance::hasConflicts() const
-{
-    return !_conflicts.isEmpty();
-}
-
-int SystemViewClassInstance::agentsCountWithConflicts() const
-{
-    return int(_conflicts.size());
-}
-
-// --- View ---------------------------------------------------------------------------------------
+// --- Construction and naming --------------------------------------------------------------------
 
 SystemView::SystemView(const QString& uuid, const QString& name, QObject* parent)
     : QObject(parent)
     , _uuid(uuid)
-    , _root(new SystemViewGroupInstance(ArbeloUtils::generateUUID(), this))
+    , _name(name)
 {
-    _name = name;
+    Q_ASSERT(!uuid.isEmpty() && !name.isEmpty());
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    _rootInstance.setsystemView(this);
+    _allServices.addSourceModel(&_emptyServices);
+}
+
+SystemView::SystemView(const QString& uuid, QObject* parent)
+    : SystemView(uuid, OTHERVIEWS_DEFAULTNAME, parent)
+{
 }
 
 SystemView::~SystemView()
 {
+    // Links first: they point at IOs of the instances.
     qDeleteAll(_links);
     _links.clear();
-    delete _root;
+    _instancesByUuid.clear();
+    for (SystemViewClassInstance* instance : _classInstances.toList())
+        disconnect(instance, nullptr, this, nullptr);
+    _classInstances.clear();
+    _agentInstances.clear();
+    _runningAgentInfosByUuid.clear();
+    _classInstancesByAgentUuid.clear();
+    _allServices.removeAllSourceModels();
+    _rootInstance.clear();
 }
 
-SystemViewClassInstance* SystemView::createClassInstance(Class* systemClass, SystemViewGroupInstance* parentGroup)
+QString SystemView::cleanName(const QString& name)
 {
-    auto* instance = new SystemViewClassInstance(ArbeloUtils::generateUUID(), systemClass);
-    (parentGroup ? parentGroup : _root)->addChild(instance);
-    return instance;
+    return ArbeloUtils::cleanSystemViewName(name);
 }
 
-namespace {
-void collectClassInstances(SystemViewGroupInstance* group, QList<SystemViewClassInstance*>& instances)
+void SystemView::setname(const QString& name)
 {
-    for (SystemViewGroupInstance* child : group->children()) {
-        if (auto* instance = qobject_cast<SystemViewClassInstance*>(child))
-            instances.append(instance);
-        collectClassInstances(child, instances);
+    const QString cleaned = cleanName(name);
+    if (cleaned == _name)
+        return;
+    _name = cleaned;
+    Q_EMIT nameChanged();
+}
+
+// --- Registry -----------------------------------------------------------------------------------
+
+bool SystemView::addInstance(SystemViewBaseInstance* instance, SystemViewBaseGroupInstance* parent)
+{
+    Q_ASSERT(instance);
+    if (!instance)
+        return false;
+    _registerInstance(instance);
+    return (parent ? parent : &_rootInstance)->addInstance(instance);
+}
+
+void SystemView::addInstanceAt(SystemViewBaseInstance* instance, const QPointF& position,
+                               SystemViewBaseGroupInstance* parent)
+{
+    Q_ASSERT(instance);
+    if (!instance)
+        return;
+    _registerInstance(instance);
+    if (parent) {
+        parent->addInstanceAt(instance, position);
+        return;
+    }
+    if (_rootInstance.addInstance(instance))
+        instance->setposition(position);
+}
+
+void SystemView::addInstances(const QList<SystemViewBaseInstance*>& instances, SystemViewBaseGroupInstance* parent)
+{
+    if (instances.isEmpty())
+        return;
+    _registerInstances(instances);
+    (parent ? parent : &_rootInstance)->addInstances(instances);
+}
+
+void SystemView::addInstancesAt(const QList<SystemViewBaseInstance*>& instances, const QPointF& position,
+                                SystemViewBaseGroupInstance* parent)
+{
+    if (instances.isEmpty())
+        return;
+    _registerInstances(instances);
+    (parent ? parent : &_rootInstance)->addInstancesAt(instances, position);
+}
+
+void SystemView::_registerInstances(const QList<SystemViewBaseInstance*>& instances)
+{
+    for (SystemViewBaseInstance* instance : instances) {
+        if (instance)
+            _registerInstance(instance);
     }
 }
-} // namespace
+
+void SystemView::_registerInstance(SystemViewBaseInstance* instance)
+{
+    Q_ASSERT(instance);
+    if (!instance)
+        return;
+    const bool isNew = !_instancesByUuid.contains(instance->uuid());
+    if (isNew) {
+        _instancesByUuid.insert(instance->uuid(), instance);
+        if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
+            _classInstances.appendRow(classInstance);
+            connect(classInstance, &SystemViewClassInstance::isAgentToggled, this,
+                    &SystemView::_onClassInstanceIsAgentToggled);
+            connect(classInstance, &SystemViewClassInstance::stopAgentRequested, this, &SystemView::stopAgentRequested);
+            connect(classInstance, &SystemViewClassInstance::startAgentRequested, this,
+                    &SystemView::startAgentRequested);
+            if (classInstance->isAgent()) {
+                _agentInstances.appendRow(classInstance);
+                _allServices.addSourceModel(classInstance->servicesModel());
+            }
+        }
+    }
+    // Children enter the table after their group but are announced before it.
+    if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+        for (SystemViewBaseInstance* child : group->instances())
+            _registerInstance(child);
+    }
+    if (isNew)
+        Q_EMIT systemViewBaseInstanceRegistered(instance);
+}
+
+void SystemView::_unregisterInstance(SystemViewBaseInstance* instance)
+{
+    Q_ASSERT(instance);
+    if (!instance)
+        return;
+    _instancesByUuid.remove(instance->uuid());
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
+        disconnect(classInstance, &SystemViewClassInstance::isAgentToggled, this,
+                   &SystemView::_onClassInstanceIsAgentToggled);
+        disconnect(classInstance, &SystemViewClassInstance::stopAgentRequested, this,
+                   &SystemView::stopAgentRequested);
+        disconnect(classInstance, &SystemViewClassInstance::startAgentRequested, this,
+                   &SystemView::startAgentRequested);
+        for (RunningAgentInfo* info : classInstance->runningAgentsInfo()) {
+            Q_ASSERT(info);
+            if (info)
+                _unregisterRunningAgentInfo(info);
+        }
+        if (classInstance->isAgent()) {
+            _agentInstances.remove(classInstance);
+            _allServices.removeSourceModel(classInstance->servicesModel());
+        }
+        _classInstances.remove(classInstance);
+    }
+    if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+        for (SystemViewBaseInstance* child : group->instances())
+            _unregisterInstance(child);
+    }
+    Q_EMIT systemViewBaseInstanceUnregistered(instance);
+}
+
+void SystemView::_onClassInstanceIsAgentToggled(bool oldValue, bool newValue)
+{
+    auto* instance = qobject_cast<SystemViewClassInstance*>(sender());
+    if (!instance)
+        return;
+    if (oldValue == newValue || instance->isAgent() != newValue) {
+        qWarning() << "Improper use of SystemViewClassInstance::isAgentToggled()";
+        return;
+    }
+    if (newValue) {
+        _agentInstances.appendRow(instance);
+        _allServices.addSourceModel(instance->servicesModel());
+    } else {
+        _agentInstances.remove(instance);
+        _allServices.removeSourceModel(instance->servicesModel());
+    }
+}
+
+// --- Running agents -----------------------------------------------------------------------------
+
+void SystemView::_setRunningAgentsCount()
+{
+    const int count = int(_runningAgentInfosByUuid.size());
+    if (count == _runningAgentsCount)
+        return;
+    _runningAgentsCount = count;
+    Q_EMIT runningAgentsCountChanged();
+}
+
+void SystemView::_registerRunningAgentInfo(SystemViewClassInstance* instance, RunningAgentInfo* info)
+{
+    Q_ASSERT(instance && info);
+    if (!instance || !info)
+        return;
+    _runningAgentInfosByUuid.insert(info->agentUuid(), info);
+    _setRunningAgentsCount();
+    _classInstancesByAgentUuid.insert(info->agentUuid(), instance);
+}
+
+void SystemView::_unregisterRunningAgentInfo(RunningAgentInfo* info)
+{
+    Q_ASSERT(info);
+    if (!info)
+        return;
+    _runningAgentInfosByUuid.remove(info->agentUuid());
+    _setRunningAgentsCount();
+    _classInstancesByAgentUuid.remove(info->agentUuid());
+}
+
+// --- Lookups ------------------------------------------------------------------------------------
+// The scans are plain loops on the GUI thread: their tests only compare pointers, names and flags,
+// which costs less than handing the work to the thread pool and waiting for it, and leaves the
+// pool's threads to exports and file loading.
+
+SystemViewBaseInstance* SystemView::getInstanceByUuid(const QString& uuid) const
+{
+    return uuid.isEmpty() ? nullptr : _instancesByUuid.value(uuid);
+}
 
 SystemViewClassInstance* SystemView::getClassInstance(const QString& uuid) const
 {
-    QList<SystemViewClassInstance*> instances;
-    collectClassInstances(_root, instances);
-    for (SystemViewClassInstance* instance : instances) {
-        if (instance->uuid() == uuid)
+    return qobject_cast<SystemViewClassInstance*>(getInstanceByUuid(uuid));
+}
+
+SystemViewClassInstance* SystemView::getClassInstanceFromAgentUuid(const QString& agentUuid) const
+{
+    return _classInstancesByAgentUuid.value(agentUuid);
+}
+
+SystemViewClassInstance* SystemView::getAgentByName(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (SystemViewClassInstance* instance : _classInstances.toList()) {
+        if (instance && instance->isAgent() && instance->name() == name)
             return instance;
     }
     return nullptr;
+}
+
+QList<SystemViewClassInstance*> SystemView::getAllAgentInstancesWithName(const QString& name) const
+{
+    QList<SystemViewClassInstance*> result;
+    if (name.isEmpty())
+        return result;
+    for (SystemViewClassInstance* instance : _agentInstances.toList()) {
+        if (instance && instance->isAgent() && instance->name() == name)
+            result.append(instance);
+    }
+    return result;
+}
+
+QSet<QString> SystemView::getAllAgentInstanceNames() const
+{
+    QSet<QString> names;
+    for (SystemViewClassInstance* instance : _agentInstances.toList()) {
+        if (instance && instance->isAgent() && !instance->name().isEmpty())
+            names.insert(instance->name());
+    }
+    return names;
+}
+
+QList<SystemViewClassInstance*> SystemView::getAllInstancesOfClass(Class* classObject) const
+{
+    Q_ASSERT(classObject);
+    QList<SystemViewClassInstance*> result;
+    for (SystemViewClassInstance* instance : _classInstances.toList()) {
+        if (instance && instance->classObject() == classObject)
+            result.append(instance);
+    }
+    return result;
+}
+
+QList<SystemViewBaseInstance*> SystemView::getAllInstancesOfTool(const QString& toolUuid) const
+{
+    Q_ASSERT(!toolUuid.isEmpty());
+    QList<SystemViewBaseInstance*> result;
+    for (SystemViewBaseInstance* instance : _instancesByUuid) {
+        if (viewIsToolInstance(instance) && viewToolUuidOf(instance) == toolUuid)
+            result.append(instance);
+    }
+    return result;
+}
+
+QList<SystemViewBaseInstance*> SystemView::getAllInstancesOfSnippet(Snippet* snippet) const
+{
+    Q_ASSERT(snippet);
+    QList<SystemViewBaseInstance*> result;
+    if (!snippet)
+        return result;
+    const QString snippetUuid = snippet->uuid();
+    for (SystemViewBaseInstance* instance : _instancesByUuid) {
+        if (viewIsInstanceOfSnippet(instance, snippetUuid))
+            result.append(instance);
+    }
+    return result;
+}
+
+bool SystemView::isSnippetUsed(Snippet* snippet) const
+{
+    Q_ASSERT(snippet);
+    if (!snippet)
+        return false;
+    const QString snippetUuid = snippet->uuid();
+    return std::any_of(_instancesByUuid.cbegin(), _instancesByUuid.cend(),
+                       [&snippetUuid](SystemViewBaseInstance* instance) {
+                           return viewIsInstanceOfSnippet(instance, snippetUuid);
+                       });
+}
+
+// --- Names and uuids ----------------------------------------------------------------------------
+
+QString SystemView::generateValidAgentName(const QString& name) const
+{
+    return generateValidAgentNameFromPreviousName(QString(), name);
+}
+
+QString SystemView::generateValidAgentNameFromPreviousName(const QString& previousName, const QString& name) const
+{
+    Q_ASSERT(!name.isEmpty());
+    const QString cleaned = ArbeloUtils::cleanSystemViewInstanceName(name);
+    Q_ASSERT(!cleaned.isEmpty());
+    const QSet<QString> used = getAllAgentInstanceNames();
+    if (used.isEmpty())
+        return cleaned;
+    auto [base, number] = ArbeloUtils::splitNameAndNumberSuffix(cleaned);
+    QString candidate = cleaned;
+    while (!(!previousName.isEmpty() && candidate == previousName) && used.contains(candidate)) {
+        ++number;
+        candidate = QStringLiteral("%1_%2").arg(base).arg(number);
+    }
+    return candidate;
+}
+
+QString SystemView::generateInstanceUUID(const QString& wishedUuid) const
+{
+    QString candidate = wishedUuid.trimmed();
+    if (candidate.isEmpty())
+        candidate = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    while (_instancesByUuid.contains(candidate))
+        candidate = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return candidate;
+}
+
+// --- Deletion and conversion --------------------------------------------------------------------
+
+bool SystemView::_canDelete(SystemViewBaseInstance* instance, CanDeleteSystemViewInstanceFlags& reasons) const
+{
+    Q_ASSERT(instance);
+    reasons = {};
+    if (instance == &_rootInstance) {
+        reasons = CannotDeleteRoot;
+        return false;
+    }
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
+        if (!classInstance->runningAgentsInfo().isEmpty())
+            reasons |= CannotDeleteRunningAgent;
+        if (classInstance->containsRunningAgents())
+            reasons |= CannotDeleteContainsRunningAgents;
+        return !reasons;
+    }
+    if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+        if (group->containsRunningAgents())
+            reasons = CannotDeleteContainsRunningAgents;
+        return !reasons;
+    }
+    if (instance->isTool())
+        return true;
+    reasons = CannotDeleteUnsupportedKind;
+    return false;
+}
+
+bool SystemView::canDeleteInstance(SystemViewBaseInstance* instance, CanDeleteSystemViewInstanceFlags* reasons) const
+{
+    CanDeleteSystemViewInstanceFlags found;
+    const bool result = _canDelete(instance, found);
+    if (reasons)
+        *reasons = found;
+    return result;
+}
+
+bool SystemView::canDeleteInstances(const QList<SystemViewBaseInstance*>& instances,
+                                    CanDeleteSystemViewInstanceFlags* reasons) const
+{
+    bool result = true;
+    CanDeleteSystemViewInstanceFlags all;
+    for (SystemViewBaseInstance* instance : instances) {
+        CanDeleteSystemViewInstanceFlags found;
+        if (!_canDelete(instance, found)) {
+            result = false;
+            all |= found;
+        }
+    }
+    if (reasons)
+        *reasons = all;
+    return result;
+}
+
+bool SystemView::canDeleteClassInstances(const QList<SystemViewClassInstance*>& instances,
+                                         CanDeleteSystemViewInstanceFlags* reasons) const
+{
+    return canDeleteInstances(QList<SystemViewBaseInstance*>(instances.cbegin(), instances.cend()), reasons);
+}
+
+bool SystemView::canConvertInstanceIntoContainer(SystemViewBaseInstance* instance,
+                                                 CanConvertSystemViewInstanceIntoContainerFlags* reasons) const
+{
+    Q_ASSERT(instance);
+    CanConvertSystemViewInstanceIntoContainerFlags found;
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    if (instance == &_rootInstance)
+        found = CannotConvertRoot;
+    else if (!classInstance)
+        found = CannotConvertNotAClassInstance;
+    else if (classInstance->isAgent())
+        found = CannotConvertAgent;
+    else if (classInstance->containsRunningAgents())
+        found = CannotConvertContainsRunningAgents;
+    if (reasons)
+        *reasons = found;
+    return !found;
+}
+
+bool SystemView::deleteInstance(SystemViewBaseInstance* instance)
+{
+    if (!canDeleteInstance(instance)) {
+        qWarning() << "Can not delete instance" << instance->uuid() << instance;
+        return false;
+    }
+    auto* parent = qobject_cast<SystemViewBaseGroupInstance*>(instance->parent());
+    if (!parent)
+        qFatal("SystemView::deleteInstance: instance is orphan or its parent is invalid");
+    _deleteLinksOfInstanceAndDescendants(instance);
+    _unregisterInstance(instance);
+    return parent->removeInstance(instance, true);
+}
+
+// --- Geometry candidates ------------------------------------------------------------------------
+
+void SystemView::computeCandidateInstancesToUpdateGeometry(QList<SystemViewBaseInstance*>& candidates,
+                                                           const QList<SystemViewBaseInstance*>& instances)
+{
+    if (instances.isEmpty())
+        return;
+    SystemViewBaseInstance* first = instances.first();
+    computeCandidateInstancesToUpdateGeometry(candidates, first, nullptr);
+    for (qsizetype i = 1; i < instances.size(); ++i) {
+        SystemViewBaseInstance* instance = instances.at(i);
+        if (instance && instance != first)
+            computeCandidateInstancesToUpdateGeometry(candidates, true, instance, nullptr);
+    }
+}
+
+void SystemView::computeCandidateInstancesToUpdateGeometry(QList<SystemViewBaseInstance*>& candidates,
+                                                           SystemViewBaseInstance* instance,
+                                                           SystemViewBaseInstance* comingFrom)
+{
+    computeCandidateInstancesToUpdateGeometry(candidates, false, instance, comingFrom);
+}
+
+void SystemView::computeCandidateInstancesToUpdateGeometry(QList<SystemViewBaseInstance*>& candidates, bool skipKnown,
+                                                           SystemViewBaseInstance* instance,
+                                                           SystemViewBaseInstance* comingFrom)
+{
+    // Climbs from the instance to its first-level ancestor.
+    while (instance) {
+        if (skipKnown && candidates.contains(instance))
+            return;
+        if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+            for (SystemViewBaseInstance* child : group->instances()) {
+                if (child && child != comingFrom && !(skipKnown && candidates.contains(child)))
+                    candidates.append(child);
+            }
+        }
+        candidates.append(instance);
+        if (instance->isAtFirstLevel())
+            return;
+        SystemViewBaseGroupInstance* parent = instance->parentGroup();
+        if (!parent || (skipKnown && candidates.contains(parent)))
+            return;
+        comingFrom = instance;
+        instance = parent;
+    }
+}
+
+// --- Links --------------------------------------------------------------------------------------
+
+SystemViewClassInstance* SystemView::createClassInstance(Class* systemClass, SystemViewBaseGroupInstance* parentGroup)
+{
+    auto* instance = new SystemViewClassInstance(generateInstanceUUID(QString()), systemClass);
+    instance->setsystemView(this);
+    addInstance(instance, parentGroup);
+    return instance;
 }
 
 SystemViewLink* SystemView::createLink(SystemViewIO* source, SystemViewIO* destination)
@@ -308,18 +558,6 @@ void SystemView::addLink(SystemViewLink* link)
     _links.append(link);
 }
 
-QList<SystemViewClassInstance*> SystemView::getAllInstancesOfClass(Class* systemClass) const
-{
-    QList<SystemViewClassInstance*> all;
-    collectClassInstances(_root, all);
-    QList<SystemViewClassInstance*> instances;
-    for (SystemViewClassInstance* instance : all) {
-        if (instance->systemClass() == systemClass)
-            instances.append(instance);
-    }
-    return instances;
-}
-
 QList<SystemViewLink*> SystemView::getLinksForInstanceIO(SystemViewIO* io) const
 {
     QList<SystemViewLink*> links;
@@ -330,23 +568,187 @@ QList<SystemViewLink*> SystemView::getLinksForInstanceIO(SystemViewIO* io) const
     return links;
 }
 
-bool SystemView::canDeleteClassInstances(const QList<SystemViewClassInstance*>& instances,
-                                         CanDeleteSystemViewInstanceFlags* flags) const
+void SystemView::_deleteLinksOfInstanceAndDescendants(SystemViewBaseInstance* instance)
 {
-    CanDeleteSystemViewInstanceFlags reasons;
-    for (SystemViewClassInstance* instance : instances) {
-        if (!instance)
-            reasons |= CanDeleteSystemViewInstanceFlag::NOT_A_CLASS_GROUP_OR_TOOL_INSTANCE;
-        else if (instance == _root)
-            reasons |= CanDeleteSystemViewInstanceFlag::ROOT_INSTANCE;
-        else {
-            if (instance->hasRunningAgents())
-                reasons |= CanDeleteSystemViewInstanceFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS;
-            if (instance->containsRunningAgents())
-                reasons |= CanDeleteSystemViewInstanceFlag::GROUP_CONTAINS_RUNNING_AGENTS;
+    QList<SystemViewLink*> touching;
+    for (SystemViewLink* link : std::as_const(_links)) {
+        for (SystemViewIO* io : {link->source(), link->destination()}) {
+            SystemViewClassInstance* end = io ? io->instance() : nullptr;
+            if (end && (end == instance || end->isDescendantOf(instance)) && !touching.contains(link))
+                touching.append(link);
         }
     }
-    if (flags)
-        *flags = reasons;
-    return reasons == CanDeleteSystemViewInstanceFlags();
+    for (SystemViewLink* link : touching) {
+        takeLink(link);
+        delete link;
+    }
+}
+
+// --- Instance creation --------------------------------------------------------------------------
+
+QString SystemView::_chooseInstanceUUID(const QString& wishedUuid) const
+{
+    const QString uuid = generateInstanceUUID(wishedUuid);
+    if (!wishedUuid.isEmpty() && uuid != wishedUuid)
+        qWarning() << "Instance with UUID" << wishedUuid << "already exist in SystemView" << _uuid << ". New UUID is"
+                   << uuid;
+    return uuid;
+}
+
+SystemViewClassInstance* SystemView::createInstanceFromClass(SystemDocument* document, Class* classObject, bool attach,
+                                                             const QString& wishedUuid, bool useName,
+                                                             const QString& name)
+{
+    Q_UNUSED(document);
+    Q_UNUSED(attach);
+    Q_ASSERT(classObject);
+    auto* instance = new SystemViewClassInstance(_chooseInstanceUUID(wishedUuid), classObject);
+    if (useName) {
+        if (instance->isAgent()) {
+            QString wished = name;
+            if (wished.isEmpty())
+                wished = classObject->defaultInstanceName();
+            if (wished.isEmpty())
+                wished = classObject->name();
+            instance->setname(generateValidAgentName(wished));
+        } else {
+            instance->setname(name);
+        }
+    }
+    instance->setsystemView(this);
+    return instance;
+}
+
+SystemViewBaseInstance* SystemView::createInstanceForTool(const QString& toolUuid, const QString& wishedUuid,
+                                                          bool useDefaultData, const QJsonObject& data)
+{
+    Q_ASSERT(!toolUuid.isEmpty());
+    Q_UNUSED(wishedUuid);
+    Q_UNUSED(useDefaultData);
+    Q_UNUSED(data);
+    // Tool plug-ins are not loaded by the plug-in manager yet: no tool can be created.
+    qWarning() << "Can not create instance - plugin" << toolUuid << "does not exist";
+    return nullptr;
+}
+
+// --- Instances from JSON ------------------------------------------------------------------------
+
+namespace {
+void addInstanceJsonError(QList<JsonDocumentError>* errors, const QString& message)
+{
+    if (errors)
+        errors->append(JsonDocumentError(message));
+}
+} // namespace
+
+SystemViewBaseInstance* SystemView::createInstanceFromJson(SystemDocument* document, const QJsonObject& json,
+                                                           QList<JsonDocumentError>* errors, const QString& path)
+{
+    Q_ASSERT(document);
+    if (!document)
+        return nullptr;
+    const QString uuidPath = QStringLiteral("%1.%2").arg(path, SystemViewBaseInstance::JSON_KEY_UUID);
+    const QJsonValue uuidValue = json.value(SystemViewBaseInstance::JSON_KEY_UUID);
+    if (uuidValue.isUndefined()) {
+        addInstanceJsonError(errors, QStringLiteral("%1 is not defined. An instance must have an UUID").arg(uuidPath));
+        return nullptr;
+    }
+    if (!uuidValue.isString()) {
+        addInstanceJsonError(errors, QStringLiteral("%1 must be a string").arg(uuidPath));
+        return nullptr;
+    }
+    const QString uuid = uuidValue.toString();
+    if (uuid.isEmpty()) {
+        addInstanceJsonError(errors, QStringLiteral("%1 is empty. An instance must have a non-empty UUID").arg(uuidPath));
+        return nullptr;
+    }
+
+    SystemViewBaseInstance* instance = nullptr;
+    const QString classKey = QStringLiteral("class");
+    const QString toolKey = QStringLiteral("tool");
+    if (json.contains(classKey)) {
+        const QString classPath = QStringLiteral("%1.%2").arg(path, classKey);
+        const QJsonValue value = json.value(classKey);
+        if (!value.isString()) {
+            addInstanceJsonError(errors, QStringLiteral("%1 must be a string").arg(classPath));
+            return nullptr;
+        }
+        const QString classUuid = value.toString();
+        if (classUuid.isEmpty()) {
+            addInstanceJsonError(errors, QStringLiteral("%1 can not be empty").arg(classPath));
+            return nullptr;
+        }
+        Class* classObject = document->library()->getClassWithUUID(classUuid);
+        if (!classObject) {
+            addInstanceJsonError(errors, QStringLiteral("%1 class with UUID '%2' does not exist").arg(classPath, classUuid));
+            return nullptr;
+        }
+        if (!ReservedAgentAndToolFamilies::filterAcceptsAgent(classObject->package(), classObject->name())) {
+            addInstanceJsonError(errors, QStringLiteral("%1 Agent with package '%2' and class '%3' has been filtered.")
+                                     .arg(classPath, classObject->package(), classObject->name()));
+            return nullptr;
+        }
+        SystemViewClassInstance* classInstance =
+            createInstanceFromClass(document, classObject, false, uuid, false, QString());
+        classInstance->initFromJsonObject(json, errors, path);
+        for (RunningAgentInfo* info : classInstance->runningAgentsInfo()) {
+            if (info)
+                _registerRunningAgentInfo(classInstance, info);
+        }
+        instance = classInstance;
+    } else if (json.contains(toolKey)) {
+        const QString toolPath = QStringLiteral("%1.%2").arg(path, toolKey);
+        const QJsonValue value = json.value(toolKey);
+        if (!value.isString()) {
+            addInstanceJsonError(errors, QStringLiteral("%1 must be a string").arg(toolPath));
+            return nullptr;
+        }
+        const QString toolUuid = value.toString();
+        if (toolUuid.isEmpty()) {
+            addInstanceJsonError(errors, QStringLiteral("%1 can not be empty").arg(toolPath));
+            return nullptr;
+        }
+        // No tool plug-in is known to the plug-in manager yet.
+        addInstanceJsonError(errors, QStringLiteral("%1 No plugin available to handle tool '%2'").arg(toolPath, toolUuid));
+        return nullptr;
+    } else {
+        addInstanceJsonError(errors,
+                     QStringLiteral("%1 - unsupported instance type. '%2' or '%3' must be defined").arg(path, classKey, toolKey));
+        return nullptr;
+    }
+
+    auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance);
+    const QString childrenKey = SystemViewBaseGroupInstance::JSON_KEY_CHILDREN;
+    if (group && json.contains(childrenKey)) {
+        const QString childrenPath = QStringLiteral("%1.%2").arg(path, childrenKey);
+        const QJsonValue children = json.value(childrenKey);
+        if (!children.isArray()) {
+            addInstanceJsonError(errors, QStringLiteral("%1 must be an array").arg(childrenPath));
+        } else if (!group->canHaveInstances()) {
+            if (!children.toArray().isEmpty())
+                addInstanceJsonError(errors,
+                             QStringLiteral("%1 Instance can not have any children. Children will be ignored").arg(childrenPath));
+        } else {
+            QList<SystemViewBaseInstance*> created;
+            double z = 0.0;
+            const QJsonArray array = children.toArray();
+            for (qsizetype i = 0; i < array.size(); ++i) {
+                const QString elementPath = QStringLiteral("%1[%2]").arg(childrenPath).arg(i);
+                if (!array.at(i).isObject()) {
+                    addInstanceJsonError(errors, QStringLiteral("%1 must be an object").arg(elementPath));
+                    continue;
+                }
+                SystemViewBaseInstance* child = createInstanceFromJson(document, array.at(i).toObject(), errors, elementPath);
+                if (!child)
+                    continue;
+                if (std::isnan(child->z()))
+                    child->setz(z);
+                z += 0.01;
+                created.append(child);
+            }
+            if (!created.isEmpty())
+                group->addInstances(created);
+        }
+    }
+    return instance;
 }

@@ -1,186 +1,233 @@
 #pragma once
 
 #include <QFlags>
+#include <algorithm>
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
 #include <QString>
 
+#include "base/ZkConcatenateListsProxyModel.h"
 #include "base/ZkCustomItemListModel.h"
-#include "document/documentproperties.h"
-#include "document/system/class.h"
-#include "document/system/runningagentinfo.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewrootinstance.h"
 
-class Conflict;
-class SystemViewClassInstance;
+class EncounteredAgentInfo;
+class RunningAgentInfo;
+class Snippet;
+class SystemDocument;
+class SystemViewBaseIO;
 
-// Reasons why instances of a view cannot be deleted.
-enum class CanDeleteSystemViewInstanceFlag {
-    NOT_A_CLASS_GROUP_OR_TOOL_INSTANCE = 1,
-    ROOT_INSTANCE = 2,
-    CLASS_INSTANCE_HAS_RUNNING_AGENTS = 4,
-    GROUP_CONTAINS_RUNNING_AGENTS = 8,
-};
-Q_DECLARE_FLAGS(CanDeleteSystemViewInstanceFlags, CanDeleteSystemViewInstanceFlag)
-Q_DECLARE_OPERATORS_FOR_FLAGS(CanDeleteSystemViewInstanceFlags)
-
-// An input or output of a class instance: it mirrors an IO of the instance's class, or exists only
-// on the running agent (no class IO).
-class SystemViewIO : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QString name READ name CONSTANT)
-    ZK_CPP_PROPERTY(IO*, io)
-
-public:
-    SystemViewIO(SystemViewClassInstance* instance, IOType::Value type, const QString& name, IO* io);
-
-    QString name() const { return _name; }
-    IOType::Value type() const { return _type; }
-    SystemViewClassInstance* instance() const { return _instance; }
-
-private:
-    SystemViewClassInstance* _instance;
-    IOType::Value _type;
-    QString _name;
-};
-
-// A link of a view from an output to an input.
-class SystemViewLink : public QObject
-{
-    Q_OBJECT
-
-public:
-    SystemViewLink(const QString& uuid, SystemViewIO* source, SystemViewIO* destination, QObject* parent = nullptr);
-
-    QString uuid() const { return _uuid; }
-    SystemViewIO* source() const { return _source; }
-    SystemViewIO* destination() const { return _destination; }
-
-private:
-    QString _uuid;
-    SystemViewIO* _source;
-    SystemViewIO* _destination;
-};
-
-// A group of instances of a view (the view's root is one); it owns its children.
-class SystemViewGroupInstance : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit SystemViewGroupInstance(const QString& uuid, QObject* parent = nullptr);
-
-    QString uuid() const { return _uuid; }
-    QList<SystemViewGroupInstance*> children() const { return _children; }
-    void addChild(SystemViewGroupInstance* child);
-    void removeChild(SystemViewGroupInstance* child);
-    // Whether the group or an instance below it has running agents.
-    bool containsRunningAgents() const;
-    virtual bool hasRunningAgents() const { return false; }
-
-private:
-    QString _uuid;
-    QList<SystemViewGroupInstance*> _children;
-};
-
-// A service of a class instance; it may own a service that exists only on a running agent.
-class SystemViewClassInstanceService : public QObject
-{
-    Q_OBJECT
-
-public:
-    SystemViewClassInstanceService(const QString& name, Service* agentOnlyService, QObject* parent = nullptr);
-    ~SystemViewClassInstanceService() override;
-
-    QString name() const { return _name; }
-    Service* agentOnlyService() const { return _agentOnlyService; }
-
-private:
-    QString _name;
-    Service* _agentOnlyService;
-};
-
-// An instance of a library class in a view: the class's inputs, outputs and services, the running
-// agents attached to it (owned), and the conflicts of each running agent with the class (owned).
-class SystemViewClassInstance : public SystemViewGroupInstance
-{
-    Q_OBJECT
-    ZK_CPP_PROPERTY(Class*, systemClass)
-    Q_PROPERTY(bool hasConflicts READ hasConflicts NOTIFY hasConflictsChanged)
-
-public:
-    SystemViewClassInstance(const QString& uuid, Class* systemClass, QObject* parent = nullptr);
-    ~SystemViewClassInstance() override;
-
-    QList<SystemViewIO*> inputs() const { return _inputs.toList(); }
-    QList<SystemViewIO*> outputs() const { return _outputs.toList(); }
-    QList<SystemViewClassInstanceService*> services() const { return _services.toList(); }
-    SystemViewIO* getIO(IOType::Value type, const QString& name) const;
-    SystemViewClassInstanceService* getService(const QString& name) const;
-
-    // Shows the class IO of that name on the instance (at index, -1 at the end), or turns an
-    // agent-only IO of that name into it; undone by classIOHidden.
-    SystemViewIO* showClassIO(IOType::Value type, const QString& name, qlonglong index);
-    // Removes the instance IO that mirrors the class IO (returns its position, -1 when none).
-    qlonglong hideClassIO(IO* io);
-    void addService(const QString& name, qlonglong index = -1);
-    void removeService(const QString& name);
-
-    QList<RunningAgentInfo*> runningAgents() const { return _runningAgents; }
-    void addRunningAgent(RunningAgentInfo* agent);
-    void removeRunningAgent(RunningAgentInfo* agent);
-    bool hasRunningAgents() const override { return !_runningAgents.isEmpty(); }
-
-    void registerConflicts(const QString& agentUuid, const QList<Conflict*>& conflicts);
-    void clearConflictsForAgent(const QString& agentUuid);
-    QList<Conflict*> conflictsOfAgent(const QString& agentUuid) const { return _conflicts.value(agentUuid); }
-    bool hasConflicts() const;
-    int agentsCountWithConflicts() const;
-
-Q_SIGNALS:
-    void hasConflictsChanged();
-    void agentsCountWithConflictsChanged();
-
-private:
-    ZkCustomItemListModel<SystemViewIO>* _list(IOType::Value type);
-
-    ZkCustomItemListModel<SystemViewIO> _inputs;
-    ZkCustomItemListModel<SystemViewIO> _outputs;
-    ZkCustomItemListModel<SystemViewClassInstanceService> _services;
-    QList<RunningAgentInfo*> _runningAgents;
-    QHash<QString, QList<Conflict*>> _conflicts;
-};
-
-// One system view: its tree of instances under a root group, and its links (owned).
+// One diagram of a system document. It owns the root of the item tree, keeps a registry of every
+// instance of the tree (by uuid, plus the lists of class instances and agents that QML shows),
+// answers the lookups of the document handler, the undo commands and the loaders, decides which
+// instances may be deleted or turned into containers, and generates free agent names and uuids.
+// Everything runs on the GUI thread.
 class SystemView : public QObject
 {
     Q_OBJECT
-    ARBELO_QML_READONLY_PROPERTY(QString, name)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    Q_PROPERTY(SystemViewRootInstance* rootInstance READ rootInstance CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* classInstances READ classInstancesModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* agentInstances READ agentInstancesModel CONSTANT)
+    Q_PROPERTY(ZkConcatenateListsProxyModel* allServices READ allServices CONSTANT)
+    Q_PROPERTY(int runningAgentsCount READ runningAgentsCount NOTIFY runningAgentsCountChanged)
 
 public:
+    static const QString FIRSTVIEW_NAME;
+    static const QString OTHERVIEWS_DEFAULTNAME;
+
+    // Why instances cannot be deleted.
+    enum CanDeleteSystemViewInstanceFlag {
+        CannotDeleteUnsupportedKind = 0x1,
+        CannotDeleteRoot = 0x2,
+        CannotDeleteRunningAgent = 0x4,
+        CannotDeleteContainsRunningAgents = 0x8,
+    };
+    Q_DECLARE_FLAGS(CanDeleteSystemViewInstanceFlags, CanDeleteSystemViewInstanceFlag)
+    Q_FLAG(CanDeleteSystemViewInstanceFlags)
+
+    // Why an instance cannot become a container.
+    enum CanConvertSystemViewInstanceIntoContainerFlag {
+        CannotConvertRoot = 0x2,
+        CannotConvertNotAClassInstance = 0x4,
+        CannotConvertAgent = 0x8,
+        CannotConvertContainsRunningAgents = 0x10,
+    };
+    Q_DECLARE_FLAGS(CanConvertSystemViewInstanceIntoContainerFlags, CanConvertSystemViewInstanceIntoContainerFlag)
+    Q_FLAG(CanConvertSystemViewInstanceIntoContainerFlags)
+
     SystemView(const QString& uuid, const QString& name, QObject* parent = nullptr);
+    SystemView(const QString& uuid, QObject* parent = nullptr);
     ~SystemView() override;
 
+    // Identity.
     QString uuid() const { return _uuid; }
-    SystemViewGroupInstance* rootInstance() const { return _root; }
+    QString name() const { return _name; }
+    void setname(const QString& name);
+    static QString cleanName(const QString& name);
 
-    SystemViewClassInstance* createClassInstance(Class* systemClass, SystemViewGroupInstance* parentGroup = nullptr);
+    SystemViewRootInstance* rootInstance() { return &_rootInstance; }
+    const SystemViewRootInstance* rootInstance() const { return &_rootInstance; }
+    AbstractZkCustomItemListModel* classInstancesModel() { return &_classInstances; }
+    AbstractZkCustomItemListModel* agentInstancesModel() { return &_agentInstances; }
+    ZkConcatenateListsProxyModel* allServices() { return &_allServices; }
+    int runningAgentsCount() const { return _runningAgentsCount; }
+
+    // Registry. The instance (with its descendants) is registered, then handed to the parent
+    // group (the root when none is given); registration stays when the group refuses it.
+    bool addInstance(SystemViewBaseInstance* instance, SystemViewBaseGroupInstance* parent = nullptr);
+    void addInstanceAt(SystemViewBaseInstance* instance, const QPointF& position,
+                       SystemViewBaseGroupInstance* parent = nullptr);
+    void addInstances(const QList<SystemViewBaseInstance*>& instances, SystemViewBaseGroupInstance* parent = nullptr);
+    void addInstancesAt(const QList<SystemViewBaseInstance*>& instances, const QPointF& position,
+                        SystemViewBaseGroupInstance* parent = nullptr);
+    void _registerInstance(SystemViewBaseInstance* instance);
+    void _registerInstances(const QList<SystemViewBaseInstance*>& instances);
+    void _unregisterInstance(SystemViewBaseInstance* instance);
+
+    // Lookups.
+    SystemViewBaseInstance* getInstanceByUuid(const QString& uuid) const;
     SystemViewClassInstance* getClassInstance(const QString& uuid) const;
+    SystemViewClassInstance* getClassInstanceFromAgentUuid(const QString& agentUuid) const;
+    SystemViewClassInstance* getAgentByName(const QString& name) const;
+    bool isAgentNameAlreadyUsed(const QString& name) const { return getAgentByName(name) != nullptr; }
+    QList<SystemViewClassInstance*> getAllClassInstances() const { return _classInstances.toList(); }
+    QList<SystemViewClassInstance*> getAllAgentInstances() const { return _agentInstances.toList(); }
+    QList<SystemViewClassInstance*> getAllAgentInstancesWithName(const QString& name) const;
+    QSet<QString> getAllAgentInstanceNames() const;
+    QList<SystemViewClassInstance*> getAllInstancesOfClass(Class* classObject) const;
+    // Tool instances (group tools excluded), in no particular order.
+    QList<SystemViewBaseInstance*> getAllInstancesOfTool(const QString& toolUuid) const;
+    QList<SystemViewBaseInstance*> getAllInstancesOfSnippet(Snippet* snippet) const;
+    bool isSnippetUsed(Snippet* snippet) const;
+
+    // Names and uuids not used in this view.
+    QString generateValidAgentName(const QString& name) const;
+    QString generateValidAgentNameFromPreviousName(const QString& previousName, const QString& name) const;
+    QString generateInstanceUUID(const QString& wishedUuid) const;
+
+    // Deletion and conversion.
+    bool canDeleteInstance(SystemViewBaseInstance* instance, CanDeleteSystemViewInstanceFlags* reasons = nullptr) const;
+    bool canDeleteInstances(const QList<SystemViewBaseInstance*>& instances,
+                            CanDeleteSystemViewInstanceFlags* reasons = nullptr) const;
+    bool canDeleteClassInstances(const QList<SystemViewClassInstance*>& instances,
+                                 CanDeleteSystemViewInstanceFlags* reasons = nullptr) const;
+    bool canConvertInstanceIntoContainer(SystemViewBaseInstance* instance,
+                                         CanConvertSystemViewInstanceIntoContainerFlags* reasons = nullptr) const;
+    bool deleteInstance(SystemViewBaseInstance* instance);
+
+    // The topmost instances of a list (entries inside another entry are dropped).
+    template <typename T>
+    static QList<T*> _removeChildrenInstances(const QList<T*>& instances);
+    static QList<SystemViewBaseInstance*> removeChildrenInstances(const QList<SystemViewBaseInstance*>& instances)
+    {
+        return _removeChildrenInstances(instances);
+    }
+    static QList<SystemViewClassInstance*> removeChildrenInstances(const QList<SystemViewClassInstance*>& instances)
+    {
+        return _removeChildrenInstances(instances);
+    }
+
+    // The instances whose geometry may change when the given ones move or resize: each with its
+    // children, then its ancestors up to the first level, each with its other children.
+    static void computeCandidateInstancesToUpdateGeometry(QList<SystemViewBaseInstance*>& candidates,
+                                                          const QList<SystemViewBaseInstance*>& instances);
+    static void computeCandidateInstancesToUpdateGeometry(QList<SystemViewBaseInstance*>& candidates,
+                                                          SystemViewBaseInstance* instance,
+                                                          SystemViewBaseInstance* comingFrom);
+    static void computeCandidateInstancesToUpdateGeometry(QList<SystemViewBaseInstance*>& candidates, bool skipKnown,
+                                                          SystemViewBaseInstance* instance,
+                                                          SystemViewBaseInstance* comingFrom);
+
+    // The drawing as a whole (see the root instance).
+    Q_INVOKABLE QRectF boundingBox() const { return _rootInstance.instancesBoundingBox(); }
+    Q_INVOKABLE QRectF instancesAndLinksBoundingBox() const { return _rootInstance.instancesAndLinksBoundingBox(10); }
+    qsizetype maximumDepth() const { return _rootInstance.maximumDepth(); }
+    double maximumZoomLevel() const { return _rootInstance.maximumZoomLevel(); }
+
+    // Instance creation: new instances without parent and without registration (the caller adds
+    // them). Class plug-ins and tool plug-ins are not known to the plug-in manager yet.
+    SystemViewClassInstance* createInstanceFromClass(SystemDocument* document, Class* classObject, bool attach,
+                                                     const QString& wishedUuid, bool useName, const QString& name);
+    SystemViewBaseInstance* createInstanceForTool(const QString& toolUuid, const QString& wishedUuid,
+                                                  bool useDefaultData, const QJsonObject& data);
+    SystemViewBaseInstance* createInstanceFromJson(SystemDocument* document, const QJsonObject& json,
+                                                   QList<JsonDocumentError>* errors, const QString& path);
+
+    // Running agents of the view's class instances, by agent uuid.
+    void _registerRunningAgentInfo(SystemViewClassInstance* instance, RunningAgentInfo* info);
+    void _unregisterRunningAgentInfo(RunningAgentInfo* info);
+    RunningAgentInfo* getRunningAgentInfo(const QString& agentUuid) const { return _runningAgentInfosByUuid.value(agentUuid); }
+
+    // Links between IOs of class instances (until links are routed through groups).
+    SystemViewClassInstance* createClassInstance(Class* systemClass, SystemViewBaseGroupInstance* parentGroup = nullptr);
     SystemViewLink* createLink(SystemViewIO* source, SystemViewIO* destination);
     SystemViewLink* getLink(const QString& uuid) const;
     // Takes the link out of the view; the caller owns it.
     void takeLink(SystemViewLink* link);
     void addLink(SystemViewLink* link);
     QList<SystemViewLink*> links() const { return _links; }
-
-    QList<SystemViewClassInstance*> getAllInstancesOfClass(Class* systemClass) const;
     QList<SystemViewLink*> getLinksForInstanceIO(SystemViewIO* io) const;
-    bool canDeleteClassInstances(const QList<SystemViewClassInstance*>& instances,
-                                 CanDeleteSystemViewInstanceFlags* flags) const;
+
+Q_SIGNALS:
+    void uuidChanged();
+    void nameChanged();
+    void runningAgentsCountChanged();
+    void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOuput, bool map);
+    void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOuput, bool map);
+    void stopAgentRequested(RunningAgentInfo* agentInfo);
+    void startAgentRequested(EncounteredAgentInfo* agentInfo);
+    void systemViewBaseInstanceRegistered(SystemViewBaseInstance* instance);
+    void systemViewBaseInstanceUnregistered(SystemViewBaseInstance* instance);
+
+private Q_SLOTS:
+    void _onClassInstanceIsAgentToggled(bool oldValue, bool newValue);
 
 private:
+    void _setRunningAgentsCount();
+    QString _chooseInstanceUUID(const QString& wishedUuid) const;
+    bool _canDelete(SystemViewBaseInstance* instance, CanDeleteSystemViewInstanceFlags& reasons) const;
+    void _deleteLinksOfInstanceAndDescendants(SystemViewBaseInstance* instance);
+
     QString _uuid;
-    SystemViewGroupInstance* _root;
+    QString _name;
+    SystemViewRootInstance _rootInstance;
+    ZkCustomItemListModel<SystemViewClassInstance> _classInstances;
+    ZkCustomItemListModel<SystemViewClassInstance> _agentInstances;
+    ZkConcatenateListsProxyModel _allServices;
+    ZkCustomItemListModel<SystemViewClassInstanceService> _emptyServices;
+    int _runningAgentsCount = 0;
+    QHash<QString, SystemViewBaseInstance*> _instancesByUuid;
+    QHash<QString, RunningAgentInfo*> _runningAgentInfosByUuid;
+    QHash<QString, SystemViewClassInstance*> _classInstancesByAgentUuid;
     QList<SystemViewLink*> _links;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(SystemView::CanDeleteSystemViewInstanceFlags)
+Q_DECLARE_OPERATORS_FOR_FLAGS(SystemView::CanConvertSystemViewInstanceIntoContainerFlags)
+
+template <typename T>
+QList<T*> SystemView::_removeChildrenInstances(const QList<T*>& instances)
+{
+    if (instances.size() <= 1)
+        return instances;
+    QList<T*> kept;
+    for (T* instance : instances) {
+        if (!instance)
+            continue;
+        const bool insideKept = std::any_of(kept.cbegin(), kept.cend(), [instance](T* other) {
+            return other->isGroup() && instance->isDescendantOf(other);
+        });
+        if (insideKept)
+            continue;
+        kept.removeIf([instance](T* other) { return other->isDescendantOf(instance); });
+        kept.append(instance);
+    }
+    return kept;
+}

@@ -36,6 +36,9 @@ QString viewUuidOf(QObject* object)
     for (QObject* ancestor = object; ancestor; ancestor = ancestor->parent()) {
         if (auto* view = qobject_cast<SystemView*>(ancestor))
             return view->uuid();
+        // Instances know their view (the root of a view has no parent object).
+        if (auto* instance = qobject_cast<SystemViewBaseInstance*>(ancestor); instance && instance->systemView())
+            return instance->systemView()->uuid();
     }
     return {};
 }

@@ -1,0 +1,390 @@
+// A system view: its registry of instances, lookups, agent names, uuids, deletion and conversion
+// checks, the reduction of selections to their topmost instances and the geometry candidates.
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "document/system/systemview.h"
+#include "document/system/systemviewbaseleafinstance.h"
+
+namespace SystemViewRegistryTest {
+// A plain group.
+class Group : public SystemViewBaseGroupInstance
+{
+public:
+    explicit Group(const QString& uuid)
+        : SystemViewBaseGroupInstance(uuid)
+    {
+    }
+    ~Group() override { _unsubscribeFromChildren(); }
+    bool isRoot() const override { return false; }
+
+protected:
+    void _startResize(QQuickItem::TransformOrigin) override {}
+    void _resize(QQuickItem::TransformOrigin, double, double, double, double) override {}
+    void _finishResize(QQuickItem::TransformOrigin) override {}
+    bool _fitToContent() override { return false; }
+};
+
+// A leaf that is neither a class instance, a group nor a tool.
+class Leaf : public SystemViewBaseInstance
+{
+public:
+    explicit Leaf(const QString& uuid)
+        : SystemViewBaseInstance(uuid)
+    {
+    }
+
+protected:
+    void _startResize(QQuickItem::TransformOrigin) override {}
+    void _resize(QQuickItem::TransformOrigin, double, double, double, double) override {}
+    void _finishResize(QQuickItem::TransformOrigin) override {}
+    bool _fitToContent() override { return false; }
+};
+
+QStringList uuidsOf(const QList<SystemViewBaseInstance*>& instances)
+{
+    QStringList uuids;
+    for (SystemViewBaseInstance* instance : instances)
+        uuids.append(instance ? instance->uuid() : QStringLiteral("null"));
+    return uuids;
+}
+
+template <typename T>
+QList<SystemViewBaseInstance*> base(const QList<T*>& list)
+{
+    return {list.cbegin(), list.cend()};
+}
+
+class SystemViewFixture : public ::testing::Test
+{
+protected:
+    SystemViewFixture()
+    {
+        agentClass.setname("A");
+        agentClass.setinstanceIsAgentByDefault(true);
+        agentClass.setdefaultInstanceName("agent");
+        plainClass.setname("P");
+    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    SystemViewClassInstance* agent(const QString& uuid, const QString& name)
+    {
+        auto* instance = new SystemViewClassInstance(uuid, &agentClass);
+        instance->setname(name);
+        return instance;
+    }
+    SystemViewClassInstance* plain(const QString& uuid, const QString& name = QString())
+    {
+        auto* instance = new SystemViewClassInstance(uuid, &plainClass);
+        instance->setname(name);
+        return instance;
+    }
+    static RunningAgentInfo* running(const QString& agentUuid)
+    {
+        auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent --port 1", "agent", nullptr);
+        info->setagentUuid(agentUuid);
+        return info;
+    }
+
+    Class agentClass{QString(), QStringLiteral("agent-class")};
+    Class plainClass{QString(), QStringLiteral("plain-class")};
+    SystemView view{QStringLiteral("view"), QStringLiteral("Main view")};
+};
+
+TEST_F(SystemViewFixture, ConstructionAndName)
+{
+    SystemView other(QStringLiteral("other"));
+    EXPECT_EQ(other.name(), "System view");
+    EXPECT_EQ(view.name(), "Main view");
+    EXPECT_TRUE(view.rootInstance()->isRoot());
+    EXPECT_EQ(view.rootInstance()->systemView(), &view);
+
+    QSignalSpy spy(&view, &SystemView::nameChanged);
+    view.setname("Main view\n"); // cleaned to the current name: nothing
+    EXPECT_EQ(spy.count(), 0);
+    view.setname("Second\r\nview");
+    EXPECT_EQ(view.name(), "Secondview");
+    view.setname("\n"); // an empty result is stored too
+    EXPECT_EQ(view.name(), "");
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(SystemViewFixture, RegistrationOfATreeSignalsChildrenBeforeTheirGroup)
+{
+    auto* group = new Group("g");
+    auto* inner = new Group("inner");
+    auto* leaf = new Leaf("leaf");
+    auto* classInstance = agent("c", "A");
+    inner->addInstance(leaf);
+    group->addInstance(inner);
+    group->addInstance(classInstance);
+
+    QStringList order;
+    QObject::connect(&view, &SystemView::systemViewBaseInstanceRegistered, &view,
+                     [&order](SystemViewBaseInstance* instance) { order.append(instance->uuid()); });
+    EXPECT_TRUE(view.addInstance(group));
+    EXPECT_EQ(order, QStringList({"leaf", "inner", "c", "g"}));
+    EXPECT_EQ(view.getInstanceByUuid("leaf"), leaf);
+    EXPECT_EQ(view.getInstanceByUuid(""), nullptr);
+    EXPECT_EQ(view.getClassInstance("c"), classInstance);
+    EXPECT_EQ(view.getClassInstance("leaf"), nullptr);
+    EXPECT_EQ(view.getAllClassInstances(), QList<SystemViewClassInstance*>({classInstance}));
+    EXPECT_EQ(view.getAllAgentInstances(), QList<SystemViewClassInstance*>({classInstance}));
+    EXPECT_EQ(group->parentGroup(), view.rootInstance());
+
+    // Another instance with a registered uuid neither replaces the entry nor is announced; the
+    // root still takes it.
+    order.clear();
+    auto* twin = new Leaf("leaf");
+    EXPECT_TRUE(view.addInstance(twin));
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_EQ(view.getInstanceByUuid("leaf"), leaf);
+
+    // Unregistering announces children before their group, always.
+    QStringList gone;
+    QObject::connect(&view, &SystemView::systemViewBaseInstanceUnregistered, &view,
+                     [&gone](SystemViewBaseInstance* instance) { gone.append(instance->uuid()); });
+    view._unregisterInstance(group);
+    EXPECT_EQ(gone, QStringList({"leaf", "inner", "c", "g"}));
+    EXPECT_EQ(view.getInstanceByUuid("g"), nullptr);
+    EXPECT_TRUE(view.getAllClassInstances().isEmpty());
+    EXPECT_TRUE(view.getAllAgentInstances().isEmpty());
+}
+
+TEST_F(SystemViewFixture, RegistrationStaysWhenTheGroupRefuses)
+{
+    auto* leaf = new Leaf("leaf");
+    auto* target = new Group("target");
+    view.addInstance(target);
+    ASSERT_TRUE(view.addInstance(leaf, target));
+    // Added again to the same group: refused, still registered.
+    EXPECT_FALSE(view.addInstance(leaf, target));
+    EXPECT_EQ(view.getInstanceByUuid("leaf"), leaf);
+
+    // Adding at a position without parent places the instance on the root.
+    auto* placed = new Leaf("placed");
+    view.addInstanceAt(placed, QPointF(40, 50));
+    EXPECT_EQ(placed->position(), QPointF(40, 50));
+    EXPECT_EQ(placed->parentGroup(), view.rootInstance());
+
+    // A list: registered in order, handed once to the group.
+    QStringList order;
+    QObject::connect(&view, &SystemView::systemViewBaseInstanceRegistered, &view,
+                     [&order](SystemViewBaseInstance* instance) { order.append(instance->uuid()); });
+    view.addInstancesAt({new Leaf("l1"), nullptr, new Leaf("l2")}, QPointF(5, 5), target);
+    EXPECT_EQ(order, QStringList({"l1", "l2"}));
+    EXPECT_EQ(uuidsOf(target->instances()), QStringList({"leaf", "l1", "l2"}));
+    view.addInstances({});
+}
+
+TEST_F(SystemViewFixture, AgentListAndServicesFollowTheAgentFlag)
+{
+    SystemViewClassInstance* instance = plain("p", "A");
+    view.addInstance(instance);
+    EXPECT_TRUE(view.getAllAgentInstances().isEmpty());
+    const qsizetype sources = view.allServices()->sourceModels().size();
+    instance->setisAgent(true);
+    EXPECT_EQ(view.getAllAgentInstances(), QList<SystemViewClassInstance*>({instance}));
+    EXPECT_EQ(view.allServices()->sourceModels().size(), sources + 1);
+    EXPECT_EQ(view.getAgentByName("A"), instance);
+    instance->setisAgent(false);
+    EXPECT_TRUE(view.getAllAgentInstances().isEmpty());
+    EXPECT_EQ(view.allServices()->sourceModels().size(), sources);
+    EXPECT_EQ(view.getAgentByName("A"), nullptr);
+
+    // A notification that does not match the instance is ignored.
+    QTest::ignoreMessage(QtWarningMsg, "Improper use of SystemViewClassInstance::isAgentToggled()");
+    Q_EMIT instance->isAgentToggled(false, true);
+    EXPECT_TRUE(view.getAllAgentInstances().isEmpty());
+}
+
+TEST_F(SystemViewFixture, AgentNameLookups)
+{
+    SystemViewClassInstance* first = agent("1", "A");
+    SystemViewClassInstance* second = agent("2", "A");
+    SystemViewClassInstance* other = agent("3", "B");
+    SystemViewClassInstance* notAgent = plain("4", "A");
+    view.addInstances({first, second, other, notAgent});
+    EXPECT_EQ(view.getAgentByName("A"), first);
+    EXPECT_EQ(view.getAgentByName(""), nullptr);
+    EXPECT_TRUE(view.isAgentNameAlreadyUsed("B"));
+    EXPECT_FALSE(view.isAgentNameAlreadyUsed("a"));
+    EXPECT_EQ(view.getAllAgentInstancesWithName("A"), QList<SystemViewClassInstance*>({first, second}));
+    EXPECT_TRUE(view.getAllAgentInstancesWithName("").isEmpty());
+    EXPECT_EQ(view.getAllAgentInstanceNames(), QSet<QString>({"A", "B"}));
+    EXPECT_EQ(view.getAllInstancesOfClass(&plainClass), QList<SystemViewClassInstance*>({notAgent}));
+    EXPECT_EQ(view.getAllInstancesOfClass(&agentClass).size(), 3);
+}
+
+TEST_F(SystemViewFixture, FreeAgentNames)
+{
+    // Without agents the cleaned name is free.
+    EXPECT_EQ(view.generateValidAgentName("A\tB\n"), "AB");
+    view.addInstances({agent("1", "A"), agent("2", "A_1"), agent("3", "C_3"), agent("4", "C_4"), plain("5", "N")});
+    const struct
+    {
+        QString previous;
+        QString wished;
+        QString expected;
+    } cases[] = {
+        {"", "A", "A_2"},     // A and A_1 are taken
+        {"", "C_3", "C_5"},   // the number grows from the suffix
+        {"", "N", "N"},       // only agents take part
+        {"A", "A", "A"},      // an agent keeps its own name
+        {"", "D\t", "D"},     // cleaned
+        {"", "A_99999999999", "A_99999999999"}, // free as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view.generateValidAgentNameFromPreviousName(c.previous, c.wished), c.expected)
+            << c.wished.toStdString();
+}
+
+TEST_F(SystemViewFixture, FreeInstanceUuids)
+{
+    view.addInstance(new Leaf("taken"));
+    EXPECT_EQ(view.generateInstanceUUID("  free  "), "free");
+    const QString replaced = view.generateInstanceUUID(" taken ");
+    EXPECT_NE(replaced, "taken");
+    EXPECT_EQ(replaced.size(), 36);
+    EXPECT_EQ(replaced, replaced.toLower());
+    EXPECT_EQ(view.generateInstanceUUID("").size(), 36);
+}
+
+TEST_F(SystemViewFixture, DeletionAndConversionChecks)
+{
+    auto* group = new Group("g");
+    SystemViewClassInstance* runningAgent = agent("r", "R");
+    SystemViewClassInstance* container = plain("container");
+    SystemViewClassInstance* idle = agent("idle", "I");
+    auto* leaf = new Leaf("leaf");
+    group->addInstance(runningAgent);
+    view.addInstances({group, container, idle, leaf});
+    runningAgent->addRunningAgent(running("u1"));
+    ASSERT_TRUE(group->containsRunningAgents());
+
+    using V = SystemView;
+    const struct
+    {
+        SystemViewBaseInstance* instance;
+        bool deletable;
+        V::CanDeleteSystemViewInstanceFlags reasons;
+    } cases[] = {
+        {view.rootInstance(), false, V::CannotDeleteRoot},
+        {runningAgent, false, V::CannotDeleteRunningAgent},
+        {group, false, V::CannotDeleteContainsRunningAgents},
+        {container, true, {}},
+        {leaf, false, V::CannotDeleteUnsupportedKind},
+    };
+    for (const auto& c : cases) {
+        V::CanDeleteSystemViewInstanceFlags reasons = V::CannotDeleteUnsupportedKind | V::CannotDeleteRoot;
+        EXPECT_EQ(view.canDeleteInstance(c.instance, &reasons), c.deletable) << c.instance->uuid().toStdString();
+        EXPECT_EQ(reasons, c.reasons) << c.instance->uuid().toStdString();
+    }
+    V::CanDeleteSystemViewInstanceFlags all;
+    EXPECT_FALSE(view.canDeleteInstances({view.rootInstance(), container, group}, &all));
+    EXPECT_EQ(all, V::CannotDeleteRoot | V::CannotDeleteContainsRunningAgents);
+    EXPECT_TRUE(view.canDeleteInstances({}, &all));
+    EXPECT_EQ(all, V::CanDeleteSystemViewInstanceFlags());
+    EXPECT_FALSE(view.canDeleteClassInstances({container, runningAgent}, &all));
+    EXPECT_EQ(all, V::CannotDeleteRunningAgent);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Can not delete instance \"r\""));
+    EXPECT_FALSE(view.deleteInstance(runningAgent));
+    EXPECT_EQ(view.getInstanceByUuid("r"), runningAgent);
+
+    V::CanConvertSystemViewInstanceIntoContainerFlags convert;
+    EXPECT_FALSE(view.canConvertInstanceIntoContainer(view.rootInstance(), &convert));
+    EXPECT_EQ(convert, V::CannotConvertRoot);
+    EXPECT_FALSE(view.canConvertInstanceIntoContainer(group, &convert));
+    EXPECT_EQ(convert, V::CannotConvertNotAClassInstance);
+    EXPECT_FALSE(view.canConvertInstanceIntoContainer(idle, &convert));
+    EXPECT_EQ(convert, V::CannotConvertAgent);
+    EXPECT_TRUE(view.canConvertInstanceIntoContainer(container, &convert));
+    EXPECT_EQ(convert, V::CanConvertSystemViewInstanceIntoContainerFlags());
+    container->addInstance(runningAgent);
+    runningAgent->addRunningAgent(running("u2"));
+    EXPECT_FALSE(view.canConvertInstanceIntoContainer(container, &convert));
+    EXPECT_EQ(convert, V::CannotConvertContainsRunningAgents);
+}
+
+TEST_F(SystemViewFixture, DeletingAGroupUnregistersItsSubtree)
+{
+    auto* group = new Group("g");
+    SystemViewClassInstance* inner = agent("a", "A");
+    group->addInstance(inner);
+    view.addInstance(group);
+    std::unique_ptr<RunningAgentInfo> info(running("u1"));
+    view._registerRunningAgentInfo(inner, info.get());
+    EXPECT_EQ(view.runningAgentsCount(), 1);
+    EXPECT_EQ(view.getClassInstanceFromAgentUuid("u1"), inner);
+
+    QSignalSpy unregistered(&view, &SystemView::systemViewBaseInstanceUnregistered);
+    EXPECT_TRUE(view.deleteInstance(group));
+    EXPECT_EQ(unregistered.count(), 2);
+    EXPECT_TRUE(view.rootInstance()->instances().isEmpty());
+    EXPECT_EQ(view.getInstanceByUuid("a"), nullptr);
+    EXPECT_TRUE(view.getAllAgentInstanceNames().isEmpty());
+}
+
+TEST_F(SystemViewFixture, TopmostInstancesOfASelection)
+{
+    auto* parent = new Group("parent");
+    auto* child = new Leaf("child");
+    auto* other = new Leaf("other");
+    auto* grandParent = new Group("grandParent");
+    parent->addInstance(child);
+    grandParent->addInstance(parent);
+    view.addInstances({grandParent, other});
+
+    const struct
+    {
+        QList<SystemViewBaseInstance*> list;
+        QStringList expected;
+    } cases[] = {
+        {{child, other, parent}, {"other", "parent"}},
+        {{parent, child}, {"parent"}},
+        {{child, parent}, {"parent"}},
+        {{child}, {"child"}},
+        {{child, nullptr, other}, {"child", "other"}},
+        {{child, parent, grandParent, other}, {"grandParent", "other"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(uuidsOf(SystemView::removeChildrenInstances(c.list)), c.expected) << uuidsOf(c.list).join(",").toStdString();
+}
+
+TEST_F(SystemViewFixture, GeometryCandidates)
+{
+    // root > outer > (middle > (a, b), c); d at first level.
+    auto* outer = new Group("outer");
+    auto* middle = new Group("middle");
+    auto* a = new Leaf("a");
+    auto* b = new Leaf("b");
+    auto* c = new Leaf("c");
+    auto* d = new Leaf("d");
+    middle->addInstances({a, b});
+    outer->addInstances({middle, c});
+    view.addInstances({outer, d});
+
+    QList<SystemViewBaseInstance*> candidates;
+    SystemView::computeCandidateInstancesToUpdateGeometry(candidates, {a});
+    EXPECT_EQ(uuidsOf(candidates), QStringList({"a", "b", "middle", "c", "outer"}));
+
+    candidates.clear();
+    SystemView::computeCandidateInstancesToUpdateGeometry(candidates, {a, b, d, a});
+    EXPECT_EQ(uuidsOf(candidates), QStringList({"a", "b", "middle", "c", "outer", "d"}));
+
+    candidates.clear();
+    SystemView::computeCandidateInstancesToUpdateGeometry(candidates, {middle});
+    EXPECT_EQ(uuidsOf(candidates), QStringList({"a", "b", "middle", "c", "outer"}));
+
+    candidates.clear();
+    SystemView::computeCandidateInstancesToUpdateGeometry(candidates, nullptr, nullptr);
+    SystemView::computeCandidateInstancesToUpdateGeometry(candidates, {});
+    EXPECT_TRUE(candidates.isEmpty());
+}
+
+} // namespace SystemViewRegistryTest
