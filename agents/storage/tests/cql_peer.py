@@ -192,7 +192,12 @@ class Connection:
         except OSError:
             return True
         if data:
-            raise Mismatch("peer: the client sent more than expected")
+            try:
+                self.sock.settimeout(1)
+                data += self.sock.recv(4096)
+            except OSError:
+                pass
+            raise Mismatch("peer: the client sent more than expected: %s" % data.hex())
         return True
 
 
@@ -423,7 +428,27 @@ def scenario_malformed(peer):
     c.closed_by_client()
 
 
+def scenario_topic_store(peer):
+    """ombTopic --cassandra starting on a keyspace that holds one topic, then stopping."""
+    c = peer.accept()
+    c.startup()
+    c.expect(QueryMessage("SELECT * FROM system_schema.keyspaces; ", LOCAL_ONE, fetch_size=PAGE))
+    c.reply(0x08, rows_body([("keyspace_name", opt(VARCHAR))], [[ser(UTF8Type, "system")], [ser(UTF8Type, "topic_topic")]]))
+    c.expect(QueryMessage("USE Topic_topic; ", LOCAL_ONE))
+    c.reply(0x08, set_keyspace_body("topic_topic"))
+    # the topic list, read at the start and again when the topics are applied, until the agent stops
+    c.sock.settimeout(60)
+    while True:
+        try:
+            c.expect(QueryMessage(SELECT_TOPICS, LOCAL_ONE, fetch_size=PAGE))
+        except EOFError:
+            return
+        c.reply(0x08, rows_body([("id", opt(TIMEUUID)), ("topic_name", opt(VARCHAR)), ("topic_type", opt(TINYINT))],
+                                [topic_insert(TOPIC_ID, "speed", 2)]))
+
+
 SCENARIOS = {
+    "topic_store": scenario_topic_store,
     "session": scenario_session,
     "refused_login": scenario_refused_login,
     "login_required": scenario_login_required,

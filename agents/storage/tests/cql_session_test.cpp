@@ -3,7 +3,7 @@
 // results, errors of the server and malformed frames.
 #include "storage.h"
 
-#include "child_process.h"
+#include "cql_peer_process.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +17,6 @@ namespace {
 
 const Uuid topicId = *Uuid::parse("04afc000-833b-11ee-8000-0123456789ab");
 const Uuid recordId = *Uuid::parse("04afc001-833b-11ee-8000-0123456789ab");
-
-// The peer playing one scenario; its port, and whether every request matched.
-class Peer
-{
-public:
-    explicit Peer(const std::string &scenario)
-    {
-        m_process.start(PYTHON3_PATH, {CQL_PEER_PATH, scenario});
-        const std::string line = m_process.findLine("^port [0-9]+", 20s);
-        if (line.empty())
-            ADD_FAILURE() << "the peer did not start: " << m_process.dump();
-        else
-            m_port = static_cast<uint16_t>(std::stoi(line.substr(5)));
-    }
-    uint16_t port() const { return m_port; }
-    // Waits for the peer's end: true when the scenario ran through with every request as expected.
-    bool succeeded()
-    {
-        auto status = m_process.waitExit(20s);
-        if (status != std::optional<int>(0))
-            ADD_FAILURE() << "peer: " << m_process.dump();
-        return status == std::optional<int>(0);
-    }
-
-private:
-    ruvidevi_test::ChildProcess m_process;
-    uint16_t m_port = 0;
-};
 
 CqlOptions options(uint16_t port, std::vector<std::string> *logged = nullptr)
 {
@@ -73,7 +45,7 @@ std::string errorOf(const std::function<void()> &f)
 
 TEST(CqlSessionTest, StatementsTravelAsTheProtocolSaysAndResultsReadBack)
 {
-    Peer peer("session");
+    CqlPeer peer("session");
     std::vector<std::string> logged;
     CqlOptions o = options(peer.port(), &logged);
     o.requestTimeoutMs = 10000;
@@ -131,7 +103,7 @@ TEST(CqlSessionTest, StatementsTravelAsTheProtocolSaysAndResultsReadBack)
 
 TEST(CqlSessionTest, ALoginAskedForWithoutAUserIsAClearError)
 {
-    Peer peer("login_required");
+    CqlPeer peer("login_required");
     CqlOptions o = options(peer.port());
     // Without a user the login asked for fails with a clear error.
     const std::string error = errorOf([&] { openCqlSession(o); });
@@ -143,7 +115,7 @@ TEST(CqlSessionTest, ALoginAskedForWithoutAUserIsAClearError)
 TEST(CqlSessionTest, LoginFailuresAndServersOfOtherVersionsGiveClearErrors)
 {
     {
-        Peer peer("refused_login");
+        CqlPeer peer("refused_login");
         CqlOptions o = options(peer.port());
         o.user = "writer";
         o.password = "wrong";
@@ -152,7 +124,7 @@ TEST(CqlSessionTest, LoginFailuresAndServersOfOtherVersionsGiveClearErrors)
         EXPECT_TRUE(peer.succeeded());
     }
     {
-        Peer peer("old_server");
+        CqlPeer peer("old_server");
         const std::string error = errorOf([&] { openCqlSession(options(peer.port())); });
         EXPECT_NE(error.find("does not accept protocol version 4: Invalid or unsupported protocol version (4)"),
                   std::string::npos)
@@ -163,7 +135,7 @@ TEST(CqlSessionTest, LoginFailuresAndServersOfOtherVersionsGiveClearErrors)
         // Nobody listening: the port of a peer that has ended.
         uint16_t port;
         {
-            Peer peer("login_required");
+            CqlPeer peer("login_required");
             port = peer.port();
             CqlOptions o = options(port);
             errorOf([&] { openCqlSession(o); });
@@ -178,7 +150,7 @@ TEST(CqlSessionTest, LoginFailuresAndServersOfOtherVersionsGiveClearErrors)
 
 TEST(CqlSessionTest, MalformedRepliesGiveClearErrorsAndTheSessionConnectsAgain)
 {
-    Peer peer("malformed");
+    CqlPeer peer("malformed");
     auto session = openCqlSession(options(peer.port()));
     session->execute({S::TopicUse, {}, "Agent_topic"});
     std::this_thread::sleep_for(300ms);   // the peer closes this connection meanwhile

@@ -1,6 +1,7 @@
 // ombTopic as a program on the loopback device, driven by a probe agent: topics in memory, and
 // topics stored in the embedded database with their record queries.
 #include "agent_process.h"
+#include "cql_peer_process.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,39 @@ TEST_F(TopicRun, TopicsStoredWithTheirRecords)
         topic.sendSignal(SIGTERM);
         EXPECT_EQ(topic.waitExit(), 0);
     }
+}
+
+TEST_F(TopicRun, TopicsStoredInCassandra)
+{
+    // The CQL peer plays a cluster whose keyspace holds the topic "speed".
+    startProbe();
+    CqlPeer peer("topic_store");
+    {
+        AgentProcess topic;
+        topic.start(kTopic, {"--device", "lo", "--port", port, "--cassandra", "tcp://127.0.0.1:" + std::to_string(peer.port()),
+                             "--verbose"}, env());
+        const std::string definition = probe.findLine("^DEFINITION Topic ", 10s, &from);
+        ASSERT_NE(definition, "") << probe.dump() << topic.dump();
+        EXPECT_NE(definition.find("getTopicRange"), std::string::npos);
+        EXPECT_NE(topic.findLine("Connected to cassandra at 127.0.0.1 with port " + std::to_string(peer.port())), "")
+            << topic.dump();
+        EXPECT_NE(ask("getAllTopics t1", "isConnected=true topicsList=" + std::string(kSpeedDouble) + "$"), "")
+            << probe.dump() << topic.dump();
+        topic.sendSignal(SIGTERM);
+        EXPECT_EQ(topic.waitExit(), 0);
+    }
+    EXPECT_TRUE(peer.succeeded());
+
+    // A cluster that asks for a login the topic store cannot give: a clear error, and the end.
+    CqlPeer login("login_required");
+    RunResult r = runProgram(kTopic, {"--device", "lo", "--port", port, "--cassandra", "127.0.0.1:" + std::to_string(login.port())},
+                             env());
+    const std::string output = r.out + r.err;
+    EXPECT_NE(output.find("Could not connect to Cassandra at 127.0.0.1 with port " + std::to_string(login.port())
+                            + " : the server at 127.0.0.1:" + std::to_string(login.port()) + " asks for a login"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(login.succeeded());
 }
 
 TEST_F(TopicRun, AnAgentNameThatMakesNoKeyspaceNameIsRefused)
