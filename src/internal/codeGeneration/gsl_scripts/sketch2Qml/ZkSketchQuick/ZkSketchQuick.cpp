@@ -1,6 +1,7 @@
 #include "ZkSketchQuick.h"
 
 #include "controls/SketchQuickButtons.h"
+#include "controls/SketchQuickComboBox.h"
 #include "misc/SketchFlipTransform.h"
 #include "misc/SketchUtils.h"
 #include "primitives/SketchPrimitives.h"
@@ -63,6 +64,10 @@ void ZkSketchQuick::registerTypes(bool withNativeTypes)
         registerSketchBaseRevision<QQuickItem>(URI, QTypeRevision::fromVersion(2, 11));
         qmlRegisterType<SketchQuickCheckBox>(URI, 1, 0, "SketchQuickCheckBox");
         registerSketchBaseRevision<QQuickCheckBox>(URI, QTypeRevision::fromVersion(2, 4));
+        qmlRegisterType<SketchQuickComboBoxPopup>(URI, 1, 0, "SketchQuickComboBoxPopup");
+        registerSketchBaseRevision<QQuickPopup>(URI, QTypeRevision::fromVersion(2, 8));
+        qmlRegisterType<SketchQuickComboBox>(URI, 1, 0, "SketchQuickComboBox");
+        registerSketchBaseRevision<QQuickComboBox>(URI, QTypeRevision::fromVersion(2, 15));
         qmlRegisterType<SketchQuickRadioButton>(URI, 1, 0, "SketchQuickRadioButton");
         qmlRegisterType<SketchQuickTabButton>(URI, 1, 0, "SketchQuickTabButton");
         qmlRegisterSingletonType<SketchSharedTooltipStyle>(URI, 1, 0, "SketchSharedTooltipStyle",
