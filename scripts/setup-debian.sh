@@ -24,6 +24,8 @@ PACKAGES=(
   qml6-module-qttest libgl-dev
   # editor framework: SVG painting of exports, libgit2 held for the framework's lifetime
   qt6-svg-dev libgit2-dev
+  # system view exports checked again: PDF rendered back to PNG
+  poppler-utils
   # pixel tests of the toolkit's scene-graph shapes: a virtual X server with Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # SysML grammar

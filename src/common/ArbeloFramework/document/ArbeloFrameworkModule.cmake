@@ -33,6 +33,10 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemviewbaseleafinstance.cpp ${_sys}/systemviewbaseleafinstance.h
   ${_sys}/systemviewbaseresizablegroupinstance.cpp ${_sys}/systemviewbaseresizablegroupinstance.h
   ${_sys}/systemviewbaseresizablegroupinstance_growth.cpp
+  ${_sys}/systemviewinstancepainting.cpp
+  ${_sys}/systemviewexport.cpp ${_sys}/systemviewexport.h
+  ${_sys}/systemviewthemepalette.cpp ${_sys}/systemviewthemepalette.h
+  ${_sys}/cubicbezierutils.cpp ${_sys}/cubicbezierutils.h
   ${_sys}/systemviewrootinstance.cpp ${_sys}/systemviewrootinstance.h)
 
 # The built-in snippets, read by every new library.
@@ -63,6 +67,13 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/systemviewinstances_test.cpp
   ${_sys}/tests/systemviewresizablegroups_test.cpp
   ${_sys}/tests/systemview_test.cpp)
+
+# Painting of views and their PDF and SVG exports, read back with pdftoppm and the SVG renderer.
+arbeloframework_add_test(arbeloframework_systemview_painting_tests SOURCES
+  ${_sys}/tests/systemviewpainting_test.cpp)
+if(TARGET arbeloframework_systemview_painting_tests)
+  target_link_libraries(arbeloframework_systemview_painting_tests PRIVATE Qt6::Svg Qt6::Xml)
+endif()
 
 # Script runs through the tests' own runner, placed where the editor looks for the script runner
 # relative to the test program: "<program folder>/../agents/omb/omb".

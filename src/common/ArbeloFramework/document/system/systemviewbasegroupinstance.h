@@ -88,7 +88,17 @@ protected Q_SLOTS:
     void _notifyAncestorIsRunningAgent();
     virtual void _updateContainsActiveSimulation();
 
+public:
+    // Painting: background, then children and links in the content frame, then foreground.
+    virtual void _paintSelfBackground(QPainter& painter, const SystemViewThemePalette& palette) const;
+    virtual void _paintChildrenAndLinks(QPainter& painter, const SystemViewThemePalette& palette) const;
+    virtual void _paintSelfForeground(QPainter& painter, const SystemViewThemePalette& palette) const;
+
 protected:
+    void _paint(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    // Moves the painter into the content frame (resizable groups add their margins first).
+    virtual void _transformToContent(QPainter& painter) const;
+
     virtual void _subscribeToInstance(SystemViewBaseInstance* instance);
     virtual void _unsubscribeToInstance(SystemViewBaseInstance* instance);
     // Run by the first destructor of the chain (the most derived class that overrides the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -12,9 +13,12 @@
 #include "document/jsondocumenterror.h"
 #include "enums/ZkAbstractQmlEnumClass.h"
 
+class QPainter;
 class SystemView;
 class SystemViewBaseGroupInstance;
 class SystemViewBaseIO;
+class SystemViewIO;
+class SystemViewThemePalette;
 
 // The kind of port asked of an instance, and the IO "type" of link JSON.
 class SystemViewIOSubType : public ZkAbstractQmlEnumClass
@@ -232,6 +236,8 @@ public:
     virtual void initFromJsonObject(const QJsonObject& json, QList<JsonDocumentError>* errors, const QString& path);
     static QSizeF _getSizeFromJson(const QJsonObject& json);
 
+    // Painting with a QPainter (exports): every instance paints itself in its own coordinates.
+    virtual void renderToPainter(QPainter& painter, const SystemViewThemePalette& palette) const;
     // Notifications of the document.
     virtual void onAllLinksReady() {}
     virtual void onAllInstancesReady() {}
@@ -302,6 +308,9 @@ Q_SIGNALS:
     void lockedChanged();
 
 protected:
+    // The default look: a black outline of the integer rectangle.
+    virtual void _paint(QPainter& painter, const SystemViewThemePalette& palette) const;
+
     // The behaviour of each kind during a resize gesture.
     virtual void _startResize(QQuickItem::TransformOrigin origin) = 0;
     virtual void _resize(QQuickItem::TransformOrigin origin, double x, double y, double width, double height) = 0;

@@ -104,6 +104,7 @@ Q_SIGNALS:
 
 protected:
     virtual void _updateMinimumHeight() { _updateGeometryData(true); }
+    void _transformToContent(QPainter& painter) const override;
 
     void _startResize(QQuickItem::TransformOrigin origin) override;
     void _resize(QQuickItem::TransformOrigin origin, double x, double y, double width, double height) override;

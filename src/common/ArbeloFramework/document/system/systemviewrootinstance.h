@@ -33,6 +33,9 @@ public:
     QPointF mapFromParentContentToContent(const QPointF& point) const override { return point; }
     QRectF mapFromParentContentToContent(const QRectF& rect) const override { return rect; }
 
+    // Paints the whole drawing with the top-left corner of its extent (margin 10) at the origin.
+    void renderToPainter(QPainter& painter, const SystemViewThemePalette& palette) const override;
+
     // Deletes every child instance.
     void clear();
     // The extent of the direct children ((0, 0, 0, 0) for an empty view).

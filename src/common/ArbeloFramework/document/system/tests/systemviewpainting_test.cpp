@@ -1,0 +1,315 @@
+// Painting of system views with a QPainter, link curve control points, instance colours of the
+// theme, and the PDF and SVG exports read back (pdftoppm for the PDF, a re-parse and a render for
+// the SVG).
+#include <QBuffer>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "document/system/cubicbezierutils.h"
+#include "document/system/systemviewbaseleafinstance.h"
+#include "document/system/systemviewbaseresizablegroupinstance.h"
+#include "document/system/systemviewexport.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/system/systemviewthemepalette.h"
+
+namespace {
+// Root -> group at (100, 50), 250 x 100, scale 0.5 -> leaf at content (20, 20), 100 x 40: the leaf
+// sits at (115, 65, 50, 20) in the system. The drawing's extent with its margin is (90, 40, 270, 120).
+struct Diagram
+{
+    Diagram()
+    {
+        auto* group = new SystemViewBaseResizableGroupInstance("group");
+        group->setposition(100, 50);
+        leaf = new SystemViewBaseLeafInstance("leaf");
+        leaf->setposition(20, 20);
+        leaf->setsize(100, 40);
+        group->addInstance(leaf);
+        root.addInstance(group);
+        this->group = group;
+    }
+    SystemViewRootInstance root;
+    SystemViewBaseResizableGroupInstance* group;
+    SystemViewBaseLeafInstance* leaf;
+};
+
+QImage paintedImage(const SystemViewRootInstance& root, const SystemViewThemePalette& palette, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    root.renderToPainter(painter, palette);
+    painter.end();
+    return image;
+}
+
+// Drawn on: clearly darker than the white background.
+bool isDark(QRgb pixel)
+{
+    return qGray(pixel) < 200;
+}
+
+// Whether a dark pixel lies within one pixel of (x, y).
+bool darkNear(const QImage& image, int x, int y)
+{
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (image.valid(x + dx, y + dy) && isDark(image.pixel(x + dx, y + dy)))
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST(SystemViewPainting, LinkCurveControlPoints)
+{
+    struct Case
+    {
+        QPointF start, end;
+        bool horizontal;
+        QPointF first, second;
+    };
+    const QList<Case> cases = {
+        {{0, 0}, {100, 0}, true, {50, 0}, {50, 0}},
+        {{0, 0}, {20, 0}, true, {25, 0}, {-5, 0}}, // the minimum distance
+        {{0, 0}, {-200, 50}, true, {100, 187.5}, {-300, 237.5}}, // backward, loops downwards
+        {{0, 0}, {-200, 0}, true, {100, -187.5}, {-300, -187.5}}, // backward, loops upwards
+        {{0, 0}, {-200, 300}, true, {150, 150}, {-350, 150}},
+        {{0, 0}, {-200, -300}, true, {150, -150}, {-350, -150}},
+        {{0, 0}, {0, 100}, false, {0, 50}, {0, 50}},
+        {{0, 0}, {50, -200}, false, {187.5, 100}, {237.5, -300}},
+        {{0, 0}, {300, -200}, false, {150, 150}, {150, -350}},
+    };
+    for (const Case& c : cases) {
+        const CubicBezierControlPoints points = CubicBezierUtils::computeControlPoints(c.start, c.end, c.horizontal);
+        EXPECT_EQ(points, CubicBezierControlPoints(c.first, c.second))
+            << c.end.x() << "," << c.end.y() << " -> " << points.first().x() << "," << points.first().y() << " "
+            << points.second().x() << "," << points.second().y();
+    }
+    CubicBezierUtils utils;
+    EXPECT_EQ(utils.controlPoints({0, 0}, {100, 0}), CubicBezierControlPoints({50, 0}, {50, 0}));
+    const QVariant asVariant = QVariant::fromValue(CubicBezierControlPoints({1, 2}, {3, 4}));
+    EXPECT_STREQ(asVariant.typeName(), "CubicBezierControlPoints");
+}
+
+TEST(SystemViewPainting, InstanceColoursOfTheTheme)
+{
+    SystemViewThemePalette palette;
+    const QColor blue = palette.blue();
+    auto alpha = [](const QColor& color) { return color.alphaF(); };
+    using U = SystemDocumentColorUsage;
+    using C = SystemDocumentColor;
+    // Alpha is kept in 16 bits.
+    EXPECT_NEAR(alpha(palette.instanceColorFor(true, C::BLUE, U::INSTANCE_DEFAULT_FILL)),
+                palette.classFillOpacityAtFirstLevel(), 1e-4);
+    EXPECT_NEAR(alpha(palette.instanceColorFor(false, C::BLUE, U::INSTANCE_DEFAULT_FILL)),
+                palette.classFillOpacityAtOtherLevels(), 1e-4);
+    EXPECT_EQ(palette.instanceColorFor(false, C::BLUE, U::INSTANCE_DEFAULT_FILL).rgb(), blue.rgb());
+    EXPECT_EQ(palette.instanceColorFor(false, C::NONE, U::INSTANCE_DEFAULT_HEADER), QColor(0, 0, 0, 0));
+    EXPECT_EQ(palette.instanceColorFor(false, C::BLUE, U::INSTANCE_AGENT_ON_HEADER),
+              palette.classAgentOnHeaderColor());
+    EXPECT_EQ(palette.instanceColorFor(false, C::BLUE, U::INSTANCE_BORDER), palette.classBorderColor());
+    EXPECT_EQ(palette.instanceColorFor(false, C::BLUE, U::DEFAULT), blue);
+    EXPECT_FALSE(palette.instanceColorFor(false, C::Value(42), U::DEFAULT).isValid());
+    EXPECT_EQ(palette.instanceColorFor(false, C::GREY, U::INSTANCE_UNZOOMED_CONTAINS_ON_AGENTS_FEEDBACK),
+              palette.unzoomedContainsOnAgentsFeedbackGreyColor());
+    palette.setclassDefaultHeaderOpacity(1);
+    EXPECT_EQ(palette.instanceColorFor(false, C::BLUE, U::INSTANCE_DEFAULT_HEADER), blue);
+
+    // An agent-on shadow never takes the window's colour: grey in a dark theme, dark grey in a
+    // light one.
+    const QColor darkShadow = palette.instanceColorFor(true, C::NONE, U::INSTANCE_AGENT_ON_SHADOW);
+    EXPECT_EQ(darkShadow.rgb(), palette.grey().rgb());
+    EXPECT_NEAR(alpha(darkShadow), palette.classAgentOnShadowOpacity(), 1e-4);
+    palette.setisDark(false);
+    EXPECT_EQ(palette.instanceColorFor(false, C::NONE, U::INSTANCE_AGENT_ON_SHADOW).rgb(), palette.darkGrey().rgb());
+    palette.setwindowColor(palette.red());
+    EXPECT_EQ(palette.instanceColorFor(true, C::RED, U::INSTANCE_AGENT_ON_SHADOW).rgb(), palette.darkGrey().rgb());
+    EXPECT_EQ(palette.instanceColorFor(false, C::RED, U::INSTANCE_AGENT_ON_SHADOW).rgb(), palette.red().rgb());
+}
+
+TEST(SystemViewPainting, RootPaintsGroupsAndChildrenInTheirFrames)
+{
+    SystemViewThemePalette palette;
+    {
+        SystemViewRootInstance empty;
+        const QImage image = paintedImage(empty, palette, {40, 40});
+        EXPECT_EQ(image.pixel(20, 20), QColor(Qt::white).rgb());
+    }
+    Diagram diagram;
+    EXPECT_EQ(diagram.root.instancesAndLinksBoundingBox(10), QRectF(90, 40, 270, 120));
+    const QImage image = paintedImage(diagram.root, palette, {300, 140});
+    // The group's outline at (10, 10, 250, 100) of the image.
+    EXPECT_TRUE(darkNear(image, 10, 60));
+    EXPECT_TRUE(darkNear(image, 260, 60));
+    EXPECT_TRUE(darkNear(image, 130, 10));
+    // The leaf's outline at (25, 25, 50, 20), drawn at half scale.
+    EXPECT_TRUE(darkNear(image, 25, 35));
+    EXPECT_TRUE(darkNear(image, 75, 35));
+    EXPECT_TRUE(darkNear(image, 50, 45));
+    EXPECT_FALSE(darkNear(image, 50, 35)); // inside the leaf
+    EXPECT_FALSE(darkNear(image, 150, 80)); // inside the group, beside the leaf
+    EXPECT_FALSE(darkNear(image, 5, 5)); // the margin
+}
+
+TEST(SystemViewPainting, PdfExportReplacesTheTargetAndRendersTheDrawing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Diagram diagram;
+    SystemViewThemePalette palette;
+    palette.setwindowColor(Qt::white);
+
+    EXPECT_EQ(SystemViewExport::pdfTargetPath("a/view"), "a/view.pdf");
+    EXPECT_EQ(SystemViewExport::pdfTargetPath("a/view.PDF"), "a/view.PDF");
+    EXPECT_FALSE(SystemViewExport::exportAsPDF(diagram.root, "view", QString(), palette));
+
+    // An older export of the same name is replaced; no working file is left behind.
+    const QString base = dir.filePath("view");
+    {
+        QFile old(base + ".pdf");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old export");
+    }
+    ASSERT_TRUE(SystemViewExport::exportAsPDF(diagram.root, "view", base, palette));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"view.pdf"}));
+    QFile pdf(base + ".pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF-1.6"));
+
+    // Rendered back: a landscape page (the drawing is wider than tall) showing the outlines.
+    QProcess render;
+    render.start("pdftoppm", {"-png", "-r", "72", "-singlefile", base + ".pdf", dir.filePath("page")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+    // The drawing (270 x 120 at zoom 2) is centred on the printable area and scaled to fill it.
+    int dark = 0;
+    for (int x = page.width() / 4; x < 3 * page.width() / 4; ++x) {
+        for (int y = 0; y < page.height(); ++y)
+            dark += isDark(page.pixel(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(dark, 100);
+    const QColor centre = page.pixel(page.width() / 2, page.height() / 2);
+    EXPECT_GT(qGray(centre.rgb()), 200); // inside the group, away from the outlines
+
+    // A folder that does not exist: false, nothing written.
+    EXPECT_FALSE(SystemViewExport::exportAsPDF(diagram.root, "view", dir.filePath("missing/view"), palette));
+}
+
+TEST(SystemViewPainting, SvgExportEmbedsFontsAndRendersLikeThePainter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Diagram diagram;
+    SystemViewThemePalette palette;
+    palette.setwindowColor(Qt::white);
+    const QString path = dir.filePath("view.svg");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old export");
+    }
+    // The drawing is saved off the GUI thread; the view may change as soon as the call returns.
+    QFuture<bool> saved = SystemViewExport::exportAsSVGInBackground(diagram.root, "view", path, palette);
+    diagram.leaf->setposition(200, 100);
+    saved.waitForFinished();
+    EXPECT_TRUE(saved.result());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"view.svg"}));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&file));
+    const QDomElement svg = document.documentElement();
+    // Zoom 2: 270 x 120 units give 540 x 240.
+    EXPECT_EQ(svg.attribute("width").remove("mm").toDouble() > 0, true);
+    EXPECT_EQ(svg.attribute("viewBox"), "0 0 540 240");
+    const QDomElement defs = svg.firstChildElement("defs");
+    ASSERT_FALSE(defs.isNull());
+    EXPECT_FALSE(defs.firstChildElement("style").isNull());
+    EXPECT_EQ(svg.firstChildElement("title").text(), "view");
+
+    QSvgRenderer renderer(path);
+    ASSERT_TRUE(renderer.isValid());
+    QImage image(540, 240, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    // The leaf as it was when the export was asked: at (50, 50, 100, 40) at zoom 2.
+    EXPECT_TRUE(darkNear(image, 50, 70));
+    EXPECT_TRUE(darkNear(image, 150, 70));
+    EXPECT_FALSE(darkNear(image, 100, 70));
+    EXPECT_TRUE(darkNear(image, 20, 120)); // the group's left edge
+}
+
+TEST(SystemViewPainting, SvgFontEmbedding)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Font data types by extension; a file that cannot be read adds nothing.
+    const QString font = dir.filePath("Face.WOFF2");
+    {
+        QFile file(font);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("font bytes");
+    }
+    EXPECT_EQ(SystemViewExport::createFontFace("Family", font, "bold", "italic"),
+              "@font-face { font-family: 'Family'; src: url(data:font/woff2;base64,Zm9udCBieXRlcw==) "
+              "format('woff2'); font-weight: bold; font-style: italic; }");
+    QFile::rename(font, dir.filePath("face.otf"));
+    EXPECT_TRUE(SystemViewExport::createFontFace("F", dir.filePath("face.otf"), "normal", "normal")
+                    .contains("data:font/otf;base64,Zm9udCBieXRlcw==) format('opentype')"));
+    EXPECT_TRUE(SystemViewExport::createFontFace("F", dir.filePath("face.otf").replace(".otf", ".woff"), "1", "2")
+                    .isEmpty());
+
+    // An existing style keeps its rules; the fonts follow a line feed in one CDATA section.
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><g><defs><style>.a{fill:red}<![CDATA[.b{}]]></style>"
+                     "</defs></g></svg>";
+    ASSERT_TRUE(SystemViewExport::embedFonts(svg, "x.svg"));
+    EXPECT_EQ(svg.count("<![CDATA["), 1);
+    EXPECT_TRUE(svg.contains("<style><![CDATA[.a{fill:red}.b{}\n")) << svg.toStdString();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(svg));
+    const QDomElement style = document.documentElement().elementsByTagName("style").item(0).toElement();
+    ASSERT_EQ(style.childNodes().size(), 1);
+    EXPECT_TRUE(style.firstChild().isCDATASection());
+
+    // Without defs: one is created first under the root.
+    QByteArray bare = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>";
+    ASSERT_TRUE(SystemViewExport::embedFonts(bare, "y.svg"));
+    ASSERT_TRUE(document.setContent(bare));
+    EXPECT_EQ(document.documentElement().firstChildElement().tagName(), "defs");
+    EXPECT_EQ(document.documentElement().firstChildElement().firstChildElement().attribute("type"), "text/css");
+
+    // Not XML: left as it is, reported.
+    QByteArray broken = "<svg><g></svg>";
+    EXPECT_FALSE(SystemViewExport::embedFonts(broken, "z.svg"));
+    EXPECT_EQ(broken, QByteArray("<svg><g></svg>"));
+}
+
+TEST(SystemViewPainting, LargeViewsAreScaledDownToTheLargestSvgSide)
+{
+    SystemViewRootInstance root;
+    auto* wide = new SystemViewBaseLeafInstance("wide");
+    wide->setposition(0, 0);
+    wide->setsize(19980, 1000);
+    root.addInstance(wide);
+    SystemViewThemePalette palette;
+    const QByteArray svg = SystemViewExport::renderSVG(root, "wide", palette, "wide.svg");
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(svg));
+    // 20000 x 1020 units, scaled by 16384 / 20000.
+    EXPECT_EQ(document.documentElement().attribute("viewBox"), "0 0 16384 836");
+}
