@@ -34,7 +34,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemviewbaseresizablegroupinstance.cpp ${_sys}/systemviewbaseresizablegroupinstance.h
   ${_sys}/systemviewbaseresizablegroupinstance_growth.cpp
   ${_sys}/systemviewinstancepainting.cpp
-  ${_sys}/systemviewexport.cpp ${_sys}/systemviewexport.h
+  ${_sys}/systemviewexport.cpp ${_sys}/systemviewexport.h ${_sys}/systemview_export.cpp
   ${_sys}/systemviewthemepalette.cpp ${_sys}/systemviewthemepalette.h
   ${_sys}/cubicbezierutils.cpp ${_sys}/cubicbezierutils.h
   ${_sys}/systemviewrootinstance.cpp ${_sys}/systemviewrootinstance.h)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QFuture>
 #include <algorithm>
 #include <QHash>
 #include <QList>
@@ -16,6 +17,9 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewrootinstance.h"
+
+class QPainter;
+class SystemViewThemePalette;
 
 class EncounteredAgentInfo;
 class RunningAgentInfo;
@@ -150,6 +154,13 @@ public:
     Q_INVOKABLE QRectF instancesAndLinksBoundingBox() const { return _rootInstance.instancesAndLinksBoundingBox(10); }
     qsizetype maximumDepth() const { return _rootInstance.maximumDepth(); }
     double maximumZoomLevel() const { return _rootInstance.maximumZoomLevel(); }
+    // Painting and export (systemview_export.cpp). Drawing reads the items: GUI thread only. The
+    // background variants draw at once and save on Qt's global thread pool.
+    void renderToPainter(QPainter& painter, const SystemViewThemePalette& palette) const;
+    bool exportAsPDF(const QString& filePath, const SystemViewThemePalette& palette) const;
+    bool exportAsSVG(const QString& filePath, const SystemViewThemePalette& palette) const;
+    QFuture<bool> exportAsPDFInBackground(const QString& filePath, const SystemViewThemePalette& palette) const;
+    QFuture<bool> exportAsSVGInBackground(const QString& filePath, const SystemViewThemePalette& palette) const;
 
     // Instance creation: new instances without parent and without registration (the caller adds
     // them). Class plug-ins and tool plug-ins are not known to the plug-in manager yet.

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "document/system/cubicbezierutils.h"
 #include "document/system/systemviewbaseleafinstance.h"
 #include "document/system/systemviewbaseresizablegroupinstance.h"
+#include "document/system/systemview.h"
 #include "document/system/systemviewexport.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/system/systemviewthemepalette.h"
@@ -312,4 +314,39 @@ TEST(SystemViewPainting, LargeViewsAreScaledDownToTheLargestSvgSide)
     ASSERT_TRUE(document.setContent(svg));
     // 20000 x 1020 units, scaled by 16384 / 20000.
     EXPECT_EQ(document.documentElement().attribute("viewBox"), "0 0 16384 836");
+}
+
+TEST(SystemViewPainting, ViewExportsCarryTheViewsNameAndRunInTheBackground)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SystemView view("view-uuid", "My view");
+    SystemViewThemePalette palette;
+    // An empty view still gives a page: its margin alone.
+    QFuture<bool> empty = view.exportAsPDFInBackground(dir.filePath("empty"), palette);
+    empty.waitForFinished();
+    EXPECT_TRUE(empty.result());
+    EXPECT_TRUE(QFile::exists(dir.filePath("empty.pdf")));
+
+    auto* leaf = new SystemViewBaseLeafInstance("leaf");
+    leaf->setposition(0, 0);
+    leaf->setsize(50, 80); // taller than wide: a portrait page
+    view.rootInstance()->addInstance(leaf);
+    QFuture<bool> saved = view.exportAsPDFInBackground(dir.filePath("view.pdf"), palette);
+    saved.waitForFinished();
+    ASSERT_TRUE(saved.result());
+    QProcess info;
+    info.start("pdfinfo", {dir.filePath("view.pdf")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression("Title:\\s+My view\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Creator:\\s+\\S+ version 1.2.3\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("PDF version:\\s+1.6"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("(A4)")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Page size:\\s+595 x 842 pts"))) << text.toStdString();
+
+    EXPECT_TRUE(view.exportAsSVG(dir.filePath("view.svg"), palette) || QFile::exists(dir.filePath("view.svg")));
+    QSvgRenderer renderer(dir.filePath("view.svg"));
+    EXPECT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 70, 100));
 }
