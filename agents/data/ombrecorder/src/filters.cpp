@@ -1,6 +1,7 @@
 // The filter language: one rule a line, searched anywhere in the line.
 #include "filters.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -151,6 +152,76 @@ std::optional<std::string> RecordFilters::channelType(const std::string &name, c
         return std::nullopt;
     auto it = s->channels.find(channel);
     return it == s->channels.end() ? std::nullopt : std::optional<std::string>(it->second.form);
+}
+
+std::vector<std::string> RecordFilters::namedChannels() const
+{
+    std::vector<std::string> names;
+    for (const std::string &name : m_order)
+        for (const auto &[channel, rule] : m_sections.at(name).channels)
+            if (std::find(names.begin(), names.end(), channel) == names.end())
+                names.push_back(channel);
+    return names;
+}
+
+bool RecordFilters::isOutputRecorded(const std::string &agent, const std::string &output) const
+{
+    return std::any_of(m_order.begin(), m_order.end(), [&](const std::string &s) { return isOutputAllowed(s, agent, output); });
+}
+
+bool RecordFilters::isChannelRecorded(const std::string &channel) const
+{
+    return std::any_of(m_order.begin(), m_order.end(), [&](const std::string &s) { return isChannelAllowed(s, channel); });
+}
+
+std::vector<std::string> RecordFilters::describe() const
+{
+    std::vector<std::string> lines{"Filters"};
+    for (const std::string &name : m_order) {
+        const Section &s = m_sections.at(name);
+        lines.push_back("## Keyspace [" + name + "]");
+        const bool white = s.whiteList;
+        lines.push_back(white ? "In WHITELIST mode" : "In BLACKLIST mode");
+        lines.push_back(white ? "Are allowed:" : "Are NOT allowed:");
+        if (!s.channels.empty()) {
+            lines.push_back("Channels:");
+            for (const auto &[channel, rule] : s.channels)
+                if (rule.allowed == white)
+                    lines.push_back("   " + channel);
+        }
+        if (s.agents.empty())
+            continue;
+        lines.push_back("Agents & Outputs:");
+        for (const auto &[agent, rule] : s.agents) {
+            const bool anyAllowed = std::any_of(rule.outputs.begin(), rule.outputs.end(), [](const auto &o) { return o.second; });
+            if (white) {
+                if (rule.mode == 1) {
+                    lines.push_back("   " + agent);
+                    for (const auto &[output, allowed] : rule.outputs)
+                        if (!allowed)
+                            lines.push_back("     Except " + agent + "." + output);
+                } else if (anyAllowed) {
+                    lines.push_back("  " + agent);
+                    for (const auto &[output, allowed] : rule.outputs)
+                        if (allowed)
+                            lines.push_back("     Only " + output);
+                }
+            } else if (rule.mode == 2) {
+                lines.push_back("   " + agent);
+                if (anyAllowed) {
+                    lines.push_back("   Except:");
+                    for (const auto &[output, allowed] : rule.outputs)
+                        if (allowed)
+                            lines.push_back("      " + agent + "." + output);
+                }
+            } else {
+                for (const auto &[output, allowed] : rule.outputs)
+                    if (!allowed)
+                        lines.push_back("   " + agent + "." + output);
+            }
+        }
+    }
+    return lines;
 }
 
 } // namespace ombrecorder

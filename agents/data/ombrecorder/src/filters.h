@@ -36,6 +36,13 @@ public:
     bool isOutputAllowed(const std::string &section, const std::string &agent, const std::string &output) const;
     // "string" or "data" as the first rule for the channel in the section gave it.
     std::optional<std::string> channelType(const std::string &section, const std::string &channel) const;
+    // Every channel that has a rule in some section, allowed or not, each once.
+    std::vector<std::string> namedChannels() const;
+    // Whether some section allows the output, or the channel.
+    bool isOutputRecorded(const std::string &agent, const std::string &output) const;
+    bool isChannelRecorded(const std::string &channel) const;
+    // The lines that describe the filters, section by section, as they are logged.
+    std::vector<std::string> describe() const;
 
 private:
     struct ChannelRule { std::string form; bool allowed; };

@@ -122,3 +122,33 @@ TEST(RecordFilters, SectionsWithoutAgentRulesAndSectionsNamedTwice)
     EXPECT_FALSE(twice.isAgentAllowed("main", "b"));
     EXPECT_TRUE(twice.isAgentAllowed("main", "a"));
 }
+
+// The logged description of the filters: both modes, every kind of agent rule, the channels each
+// mode lists, and the channels joined (every named channel once, allowed or not).
+TEST(RecordFilters, DescriptionAndNamedChannels)
+{
+    RecordFilters f;
+    f.parseString("-#CHAN string\n-sensor.level\n-agent1\n+agent2.out\n-agent2\n+#CHAN2 data\n"
+                  "[extra]\n+agent1\n-agent1.secret\n+plant.level\n+#CHAN string\n-#OFF data\n[black]\n-#CHAN string");
+    const std::vector<std::string> expected = {
+        "Filters",
+        "## Keyspace [main]", "In WHITELIST mode", "Are allowed:", "Channels:", "   CHAN2",
+        "Agents & Outputs:", "  agent2", "     Only out",
+        "## Keyspace [extra]", "In WHITELIST mode", "Are allowed:", "Channels:", "   CHAN",
+        "Agents & Outputs:", "   agent1", "     Except agent1.secret", "  plant", "     Only level",
+        "## Keyspace [black]", "In BLACKLIST mode", "Are NOT allowed:", "Channels:", "   CHAN"};
+    EXPECT_EQ(f.describe(), expected);
+    EXPECT_EQ(f.namedChannels(), (std::vector<std::string>{"CHAN", "CHAN2", "OFF"}));
+    EXPECT_TRUE(f.isChannelRecorded("CHAN"));      // allowed in extra
+    EXPECT_TRUE(f.isChannelRecorded("OFF"));       // refused in extra, but black refuses CHAN only
+    EXPECT_FALSE(f.isOutputRecorded("agent1", "secret"));
+    EXPECT_TRUE(f.isOutputRecorded("plant", "level"));
+
+    RecordFilters refusing;
+    refusing.parseString("-agent9\n-sensor.level\n-#news string");
+    EXPECT_EQ(refusing.describe(), (std::vector<std::string>{"Filters", "## Keyspace [main]", "In BLACKLIST mode", "Are NOT allowed:",
+                                                             "Channels:", "   news", "Agents & Outputs:", "   agent9",
+                                                             "   sensor.level"}));
+    RecordFilters none;
+    EXPECT_EQ(none.describe(), (std::vector<std::string>{"Filters", "## Keyspace [main]", "In BLACKLIST mode", "Are NOT allowed:"}));
+}

@@ -1,0 +1,431 @@
+#include "record_store.h"
+
+#include "filters.h"
+
+#include <ruvidevi.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace ombrecorder {
+
+using ombstorage::Date;
+using ombstorage::Session;
+using ombstorage::Statement;
+using ombstorage::StatementId;
+using ombstorage::StorageError;
+using ombstorage::TimeOfDay;
+using ombstorage::Value;
+
+RecordStore::RecordStore(std::unique_ptr<Session> session, std::string keyspace, int replicationFactor, int timeToLive)
+    : m_session(std::move(session)), m_keyspace(std::move(keyspace)), m_replicationFactor(replicationFactor),
+      m_timeToLive(timeToLive)
+{
+}
+
+// Runs one schema statement; a failure is logged with the statement.
+bool RecordStore::run(const Statement &statement)
+{
+    try {
+        m_session->execute(statement);
+        return true;
+    } catch (const StorageError &e) {
+        std::string text;
+        try {
+            text = ombstorage::cqlText(statement);
+        } catch (const StorageError &) {
+            text = ombstorage::statementInfo(statement.id).cql;
+        }
+        omb_log(OMB_LOG_ERROR, "s_run_statement", "Failed to execute statement %s", text.c_str());
+        omb_log(OMB_LOG_ERROR, "s_run_statement", "  Code: %d", -1);
+        omb_log(OMB_LOG_ERROR, "s_run_statement", "  Reason: %s", e.what());
+        return false;
+    }
+}
+
+bool RecordStore::prepare(const std::vector<std::string> &sections)
+{
+    const char *function = "create_keyspace";
+    if (!ombstorage::isValidIdentifier(m_keyspace)) {
+        omb_log(OMB_LOG_FATAL, function, "Keyspace name '%s' is not valid: only letters, digits and underscore, 1 to %zu characters",
+                m_keyspace.c_str(), ombstorage::maxIdentifierLength);
+        return false;
+    }
+    for (const std::string &section : sections)
+        if (section != kMainSection && !ombstorage::isValidIdentifier("event_" + section)) {
+            omb_log(OMB_LOG_FATAL, function,
+                    "Filter section name '%s' is not valid: only letters, digits and underscore, at most %zu characters",
+                    section.c_str(), ombstorage::maxIdentifierLength - 6);
+            return false;
+        }
+    auto ks = [&](StatementId id, std::string section = {}) {
+        return Statement(id, {}, m_keyspace, std::move(section), m_replicationFactor, m_timeToLive);
+    };
+    std::vector<std::string> tables;
+    try {
+        const auto keyspaces = m_session->keyspaces();
+        if (std::find(keyspaces.begin(), keyspaces.end(), m_keyspace) == keyspaces.end()) {
+            omb_log(OMB_LOG_DEBUG, function, "Creating keyspace %s", m_keyspace.c_str());
+            if (!run(ks(StatementId::RecCreateKeyspace)))
+                return false;
+        } else {
+            tables = m_session->tables(m_keyspace);
+        }
+    } catch (const StorageError &e) {
+        omb_log(OMB_LOG_FATAL, function, "Could not read the keyspaces of the store: %s", e.what());
+        return false;
+    }
+    auto has = [&](const char *table) { return std::find(tables.begin(), tables.end(), table) != tables.end(); };
+    if (has("record")) {
+        try {
+            m_session->execute(ks(StatementId::RecCheckRecordTable));
+        } catch (const StorageError &) {
+            omb_log(OMB_LOG_FATAL, function, "Table record in keyspace %s does not appear to have a 'duration_us' column.",
+                    m_keyspace.c_str());
+            omb_log(OMB_LOG_FATAL, function, "This keyspace may have been initialized from a previous version of ombRecorder (< 4.0.0).");
+            omb_log(OMB_LOG_FATAL, function, "It is incompatible with ombRecorder >= v4.0.0.");
+            omb_log(OMB_LOG_FATAL, function, "You will have to use a different keyspace with this version of ombRecorder.");
+            return false;
+        }
+    } else if (!run(ks(StatementId::RecCreateRecordTable))) {
+        return false;
+    }
+    if (!has("event") && !run(ks(StatementId::RecCreateEventTable)))
+        return false;
+    if (!has("blob") && !run(ks(StatementId::RecCreateBlobTable)))
+        return false;
+    for (const std::string &section : sections)
+        if (section != kMainSection && !run(ks(StatementId::RecCreateSectionTable, section)))
+            return false;
+    try {
+        m_session->execute(ks(StatementId::RecUse));
+    } catch (const StorageError &e) {
+        omb_log(OMB_LOG_ERROR, function, "Can't use keyspace %s : %s", m_keyspace.c_str(), e.what());
+        return false;
+    }
+    omb_log(OMB_LOG_INFO, function, "Using keyspace %s", m_keyspace.c_str());
+    return true;
+}
+
+Statement RecordStore::insert(const EventRow &row) const
+{
+    const bool main = row.section == kMainSection;
+    std::vector<Value> values{row.id, row.bucket, row.timeUs, row.agent, row.source, row.type, row.record,
+                              row.value ? Value(*row.value) : Value(), row.timestamp ? Value(*row.timestamp) : Value()};
+    return Statement(main ? StatementId::RecInsertEvent : StatementId::RecInsertSectionEvent, std::move(values), m_keyspace,
+                     main ? std::string() : row.section);
+}
+
+bool RecordStore::insertRecord(const Uuid &id, int64_t startTimeNs, int32_t startDate, int32_t bucketSize,
+                               const std::string &name, const std::string &tag)
+{
+    try {
+        m_session->execute(Statement(StatementId::RecInsertRecord,
+                                     {id, TimeOfDay{startTimeNs}, Date{startDate}, bucketSize, name, false, true, tag}, m_keyspace));
+        return true;
+    } catch (const StorageError &e) {
+        omb_log(OMB_LOG_ERROR, "startRecord", "Error trying to insert into the record table: %s", e.what());
+        return false;
+    }
+}
+
+bool RecordStore::endRecord(const Uuid &id, int64_t endTimeNs, int32_t endDate, int64_t durationUs, int32_t maxBucket)
+{
+    try {
+        m_session->execute(Statement(StatementId::RecEndRecord,
+                                     {TimeOfDay{endTimeNs}, Date{endDate}, durationUs, maxBucket, id}, m_keyspace));
+        return true;
+    } catch (const StorageError &e) {
+        omb_log(OMB_LOG_ERROR, "stopRecord", "Error trying to update the record table: %s", e.what());
+        return false;
+    }
+}
+
+bool RecordStore::rename(const Uuid &id, const std::string &name)
+{
+    try {
+        m_session->execute(Statement(StatementId::RecRename, {name, id}, m_keyspace));
+        return true;
+    } catch (const StorageError &) {
+        omb_log(OMB_LOG_ERROR, "manageMessageForDatabaseActor", "Failed to rename the record %s to %s", id.text().c_str(),
+                name.c_str());
+        return false;
+    }
+}
+
+void RecordStore::deleteRecord(const Uuid &id)
+{
+    const char *function = "rec_delete_record";
+    const std::string text = id.text();
+    omb_log(OMB_LOG_INFO, function, "Deleting record %s from cassandra", text.c_str());
+    int32_t maxBucket = 0;
+    try {
+        const auto result = m_session->execute(Statement(StatementId::RecSelectMaxBucket, {id}, m_keyspace));
+        if (!result.rows.empty())
+            maxBucket = ombstorage::valueOr<int32_t>(result.rows[0][0]);
+    } catch (const StorageError &) {
+        omb_log(OMB_LOG_FATAL, function, "Failed to get max bucket for record %s", text.c_str());
+        maxBucket = -1;
+    }
+    if (maxBucket >= 0)
+        omb_log(OMB_LOG_DEBUG, function, "Max bucket for record %s is %d", text.c_str(), maxBucket);
+    for (int32_t bucket = 0; bucket <= maxBucket; ++bucket) {
+        try {
+            m_session->execute(Statement(StatementId::RecDeleteEventBucket, {id, bucket}, m_keyspace));
+        } catch (const StorageError &e) {
+            omb_log(OMB_LOG_ERROR, function, "Failed to delete event for record %s in bucket %d: %s", text.c_str(), bucket, e.what());
+        }
+    }
+    try {
+        m_session->execute(Statement(StatementId::RecDeleteRecord, {id}, m_keyspace));
+    } catch (const StorageError &e) {
+        omb_log(OMB_LOG_ERROR, function, "Failed to delete record %s in 'record' table: %s", text.c_str(), e.what());
+    }
+}
+
+bool RecordStore::insertEventNow(const EventRow &row, std::string &error)
+{
+    try {
+        m_session->execute(insert(row));
+        return true;
+    } catch (const StorageError &e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool RecordStore::insertBlob(const std::string &name, int32_t date, int64_t timeNs, const std::string &agent,
+                             const Blob &content, const std::optional<Uuid> &record, const std::optional<Uuid> &event,
+                             std::string &error)
+{
+    try {
+        m_session->execute(Statement(StatementId::RecInsertBlob,
+                                     {name, Date{date}, TimeOfDay{timeNs}, agent, content, record ? Value(*record) : Value(),
+                                      event ? Value(*event) : Value()},
+                                     m_keyspace));
+        return true;
+    } catch (const StorageError &e) {
+        error = e.what();
+        return false;
+    }
+}
+
+// ---- database actor ---------------------------------------------------------------------------
+
+DatabaseActor::DatabaseActor(RecordStore &store, RecordingStopped recordingStopped, size_t maxPending, int periodMs,
+                             size_t window)
+    : m_store(store), m_recordingStopped(std::move(recordingStopped)), m_maxPending(maxPending), m_periodMs(periodMs),
+      m_window(std::max<size_t>(window, 1))
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+DatabaseActor::~DatabaseActor()
+{
+    kill();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void DatabaseActor::post(Command command)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_ended)
+            return;
+        if (command.kind == Command::Append) {
+            if (m_pending >= m_maxPending) {
+                if (m_counters.lost++ == 0)
+                    omb_log(OMB_LOG_WARN, "db_fifo_append",
+                            "%zu rows wait to be written: rows are lost from now on until the store catches up", m_pending);
+                return;
+            }
+            ++m_pending;
+        }
+        m_inbox.push_back(std::move(command));
+    }
+    m_wake.notify_one();
+}
+
+void DatabaseActor::startRecord() { post({Command::Start, {}, {}, {}, {}}); }
+void DatabaseActor::endRecord(std::optional<std::string> caller, std::optional<std::string> token)
+{
+    post({Command::End, {}, std::move(caller), std::move(token), {}});
+}
+void DatabaseActor::append(EventRow row) { post({Command::Append, std::move(row), {}, {}, {}}); }
+void DatabaseActor::flush() { post({Command::Flush, {}, {}, {}, {}}); }
+void DatabaseActor::rename(const Uuid &record, const std::string &name)
+{
+    EventRow row;
+    row.record = record;
+    post({Command::Rename, std::move(row), {}, {}, name});
+}
+void DatabaseActor::kill() { post({Command::Kill, {}, {}, {}, {}}); }
+
+bool DatabaseActor::isEmpty() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending == 0 || m_ended;
+}
+
+DatabaseActor::Counters DatabaseActor::counters() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_counters;
+}
+
+void DatabaseActor::run()
+{
+    using Clock = std::chrono::steady_clock;
+    const char *function = "manageMessageForDatabaseActor";
+    // The flush timer: armed while a record runs or rows wait for the store.
+    bool armed = false;
+    Clock::time_point nextFlush = Clock::now();
+    bool recording = false;
+    auto rearm = [&] {
+        armed = recording || m_unreachable;
+        nextFlush = Clock::now() + std::chrono::milliseconds(m_periodMs);
+    };
+    for (;;) {
+        std::deque<Command> inbox;
+        {
+            std::unique_lock lock(m_mutex);
+            if (armed)
+                m_wake.wait_until(lock, nextFlush, [this] { return !m_inbox.empty(); });
+            else
+                m_wake.wait(lock, [this] { return !m_inbox.empty(); });
+            inbox.swap(m_inbox);
+        }
+        for (Command &c : inbox) {
+            switch (c.kind) {
+            case Command::Append:
+                m_fifo.push_back(std::move(c.row));
+                break;
+            case Command::Start:
+                flushNow();
+                recording = true;
+                rearm();
+                break;
+            case Command::End:
+                omb_log(OMB_LOG_INFO, function, "Stopping record ... Filling database");
+                recording = false;
+                m_flushAtEndOfRecord = true;
+                m_replyTo.reset();
+                if (c.caller && c.token)
+                    m_replyTo = std::make_pair(*c.caller, *c.token);
+                flushNow();
+                rearm();
+                break;
+            case Command::Flush:
+                flushNow();
+                rearm();
+                break;
+            case Command::Rename:
+                m_store.rename(c.row.record, c.name);
+                break;
+            case Command::Kill: {
+                omb_log(OMB_LOG_INFO, function, "%s message received in database actor. Stopping now.", "KILL");
+                m_flushAtEndOfRecord = true;
+                m_replyTo.reset();
+                flushNow();
+                omb_log(OMB_LOG_DEBUG, "zactorDatabase", "Database actor loop stopped");
+                std::lock_guard lock(m_mutex);
+                m_ended = true;
+                m_counters.lost += m_fifo.size();
+                if (!m_fifo.empty())
+                    omb_log(OMB_LOG_ERROR, "zactorDatabase", "%zu rows could not be written before the end: they are lost",
+                            m_fifo.size());
+                m_fifo.clear();
+                m_pending = 0;
+                m_inbox.clear();
+                return;
+            }
+            }
+        }
+        if (armed && Clock::now() >= nextFlush) {
+            flushNow();
+            rearm();
+        }
+    }
+}
+
+void DatabaseActor::flushNow()
+{
+    const char *function = "flushFifoNow";
+    auto sendReply = [this, function] {
+        if (!m_flushAtEndOfRecord)
+            return;
+        omb_log(OMB_LOG_INFO, function, "Record ended. FIFO flushed.");
+        m_flushAtEndOfRecord = false;
+        if (m_replyTo && m_recordingStopped)
+            m_recordingStopped(m_replyTo->first, m_replyTo->second);
+        m_replyTo.reset();
+    };
+    if (m_fifo.empty()) {
+        omb_log(OMB_LOG_DEBUG, function, "FIFO is empty. Nothing to flush");
+        sendReply();
+        return;
+    }
+    omb_log(OMB_LOG_DEBUG, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
+    uint64_t written = 0, failed = 0;
+    bool unreachable = false;
+    std::string lastError;
+    while (!m_fifo.empty()) {
+        const size_t n = std::min(m_window, m_fifo.size());
+        std::vector<Statement> window;
+        window.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            window.push_back(m_store.insert(m_fifo[i]));
+        try {
+            m_store.session().executeBatch(window);
+            written += n;
+            m_fifo.erase(m_fifo.begin(), m_fifo.begin() + static_cast<std::ptrdiff_t>(n));
+            continue;
+        } catch (const StorageError &e) {
+            lastError = e.what();
+        }
+        // The window one row at a time: rows refused while others pass are faulty rows.
+        std::vector<size_t> refused;
+        std::vector<std::string> errors;
+        for (size_t i = 0; i < n; ++i) {
+            try {
+                m_store.session().execute(window[i]);
+            } catch (const StorageError &e) {
+                refused.push_back(i);
+                errors.push_back(e.what());
+            }
+        }
+        if (refused.size() == n) {
+            unreachable = true;
+            lastError = errors.empty() ? lastError : errors.front();
+            break;
+        }
+        for (const std::string &error : errors)
+            omb_log(OMB_LOG_ERROR, function, "Insert failed: %s", error.c_str());
+        written += n - refused.size();
+        failed += refused.size();
+        m_fifo.erase(m_fifo.begin(), m_fifo.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_counters.written += written;
+        m_counters.failed += failed;
+        m_pending -= static_cast<size_t>(written + failed);
+    }
+    if (unreachable) {
+        if (!m_unreachable)
+            omb_log(OMB_LOG_ERROR, function, "the store is unreachable (%s): %zu rows are kept and written again at the next flush",
+                    lastError.c_str(), m_fifo.size());
+        m_unreachable = true;
+        return;   // the end-of-record reply waits until the rows are written
+    }
+    if (m_unreachable) {
+        const Counters c = counters();
+        omb_log(OMB_LOG_INFO, function, "the store is reachable again (%llu rows lost meanwhile)",
+                static_cast<unsigned long long>(c.lost));
+        m_unreachable = false;
+    }
+    sendReply();
+}
+
+} // namespace ombrecorder

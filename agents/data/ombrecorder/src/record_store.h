@@ -1,0 +1,150 @@
+// The record store: the keyspace of the recorder and its tables on a storage session, and the
+// database actor, the thread that gathers the event rows produced while recording and writes them
+// once per period and at the end of a record.
+#pragma once
+
+#include <storage.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ombrecorder {
+
+using ombstorage::Blob;
+using ombstorage::Uuid;
+
+// Event kinds of the "type" column beyond the library's value types (1 INTEGER ... 6 DATA).
+enum EventType : int8_t {
+    kSnapshot = 0, kMapping = 8, kChannelPresence = 11, kChannelString = 12, kChannelData = 13,
+    kServiceCall = 14, kAgentPresence = 15, kBlobStored = 16, kDefinition = 17,
+};
+
+// One event row: where it goes (its filter section) and its columns.
+struct EventRow
+{
+    std::string section;              // "main" or another section
+    Uuid id;
+    int32_t bucket = 0;
+    int64_t timeUs = 0;
+    std::string agent;
+    std::string source;
+    int8_t type = 0;
+    Uuid record;
+    std::optional<Blob> value;        // none: null
+    std::optional<int64_t> timestamp; // the library timestamp in microseconds; none: null
+};
+
+// The keyspace of the recorder on a session.
+class RecordStore
+{
+public:
+    RecordStore(std::unique_ptr<ombstorage::Session> session, std::string keyspace, int replicationFactor,
+                int timeToLive);
+
+    // Makes what is missing of the keyspace (the keyspace, the tables "record", "event", "blob"
+    // and "event_<section>" for every section but "main"), then uses it. False after the errors
+    // are logged; a section name that is no identifier is refused before anything is sent.
+    bool prepare(const std::vector<std::string> &sections);
+
+    const std::string &keyspace() const { return m_keyspace; }
+    ombstorage::Session &session() { return *m_session; }
+
+    // The insert of one row (statement of its section).
+    ombstorage::Statement insert(const EventRow &row) const;
+
+    // Synchronous statements; each logs its own failure and says whether it worked.
+    bool insertRecord(const Uuid &id, int64_t startTimeNs, int32_t startDate, int32_t bucketSize,
+                      const std::string &name, const std::string &tag);
+    bool endRecord(const Uuid &id, int64_t endTimeNs, int32_t endDate, int64_t durationUs, int32_t maxBucket);
+    bool rename(const Uuid &id, const std::string &name);
+    // Deletes the main events of a record bucket by bucket, then its row.
+    void deleteRecord(const Uuid &id);
+    bool insertEventNow(const EventRow &row, std::string &error);
+    bool insertBlob(const std::string &name, int32_t date, int64_t timeNs, const std::string &agent,
+                    const Blob &content, const std::optional<Uuid> &record, const std::optional<Uuid> &event,
+                    std::string &error);
+
+private:
+    bool run(const ombstorage::Statement &statement);
+
+    std::unique_ptr<ombstorage::Session> m_session;
+    std::string m_keyspace;
+    int m_replicationFactor;
+    int m_timeToLive;
+};
+
+// The database actor. Producers (the network thread) only append rows; the actor writes them
+// every `periodMs` while a record runs, at the end of a record and on FLUSH and KILL, in windows of
+// `window` rows (one unlogged batch each). A window the store refuses is written row by row: rows
+// that fail while others succeed are logged and counted as failed; when every row fails the store
+// is taken as unreachable: the rows stay queued and are written again at the next flush. At most
+// `maxPending` rows wait; a row appended beyond that is dropped and counted, with a warning at the
+// first loss.
+class DatabaseActor
+{
+public:
+    struct Counters
+    {
+        uint64_t written = 0, failed = 0, lost = 0;
+    };
+    // Called on the actor thread once the rows of an ended record are written (caller, token).
+    using RecordingStopped = std::function<void(const std::string &caller, const std::string &token)>;
+
+    DatabaseActor(RecordStore &store, RecordingStopped recordingStopped, size_t maxPending = 2000000,
+                  int periodMs = 1000, size_t window = 500);
+    ~DatabaseActor();   // KILL if not done yet, then joins
+
+    void startRecord();
+    // With both a caller and a token, recordingStopped follows the final flush.
+    void endRecord(std::optional<std::string> caller = std::nullopt, std::optional<std::string> token = std::nullopt);
+    void append(EventRow row);
+    void flush();
+    void rename(const Uuid &record, const std::string &name);
+    // Writes everything pending and ends the actor.
+    void kill();
+    // Nothing waits to be written (also once the actor has ended).
+    bool isEmpty() const;
+    Counters counters() const;
+
+private:
+    struct Command
+    {
+        enum Kind { Start, End, Append, Flush, Rename, Kill } kind;
+        EventRow row;
+        std::optional<std::string> caller, token;
+        std::string name;
+    };
+    void post(Command command);
+    void run();
+    void flushNow();
+
+    RecordStore &m_store;
+    RecordingStopped m_recordingStopped;
+    size_t m_maxPending;
+    int m_periodMs;
+    size_t m_window;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Command> m_inbox;
+    size_t m_pending = 0;           // rows in the inbox and the FIFO
+    Counters m_counters;
+    bool m_ended = false;
+
+    // actor thread only
+    std::deque<EventRow> m_fifo;
+    bool m_flushAtEndOfRecord = false;
+    std::optional<std::pair<std::string, std::string>> m_replyTo;
+    bool m_unreachable = false;
+    std::thread m_thread;
+};
+
+} // namespace ombrecorder

@@ -1,0 +1,98 @@
+// The pieces of recording that need no network: kept definitions and mappings and their merges,
+// the service call announcements, and the hexadecimal message encoding checked against CZMQ's.
+#include "recording.h"
+
+#include <czmq.h>
+#include <gtest/gtest.h>
+
+using namespace ombrecorder;
+
+TEST(Recording, DefinitionsAndMappingsOnlyGrowWhenMerged)
+{
+    JsonDocument kept = JsonDocument::parse(R"({"definition": {"name": "plant", "family": "F1",
+        "outputs": [{"name": "level", "type": "DOUBLE"}, {"name": "alarm", "type": "IMPULSION"}, {"name": "odd", "type": "FLOAT"}],
+        "services": [{"name": "reset"}]}})");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(definitionFamily(kept), "F1");
+    auto outputs = definitionOutputs(kept);
+    ASSERT_EQ(outputs.size(), 2u);   // an unknown type makes no input
+    EXPECT_EQ(outputs[0].name, "level");
+    EXPECT_EQ(outputs[0].type, OMB_DOUBLE_T);
+    EXPECT_EQ(outputs[1].type, OMB_IMPULSION_T);
+
+    // A second definition with one more output and a changed type: the output is added, the
+    // type of the known one is kept; nothing is removed.
+    kept.mergeDefinition(JsonDocument::parse(R"({"definition": {"name": "plant",
+        "outputs": [{"name": "level", "type": "STRING"}, {"name": "flow", "type": "INTEGER"}],
+        "inputs": [{"name": "valve", "type": "BOOL"}], "services": [{"name": "start"}]}})"));
+    outputs = definitionOutputs(kept);
+    ASSERT_EQ(outputs.size(), 3u);
+    EXPECT_EQ(outputs[0].type, OMB_DOUBLE_T);
+    EXPECT_EQ(outputs[2].name, "flow");
+    const std::string text = kept.text();
+    for (const char *part : {"\"valve\"", "\"reset\"", "\"start\"", "\"alarm\""})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+
+    JsonDocument mapping = JsonDocument::parse(R"({"mappings": [{"fromInput": "in", "toAgent": "a", "toOutput": "o"}], "splits": []})");
+    mapping.mergeMapping(JsonDocument::parse(R"({"mappings": [{"fromInput": "in", "toAgent": "a", "toOutput": "o"},
+        {"fromInput": "in", "toAgent": "b", "toOutput": "o"}], "splits": [{"fromInput": "w", "toAgent": "c", "toOutput": "x"}]})"));
+    const omb_json_node_t *root = mapping.root();
+    ASSERT_EQ(root->type, OMB_JSON_MAP);
+    const char *mappings[] = {"mappings", nullptr};
+    const char *splits[] = {"splits", nullptr};
+    EXPECT_EQ(omb_json_node_find(root, mappings)->u.array.len, 2u);
+    EXPECT_EQ(omb_json_node_find(root, splits)->u.array.len, 1u);
+
+    // Texts that are not JSON keep nothing.
+    EXPECT_FALSE(JsonDocument::parse("{not json"));
+    EXPECT_FALSE(JsonDocument::parse(nullptr));
+    EXPECT_TRUE(definitionOutputs(JsonDocument::parse(R"({"other": 1})")).empty());
+}
+
+TEST(Recording, ServiceCallAnnouncements)
+{
+    struct Case
+    {
+        const char *text;
+        bool parsed;
+        const char *caller, *callerUuid, *agent, *service;
+    } cases[] = {
+        {"SERVICE editor(E-1) called plant.reset(P-2)", true, "editor", "E-1", "plant", "reset"},
+        {"SERVICE a b(u) called my agent.do_it(x)", true, "a b", "u", "my agent", "do_it"},
+        {"SERVICE editor(E-1) called plant", false, "", "", "", ""},
+        {"SERVICES x(y) called a.b(c)", false, "", "", "", ""},
+        {"NOTICE editor(E-1) called plant.reset(P-2)", false, "", "", "", ""},
+        {"SERVICE editor called plant.reset", false, "", "", "", ""},
+        {"", false, "", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        const auto call = parseServiceAnnouncement(c.text);
+        ASSERT_EQ(call.has_value(), c.parsed) << c.text;
+        if (!call)
+            continue;
+        EXPECT_EQ(call->caller, c.caller);
+        EXPECT_EQ(call->callerUuid, c.callerUuid);
+        EXPECT_EQ(call->agent, c.agent);
+        EXPECT_EQ(call->service, c.service);
+    }
+}
+
+TEST(Recording, MessageEncodingMatchesTheMessagingLibrary)
+{
+    const std::vector<std::string> frames[] = {{"a", "b"}, {""}, {std::string(254, 'x'), std::string(255, 'y')}, {std::string(70000, 'z'), "end"}};
+    for (const auto &list : frames) {
+        zmsg_t *msg = zmsg_new();
+        for (const std::string &f : list)
+            zmsg_addmem(msg, f.data(), f.size());
+        zframe_t *encoded = zmsg_encode(msg);
+        std::string expected;
+        static const char *hex = "0123456789ABCDEF";
+        for (size_t i = 0; i < zframe_size(encoded); ++i) {
+            expected += hex[zframe_data(encoded)[i] >> 4];
+            expected += hex[zframe_data(encoded)[i] & 15];
+        }
+        EXPECT_EQ(encodedMessageHex(msg), expected) << list.size() << " frames";
+        zframe_destroy(&encoded);
+        zmsg_destroy(&msg);
+    }
+}
