@@ -14,6 +14,8 @@
 //                                       data in hexadecimal; "null:" an absent text)
 //   serve <service> <name>:<type>...    declares a service that reports its calls
 //   stop_peer <agent>                   asks another agent's library to stop (STOP_PEER)
+//   join <channel>, leave <channel>     joins or leaves a channel
+//   shout <channel> <frame>...          shouts one message of text frames on a channel
 //   exit
 // Reports: "READY <uuid>", "AGENT_ENTERED <name>", "AGENT_EXITED <name>",
 // "DEFINITION <name> <json on one line>", "STATE <name> <state>", "PEER <name> <command line>",
@@ -301,6 +303,22 @@ int main(int argc, char **argv)
                 }
                 omb_service_arg_add(service.c_str(), word.substr(0, colon).c_str(), t->second);
             }
+        } else if (command == "join" || command == "leave") {
+            std::string channel;
+            words >> channel;
+            if (command == "join")
+                omb_channel_join(channel.c_str());
+            else
+                omb_channel_leave(channel.c_str());
+        } else if (command == "shout") {
+            std::string channel, frame;
+            words >> channel;
+            zmsg_t *msg = zmsg_new();
+            while (words >> frame)
+                zmsg_addstr(msg, frame.c_str());
+            if (omb_channel_shout_zmsg(channel.c_str(), &msg) != OMB_SUCCESS)
+                say("SHOUT_FAILED " + channel);
+            zmsg_destroy(&msg);
         } else if (command == "stop_peer") {
             std::string agent;
             words >> agent;

@@ -309,8 +309,7 @@ int main(int argc, char **argv)
     prepareProgram();
     settings.name = "Recorder";
     settings.port = kRecorderPort;
-    omb_set_command_line_from_args(argc, argv);
-    omb_log(OMB_LOG_INFO, "main", "Command line: %s", maskedCommandLine(argc, argv).c_str());
+    omb_set_command_line_from_args(argc, argv);   // the library masks secret values in what peers see
 
     std::vector<Option> options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port,
                                                            CommonOption::Name, CommonOption::OmbCert, CommonOption::PublicCerts,
@@ -345,12 +344,13 @@ int main(int argc, char **argv)
         options.push_back(unavailableOption(name, true));
     if (ExitStatus status = parseOptions(argc, argv, options, {}, print_usage))
         return *status;
-    if (timeToLive == 0)
-        omb_log(OMB_LOG_WARN, "main",
-                "Either time_to_live was set to 0 or time_to_live could not be determined, time_to_live is disable");
 
     setIdentity(settings.name, {"ruvidevi::data", "Recorder", kRecorderFamily, kVersion});
     startLogging(settings, OMB_LOG_TRACE, OMB_LOG_INFO);
+    omb_log(OMB_LOG_INFO, "main", "Command line: %s", maskedCommandLine(argc, argv).c_str());
+    if (timeToLive == 0)
+        omb_log(OMB_LOG_WARN, "main",
+                "Either time_to_live was set to 0 or time_to_live could not be determined, time_to_live is disable");
     if (useSyslog)
         omb_log_set_syslog(true);
     if (hwm < 0) {
