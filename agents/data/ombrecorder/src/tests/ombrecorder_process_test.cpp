@@ -1,0 +1,276 @@
+// ombRecorder as a program on the loopback device: its command line, and records of real agents
+// (probe agents) written into the embedded store and read back through the storage layer.
+#include "agent_process.h"
+
+#include <storage.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace agent_test;
+using namespace ombstorage;
+
+namespace {
+
+const std::string kRecorder = OMBRECORDER_PATH;
+const std::string kProbe = OMBPROBE_PATH;
+
+// The command line alone: options that end the program at once.
+TEST(RecorderCommandLine, OptionsThatEndTheProgram)
+{
+    TempDir home;
+    const EnvChanges env{{"HOME", home.path()}};
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string out;   // a text of standard output
+    } cases[] = {
+        {{"--version"}, 0, "4.0.6\n"},
+        {{"--help"}, 1, "--record_bucket_size : size of the record bucket (default : 50000)"},
+        {{"-n", "rec"}, 1, "Usage example: ombRecorder --verbose --device en0 --port 31520 --cassandra "},
+        {{"--nosuch"}, 1, "To white-list an output add in file +agent_name.output_name"},
+        {{"--name"}, 1, "\nCassandra options\n"},
+        {{"--permanent", "10:00"}, 1, ""},
+        {{"--device", "lo", "--database", home.file("db"), "--filters", home.write("f", "[bad name]\n+a.b\n")}, 1, ""},
+        {{"--device", "lo", "--cassandra", "tcp://127.0.0.1:9", "--cassandra_password", "pw"}, 1, ""},
+    };
+    for (const Case &c : cases) {
+        const RunResult r = runProgram(kRecorder, c.args, env);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args[0] << "\n" << r.out;
+        EXPECT_EQ((r.out + r.err).find("pw "), std::string::npos);
+    }
+}
+
+struct RecorderRun : testing::Test
+{
+    TempDir home;
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    AgentProcess plant, ctl, recorder;
+    size_t from = 0;
+
+    EnvChanges env() const { return {{"HOME", home.path()}}; }
+
+    void startProbes()
+    {
+        plant.start(kProbe, {"--device", "lo", "--port", port, "--name", "plant"});
+        ctl.start(kProbe, {"--device", "lo", "--port", port, "--name", "ctl"});
+        ASSERT_NE(plant.findLine("^READY"), "") << plant.dump();
+        ASSERT_NE(ctl.findLine("^READY"), "") << ctl.dump();
+        for (const char *command : {"output level double", "output word string", "output go impulsion", "output count int",
+                                    "output raw data", "output flag bool"})
+            plant.writeLine(command);
+        for (const char *command : {"serve record_uuid uuid:string", "serve recording_stopped",
+                                    "serve record_filters loaded:bool filters:string"})
+            ctl.writeLine(command);
+    }
+    void startRecorder(std::vector<std::string> extra)
+    {
+        std::vector<std::string> args{"--device", "lo", "--port", port, "--database", home.file("db"), "--verbose"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        recorder.start(kRecorder, args, env());
+        ASSERT_NE(ctl.findLine("^AGENT_ENTERED Recorder", 10s), "") << recorder.dump();
+        ASSERT_NE(recorder.findLine("Recorder peer entered|DEFINITION|plant", 10s), "");
+    }
+    std::string ask(const std::string &call, const std::string &reply)
+    {
+        ctl.writeLine("callargs Recorder " + call);
+        return ctl.findLine(reply, 10s, &from);
+    }
+    void stopRecorder()
+    {
+        recorder.sendSignal(SIGTERM);
+        ASSERT_EQ(recorder.waitExit(20s), std::optional<int>(0)) << recorder.dump();
+    }
+
+    struct Row
+    {
+        int32_t bucket;
+        int64_t time;
+        std::string agent, source;
+        int type;
+        std::optional<Blob> value;
+    };
+    // Every row of a record in its main table, bucket by bucket, in the order the store keeps.
+    std::unique_ptr<Session> openStore()
+    {
+        auto session = openSqliteSession(home.file("db"));
+        session->execute(Statement(StatementId::RecUse, {}, "ruvidevi"));
+        return session;
+    }
+    std::vector<Row> rows(const Uuid &record, int32_t maxBucket)
+    {
+        auto session = openStore();
+        std::vector<Row> out;
+        for (int32_t b = 0; b <= maxBucket; ++b) {
+            const Result r = session->execute(Statement(StatementId::RecSelectEventsFull, {record, b}, "ruvidevi"));
+            for (size_t i = 0; i < r.rows.size(); ++i) {
+                const Value &v = r.at(i, "value");
+                out.push_back({b, valueOr<int64_t>(r.at(i, "time_us")), valueOr<std::string>(r.at(i, "agent")),
+                               valueOr<std::string>(r.at(i, "source")), valueOr<int8_t>(r.at(i, "type")),
+                               std::holds_alternative<Blob>(v) ? std::optional<Blob>(std::get<Blob>(v)) : std::nullopt});
+            }
+        }
+        return out;
+    }
+    Result recordRows()
+    {
+        auto session = openStore();
+        return session->execute(Statement(StatementId::RecSelectAllRecords, {}, "ruvidevi"));
+    }
+};
+
+Blob text(const std::string &s) { return Blob(s.begin(), s.end()); }
+
+// One record of a real agent: the snapshot, every kind of value in order, a channel and a service
+// call, buckets of two rows, pause and resume, the record row, and the masked password.
+TEST_F(RecorderRun, RecordsRealAgentsAndReadsEveryRowBackInOrder)
+{
+    startProbes();
+    startRecorder({"--record_bucket_size", "2", "--cassandra_username", "u", "--cassandra_password", "hunter2"});
+    // The command line peers see and the one logged hide the password.
+    const std::string peer = ctl.findLine("^PEER Recorder ", 10s);
+    EXPECT_NE(peer.find("--cassandra_password ****"), std::string::npos) << peer;
+    EXPECT_EQ(peer.find("hunter2"), std::string::npos);
+    EXPECT_NE(recorder.findLine("Command line: .*--cassandra_password \\*\\*\\*\\*"), "");
+    // The plant's inputs exist on the recorder once it has its definition.
+    std::this_thread::sleep_for(2500ms);   // the recorder maps the plant and subscribes to it
+
+    const std::string started = ask("record t1 string:first string:platform string:tagA", "^CALLED record_uuid Recorder t1 uuid=");
+    ASSERT_NE(started, "") << ctl.dump() << recorder.dump();
+    const auto uuid = Uuid::parse(started.substr(started.find("uuid=") + 5));
+    ASSERT_TRUE(uuid);
+    std::this_thread::sleep_for(300ms);
+    for (const char *w : {"write level 1.5", "write word hello", "write go", "write count 7", "write raw 00ff10", "write flag true"})
+        plant.writeLine(w);
+    plant.writeLine("join CHAN");
+    std::this_thread::sleep_for(500ms);
+    plant.writeLine("shout CHAN a b");
+    std::this_thread::sleep_for(500ms);
+    ctl.writeLine("callargs Recorder pause_record -");
+    std::this_thread::sleep_for(300ms);
+    plant.writeLine("write count 8");   // paused: no row
+    std::this_thread::sleep_for(300ms);
+    ctl.writeLine("callargs Recorder resume_record -");
+    std::this_thread::sleep_for(300ms);
+    plant.writeLine("write count 9");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_NE(ask("stop_recording t2", "^CALLED recording_stopped Recorder t2"), "") << recorder.dump();
+    // A second stop: nothing to stop, no reply.
+    ctl.writeLine("callargs Recorder stop_recording t3");
+    EXPECT_NE(recorder.findLine("Record was already stopped"), "");
+    stopRecorder();
+
+    const Result records = recordRows();
+    ASSERT_EQ(records.rows.size(), 1u);
+    EXPECT_EQ(valueOr<std::string>(records.at(0, "name")), "first");
+    EXPECT_EQ(valueOr<std::string>(records.at(0, "tag")), "tagA");
+    EXPECT_EQ(valueOr<int32_t>(records.at(0, "bucket_size")), 2);
+    const int32_t maxBucket = valueOr<int32_t>(records.at(0, "max_bucket"));
+    const auto all = rows(*uuid, maxBucket);
+    ASSERT_FALSE(all.empty());
+    // Rows numbered 0, 1, 2...: two a bucket, the last one in max_bucket.
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].bucket, static_cast<int32_t>(i / 2)) << i;
+    EXPECT_EQ(maxBucket, static_cast<int32_t>((all.size() - 1) / 2));
+    EXPECT_EQ(all.front().source, "SNAPSHOT_BEGIN");
+    size_t end = 0;
+    while (end < all.size() && all[end].source != "SNAPSHOT_END")
+        ++end;
+    ASSERT_LT(end, all.size());
+    std::vector<std::string> snapshot;
+    for (size_t i = 1; i < end; ++i)
+        snapshot.push_back(all[i].agent + " " + all[i].source);
+    for (const char *s : {"plant ENTERED", "plant DEFINITION", "plant MAPPING", "ctl ENTERED"})
+        EXPECT_NE(std::find(snapshot.begin(), snapshot.end(), s), snapshot.end()) << s;
+    for (size_t i = 0; i <= end; ++i)
+        EXPECT_EQ(all[i].time, 0);
+
+    // After the snapshot: the values in the order written, then the channel and the call.
+    std::vector<Row> after(all.begin() + static_cast<std::ptrdiff_t>(end) + 1, all.end());
+    double level = 1.5;
+    int seven = 7, nine = 9;
+    const std::vector<std::tuple<std::string, std::string, int, std::optional<Blob>>> expected = {
+        {"plant", "level", 2, Blob(reinterpret_cast<uint8_t *>(&level), reinterpret_cast<uint8_t *>(&level) + 8)},
+        {"plant", "word", 3, text("hello")},
+        {"plant", "go", 5, std::nullopt},
+        {"plant", "count", 1, Blob(reinterpret_cast<uint8_t *>(&seven), reinterpret_cast<uint8_t *>(&seven) + 4)},
+        {"plant", "raw", 6, text("00ff10")},   // the probe writes the bytes of its text
+        {"plant", "flag", 4, Blob{1}},
+        {"plant", "CHAN", 11, text("JOIN")},
+        {"plant", "CHAN", 12, text("a|b")},
+        {"ctl", "service", 14, text("Recorder|pause_record")},
+        // (the announcement of resume_record reaches the recorder while it is still paused)
+        {"plant", "count", 1, Blob(reinterpret_cast<uint8_t *>(&nine), reinterpret_cast<uint8_t *>(&nine) + 4)},
+        {"ctl", "service", 14, text("Recorder|stop_recording")},
+    };
+    std::string got;
+    for (const Row &r : after)
+        got += r.agent + " " + r.source + " " + std::to_string(r.type) + "\n";
+    ASSERT_EQ(after.size(), expected.size()) << got;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(after[i].agent, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(after[i].source, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(after[i].type, std::get<2>(expected[i])) << i;
+        EXPECT_EQ(after[i].value, std::get<3>(expected[i])) << i;
+        if (i) {
+            EXPECT_GE(after[i].time, after[i - 1].time) << i;
+        }
+    }
+    EXPECT_EQ(valueOr<int64_t>(records.at(0, "duration_us")) >= after.back().time, true);
+}
+
+// Filters from a file: a second section gets its own table and only what it allows, main what it
+// allows; the filters are logged, answered by get_record_filters and replaced by set_record_filters.
+TEST_F(RecorderRun, FilterSectionsAndFiltersGivenAtRunTime)
+{
+    startProbes();
+    const std::string filters = home.write("filters", "-plant.word\n[levels]\n+plant.level\n+#CHAN data\n");
+    startRecorder({"--filters", filters});
+    EXPECT_NE(recorder.findLine("## Keyspace \\[levels\\]"), "");
+    EXPECT_NE(recorder.findLine("     Only level"), "");
+    std::this_thread::sleep_for(2500ms);   // the recorder maps the plant and subscribes to it
+    EXPECT_NE(ask("get_record_filters t0", "^CALLED record_filters Recorder t0 loaded=true filters=-plant.word .*levels"), "")
+        << ctl.dump();
+    const std::string started = ask("record t1 string:r string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
+    ASSERT_NE(started, "");
+    const auto uuid = Uuid::parse(started.substr(started.find("uuid=") + 5));
+    std::this_thread::sleep_for(300ms);
+    plant.writeLine("write level 2.5");
+    plant.writeLine("write word refused");
+    plant.writeLine("join CHAN");
+    std::this_thread::sleep_for(500ms);
+    plant.writeLine("shout CHAN x");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_NE(ask("stop_recording t2", "^CALLED recording_stopped Recorder t2"), "");
+    // New filters refuse the level everywhere: the next record has no level row.
+    ctl.writeLine("callargs Recorder set_record_filters - string:-plant.level");
+    EXPECT_NE(ask("get_record_filters t3", "^CALLED record_filters Recorder t3 loaded=false filters=-plant.level$"), "");
+    stopRecorder();
+
+    auto main = rows(*uuid, 0);
+    std::vector<std::string> sources;
+    for (const Row &r : main)
+        if (r.agent == "plant" && r.type != 15 && r.type != 17 && r.type != 8)
+            sources.push_back(r.source + ":" + std::to_string(r.type));
+    // main: everything but plant.word; the channel as text (no rule in main).
+    EXPECT_EQ(sources, (std::vector<std::string>{"level:2", "CHAN:11", "CHAN:12"}));
+
+    // The section's table holds the level and the channel as encoded data ("x": 01 78).
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(home.file("db/ruvidevi.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT source, type, hex(value) FROM event_levels ORDER BY bucket_id, id", -1, &stmt, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> section;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        section.push_back(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))) + ":"
+                          + std::to_string(sqlite3_column_int(stmt, 1)) + ":"
+                          + reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_EQ(section, (std::vector<std::string>{"level:2:" + std::string("0000000000000440"), "CHAN:11:4A4F494E", "CHAN:13:30313738"}));   // the text "0178"
+}
+
+} // namespace
