@@ -182,7 +182,8 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
     // only after passing through the log mutex that this line holds.
     zsock_t *logger = __atomic_load_n(&ctx->logger, __ATOMIC_ACQUIRE);
     const bool stream_on = ctx->log_in_stream && logger;
-    if (ctx->log_in_file || stream_on) {
+    const bool file_on = ctx->log_in_file && level >= ctx->log_file_level;
+    if (file_on || stream_on) {
         size_t max_len = ctx->log_file_max_line_length;
         std::vector<char> raw(max_len + 1);
         va_copy(copy, args);
@@ -199,7 +200,7 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
             }
         }
 
-        if (ctx->log_in_file && level >= ctx->log_file_level) {
+        if (file_on) {
             if (!ctx->log_file && ctx->log_file_path[0] == '\0')
                 s_choose_default_log_file(ctx, agent_name, pending);
             if (ctx->log_file && !s_file_exists(ctx->log_file_path)) {
@@ -270,7 +271,8 @@ bool s_line_is_wanted(omb_log_level_t level)
     std::lock_guard<std::mutex> guard(s_log_mutex);
     omb_core_context *ctx = core_context;
     return ctx && s_valid_level(level) &&
-           (ctx->log_in_file || (ctx->log_in_stream && ctx->logger) || ctx->use_syslog ||
+           ((ctx->log_in_file && level >= ctx->log_file_level) || (ctx->log_in_stream && ctx->logger) ||
+            ctx->use_syslog ||
             (ctx->log_in_console && level >= ctx->log_level));
 }
 

@@ -347,6 +347,10 @@ int main(int argc, char **argv)
 
     setIdentity(settings.name, {"ruvidevi::data", "Recorder", kRecorderFamily, kVersion});
     startLogging(settings, OMB_LOG_TRACE, OMB_LOG_INFO);
+    // The recorder logs to the console and its file only, and its file takes the lines of every
+    // value only with --verbose: a line a value would cost more than recording it.
+    omb_log_set_stream(false);
+    omb_log_set_file_level(settings.verbose ? OMB_LOG_TRACE : OMB_LOG_INFO);
     omb_log(OMB_LOG_INFO, "main", "Command line: %s", maskedCommandLine(argc, argv).c_str());
     if (timeToLive == 0)
         omb_log(OMB_LOG_WARN, "main",

@@ -233,18 +233,26 @@ void DatabaseActor::post(Command command)
         std::lock_guard lock(m_mutex);
         if (m_ended)
             return;
-        if (command.kind == Command::Append) {
-            if (m_pending >= m_maxPending) {
-                if (m_counters.lost++ == 0)
-                    omb_log(OMB_LOG_WARN, "db_fifo_append",
-                            "%zu rows wait to be written: rows are lost from now on until the store catches up", m_pending);
-                return;
-            }
-            ++m_pending;
-        }
+        command.rowsBefore = m_rows.size();
         m_inbox.push_back(std::move(command));
     }
     m_wake.notify_one();
+}
+
+// Rows wait for the flush timer or the next command: appending wakes nobody.
+void DatabaseActor::append(EventRow row)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_ended)
+        return;
+    if (m_pending >= m_maxPending) {
+        if (m_counters.lost++ == 0)
+            omb_log(OMB_LOG_WARN, "db_fifo_append", "%zu rows wait to be written: rows are lost from now on until the store catches up",
+                    m_pending);
+        return;
+    }
+    ++m_pending;
+    m_rows.push_back(std::move(row));
 }
 
 void DatabaseActor::startRecord() { post({Command::Start, {}, {}, {}, {}}); }
@@ -252,13 +260,10 @@ void DatabaseActor::endRecord(std::optional<std::string> caller, std::optional<s
 {
     post({Command::End, {}, std::move(caller), std::move(token), {}});
 }
-void DatabaseActor::append(EventRow row) { post({Command::Append, std::move(row), {}, {}, {}}); }
 void DatabaseActor::flush() { post({Command::Flush, {}, {}, {}, {}}); }
 void DatabaseActor::rename(const Uuid &record, const std::string &name)
 {
-    EventRow row;
-    row.record = record;
-    post({Command::Rename, std::move(row), {}, {}, name});
+    post({Command::Rename, record, {}, {}, name});
 }
 void DatabaseActor::kill() { post({Command::Kill, {}, {}, {}, {}}); }
 
@@ -288,19 +293,27 @@ void DatabaseActor::run()
     };
     for (;;) {
         std::deque<Command> inbox;
+        std::deque<EventRow> rows;
         {
             std::unique_lock lock(m_mutex);
+            // Woken by a command or by the flush timer; rows come along.
+            auto commandWaits = [this] { return !m_inbox.empty(); };
             if (armed)
-                m_wake.wait_until(lock, nextFlush, [this] { return !m_inbox.empty(); });
+                m_wake.wait_until(lock, nextFlush, commandWaits);
             else
-                m_wake.wait(lock, [this] { return !m_inbox.empty(); });
+                m_wake.wait(lock, commandWaits);
             inbox.swap(m_inbox);
+            rows.swap(m_rows);
         }
+        // Rows appended before a command go into the FIFO before the command is handled.
+        size_t moved = 0;
+        auto takeRows = [&](size_t upTo) {
+            for (; moved < upTo && moved < rows.size(); ++moved)
+                m_fifo.push_back(std::move(rows[moved]));
+        };
         for (Command &c : inbox) {
+            takeRows(c.rowsBefore);
             switch (c.kind) {
-            case Command::Append:
-                m_fifo.push_back(std::move(c.row));
-                break;
             case Command::Start:
                 flushNow();
                 recording = true;
@@ -321,7 +334,7 @@ void DatabaseActor::run()
                 rearm();
                 break;
             case Command::Rename:
-                m_store.rename(c.row.record, c.name);
+                m_store.rename(c.record, c.name);
                 break;
             case Command::Kill: {
                 omb_log(OMB_LOG_INFO, function, "%s message received in database actor. Stopping now.", "KILL");
@@ -338,10 +351,12 @@ void DatabaseActor::run()
                 m_fifo.clear();
                 m_pending = 0;
                 m_inbox.clear();
+                m_rows.clear();
                 return;
             }
             }
         }
+        takeRows(rows.size());
         if (armed && Clock::now() >= nextFlush) {
             flushNow();
             rearm();
@@ -367,6 +382,7 @@ void DatabaseActor::flushNow()
         return;
     }
     omb_log(OMB_LOG_DEBUG, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
+    const auto started = std::chrono::steady_clock::now();
     uint64_t written = 0, failed = 0;
     bool unreachable = false;
     std::string lastError;
@@ -406,6 +422,8 @@ void DatabaseActor::flushNow()
         failed += refused.size();
         m_fifo.erase(m_fifo.begin(), m_fifo.begin() + static_cast<std::ptrdiff_t>(n));
     }
+    omb_log(OMB_LOG_DEBUG, function, "%llu rows written in %lld ms", static_cast<unsigned long long>(written),
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
     {
         std::lock_guard lock(m_mutex);
         m_counters.written += written;

@@ -117,10 +117,11 @@ public:
 private:
     struct Command
     {
-        enum Kind { Start, End, Append, Flush, Rename, Kill } kind;
-        EventRow row;
+        enum Kind { Start, End, Flush, Rename, Kill } kind;
+        Uuid record;
         std::optional<std::string> caller, token;
         std::string name;
+        size_t rowsBefore = 0;      // rows appended before the command
     };
     void post(Command command);
     void run();
@@ -135,7 +136,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Command> m_inbox;
-    size_t m_pending = 0;           // rows in the inbox and the FIFO
+    std::deque<EventRow> m_rows;    // appended since the actor last looked
+    size_t m_pending = 0;           // rows appended and not written yet
     Counters m_counters;
     bool m_ended = false;
 
