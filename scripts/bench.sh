@@ -7,6 +7,8 @@
 # "documents" how loading mapping and definition documents grows with their size (--max N).
 # "fmu" the FMU wrapper's steps per second beside direct calls of the same unit (--count N).
 # "proxy" values per second across two proxies beside a direct mapping (--count N).
+# "recorder" values per second recorded from 8 publishers into the embedded store beside raw
+# SQLite inserts of the same rows (--count N per publisher, --publishers P), in a network of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -26,6 +28,11 @@ fi
 if [ "${1:-}" = proxy ]; then
   shift
   exec "./${BUILD_DIR:-build}/agents/network/ombproxy/ombproxy_bench" "$@"
+fi
+if [ "${1:-}" = recorder ]; then
+  shift
+  exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' \
+    "./${BUILD_DIR:-build}/agents/data/ombrecorder/ombrecorder_bench" "$@"
 fi
 if [ "${1:-}" = fmu ]; then
   shift
