@@ -1,5 +1,6 @@
 // ombRecorder: records the outputs of the other agents and the traffic of channels into its record
-// store (the embedded database in a folder), record by record, on request through its services.
+// store (a Cassandra keyspace, or the embedded database in a folder), record by record, on request
+// through its services.
 #include "filters.h"
 #include "record_store.h"
 #include "recording.h"
@@ -57,7 +58,7 @@ void print_usage()
     printf("--cassandra_username : Username to connect to the cassandra database (must define cassandra_password option)\n");
     printf("--cassandra_password : Password to connect to the cassandra database (must define cassandra_username option)\n");
     printf("--time_to_live : set lifetime (in second) of data at the creation of the keyspace (default : 0, time_to_live disabled)\n");
-    printf("--database folder : folder of the embedded record store, one file per keyspace (instead of --cassandra)\n");
+    printf("--database folder : folder of the embedded record store, one file per keyspace (when --cassandra is not given)\n");
     printf("\nRecorder specific options\n");
     printf("--redundancy : enable redundancy between multiple instances of ombRecorder\n");
     printf("--permanent : set the hour of the end of exploitation day (format: HH:MM)\n");
@@ -268,27 +269,70 @@ void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *n
 
 // ---- the record store ----------------------------------------------------------------------------
 
+// The Cassandra session of --cassandra "[tcp://]hosts[:port]" (hosts separated by commas), with
+// the credentials when both are given; nullptr when it cannot connect (logged).
+std::unique_ptr<ombstorage::Session> connectCassandra()
+{
+    const char *function = "db_actor_new";
+    std::string address = cassandraAddress;
+    if (address.size() > 6 && address.rfind("tcp://", 0) == 0)
+        address = address.substr(6);
+    ombstorage::CqlOptions options;
+    std::string hosts = address;
+    if (const size_t colon = address.find(':'); colon != std::string::npos) {
+        hosts = address.substr(0, colon);
+        const long port = std::strtol(address.c_str() + colon + 1, nullptr, 10);
+        if (port < 1 || port > 65535) {
+            omb_log(OMB_LOG_FATAL, function, "Could not connect to Cassandra at %s : %s.", address.c_str(),
+                    "the port is not a number from 1 to 65535");
+            return nullptr;
+        }
+        options.port = static_cast<uint16_t>(port);
+    }
+    options.contactPoints.clear();
+    for (size_t start = 0; start <= hosts.size();) {
+        const size_t comma = std::min(hosts.find(',', start), hosts.size());
+        if (comma > start)
+            options.contactPoints.push_back(hosts.substr(start, comma - start));
+        start = comma + 1;
+    }
+    if (!cassandraUser.empty() && !cassandraPassword.empty()) {
+        options.user = cassandraUser;
+        options.password = cassandraPassword;
+    } else if (!cassandraUser.empty() || !cassandraPassword.empty()) {
+        omb_log(OMB_LOG_WARN, function, "If password or username are set they must be set at the same time");
+    }
+    options.log = [](ombstorage::LogLevel level, const std::string &message) {
+        static constexpr omb_log_level_t levels[] = {OMB_LOG_ERROR, OMB_LOG_WARN, OMB_LOG_INFO, OMB_LOG_DEBUG};
+        omb_log(levels[static_cast<int>(level)], "cassandra", "%s", message.c_str());
+    };
+    try {
+        auto session = ombstorage::openCqlSession(std::move(options));
+        omb_log(OMB_LOG_INFO, function, "Connected to cassandra at %s.", address.c_str());
+        return session;
+    } catch (const ombstorage::StorageError &e) {
+        omb_log(OMB_LOG_FATAL, function, "Could not connect to Cassandra at %s : %s.", address.c_str(), e.what());
+        return nullptr;
+    }
+}
+
 // Opens the store named on the command line and prepares its keyspace; false after its errors.
 bool openStore()
 {
     std::unique_ptr<ombstorage::Session> session;
     if (!cassandraAddress.empty()) {
-        std::string address = cassandraAddress;
-        if (address.size() > 6 && address.rfind("tcp://", 0) == 0)
-            address = address.substr(6);
-        if (cassandraUser.empty() != cassandraPassword.empty())
-            omb_log(OMB_LOG_WARN, "db_actor_new", "If password or username are set they must be set at the same time");
-        omb_log(OMB_LOG_FATAL, "db_actor_new", "Could not connect to Cassandra at %s : %s.", address.c_str(),
-                "this build has no Cassandra session yet, use --database");
-        return false;
+        session = connectCassandra();
+        if (!session)
+            return false;
+    } else {
+        try {
+            session = ombstorage::openSqliteSession(databaseFolder);
+        } catch (const ombstorage::StorageError &e) {
+            omb_log(OMB_LOG_FATAL, "db_actor_new", "Could not open the record store in %s : %s.", databaseFolder.c_str(), e.what());
+            return false;
+        }
+        omb_log(OMB_LOG_INFO, "db_actor_new", "Connected to the record store in %s.", databaseFolder.c_str());
     }
-    try {
-        session = ombstorage::openSqliteSession(databaseFolder);
-    } catch (const ombstorage::StorageError &e) {
-        omb_log(OMB_LOG_FATAL, "db_actor_new", "Could not open the record store in %s : %s.", databaseFolder.c_str(), e.what());
-        return false;
-    }
-    omb_log(OMB_LOG_INFO, "db_actor_new", "Connected to the record store in %s.", databaseFolder.c_str());
     store = std::make_unique<RecordStore>(std::move(session), keyspace, replicationFactor, timeToLive);
     if (!store->prepare(filters.sections())) {
         omb_log(OMB_LOG_FATAL, "db_actor_new", "Could not use keyspace %s.", keyspace.c_str());

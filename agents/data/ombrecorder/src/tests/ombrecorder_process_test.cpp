@@ -1,6 +1,7 @@
 // ombRecorder as a program on the loopback device: its command line, and records of real agents
 // (probe agents) written into the embedded store and read back through the storage layer.
 #include "agent_process.h"
+#include "cql_peer_process.h"
 
 #include <storage.h>
 
@@ -33,13 +34,40 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         {{"--name"}, 1, "\nCassandra options\n"},
         {{"--permanent", "10:00"}, 1, ""},
         {{"--device", "lo", "--database", home.file("db"), "--filters", home.write("f", "[bad name]\n+a.b\n")}, 1, ""},
-        {{"--device", "lo", "--cassandra", "tcp://127.0.0.1:9", "--cassandra_password", "pw"}, 1, ""},
+        {{"--device", "lo", "--cassandra", "127.0.0.1:0"}, 1, ""},
     };
     for (const Case &c : cases) {
         const RunResult r = runProgram(kRecorder, c.args, env);
         EXPECT_EQ(r.status, c.status) << c.args[0] << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args[0] << "\n" << r.out;
-        EXPECT_EQ((r.out + r.err).find("pw "), std::string::npos);
+    }
+}
+
+// --cassandra against the storage layer's CQL peer: the address with its prefix and port, the
+// login sent when both credentials are given (and only then), a refused login ending the start
+// with status 1, the password in no output.
+TEST(RecorderCommandLine, CassandraConnectionAndLogin)
+{
+    TempDir home;
+    const EnvChanges env{{"HOME", home.path()}};
+    {
+        CqlPeer peer("refused_login");
+        const RunResult r = runProgram(kRecorder, {"--device", "lo", "--cassandra", "tcp://127.0.0.1:" + std::to_string(peer.port()),
+                                                   "--cassandra_username", "writer", "--cassandra_password", "wrong"}, env);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find("Could not connect to Cassandra at 127.0.0.1:" + std::to_string(peer.port())), std::string::npos) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find("DB initialization failed. Exiting."), std::string::npos) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find("--cassandra_password ****"), std::string::npos) << r.out << r.err;
+        EXPECT_EQ((r.out + r.err).find("wrong"), std::string::npos);
+        EXPECT_TRUE(peer.succeeded());
+    }
+    {
+        CqlPeer peer("login_required");   // a user without a password: no login is tried
+        const RunResult r = runProgram(kRecorder, {"--device", "lo", "--cassandra", "127.0.0.1:" + std::to_string(peer.port()),
+                                                   "--cassandra_username", "writer"}, env);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find("If password or username are set they must be set at the same time"), std::string::npos) << r.out << r.err;
+        EXPECT_TRUE(peer.succeeded());
     }
 }
 
