@@ -6,6 +6,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/ZkSketchQuick.cpp ${_dir}/ZkSketchQuick.h
   ${_dir}/controls/SketchQuickButtons.cpp ${_dir}/controls/SketchQuickButtons.h
   ${_dir}/controls/SketchQuickComboBox.cpp ${_dir}/controls/SketchQuickComboBox.h
+  ${_dir}/controls/SketchTextInputs.cpp ${_dir}/controls/SketchTextInputs.h
   ${_dir}/graphics/ZkSketchShapeNodes.cpp ${_dir}/graphics/ZkSketchShapeNodes.h
   ${_dir}/misc/SketchFlipTransform.cpp ${_dir}/misc/SketchFlipTransform.h
   ${_dir}/misc/SketchUtils.cpp ${_dir}/misc/SketchUtils.h
@@ -25,7 +26,8 @@ arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_buttons_test.cpp
   ${_dir}/tests/sketch_primitives_test.cpp
   ${_dir}/tests/sketch_tooltip_test.cpp
-  ${_dir}/tests/sketch_combobox_test.cpp)
+  ${_dir}/tests/sketch_combobox_test.cpp
+  ${_dir}/tests/sketch_textinputs_test.cpp)
 find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTemplates2)
 if(TARGET zksketchquick_tests)
   # The button tests derive from and call the Qt Quick Templates buttons.

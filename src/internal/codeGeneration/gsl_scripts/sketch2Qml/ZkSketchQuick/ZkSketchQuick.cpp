@@ -2,6 +2,7 @@
 
 #include "controls/SketchQuickButtons.h"
 #include "controls/SketchQuickComboBox.h"
+#include "controls/SketchTextInputs.h"
 #include "misc/SketchFlipTransform.h"
 #include "misc/SketchUtils.h"
 #include "primitives/SketchPrimitives.h"
@@ -70,6 +71,12 @@ void ZkSketchQuick::registerTypes(bool withNativeTypes)
         registerSketchBaseRevision<QQuickComboBox>(URI, QTypeRevision::fromVersion(2, 15));
         qmlRegisterType<SketchQuickRadioButton>(URI, 1, 0, "SketchQuickRadioButton");
         qmlRegisterType<SketchQuickTabButton>(URI, 1, 0, "SketchQuickTabButton");
+        qmlRegisterType<SketchTextArea>(URI, 1, 0, "SketchTextArea");
+        registerSketchBaseRevision<QQuickTextArea>(URI, QTypeRevision::fromVersion(2, 5));
+        registerSketchBaseRevision<QQuickTextEdit>(URI, QTypeRevision::fromVersion(2, 10));
+        qmlRegisterType<SketchTextField>(URI, 1, 0, "SketchTextField");
+        registerSketchBaseRevision<QQuickTextInput>(URI, QTypeRevision::fromVersion(2, 9));
+        registerSketchBaseRevision<QQuickTextField>(URI, QTypeRevision::fromVersion(2, 5));
         qmlRegisterSingletonType<SketchSharedTooltipStyle>(URI, 1, 0, "SketchSharedTooltipStyle",
                                                            &SketchSharedTooltipStyle::qmlSingleton);
         qmlRegisterUncreatableType<SketchSharedTooltipAttachedProperty>(URI, 1, 0, "SketchSharedTooltip",

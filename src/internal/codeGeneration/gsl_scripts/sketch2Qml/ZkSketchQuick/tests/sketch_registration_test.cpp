@@ -154,3 +154,30 @@ TEST(SketchFlipTransform, NonItemWarnsAndDoesNothing)
     flip->applyTo(&m);
     EXPECT_TRUE(m.isIdentity());
 }
+
+// Members that a Qt Quick base class added in a later revision are reachable only through the
+// base revisions the runtime registers: object declarations are checked against the revision.
+TEST(SketchRegistration, BaseRevisionsPublishLaterMembers)
+{
+    registerSketchOnce();
+    const struct
+    {
+        const char* type;
+        const char* members;
+    } cases[] = {
+        {"SketchQuickButton", "onImplicitContentWidthChanged: {} onToggled: {} containmentMask: null"},
+        {"SketchQuickCheckBox", "nextCheckState: function() { return Qt.Checked }"},
+        {"SketchQuickComboBox", "selectTextByMouse: true; onAccepted: {} onCurrentValueChanged: {}"},
+        {"SketchQuickComboBoxPopup", "horizontalPadding: 2; onOpened: {}"},
+        {"SketchTextField", "placeholderTextColor: 'red'; onTextEdited: {}"},
+        {"SketchTextArea", "placeholderTextColor: 'red'; tabStopDistance: 20; onEditingFinished: {}"},
+    };
+    for (const auto& c : cases) {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport ZkSketchQuick 1.0\n") + c.type + " { " + c.members + " }\n",
+                          QUrl(QStringLiteral("file:///sketch_revisions.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_NE(object, nullptr) << c.type << ": " << component.errorString().toStdString();
+    }
+}
