@@ -2,6 +2,7 @@
 // flushes, replies and shutdown, and what happens to rows when the store fails.
 #include "filters.h"
 #include "record_store.h"
+#include "record_store_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,11 @@ TEST_F(StoreTest, KeyspaceTablesAndSectionTablesAreMadeOnceAndNamesAreChecked)
     EXPECT_EQ(inner->keyspaces(), (std::vector<std::string>{"rec"}));
     EXPECT_FALSE(makeStore("bad name")->prepare({"main"}));
     EXPECT_FALSE(makeStore("")->prepare({"main"}));
+}
+
+TEST_F(StoreTest, TheChecksOfEveryBackend)
+{
+    record_checks::checkRecordStore([&] { return openSqliteSession(folder.path); }, "shared");
 }
 
 TEST_F(StoreTest, AKeyspaceWhoseRecordTableLacksDurationIsRefused)
