@@ -301,4 +301,60 @@ TEST_F(RecorderRun, FilterSectionsAndFiltersGivenAtRunTime)
     EXPECT_EQ(section, (std::vector<std::string>{"level:2:" + std::string("0000000000000440"), "CHAN:11:4A4F494E", "CHAN:13:30313738"}));   // the text "0178"
 }
 
+// Records kept and removed through the services: a blob attached to a record (its row of type 16),
+// a rename, a deletion refused while the record runs and done after; another recorder's outputs
+// never become inputs.
+TEST_F(RecorderRun, BlobsRenameDeletionAndOtherRecorders)
+{
+    startProbes();
+    startRecorder({});
+    AgentProcess other;
+    other.start(kRecorder, {"--device", "lo", "--port", port, "--name", "Other", "--database", home.file("db2")}, env());
+    ASSERT_NE(ctl.findLine("^AGENT_ENTERED Other", 10s), "") << other.dump();
+    std::this_thread::sleep_for(2500ms);   // the recorder maps the plant and subscribes to it
+
+    const std::string started = ask("record t1 string:kept string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
+    ASSERT_NE(started, "");
+    const std::string id = started.substr(started.find("uuid=") + 5);
+    ctl.writeLine("callargs Recorder store_blob - string:photo data:0a0b0c string:" + id);
+    ctl.writeLine("callargs Recorder store_blob - string:lost data:0a string:not-a-uuid");
+    EXPECT_NE(recorder.findLine("'not-a-uuid' is not a valid record uuid: the blob lost is not stored"), "");
+    ctl.writeLine("callargs Recorder delete - string:" + id);
+    EXPECT_NE(recorder.findLine("This record is currently being recorded. It cannot be deleted at the moment."), "");
+    plant.writeLine("write count 5");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_NE(ask("stop_recording t2", "^CALLED recording_stopped Recorder t2"), "");
+    ctl.writeLine("callargs Recorder rename - string:" + id + " string:it's_renamed");
+
+    // The recorder made inputs for the plant and the control agent, none for the other recorder.
+    const std::string definition = ctl.findLine("^DEFINITION Recorder .*plant\\.count", 10s);
+    EXPECT_NE(definition, "");
+    EXPECT_EQ(definition.find("Other."), std::string::npos) << definition;
+
+    std::this_thread::sleep_for(500ms);
+    {
+        const Result records = recordRows();
+        ASSERT_EQ(records.rows.size(), 1u);
+        EXPECT_EQ(valueOr<std::string>(records.at(0, "name")), "it's_renamed");
+        const auto rowsOf = rows(*Uuid::parse(id), valueOr<int32_t>(records.at(0, "max_bucket")));
+        const auto blob = std::find_if(rowsOf.begin(), rowsOf.end(), [](const Row &r) { return r.type == 16; });
+        ASSERT_NE(blob, rowsOf.end());
+        EXPECT_EQ(blob->agent, "ctl");
+        EXPECT_EQ(blob->source, "photo");
+        auto session = openStore();
+        const Result blobs = session->execute(Statement(StatementId::RecListBlobsOfName, {std::string("photo")}, "ruvidevi"));
+        ASSERT_EQ(blobs.rows.size(), 1u);
+        EXPECT_EQ(valueOr<Uuid>(blobs.at(0, "record_id")).text(), id);
+        EXPECT_TRUE(session->execute(Statement(StatementId::RecListBlobsOfName, {std::string("lost")}, "ruvidevi")).rows.empty());
+    }
+    ctl.writeLine("callargs Recorder delete - string:" + id);
+    EXPECT_NE(recorder.findLine("Deleting record " + id), "");
+    std::this_thread::sleep_for(500ms);
+    stopRecorder();
+    other.sendSignal(SIGTERM);
+    EXPECT_EQ(other.waitExit(20s), std::optional<int>(0));
+    EXPECT_TRUE(recordRows().rows.empty());
+    EXPECT_TRUE(rows(*Uuid::parse(id), 0).empty());
+}
+
 } // namespace
