@@ -37,7 +37,9 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemviewexport.cpp ${_sys}/systemviewexport.h ${_sys}/systemview_export.cpp
   ${_sys}/systemviewthemepalette.cpp ${_sys}/systemviewthemepalette.h
   ${_sys}/cubicbezierutils.cpp ${_sys}/cubicbezierutils.h
-  ${_sys}/systemviewrootinstance.cpp ${_sys}/systemviewrootinstance.h)
+  ${_sys}/systemviewrootinstance.cpp ${_sys}/systemviewrootinstance.h
+  ${_sys}/systemviewbaseio.cpp ${_sys}/systemviewbaseio.h
+  ${_sys}/systemviewservice.cpp ${_sys}/systemviewservice.h)
 
 # The built-in snippets, read by every new library.
 qt_add_resources(ArbeloFramework arbelo_snippets
@@ -66,7 +68,8 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/encounteredagents_test.cpp
   ${_sys}/tests/systemviewinstances_test.cpp
   ${_sys}/tests/systemviewresizablegroups_test.cpp
-  ${_sys}/tests/systemview_test.cpp)
+  ${_sys}/tests/systemview_test.cpp
+  ${_sys}/tests/systemviewio_test.cpp)
 
 # Painting of views and their PDF and SVG exports, read back with pdftoppm and the SVG renderer.
 arbeloframework_add_test(arbeloframework_systemview_painting_tests SOURCES

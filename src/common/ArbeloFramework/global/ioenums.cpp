@@ -4,7 +4,9 @@
 #include <QMetaEnum>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 
 #include "ruvidevi_internal.h"
@@ -13,8 +15,10 @@ namespace {
 
 int leadingInteger(const QString& text)
 {
-    // What atoi gives, without its undefined behaviour on overflow.
-    return static_cast<int>(std::strtol(text.toUtf8().constData(), nullptr, 10));
+    // What atoi gives, without its undefined behaviour on overflow: out-of-range values are
+    // clamped to the range of int.
+    const long long value = std::strtoll(text.toUtf8().constData(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double leadingDouble(const QString& text)
@@ -68,10 +72,15 @@ QStringList asStrings(const QList<int>& values)
 
 } // namespace
 
-QString IOValueType::enumToString(int value)
+QString IOValueType::keyOf(int value)
 {
     const char* key = staticMetaObject.enumerator(staticMetaObject.indexOfEnumerator("Value")).valueToKey(value);
     return key ? QString::fromLatin1(key) : QStringLiteral("UNKNOWN");
+}
+
+QString IOValueType::enumToString(int value)
+{
+    return keyOf(value);
 }
 
 QString IOValueType::tooltipLabel(int value) const
@@ -186,7 +195,8 @@ QVariant IOValueType::convertQVariantToType(const QVariant& value, IOValueType::
             bool converted = false;
             result = isInteger ? QVariant(value.toInt(&converted)) : QVariant(value.toDouble(&converted));
             if (!converted) {
-                result = isInteger ? QVariant(0) : QVariant(0.0);
+                // Refused rather than stored as 0: a value Qt cannot read as a number is not one.
+                result = QVariant();
                 qWarning() << "Failed to convert" << value << (isInteger ? "to integer" : "to double");
                 success = false;
             }
@@ -252,13 +262,19 @@ QVariant IOValueType::convertQVariantToType(const QVariant& value, IOValueType::
         } else if (sourceType == QMetaType::QString) {
             const QString text = value.toString();
             const QByteArray utf8 = text.toUtf8();
+            // The library reads the text up to its first zero character: the decoded length
+            // follows from that, not from the whole text.
+            const qsizetype textLength = qsizetype(std::strlen(utf8.constData()));
             char* decoded = model_string_to_bytes(utf8.constData());
             if (decoded != nullptr) {
-                result = QByteArray(decoded, utf8.size() / 2);
+                result = QByteArray(decoded, textLength / 2);
                 std::free(decoded);
             } else {
                 qWarning() << "String" << text << "is not a valid hexadecimal-encoded string and will be encoded as raw data";
-                result = QByteArray(utf8.constData(), utf8.size() + 1);
+                // The text up to its first zero character, with one terminating zero byte.
+                QByteArray raw(utf8.constData(), textLength);
+                raw.append('\0');
+                result = raw;
             }
         } else if (sourceType == QMetaType::QByteArray) {
             result = value;
@@ -274,7 +290,7 @@ QVariant IOValueType::convertQVariantToType(const QVariant& value, IOValueType::
     case TRIGGER:
         break;
     default:
-        qWarning() << "Can not convert" << value << "to" << enumToString(type);
+        qWarning() << "Can not convert" << value << "to" << keyOf(type);
         success = false;
         break;
     }

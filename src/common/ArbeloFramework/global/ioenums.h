@@ -88,9 +88,13 @@ public:
     static QStringList typesForClassIOAsStrings(IOType::Value ioType);
     static QStringList typesForClassServiceArgumentAsStrings();
 
-    // The value converted to the value type, with the agent network's rules; ok (may be null)
-    // tells success. Failures are logged.
-    QVariant convertQVariantToType(const QVariant& value, IOValueType::Value type, bool* ok = nullptr);
+    // The enumerator's name ("INTEGER"...), "UNKNOWN" for a value that has none. Any thread.
+    static QString keyOf(int value);
+
+    // The value converted to the form an IO of the value type stores, with the agent network's
+    // rules; ok (may be null) tells whether the value can be stored. A refused value gives an
+    // invalid QVariant and is logged. Keeps no state: any thread.
+    static QVariant convertQVariantToType(const QVariant& value, IOValueType::Value type, bool* ok = nullptr);
 
 public Q_SLOTS:
     QString enumToString(int value) override;

@@ -573,7 +573,7 @@ void SystemView::_deleteLinksOfInstanceAndDescendants(SystemViewBaseInstance* in
     QList<SystemViewLink*> touching;
     for (SystemViewLink* link : std::as_const(_links)) {
         for (SystemViewIO* io : {link->source(), link->destination()}) {
-            SystemViewClassInstance* end = io ? io->instance() : nullptr;
+            auto* end = io ? qobject_cast<SystemViewClassInstance*>(io->parent()) : nullptr;
             if (end && (end == instance || end->isDescendantOf(instance)) && !touching.contains(link))
                 touching.append(link);
         }

@@ -212,7 +212,7 @@ private:
     ZkCustomItemListModel<SystemViewClassInstance> _classInstances;
     ZkCustomItemListModel<SystemViewClassInstance> _agentInstances;
     ZkConcatenateListsProxyModel _allServices;
-    ZkCustomItemListModel<SystemViewClassInstanceService> _emptyServices;
+    ZkCustomItemListModel<SystemViewService> _emptyServices;
     int _runningAgentsCount = 0;
     QHash<QString, SystemViewBaseInstance*> _instancesByUuid;
     QHash<QString, RunningAgentInfo*> _runningAgentInfosByUuid;

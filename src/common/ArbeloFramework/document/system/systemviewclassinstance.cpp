@@ -3,31 +3,7 @@
 
 #include "document/system/conflict.h"
 
-// --- IOs ------------------------------------------------------------------------------
-
-SystemViewIO::SystemViewIO(SystemViewClassInstance* instance, IOType::Value type, const QString& name, IO* io)
-    : QObject(nullptr)
-    , _instance(instance)
-    , _type(type)
-    , _name(name)
-{
-    setio(io);
-}
-
 // --- Class instances ----------------------------------------------------------------------------
-
-SystemViewClassInstanceService::SystemViewClassInstanceService(const QString& name, Service* agentOnlyService,
-                                                               QObject* parent)
-    : QObject(parent)
-    , _name(name)
-    , _agentOnlyService(agentOnlyService)
-{
-}
-
-SystemViewClassInstanceService::~SystemViewClassInstanceService()
-{
-    delete _agentOnlyService;
-}
 
 SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* systemClass, QObject* parent)
     : SystemViewBaseGroupInstance(uuid, parent)
@@ -37,10 +13,10 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* sys
     _isAgent = systemClass->instanceIsAgentByDefault();
     for (IOType::Value type : {IOType::INPUT, IOType::OUTPUT}) {
         for (IO* io : systemClass->getIOs(type))
-            _list(type)->appendRow(new SystemViewIO(this, type, io->name(), io));
+            _list(type)->appendRow(new SystemViewIO(io, this));
     }
     for (Service* service : systemClass->getServices())
-        _services.appendRow(new SystemViewClassInstanceService(service->name(), nullptr));
+        _services.appendRow(new SystemViewService(this, service, false, this));
 }
 
 SystemViewClassInstance::~SystemViewClassInstance()
@@ -75,9 +51,9 @@ SystemViewIO* SystemViewClassInstance::getIO(IOType::Value type, const QString& 
     return nullptr;
 }
 
-SystemViewClassInstanceService* SystemViewClassInstance::getService(const QString& name) const
+SystemViewService* SystemViewClassInstance::getService(const QString& name) const
 {
-    for (SystemViewClassInstanceService* service : _services.toList()) {
+    for (SystemViewService* service : _services.toList()) {
         if (service->name() == name)
             return service;
     }
@@ -94,7 +70,7 @@ SystemViewIO* SystemViewClassInstance::showClassIO(IOType::Value type, const QSt
         agentOnly->setio(classIO);
         return agentOnly;
     }
-    auto* io = new SystemViewIO(this, type, name, classIO);
+    auto* io = new SystemViewIO(classIO, this);
     if (index >= 0 && index < list->count())
         list->insertRow(int(index), io);
     else
@@ -120,9 +96,10 @@ qlonglong SystemViewClassInstance::hideClassIO(IO* io)
 
 void SystemViewClassInstance::addService(const QString& name, qlonglong index)
 {
-    if (getService(name))
+    Service* classService = _systemClass ? _systemClass->getService(name) : nullptr;
+    if (getService(name) || !classService)
         return;
-    auto* service = new SystemViewClassInstanceService(name, nullptr);
+    auto* service = new SystemViewService(this, classService, false, this);
     if (index >= 0 && index < _services.count())
         _services.insertRow(int(index), service);
     else
@@ -131,7 +108,7 @@ void SystemViewClassInstance::addService(const QString& name, qlonglong index)
 
 void SystemViewClassInstance::removeService(const QString& name)
 {
-    if (SystemViewClassInstanceService* service = getService(name)) {
+    if (SystemViewService* service = getService(name)) {
         _services.remove(service);
         delete service;
     }
@@ -182,7 +159,7 @@ void SystemViewClassInstance::registerConflicts(const QString& agentUuid, const 
             if (getService(divergent->name()))
                 continue;
             serviceConflict->setownsDivergentService(false);
-            _services.appendRow(new SystemViewClassInstanceService(divergent->name(), divergent));
+            _services.appendRow(new SystemViewService(this, divergent, true, this));
         }
     }
     Q_EMIT hasConflictsChanged();

@@ -10,48 +10,12 @@
 #include "document/system/class.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewservice.h"
 
 class Conflict;
 class EncounteredAgentInfo;
 class SystemViewClassInstance;
-
-// An input or output of a class instance: it mirrors an IO of the instance's class, or exists only
-// on the running agent (no class IO).
-class SystemViewIO : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QString name READ name CONSTANT)
-    ZK_CPP_PROPERTY(IO*, io)
-
-public:
-    SystemViewIO(SystemViewClassInstance* instance, IOType::Value type, const QString& name, IO* io);
-
-    QString name() const { return _name; }
-    IOType::Value type() const { return _type; }
-    SystemViewClassInstance* instance() const { return _instance; }
-
-private:
-    SystemViewClassInstance* _instance;
-    IOType::Value _type;
-    QString _name;
-};
-
-// A service of a class instance; it may own a service that exists only on a running agent.
-class SystemViewClassInstanceService : public QObject
-{
-    Q_OBJECT
-
-public:
-    SystemViewClassInstanceService(const QString& name, Service* agentOnlyService, QObject* parent = nullptr);
-    ~SystemViewClassInstanceService() override;
-
-    QString name() const { return _name; }
-    Service* agentOnlyService() const { return _agentOnlyService; }
-
-private:
-    QString _name;
-    Service* _agentOnlyService;
-};
 
 // An instance of a library class in a view: the class's inputs, outputs and services, the running
 // agents attached to it (owned), and the conflicts of each running agent with the class (owned).
@@ -77,10 +41,10 @@ public:
 
     QList<SystemViewIO*> inputs() const { return _inputs.toList(); }
     QList<SystemViewIO*> outputs() const { return _outputs.toList(); }
-    QList<SystemViewClassInstanceService*> services() const { return _services.toList(); }
+    QList<SystemViewService*> services() const { return _services.toList(); }
     AbstractZkCustomItemListModel* servicesModel() { return &_services; }
     SystemViewIO* getIO(IOType::Value type, const QString& name) const;
-    SystemViewClassInstanceService* getService(const QString& name) const;
+    SystemViewService* getService(const QString& name) const;
 
     // Shows the class IO of that name on the instance (at index, -1 at the end), or turns an
     // agent-only IO of that name into it; undone by classIOHidden.
@@ -120,7 +84,7 @@ private:
     bool _isAgent = false;
     ZkCustomItemListModel<SystemViewIO> _inputs;
     ZkCustomItemListModel<SystemViewIO> _outputs;
-    ZkCustomItemListModel<SystemViewClassInstanceService> _services;
+    ZkCustomItemListModel<SystemViewService> _services;
     QList<RunningAgentInfo*> _runningAgents;
     QHash<QString, QList<Conflict*>> _conflicts;
 };

@@ -296,11 +296,12 @@ TEST_F(ClassEditsFixture, ConflictsKeptByAnInstance)
     QSignalSpy hasConflicts(instance, &SystemViewClassInstance::hasConflictsChanged);
     instance->registerConflicts("agent-1", conflicts);
     EXPECT_TRUE(instance->hasConflicts());
-    SystemViewClassInstanceService* taken = instance->getService("agentOnly");
+    SystemViewService* taken = instance->getService("agentOnly");
     ASSERT_TRUE(taken);
-    EXPECT_TRUE(taken->agentOnlyService());
+    EXPECT_TRUE(taken->isAgentService());
     instance->clearConflictsForAgent("agent-1"); // the instance service keeps the agent's service
-    EXPECT_EQ(taken->agentOnlyService()->name(), "agentOnly");
+    ASSERT_TRUE(taken->service());
+    EXPECT_EQ(taken->service()->name(), "agentOnly");
     EXPECT_FALSE(instance->hasConflicts());
     EXPECT_EQ(hasConflicts.count(), 2);
     instance->registerConflicts("", {});

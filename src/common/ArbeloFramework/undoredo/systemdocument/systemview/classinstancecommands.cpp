@@ -43,6 +43,14 @@ QString viewUuidOf(QObject* object)
     return {};
 }
 
+// The class instance that holds an IO (its QObject parent).
+SystemViewClassInstance* instanceOf(SystemViewIO* io)
+{
+    auto* instance = qobject_cast<SystemViewClassInstance*>(io->parent());
+    Q_ASSERT(instance);
+    return instance;
+}
+
 bool runningAgentHas(SystemViewClassInstance* instance, IOType::Value type, const QString& name)
 {
     for (RunningAgentInfo* agent : instance->runningAgents()) {
@@ -93,9 +101,10 @@ void ClassInstanceClassIOAddedCommand::_undo()
     SystemViewIO* io = instance ? instance->getIO(_type, _name) : nullptr;
     if (!io)
         return;
-    if (_wasAgentOnly)
+    if (_wasAgentOnly) {
         io->setio(nullptr);
-    else
+        io->setname(_name);
+    } else
         instance->hideClassIO(io->io());
 }
 
@@ -115,9 +124,10 @@ void ClassInstanceClassIORemovedCommand::_redo()
     if (!io || !io->io())
         return;
     _keptForAgent = runningAgentHas(instance, _type, _name);
-    if (_keptForAgent)
+    if (_keptForAgent) {
         io->setio(nullptr);
-    else
+        io->setname(_name);
+    } else
         _position = instance->hideClassIO(io->io());
 }
 
@@ -176,9 +186,9 @@ DeleteLinkCommand::DeleteLinkCommand(SystemViewLink* link, QUndoCommand* parent)
     : SystemDocumentUndoCommand(parent)
     , _viewUuid(viewUuidOf(link))
     , _linkUuid(link->uuid())
-    , _sourceInstanceUuid(link->source()->instance()->uuid())
+    , _sourceInstanceUuid(instanceOf(link->source())->uuid())
     , _sourceName(link->source()->name())
-    , _destinationInstanceUuid(link->destination()->instance()->uuid())
+    , _destinationInstanceUuid(instanceOf(link->destination())->uuid())
     , _destinationName(link->destination()->name())
 {
 }

@@ -1,0 +1,167 @@
+#include "document/system/systemviewservice.h"
+
+#include <QJSEngine>
+
+#include "document/system/service.h"
+#include "document/system/systemview.h"
+
+const QString SystemViewService::SEPARATOR = QStringLiteral(".");
+
+SystemViewService::SystemViewService(SystemViewClassInstance* classInstance, Service* service, bool ownsService,
+                                     QObject* parent)
+    : QObject(parent)
+    , _ownsService(ownsService)
+{
+    Q_ASSERT_X(classInstance, "SystemViewService", "classInstance");
+    Q_ASSERT_X(service, "SystemViewService", "service");
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    _setclassInstance(classInstance);
+    _setservice(service);
+    connect(this, &SystemViewService::classInstanceChanged, this, &SystemViewService::_updateInstanceServiceName,
+            Qt::DirectConnection);
+    connect(this, &SystemViewService::serviceChanged, this, &SystemViewService::_updateInstanceServiceName,
+            Qt::DirectConnection);
+    _updateInstanceServiceName();
+}
+
+SystemViewService::~SystemViewService()
+{
+    if (_classInstance) {
+        disconnect(_classInstance, nullptr, this, nullptr);
+        _classInstance = nullptr;
+        Q_EMIT classInstanceChanged();
+    }
+    _setservice(nullptr);
+}
+
+void SystemViewService::setownsService(bool ownsService)
+{
+    if (ownsService == _ownsService)
+        return;
+    _ownsService = ownsService;
+    Q_EMIT isAgentServiceChanged();
+}
+
+void SystemViewService::changeService(Service* service, bool ownsService)
+{
+    _setservice(service);
+    setownsService(ownsService);
+}
+
+QString SystemViewService::name() const
+{
+    return _service ? _service->name() : QString();
+}
+
+qsizetype SystemViewService::argumentsCount() const
+{
+    return _service ? _service->argumentsCount() : 0;
+}
+
+QJsonObject SystemViewService::toJson() const
+{
+    return _service ? _service->exportToJsonObject() : QJsonObject();
+}
+
+void SystemViewService::_setclassInstance(SystemViewClassInstance* classInstance)
+{
+    if (classInstance == _classInstance)
+        return;
+    if (_classInstance) {
+        disconnect(_classInstance, &QObject::destroyed, this, &SystemViewService::_onClassInstanceDestroyed);
+        disconnect(_classInstance, &SystemViewClassInstance::nameChanged, this,
+                   &SystemViewService::_updateInstanceServiceName);
+    }
+    _classInstance = classInstance;
+    if (_classInstance) {
+        connect(_classInstance, &QObject::destroyed, this, &SystemViewService::_onClassInstanceDestroyed);
+        connect(_classInstance, &SystemViewClassInstance::nameChanged, this,
+                &SystemViewService::_updateInstanceServiceName);
+    }
+    Q_EMIT classInstanceChanged();
+}
+
+void SystemViewService::_disconnectService()
+{
+    disconnect(_service, &QObject::destroyed, this, &SystemViewService::_onServiceDestroyed);
+    disconnect(_service, &ServiceCommon::nameChanged, this, &SystemViewService::_updateInstanceServiceName);
+    disconnect(_service->arguments(), &AbstractZkCustomItemListModel::countChanged, this,
+               &SystemViewService::argumentsCountChanged);
+}
+
+void SystemViewService::_setservice(Service* service)
+{
+    if (service == _service)
+        return;
+    if (_service) {
+        _disconnectService();
+        if (_ownsService)
+            delete _service;
+    }
+    _service = service;
+    if (_service) {
+        connect(_service, &QObject::destroyed, this, &SystemViewService::_onServiceDestroyed);
+        connect(_service, &ServiceCommon::nameChanged, this, &SystemViewService::_updateInstanceServiceName);
+        connect(_service->arguments(), &AbstractZkCustomItemListModel::countChanged, this,
+                &SystemViewService::argumentsCountChanged);
+    }
+    Q_EMIT serviceChanged();
+    Q_EMIT nameChanged();
+    Q_EMIT argumentsCountChanged();
+}
+
+void SystemViewService::_setinstanceServiceName(const QString& name)
+{
+    if (name == _instanceServiceName)
+        return;
+    _instanceServiceName = name;
+    Q_EMIT instanceServiceNameChanged();
+}
+
+void SystemViewService::_onClassInstanceDestroyed()
+{
+    _classInstance = nullptr;
+    Q_EMIT classInstanceChanged();
+}
+
+void SystemViewService::_onServiceDestroyed()
+{
+    // The arguments list dies with the service: its connection goes by itself.
+    _service = nullptr;
+    Q_EMIT serviceChanged();
+    Q_EMIT nameChanged();
+    Q_EMIT argumentsCountChanged();
+}
+
+void SystemViewService::_updateInstanceServiceName()
+{
+    if (_classInstance && _service)
+        _setinstanceServiceName(QStringLiteral("%1%2%3").arg(_classInstance->name(), SEPARATOR, _service->name()));
+    Q_EMIT nameChanged();
+}
+
+// --- Sorted, searchable list --------------------------------------------------------------------
+
+SortFilterService::SortFilterService(QObject* parent)
+    : BaseSearchSortFilterProxyModel(parent)
+{
+}
+
+bool SortFilterService::filterAccepts(QObject* item, int sourceRow) const
+{
+    Q_UNUSED(sourceRow);
+    if (!hasSearchPattern())
+        return true;
+    auto* service = qobject_cast<SystemViewService*>(item);
+    return service && _matchSearchPattern(service->instanceServiceName(), true);
+}
+
+bool SortFilterService::isLessThan(QObject* left, int leftRow, QObject* right, int rightRow) const
+{
+    auto* leftService = qobject_cast<SystemViewService*>(left);
+    auto* rightService = qobject_cast<SystemViewService*>(right);
+    if (!leftService || !rightService)
+        return leftRow < rightRow;
+    return QString::compare(leftService->instanceServiceName(), rightService->instanceServiceName(),
+                            Qt::CaseInsensitive) < 0;
+}
