@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "document/system/systemview.h"
+#include "document/system/library.h"
 #include "document/system/systemviewbaseleafinstance.h"
+#include "document/systemdocument.h"
+#include "librarymodel_test_support.h"
 
 namespace SystemViewRegistryTest {
 // A plain group.
@@ -385,6 +388,122 @@ TEST_F(SystemViewFixture, GeometryCandidates)
     SystemView::computeCandidateInstancesToUpdateGeometry(candidates, nullptr, nullptr);
     SystemView::computeCandidateInstancesToUpdateGeometry(candidates, {});
     EXPECT_TRUE(candidates.isEmpty());
+}
+
+TEST_F(SystemViewFixture, CreatingClassInstances)
+{
+    SystemDocument document;
+    // An agent gets a free name: the wished one, else the class's default instance name, else the
+    // class name; a non-agent keeps the name given, even an empty one.
+    view.addInstance(agent("existing", "agent"));
+    SystemViewClassInstance* named = view.createInstanceFromClass(&document, &agentClass, false, "", true, "");
+    EXPECT_EQ(named->name(), "agent_1");
+    EXPECT_EQ(named->systemView(), &view);
+    EXPECT_EQ(named->parent(), nullptr); // neither placed nor registered
+    EXPECT_EQ(view.getInstanceByUuid(named->uuid()), nullptr);
+    agentClass.setdefaultInstanceName("");
+    std::unique_ptr<SystemViewClassInstance> byClassName(
+        view.createInstanceFromClass(&document, &agentClass, false, "", true, ""));
+    EXPECT_EQ(byClassName->name(), "A");
+    std::unique_ptr<SystemViewClassInstance> plainOne(
+        view.createInstanceFromClass(&document, &plainClass, false, "", true, ""));
+    EXPECT_EQ(plainOne->name(), "");
+    std::unique_ptr<SystemViewClassInstance> unnamed(
+        view.createInstanceFromClass(&document, &agentClass, false, "", false, "ignored"));
+    EXPECT_EQ(unnamed->name(), "");
+
+    // A wished uuid already in the view is replaced, with a warning naming both and the view.
+    view.addInstance(named);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Instance with UUID \"%1\" already exist in "
+                                                                         "SystemView \"view\" . New UUID is \"[0-9a-f-]{36}\"$")
+                                                              .arg(named->uuid())));
+    std::unique_ptr<SystemViewClassInstance> twin(
+        view.createInstanceFromClass(&document, &agentClass, false, named->uuid(), false, ""));
+    EXPECT_NE(twin->uuid(), named->uuid());
+
+    QTest::ignoreMessage(QtWarningMsg, "Can not create instance - plugin \"com.ruvidevi.arbelo.tool.splitter\" does not exist");
+    EXPECT_EQ(view.createInstanceForTool("com.ruvidevi.arbelo.tool.splitter", "", true, {}), nullptr);
+}
+
+TEST_F(SystemViewFixture, InstancesReadFromJson)
+{
+    using LibraryModelTest::messages;
+    using LibraryModelTest::object;
+    SystemDocument document;
+    Class* systemClass = document.library()->createClassFromRuvideviDefinition(
+        object(R"({"class":"C","version":"1","inputs":[{"name":"in","type":"INTEGER"}]})"), true);
+    document.library()->addClass(systemClass);
+    const QString classUuid = systemClass->uuid();
+
+    QList<JsonDocumentError> errors;
+    const QJsonObject json = object(QStringLiteral(R"({"uuid":"top","class":"%1","name":"top","x":1,"y":2,
+        "children":[{"uuid":"c1","class":"%1","name":"one"},
+                    "not an object",
+                    {"uuid":"c2","class":"%1","name":"two","z":5},
+                    {"uuid":"c3","class":"%1","name":"three"},
+                    {"uuid":"c4","tool":"com.ruvidevi.arbelo.tool.text"}]})")
+                                            .arg(classUuid)
+                                            .toUtf8()
+                                            .constData());
+    SystemViewBaseInstance* top = view.createInstanceFromJson(&document, json, &errors, "systemViews[0].children[0]");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(messages(errors), QStringList({
+                                    "systemViews[0].children[0].children[1] must be an object",
+                                    "systemViews[0].children[0].children[4].tool No plugin available to handle tool "
+                                    "'com.ruvidevi.arbelo.tool.text'",
+                                }));
+    auto* group = qobject_cast<SystemViewBaseGroupInstance*>(top);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(top->position(), QPointF(1, 2));
+    QStringList zs;
+    for (SystemViewBaseInstance* child : group->instancesByCreationOrder())
+        zs.append(QStringLiteral("%1=%2").arg(child->uuid()).arg(child->z()));
+    EXPECT_EQ(zs, QStringList({"c1=0", "c2=5", "c3=0.02"})); // the counter advances past saved z
+    EXPECT_EQ(view.getInstanceByUuid("c1"), nullptr); // registered when the top one is added
+    view.addInstance(top);
+    EXPECT_TRUE(view.getInstanceByUuid("c3"));
+
+    // A uuid already used is replaced.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Instance with UUID \"top\" already exist"));
+    std::unique_ptr<SystemViewBaseInstance> again(
+        view.createInstanceFromJson(&document, object(QStringLiteral(R"({"uuid":"top","class":"%1"})")
+                                                          .arg(classUuid).toUtf8().constData()),
+                                    nullptr, "p"));
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->uuid(), "top");
+
+    const struct
+    {
+        const char* json;
+        QString message;
+    } cases[] = {
+        {R"({"class":"x"})", "p.uuid is not defined. An instance must have an UUID"},
+        {R"({"uuid":3})", "p.uuid must be a string"},
+        {R"({"uuid":""})", "p.uuid is empty. An instance must have a non-empty UUID"},
+        {R"({"uuid":"u","class":1})", "p.class must be a string"},
+        {R"({"uuid":"u","class":""})", "p.class can not be empty"},
+        {R"({"uuid":"u","class":"nope"})", "p.class class with UUID 'nope' does not exist"},
+        {R"({"uuid":"u","tool":""})", "p.tool can not be empty"},
+        {R"({"uuid":"u"})", "p - unsupported instance type. 'class' or 'tool' must be defined"},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        EXPECT_EQ(view.createInstanceFromJson(&document, object(c.json), &errors, "p"), nullptr) << c.json;
+        EXPECT_EQ(messages(errors), QStringList({c.message})) << c.json;
+    }
+
+    // The network's own agents are filtered out.
+    Class* filtered = document.library()->createClassFromRuvideviDefinition(
+        object(R"({"class":"Omb","package":"ruvidevi::network","version":"1"})"), true);
+    document.library()->addClass(filtered);
+    errors.clear();
+    EXPECT_EQ(view.createInstanceFromJson(&document,
+                                          object(QStringLiteral(R"({"uuid":"u","class":"%1"})")
+                                                     .arg(filtered->uuid()).toUtf8().constData()),
+                                          &errors, "p"),
+              nullptr);
+    EXPECT_EQ(messages(errors),
+              QStringList({"p.class Agent with package 'ruvidevi::network' and class 'Omb' has been filtered."}));
 }
 
 } // namespace SystemViewRegistryTest
