@@ -25,7 +25,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/snippet.cpp ${_sys}/snippet.h
   ${_sys}/encounteredagentsonhost.cpp ${_sys}/encounteredagentsonhost.h
   ${_sys}/systemsimulationcontext.cpp ${_sys}/systemsimulationcontext.h
-  ${_sys}/systemview.cpp ${_sys}/systemview.h
+  ${_sys}/systemview.cpp ${_sys}/systemview.h ${_sys}/systemview_links.cpp
   ${_sys}/systemviewclassinstance.cpp ${_sys}/systemviewclassinstance.h
   ${_sys}/systemviewlink.cpp ${_sys}/systemviewlink.h
   ${_sys}/systemviewbaseinstance.cpp ${_sys}/systemviewbaseinstance.h
@@ -69,6 +69,7 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/systemviewinstances_test.cpp
   ${_sys}/tests/systemviewresizablegroups_test.cpp
   ${_sys}/tests/systemview_test.cpp
+  ${_sys}/tests/systemviewlinks_test.cpp
   ${_sys}/tests/systemviewio_test.cpp)
 
 # Painting of views and their PDF and SVG exports, read back with pdftoppm and the SVG renderer.

@@ -54,8 +54,14 @@ SystemView::SystemView(const QString& uuid, QObject* parent)
 
 SystemView::~SystemView()
 {
-    // Links first: they point at IOs of the instances.
-    qDeleteAll(_links);
+    // Links first: they count on IOs of the instances.
+    for (const QMetaObject::Connection& connection : std::as_const(_linkValueConnections))
+        disconnect(connection);
+    _linkValueConnections.clear();
+    for (QObject* child : children()) {
+        if (auto* link = qobject_cast<SystemViewLink*>(child))
+            _deleteLink(link);
+    }
     _links.clear();
     _instancesByUuid.clear();
     for (SystemViewClassInstance* instance : _classInstances.toList())
@@ -466,7 +472,8 @@ bool SystemView::deleteInstance(SystemViewBaseInstance* instance)
     auto* parent = qobject_cast<SystemViewBaseGroupInstance*>(instance->parent());
     if (!parent)
         qFatal("SystemView::deleteInstance: instance is orphan or its parent is invalid");
-    _deleteLinksOfInstanceAndDescendants(instance);
+    for (SystemViewLink* link : getLinksForInstanceAndDescendants(instance))
+        _deleteLink(link);
     _unregisterInstance(instance);
     return parent->removeInstance(instance, true);
 }
@@ -516,71 +523,6 @@ void SystemView::computeCandidateInstancesToUpdateGeometry(QList<SystemViewBaseI
             return;
         comingFrom = instance;
         instance = parent;
-    }
-}
-
-// --- Links --------------------------------------------------------------------------------------
-
-SystemViewClassInstance* SystemView::createClassInstance(Class* systemClass, SystemViewBaseGroupInstance* parentGroup)
-{
-    auto* instance = new SystemViewClassInstance(generateInstanceUUID(QString()), systemClass);
-    instance->setsystemView(this);
-    addInstance(instance, parentGroup);
-    return instance;
-}
-
-SystemViewLink* SystemView::createLink(SystemViewIO* source, SystemViewIO* destination)
-{
-    auto* link = new SystemViewLink(ArbeloUtils::generateUUID(), source, destination, this);
-    _links.append(link);
-    return link;
-}
-
-SystemViewLink* SystemView::getLink(const QString& uuid) const
-{
-    for (SystemViewLink* link : _links) {
-        if (link->uuid() == uuid)
-            return link;
-    }
-    return nullptr;
-}
-
-void SystemView::takeLink(SystemViewLink* link)
-{
-    if (_links.removeOne(link))
-        link->setParent(nullptr);
-}
-
-void SystemView::addLink(SystemViewLink* link)
-{
-    Q_ASSERT(link);
-    link->setParent(this);
-    _links.append(link);
-}
-
-QList<SystemViewLink*> SystemView::getLinksForInstanceIO(SystemViewIO* io) const
-{
-    QList<SystemViewLink*> links;
-    for (SystemViewLink* link : _links) {
-        if (link->source() == io || link->destination() == io)
-            links.append(link);
-    }
-    return links;
-}
-
-void SystemView::_deleteLinksOfInstanceAndDescendants(SystemViewBaseInstance* instance)
-{
-    QList<SystemViewLink*> touching;
-    for (SystemViewLink* link : std::as_const(_links)) {
-        for (SystemViewIO* io : {link->source(), link->destination()}) {
-            auto* end = io ? qobject_cast<SystemViewClassInstance*>(io->parent()) : nullptr;
-            if (end && (end == instance || end->isDescendantOf(instance)) && !touching.contains(link))
-                touching.append(link);
-        }
-    }
-    for (SystemViewLink* link : touching) {
-        takeLink(link);
-        delete link;
     }
 }
 

@@ -11,9 +11,11 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 #include "base/ZkConcatenateListsProxyModel.h"
 #include "base/ZkCustomItemListModel.h"
+#include "document/jsondocumenterror.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewrootinstance.h"
@@ -176,15 +178,86 @@ public:
     void _unregisterRunningAgentInfo(RunningAgentInfo* info);
     RunningAgentInfo* getRunningAgentInfo(const QString& agentUuid) const { return _runningAgentInfosByUuid.value(agentUuid); }
 
-    // Links between IOs of class instances (until links are routed through groups).
-    SystemViewClassInstance* createClassInstance(Class* systemClass, SystemViewBaseGroupInstance* parentGroup = nullptr);
-    SystemViewLink* createLink(SystemViewIO* source, SystemViewIO* destination);
-    SystemViewLink* getLink(const QString& uuid) const;
-    // Takes the link out of the view; the caller owns it.
-    void takeLink(SystemViewLink* link);
-    void addLink(SystemViewLink* link);
+    // --- Links: creation, routing, deletion and lookups ---
+    static const QString JSON_KEY_NAME;
+    static const QString JSON_KEY_CHILDREN;
+    static const QString JSON_KEY_LINKS;
+    static const QString JSON_KEY_LINKS_MAPPINGS;
+    static const QString JSON_KEY_LINKS_SPLITS;
+    static const QString JSON_KEY_LINKS_OTHERS;
+    // How deep a value may travel along tool links inside the editor before forwarding stops (a
+    // cycle of links, or a chain this long, is cut there and reported once).
+    static constexpr int MAXIMUM_FORWARDING_DEPTH = 64;
+
     QList<SystemViewLink*> links() const { return _links; }
-    QList<SystemViewLink*> getLinksForInstanceIO(SystemViewIO* io) const;
+    bool canCreateLink(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                       SystemViewBaseIO* ioB) const;
+    SystemViewLink* createLink(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                               SystemViewBaseIO* ioB);
+    SystemViewLink* createLinkWithoutConnect(SystemViewBaseInstance* a, SystemViewBaseIO* ioA,
+                                             SystemViewBaseInstance* b, SystemViewBaseIO* ioB);
+    SystemViewLink* _createLinkWithConditionalConnect(SystemViewBaseInstance* a, SystemViewBaseIO* ioA,
+                                                      SystemViewBaseInstance* b, SystemViewBaseIO* ioB, bool connect);
+    bool addLink(SystemViewLink* link);
+    void _addLink(SystemViewLink* link);
+    bool deleteLink(SystemViewLink* link);
+    bool _deleteLink(SystemViewLink* link);
+    void _deleteLinks(const QList<SystemViewLink*>& links);
+
+    SystemViewLink* getLink(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                            SystemViewBaseIO* ioB) const;
+    bool linkExists(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                    SystemViewBaseIO* ioB) const
+    {
+        return getLink(a, ioA, b, ioB) != nullptr;
+    }
+    SystemViewLink* getLink(const QString& key) const;
+    SystemViewLink* getLink(const QString& sourceUuid, SystemViewIOSubType::Value sourceSubType,
+                            const QString& sourceIOName, const QString& destinationUuid,
+                            SystemViewIOSubType::Value destinationSubType, const QString& destinationIOName) const;
+    QList<SystemViewLink*> getLinksForInstanceIO(SystemViewBaseIO* io) const;
+    QList<SystemViewLink*> getLinksForInstanceIOAsSource(SystemViewBaseIO* io) const;
+    QList<SystemViewLink*> getLinksForInstanceIOAsDestination(SystemViewBaseIO* io) const;
+    QList<SystemViewLink*> getLinksForInstance(SystemViewBaseInstance* instance) const;
+    QList<SystemViewLink*> getLinksForInstanceAsSource(SystemViewBaseInstance* instance) const;
+    QList<SystemViewLink*> getLinksForInstanceAsDestination(SystemViewBaseInstance* instance) const;
+    QList<SystemViewLink*> getLinksForInstanceAndDescendants(SystemViewBaseInstance* instance) const;
+    QList<SystemViewLink*> getInnerLinksForInstance(SystemViewBaseInstance* instance) const;
+    // Sorts the links by their position in the view's list (-1 for a link not in it).
+    void sortLinks(QList<SystemViewLink*>& links, bool descending) const;
+
+    // --- Links in JSON ---
+    static QJsonObject exportLinksToJson(const QList<SystemViewLink*>& links);
+    SystemViewLink* createLinkFromJson(const QJsonObject& json, QList<JsonDocumentError>* errors, const QString& path);
+    QJsonObject exportToJsonObject() const;
+
+    // --- Mappings and splits against running agents ---
+    void _connectLink(SystemViewLink* link);
+    QList<SystemViewLink*> mappings() const;
+    QList<SystemViewLink*> splits() const;
+    QList<SystemViewLink*> otherLinks() const;
+    bool canCreateMapping(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                          SystemViewBaseIO* ioB) const;
+    SystemViewLink* createMapping(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                                  SystemViewBaseIO* ioB);
+    bool addMapping(SystemViewLink* link);
+    bool addSplit(SystemViewLink* link);
+    bool canCreateSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                        SystemViewBaseIO* ioB) const;
+    bool canCreateOmbSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                           SystemViewBaseIO* ioB) const;
+    bool createSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b, SystemViewBaseIO* ioB);
+    // Splitters are tool instances; they are handed over as instances.
+    SystemViewBaseInstance* getSplitterFromSourceIO(SystemViewBaseIO* io) const;
+    SystemViewLink* getSourceLinkOfSplitter(SystemViewBaseInstance* splitter) const;
+    QList<SystemViewLink*> getDestinationLinksOfSplitter(SystemViewBaseInstance* splitter) const;
+    SystemViewLink* getDestinationLinkOfSplitter(SystemViewBaseInstance* splitter, SystemViewBaseIO* io) const;
+    bool isSplitterLinkedToInstance(SystemViewBaseInstance* splitter, SystemViewBaseInstance* instance) const;
+    bool needToPropagateValueToIO(SystemViewBaseIO* io) const;
+    void addMissingMappingsOrSplits(SystemViewLinkType::Value type, RunningAgentInfo* info);
+    QList<SystemViewLink*> getExtraMappings(SystemViewClassInstance* instance, RunningAgentInfo* info) const;
+    QList<QPair<SystemViewLink*, SystemViewLink*>> getExtraSplits(SystemViewClassInstance* instance,
+                                                                  RunningAgentInfo* info) const;
 
 Q_SIGNALS:
     void uuidChanged();
@@ -192,6 +265,8 @@ Q_SIGNALS:
     void runningAgentsCountChanged();
     void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOuput, bool map);
     void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOuput, bool map);
+    void sendIoValueToSystemAgentRequest(RunningAgentInfo* agentFrom, SystemViewIO* io,
+                                         IOValueType::Value sourceValueType, QVariant value);
     void stopAgentRequested(RunningAgentInfo* agentInfo);
     void startAgentRequested(EncounteredAgentInfo* agentInfo);
     void systemViewBaseInstanceRegistered(SystemViewBaseInstance* instance);
@@ -204,7 +279,11 @@ private:
     void _setRunningAgentsCount();
     QString _chooseInstanceUUID(const QString& wishedUuid) const;
     bool _canDelete(SystemViewBaseInstance* instance, CanDeleteSystemViewInstanceFlags& reasons) const;
-    void _deleteLinksOfInstanceAndDescendants(SystemViewBaseInstance* instance);
+    // How a connected link passes the values written on its source IO.
+    enum class Forwarding { ToolToTool, ToolToInstance, InstanceToInstance };
+    void _forwardValue(SystemViewLink* link, Forwarding kind);
+    template <typename Test>
+    QList<SystemViewLink*> _filterLinks(Test test) const;
 
     QString _uuid;
     QString _name;
@@ -218,6 +297,10 @@ private:
     QHash<QString, RunningAgentInfo*> _runningAgentInfosByUuid;
     QHash<QString, SystemViewClassInstance*> _classInstancesByAgentUuid;
     QList<SystemViewLink*> _links;
+    QHash<SystemViewLink*, QMetaObject::Connection> _linkValueConnections;
+    QHash<SystemViewBaseIO*, int> _propagatingLinksByIO;
+    int _forwardingDepth = 0;
+    QSet<SystemViewLink*> _reportedForwardingLoops;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SystemView::CanDeleteSystemViewInstanceFlags)

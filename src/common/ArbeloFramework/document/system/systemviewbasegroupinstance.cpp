@@ -26,7 +26,13 @@ SystemViewBaseGroupInstance::SystemViewBaseGroupInstance(const QString& uuid, QO
 SystemViewBaseGroupInstance::~SystemViewBaseGroupInstance()
 {
     _unsubscribeFromChildren();
-    // The children are QObject children: deleted with the group (the list models drop them).
+    // Links first, while the IOs they count on still exist; then the children, QObject children
+    // deleted with the group (the list models drop them).
+    _frontLinks.clear();
+    _backLinks.clear();
+    const QList<SystemViewBaseLink*> links = _links.toList();
+    _links.clear();
+    qDeleteAll(links);
     _instances.clear();
 }
 
@@ -119,6 +125,7 @@ bool SystemViewBaseGroupInstance::removeInstance(SystemViewBaseInstance* instanc
     if (!deleteIt && instance->isAtFirstLevel())
         instance->_setisAtFirstLevel(false);
     _instances.remove(instance);
+    _removeLinksOfInstance(instance);
     _updateContainsActiveSimulation();
     if (deleteIt)
         delete instance;
@@ -380,4 +387,118 @@ QJsonArray SystemViewBaseGroupInstance::exportInstancesToJsonArray(bool withChil
         array.append(json);
     }
     return array;
+}
+
+// --- Links held by the group --------------------------------------------------------------------
+
+namespace {
+// Whether the instance is the group itself or one of its direct children.
+bool groupIsSelfOrChild(const SystemViewBaseGroupInstance* group, const SystemViewBaseInstance* instance)
+{
+    return instance && (instance == group || instance->parentGroup() == group);
+}
+} // namespace
+
+SystemViewBaseLink* SystemViewBaseGroupInstance::getLink(SystemViewBaseInstance* source, SystemViewBaseIO* sourceIO,
+                                                         SystemViewBaseInstance* destination,
+                                                         SystemViewBaseIO* destinationIO) const
+{
+    if (!source || !sourceIO || !destination || !destinationIO || source == destination)
+        return nullptr;
+    if (!groupIsSelfOrChild(this, source) || !groupIsSelfOrChild(this, destination))
+        return nullptr;
+    for (SystemViewBaseLink* link : _links.toList()) {
+        if (link && link->isSame(source, sourceIO, destination, destinationIO))
+            return link;
+    }
+    return nullptr;
+}
+
+QList<SystemViewBaseLink*> SystemViewBaseGroupInstance::getLinksForInstance(SystemViewBaseInstance* instance) const
+{
+    Q_ASSERT(instance);
+    QList<SystemViewBaseLink*> result;
+    for (SystemViewBaseLink* link : _links.toList()) {
+        if (link && link->useInstance(instance))
+            result.append(link);
+    }
+    return result;
+}
+
+QList<SystemViewBaseLink*> SystemViewBaseGroupInstance::getLinksForIO(SystemViewBaseIO* io) const
+{
+    Q_ASSERT(io);
+    QList<SystemViewBaseLink*> result;
+    for (SystemViewBaseLink* link : _links.toList()) {
+        if (link && link->useIO(io))
+            result.append(link);
+    }
+    return result;
+}
+
+QList<SystemViewBaseLink*> SystemViewBaseGroupInstance::getInnerLinks(bool recursive) const
+{
+    QList<SystemViewBaseLink*> result;
+    for (SystemViewBaseLink* link : _links.toList()) {
+        if (link && groupIsSelfOrChild(this, link->source()) && groupIsSelfOrChild(this, link->destination()))
+            result.append(link);
+    }
+    if (recursive) {
+        for (SystemViewBaseInstance* child : _instances.toList()) {
+            if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(child))
+                result.append(group->getInnerLinks(true));
+        }
+    }
+    return result;
+}
+
+bool SystemViewBaseGroupInstance::addLink(SystemViewBaseLink* link)
+{
+    Q_ASSERT(link);
+    if (!link)
+        return false;
+    SystemViewBaseInstance* source = link->source();
+    SystemViewBaseInstance* destination = link->destination();
+    if (source && link->sourceIO() && destination && link->destinationIO() && source != destination
+        && getLink(source, link->sourceIO(), destination, link->destinationIO())) {
+        qWarning() << "SystemViewBaseGroupInstance::addLink: link already exists";
+        delete link;
+        return false;
+    }
+    link->setParent(this);
+    _links.appendRow(link);
+    (link->onFront() ? _frontLinks : _backLinks).appendRow(link);
+    return true;
+}
+
+bool SystemViewBaseGroupInstance::removeLink(SystemViewBaseLink* link)
+{
+    Q_ASSERT(link);
+    if (!link || !_links.contains(link))
+        return false;
+    (link->onFront() ? _frontLinks : _backLinks).remove(link);
+    _links.remove(link);
+    link->setParent(nullptr);
+    link->clear();
+    delete link;
+    return true;
+}
+
+void SystemViewBaseGroupInstance::_clearLinks()
+{
+    _frontLinks.clear();
+    _backLinks.clear();
+    for (SystemViewBaseLink* link : _links.toList())
+        link->deleteLater();
+    _links.clear();
+}
+
+void SystemViewBaseGroupInstance::_removeLinksOfInstance(SystemViewBaseInstance* instance)
+{
+    for (SystemViewBaseLink* link : _links.toList()) {
+        if (link && link->useInstance(instance)) {
+            link->deleteLater();
+            _links.remove(link);
+        }
+    }
 }

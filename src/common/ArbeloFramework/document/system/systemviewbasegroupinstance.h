@@ -4,16 +4,21 @@
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewlink.h"
 
 // An instance that contains others: the root of a view, groups, group tools and agent instances
 // used as containers. It owns its children (QObject children, deleted with it), keeps their order
 // of addition, stacks them by z, answers the agent questions about its subtree and aggregates two
 // flags of it (running agents, active simulations). The content space of a plain group is its
 // own space; resizable groups and the root change the content mappings.
+class SystemViewIO;
+
 class SystemViewBaseGroupInstance : public SystemViewBaseInstance
 {
     Q_OBJECT
     Q_PROPERTY(AbstractZkCustomItemListModel* instances READ instancesModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* backLinks READ backLinks CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* frontLinks READ frontLinks CONSTANT)
     Q_PROPERTY(bool containsRunningAgents READ containsRunningAgents NOTIFY containsRunningAgentsChanged)
     Q_PROPERTY(bool containsActiveSimulations READ containsActiveSimulations NOTIFY containsActiveSimulationsChanged)
     Q_PROPERTY(bool hoveredByExternalDragNDrop READ hoveredByExternalDragNDrop WRITE sethoveredByExternalDragNDrop
@@ -46,6 +51,47 @@ public:
     QList<SystemViewBaseInstance*> instancesByCreationOrder() const;
     virtual QRectF instancesBoundingBoxInContent() const;
     void _translateInstance(SystemViewBaseInstance* child, double dx, double dy);
+
+    // Links held by the group (links between its children, or between it and a child, and the
+    // segments of links crossing its border), drawn behind (back) or in front of the children.
+    AbstractZkCustomItemListModel* links() { return &_links; }
+    AbstractZkCustomItemListModel* backLinks() { return &_backLinks; }
+    AbstractZkCustomItemListModel* frontLinks() { return &_frontLinks; }
+    QList<SystemViewBaseLink*> heldLinks() const { return _links.toList(); }
+    QList<SystemViewBaseLink*> heldBackLinks() const { return _backLinks.toList(); }
+    QList<SystemViewBaseLink*> heldFrontLinks() const { return _frontLinks.toList(); }
+    SystemViewBaseLink* getLink(SystemViewBaseInstance* source, SystemViewBaseIO* sourceIO,
+                                SystemViewBaseInstance* destination, SystemViewBaseIO* destinationIO) const;
+    bool hasLink(SystemViewBaseInstance* source, SystemViewBaseIO* sourceIO, SystemViewBaseInstance* destination,
+                 SystemViewBaseIO* destinationIO) const
+    {
+        return getLink(source, sourceIO, destination, destinationIO) != nullptr;
+    }
+    QList<SystemViewBaseLink*> getLinksForInstance(SystemViewBaseInstance* instance) const;
+    QList<SystemViewBaseLink*> getLinksForIO(SystemViewBaseIO* io) const;
+    QList<SystemViewBaseLink*> getInnerLinks(bool recursive) const;
+    // Takes the link (the group becomes its parent); a duplicate is refused and destroyed.
+    bool addLink(SystemViewBaseLink* link);
+    // Takes a held link out of the group, clears and destroys it.
+    bool removeLink(SystemViewBaseLink* link);
+    void _clearLinks();
+
+    // Groups whose border carries implicit IOs: links crossing the border pass through them.
+    virtual bool hasImplicitIOs() const { return false; }
+    // The implicit IO standing for either IO, on the side given by the first one's direction.
+    virtual SystemViewIO* getImplicitIO(SystemViewBaseIO* first, SystemViewBaseIO* second) const
+    {
+        Q_UNUSED(first);
+        Q_UNUSED(second);
+        return nullptr;
+    }
+    // A new implicit IO standing for both IOs, the first one first.
+    virtual SystemViewIO* addImplicitIO(SystemViewBaseIO* first, SystemViewBaseIO* second)
+    {
+        Q_UNUSED(first);
+        Q_UNUSED(second);
+        return nullptr;
+    }
 
     // Content mappings (identity for a plain group).
     virtual QPointF mapFromContent(const QPointF& point) const { return point; }
@@ -108,8 +154,13 @@ protected:
 private:
     // The moves of an instance that joins this group from another one (or from none).
     void _adopt(SystemViewBaseInstance* instance);
+    // Schedules the held links that end on the instance for deletion.
+    void _removeLinksOfInstance(SystemViewBaseInstance* instance);
 
     ZkCustomItemListModel<SystemViewBaseInstance> _instances;
+    ZkCustomItemListModel<SystemViewBaseLink> _links;
+    ZkCustomItemListModel<SystemViewBaseLink> _backLinks;
+    ZkCustomItemListModel<SystemViewBaseLink> _frontLinks;
     bool _containsRunningAgents = false;
     bool _containsActiveSimulations = false;
     bool _hoveredByExternalDragNDrop = false;

@@ -219,6 +219,12 @@ public:
     SystemViewBaseIO* getOutput(const QString& name, bool fallback) const;
     SystemViewBaseIO* getTriggerInput() const;
     SystemViewBaseIO* getTriggerOutput() const;
+    // Whether links may be attached to that IO (class instances ask their controller).
+    virtual bool acceptsLinksOn(SystemViewBaseIO* io) const
+    {
+        Q_UNUSED(io);
+        return true;
+    }
 
     // Selection, lock and display.
     bool selected() const { return _selected; }

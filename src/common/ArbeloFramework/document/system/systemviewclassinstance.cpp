@@ -51,6 +51,17 @@ SystemViewIO* SystemViewClassInstance::getIO(IOType::Value type, const QString& 
     return nullptr;
 }
 
+SystemViewBaseIO* SystemViewClassInstance::getIO(SystemViewIOSubType::Value subType, const QString& name,
+                                                 bool fallback) const
+{
+    Q_UNUSED(fallback);
+    if (subType == SystemViewIOSubType::INPUT)
+        return getIO(IOType::INPUT, name);
+    if (subType == SystemViewIOSubType::OUTPUT)
+        return getIO(IOType::OUTPUT, name);
+    return nullptr;
+}
+
 SystemViewService* SystemViewClassInstance::getService(const QString& name) const
 {
     for (SystemViewService* service : _services.toList()) {

@@ -44,6 +44,7 @@ public:
     QList<SystemViewService*> services() const { return _services.toList(); }
     AbstractZkCustomItemListModel* servicesModel() { return &_services; }
     SystemViewIO* getIO(IOType::Value type, const QString& name) const;
+    SystemViewBaseIO* getIO(SystemViewIOSubType::Value subType, const QString& name, bool fallback) const override;
     SystemViewService* getService(const QString& name) const;
 
     // Shows the class IO of that name on the instance (at index, -1 at the end), or turns an

@@ -1,9 +1,693 @@
 #include "document/system/systemviewlink.h"
 
-SystemViewLink::SystemViewLink(const QString& uuid, SystemViewIO* source, SystemViewIO* destination, QObject* parent)
-    : QObject(parent)
-    , _uuid(uuid)
-    , _source(source)
-    , _destination(destination)
+#include <QDebug>
+#include <QJSEngine>
+
+#include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewbaseio.h"
+#include "global/arbeloutils.h"
+#include "global/reservedagentandtoolfamilies.h"
+
+const QString SystemViewBaseLink::JSON_KEY_SOURCE = QStringLiteral("source");
+const QString SystemViewBaseLink::JSON_KEY_SOURCE_IO = QStringLiteral("sourceIO");
+const QString SystemViewBaseLink::JSON_KEY_DESTINATION = QStringLiteral("destination");
+const QString SystemViewBaseLink::JSON_KEY_DESTINATION_IO = QStringLiteral("destinationIO");
+const QString SystemViewBaseLink::JSON_KEY_IO_TYPE = QStringLiteral("type");
+const QString SystemViewBaseLink::JSON_KEY_IO_NAME = QStringLiteral("name");
+const QString SystemViewLink::JSON_KEY_MAPPING_SPLIT_FROM = QStringLiteral("from");
+const QString SystemViewLink::JSON_KEY_MAPPING_SPLIT_FROMINPUT = QStringLiteral("fromInput");
+const QString SystemViewLink::JSON_KEY_MAPPING_SPLIT_TO = QStringLiteral("to");
+const QString SystemViewLink::JSON_KEY_MAPPING_SPLIT_TOOUTPUT = QStringLiteral("toOutput");
+
+namespace {
+// Whether the instance is a group enclosing the other one.
+bool linkEncloses(const SystemViewBaseInstance* group, const SystemViewBaseInstance* other)
 {
+    return group && other && group->isGroup() && other->isDescendantOf(group);
+}
+
+// Qt's fuzzy point equality.
+bool linkSamePoint(const QPointF& a, const QPointF& b)
+{
+    return a == b; // fuzzy in Qt 6 (absolute 1e-12 next to zero)
+}
+
+// Implicit tags name IOs by address; the first tag is the main one.
+QString linkTagOf(const SystemViewBaseIO* io)
+{
+    return ArbeloUtils::qobjectAddressToString(io);
+}
+
+QJsonObject linkIOToJson(const SystemViewBaseIO* io)
+{
+    const SystemViewIOSubType::Value subType = io->subType();
+    QJsonObject json;
+    json.insert(SystemViewBaseLink::JSON_KEY_IO_TYPE, SystemViewIOSubType::instance()->enumToKey(subType));
+    if (subType == SystemViewIOSubType::INPUT || subType == SystemViewIOSubType::OUTPUT)
+        json.insert(SystemViewBaseLink::JSON_KEY_IO_NAME, io->name());
+    return json;
+}
+
+bool linkIsSplitter(const SystemViewBaseInstance* instance)
+{
+    return ReservedAgentAndToolFamilies::isSplitter(instance);
+}
+
+bool linkIsClassInstance(const SystemViewBaseInstance* instance)
+{
+    return instance && instance->inherits("SystemViewClassInstance");
+}
+} // namespace
+
+// --- Base link ----------------------------------------------------------------------------------
+
+SystemViewBaseLink::SystemViewBaseLink(bool isSubLink, SystemViewBaseInstance* source, SystemViewBaseIO* sourceIO,
+                                       SystemViewBaseInstance* destination, SystemViewBaseIO* destinationIO,
+                                       QObject* parent)
+    : QObject(parent)
+    , _isSubLink(isSubLink)
+{
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    Q_ASSERT(source && sourceIO && destination && destinationIO);
+    _source = source;
+    connect(source, &QObject::destroyed, this, &SystemViewBaseLink::_onEndDestroyed);
+    Q_EMIT sourceChanged();
+    _sourceIO = sourceIO;
+    connect(sourceIO, &QObject::destroyed, this, &SystemViewBaseLink::_onEndDestroyed);
+    Q_EMIT sourceIOChanged();
+    _destination = destination;
+    connect(destination, &QObject::destroyed, this, &SystemViewBaseLink::_onEndDestroyed);
+    Q_EMIT destinationChanged();
+    _destinationIO = destinationIO;
+    connect(destinationIO, &QObject::destroyed, this, &SystemViewBaseLink::_onEndDestroyed);
+    Q_EMIT destinationIOChanged();
+}
+
+SystemViewBaseLink::~SystemViewBaseLink() = default;
+
+void SystemViewBaseLink::_onEndDestroyed(QObject* object)
+{
+    if (object == static_cast<QObject*>(_source)) {
+        _source = nullptr;
+        Q_EMIT sourceChanged();
+    }
+    if (object == static_cast<QObject*>(_sourceIO)) {
+        _sourceIO = nullptr;
+        Q_EMIT sourceIOChanged();
+    }
+    if (object == static_cast<QObject*>(_destination)) {
+        _destination = nullptr;
+        Q_EMIT destinationChanged();
+    }
+    if (object == static_cast<QObject*>(_destinationIO)) {
+        _destinationIO = nullptr;
+        Q_EMIT destinationIOChanged();
+    }
+}
+
+bool SystemViewBaseLink::firstInstanceIsSource(SystemViewBaseInstance* a, SystemViewBaseIO* ioA,
+                                               SystemViewBaseInstance* b, SystemViewBaseIO* ioB)
+{
+    Q_ASSERT(a && ioA && b && ioB && a != b && ioA != ioB);
+    if (ioA->isInput() != ioB->isInput())
+        return !ioA->isInput();
+    return ioA->isInput() == linkEncloses(a, b);
+}
+
+void SystemViewBaseLink::setisSelected(bool value)
+{
+    if (value == _isSelected)
+        return;
+    _isSelected = value;
+    Q_EMIT isSelectedChanged();
+}
+
+bool SystemViewBaseLink::isSame(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                                SystemViewBaseIO* ioB) const
+{
+    Q_ASSERT(a && ioA && b && ioB);
+    return (_source == a && _sourceIO == ioA && _destination == b && _destinationIO == ioB)
+        || (_source == b && _sourceIO == ioB && _destination == a && _destinationIO == ioA);
+}
+
+bool SystemViewBaseLink::useInstance(SystemViewBaseInstance* instance) const
+{
+    return instance && (_source == instance || _destination == instance);
+}
+
+bool SystemViewBaseLink::useInstanceOrDescendants(SystemViewBaseInstance* instance) const
+{
+    Q_ASSERT(instance && _source);
+    if (useInstance(instance))
+        return true;
+    return linkEncloses(instance, _source) || linkEncloses(instance, _destination);
+}
+
+bool SystemViewBaseLink::useIO(SystemViewBaseIO* io) const
+{
+    return io && (_sourceIO == io || _destinationIO == io);
+}
+
+bool SystemViewBaseLink::useImplicitIOs() const
+{
+    return (_sourceIO && _sourceIO->isImplicit()) || (_destinationIO && _destinationIO->isImplicit());
+}
+
+bool SystemViewBaseLink::useTriggerIOs() const
+{
+    return (_sourceIO && _sourceIO->isTrigger()) || (_destinationIO && _destinationIO->isTrigger());
+}
+
+SystemViewBaseGroupInstance* SystemViewBaseLink::parentAsGroup() const
+{
+    return qobject_cast<SystemViewBaseGroupInstance*>(parent());
+}
+
+bool SystemViewBaseLink::_countsOn(SystemViewBaseIO* io) const
+{
+    return io && (!_isSubLink || io->isImplicit());
+}
+
+void SystemViewBaseLink::incrementLinksCountAtBothEnds()
+{
+    Q_ASSERT(_sourceIO && _destinationIO);
+    if (_countsOn(_sourceIO))
+        _sourceIO->incrementLinksCountAsSource();
+    if (_countsOn(_destinationIO))
+        _destinationIO->incrementLinksCountAsDestination();
+}
+
+void SystemViewBaseLink::_clear()
+{
+    if (_cleared)
+        return;
+    if (_countsOn(_sourceIO))
+        _sourceIO->decrementLinksCountAsSource();
+    if (_countsOn(_destinationIO))
+        _destinationIO->decrementLinksCountAsDestination();
+    _cleared = true;
+}
+
+void SystemViewBaseLink::clear()
+{
+    _clear();
+}
+
+QJsonObject SystemViewBaseLink::exportToJsonObject() const
+{
+    Q_ASSERT(_source && _sourceIO && _destination && _destinationIO);
+    QJsonObject json;
+    if (!_source || !_sourceIO || !_destination || !_destinationIO)
+        return json;
+    json.insert(JSON_KEY_SOURCE, _source->uuid());
+    json.insert(JSON_KEY_SOURCE_IO, linkIOToJson(_sourceIO));
+    json.insert(JSON_KEY_DESTINATION, _destination->uuid());
+    json.insert(JSON_KEY_DESTINATION_IO, linkIOToJson(_destinationIO));
+    return json;
+}
+
+// --- Points -------------------------------------------------------------------------------------
+
+SystemViewBaseLink::PointData SystemViewBaseLink::_sourceData()
+{
+    return {_sourcePoint,
+            _rawSourcePoint,
+            _sourcePointIsExplicit,
+            _sourcePointIsClipped,
+            &SystemViewBaseLink::sourcePointChanged,
+            &SystemViewBaseLink::rawSourcePointChanged,
+            &SystemViewBaseLink::sourcePointIsClippedChanged};
+}
+
+SystemViewBaseLink::PointData SystemViewBaseLink::_destinationData()
+{
+    return {_destinationPoint,
+            _rawDestinationPoint,
+            _destinationPointIsExplicit,
+            _destinationPointIsClipped,
+            &SystemViewBaseLink::destinationPointChanged,
+            &SystemViewBaseLink::rawDestinationPointChanged,
+            &SystemViewBaseLink::destinationPointIsClippedChanged};
+}
+
+void SystemViewBaseLink::_setPointData(const PointData& data, bool isExplicit, const QPointF& point,
+                                       const QPointF& rawPoint)
+{
+    const bool pointChanged = !linkSamePoint(data.point, point);
+    const bool rawChanged = !linkSamePoint(data.raw, rawPoint);
+    const bool clipped = !linkSamePoint(point, rawPoint);
+    const bool explicitChanged = data.isExplicit != isExplicit;
+    data.isExplicit = isExplicit;
+    if (pointChanged)
+        data.point = point;
+    if (rawChanged)
+        data.raw = rawPoint;
+    const bool clippedChanged = data.isClipped != clipped;
+    data.isClipped = clipped;
+    if (pointChanged)
+        Q_EMIT(this->*data.pointChanged)();
+    if (rawChanged)
+        Q_EMIT(this->*data.rawChanged)();
+    if (clippedChanged)
+        Q_EMIT(this->*data.clippedChanged)();
+    else if (explicitChanged && !pointChanged)
+        Q_EMIT(this->*data.pointChanged)();
+}
+
+void SystemViewBaseLink::_resetPointData(const PointData& data, QPointF& delta)
+{
+    data.point = QPointF();
+    data.raw = QPointF();
+    delta = QPointF();
+    data.isExplicit = false;
+    data.isClipped = false;
+    Q_EMIT(this->*data.rawChanged)();
+    Q_EMIT(this->*data.pointChanged)();
+    Q_EMIT(this->*data.clippedChanged)();
+}
+
+void SystemViewBaseLink::setsourcePointsData(bool isExplicit, const QPointF& point, const QPointF& rawPoint)
+{
+    _setPointData(_sourceData(), isExplicit, point, rawPoint);
+}
+
+void SystemViewBaseLink::setdestinationPointData(bool isExplicit, const QPointF& point, const QPointF& rawPoint)
+{
+    _setPointData(_destinationData(), isExplicit, point, rawPoint);
+}
+
+void SystemViewBaseLink::resetsourcePointData()
+{
+    _resetPointData(_sourceData(), _rawSourceDelta);
+}
+
+void SystemViewBaseLink::resetdestinationPointData()
+{
+    _resetPointData(_destinationData(), _rawDestinationDelta);
+}
+
+// --- Segments -----------------------------------------------------------------------------------
+
+SystemViewSubLink::SystemViewSubLink(SystemViewBaseInstance* source, SystemViewBaseIO* sourceIO,
+                                     SystemViewBaseInstance* destination, SystemViewBaseIO* destinationIO,
+                                     QObject* parent)
+    : SystemViewBaseLink(true, source, sourceIO, destination, destinationIO, parent)
+{
+}
+
+SystemViewSubLink::~SystemViewSubLink()
+{
+    if (!isCleared()) {
+        _clearLinkchains();
+        _clear();
+    }
+}
+
+void SystemViewSubLink::setisHighlighted(bool value)
+{
+    if (value) {
+        if (++_highlightCount == 1)
+            Q_EMIT isHighlightedChanged();
+        return;
+    }
+    if (_highlightCount <= 0)
+        return;
+    if (--_highlightCount == 0)
+        Q_EMIT isHighlightedChanged();
+}
+
+void SystemViewSubLink::clear()
+{
+    if (isCleared())
+        return;
+    _clear();
+    _clearLinkchains();
+}
+
+void SystemViewSubLink::_addLinkchain(SystemViewLink* link)
+{
+    Q_ASSERT(link);
+    if (link && !_linkchains.contains(link))
+        _linkchains.append(link);
+}
+
+void SystemViewSubLink::_removeLinkchain(SystemViewLink* link)
+{
+    Q_ASSERT(link);
+    _linkchains.removeOne(link);
+    if (_linkchains.size() != 1 || !useImplicitIOs())
+        return;
+    // One link left: its implicit ends carry that link's two IOs again.
+    SystemViewLink* remaining = _linkchains.first();
+    SystemViewBaseIO* rs = remaining->sourceIO();
+    SystemViewBaseIO* rd = remaining->destinationIO();
+    if (!rs || !rd)
+        return;
+    auto retag = [](SystemViewIO* implicit, SystemViewBaseIO* first, SystemViewBaseIO* second) {
+        implicit->setimplicitTags({linkTagOf(first), linkTagOf(second)});
+        implicit->setvalueType(first->resolvedValueType());
+    };
+    const bool sameDirection = rs->isInput() == rd->isInput();
+    SystemViewBaseIO* inner = nullptr;
+    SystemViewBaseIO* outer = nullptr;
+    if (sameDirection) {
+        const bool sourceIsOuter = linkEncloses(remaining->source(), remaining->destination());
+        inner = sourceIsOuter ? rd : rs;
+        outer = sourceIsOuter ? rs : rd;
+    }
+    for (const bool isSourceEnd : {true, false}) {
+        auto* implicit = qobject_cast<SystemViewIO*>(isSourceEnd ? sourceIO() : destinationIO());
+        if (!implicit || !implicit->isImplicit() || implicit->implicitTags().size() != 1)
+            continue;
+        if (sameDirection) {
+            retag(implicit, inner, outer);
+        } else if (isSourceEnd) {
+            if (linkEncloses(source(), remaining->source()))
+                retag(implicit, rs, rd);
+            else
+                retag(implicit, rd, rs);
+        } else {
+            if (linkEncloses(destination(), remaining->destination()))
+                retag(implicit, rd, rs);
+            else
+                retag(implicit, rs, rd);
+        }
+    }
+}
+
+void SystemViewSubLink::_clearLinkchains()
+{
+    const QList<SystemViewLink*> chains = _linkchains;
+    for (SystemViewLink* link : chains) {
+        if (link->subLinks().contains(this)) {
+            link->removeSubLink(this);
+        }
+    }
+    _linkchains.clear();
+}
+
+// --- Links --------------------------------------------------------------------------------------
+
+SystemViewLink::SystemViewLink(SystemViewLinkType::Value type, SystemViewBaseInstance* source,
+                               SystemViewBaseIO* sourceIO, SystemViewBaseInstance* destination,
+                               SystemViewBaseIO* destinationIO, QObject* parent)
+    : SystemViewBaseLink(false, source, sourceIO, destination, destinationIO, parent)
+    , _type(type)
+{
+    connect(sourceIO, &SystemViewBaseIO::resolvedValueTypeChanged, this, &SystemViewLink::_onSourceIOValueTypeChanged);
+    connect(destinationIO, &SystemViewBaseIO::resolvedValueTypeChanged, this,
+            &SystemViewLink::_onDestinationIOValueTypeChanged);
+
+    auto* sourceWildcard = qobject_cast<SystemViewWildcardIO*>(sourceIO);
+    auto* destinationWildcard = qobject_cast<SystemViewWildcardIO*>(destinationIO);
+    if (sourceWildcard && destinationWildcard) {
+        qWarning() << "IO" << sourceIO->name() << "and IO" << destinationIO->name()
+                   << "are wildcards, impossible to resolve their value type";
+    } else if (sourceWildcard) {
+        _sourceIsWildcard = true;
+        connect(sourceWildcard, &SystemViewWildcardIO::resolveWildcard, this, &SystemViewLink::_resolveSourceWildcardIO);
+        sourceWildcard->setresolvedValueType(destinationIO->valueType());
+    } else if (destinationWildcard) {
+        _destinationIsWildcard = true;
+        connect(destinationWildcard, &SystemViewWildcardIO::resolveWildcard, this,
+                &SystemViewLink::_resolveDestinationWildcardIO);
+        destinationWildcard->setresolvedValueType(sourceIO->valueType());
+    }
+
+    auto* sourceTrigger = qobject_cast<SystemViewTriggerIO*>(sourceIO);
+    if (sourceTrigger && sourceTrigger->isInput() && linkEncloses(source, destination)) {
+        sourceTrigger->incrementLinksToDescendantCount();
+        _sourceTriggerLinksDescendant = true;
+    }
+    auto* destinationTrigger = qobject_cast<SystemViewTriggerIO*>(destinationIO);
+    if (destinationTrigger && !destinationTrigger->isInput() && linkEncloses(destination, source)) {
+        destinationTrigger->incrementLinksToDescendantCount();
+        _destinationTriggerLinksDescendant = true;
+    }
+
+    connect(sourceIO, &SystemViewBaseIO::written, this, &SystemViewLink::_onSourceIOWritten);
+    _highlightTimer.setInterval(HIGHLIGHT_DURATION_MS);
+    _highlightTimer.setSingleShot(true);
+    connect(&_highlightTimer, &QTimer::timeout, this, &SystemViewLink::_onHighlightTimerTimeout);
+    connect(source, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
+    connect(destination, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
+    if (type == SystemViewLinkType::UNKNOWN)
+        updateType();
+}
+
+SystemViewLink::SystemViewLink(SystemViewBaseInstance* source, SystemViewBaseIO* sourceIO,
+                               SystemViewBaseInstance* destination, SystemViewBaseIO* destinationIO, QObject* parent)
+    : SystemViewLink(SystemViewLinkType::UNKNOWN, source, sourceIO, destination, destinationIO, parent)
+{
+}
+
+SystemViewLink::~SystemViewLink()
+{
+    if (!isCleared()) {
+        _clearData();
+        _clear();
+    }
+}
+
+SystemViewLink* SystemViewLink::_createLink(SystemViewLinkType::Value type, SystemViewBaseInstance* a,
+                                            SystemViewBaseIO* ioA, SystemViewBaseInstance* b, SystemViewBaseIO* ioB,
+                                            QObject* parent)
+{
+    Q_ASSERT(a != b);
+    if (firstInstanceIsSource(a, ioA, b, ioB))
+        return new SystemViewLink(type, a, ioA, b, ioB, parent);
+    return new SystemViewLink(type, b, ioB, a, ioA, parent);
+}
+
+SystemViewLink* SystemViewLink::createLink(SystemViewBaseInstance* a, SystemViewBaseIO* ioA,
+                                           SystemViewBaseInstance* b, SystemViewBaseIO* ioB, QObject* parent)
+{
+    return _createLink(SystemViewLinkType::UNKNOWN, a, ioA, b, ioB, parent);
+}
+
+SystemViewLink* SystemViewLink::createMapping(SystemViewBaseInstance* a, SystemViewBaseIO* ioA,
+                                              SystemViewBaseInstance* b, SystemViewBaseIO* ioB, QObject* parent)
+{
+    return _createLink(SystemViewLinkType::MAPPING, a, ioA, b, ioB, parent);
+}
+
+SystemViewLink* SystemViewLink::createSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA,
+                                            SystemViewBaseInstance* b, SystemViewBaseIO* ioB, QObject* parent)
+{
+    return _createLink(SystemViewLinkType::SPLIT, a, ioA, b, ioB, parent);
+}
+
+QString SystemViewLink::key() const
+{
+    return ArbeloUtils::qobjectAddressToString(this);
+}
+
+void SystemViewLink::updateType()
+{
+    Q_ASSERT(source() && sourceIO() && destination() && destinationIO());
+    if (!source() || !sourceIO() || !destination() || !destinationIO())
+        return;
+    SystemViewLinkType::Value type = SystemViewLinkType::LINK;
+    if (source()->isAgent() && destination()->isAgent() && sourceIO()->subType() == SystemViewIOSubType::OUTPUT
+        && destinationIO()->subType() == SystemViewIOSubType::INPUT)
+        type = SystemViewLinkType::MAPPING;
+    else if ((linkIsSplitter(source()) && destination()->isAgent())
+             || (linkIsSplitter(destination()) && source()->isAgent()))
+        type = SystemViewLinkType::SPLIT;
+    if (type == _type)
+        return;
+    _type = type;
+    Q_EMIT typeChanged();
+}
+
+void SystemViewLink::setisHighlighted(bool value)
+{
+    if (value == _isHighlighted)
+        return;
+    _isHighlighted = value;
+    for (SystemViewSubLink* subLink : std::as_const(_subLinks))
+        subLink->setisHighlighted(value);
+    Q_EMIT isHighlightedChanged();
+}
+
+void SystemViewLink::_highlight()
+{
+    setisHighlighted(true);
+    _highlightTimer.start();
+}
+
+void SystemViewLink::_onSourceIOWritten()
+{
+    _highlight();
+}
+
+void SystemViewLink::_onHighlightTimerTimeout()
+{
+    setisHighlighted(false);
+}
+
+void SystemViewLink::addSubLink(SystemViewSubLink* subLink)
+{
+    Q_ASSERT(subLink);
+    if (!subLink || _subLinks.contains(subLink))
+        return;
+    _subLinks.append(subLink);
+    subLink->_addLinkchain(this);
+}
+
+void SystemViewLink::removeSubLink(SystemViewSubLink* subLink)
+{
+    Q_ASSERT(subLink);
+    if (!subLink || !_subLinks.removeOne(subLink))
+        return;
+    subLink->_removeLinkchain(this);
+}
+
+QSet<SystemViewIO*> SystemViewLink::implicitIOs() const
+{
+    QSet<SystemViewIO*> ios;
+    for (SystemViewSubLink* subLink : _subLinks) {
+        for (SystemViewBaseIO* io : {subLink->sourceIO(), subLink->destinationIO()}) {
+            if (io && io->isImplicit()) {
+                if (auto* viewIO = qobject_cast<SystemViewIO*>(io))
+                    ios.insert(viewIO);
+            }
+        }
+    }
+    return ios;
+}
+
+void SystemViewLink::_onSourceIOValueTypeChanged()
+{
+    Q_ASSERT(sourceIO());
+    if (!sourceIO())
+        return;
+    if (hasSubLinks()) {
+        const QString tag = linkTagOf(sourceIO());
+        for (SystemViewIO* implicit : implicitIOs()) {
+            if (!implicit->implicitTags().isEmpty() && implicit->implicitTags().first() == tag)
+                implicit->setvalueType(sourceIO()->resolvedValueType());
+        }
+    }
+    if (_destinationIsWildcard && destinationIO()) {
+        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(destinationIO()))
+            wildcard->setresolvedValueType(sourceIO()->valueType());
+    }
+}
+
+void SystemViewLink::_onDestinationIOValueTypeChanged()
+{
+    Q_ASSERT(destinationIO());
+    if (!destinationIO())
+        return;
+    if (hasSubLinks()) {
+        const QString tag = linkTagOf(destinationIO());
+        for (SystemViewIO* implicit : implicitIOs()) {
+            if (!implicit->implicitTags().isEmpty() && implicit->implicitTags().first() == tag)
+                implicit->setvalueType(destinationIO()->resolvedValueType());
+        }
+    }
+    if (_sourceIsWildcard && sourceIO()) {
+        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(sourceIO()))
+            wildcard->setresolvedValueType(destinationIO()->valueType());
+    }
+}
+
+void SystemViewLink::_resolveSourceWildcardIO()
+{
+    Q_ASSERT(sourceIO());
+    auto* wildcard = qobject_cast<SystemViewWildcardIO*>(sourceIO());
+    if (wildcard && destinationIO())
+        wildcard->setresolvedValueType(destinationIO()->valueType());
+}
+
+void SystemViewLink::_resolveDestinationWildcardIO()
+{
+    Q_ASSERT(destinationIO());
+    auto* wildcard = qobject_cast<SystemViewWildcardIO*>(destinationIO());
+    if (wildcard && sourceIO())
+        wildcard->setresolvedValueType(sourceIO()->valueType());
+}
+
+void SystemViewLink::clear()
+{
+    if (isCleared())
+        return;
+    _clear();
+    _clearData();
+}
+
+void SystemViewLink::_clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& triggerLinksDescendant, bool isSource)
+{
+    if (!io)
+        return;
+    disconnect(io, &SystemViewBaseIO::resolvedValueTypeChanged, this, nullptr);
+    if (isWildcard) {
+        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(io)) {
+            disconnect(wildcard, &SystemViewWildcardIO::resolveWildcard, this, nullptr);
+            wildcard->resetResolvedValueType();
+        }
+        isWildcard = false;
+    }
+    if (triggerLinksDescendant) {
+        if (auto* trigger = qobject_cast<SystemViewTriggerIO*>(io))
+            trigger->decrementLinksToDescendantCount();
+        triggerLinksDescendant = false;
+    }
+    if (isSource)
+        disconnect(io, &SystemViewBaseIO::written, this, &SystemViewLink::_onSourceIOWritten);
+}
+
+void SystemViewLink::_clearData()
+{
+    _highlightTimer.stop();
+    if (source())
+        disconnect(source(), &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
+    if (destination())
+        disconnect(destination(), &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
+    _clearEnd(sourceIO(), _sourceIsWildcard, _sourceTriggerLinksDescendant, true);
+    _clearEnd(destinationIO(), _destinationIsWildcard, _destinationTriggerLinksDescendant, false);
+    const QList<SystemViewSubLink*> subLinks = _subLinks;
+    for (SystemViewSubLink* subLink : subLinks) {
+        if (_isHighlighted)
+            subLink->setisHighlighted(false);
+        subLink->_removeLinkchain(this);
+    }
+    _subLinks.clear();
+}
+
+QJsonObject SystemViewLink::exportToJsonObject() const
+{
+    return exportToJsonObjectAs(_type);
+}
+
+QJsonObject SystemViewLink::exportToJsonObjectAs(SystemViewLinkType::Value type) const
+{
+    if (type != SystemViewLinkType::MAPPING && type != SystemViewLinkType::SPLIT)
+        return SystemViewBaseLink::exportToJsonObject();
+    Q_ASSERT(source() && sourceIO() && destination() && destinationIO());
+    QJsonObject json;
+    if (!source() || !sourceIO() || !destination() || !destinationIO())
+        return json;
+    if (type == SystemViewLinkType::MAPPING) {
+        Q_ASSERT(linkIsClassInstance(source()) && linkIsClassInstance(destination()));
+        json.insert(JSON_KEY_MAPPING_SPLIT_TO, source()->name());
+        json.insert(JSON_KEY_MAPPING_SPLIT_TOOUTPUT, sourceIO()->name());
+        json.insert(JSON_KEY_MAPPING_SPLIT_FROM, destination()->name());
+        json.insert(JSON_KEY_MAPPING_SPLIT_FROMINPUT, destinationIO()->name());
+        return json;
+    }
+    Q_ASSERT(linkIsSplitter(source()) || linkIsSplitter(destination()));
+    if (linkIsSplitter(source())) {
+        Q_ASSERT(linkIsClassInstance(destination()));
+        json.insert(JSON_KEY_MAPPING_SPLIT_TO, source()->uuid());
+        json.insert(JSON_KEY_MAPPING_SPLIT_FROM, destination()->name());
+        json.insert(JSON_KEY_MAPPING_SPLIT_FROMINPUT, destinationIO()->name());
+    } else {
+        Q_ASSERT(linkIsClassInstance(source()));
+        json.insert(JSON_KEY_MAPPING_SPLIT_TO, source()->name());
+        json.insert(JSON_KEY_MAPPING_SPLIT_TOOUTPUT, sourceIO()->name());
+        json.insert(JSON_KEY_MAPPING_SPLIT_FROM, destination()->uuid());
+    }
+    return json;
 }

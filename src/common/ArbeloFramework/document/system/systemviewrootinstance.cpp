@@ -18,6 +18,9 @@ SystemViewRootInstance::~SystemViewRootInstance()
 
 void SystemViewRootInstance::clear()
 {
+    // Links first (behind and in front of the children), then the children.
+    for (SystemViewBaseLink* link : heldLinks())
+        removeLink(link);
     for (SystemViewBaseInstance* child : instances())
         removeInstance(child, true);
 }

@@ -99,14 +99,14 @@ TEST_F(ClassEditsFixture, VersionAndDescription)
 
 TEST_F(ClassEditsFixture, DeletingAnInputWithInstancesAndLinks)
 {
-    SystemViewClassInstance* first = view->createClassInstance(systemClass);
-    SystemViewClassInstance* second = view->createClassInstance(systemClass);
-    SystemViewClassInstance* source = view->createClassInstance(systemClass);
-    SystemViewLink* link1 = view->createLink(source->getIO(IOType::OUTPUT, "out"), first->getIO(IOType::INPUT, "in"));
-    SystemViewLink* link2 = view->createLink(second->getIO(IOType::OUTPUT, "out"), first->getIO(IOType::INPUT, "in"));
-    const QString link1Uuid = link1->uuid();
-    const QString link2Uuid = link2->uuid();
-    QStringList deletedLinks;
+    SystemViewClassInstance* first = LibraryModelTest::addClassInstance(view, systemClass);
+    SystemViewClassInstance* second = LibraryModelTest::addClassInstance(view, systemClass);
+    SystemViewClassInstance* source = LibraryModelTest::addClassInstance(view, systemClass);
+    ASSERT_TRUE(view->createLink(source, source->getIO(IOType::OUTPUT, "out"), first, first->getIO(IOType::INPUT, "in")));
+    ASSERT_TRUE(view->createLink(second, second->getIO(IOType::OUTPUT, "out"), first, first->getIO(IOType::INPUT, "in")));
+    auto findLink = [this](SystemViewClassInstance* from, SystemViewClassInstance* to) {
+        return view->getLink(from->uuid(), SystemViewIOSubType::OUTPUT, "out", to->uuid(), SystemViewIOSubType::INPUT, "in");
+    };
     IO* in = systemClass->getIO(IOType::INPUT, "in");
     QString text;
     handler->deleteIO(systemClass, in, false);
@@ -125,8 +125,8 @@ TEST_F(ClassEditsFixture, DeletingAnInputWithInstancesAndLinks)
     EXPECT_EQ(inputsOf(first), QStringList({"in", "other"}));
     EXPECT_EQ(inputsOf(second), QStringList({"in", "other"}));
     ASSERT_EQ(view->links().size(), 2);
-    EXPECT_TRUE(view->getLink(link1Uuid) && view->getLink(link2Uuid));
-    EXPECT_EQ(view->getLink(link1Uuid)->destination(), first->getIO(IOType::INPUT, "in"));
+    ASSERT_TRUE(findLink(source, first) && findLink(second, first));
+    EXPECT_EQ(findLink(source, first)->destinationIO(), first->getIO(IOType::INPUT, "in"));
     EXPECT_EQ(handler->changesCount(), 0);
     UndoRedo::instance()->redo();
     EXPECT_EQ(view->links().size(), 0);
@@ -134,7 +134,7 @@ TEST_F(ClassEditsFixture, DeletingAnInputWithInstancesAndLinks)
 
 TEST_F(ClassEditsFixture, MacrosAndObsoleteCommands)
 {
-    view->createClassInstance(systemClass);
+    LibraryModelTest::addClassInstance(view, systemClass);
     // An attribute: one command, no macro, no instance.
     handler->deleteIO(systemClass, systemClass->getIO(IOType::ATTRIBUTE, "attr"), false);
     EXPECT_EQ(lastEntry(), QStringList({"RemoveClassIOCommand"}));
@@ -167,7 +167,7 @@ TEST_F(ClassEditsFixture, ServicesRepliesAndArguments)
     ASSERT_TRUE(service);
     EXPECT_EQ(service->repliesList().size(), 1);
 
-    SystemViewClassInstance* instance = view->createClassInstance(systemClass);
+    SystemViewClassInstance* instance = LibraryModelTest::addClassInstance(view, systemClass);
     handler->createServiceFromJson(systemClass, object(R"({"name":"s","arguments":[{"name":"q","type":"BOOL"}]})"));
     EXPECT_EQ(lastEntry(), QStringList({"AddClassServiceFromJsonCommand", "ClassInstanceServiceAddedCommand"}));
     EXPECT_TRUE(systemClass->getService("s_1"));
@@ -226,7 +226,7 @@ TEST_F(ClassEditsFixture, CommandsFindTheirObjectsAgain)
 
 TEST_F(ClassEditsFixture, ApplyingConflicts)
 {
-    SystemViewClassInstance* instance = view->createClassInstance(systemClass);
+    SystemViewClassInstance* instance = LibraryModelTest::addClassInstance(view, systemClass);
     std::unique_ptr<Class> agentClass(document.library()->createClassFromRuvideviDefinition(object(R"({"class":"C","version":"2",
         "inputs":[{"name":"in","type":"DOUBLE"},{"name":"fromAgent","type":"STRING"}],
         "outputs":[{"name":"out","type":"INTEGER"}],"attributes":[{"name":"attr","type":"STRING"}],
@@ -288,7 +288,7 @@ TEST_F(ClassEditsFixture, ApplyingConflicts)
 
 TEST_F(ClassEditsFixture, ConflictsKeptByAnInstance)
 {
-    SystemViewClassInstance* instance = view->createClassInstance(systemClass);
+    SystemViewClassInstance* instance = LibraryModelTest::addClassInstance(view, systemClass);
     std::unique_ptr<Class> agentClass(
         document.library()->createClassFromRuvideviDefinition(object(R"({"class":"C","version":"1","services":[{"name":"agentOnly"}]})"), false));
     QList<Conflict*> conflicts = systemClass->computeConflictsWith(agentClass.get());

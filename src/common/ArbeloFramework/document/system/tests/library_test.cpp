@@ -170,7 +170,7 @@ TEST(LibraryContainer, MovingAndRemovingClasses)
     systemClass->setimmutable(false);
 
     SystemView* view = document.createAndAddSystemView("view", true);
-    SystemViewClassInstance* instance = view->createClassInstance(systemClass);
+    SystemViewClassInstance* instance = LibraryModelTest::addClassInstance(view, systemClass);
     instance->addRunningAgent(new RunningAgentInfo("127.0.0.1", "host", "agent --port 1", "agent", nullptr));
     classFlags = {};
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeleteClass(systemClass, &classFlags));

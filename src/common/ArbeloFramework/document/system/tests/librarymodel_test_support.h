@@ -10,8 +10,17 @@
 
 #include "document/jsondocumenterror.h"
 #include "document/system/class.h"
+#include "document/system/systemview.h"
 
 namespace LibraryModelTest {
+
+// A new instance of the class placed on the view.
+inline SystemViewClassInstance* addClassInstance(SystemView* view, Class* systemClass)
+{
+    SystemViewClassInstance* instance = view->createInstanceFromClass(nullptr, systemClass, false, QString(), false, QString());
+    view->addInstance(instance);
+    return instance;
+}
 
 inline QJsonObject object(const char* json)
 {

@@ -43,14 +43,6 @@ QString viewUuidOf(QObject* object)
     return {};
 }
 
-// The class instance that holds an IO (its QObject parent).
-SystemViewClassInstance* instanceOf(SystemViewIO* io)
-{
-    auto* instance = qobject_cast<SystemViewClassInstance*>(io->parent());
-    Q_ASSERT(instance);
-    return instance;
-}
-
 bool runningAgentHas(SystemViewClassInstance* instance, IOType::Value type, const QString& name)
 {
     for (RunningAgentInfo* agent : instance->runningAgents()) {
@@ -184,26 +176,29 @@ void ClassInstanceServiceRemovedCommand::_undo()
 
 DeleteLinkCommand::DeleteLinkCommand(SystemViewLink* link, QUndoCommand* parent)
     : SystemDocumentUndoCommand(parent)
-    , _viewUuid(viewUuidOf(link))
-    , _linkUuid(link->uuid())
-    , _sourceInstanceUuid(instanceOf(link->source())->uuid())
-    , _sourceName(link->source()->name())
-    , _destinationInstanceUuid(instanceOf(link->destination())->uuid())
-    , _destinationName(link->destination()->name())
+    , _viewUuid(viewUuidOf(link->source()))
+    , _sourceInstanceUuid(link->source()->uuid())
+    , _sourceSubType(link->sourceIO()->subType())
+    , _sourceName(link->sourceIO()->name())
+    , _destinationInstanceUuid(link->destination()->uuid())
+    , _destinationSubType(link->destinationIO()->subType())
+    , _destinationName(link->destinationIO()->name())
 {
 }
 
 void DeleteLinkCommand::_redo()
 {
     SystemView* view = findView(_viewUuid);
-    SystemViewLink* link = view ? view->getLink(_linkUuid) : nullptr;
+    SystemViewLink* link = view ? view->getLink(_sourceInstanceUuid, _sourceSubType, _sourceName,
+                                                _destinationInstanceUuid, _destinationSubType, _destinationName)
+                                : nullptr;
     if (!link) {
         if (view)
-            qWarning() << "Link" << _linkUuid << "does not exist in SystemView" << _viewUuid;
+            qWarning() << "Link from" << _sourceInstanceUuid << _sourceName << "to" << _destinationInstanceUuid
+                       << _destinationName << "does not exist in SystemView" << _viewUuid;
         return;
     }
-    view->takeLink(link);
-    delete link;
+    view->_deleteLink(link);
 }
 
 void DeleteLinkCommand::_undo()
@@ -211,13 +206,15 @@ void DeleteLinkCommand::_undo()
     SystemView* view = findView(_viewUuid);
     if (!view)
         return;
-    SystemViewClassInstance* source = view->getClassInstance(_sourceInstanceUuid);
-    SystemViewClassInstance* destination = view->getClassInstance(_destinationInstanceUuid);
-    SystemViewIO* output = source ? source->getIO(IOType::OUTPUT, _sourceName) : nullptr;
-    SystemViewIO* input = destination ? destination->getIO(IOType::INPUT, _destinationName) : nullptr;
-    if (!output || !input) {
-        qWarning() << "Link" << _linkUuid << "can not be restored: one of its ends does not exist";
+    SystemViewBaseInstance* source = view->getInstanceByUuid(_sourceInstanceUuid);
+    SystemViewBaseInstance* destination = view->getInstanceByUuid(_destinationInstanceUuid);
+    SystemViewBaseIO* sourceIO = source ? source->getIO(_sourceSubType, _sourceName, false) : nullptr;
+    SystemViewBaseIO* destinationIO = destination ? destination->getIO(_destinationSubType, _destinationName, false)
+                                                  : nullptr;
+    if (!sourceIO || !destinationIO) {
+        qWarning() << "Link from" << _sourceInstanceUuid << _sourceName << "to" << _destinationInstanceUuid
+                   << _destinationName << "can not be restored: one of its ends does not exist";
         return;
     }
-    view->addLink(new SystemViewLink(_linkUuid, output, input));
+    view->createLink(source, sourceIO, destination, destinationIO);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "document/system/systemviewbaseinstance.h"
 #include "global/ioenums.h"
 #include "undoredo/undoredo.h"
 
@@ -91,7 +92,8 @@ private:
     long long _position = -1;
 };
 
-// Deletes one link of a view; undo brings it back between the same IOs.
+// Deletes one link of a view (found again by the uuids of its instances and its IOs); undo
+// brings it back between the same IOs.
 class DeleteLinkCommand : public SystemDocumentUndoCommand
 {
 public:
@@ -103,9 +105,10 @@ protected:
 
 private:
     QString _viewUuid;
-    QString _linkUuid;
     QString _sourceInstanceUuid;
+    SystemViewIOSubType::Value _sourceSubType;
     QString _sourceName;
     QString _destinationInstanceUuid;
+    SystemViewIOSubType::Value _destinationSubType;
     QString _destinationName;
 };

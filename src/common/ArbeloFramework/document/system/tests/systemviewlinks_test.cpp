@@ -1,0 +1,724 @@
+// Links of a system view: end order and creation rules, routing through groups with implicit IOs
+// (segments shared between links, border IOs and their tags), deletion, lookups and ordering,
+// highlight, drawing points, value types, JSON, requests to running agents and value forwarding.
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "document/system/systemview.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/library.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "librarymodel_test_support.h"
+#include "global/arbeloutils.h"
+
+namespace SystemViewLinksTest {
+// The ports of a test instance: inputs, outputs and the two triggers.
+struct Ports
+{
+    QList<SystemViewIO*> inputs;
+    QList<SystemViewIO*> outputs;
+    SystemViewTriggerIO* triggerIn = nullptr;
+    SystemViewTriggerIO* triggerOut = nullptr;
+
+    void make(QObject* owner, const QStringList& in, const QStringList& out, bool triggers)
+    {
+        for (const QString& name : in)
+            inputs.append(new SystemViewIO(IOType::INPUT, name, IOValueType::INTEGER, false, owner));
+        for (const QString& name : out)
+            outputs.append(new SystemViewIO(IOType::OUTPUT, name, IOValueType::INTEGER, false, owner));
+        if (triggers) {
+            triggerIn = new SystemViewTriggerIO(true, owner);
+            triggerOut = new SystemViewTriggerIO(false, owner);
+        }
+    }
+    SystemViewBaseIO* find(SystemViewIOSubType::Value subType, const QString& name) const
+    {
+        const QList<SystemViewIO*>& list = subType == SystemViewIOSubType::INPUT ? inputs : outputs;
+        switch (subType) {
+        case SystemViewIOSubType::INPUT:
+        case SystemViewIOSubType::OUTPUT:
+            for (SystemViewIO* io : list) {
+                if (io->name() == name)
+                    return io;
+            }
+            return nullptr;
+        case SystemViewIOSubType::TRIGGER_IN:
+            return triggerIn;
+        case SystemViewIOSubType::TRIGGER_OUT:
+            return triggerOut;
+        default:
+            return nullptr;
+        }
+    }
+};
+
+// A leaf with ports; agent and tool flags are settable.
+class Node : public SystemViewBaseInstance
+{
+public:
+    Node(const QString& uuid, const QStringList& in = {"in"}, const QStringList& out = {"out"}, bool triggers = true)
+        : SystemViewBaseInstance(uuid)
+    {
+        ports.make(this, in, out, triggers);
+        setname(uuid);
+    }
+    bool isAgent() const override { return agent; }
+    bool isTool() const override { return tool; }
+    void setAgent(bool value)
+    {
+        agent = value;
+        Q_EMIT isAgentChanged();
+    }
+    SystemViewBaseIO* getIO(SystemViewIOSubType::Value subType, const QString& name, bool fallback) const override
+    {
+        SystemViewBaseIO* io = ports.find(subType, name);
+        return io || !fallback || !fallbackIO ? io : fallbackIO;
+    }
+    SystemViewIO* in(int i = 0) const { return ports.inputs.at(i); }
+    SystemViewIO* out(int i = 0) const { return ports.outputs.at(i); }
+    Ports ports;
+    bool agent = false;
+    bool tool = false;
+    SystemViewBaseIO* fallbackIO = nullptr;
+
+protected:
+    void _startResize(QQuickItem::TransformOrigin) override {}
+    void _resize(QQuickItem::TransformOrigin, double, double, double, double) override {}
+    void _finishResize(QQuickItem::TransformOrigin) override {}
+    bool _fitToContent() override { return false; }
+};
+
+// A group with ports and border IOs: an implicit IO is made on demand for a pair of IOs and
+// goes when its last link goes.
+class Box : public SystemViewBaseGroupInstance
+{
+public:
+    Box(const QString& uuid, const QStringList& in = {"in"}, const QStringList& out = {"out"})
+        : SystemViewBaseGroupInstance(uuid)
+    {
+        ports.make(this, in, out, true);
+        setname(uuid);
+    }
+    ~Box() override { _unsubscribeFromChildren(); }
+    bool isRoot() const override { return false; }
+    SystemViewBaseIO* getIO(SystemViewIOSubType::Value subType, const QString& name, bool) const override
+    {
+        return ports.find(subType, name);
+    }
+    bool hasImplicitIOs() const override { return true; }
+    SystemViewIO* getImplicitIO(SystemViewBaseIO* first, SystemViewBaseIO* second) const override
+    {
+        const QStringList tags = {ArbeloUtils::qobjectAddressToString(first), ArbeloUtils::qobjectAddressToString(second)};
+        for (SystemViewIO* io : implicit) {
+            if (io->isInput() == first->isInput()
+                && (io->implicitTags().contains(tags.at(0)) || io->implicitTags().contains(tags.at(1))))
+                return io;
+        }
+        return nullptr;
+    }
+    SystemViewIO* addImplicitIO(SystemViewBaseIO* first, SystemViewBaseIO* second) override
+    {
+        auto* io = new SystemViewIO(first->isInput() ? IOType::INPUT : IOType::OUTPUT, QString(),
+                                    first->resolvedValueType(), true, this);
+        io->setimplicitTags(
+            {ArbeloUtils::qobjectAddressToString(first), ArbeloUtils::qobjectAddressToString(second)});
+        implicit.append(io);
+        QObject::connect(io, &SystemViewBaseIO::hasLinksChanged, this, [this, io] {
+            if (!io->hasLinks()) {
+                implicit.removeOne(io);
+                io->deleteLater();
+            }
+        });
+        return io;
+    }
+    SystemViewIO* in(int i = 0) const { return ports.inputs.at(i); }
+    SystemViewIO* out(int i = 0) const { return ports.outputs.at(i); }
+    Ports ports;
+    QList<SystemViewIO*> implicit;
+
+protected:
+    void _startResize(QQuickItem::TransformOrigin) override {}
+    void _resize(QQuickItem::TransformOrigin, double, double, double, double) override {}
+    void _finishResize(QQuickItem::TransformOrigin) override {}
+    bool _fitToContent() override { return false; }
+};
+
+QString tag(const SystemViewBaseIO* io)
+{
+    return ArbeloUtils::qobjectAddressToString(io);
+}
+
+QStringList uuidsOf(const QList<SystemViewLink*>& links)
+{
+    QStringList texts;
+    for (SystemViewLink* link : links)
+        texts.append(link->source()->uuid() + ">" + link->destination()->uuid());
+    return texts;
+}
+
+class LinksFixture : public ::testing::Test
+{
+protected:
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    template <typename T>
+    T* add(T* instance, SystemViewBaseGroupInstance* parent = nullptr)
+    {
+        view.addInstance(instance, parent);
+        return instance;
+    }
+    SystemView view{QStringLiteral("view"), QStringLiteral("Main view")};
+};
+
+TEST_F(LinksFixture, EndOrderAndCreationRules)
+{
+    Box* group = add(new Box("g"));
+    Node* inner = add(new Node("inner"), group);
+    Node* a = add(new Node("a"));
+    Node* b = add(new Node("b"));
+
+    // An output feeds an input whatever the order; between two inputs the group's is the source,
+    // between two outputs the inner one's.
+    EXPECT_TRUE(SystemViewBaseLink::firstInstanceIsSource(a, a->out(), b, b->in()));
+    EXPECT_FALSE(SystemViewBaseLink::firstInstanceIsSource(b, b->in(), a, a->out()));
+    EXPECT_TRUE(SystemViewBaseLink::firstInstanceIsSource(group, group->in(), inner, inner->in()));
+    EXPECT_FALSE(SystemViewBaseLink::firstInstanceIsSource(group, group->out(), inner, inner->out()));
+
+    const struct
+    {
+        SystemViewBaseInstance* a;
+        SystemViewBaseIO* ioA;
+        SystemViewBaseInstance* b;
+        SystemViewBaseIO* ioB;
+        bool expected;
+    } cases[] = {
+        {a, a->out(), b, b->in(), true},
+        {b, b->in(), a, a->out(), true},
+        {a, a->out(), b, b->out(), false},
+        {group, group->in(), inner, inner->in(), true},
+        {group, group->in(), inner, inner->out(), false},
+        {inner, inner->out(), group, group->out(), true},
+        {a, a->out(), a, a->in(), false},
+        {a, a->ports.triggerOut, b, b->ports.triggerIn, true},
+        {a, nullptr, b, b->in(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view.canCreateLink(c.a, c.ioA, c.b, c.ioB), c.expected)
+            << c.a->uuid().toStdString() << " " << c.b->uuid().toStdString();
+
+    SystemViewLink* link = view.createLink(b, b->in(), a, a->out());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->source(), a); // ordered
+    EXPECT_FALSE(view.canCreateLink(a, a->out(), b, b->in())); // exists, either direction
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Can not create link between \\( \"a\" , \"out\" \\)"));
+    EXPECT_EQ(view.createLink(a, a->out(), b, b->in()), nullptr);
+    EXPECT_FALSE(view.addLink(link));
+
+    // An instance may refuse links on an IO.
+    struct Refusing : Node
+    {
+        using Node::Node;
+        bool acceptsLinksOn(SystemViewBaseIO*) const override { return false; }
+    };
+    Node* refusing = add(new Refusing("r"));
+    EXPECT_FALSE(view.canCreateLink(a, a->out(), refusing, refusing->in()));
+}
+
+TEST_F(LinksFixture, SiblingsAndTriggerLinksAreHeldByAGroup)
+{
+    Box* group = add(new Box("g"));
+    Node* x = add(new Node("x"), group);
+    Node* y = add(new Node("y"), group);
+    Node* outside = add(new Node("outside"));
+
+    SystemViewLink* link = view.createLink(x, x->out(), y, y->in());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->parent(), group);
+    EXPECT_EQ(group->backLinks()->count(), 1);
+    EXPECT_FALSE(link->hasSubLinks());
+    EXPECT_EQ(x->out()->linksCountAsSource(), 1);
+    EXPECT_EQ(y->in()->linksCountAsDestination(), 1);
+    EXPECT_EQ(view.links(), QList<SystemViewLink*>({link}));
+
+    // A group's input to its direct child: held by the group.
+    SystemViewLink* down = view.createLink(group, group->in(), x, x->in());
+    EXPECT_EQ(down->parent(), group);
+
+    // A trigger from inside the group to its sibling: held by the common ancestor, in front.
+    SystemViewLink* trigger = view.createLink(x, x->ports.triggerOut, outside, outside->ports.triggerIn);
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->parent(), view.rootInstance());
+    EXPECT_TRUE(trigger->onFront());
+    EXPECT_EQ(view.rootInstance()->frontLinks()->count(), 1);
+    EXPECT_TRUE(group->implicit.isEmpty());
+
+    // A group's trigger input linked into the group counts as linked to a descendant once.
+    SystemViewLink* triggerDown = view.createLink(group, group->ports.triggerIn, y, y->ports.triggerIn);
+    ASSERT_TRUE(triggerDown);
+    EXPECT_TRUE(group->ports.triggerIn->isLinkedToDescendant());
+    triggerDown->clear();
+    triggerDown->clear(); // once
+    EXPECT_FALSE(group->ports.triggerIn->isLinkedToDescendant());
+    EXPECT_EQ(group->ports.triggerIn->linksCountAsSource(), 0);
+    view.deleteLink(triggerDown);
+
+    EXPECT_TRUE(view.deleteLink(link));
+    EXPECT_EQ(x->out()->linksCountAsSource(), 0);
+    EXPECT_EQ(group->backLinks()->count(), 1);
+}
+
+TEST_F(LinksFixture, RoutingThroughGroupsSharesSegmentsAndBorderIOs)
+{
+    Box* g2 = add(new Box("g2"));
+    Box* g1 = add(new Box("g1"), g2);
+    Node* x = add(new Node("x"), g1);
+    Node* y = add(new Node("y"));
+    Node* z = add(new Node("z"));
+
+    SystemViewLink* first = view.createLink(x, x->out(), y, y->in());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), &view);
+    ASSERT_EQ(first->subLinks().size(), 3);
+    ASSERT_EQ(g1->implicit.size(), 1);
+    ASSERT_EQ(g2->implicit.size(), 1);
+    SystemViewIO* border1 = g1->implicit.first();
+    SystemViewIO* border2 = g2->implicit.first();
+    EXPECT_EQ(border1->implicitTags(), QStringList({tag(x->out()), tag(y->in())}));
+    EXPECT_FALSE(border1->isInput());
+    EXPECT_EQ(g1->links()->count(), 1);
+    EXPECT_EQ(g2->links()->count(), 1);
+    EXPECT_EQ(view.rootInstance()->links()->count(), 1);
+    EXPECT_EQ(border1->linksCount(), 2); // the two segments that touch it
+    for (SystemViewSubLink* subLink : first->subLinks())
+        EXPECT_EQ(subLink->linkchains(), QList<SystemViewLink*>({first}));
+    EXPECT_EQ(first->implicitIOs(), QSet<SystemViewIO*>({border1, border2}));
+
+    // A second link from the same output reuses both border IOs and both inner segments.
+    SystemViewLink* second = view.createLink(x, x->out(), z, z->in());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(g1->implicit, QList<SystemViewIO*>({border1}));
+    EXPECT_EQ(border1->implicitTags(), QStringList({tag(x->out())}));
+    EXPECT_EQ(border2->implicitTags(), QStringList({tag(x->out())}));
+    EXPECT_EQ(g1->links()->count(), 1);
+    EXPECT_EQ(view.rootInstance()->links()->count(), 2);
+    int shared = 0;
+    for (SystemViewSubLink* subLink : second->subLinks())
+        shared += subLink->linkchains().size() == 2;
+    EXPECT_EQ(shared, 2);
+
+    // Lookups of the view see the links, not the segments.
+    EXPECT_EQ(view.getLinksForInstanceAndDescendants(g2), QList<SystemViewLink*>({first, second}));
+    EXPECT_EQ(view.getInnerLinksForInstance(g2), QList<SystemViewLink*>());
+
+    // Deleting the second link: shared segments stay; the border IOs stand again for the first.
+    view.deleteLink(second);
+    EXPECT_EQ(view.rootInstance()->links()->count(), 1);
+    EXPECT_EQ(border1->implicitTags(), QStringList({tag(x->out()), tag(y->in())}));
+    for (SystemViewSubLink* subLink : first->subLinks())
+        EXPECT_EQ(subLink->linkchains(), QList<SystemViewLink*>({first}));
+
+    // Deleting the first removes every segment, and the border IOs go with their last link.
+    QSignalSpy rootLinks(view.rootInstance()->links(), &AbstractZkCustomItemListModel::countChanged);
+    view.deleteLink(first);
+    EXPECT_TRUE(view.links().isEmpty());
+    EXPECT_EQ(g1->links()->count(), 0);
+    EXPECT_EQ(g2->links()->count(), 0);
+    EXPECT_EQ(view.rootInstance()->links()->count(), 0);
+    EXPECT_TRUE(g1->implicit.isEmpty() && g2->implicit.isEmpty());
+    EXPECT_EQ(x->out()->linksCountAsSource(), 0);
+}
+
+TEST_F(LinksFixture, SameDirectionLinksClimbToTheEnclosingGroup)
+{
+    Box* outer = add(new Box("outer"));
+    Box* middle = add(new Box("middle"), outer);
+    Node* inner = add(new Node("inner"), middle);
+    SystemViewLink* link = view.createLink(inner, inner->in(), outer, outer->in());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->source(), outer);
+    EXPECT_EQ(link->subLinks().size(), 2);
+    ASSERT_EQ(middle->implicit.size(), 1);
+    EXPECT_TRUE(middle->implicit.first()->isInput());
+    EXPECT_EQ(middle->implicit.first()->implicitTags(), QStringList({tag(inner->in()), tag(outer->in())}));
+    EXPECT_EQ(view.getInnerLinksForInstance(outer), QList<SystemViewLink*>({link}));
+    EXPECT_TRUE(view.getInnerLinksForInstance(inner).isEmpty());
+
+    // Deleting the instance deletes its links first.
+    EXPECT_TRUE(view.deleteInstance(middle));
+    EXPECT_TRUE(view.links().isEmpty());
+    EXPECT_EQ(outer->links()->count(), 0);
+}
+
+TEST_F(LinksFixture, LookupsAndOrdering)
+{
+    Box* group = add(new Box("g"));
+    Node* child = add(new Node("child", {"in", "in2"}), group);
+    Node* grandChild = add(new Node("grandChild"), add(new Box("sub"), group));
+    Node* a = add(new Node("a"));
+    Node* tool = add(new Node("tool"));
+    tool->tool = true;
+
+    SystemViewLink* l1 = view.createLink(a, a->out(), child, child->in());
+    SystemViewLink* l2 = view.createLink(child, child->out(), grandChild, grandChild->in());
+    SystemViewLink* l3 = view.createLink(grandChild, grandChild->out(), tool, tool->in());
+    SystemViewLink* l4 = view.createLink(group, group->in(), child, child->in(1));
+    ASSERT_TRUE(l1 && l2 && l3 && l4);
+
+    EXPECT_EQ(view.getLinksForInstanceIO(child->in()), QList<SystemViewLink*>({l1}));
+    EXPECT_EQ(view.getLinksForInstanceIOAsSource(child->out()), QList<SystemViewLink*>({l2}));
+    EXPECT_EQ(view.getLinksForInstanceIOAsDestination(child->out()), QList<SystemViewLink*>());
+    EXPECT_EQ(view.getLinksForInstance(child), QList<SystemViewLink*>({l1, l2, l4}));
+    EXPECT_EQ(view.getLinksForInstanceAsSource(child), QList<SystemViewLink*>({l2}));
+    EXPECT_EQ(view.getLinksForInstanceAsDestination(child), QList<SystemViewLink*>({l1, l4}));
+    EXPECT_EQ(view.getLinksForInstanceAndDescendants(tool), view.getLinksForInstance(tool));
+    EXPECT_EQ(view.getLinksForInstanceAndDescendants(group), QList<SystemViewLink*>({l1, l2, l3, l4}));
+    EXPECT_EQ(view.getInnerLinksForInstance(group), QList<SystemViewLink*>({l2, l4}));
+    EXPECT_TRUE(view.getInnerLinksForInstance(tool).isEmpty());
+
+    EXPECT_EQ(view.getLink(l3->key()), l3);
+    EXPECT_EQ(view.getLink(QString()), nullptr);
+    EXPECT_EQ(view.getLink("grandChild", SystemViewIOSubType::OUTPUT, "out", "tool", SystemViewIOSubType::INPUT, "in"), l3);
+    EXPECT_EQ(view.getLink("grandChild", SystemViewIOSubType::OUTPUT, "nope", "tool", SystemViewIOSubType::INPUT, "in"),
+              nullptr);
+    EXPECT_EQ(view.getLink(child, child->in(), a, a->out()), l1);
+    EXPECT_EQ(l1->key().size(), 18);
+    EXPECT_TRUE(QRegularExpression("^0x[0-9a-f]{16}$").match(l1->key()).hasMatch());
+
+    auto outside = std::make_unique<SystemViewLink>(a, a->out(), tool, tool->in());
+    QList<SystemViewLink*> list = {l2, outside.get(), l4, l1, l3};
+    view.sortLinks(list, true);
+    EXPECT_EQ(list, QList<SystemViewLink*>({l4, l3, l2, l1, outside.get()}));
+    view.sortLinks(list, false);
+    EXPECT_EQ(list, QList<SystemViewLink*>({outside.get(), l1, l2, l3, l4}));
+
+    // A view without links answers at once.
+    SystemView empty(QStringLiteral("empty"));
+    EXPECT_TRUE(empty.getLinksForInstance(a).isEmpty());
+    EXPECT_EQ(empty.getLink(a, a->out(), tool, tool->in()), nullptr);
+}
+
+TEST_F(LinksFixture, TypeWildcardsAndHighlight)
+{
+    Node* a = add(new Node("a"));
+    Node* b = add(new Node("b"));
+    a->agent = b->agent = true;
+    SystemViewLink* mapping = view.createLink(a, a->out(), b, b->in());
+    EXPECT_EQ(mapping->type(), SystemViewLinkType::MAPPING);
+    QSignalSpy typeChanged(mapping, &SystemViewLink::typeChanged);
+    b->setAgent(false);
+    EXPECT_EQ(mapping->type(), SystemViewLinkType::LINK);
+    EXPECT_EQ(typeChanged.count(), 1);
+
+    // A wildcard input takes the value type of what feeds it, and goes back to its own without links.
+    Node* c = add(new Node("c", {}, {}));
+    auto* wildcard = new SystemViewWildcardIO(IOType::INPUT, "any", IOValueType::WILDCARD, c);
+    c->ports.inputs.append(wildcard);
+    a->out()->setvalueType(IOValueType::STRING);
+    SystemViewLink* toWildcard = view.createLink(a, a->out(), c, wildcard);
+    EXPECT_EQ(wildcard->resolvedValueType(), IOValueType::STRING);
+    a->out()->setvalueType(IOValueType::DOUBLE);
+    EXPECT_EQ(wildcard->resolvedValueType(), IOValueType::DOUBLE);
+    view.deleteLink(toWildcard);
+    EXPECT_EQ(wildcard->resolvedValueType(), IOValueType::WILDCARD);
+
+    // Writes light the link up until 500 ms after the last one.
+    QSignalSpy highlighted(mapping, &SystemViewBaseLink::isHighlightedChanged);
+    for (int i = 0; i < 3; ++i) {
+        a->out()->write(QVariant(1.5 + i));
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(mapping->isHighlighted());
+    EXPECT_EQ(highlighted.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([mapping] { return !mapping->isHighlighted(); }, 2000));
+    EXPECT_EQ(highlighted.count(), 2);
+}
+
+TEST_F(LinksFixture, SharedSegmentsStayLitWhileAnyLinkIs)
+{
+    SystemViewBaseInstance* a = add(new Node("a"));
+    Node* b = add(new Node("b"));
+    SystemViewSubLink segment(a, static_cast<Node*>(a)->out(), b, b->in());
+    QSignalSpy spy(&segment, &SystemViewBaseLink::isHighlightedChanged);
+    segment.setisHighlighted(false); // count already 0
+    segment.setisHighlighted(true);
+    segment.setisHighlighted(true);
+    segment.setisHighlighted(false);
+    EXPECT_TRUE(segment.isHighlighted());
+    segment.setisHighlighted(false);
+    EXPECT_FALSE(segment.isHighlighted());
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(LinksFixture, DrawingPoints)
+{
+    Node* a = add(new Node("a"));
+    Node* b = add(new Node("b"));
+    SystemViewLink link(a, a->out(), b, b->in());
+    QStringList signalsSeen;
+    for (const auto& [name, signal] :
+         QList<std::pair<QString, void (SystemViewBaseLink::*)()>>{
+             {"point", &SystemViewBaseLink::sourcePointChanged},
+             {"raw", &SystemViewBaseLink::rawSourcePointChanged},
+             {"clipped", &SystemViewBaseLink::sourcePointIsClippedChanged},
+             {"dpoint", &SystemViewBaseLink::destinationPointChanged}}) {
+        QObject::connect(&link, signal, &link, [&signalsSeen, name = name] { signalsSeen.append(name); });
+    }
+    const QPointF p(10, 20);
+    const struct
+    {
+        bool isExplicit;
+        QPointF point;
+        QPointF raw;
+        QStringList expected;
+    } steps[] = {
+        {true, p, p, {"point", "raw"}},
+        {true, p, p, {}},
+        {false, p, p, {"point"}},                          // the explicit flag alone
+        {false, p, p + QPointF(1e-13, 0), {}},              // fuzzy-equal: not clipped
+        {false, QPointF(5, 5), p, {"point", "clipped"}},    // clipped
+    };
+    for (const auto& step : steps) {
+        signalsSeen.clear();
+        link.setsourcePointsData(step.isExplicit, step.point, step.raw);
+        EXPECT_EQ(signalsSeen, step.expected);
+    }
+    EXPECT_TRUE(link.sourcePointIsClipped());
+    signalsSeen.clear();
+    link.setdestinationPointData(true, QPointF(), QPointF());
+    EXPECT_EQ(signalsSeen, QStringList({"dpoint"}));
+    signalsSeen.clear();
+    link.resetsourcePointData();
+    EXPECT_EQ(signalsSeen, QStringList({"raw", "point", "clipped"}));
+
+    link.setrawSourceDelta(QPointF(-0.0, 0));
+    EXPECT_FALSE(link.rawSourceDeltaIsExplicit());
+    link.setrawSourceDelta(QPointF(1e-300, 0));
+    EXPECT_TRUE(link.rawSourceDeltaIsExplicit());
+}
+
+TEST_F(LinksFixture, LinksInJson)
+{
+    Node* a = add(new Node("a"));
+    Node* b = add(new Node("b", {"in\tput"}));
+    Node* c = add(new Node("c"));
+    SystemViewLink* plain = view.createLink(a, a->out(), b, b->in());
+    SystemViewLink* trigger = view.createLink(a, a->ports.triggerOut, c, c->ports.triggerIn);
+    const QJsonObject json = plain->exportToJsonObject();
+    EXPECT_EQ(json.value("source").toString(), "a");
+    EXPECT_EQ(json.value("sourceIO").toObject(), QJsonObject({{"type", "OUTPUT"}, {"name", "out"}}));
+    EXPECT_EQ(json.value("destinationIO").toObject(), QJsonObject({{"type", "INPUT"}, {"name", "input"}}));
+    EXPECT_EQ(trigger->exportToJsonObject().value("destinationIO").toObject(), QJsonObject({{"type", "TRIGGER_IN"}}));
+
+    EXPECT_TRUE(SystemView::exportLinksToJson({}).isEmpty());
+    const QJsonObject links = SystemView::exportLinksToJson({plain, nullptr, trigger});
+    EXPECT_EQ(links.keys(), QStringList({"others"}));
+    EXPECT_EQ(links.value("others").toArray().size(), 2);
+    EXPECT_EQ(view.exportToJsonObject().value("links").toObject(), links);
+
+    // Read back into another pair of ends; errors name the path.
+    view.deleteLink(plain);
+    QList<JsonDocumentError> errors;
+    QJsonObject withTab = json;
+    withTab.insert("destinationIO", QJsonObject({{"type", "INPUT"}, {"name", "in\tput"}}));
+    SystemDocumentHandler::instance()->sethasNonUndoableChanges(false);
+    SystemViewLink* read = view.createLinkFromJson(withTab, &errors, "links.others[0]");
+    ASSERT_TRUE(read) << (errors.isEmpty() ? "" : errors.first().message().toStdString());
+    EXPECT_EQ(read->destinationIO(), b->in()); // found under its cleaned name
+    EXPECT_FALSE(SystemDocumentHandler::instance()->hasNonUndoableChanges());
+
+    auto withIO = [&json](const char* key, const QJsonValue& io) {
+        QJsonObject changed = json;
+        changed.insert(key, io);
+        return changed;
+    };
+    QJsonObject noSource = json;
+    noSource.remove("source");
+    QJsonObject unknownUuid = json;
+    unknownUuid.insert("destination", "nobody");
+    const struct
+    {
+        QJsonObject json;
+        QString message;
+    } cases[] = {
+        {noSource, "p.source is not defined"},
+        {unknownUuid, "p.destination Instance with UUID 'nobody' not found"},
+        {withIO("sourceIO", "out"), "p.sourceIO must be an object"},
+        {withIO("sourceIO", QJsonObject({{"name", "out"}})), "p.sourceIO.type is not defined"},
+        {withIO("sourceIO", QJsonObject({{"type", "output"}, {"name", "out"}})), "p.sourceIO.type has an unknown type 'output"},
+        {withIO("sourceIO", QJsonObject({{"type", "OUTPUT"}})), "p.sourceIO.name is not defined"},
+        {withIO("destinationIO", QJsonObject({{"type", "INPUT"}, {"name", "x"}})), "p.destinationIO (INPUT, x) not found"},
+        {json, "p failed to create link between (a, (OUTPUT, out)) and (b, (INPUT, input))"},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        if (c.message.contains("failed"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Can not create link"));
+        EXPECT_EQ(view.createLinkFromJson(c.json, &errors, "p"), nullptr);
+        ASSERT_EQ(errors.size(), 1) << c.message.toStdString();
+        EXPECT_EQ(errors.first().message(), c.message);
+    }
+    EXPECT_EQ(view.createLinkFromJson(QJsonObject(), &errors, "p"), nullptr);
+
+    // An end answered by a fallback IO marks the document as changed outside undo.
+    c->fallbackIO = c->in();
+    QJsonObject fallback = json;
+    fallback.insert("destination", "c");
+    fallback.insert("destinationIO", QJsonObject({{"type", "INPUT"}, {"name", "old"}}));
+    EXPECT_TRUE(view.createLinkFromJson(fallback, nullptr, "p"));
+    EXPECT_TRUE(SystemDocumentHandler::instance()->hasNonUndoableChanges());
+    SystemDocumentHandler::instance()->sethasNonUndoableChanges(false);
+}
+
+TEST_F(LinksFixture, ValuesForwardedAlongToolLinks)
+{
+    Node* source = add(new Node("source"));
+    Node* t1 = add(new Node("t1"));
+    Node* t2 = add(new Node("t2"));
+    Node* end = add(new Node("end"));
+    t1->tool = t2->tool = true;
+    view.createLink(source, source->out(), t1, t1->in());
+    view.createLink(t1, t1->out(), t2, t2->in());
+    view.createLink(t2, t2->out(), end, end->in());
+    EXPECT_TRUE(view.needToPropagateValueToIO(source->out()));
+    EXPECT_FALSE(view.needToPropagateValueToIO(end->in()));
+    EXPECT_FALSE(view.needToPropagateValueToIO(nullptr));
+
+    source->out()->write(QVariant(7), 42);
+    EXPECT_EQ(t1->in()->currentValue(), QVariant(7));
+    EXPECT_EQ(t1->in()->currentTimestamp(), 42);
+
+    // A tool copying its input to its output; the end input feeds nothing further, so it is only
+    // told (written) and keeps its value.
+    QObject::connect(t1->in(), &SystemViewBaseIO::written, t1, [t1] { t1->out()->write(t1->in()->currentValue()); });
+    QSignalSpy endWritten(end->in(), &SystemViewBaseIO::written);
+    source->out()->write(QVariant(8));
+    EXPECT_EQ(t2->in()->currentValue(), QVariant(8));
+    EXPECT_EQ(endWritten.count(), 0); // t2 does not copy
+    QObject::connect(t2->in(), &SystemViewBaseIO::written, t2, [t2] { t2->out()->write(t2->in()->currentValue()); });
+    source->out()->write(QVariant(9));
+    EXPECT_EQ(endWritten.count(), 1);
+    EXPECT_NE(end->in()->currentValue(), QVariant(9));
+}
+
+TEST_F(LinksFixture, ACycleOfToolLinksIsCutAndReportedOnce)
+{
+    Node* t1 = add(new Node("t1"));
+    Node* t2 = add(new Node("t2"));
+    t1->tool = t2->tool = true;
+    view.createLink(t1, t1->out(), t2, t2->in());
+    view.createLink(t2, t2->out(), t1, t1->in());
+    int copies = 0;
+    for (Node* tool : {t1, t2})
+        QObject::connect(tool->in(), &SystemViewBaseIO::written, tool, [tool, &copies] {
+            ++copies;
+            tool->out()->write(tool->in()->currentValue());
+        });
+    static int reports = 0;
+    reports = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.startsWith("Value forwarding stopped after 64 links"))
+            ++reports;
+    });
+    t1->out()->write(QVariant(1));
+    const int firstCopies = copies;
+    copies = 0;
+    t1->out()->write(QVariant(2)); // the same cycle again: cut again, not reported again
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(firstCopies, SystemView::MAXIMUM_FORWARDING_DEPTH);
+    EXPECT_EQ(copies, SystemView::MAXIMUM_FORWARDING_DEPTH);
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(LinksFixture, RequestsToRunningAgents)
+{
+    SystemDocument document;
+    Class* agentClass = document.library()->createClassFromRuvideviDefinition(
+        LibraryModelTest::object(R"({"class":"C","version":"1","inputs":[{"name":"in","type":"INTEGER"}],
+                                     "outputs":[{"name":"out","type":"INTEGER"}]})"),
+        true);
+    document.library()->addClass(agentClass);
+    agentClass->setinstanceIsAgentByDefault(true);
+    auto make = [&](const QString& name) {
+        SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "", true, name);
+        view.addInstance(instance);
+        return instance;
+    };
+    SystemViewClassInstance* a = make("A");
+    SystemViewClassInstance* b = make("B");
+    auto running = [&](SystemViewClassInstance* instance, const QString& uuid) {
+        auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent", instance->name(), nullptr);
+        info->setagentUuid(uuid);
+        instance->addRunningAgent(info);
+        view._registerRunningAgentInfo(instance, info);
+        return info;
+    };
+    RunningAgentInfo* b1 = running(b, "b1");
+    RunningAgentInfo* b2 = running(b, "b2");
+    SystemViewBaseIO* aOut = a->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+    SystemViewBaseIO* bIn = b->getIO(SystemViewIOSubType::INPUT, "in", false);
+    ASSERT_TRUE(aOut && bIn);
+
+    QStringList requests;
+    QObject::connect(&view, &SystemView::mappingRequest, &view,
+                     [&requests](RunningAgentInfo* agent, QString input, QString toAgent, QString output, bool map) {
+                         requests.append(QStringLiteral("%1 %2<-%3.%4 %5")
+                                             .arg(agent->agentUuid(), input, toAgent, output, map ? "add" : "remove"));
+                     });
+    EXPECT_TRUE(view.canCreateOmbSplit(a, aOut, b, bIn)); // no links yet
+    SystemViewLink* mapping = view.createLink(a, aOut, b, bIn);
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(mapping->type(), SystemViewLinkType::MAPPING);
+    EXPECT_EQ(requests, QStringList({"b1 in<-A.out add", "b2 in<-A.out add"}));
+    EXPECT_EQ(view.mappings(), QList<SystemViewLink*>({mapping}));
+    EXPECT_TRUE(view.splits().isEmpty() && view.otherLinks().isEmpty());
+    QJsonObject exported = mapping->exportToJsonObject();
+    EXPECT_EQ(exported, QJsonObject({{"to", "A"}, {"toOutput", "out"}, {"from", "B"}, {"fromInput", "in"}}));
+
+    // The agent's own document decides which of the diagram's mappings are extra.
+    EXPECT_EQ(view.getExtraMappings(b, b1), QList<SystemViewLink*>({mapping}));
+    b1->setmappingsJson(QJsonArray({QJsonObject({{"fromInput", "in"}, {"toAgent", "A"}, {"toOutput", "out"}})}));
+    EXPECT_TRUE(view.getExtraMappings(b, b1).isEmpty());
+
+    requests.clear();
+    view.deleteLink(mapping);
+    EXPECT_EQ(requests, QStringList({"b1 in<-A.out remove", "b2 in<-A.out remove"}));
+
+    // What the agent has and the diagram lacks is added, without a request back.
+    requests.clear();
+    b2->setmappingsJson(QJsonArray({QJsonObject({{"fromInput", "in"}, {"toAgent", "A"}, {"toOutput", "out"}}),
+                                    QJsonObject({{"fromInput", "in"}, {"toAgent", "Nobody"}, {"toOutput", "out"}}),
+                                    QJsonObject({{"fromInput", "in"}, {"toAgent", "A"}, {"toOutput", ""}})}));
+    view.addMissingMappingsOrSplits(SystemViewLinkType::MAPPING, b2);
+    ASSERT_EQ(view.links().size(), 1);
+    EXPECT_EQ(view.links().first()->source(), a);
+    EXPECT_TRUE(requests.isEmpty());
+    view.addMissingMappingsOrSplits(SystemViewLinkType::MAPPING, b2); // already there
+    EXPECT_EQ(view.links().size(), 1);
+
+    // A tool writing into a running agent's input asks for the value to be sent to each agent.
+    Node* tool = add(new Node("tool"));
+    tool->tool = true;
+    view.deleteLink(view.links().first());
+    ASSERT_TRUE(view.createLink(tool, tool->out(), b, bIn));
+    QStringList sent;
+    QObject::connect(&view, &SystemView::sendIoValueToSystemAgentRequest, &view,
+                     [&sent](RunningAgentInfo* agent, SystemViewIO* io, IOValueType::Value, QVariant value) {
+                         sent.append(QStringLiteral("%1 %2=%3").arg(agent->agentUuid(), io->name(), value.toString()));
+                     });
+    tool->out()->write(QVariant(5));
+    EXPECT_EQ(sent, QStringList({"b1 in=5", "b2 in=5"}));
+
+    // Deleting an instance unregisters its running agents; a running agent cannot be deleted.
+    EXPECT_FALSE(view.canDeleteInstance(b));
+    EXPECT_EQ(view.runningAgentsCount(), 2);
+    view._unregisterInstance(b);
+    EXPECT_EQ(view.runningAgentsCount(), 0);
+    view._registerInstance(b);
+}
+
+} // namespace SystemViewLinksTest
