@@ -144,33 +144,30 @@ int main(int argc, char **argv)
         fprintf(stderr, "no record\n%s", recorder.dump().c_str());
         return 1;
     }
+    // The actor logs every flush ("N rows written in T ms"): their times and running totals.
+    std::vector<std::pair<Clock::time_point, size_t>> flushes;
+    size_t written = 0, flushFrom = 0;
+    auto readFlushes = [&](std::chrono::milliseconds wait) {
+        for (std::string line; !(line = recorder.findLine("rows written in", wait, &flushFrom)).empty(); wait = 0ms) {
+            written += std::stoull(line.substr(line.rfind(';') + 1));
+            flushes.emplace_back(Clock::now(), written);
+        }
+    };
+    readFlushes(0ms);
+    const size_t before = written;
     const auto t0 = Clock::now();
     for (auto &p : pubs)
         p.writeLine("go");
     for (auto &p : pubs)
         p.findLine("^DONE", 300s);
     const auto published = Clock::now();
-    // Each publisher's "end" follows its values on the same connection: once the store holds the
-    // eight ends, it holds every value that reached the recorder (the store is read while the
-    // recorder writes, which the embedded store's write-ahead log allows).
-    const std::string file = home.file("db/ruvidevi.sqlite3");
-    auto ends = [&] {
-        sqlite3 *db = nullptr;
-        int n = 0;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt *stmt = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM event WHERE source = 'end'", -1, &stmt, nullptr) == SQLITE_OK
-                && sqlite3_step(stmt) == SQLITE_ROW)
-                n = sqlite3_column_int(stmt, 0);
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return n;
-    };
+    // Every value and each publisher's "end" (which follows its values on the same connection)
+    // written, with room for the rows of the snapshot and the calls.
+    const size_t values = size_t(publishers) * size_t(count + 1);
     const auto deadline = Clock::now() + 300s;
-    while (ends() < publishers && Clock::now() < deadline)   // (a whole scan of the table: not too often)
-        std::this_thread::sleep_for(250ms);
-    const auto t1 = Clock::now();
+    while (written < before + values && Clock::now() < deadline)
+        readFlushes(50ms);
+    readFlushes(1500ms);
     ctl.writeLine("callargs Recorder stop_recording s");
     if (ctl.findLine("^CALLED recording_stopped", 300s, &from).empty()) {
         fprintf(stderr, "no end of record\n");
@@ -184,33 +181,46 @@ int main(int argc, char **argv)
     if (getenv("BENCH_RECORDER_LOG"))
         fprintf(stderr, "%s", recorder.out().c_str());
 
+    // The rows of the record in the order they were handed to the actor (which writes them in that
+    // order): the last value or end among them tells which flush completed the run.
     auto session = openSqliteSession(home.file("db"));
     session->execute(Statement(StatementId::RecUse, {}, "ruvidevi"));
     const Result rec = session->execute(Statement(StatementId::RecSelectMaxBucketIsRaw, {*record}, "ruvidevi"));
     const int32_t maxBucket = rec.rows.empty() ? 0 : valueOr<int32_t>(rec.rows[0][0]);
-    size_t values = 0;
+    size_t stored = 0, rowIndex = 0, lastPublished = 0;
     int64_t firstTime = -1, lastTime = 0;
     for (int32_t b = 0; b <= maxBucket; ++b) {
-        const Result r = session->execute(Statement(StatementId::RecSelectEventsForExport, {*record, b}, "ruvidevi"));
-        for (const auto &row : r.rows)
-            if (valueOr<int8_t>(row[2]) == 1) {
-                ++values;
-                const int64_t t = valueOr<int64_t>(row[1]);
-                if (firstTime < 0)
-                    firstTime = t;
-                lastTime = std::max(lastTime, t);
-            }
+        const Result r = session->execute(Statement(StatementId::RecSelectEventsFull, {*record, b}, "ruvidevi"));
+        for (size_t i = 0; i < r.rows.size(); ++i, ++rowIndex) {
+            const std::string agent = valueOr<std::string>(r.at(i, "agent"));
+            if (agent.rfind("pub", 0) != 0 || valueOr<int8_t>(r.at(i, "type")) > 6)
+                continue;
+            lastPublished = rowIndex;
+            if (valueOr<int8_t>(r.at(i, "type")) != 1)
+                continue;
+            ++stored;
+            const int64_t t = valueOr<int64_t>(r.at(i, "time_us"));
+            if (firstTime < 0)
+                firstTime = t;
+            lastTime = std::max(lastTime, t);
+        }
     }
+    Clock::time_point t1 = Clock::now();
+    for (const auto &[when, total] : flushes)
+        if (total >= lastPublished + 1) {
+            t1 = when;
+            break;
+        }
     const size_t expected = size_t(publishers) * size_t(count);
-    const double recorded = double(values) / seconds(t0, t1);
+    const double recorded = double(stored) / seconds(t0, t1);
     printf("publishers: %d, values each: %d\n", publishers, count);
-    printf("published in %.2f s; recorded and in the store after %.2f s (the store is written once a second)\n",
+    printf("published in %.2f s; every value in the store after %.2f s (the store is written once a second)\n",
            seconds(t0, published), seconds(t0, t1));
     printf("the recorder took the values in over %.2f s (record times of the first and the last)\n",
            double(lastTime - firstTime) / 1e6);
-    printf("values in the store: %zu of %zu (%s)\n", values, expected, values == expected ? "nothing lost" : "LOST VALUES");
+    printf("values in the store: %zu of %zu (%s)\n", stored, expected, stored == expected ? "nothing lost" : "LOST VALUES");
     printf("recorder into SQLite:     %10.0f values/s (goal 100000)\n", recorded);
     printf("storage layer, batches:   %10.0f rows/s\n", storageRate(home.path(), publishers, count, 500));
     printf("raw SQLite, same rows:    %10.0f rows/s\n", rawSqliteRate(home.path(), publishers, count, 500));
-    return values == expected ? 0 : 1;
+    return stored == expected ? 0 : 1;
 }

@@ -107,13 +107,22 @@ bool RecordStore::prepare(const std::vector<std::string> &sections)
     return true;
 }
 
-Statement RecordStore::insert(const EventRow &row) const
+Statement RecordStore::insert(EventRow row) const
 {
     const bool main = row.section == kMainSection;
-    std::vector<Value> values{row.id, row.bucket, row.timeUs, row.agent, row.source, row.type, row.record,
-                              row.value ? Value(*row.value) : Value(), row.timestamp ? Value(*row.timestamp) : Value()};
+    std::vector<Value> values;
+    values.reserve(9);
+    values.emplace_back(row.id);
+    values.emplace_back(row.bucket);
+    values.emplace_back(row.timeUs);
+    values.emplace_back(std::move(row.agent));
+    values.emplace_back(std::move(row.source));
+    values.emplace_back(row.type);
+    values.emplace_back(row.record);
+    values.push_back(row.value ? Value(std::move(*row.value)) : Value());
+    values.push_back(row.timestamp ? Value(*row.timestamp) : Value());
     return Statement(main ? StatementId::RecInsertEvent : StatementId::RecInsertSectionEvent, std::move(values), m_keyspace,
-                     main ? std::string() : row.section);
+                     main ? std::string() : std::move(row.section));
 }
 
 bool RecordStore::insertRecord(const Uuid &id, int64_t startTimeNs, int32_t startDate, int32_t bucketSize,
@@ -186,7 +195,7 @@ void RecordStore::deleteRecord(const Uuid &id)
 bool RecordStore::insertEventNow(const EventRow &row, std::string &error)
 {
     try {
-        m_session->execute(insert(row));
+        m_session->execute(insert(row));   // a copy of the row
         return true;
     } catch (const StorageError &e) {
         error = e.what();
@@ -239,9 +248,11 @@ void DatabaseActor::post(Command command)
     m_wake.notify_one();
 }
 
-// Rows wait for the flush timer or the next command: appending wakes nobody.
+// Rows wait for the flush timer or the next command: appending wakes nobody. A row becomes its
+// statement here, on the producer's thread, so that the actor only writes.
 void DatabaseActor::append(EventRow row)
 {
+    Statement statement = m_store.insert(std::move(row));
     std::lock_guard lock(m_mutex);
     if (m_ended)
         return;
@@ -252,7 +263,7 @@ void DatabaseActor::append(EventRow row)
         return;
     }
     ++m_pending;
-    m_rows.push_back(std::move(row));
+    m_rows.push_back(std::move(statement));
 }
 
 void DatabaseActor::startRecord() { post({Command::Start, {}, {}, {}, {}}); }
@@ -293,7 +304,7 @@ void DatabaseActor::run()
     };
     for (;;) {
         std::deque<Command> inbox;
-        std::deque<EventRow> rows;
+        std::deque<Statement> rows;
         {
             std::unique_lock lock(m_mutex);
             // Woken by a command or by the flush timer; rows come along.
@@ -377,25 +388,23 @@ void DatabaseActor::flushNow()
         m_replyTo.reset();
     };
     if (m_fifo.empty()) {
-        omb_log(OMB_LOG_DEBUG, function, "FIFO is empty. Nothing to flush");
+        omb_log(OMB_LOG_INFO, function, "FIFO is empty. Nothing to flush");
         sendReply();
         return;
     }
-    omb_log(OMB_LOG_DEBUG, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
+    omb_log(OMB_LOG_INFO, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
     const auto started = std::chrono::steady_clock::now();
     uint64_t written = 0, failed = 0;
     bool unreachable = false;
     std::string lastError;
     while (!m_fifo.empty()) {
         const size_t n = std::min(m_window, m_fifo.size());
-        std::vector<Statement> window;
-        window.reserve(n);
-        for (size_t i = 0; i < n; ++i)
-            window.push_back(m_store.insert(m_fifo[i]));
+        std::vector<Statement> window(std::make_move_iterator(m_fifo.begin()),
+                                      std::make_move_iterator(m_fifo.begin() + static_cast<std::ptrdiff_t>(n)));
+        m_fifo.erase(m_fifo.begin(), m_fifo.begin() + static_cast<std::ptrdiff_t>(n));
         try {
             m_store.session().executeBatch(window);
             written += n;
-            m_fifo.erase(m_fifo.begin(), m_fifo.begin() + static_cast<std::ptrdiff_t>(n));
             continue;
         } catch (const StorageError &e) {
             lastError = e.what();
@@ -412,6 +421,8 @@ void DatabaseActor::flushNow()
             }
         }
         if (refused.size() == n) {
+            // Back at the head of the FIFO, in their order.
+            m_fifo.insert(m_fifo.begin(), std::make_move_iterator(window.begin()), std::make_move_iterator(window.end()));
             unreachable = true;
             lastError = errors.empty() ? lastError : errors.front();
             break;
@@ -420,9 +431,8 @@ void DatabaseActor::flushNow()
             omb_log(OMB_LOG_ERROR, function, "Insert failed: %s", error.c_str());
         written += n - refused.size();
         failed += refused.size();
-        m_fifo.erase(m_fifo.begin(), m_fifo.begin() + static_cast<std::ptrdiff_t>(n));
     }
-    omb_log(OMB_LOG_DEBUG, function, "%llu rows written in %lld ms", static_cast<unsigned long long>(written),
+    omb_log(OMB_LOG_INFO, function, "%llu rows written in %lld ms", static_cast<unsigned long long>(written),
             static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
     {
         std::lock_guard lock(m_mutex);

@@ -58,7 +58,7 @@ public:
     ombstorage::Session &session() { return *m_session; }
 
     // The insert of one row (statement of its section).
-    ombstorage::Statement insert(const EventRow &row) const;
+    ombstorage::Statement insert(EventRow row) const;
 
     // Synchronous statements; each logs its own failure and says whether it worked.
     bool insertRecord(const Uuid &id, int64_t startTimeNs, int32_t startDate, int32_t bucketSize,
@@ -136,13 +136,13 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Command> m_inbox;
-    std::deque<EventRow> m_rows;    // appended since the actor last looked
+    std::deque<ombstorage::Statement> m_rows;   // appended since the actor last looked
     size_t m_pending = 0;           // rows appended and not written yet
     Counters m_counters;
     bool m_ended = false;
 
     // actor thread only
-    std::deque<EventRow> m_fifo;
+    std::deque<ombstorage::Statement> m_fifo;
     bool m_flushAtEndOfRecord = false;
     std::optional<std::pair<std::string, std::string>> m_replyTo;
     bool m_unreachable = false;
