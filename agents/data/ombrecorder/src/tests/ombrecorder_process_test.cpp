@@ -172,6 +172,7 @@ TEST_F(RecorderRun, RecordsRealAgentsAndReadsEveryRowBackInOrder)
     std::this_thread::sleep_for(300ms);
     for (const char *w : {"write level 1.5", "write word hello", "write go", "write count 7", "write raw 00ff10", "write flag true"})
         plant.writeLine(w);
+    std::this_thread::sleep_for(500ms);   // values and channel events travel by different sockets
     plant.writeLine("join CHAN");
     std::this_thread::sleep_for(500ms);
     plant.writeLine("shout CHAN a b");
@@ -267,6 +268,7 @@ TEST_F(RecorderRun, FilterSectionsAndFiltersGivenAtRunTime)
     std::this_thread::sleep_for(300ms);
     plant.writeLine("write level 2.5");
     plant.writeLine("write word refused");
+    std::this_thread::sleep_for(500ms);   // values and channel events travel by different sockets
     plant.writeLine("join CHAN");
     std::this_thread::sleep_for(500ms);
     plant.writeLine("shout CHAN x");
