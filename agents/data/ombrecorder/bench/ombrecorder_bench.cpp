@@ -12,6 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 using namespace agent_test;
 using namespace ombstorage;
@@ -19,6 +22,23 @@ using namespace ombstorage;
 namespace {
 
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// CPU time of a running process (all its threads), in seconds.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15)
+            ticks += std::stod(field);   // utime, stime
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
 
 // The rows the recorder writes for one INTEGER value of one publisher.
 Statement eventRow(const Uuid &record, int publisher, int i)
@@ -155,6 +175,7 @@ int main(int argc, char **argv)
     };
     readFlushes(0ms);
     const size_t before = written;
+    const double cpuBefore = cpuSeconds(recorder.pid());
     const auto t0 = Clock::now();
     for (auto &p : pubs)
         p.writeLine("go");
@@ -168,6 +189,7 @@ int main(int argc, char **argv)
     while (written < before + values && Clock::now() < deadline)
         readFlushes(50ms);
     readFlushes(1500ms);
+    const double cpu = cpuSeconds(recorder.pid()) - cpuBefore;
     ctl.writeLine("callargs Recorder stop_recording s");
     if (ctl.findLine("^CALLED recording_stopped", 300s, &from).empty()) {
         fprintf(stderr, "no end of record\n");
@@ -220,6 +242,7 @@ int main(int argc, char **argv)
            double(lastTime - firstTime) / 1e6);
     printf("values in the store: %zu of %zu (%s)\n", stored, expected, stored == expected ? "nothing lost" : "LOST VALUES");
     printf("recorder into SQLite:     %10.0f values/s (goal 100000)\n", recorded);
+    printf("recorder CPU per value:   %10.2f us (all its threads)\n", cpu * 1e6 / double(std::max<size_t>(stored, 1)));
     printf("storage layer, batches:   %10.0f rows/s\n", storageRate(home.path(), publishers, count, 500));
     printf("raw SQLite, same rows:    %10.0f rows/s\n", rawSqliteRate(home.path(), publishers, count, 500));
     return stored == expected ? 0 : 1;
