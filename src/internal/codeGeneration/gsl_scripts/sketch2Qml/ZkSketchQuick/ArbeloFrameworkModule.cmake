@@ -18,6 +18,13 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/styles/SketchTextStyle.cpp ${_dir}/styles/SketchTextStyle.h
   ${_dir}/tooltip/SketchSharedTooltip.cpp ${_dir}/tooltip/SketchSharedTooltip.h)
 
+# The runtime's QML files: resource bundle "zksketchquick_qml" under "/qml/ZkSketchQuick/", every
+# file zlib-compressed, registered when the library loads.
+file(GLOB_RECURSE _zksketchquick_qml CONFIGURE_DEPENDS RELATIVE ${_dir}/qml ${_dir}/qml/*.qml)
+list(TRANSFORM _zksketchquick_qml PREPEND ${_dir}/qml/)
+qt_add_resources(ArbeloFramework zksketchquick_qml PREFIX /qml/ZkSketchQuick BASE ${_dir}/qml
+                 FILES ${_zksketchquick_qml} OPTIONS --compress-algo zlib --threshold 0)
+
 arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_layerstyle_test.cpp
   ${_dir}/tests/sketch_textstyle_test.cpp
@@ -27,7 +34,8 @@ arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_primitives_test.cpp
   ${_dir}/tests/sketch_tooltip_test.cpp
   ${_dir}/tests/sketch_combobox_test.cpp
-  ${_dir}/tests/sketch_textinputs_test.cpp)
+  ${_dir}/tests/sketch_textinputs_test.cpp
+  ${_dir}/tests/sketch_qml_components_test.cpp)
 find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTemplates2)
 if(TARGET zksketchquick_tests)
   # The button tests derive from and call the Qt Quick Templates buttons.

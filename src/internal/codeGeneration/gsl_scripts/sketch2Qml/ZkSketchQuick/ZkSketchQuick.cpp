@@ -11,7 +11,9 @@
 #include "styles/SketchTextStyle.h"
 #include "tooltip/SketchSharedTooltip.h"
 
+#include <QUrl>
 #include <QtQml/qqml.h>
+#include <initializer_list>
 
 namespace {
 
@@ -41,6 +43,21 @@ void registerSketchBaseRevision(const char* uri, QTypeRevision revision)
         QQmlPrivate::StaticCastSelector<T, QQmlFinalizerHook>::cast()};
     QQmlPrivate::qmlregister(QQmlPrivate::TypeRegistration, &type);
 }
+
+// The runtime's QML files, in registration order: resource directory (under
+// "qrc:/qml/ZkSketchQuick/"), module, and the type names (file name = type name + ".qml").
+struct SketchQmlDirectory
+{
+    const char* directory;
+    const char* uri;
+    std::initializer_list<const char*> types;
+};
+
+const SketchQmlDirectory kQmlFiles[] = {
+    {"", "ZkSketchQuick",
+     {"QueuedStateGroup", "SketchBorderImage", "SketchImage", "SketchLine", "SketchOval", "SketchRectangle",
+      "SketchSimpleImage", "SketchSymbolInstance", "SketchText"}},
+};
 
 } // namespace
 
@@ -81,5 +98,13 @@ void ZkSketchQuick::registerTypes(bool withNativeTypes)
                                                            &SketchSharedTooltipStyle::qmlSingleton);
         qmlRegisterUncreatableType<SketchSharedTooltipAttachedProperty>(URI, 1, 0, "SketchSharedTooltip",
                                                                         QStringLiteral("Internal class"));
+    }
+    for (const SketchQmlDirectory& directory : kQmlFiles) {
+        for (const char* type : directory.types) {
+            const QUrl url(QStringLiteral("qrc:/qml/ZkSketchQuick/%1%2.qml")
+                               .arg(QLatin1String(directory.directory), QLatin1String(type)),
+                           QUrl::TolerantMode);
+            qmlRegisterType(url, directory.uri, 1, 0, type);
+        }
     }
 }

@@ -25,6 +25,7 @@ class SketchWarningCapture
 public:
     SketchWarningCapture() { s_messages.clear(); _previous = qInstallMessageHandler(&SketchWarningCapture::handle); }
     ~SketchWarningCapture() { qInstallMessageHandler(_previous); }
+    QStringList messages() const { return s_messages; }
     int count(const QString& part) const
     {
         return int(std::count_if(s_messages.cbegin(), s_messages.cend(),

@@ -1,0 +1,196 @@
+// The runtime's QML components: every registered component loads in a fresh engine without
+// errors or warnings, and the primitive components behave as layers (style bindings and
+// fallbacks, image slicing and insets, text behaviour, queued states).
+#include "primitives/SketchPrimitives.h"
+#include "sketch_test_support.h"
+#include "styles/SketchTextStyle.h"
+
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtQml/private/qqmlmetatype_p.h>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QStringList kModules = {QStringLiteral("ZkSketchQuick"), QStringLiteral("ZkSketchQuick.Controls"),
+                              QStringLiteral("ZkSketchQuick.Controls.impl")};
+
+// Creates `body` after the imports (QtQuick and ZkSketchQuick by default); collects errors and
+// warnings.
+std::unique_ptr<QObject> load(QQmlEngine& engine, const QByteArray& body, QStringList& problems,
+                              const QByteArray& imports = "import QtQuick\nimport ZkSketchQuick 1.0\n")
+{
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& e : list)
+            problems << e.toString();
+    });
+    SketchWarningCapture warnings;
+    QQmlComponent component(&engine);
+    component.setData(imports + body, QUrl(QStringLiteral("file:///sketch_components.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    if (!object)
+        problems << component.errorString();
+    QCoreApplication::processEvents();
+    problems << warnings.messages();
+    return object;
+}
+
+QStringList registeredComponents()
+{
+    QStringList names;
+    for (const QQmlType& type : QQmlMetaType::qmlAllTypes()) {
+        if (type.isComposite() && kModules.contains(type.module()))
+            names << type.module() + QLatin1Char('/') + type.elementName();
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST(SketchQmlComponents, EveryComponentLoadsWithoutWarnings)
+{
+    registerSketchOnce();
+    const QStringList components = registeredComponents();
+    ASSERT_GE(components.size(), 9);
+    for (const QString& qualified : components) {
+        const QString module = qualified.section(QLatin1Char('/'), 0, 0);
+        const QString name = qualified.section(QLatin1Char('/'), 1);
+        QQmlEngine engine;
+        QStringList problems;
+        const QByteArray body = "Item { width: 200; height: 100\n property QtObject o: " + module.toLatin1() + "."
+                                + name.toLatin1() + " {}\n}\n";
+        const QByteArray imports = "import QtQuick\nimport " + module.toLatin1() + " 1.0 as " + module.toLatin1() + "\n";
+        load(engine, body, problems, imports);
+        EXPECT_TRUE(problems.isEmpty()) << qualified.toStdString() << ":\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(SketchQmlComponents, ShapesFollowTheirStyleOrFallBack)
+{
+    registerSketchOnce();
+    QQmlEngine engine;
+    QStringList problems;
+    auto root = load(engine, R"(Item {
+    property alias rect: rect
+    property alias line: line
+    SketchLayerStyle { id: style; fillColor: "red"; borderWidth: 3; borderPosition: SketchBorderPosition.Outside }
+    SketchRectangle { id: rect; width: 40; height: 20 }
+    SketchLine { id: line; fillColor: "red"; fillRule: Qt.WindingFill }
+    function applyStyle() { rect.layerStyle = style }
+})",
+                     problems);
+    ASSERT_TRUE(root) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    auto* rect = qobject_cast<SketchRectanglePrimitive*>(root->property("rect").value<QObject*>());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->fillColor(), QColor(Qt::white));
+    EXPECT_EQ(rect->borderColor(), QColor(Qt::black));
+    EXPECT_DOUBLE_EQ(rect->borderWidth(), 1.0);
+    EXPECT_EQ(rect->borderPosition(), SketchBorderPosition::Inside);
+    QMetaObject::invokeMethod(root.get(), "applyStyle");
+    EXPECT_EQ(rect->fillColor(), QColor(Qt::red));
+    EXPECT_DOUBLE_EQ(rect->borderWidth(), 3.0);
+    EXPECT_EQ(rect->borderPosition(), SketchBorderPosition::Outside);
+}
+
+TEST(SketchQmlComponents, ImagesSliceAndInset)
+{
+    registerSketchOnce();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage image(30, 9, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    const QString path = dir.filePath(QStringLiteral("slice.png"));
+    ASSERT_TRUE(image.save(path));
+    QQmlEngine engine;
+    QStringList problems;
+    auto root = load(engine, QByteArray(R"(Item {
+    property alias border: sliced
+    property alias simple: simple
+    SketchBorderImage { id: sliced; source: ")") + QUrl::fromLocalFile(path).toEncoded() + R"(";
+        topInset: -2; bottomInset: -2; leftInset: -2; rightInset: -2 }
+    SketchSimpleImage { id: simple; source: ")" + QUrl::fromLocalFile(path).toEncoded() + R"("; borderWidth: 3 }
+})",
+                     problems);
+    ASSERT_TRUE(root) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    auto* sliced = qobject_cast<QQuickItem*>(root->property("border").value<QObject*>());
+    ASSERT_NE(sliced, nullptr);
+    EXPECT_DOUBLE_EQ(sliced->implicitWidth(), 34.0);
+    EXPECT_DOUBLE_EQ(sliced->implicitHeight(), 13.0);
+    QObject* border = sliced->property("border").value<QObject*>();
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->property("left").toInt(), 10);
+    EXPECT_EQ(border->property("top").toInt(), 3);
+    auto* simple = qobject_cast<QQuickItem*>(root->property("simple").value<QObject*>());
+    EXPECT_DOUBLE_EQ(simple->implicitWidth(), 30.0);
+}
+
+TEST(SketchQmlComponents, TextBehaviourAndRestoredBindings)
+{
+    registerSketchOnce();
+    QQmlEngine engine;
+    QStringList problems;
+    auto root = load(engine, R"(Item {
+    property alias text: text
+    SketchTextStyle { id: style; color: "red" }
+    SketchText { id: text; textStyle: style; text: "abc" }
+    function breakBinding() { text.color = "blue" }
+})",
+                     problems);
+    ASSERT_TRUE(root) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    QObject* text = root->property("text").value<QObject*>();
+    const struct
+    {
+        SketchTextBehaviour::Value behaviour;
+        int wrap, elide; // Text.WrapMode, Text.TextElideMode
+    } cases[] = {
+        {SketchTextBehaviour::AutoWidth, 0 /* NoWrap */, 3 /* ElideNone */},
+        {SketchTextBehaviour::AutoHeight, 4 /* Wrap */, 3},
+        {SketchTextBehaviour::FixedSize, 4, 1 /* ElideRight */},
+    };
+    for (const auto& c : cases) {
+        text->setProperty("textBehaviour", int(c.behaviour));
+        EXPECT_EQ(text->property("wrapMode").toInt(), c.wrap) << int(c.behaviour);
+        EXPECT_EQ(text->property("elide").toInt(), c.elide) << int(c.behaviour);
+    }
+    EXPECT_EQ(text->property("color").value<QColor>(), QColor(Qt::red));
+    QMetaObject::invokeMethod(root.get(), "breakBinding");
+    auto* style = root->findChild<SketchTextStyle*>();
+    ASSERT_NE(style, nullptr);
+    style->setcolor(Qt::green);
+    EXPECT_EQ(text->property("color").value<QColor>(), QColor(Qt::blue));
+    text->setProperty("resetBindings", true);
+    EXPECT_EQ(text->property("color").value<QColor>(), QColor(Qt::green));
+}
+
+TEST(SketchQmlComponents, QueuedStateGroupAppliesTheLastTargetOnce)
+{
+    registerSketchOnce();
+    QQmlEngine engine;
+    QStringList problems;
+    auto root = load(engine, R"(Item {
+    property alias group: group
+    property int changes: 0
+    QueuedStateGroup {
+        id: group
+        states: [ State { name: "a" }, State { name: "b" } ]
+        onStateChanged: changes++
+    }
+    function twice() { group.targetState = "a"; group.targetState = "b" }
+})",
+                     problems);
+    ASSERT_TRUE(root) << problems.join(QLatin1Char('\n')).toStdString();
+    QObject* group = root->property("group").value<QObject*>();
+    QMetaObject::invokeMethod(root.get(), "twice");
+    EXPECT_EQ(group->property("state").toString(), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return group->property("state").toString() == QStringLiteral("b"); }));
+    EXPECT_EQ(root->property("changes").toInt(), 1);
+}
