@@ -11,7 +11,8 @@
 //   call <agent> <service> [<text>]     calls a service with one text argument, or none
 //   callargs <agent> <service> <token> <type>:<value>...
 //                                       calls a service with typed arguments (token "-": none;
-//                                       data in hexadecimal; "null:" an absent text)
+//                                       data in hexadecimal; "null:" an absent text; "lines:"
+//                                       a text whose "|" become line feeds)
 //   serve <service> <name>:<type>...    declares a service that reports its calls
 //   stop_peer <agent>                   asks another agent's library to stop (STOP_PEER)
 //   join <channel>, leave <channel>     joins or leaves a channel
@@ -117,7 +118,12 @@ bool addArgument(omb_service_arg_t **args, const std::string &word)
     else if (type == "double") omb_service_args_add_double(args, atof(value.c_str()));
     else if (type == "bool") omb_service_args_add_bool(args, value == "true");
     else if (type == "string") omb_service_args_add_string(args, value.c_str());
-    else if (type == "null") omb_service_args_add_string(args, nullptr);
+    else if (type == "lines") {   // a text of several lines: "|" between them
+        for (char &c : value)
+            if (c == '|')
+                c = '\n';
+        omb_service_args_add_string(args, value.c_str());
+    } else if (type == "null") omb_service_args_add_string(args, nullptr);
     else if (type == "data") {
         std::string bytes;
         for (size_t i = 0; i + 1 < value.size(); i += 2)

@@ -212,7 +212,8 @@ std::string encodedMessageHex(zmsg_t *msg)
 // ---- recorder -----------------------------------------------------------------------------------
 
 Recorder::Recorder(RecordFilters &filters, RecordStore *store, DatabaseActor *actor, int32_t bucketSize)
-    : m_filters(filters), m_store(store), m_actor(actor), m_bucketSize(std::max<int32_t>(bucketSize, 1))
+    : m_filters(filters), m_store(store), m_actor(actor), m_bucketSize(std::max<int32_t>(bucketSize, 1)),
+      m_storedSections(filters.sections().begin(), filters.sections().end())
 {
 }
 
@@ -236,7 +237,7 @@ void Recorder::advanceTime()
 
 void Recorder::write(const std::string &section, Row row)
 {
-    if (!m_actor || !m_store)
+    if (!m_actor || !m_store || !m_storedSections.count(section))
         return;
     if (m_firstRow)
         m_firstRow = false;

@@ -70,6 +70,7 @@ std::string encodedMessageHex(zmsg_t *msg);
 class Recorder
 {
 public:
+    // The filters' sections at this point are those the store has tables for.
     Recorder(RecordFilters &filters, RecordStore *store, DatabaseActor *actor, int32_t bucketSize);
     ~Recorder();
 
@@ -128,6 +129,9 @@ private:
     std::chrono::steady_clock::time_point m_lastClock;
     int m_progressTimer = 0;
 
+    // The sections whose tables were made at the start: the only ones written into (a section that
+    // first appears in filters set later records nothing until the recorder starts again).
+    std::set<std::string> m_storedSections;
     std::map<std::string, JsonDocument> m_definitions;   // by agent name
     std::map<std::string, JsonDocument> m_mappings;
     std::map<std::string, std::string> m_present;        // agent uuid -> name

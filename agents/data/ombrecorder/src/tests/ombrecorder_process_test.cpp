@@ -274,10 +274,20 @@ TEST_F(RecorderRun, FilterSectionsAndFiltersGivenAtRunTime)
     plant.writeLine("shout CHAN x");
     std::this_thread::sleep_for(500ms);
     ASSERT_NE(ask("stop_recording t2", "^CALLED recording_stopped Recorder t2"), "");
-    // New filters refuse the level everywhere: the next record has no level row.
-    ctl.writeLine("callargs Recorder set_record_filters - string:-plant.level");
-    EXPECT_NE(ask("get_record_filters t3", "^CALLED record_filters Recorder t3 loaded=false filters=-plant.level$"), "");
+    // New filters name a section that has no table: nothing is written into it (and main, without
+    // agent rules now, takes nothing of the plant) until the recorder starts again.
+    ctl.writeLine("callargs Recorder set_record_filters - lines:[later]|+plant.count");
+    EXPECT_NE(ask("get_record_filters t3", "^CALLED record_filters Recorder t3 loaded=false filters=\\[later\\] \\+plant.count$"), "");
+    const std::string second = ask("record t4 string:r2 string:p string:t", "^CALLED record_uuid Recorder t4 uuid=");
+    ASSERT_NE(second, "");
+    std::this_thread::sleep_for(300ms);
+    plant.writeLine("write count 3");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_NE(ask("stop_recording t5", "^CALLED recording_stopped Recorder t5"), "");
     stopRecorder();
+    EXPECT_EQ(recorder.out().find("Insert failed"), std::string::npos);
+    for (const Row &r : rows(*Uuid::parse(second.substr(second.find("uuid=") + 5)), 0))
+        EXPECT_NE(r.source, "count");
 
     auto main = rows(*uuid, 0);
     std::vector<std::string> sources;
