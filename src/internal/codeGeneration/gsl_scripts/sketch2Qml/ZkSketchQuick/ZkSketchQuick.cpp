@@ -57,6 +57,11 @@ const SketchQmlDirectory kQmlFiles[] = {
     {"", "ZkSketchQuick",
      {"QueuedStateGroup", "SketchBorderImage", "SketchImage", "SketchLine", "SketchOval", "SketchRectangle",
       "SketchSimpleImage", "SketchSymbolInstance", "SketchText"}},
+    {"Controls/", "ZkSketchQuick.Controls",
+     {"ImageData", "RectangleData", "TextData", "BaseSketchAbstractButton", "SketchButton", "SketchCheckBox",
+      "SketchMenu", "SketchMenuItem", "SketchPopup", "SketchRadioButton", "SketchSlider", "BaseSketchScrollBar",
+      "SketchImageScrollBar", "SketchMaterialScrollBar", "SketchSymbolScrollBar", "SketchScrollView", "SketchTabBar",
+      "SketchTabButton", "SketchToggleButton"}},
 };
 
 } // namespace

@@ -63,9 +63,8 @@ TEST(SketchQmlComponents, EveryComponentLoadsWithoutWarnings)
         const QString name = qualified.section(QLatin1Char('/'), 1);
         QQmlEngine engine;
         QStringList problems;
-        const QByteArray body = "Item { width: 200; height: 100\n property QtObject o: " + module.toLatin1() + "."
-                                + name.toLatin1() + " {}\n}\n";
-        const QByteArray imports = "import QtQuick\nimport " + module.toLatin1() + " 1.0 as " + module.toLatin1() + "\n";
+        const QByteArray body = "Item { width: 200; height: 100\n property QtObject o: M." + name.toLatin1() + " {}\n}\n";
+        const QByteArray imports = "import QtQuick\nimport " + module.toLatin1() + " 1.0 as M\n";
         load(engine, body, problems, imports);
         EXPECT_TRUE(problems.isEmpty()) << qualified.toStdString() << ":\n" << problems.join(QLatin1Char('\n')).toStdString();
     }
@@ -193,4 +192,71 @@ TEST(SketchQmlComponents, QueuedStateGroupAppliesTheLastTargetOnce)
     EXPECT_EQ(group->property("state").toString(), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return group->property("state").toString() == QStringLiteral("b"); }));
     EXPECT_EQ(root->property("changes").toInt(), 1);
+}
+
+TEST(SketchQmlComponents, ControlFlagsAndLooks)
+{
+    registerSketchOnce();
+    QQmlEngine engine;
+    QStringList problems;
+    auto root = load(engine, R"(Item {
+    property alias button: button
+    property alias box: box
+    property alias bar: bar
+    property alias material: material
+    property alias image: image
+    property alias symbol: symbol
+    property alias item: item
+    C.SketchButton { id: button }
+    C.SketchCheckBox { id: box; tristate: true }
+    C.BaseSketchScrollBar { id: bar; width: 8; height: 200 }
+    C.SketchMaterialScrollBar { id: material; width: 8; height: 200
+        activeBackground: C.RectangleData {} activeHandle: C.RectangleData {} }
+    C.SketchImageScrollBar { id: image; width: 8; height: 200
+        defaultBackground: C.ImageData {} defaultHandle: C.ImageData {} }
+    C.SketchSymbolScrollBar { id: symbol; width: 8; height: 200; override_defaultHandle: Item {} }
+    C.SketchMenuItem { id: item; activeText: null; highlighted: true }
+})",
+                     problems, "import QtQuick\nimport ZkSketchQuick 1.0\nimport ZkSketchQuick.Controls 1.0 as C\n");
+    ASSERT_TRUE(root) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    auto object = [&](const char* name) { return root->property(name).value<QObject*>(); };
+    auto flagsOf = [](QObject* o, const QStringList& names) {
+        QStringList set;
+        for (const QString& n : names)
+            if (o->property(n.toLatin1()).toBool())
+                set << n;
+        return set;
+    };
+
+    const QStringList buttonFlags = {"defaultState", "hoveredState", "pressedState", "disabledState"};
+    QObject* button = object("button");
+    button->setProperty("down", true);
+    EXPECT_EQ(flagsOf(button, buttonFlags), QStringList{"pressedState"});
+    button->setProperty("enabled", false);
+    EXPECT_EQ(flagsOf(button, buttonFlags), QStringList{"disabledState"});
+
+    QStringList boxFlags;
+    for (const QString& prefix : {QString(), QStringLiteral("checked"), QStringLiteral("partiallyChecked")})
+        for (const QString& state : {QStringLiteral("Default"), QStringLiteral("Hovered"), QStringLiteral("Pressed"), QStringLiteral("Disabled")})
+            boxFlags << (prefix.isEmpty() ? state.left(1).toLower() + state.mid(1) : prefix + state) + QStringLiteral("State");
+    QObject* box = object("box");
+    box->setProperty("checkState", int(Qt::PartiallyChecked));
+    box->setProperty("down", true);
+    EXPECT_EQ(flagsOf(box, boxFlags), QStringList{"partiallyCheckedPressedState"});
+
+    QObject* bar = object("bar");
+    EXPECT_EQ(bar->property("orientation").toInt(), int(Qt::Vertical));
+    EXPECT_EQ(bar->property("minimumHandleLength").toInt(), 8);
+    EXPECT_NEAR(bar->property("minimumSize").toDouble(), 0.04, 1e-9);
+
+    const int asNeeded = 0, alwaysOn = 2; // ScrollBar.AsNeeded, ScrollBar.AlwaysOn
+    EXPECT_EQ(object("material")->property("policy").toInt(), asNeeded);
+    EXPECT_FALSE(qobject_cast<QQuickItem*>(object("material")->property("background").value<QObject*>())->isVisible());
+    EXPECT_EQ(object("image")->property("policy").toInt(), asNeeded); // empty sources are no look
+    EXPECT_EQ(object("symbol")->property("policy").toInt(), alwaysOn);
+
+    QObject* item = object("item");
+    EXPECT_TRUE(item->property("activeState").toBool());
+    EXPECT_EQ(item->property("_textData").value<QObject*>(), item->property("defaultText").value<QObject*>());
 }
