@@ -33,6 +33,11 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemviewbaseleafinstance.cpp ${_sys}/systemviewbaseleafinstance.h
   ${_sys}/systemviewbaseresizablegroupinstance.cpp ${_sys}/systemviewbaseresizablegroupinstance.h
   ${_sys}/systemviewbaseresizablegroupinstance_growth.cpp
+  ${_sys}/systemviewbaseresizablegroupwithimplicitiosinstance.cpp
+  ${_sys}/systemviewbaseresizablegroupwithimplicitiosinstance.h
+  ${_sys}/systemviewio_implicittags.cpp
+  ${_sys}/systemviewbaseinstancecontroller.cpp ${_sys}/systemviewbaseinstancecontroller.h
+  ${_sys}/systemviewtoolinstance.cpp ${_sys}/systemviewtoolinstance.h
   ${_sys}/systemviewinstancepainting.cpp
   ${_sys}/systemviewexport.cpp ${_sys}/systemviewexport.h ${_sys}/systemview_export.cpp
   ${_sys}/systemviewthemepalette.cpp ${_sys}/systemviewthemepalette.h
@@ -70,7 +75,8 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/systemviewresizablegroups_test.cpp
   ${_sys}/tests/systemview_test.cpp
   ${_sys}/tests/systemviewlinks_test.cpp
-  ${_sys}/tests/systemviewio_test.cpp)
+  ${_sys}/tests/systemviewio_test.cpp
+  ${_sys}/tests/systemviewtools_test.cpp)
 
 # Painting of views and their PDF and SVG exports, read back with pdftoppm and the SVG renderer.
 arbeloframework_add_test(arbeloframework_systemview_painting_tests SOURCES

@@ -244,6 +244,20 @@ public:
 
     // Painting with a QPainter (exports): every instance paints itself in its own coordinates.
     virtual void renderToPainter(QPainter& painter, const SystemViewThemePalette& palette) const;
+    // Where a port sits on the instance, in its own coordinates.
+    virtual QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const;
+    virtual bool isPaintedIOCollapsed(SystemViewIO* io) const;
+    // Port and label primitives, also used by the tools' own painting.
+    static void paintTrigger(QPainter& painter, const SystemViewThemePalette& palette, bool filled,
+                             const QPointF& centre, double scale);
+    static void paintCollapsedIO(QPainter& painter, const SystemViewThemePalette& palette, const QPointF& centre,
+                                 double scale);
+    static void paintIO(QPainter& painter, const SystemViewThemePalette& palette, SystemViewIO* io,
+                        const QPointF& centre, double scale);
+    static void paintIOLabel(QPainter& painter, const SystemViewThemePalette& palette, SystemViewIO* io,
+                             const QPointF& port, double width, bool markMissing, double offset);
+    static QColor paintIOColor(const SystemViewThemePalette& palette, SystemViewIO* io);
+
     // Notifications of the document.
     virtual void onAllLinksReady() {}
     virtual void onAllInstancesReady() {}

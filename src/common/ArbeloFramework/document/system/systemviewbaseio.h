@@ -187,6 +187,15 @@ public:
     void setisInRunningInstance(bool value);
     QStringList implicitTags() const { return _implicitTags; }
     void setimplicitTags(const QStringList& tags) { _implicitTags = tags; }
+    // Implicit tags (systemviewio_implicittags.cpp): the identities of the IOs an implicit IO of a
+    // group border stands for, the main one first.
+    bool hasImplicitTag(SystemViewBaseIO* io) const;
+    void addImplicitTag(SystemViewBaseIO* io);
+    void removeImplicitTag(SystemViewBaseIO* io);
+    bool isMainImplicitTag(SystemViewBaseIO* io) const;
+    qsizetype numberOfImplicitTags() const { return _implicitTags.size(); }
+    void clearImplicitTags() { _implicitTags.clear(); }
+    QString _ioToTag(SystemViewBaseIO* io) const;
 
 Q_SIGNALS:
     void typeChanged();

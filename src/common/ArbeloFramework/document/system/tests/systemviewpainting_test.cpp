@@ -17,6 +17,8 @@
 #include "document/system/systemviewbaseleafinstance.h"
 #include "document/system/systemviewbaseresizablegroupinstance.h"
 #include "document/system/systemview.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/system/systemviewexport.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/system/systemviewthemepalette.h"
@@ -349,4 +351,126 @@ TEST(SystemViewPainting, ViewExportsCarryTheViewsNameAndRunInTheBackground)
     QSvgRenderer renderer(dir.filePath("view.svg"));
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 70, 100));
+}
+
+namespace {
+// A tool controller with a trigger and inputs on its left side.
+class PortsController : public SystemViewToolInstanceController
+{
+public:
+    PortsController(SystemViewToolInstance* instance, bool withTrigger, int inputs)
+        : SystemViewToolInstanceController(instance)
+    {
+        if (withTrigger)
+            _settriggerIn(new SystemViewTriggerIO(true, this));
+        for (int i = 0; i < inputs; ++i)
+            _appendInput(new SystemViewIO(IOType::INPUT, QStringLiteral("input%1").arg(i), IOValueType::STRING, false, this));
+    }
+};
+
+QImage paintedInstance(const SystemViewBaseInstance& instance, const SystemViewThemePalette& palette)
+{
+    QImage image(int(instance.width()) + 40, int(instance.height()) + 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(20, 20); // room for the ports that stick out
+    const_cast<SystemViewBaseInstance&>(instance).setposition(0, 0);
+    instance.renderToPainter(painter, palette);
+    painter.end();
+    return image;
+}
+
+bool near(QRgb pixel, const QColor& color)
+{
+    return std::abs(qRed(pixel) - color.red()) < 20 && std::abs(qGreen(pixel) - color.green()) < 20
+           && std::abs(qBlue(pixel) - color.blue()) < 20;
+}
+} // namespace
+
+TEST(SystemViewPainting, ToolPortPositionsAndLook)
+{
+    SystemViewThemePalette palette;
+    palette.settoolDefaultFillColor(QColor(200, 200, 200));
+    palette.setioString(QColor(255, 0, 0));
+    palette.setcollapsedIOsFeedbackColor(QColor(0, 0, 255));
+    palette.setioTrigger(QColor(0, 160, 0));
+    palette.settriggerHollowedColor(QColor(0, 255, 255));
+    palette.setioTextColor(Qt::black);
+
+    // Expanded, with an input trigger and two inputs: the three rows are centred together.
+    SystemViewToolInstance tool("t", "com.example.tool", "Tool");
+    auto* controller = new PortsController(&tool, true, 2);
+    tool.setcontroller(controller);
+    const double top = (100 - 66) / 2.0 + 11;
+    EXPECT_EQ(tool.getPaintPositionOfTriggerOrIO(controller->triggerIn()), QPointF(0, top));
+    EXPECT_EQ(tool.getPaintPositionOfTriggerOrIO(controller->inputs().at(0)), QPointF(0, top + 22));
+    EXPECT_EQ(tool.getPaintPositionOfTriggerOrIO(controller->inputs().at(1)), QPointF(0, top + 44));
+    EXPECT_FALSE(tool.isPaintedIOCollapsed(controller->inputs().at(0)));
+    QImage image = paintedInstance(tool, palette);
+    EXPECT_TRUE(near(image.pixel(50 + 20, 90 + 20), QColor(200, 200, 200))); // the body
+    EXPECT_TRUE(near(image.pixel(20, int(top + 22) + 20), QColor(255, 0, 0))); // an input port
+    // An unlinked trigger is hollow.
+    EXPECT_TRUE(near(image.pixel(20, int(top) + 20), QColor(0, 255, 255)));
+    // The label of the first input is drawn to the right of its port.
+    int labelInk = 0;
+    for (int x = 20 + 14; x < 20 + 50; ++x) {
+        for (int y = int(top + 22) + 20 - 8; y < int(top + 22) + 20 + 8; ++y)
+            labelInk += near(image.pixel(x, y), QColor(200, 200, 200)) ? 0 : 1;
+    }
+    EXPECT_GT(labelInk, 5);
+
+    // Collapsed: every input at the middle of the side, two of them as one marker.
+    tool.setisExpanded(false, true);
+    EXPECT_EQ(tool.getPaintPositionOfTriggerOrIO(controller->inputs().at(1)), QPointF(0, 50));
+    EXPECT_TRUE(tool.isPaintedIOCollapsed(controller->inputs().at(0)));
+    image = paintedInstance(tool, palette);
+    EXPECT_TRUE(near(image.pixel(20, 70), QColor(0, 0, 255)));
+
+    // Collapsed with one input: that input's port; with an unlinked trigger only: a hollow diamond.
+    SystemViewToolInstance single("s", "com.example.tool", "Tool");
+    single.setcontroller(new PortsController(&single, false, 1));
+    single.setisExpanded(false, true);
+    EXPECT_TRUE(near(paintedInstance(single, palette).pixel(20, 70), QColor(255, 0, 0)));
+    SystemViewToolInstance trigger("r", "com.example.tool", "Tool");
+    trigger.setcontroller(new PortsController(&trigger, true, 0));
+    trigger.setisExpanded(false, true);
+    EXPECT_TRUE(near(paintedInstance(trigger, palette).pixel(20, 70), QColor(0, 255, 255)));
+    controller->triggerIn()->incrementLinksCountAsSource();
+    tool.setisExpanded(true, true);
+    EXPECT_TRUE(near(paintedInstance(tool, palette).pixel(20, int(top) + 20), QColor(0, 160, 0)));
+}
+
+TEST(SystemViewPainting, PortPrimitives)
+{
+    SystemViewThemePalette palette;
+    palette.setioNumeric(QColor(255, 0, 0));
+    palette.setioUnknown(QColor(0, 0, 0, 0));
+    SystemViewIO number(IOType::INPUT, "n", IOValueType::DOUBLE, false);
+    SystemViewIO unknown(IOType::INPUT, "u", IOValueType::UNKNOWN, false);
+    SystemViewIO implicit(IOType::OUTPUT, "", IOValueType::BOOL, true);
+    SystemViewWildcardIO wildcard(IOType::INPUT, "w", IOValueType::WILDCARD);
+    wildcard.setresolvedValueType(IOValueType::INTEGER);
+    EXPECT_EQ(SystemViewBaseInstance::paintIOColor(palette, &number), QColor(255, 0, 0));
+    EXPECT_EQ(SystemViewBaseInstance::paintIOColor(palette, &wildcard), QColor(255, 0, 0));
+    QImage image(60, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    SystemViewBaseInstance::paintIO(painter, palette, &number, {10, 15}, 1);
+    SystemViewBaseInstance::paintIO(painter, palette, &unknown, {30, 15}, 1); // no fill: invisible
+    SystemViewBaseInstance::paintIO(painter, palette, &implicit, {50, 15}, 1); // a thin bar
+    painter.end();
+    EXPECT_TRUE(near(image.pixel(10, 15), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(image.pixel(14, 15), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(image.pixel(30, 15), Qt::white));
+    EXPECT_TRUE(near(image.pixel(50, 19), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(image.pixel(53, 15), Qt::white));
+
+    // Group tools put their implicit IOs in rows below the margins.
+    SystemViewGroupToolInstance container("c", "com.example.container", "Container");
+    SystemViewIO* outside = new SystemViewIO(IOType::INPUT, "i", IOValueType::INTEGER, false, &container);
+    SystemViewIO* a = container.addImplicitIO(outside, outside);
+    SystemViewIO* b = container.addImplicitIO(new SystemViewIO(IOType::INPUT, "j", IOValueType::INTEGER, false, &container), outside);
+    EXPECT_EQ(container.getPaintPositionOfTriggerOrIO(a), QPointF(0, 5 + 20 + 11));
+    EXPECT_EQ(container.getPaintPositionOfTriggerOrIO(b), QPointF(0, 5 + 20 + 22 + 11));
+    EXPECT_EQ(container.getPaintPositionOfTriggerOrIO(outside), QPointF(0, container.height() / 2));
 }

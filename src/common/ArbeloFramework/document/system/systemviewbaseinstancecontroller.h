@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointF>
+
+#include "base/ZkCustomItemListModel.h"
+#include "document/system/systemviewbaseio.h"
+
+class QPainter;
+class SystemViewGroupToolInstance;
+class SystemViewThemePalette;
+class SystemViewToolInstance;
+
+// The base of every controller a plug-in attaches to an instance (the instance owns it).
+class SystemViewBaseInstanceController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SystemViewBaseInstanceController(QObject* parent = nullptr);
+};
+
+// The controller of a tool instance: it holds the tool's IOs, interprets its data, decides its
+// valid sizes and may paint the tool itself. The second argument of the updates is true while the
+// instance is being set up and false for later, undoable edits.
+class SystemViewToolInstanceController : public SystemViewBaseInstanceController
+{
+    Q_OBJECT
+    Q_PROPERTY(AbstractZkCustomItemListModel* inputs READ inputsModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* outputs READ outputsModel CONSTANT)
+    Q_PROPERTY(SystemViewTriggerIO* triggerIn READ triggerIn NOTIFY triggerInChanged)
+    Q_PROPERTY(SystemViewTriggerIO* triggerOut READ triggerOut NOTIFY triggerOutChanged)
+    Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY isExpandedChanged)
+
+public:
+    explicit SystemViewToolInstanceController(SystemViewToolInstance* instance, QObject* parent = nullptr);
+
+    SystemViewToolInstance* instance() const { return _instance; }
+
+    // Size and scale: the base keeps the values as they are.
+    virtual void getValidSizeAndContentScale(double& width, double& height, double& contentScale) const;
+    virtual bool canSetNonUndoableChangesOnInvalidSizeAndContentScale() const { return true; }
+    virtual bool canAssumeMissingIsExpandedFlagMeansTrue() const { return true; }
+    virtual void updateFromIsExpanded(bool isExpanded, bool settingUp);
+    virtual void updateFromData(const QJsonObject& data, bool settingUp);
+    virtual QJsonObject exportData() const;
+    virtual void onAllInstancesReady() {}
+    virtual void onAllLinksReady() {}
+    virtual SystemViewBaseIO* fallbackMissingInput(const QString& name);
+    virtual SystemViewBaseIO* fallbackMissingOutput(const QString& name);
+    // Painting of their own (ports and body) for tools that draw more than the default look.
+    virtual bool hasCustomPaint() const { return false; }
+    virtual QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const;
+    virtual bool isPaintedIOCollapsed(SystemViewIO* io) const;
+    virtual void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const;
+
+    AbstractZkCustomItemListModel* inputsModel() { return &_inputs; }
+    AbstractZkCustomItemListModel* outputsModel() { return &_outputs; }
+    QList<SystemViewIO*> inputs() const { return _inputs.toList(); }
+    QList<SystemViewIO*> outputs() const { return _outputs.toList(); }
+    SystemViewTriggerIO* triggerIn() const { return _triggerIn; }
+    SystemViewTriggerIO* triggerOut() const { return _triggerOut; }
+    bool isExpanded() const;
+
+    SystemViewIO* getInput(const QString& name) const;
+    SystemViewBaseIO* getOutput(const QString& name, bool allowFallback);
+    SystemViewBaseIO* getIO(SystemViewIOSubType::Value subType, const QString& name, bool allowFallback);
+
+    Q_INVOKABLE void expandOrCollapse(bool expand);
+
+Q_SIGNALS:
+    void triggerInChanged();
+    void triggerOutChanged();
+    void isExpandedChanged();
+
+protected:
+    // Keeps a new expanded state (plug-ins record it as an edit).
+    virtual void _saveIsExpanded(bool isExpanded);
+    void _appendInput(SystemViewIO* io) { _inputs.appendRow(io); }
+    void _appendOutput(SystemViewIO* io) { _outputs.appendRow(io); }
+    void _settriggerIn(SystemViewTriggerIO* trigger);
+    void _settriggerOut(SystemViewTriggerIO* trigger);
+
+private:
+    SystemViewToolInstance* _instance;
+    ZkCustomItemListModel<SystemViewIO> _inputs;
+    ZkCustomItemListModel<SystemViewIO> _outputs;
+    SystemViewTriggerIO* _triggerIn = nullptr;
+    SystemViewTriggerIO* _triggerOut = nullptr;
+};
+
+// The controller of a group tool (a container of instances).
+class SystemViewGroupToolInstanceController : public SystemViewBaseInstanceController
+{
+    Q_OBJECT
+
+public:
+    explicit SystemViewGroupToolInstanceController(SystemViewGroupToolInstance* instance, QObject* parent = nullptr);
+
+    SystemViewGroupToolInstance* instance() const { return _instance; }
+
+    virtual bool definesMinimumHeight() const { return false; }
+    double minimumHeight() const { return _minimumHeight; }
+    void setminimumHeight(double value);
+    bool forceCornerResizingPreservesAspectRatio() const { return _forceCornerResizingPreservesAspectRatio; }
+    void setforceCornerResizingPreservesAspectRatio(bool value);
+    bool otherResizingPreservesAspectRatio() const { return _otherResizingPreservesAspectRatio; }
+    void setotherResizingPreservesAspectRatio(bool value);
+
+    virtual void updateFromData(const QJsonObject& data, bool settingUp);
+    virtual QJsonObject exportData() const;
+    virtual void onAllInstancesReady() {}
+    virtual void onAllLinksReady() {}
+    // Paints the group tool's background in its own coordinates.
+    virtual void paintInstanceBackground(QPainter& painter, const SystemViewThemePalette& palette) const;
+
+Q_SIGNALS:
+    void minimumHeightChanged();
+    void forceCornerResizingPreservesAspectRatioChanged();
+    void otherResizingPreservesAspectRatioChanged();
+
+private:
+    SystemViewGroupToolInstance* _instance;
+    double _minimumHeight = 0;
+    bool _forceCornerResizingPreservesAspectRatio = false;
+    bool _otherResizingPreservesAspectRatio = false;
+};
