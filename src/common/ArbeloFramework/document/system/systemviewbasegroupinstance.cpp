@@ -28,12 +28,17 @@ SystemViewBaseGroupInstance::~SystemViewBaseGroupInstance()
     _unsubscribeFromChildren();
     // Links first, while the IOs they count on still exist; then the children, QObject children
     // deleted with the group (the list models drop them).
+    _deleteHeldLinks();
+    _instances.clear();
+}
+
+void SystemViewBaseGroupInstance::_deleteHeldLinks()
+{
     _frontLinks.clear();
     _backLinks.clear();
     const QList<SystemViewBaseLink*> links = _links.toList();
     _links.clear();
     qDeleteAll(links);
-    _instances.clear();
 }
 
 void SystemViewBaseGroupInstance::_unsubscribeFromChildren()

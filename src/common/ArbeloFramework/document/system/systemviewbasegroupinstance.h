@@ -75,6 +75,8 @@ public:
     // Takes a held link out of the group, clears and destroys it.
     bool removeLink(SystemViewBaseLink* link);
     void _clearLinks();
+    // Deletes the held links at once (destructors: before the IOs they count on go).
+    void _deleteHeldLinks();
 
     // Groups whose border carries implicit IOs: links crossing the border pass through them.
     virtual bool hasImplicitIOs() const { return false; }
@@ -139,6 +141,9 @@ public:
     virtual void _paintSelfBackground(QPainter& painter, const SystemViewThemePalette& palette) const;
     virtual void _paintChildrenAndLinks(QPainter& painter, const SystemViewThemePalette& palette) const;
     virtual void _paintSelfForeground(QPainter& painter, const SystemViewThemePalette& palette) const;
+    // Paints the back links (before the children) or the front links (after them) in the content
+    // frame: one curve per link, coloured by its source's value type.
+    void _paintLinks(QPainter& painter, const SystemViewThemePalette& palette, bool back) const;
 
 protected:
     void _paint(QPainter& painter, const SystemViewThemePalette& palette) const override;

@@ -19,6 +19,8 @@ SystemViewBaseResizableGroupWithImplicitIOsInstance::~SystemViewBaseResizableGro
     _unsubscribeFromChildren();
     for (SystemViewIO* io : _implicitInputs.toList() + _implicitOutputs.toList())
         disconnect(io, nullptr, this, nullptr);
+    // The links count on the implicit IOs: they go first.
+    _deleteHeldLinks();
     _implicitInputs.deleteAllItems();
     _implicitOutputs.deleteAllItems();
 }

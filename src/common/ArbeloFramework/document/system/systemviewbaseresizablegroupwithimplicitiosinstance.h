@@ -29,10 +29,11 @@ public:
     QList<SystemViewIO*> implicitInputs() const { return _implicitInputs.toList(); }
     QList<SystemViewIO*> implicitOutputs() const { return _implicitOutputs.toList(); }
 
+    bool hasImplicitIOs() const override { return true; }
     // The implicit IO on the side of io1's direction that stands for io1 or io2, or null.
-    SystemViewIO* getImplicitIO(SystemViewBaseIO* io1, SystemViewBaseIO* io2) const;
+    SystemViewIO* getImplicitIO(SystemViewBaseIO* io1, SystemViewBaseIO* io2) const override;
     // A new implicit IO for the two IOs (io1's direction, type and value type; io1's tag first).
-    SystemViewIO* addImplicitIO(SystemViewBaseIO* io1, SystemViewBaseIO* io2);
+    SystemViewIO* addImplicitIO(SystemViewBaseIO* io1, SystemViewBaseIO* io2) override;
     // Takes an implicit IO of this group out of its list and deletes it later.
     void removeImplicitIO(SystemViewIO* io);
 

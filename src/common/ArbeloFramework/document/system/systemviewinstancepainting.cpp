@@ -3,8 +3,11 @@
 // frame.
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtDebug>
+#include <cmath>
 
+#include "document/system/cubicbezierutils.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewbaseio.h"
@@ -59,16 +62,122 @@ void SystemViewBaseGroupInstance::_transformToContent(QPainter& painter) const
 
 void SystemViewBaseGroupInstance::_paintChildrenAndLinks(QPainter& painter, const SystemViewThemePalette& palette) const
 {
-    if (_instances.isEmpty())
+    if (_instances.isEmpty() && _backLinks.isEmpty() && _frontLinks.isEmpty())
         return;
     painter.save();
     _transformToContent(painter);
+    if (!_backLinks.isEmpty())
+        _paintLinks(painter, palette, true);
     for (SystemViewBaseInstance* child : instancesByZOrder(false)) {
         if (!child)
             continue;
         painter.save();
         child->renderToPainter(painter, palette);
         painter.restore();
+    }
+    if (!_frontLinks.isEmpty())
+        _paintLinks(painter, palette, false);
+    painter.restore();
+}
+
+// --- Links --------------------------------------------------------------------------------------
+
+namespace {
+QColor linkColor(const SystemViewThemePalette& palette, IOValueType::Value valueType)
+{
+    switch (valueType) {
+    case IOValueType::INTEGER:
+    case IOValueType::DOUBLE:
+    case IOValueType::BOOL:
+        return palette.linkNumericDefaultColor();
+    case IOValueType::STRING:
+        return palette.linkStringDefaultColor();
+    case IOValueType::IMPULSION:
+        return palette.linkImpulsionDefaultColor();
+    case IOValueType::DATA:
+        return palette.linkDataDefaultColor();
+    case IOValueType::TRIGGER:
+        return palette.linkTriggerDefaultColor();
+    default:
+        return palette.linkUnknownDefaultColor();
+    }
+}
+
+bool linkHasAllEnds(const SystemViewBaseLink* link)
+{
+    return link && link->source() && link->sourceIO() && link->destination() && link->destinationIO();
+}
+
+// Where one end of a link sits in the content of the group that draws it.
+QPointF linkEndInContent(const SystemViewBaseGroupInstance* group, const SystemViewBaseInstance* instance,
+                         SystemViewBaseIO* io)
+{
+    if (instance == group)
+        return group->mapToContent(group->getPaintPositionOfTriggerOrIO(io));
+    return instance->mapFromParentContentToAncestorContent(
+        const_cast<SystemViewBaseGroupInstance*>(group),
+        instance->getPaintPositionOfTriggerOrIO(io) + instance->geometry().topLeft());
+}
+
+// The scale of an end's port relative to the drawing group's content.
+double linkEndPortScale(const SystemViewBaseGroupInstance* group, const SystemViewBaseInstance* instance)
+{
+    if (instance == group)
+        return 1;
+    double scale = 1;
+    for (SystemViewBaseGroupInstance* parent = instance->parentGroup(); parent && parent != group;
+         parent = parent->parentGroup())
+        scale *= parent->contentScale();
+    return scale;
+}
+
+QPainterPath linkCurve(const QPointF& start, const QPointF& end)
+{
+    const CubicBezierControlPoints control = CubicBezierUtils::computeControlPoints(start, end, true);
+    QPainterPath path(start);
+    path.cubicTo(control.first(), control.second(), end);
+    return path;
+}
+
+void paintLinkEndPort(QPainter& painter, const SystemViewThemePalette& palette, const SystemViewBaseInstance* instance,
+                      SystemViewBaseIO* io, const QPointF& point, double scale)
+{
+    if (io->isTrigger()) {
+        SystemViewBaseInstance::paintTrigger(painter, palette, true, point, scale);
+        return;
+    }
+    auto* systemViewIO = qobject_cast<SystemViewIO*>(io);
+    if (!systemViewIO)
+        return;
+    if (instance->isPaintedIOCollapsed(systemViewIO))
+        SystemViewBaseInstance::paintCollapsedIO(painter, palette, point, scale);
+    else
+        SystemViewBaseInstance::paintIO(painter, palette, systemViewIO, point, scale);
+}
+} // namespace
+
+void SystemViewBaseGroupInstance::_paintLinks(QPainter& painter, const SystemViewThemePalette& palette, bool back) const
+{
+    const QList<SystemViewBaseLink*> links = back ? _backLinks.toList() : _frontLinks.toList();
+    if (links.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (SystemViewBaseLink* link : links) {
+        if (!linkHasAllEnds(link))
+            continue;
+        painter.setPen(QPen(linkColor(palette, link->sourceIO()->valueType()), 3, Qt::SolidLine, Qt::FlatCap));
+        painter.setBrush(Qt::NoBrush);
+        const QPointF start = linkEndInContent(this, link->source(), link->sourceIO());
+        const QPointF end = linkEndInContent(this, link->destination(), link->destinationIO());
+        painter.drawPath(linkCurve(start, end));
+        if (back)
+            continue;
+        // Front links cover the ports they end on: those are drawn again on top.
+        paintLinkEndPort(painter, palette, link->source(), link->sourceIO(), start,
+                         linkEndPortScale(this, link->source()));
+        paintLinkEndPort(painter, palette, link->destination(), link->destinationIO(), end,
+                         linkEndPortScale(this, link->destination()));
     }
     painter.restore();
 }
@@ -80,6 +189,49 @@ void SystemViewBaseResizableGroupInstance::_transformToContent(QPainter& painter
 }
 
 // --- Root ---------------------------------------------------------------------------------------
+
+QRectF SystemViewRootInstance::_computeLinksBoundingBox(bool back) const
+{
+    double left = std::nan("");
+    double top = std::nan("");
+    double right = std::nan("");
+    double bottom = std::nan("");
+    for (SystemViewBaseLink* link : back ? heldBackLinks() : heldFrontLinks()) {
+        if (!linkHasAllEnds(link))
+            continue;
+        const QPointF start = mapFromContent(linkEndInContent(this, link->source(), link->sourceIO()));
+        const QPointF end = mapFromContent(linkEndInContent(this, link->destination(), link->destinationIO()));
+        const QRectF box = linkCurve(start, end).toFillPolygon(QTransform()).boundingRect();
+        left = std::isnan(left) || box.left() < left ? box.left() : left;
+        top = std::isnan(top) || box.top() < top ? box.top() : top;
+        right = std::isnan(right) || box.right() > right ? box.right() : right;
+        bottom = std::isnan(bottom) || box.bottom() > bottom ? box.bottom() : bottom;
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+QRectF SystemViewRootInstance::instancesAndLinksBoundingBox(double margin) const
+{
+    const QRectF instancesBox = instancesBoundingBox();
+    double left = instancesBox.left();
+    double top = instancesBox.top();
+    double right = instancesBox.right();
+    double bottom = instancesBox.bottom();
+    for (const bool back : {true, false}) {
+        if ((back ? heldBackLinks() : heldFrontLinks()).isEmpty())
+            continue;
+        // A link box of undefined or zero width or height is left out.
+        const QRectF linksBox = _computeLinksBoundingBox(back);
+        if (!(linksBox.width() > 0) || !(linksBox.height() > 0))
+            continue;
+        left = std::min(left, linksBox.left());
+        top = std::min(top, linksBox.top());
+        right = std::max(right, linksBox.right());
+        bottom = std::max(bottom, linksBox.bottom());
+    }
+    const double m = std::max(0.0, margin);
+    return {left - m, top - m, right - left + 2 * m, bottom - top + 2 * m};
+}
 
 void SystemViewRootInstance::renderToPainter(QPainter& painter, const SystemViewThemePalette& palette) const
 {

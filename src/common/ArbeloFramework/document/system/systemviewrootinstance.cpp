@@ -46,13 +46,6 @@ QRectF SystemViewRootInstance::instancesBoundingBox() const
     return {left, top, right - left, bottom - top};
 }
 
-QRectF SystemViewRootInstance::instancesAndLinksBoundingBox(double margin) const
-{
-    // Link curves join this extent with the links of the view.
-    const QRectF box = instancesBoundingBox();
-    const double m = std::max(0.0, margin);
-    return box.adjusted(-m, -m, m, m);
-}
 
 qsizetype SystemViewRootInstance::maximumDepth() const
 {

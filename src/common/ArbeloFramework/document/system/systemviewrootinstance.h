@@ -42,6 +42,8 @@ public:
     QRectF instancesBoundingBox() const;
     // The extent of the children grown by a margin (a negative margin counts as 0).
     QRectF instancesAndLinksBoundingBox(double margin) const;
+    // The extent of the curves of the back or front links (undefined, NaN, when none counts).
+    QRectF _computeLinksBoundingBox(bool back) const;
     // The number of non-empty nesting levels.
     qsizetype maximumDepth() const;
     // 1 / the smallest effective content scale of nested content (1 for an empty view).

@@ -358,13 +358,15 @@ namespace {
 class PortsController : public SystemViewToolInstanceController
 {
 public:
-    PortsController(SystemViewToolInstance* instance, bool withTrigger, int inputs)
+    PortsController(SystemViewToolInstance* instance, bool withTrigger, int inputs, int outputs = 0)
         : SystemViewToolInstanceController(instance)
     {
         if (withTrigger)
             _settriggerIn(new SystemViewTriggerIO(true, this));
         for (int i = 0; i < inputs; ++i)
             _appendInput(new SystemViewIO(IOType::INPUT, QStringLiteral("input%1").arg(i), IOValueType::STRING, false, this));
+        for (int i = 0; i < outputs; ++i)
+            _appendOutput(new SystemViewIO(IOType::OUTPUT, QStringLiteral("output%1").arg(i), IOValueType::STRING, false, this));
     }
 };
 
@@ -473,4 +475,86 @@ TEST(SystemViewPainting, PortPrimitives)
     EXPECT_EQ(container.getPaintPositionOfTriggerOrIO(a), QPointF(0, 5 + 20 + 11));
     EXPECT_EQ(container.getPaintPositionOfTriggerOrIO(b), QPointF(0, 5 + 20 + 22 + 11));
     EXPECT_EQ(container.getPaintPositionOfTriggerOrIO(outside), QPointF(0, container.height() / 2));
+}
+
+TEST(SystemViewPainting, LinksAreCurvesInTheColourOfTheirSourceAndCountInTheExtent)
+{
+    SystemView view("view-uuid", "Links");
+    auto* source = new SystemViewToolInstance("source", "com.example.tool", "Source");
+    auto* sourceController = new PortsController(source, false, 0, 1);
+    source->setcontroller(sourceController);
+    auto* destination = new SystemViewToolInstance("destination", "com.example.tool", "Destination");
+    auto* destinationController = new PortsController(destination, false, 1, 0);
+    destination->setcontroller(destinationController);
+    // The output on the right of the source at (400, 50), the input on the left of the
+    // destination at (0, 50): a backward link that loops upwards.
+    source->setposition(300, 0);
+    destination->setposition(0, 0);
+    ASSERT_TRUE(view.addInstance(source));
+    ASSERT_TRUE(view.addInstance(destination));
+    SystemViewLink* link = view.createLink(source, sourceController->outputs().first(), destination,
+                                           destinationController->inputs().first());
+    ASSERT_TRUE(link);
+
+    const SystemViewRootInstance& root = *view.rootInstance();
+    EXPECT_EQ(root.instancesBoundingBox(), QRectF(0, 0, 400, 100));
+    const QRectF links = root._computeLinksBoundingBox(!root.heldBackLinks().isEmpty());
+    // The loop: (400, 50) -> (600, -137.5) -> (-200, -137.5) -> (0, 50), highest at its middle.
+    EXPECT_NEAR(links.top(), -90.625, 0.5);
+    EXPECT_LT(links.left(), 0);
+    EXPECT_GT(links.right(), 400);
+    const QRectF extent = root.instancesAndLinksBoundingBox(10);
+    EXPECT_DOUBLE_EQ(extent.top(), links.top() - 10);
+    EXPECT_DOUBLE_EQ(extent.bottom(), 110);
+    EXPECT_EQ(view.instancesAndLinksBoundingBox(), extent);
+
+    SystemViewThemePalette palette;
+    palette.setlinkStringDefaultColor(QColor(0, 200, 0));
+    palette.settoolDefaultFillColor(QColor(220, 220, 220));
+    const QImage image = paintedImage(root, palette, extent.size().toSize() + QSize(1, 1));
+    // The curve's middle (t = 0.5) is at (200, -90.625) in the system.
+    const QPoint middle = (QPointF(200, -90.625) - extent.topLeft()).toPoint();
+    bool green = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        green = green || near(image.pixel(middle.x(), middle.y() + dy), QColor(0, 200, 0));
+    EXPECT_TRUE(green);
+    // Nothing is drawn far from the curve and the tools.
+    EXPECT_TRUE(near(image.pixel((QPointF(200, 75) - extent.topLeft()).toPoint()), Qt::white));
+}
+
+TEST(SystemViewPainting, LinkEndsInsideScaledGroups)
+{
+    // A link from a tool inside a container (scale 0.5) to a tool outside: the container holds a
+    // segment to its border IO, the root one from the border IO to the outside tool.
+    SystemView view("view-uuid", "Nested");
+    auto* container = new SystemViewGroupToolInstance("container", "com.example.container", "Container");
+    container->setposition(0, 0);
+    ASSERT_TRUE(view.addInstance(container));
+    auto* inner = new SystemViewToolInstance("inner", "com.example.tool", "Inner");
+    auto* innerController = new PortsController(inner, false, 0, 1);
+    inner->setcontroller(innerController);
+    inner->setposition(10, 10);
+    ASSERT_TRUE(view.addInstance(inner, container));
+    auto* outer = new SystemViewToolInstance("outer", "com.example.tool", "Outer");
+    auto* outerController = new PortsController(outer, false, 1, 0);
+    outer->setcontroller(outerController);
+    outer->setposition(400, 0);
+    ASSERT_TRUE(view.addInstance(outer));
+    ASSERT_TRUE(view.createLink(inner, innerController->outputs().first(), outer, outerController->inputs().first()));
+    ASSERT_EQ(container->implicitOutputs().size(), 1);
+    SystemViewIO* border = container->implicitOutputs().first();
+    // The border IO sits on the container's right edge, in its first IO row.
+    EXPECT_EQ(container->getPaintPositionOfTriggerOrIO(border), QPointF(container->width(), 5 + 20 + 11));
+
+    SystemViewThemePalette palette;
+    palette.setlinkStringDefaultColor(QColor(0, 200, 0));
+    palette.settoolDefaultFillColor(QColor(220, 220, 220));
+    const QRectF extent = view.instancesAndLinksBoundingBox();
+    const QImage image = paintedImage(*view.rootInstance(), palette, extent.size().toSize() + QSize(1, 1));
+    // Inside the container, the inner output is at (5 + 0.5 * 110, 5 + 0.5 * 60) = (60, 35) in the
+    // system; its segment runs right to the border at (250, 36).
+    bool green = false;
+    for (int dy = -3; dy <= 3; ++dy)
+        green = green || near(image.pixel((QPointF(150, 35.5 + dy) - extent.topLeft()).toPoint()), QColor(0, 200, 0));
+    EXPECT_TRUE(green);
 }
