@@ -118,3 +118,10 @@ endif()
 # the system's).
 ruvidevi_add_fuzzer(fuzz_library_json SOURCES ${_sys}/fuzz/fuzz_library_json.cpp LIBS ArbeloFramework
   CORPUS ${_sys}/fuzz/corpus/fuzz_library_json)
+
+# Benchmark of a view's links (not a test): building, lookups as loops and as parallel filters,
+# clearing; see the comment at the top of the source.
+find_package(Qt6 REQUIRED COMPONENTS Concurrent)
+add_executable(arbeloframework_systemview_bench ${_sys}/bench/systemview_bench.cpp)
+ruvidevi_qt_setup(arbeloframework_systemview_bench)
+target_link_libraries(arbeloframework_systemview_bench PRIVATE ArbeloFramework Qt6::Concurrent)

@@ -45,6 +45,7 @@ SystemView::SystemView(const QString& uuid, const QString& name, QObject* parent
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     _rootInstance.setsystemView(this);
     _allServices.addSourceModel(&_emptyServices);
+    _sortedServices.setSourceModel(&_allServices);
 }
 
 SystemView::SystemView(const QString& uuid, QObject* parent)

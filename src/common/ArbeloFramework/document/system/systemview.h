@@ -42,6 +42,7 @@ class SystemView : public QObject
     Q_PROPERTY(AbstractZkCustomItemListModel* classInstances READ classInstancesModel CONSTANT)
     Q_PROPERTY(AbstractZkCustomItemListModel* agentInstances READ agentInstancesModel CONSTANT)
     Q_PROPERTY(ZkConcatenateListsProxyModel* allServices READ allServices CONSTANT)
+    Q_PROPERTY(SortFilterService* sortedServices READ sortedServices CONSTANT)
     Q_PROPERTY(int runningAgentsCount READ runningAgentsCount NOTIFY runningAgentsCountChanged)
 
 public:
@@ -83,6 +84,7 @@ public:
     AbstractZkCustomItemListModel* classInstancesModel() { return &_classInstances; }
     AbstractZkCustomItemListModel* agentInstancesModel() { return &_agentInstances; }
     ZkConcatenateListsProxyModel* allServices() { return &_allServices; }
+    SortFilterService* sortedServices() { return &_sortedServices; }
     int runningAgentsCount() const { return _runningAgentsCount; }
 
     // Registry. The instance (with its descendants) is registered, then handed to the parent
@@ -282,6 +284,8 @@ private:
     // How a connected link passes the values written on its source IO.
     enum class Forwarding { ToolToTool, ToolToInstance, InstanceToInstance };
     void _forwardValue(SystemViewLink* link, Forwarding kind);
+    // Takes a link out of the view's lists (links, value connections, reported cycles).
+    void _forgetLink(SystemViewLink* link);
     template <typename Test>
     QList<SystemViewLink*> _filterLinks(Test test) const;
 
@@ -291,6 +295,7 @@ private:
     ZkCustomItemListModel<SystemViewClassInstance> _classInstances;
     ZkCustomItemListModel<SystemViewClassInstance> _agentInstances;
     ZkConcatenateListsProxyModel _allServices;
+    SortFilterService _sortedServices;
     ZkCustomItemListModel<SystemViewService> _emptyServices;
     int _runningAgentsCount = 0;
     QHash<QString, SystemViewBaseInstance*> _instancesByUuid;

@@ -251,6 +251,19 @@ void SystemView::_addLink(SystemViewLink* link)
     }
     _links.append(link);
     link->incrementLinksCountAtBothEnds();
+    // A link destroyed by its group (with the group, or when an end instance leaves it) must not
+    // stay behind in the view's lists.
+    connect(link, &QObject::destroyed, this, [this, link] { _forgetLink(link); });
+}
+
+void SystemView::_forgetLink(SystemViewLink* link)
+{
+    _links.removeOne(link);
+    if (auto connection = _linkValueConnections.find(link); connection != _linkValueConnections.end()) {
+        disconnect(connection.value());
+        _linkValueConnections.erase(connection);
+    }
+    _reportedForwardingLoops.remove(link);
 }
 
 // --- Deletion -----------------------------------------------------------------------------------
@@ -316,7 +329,8 @@ bool SystemView::_deleteLink(SystemViewLink* link)
             }
         }
     }
-    _links.removeOne(link);
+    _forgetLink(link);
+    disconnect(link, &QObject::destroyed, this, nullptr);
     if (link->hasSubLinks()) {
         const QList<SystemViewSubLink*> subLinks = link->subLinks();
         link->clear();

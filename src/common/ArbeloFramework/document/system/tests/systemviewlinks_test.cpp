@@ -272,6 +272,27 @@ TEST_F(LinksFixture, SiblingsAndTriggerLinksAreHeldByAGroup)
     EXPECT_EQ(group->backLinks()->count(), 1);
 }
 
+TEST_F(LinksFixture, LinksDestroyedByTheirGroupLeaveTheView)
+{
+    Box* group = add(new Box("g"));
+    Node* x = add(new Node("x"), group);
+    Node* y = add(new Node("y"), group);
+    Node* z = add(new Node("z"), group);
+    SystemViewLink* gone = view.createLink(x, x->out(), y, y->in());
+    SystemViewLink* kept = view.createLink(y, y->out(), z, z->in());
+    ASSERT_TRUE(gone && kept);
+    // Removing an end from its group schedules the group's links of that end for deletion.
+    view._unregisterInstance(x);
+    group->removeInstance(x, true);
+    EXPECT_EQ(group->links()->count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept}));
+    EXPECT_EQ(view.getLinksForInstanceIO(y->in()), QList<SystemViewLink*>());
+    // A whole group going takes its links out of the view.
+    delete group;
+    EXPECT_TRUE(view.links().isEmpty());
+}
+
 TEST_F(LinksFixture, RoutingThroughGroupsSharesSegmentsAndBorderIOs)
 {
     Box* g2 = add(new Box("g2"));
