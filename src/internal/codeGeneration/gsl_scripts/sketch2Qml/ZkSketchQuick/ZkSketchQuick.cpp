@@ -59,7 +59,8 @@ const SketchQmlDirectory kQmlFiles[] = {
       "SketchSimpleImage", "SketchSymbolInstance", "SketchText"}},
     {"Controls/", "ZkSketchQuick.Controls",
      {"ImageData", "RectangleData", "TextData", "BaseSketchAbstractButton", "SketchButton", "SketchCheckBox",
-      "SketchMenu", "SketchMenuItem", "SketchPopup", "SketchRadioButton", "SketchSlider", "BaseSketchScrollBar",
+      "BaseSketchComboBox", "SketchComboBox", "BaseSketchComboBoxItem", "SketchImageComboBoxItem",
+      "SketchMaterialComboBoxItem", "SketchSymbolComboBoxItem", "SketchMenu", "SketchMenuItem", "SketchPopup", "SketchRadioButton", "SketchSlider", "BaseSketchScrollBar",
       "SketchImageScrollBar", "SketchMaterialScrollBar", "SketchSymbolScrollBar", "SketchScrollView", "SketchTabBar",
       "SketchTabButton", "SketchToggleButton"}},
 };

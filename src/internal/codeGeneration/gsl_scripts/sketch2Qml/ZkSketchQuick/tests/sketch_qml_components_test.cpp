@@ -260,3 +260,46 @@ TEST(SketchQmlComponents, ControlFlagsAndLooks)
     EXPECT_TRUE(item->property("activeState").toBool());
     EXPECT_EQ(item->property("_textData").value<QObject*>(), item->property("defaultText").value<QObject*>());
 }
+
+TEST(SketchQmlComponents, ComboBoxPopupListAndDisplayText)
+{
+    registerSketchOnce();
+    QQmlEngine engine;
+    QStringList problems;
+    auto root = load(engine, R"(Window {
+    width: 300; height: 600; visible: true
+    property alias limited: limited
+    property alias empty: empty
+    property alias replaced: replaced
+    C.SketchComboBox {
+        id: limited; width: 100; height: 24; itemHeight: 24; maximumNumberOfDisplayedItems: 5
+        model: 20
+        delegate: Item { width: 100; height: 24 }
+        function prettyPrint(text) { return String(text).toUpperCase() }
+    }
+    C.SketchComboBox { id: empty; y: 40; width: 100; height: 24; model: [] }
+    C.SketchComboBox { id: replaced; y: 80; width: 100; height: 24; model: ["a", "b"]
+        popup: SketchQuickComboBoxPopup { contentItem: Item {} } }
+})",
+                     problems,
+                     "import QtQuick\nimport QtQuick.Window\nimport ZkSketchQuick 1.0\nimport ZkSketchQuick.Controls 1.0 as C\n");
+    ASSERT_TRUE(root) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    auto listOf = [&](const char* name) {
+        QObject* box = root->property(name).value<QObject*>();
+        QObject* popup = box->property("comboboxPopup").value<QObject*>();
+        return qobject_cast<QQuickItem*>(popup->property("contentItem").value<QObject*>());
+    };
+    QQuickItem* list = listOf("limited");
+    ASSERT_NE(list, nullptr);
+    QObject* limited = root->property("limited").value<QObject*>();
+    QMetaObject::invokeMethod(limited->property("popup").value<QObject*>(), "open");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->implicitHeight() == 120.0; })) << list->implicitHeight();
+    EXPECT_TRUE(list->property("interactive").toBool());
+    EXPECT_TRUE(list->clip());
+    limited->setProperty("currentIndex", 3);
+    EXPECT_EQ(limited->property("displayText").toString(), QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(listOf("empty")->implicitHeight(), 1.0);
+    EXPECT_EQ(list->property("count").toInt(), 20);
+    EXPECT_EQ(listOf("replaced")->property("count").toInt(), 0); // the replaced popup's list shares no rows
+}

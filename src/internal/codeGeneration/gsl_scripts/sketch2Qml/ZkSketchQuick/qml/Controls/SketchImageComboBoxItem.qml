@@ -1,0 +1,39 @@
+import QtQuick 2.15
+import ZkSketchQuick 1.0
+
+// A combo box row drawn on a nine-patch image per state and selection.
+BaseSketchComboBoxItem {
+    id: control
+
+    property ImageData defaultBackground: null
+    property ImageData activeBackground: defaultBackground
+    property ImageData pressedBackground: defaultBackground
+    property ImageData selectedDefaultBackground: defaultBackground
+    property ImageData selectedActiveBackground: activeBackground
+    property ImageData selectedPressedBackground: pressedBackground
+    readonly property var _background: selected
+        ? (pressedState && (selectedPressedBackground || pressedBackground) ? (selectedPressedBackground || pressedBackground)
+           : activeState && (selectedActiveBackground || activeBackground) ? (selectedActiveBackground || activeBackground)
+           : (selectedDefaultBackground || defaultBackground))
+        : (pressedState && pressedBackground ? pressedBackground
+           : activeState && activeBackground ? activeBackground
+           : defaultBackground)
+    property int backgroundBorderTop: Math.round(backgroundImage.implicitHeight / 3)
+    property int backgroundBorderBottom: backgroundBorderTop
+    property int backgroundBorderLeft: Math.round(backgroundImage.implicitWidth / 3)
+    property int backgroundBorderRight: backgroundBorderLeft
+    property int backgroundHorizontalTileMode: BorderImage.Stretch
+    property int backgroundVerticalTileMode: BorderImage.Stretch
+
+    background: BorderImage {
+        id: backgroundImage
+        source: control._background ? control._background.source : ""
+        opacity: control._background ? control._background.opacity : 1.0
+        border.top: control.backgroundBorderTop
+        border.bottom: control.backgroundBorderBottom
+        border.left: control.backgroundBorderLeft
+        border.right: control.backgroundBorderRight
+        horizontalTileMode: control.backgroundHorizontalTileMode
+        verticalTileMode: control.backgroundVerticalTileMode
+    }
+}
