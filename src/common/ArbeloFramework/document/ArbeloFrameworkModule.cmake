@@ -85,6 +85,13 @@ if(TARGET arbeloframework_systemview_painting_tests)
   target_link_libraries(arbeloframework_systemview_painting_tests PRIVATE Qt6::Svg Qt6::Xml)
 endif()
 
+# Benchmark (not a test): building, linking, painting and exporting a view of 1,000 instances.
+if(TARGET arbeloframework_systemview_painting_tests)
+  add_executable(arbeloframework_systemview_painting_bench ${_sys}/bench/systemview_painting_bench.cpp)
+  ruvidevi_qt_setup(arbeloframework_systemview_painting_bench)
+  target_link_libraries(arbeloframework_systemview_painting_bench PRIVATE ArbeloFramework)
+endif()
+
 # Script runs through the tests' own runner, placed where the editor looks for the script runner
 # relative to the test program: "<program folder>/../agents/omb/omb".
 if(TARGET arbeloframework_library_model_tests)
