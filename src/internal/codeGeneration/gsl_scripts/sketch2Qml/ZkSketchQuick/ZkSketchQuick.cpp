@@ -60,9 +60,11 @@ const SketchQmlDirectory kQmlFiles[] = {
     {"Controls/", "ZkSketchQuick.Controls",
      {"ImageData", "RectangleData", "TextData", "BaseSketchAbstractButton", "SketchButton", "SketchCheckBox",
       "BaseSketchComboBox", "SketchComboBox", "BaseSketchComboBoxItem", "SketchImageComboBoxItem",
-      "SketchMaterialComboBoxItem", "SketchSymbolComboBoxItem", "SketchMenu", "SketchMenuItem", "SketchPopup", "SketchRadioButton", "SketchSlider", "BaseSketchScrollBar",
-      "SketchImageScrollBar", "SketchMaterialScrollBar", "SketchSymbolScrollBar", "SketchScrollView", "SketchTabBar",
-      "SketchTabButton", "SketchToggleButton"}},
+      "SketchMaterialComboBoxItem", "SketchSymbolComboBoxItem", "SketchMenu", "SketchMenuItem", "SketchPopup",
+      "SketchRadioButton", "SketchSlider", "BaseSketchScrollBar", "SketchImageScrollBar", "SketchMaterialScrollBar",
+      "SketchSymbolScrollBar", "SketchScrollView", "BaseSketchTextArea", "SketchImageTextArea",
+      "SketchMaterialTextArea", "SketchSymbolTextArea", "SketchTabBar", "SketchTabButton", "BaseSketchTextField",
+      "SketchImageTextField", "SketchMaterialTextField", "SketchSymbolTextField", "SketchToggleButton"}},
 };
 
 } // namespace

@@ -303,3 +303,67 @@ TEST(SketchQmlComponents, ComboBoxPopupListAndDisplayText)
     EXPECT_EQ(list->property("count").toInt(), 20);
     EXPECT_EQ(listOf("replaced")->property("count").toInt(), 0); // the replaced popup's list shares no rows
 }
+
+TEST(SketchQmlComponents, TextFieldElidesLooksAndPlaceholder)
+{
+    registerSketchOnce();
+    QQmlEngine engine;
+    QStringList problems;
+    auto root = load(engine, R"(Window {
+    width: 300; height: 200; visible: true
+    property alias field: field
+    property alias secret: secret
+    property alias empty: empty
+    C.BaseSketchTextField { id: field; width: 60; height: 24
+        text: "a text far too long for this narrow field"
+        errorText: C.TextData { color: "red" } }
+    C.BaseSketchTextField { id: secret; y: 30; width: 60; height: 24; echoMode: TextInput.Password
+        text: "a text far too long for this narrow field" }
+    C.BaseSketchTextField { id: empty; y: 60; width: 100; height: 24
+        placeholder: C.TextData { text: "Name" } }
+})",
+                     problems,
+                     "import QtQuick\nimport QtQuick.Window\nimport ZkSketchQuick 1.0\nimport ZkSketchQuick.Controls 1.0 as C\n");
+    ASSERT_TRUE(root) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    auto* field = qobject_cast<QQuickItem*>(root->property("field").value<QObject*>());
+    auto* secret = qobject_cast<QQuickItem*>(root->property("secret").value<QObject*>());
+    auto* empty = qobject_cast<QQuickItem*>(root->property("empty").value<QObject*>());
+    ASSERT_TRUE(field && secret && empty);
+    auto* replacement = qobject_cast<QQuickItem*>(field->property("replacementTextItem").value<QObject*>());
+    ASSERT_NE(replacement, nullptr);
+
+    // Unfocused: elided replacement shown, the field's own text hidden.
+    EXPECT_TRUE(field->property("truncated").toBool());
+    EXPECT_TRUE(replacement->isVisible());
+    EXPECT_EQ(field->property("echoMode").toInt(), 1); // TextInput.NoEcho
+    field->forceActiveFocus();
+    EXPECT_FALSE(replacement->isVisible());
+    EXPECT_EQ(field->property("echoMode").toInt(), 0); // TextInput.Normal
+
+    // Passwords are never elided.
+    EXPECT_FALSE(secret->property("truncated").toBool());
+
+    // The error look wins even while focused.
+    field->setProperty("acceptInput", false);
+    EXPECT_TRUE(field->property("errorState").toBool());
+    EXPECT_EQ(field->property("color").value<QColor>(), QColor(Qt::red));
+
+    // A disabled field without the disabled state reports the default state.
+    secret->setProperty("canUseDisabledState", false);
+    secret->setEnabled(false);
+    EXPECT_TRUE(secret->property("defaultState").toBool());
+    EXPECT_FALSE(secret->property("disabledState").toBool());
+
+    // The placeholder hides on focus unless kept.
+    QQuickItem* placeholder = nullptr;
+    for (QQuickItem* child : empty->childItems())
+        if (child->property("text").toString() == QStringLiteral("Name"))
+            placeholder = child;
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isVisible());
+    empty->forceActiveFocus();
+    EXPECT_FALSE(placeholder->isVisible());
+    empty->setProperty("keepPlaceholderOnActiveFocus", true);
+    EXPECT_TRUE(placeholder->isVisible());
+}

@@ -1,0 +1,58 @@
+import QtQuick 2.15
+import ZkSketchQuick 1.0
+
+// A text area showing one design symbol per state.
+BaseSketchTextArea {
+    id: control
+
+    property alias override_defaultBackground: defaultInstance.contentItem
+    property alias defaultBackground_leftPadding: defaultInstance.leftPadding
+    property alias defaultBackground_rightPadding: defaultInstance.rightPadding
+    property alias defaultBackground_topPadding: defaultInstance.topPadding
+    property alias defaultBackground_bottomPadding: defaultInstance.bottomPadding
+    property alias override_hoveredBackground: hoveredInstance.contentItem
+    property alias hoveredBackground_leftPadding: hoveredInstance.leftPadding
+    property alias hoveredBackground_rightPadding: hoveredInstance.rightPadding
+    property alias hoveredBackground_topPadding: hoveredInstance.topPadding
+    property alias hoveredBackground_bottomPadding: hoveredInstance.bottomPadding
+    property alias override_focusedBackground: focusedInstance.contentItem
+    property alias focusedBackground_leftPadding: focusedInstance.leftPadding
+    property alias focusedBackground_rightPadding: focusedInstance.rightPadding
+    property alias focusedBackground_topPadding: focusedInstance.topPadding
+    property alias focusedBackground_bottomPadding: focusedInstance.bottomPadding
+    property alias override_disabledBackground: disabledInstance.contentItem
+    property alias disabledBackground_leftPadding: disabledInstance.leftPadding
+    property alias disabledBackground_rightPadding: disabledInstance.rightPadding
+    property alias disabledBackground_topPadding: disabledInstance.topPadding
+    property alias disabledBackground_bottomPadding: disabledInstance.bottomPadding
+
+    background: Item {
+        implicitWidth: 100
+        implicitHeight: 40
+
+        SketchSymbolInstance {
+            id: defaultInstance
+            anchors.fill: parent
+            hoverEnabled: false
+            visible: control.defaultState || !(hoveredInstance.visible || focusedInstance.visible || disabledInstance.visible)
+        }
+        SketchSymbolInstance {
+            id: hoveredInstance
+            anchors.fill: parent
+            hoverEnabled: false
+            visible: control.hoveredState && hoveredInstance.contentItem !== null
+        }
+        SketchSymbolInstance {
+            id: focusedInstance
+            anchors.fill: parent
+            hoverEnabled: false
+            visible: control.focusedState && focusedInstance.contentItem !== null
+        }
+        SketchSymbolInstance {
+            id: disabledInstance
+            anchors.fill: parent
+            hoverEnabled: false
+            visible: control.disabledState && disabledInstance.contentItem !== null
+        }
+    }
+}
