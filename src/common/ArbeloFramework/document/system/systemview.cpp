@@ -8,6 +8,7 @@
 
 #include "document/system/library.h"
 #include "document/system/snippet.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -16,21 +17,14 @@ const QString SystemView::FIRSTVIEW_NAME = QStringLiteral("Main view");
 const QString SystemView::OTHERVIEWS_DEFAULTNAME = QStringLiteral("System view");
 
 namespace {
-// A tool instance (group tools are not tool instances here); its tool is its toolUuid property.
-bool viewIsToolInstance(const SystemViewBaseInstance* instance)
+// Tool instances of a snippet (group tools are not tool instances here).
+SystemViewToolInstance* viewSnippetInstance(SystemViewBaseInstance* instance, const QString& snippetUuid)
 {
-    return instance && instance->inherits("SystemViewToolInstance");
-}
-
-QString viewToolUuidOf(const SystemViewBaseInstance* instance)
-{
-    return instance->property("toolUuid").toString();
-}
-
-bool viewIsInstanceOfSnippet(const SystemViewBaseInstance* instance, const QString& snippetUuid)
-{
-    return viewIsToolInstance(instance) && viewToolUuidOf(instance) == ReservedAgentAndToolFamilies::SNIPPET
-        && Snippet::isReferencedByData(snippetUuid, instance->property("data").toJsonObject());
+    auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
+    return tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SNIPPET
+            && Snippet::isReferencedByData(snippetUuid, tool->data())
+        ? tool
+        : nullptr;
 }
 } // namespace
 
@@ -314,27 +308,28 @@ QList<SystemViewClassInstance*> SystemView::getAllInstancesOfClass(Class* classO
     return result;
 }
 
-QList<SystemViewBaseInstance*> SystemView::getAllInstancesOfTool(const QString& toolUuid) const
+QList<SystemViewToolInstance*> SystemView::getAllInstancesOfTool(const QString& toolUuid) const
 {
     Q_ASSERT(!toolUuid.isEmpty());
-    QList<SystemViewBaseInstance*> result;
+    QList<SystemViewToolInstance*> result;
     for (SystemViewBaseInstance* instance : _instancesByUuid) {
-        if (viewIsToolInstance(instance) && viewToolUuidOf(instance) == toolUuid)
-            result.append(instance);
+        auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
+        if (tool && tool->toolUuid() == toolUuid)
+            result.append(tool);
     }
     return result;
 }
 
-QList<SystemViewBaseInstance*> SystemView::getAllInstancesOfSnippet(Snippet* snippet) const
+QList<SystemViewToolInstance*> SystemView::getAllInstancesOfSnippet(Snippet* snippet) const
 {
     Q_ASSERT(snippet);
-    QList<SystemViewBaseInstance*> result;
+    QList<SystemViewToolInstance*> result;
     if (!snippet)
         return result;
     const QString snippetUuid = snippet->uuid();
     for (SystemViewBaseInstance* instance : _instancesByUuid) {
-        if (viewIsInstanceOfSnippet(instance, snippetUuid))
-            result.append(instance);
+        if (SystemViewToolInstance* tool = viewSnippetInstance(instance, snippetUuid))
+            result.append(tool);
     }
     return result;
 }
@@ -347,7 +342,7 @@ bool SystemView::isSnippetUsed(Snippet* snippet) const
     const QString snippetUuid = snippet->uuid();
     return std::any_of(_instancesByUuid.cbegin(), _instancesByUuid.cend(),
                        [&snippetUuid](SystemViewBaseInstance* instance) {
-                           return viewIsInstanceOfSnippet(instance, snippetUuid);
+                           return viewSnippetInstance(instance, snippetUuid) != nullptr;
                        });
 }
 

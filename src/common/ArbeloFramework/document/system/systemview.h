@@ -28,6 +28,7 @@ class RunningAgentInfo;
 class Snippet;
 class SystemDocument;
 class SystemViewBaseIO;
+class SystemViewToolInstance;
 
 // One diagram of a system document. It owns the root of the item tree, keeps a registry of every
 // instance of the tree (by uuid, plus the lists of class instances and agents that QML shows),
@@ -111,8 +112,8 @@ public:
     QSet<QString> getAllAgentInstanceNames() const;
     QList<SystemViewClassInstance*> getAllInstancesOfClass(Class* classObject) const;
     // Tool instances (group tools excluded), in no particular order.
-    QList<SystemViewBaseInstance*> getAllInstancesOfTool(const QString& toolUuid) const;
-    QList<SystemViewBaseInstance*> getAllInstancesOfSnippet(Snippet* snippet) const;
+    QList<SystemViewToolInstance*> getAllInstancesOfTool(const QString& toolUuid) const;
+    QList<SystemViewToolInstance*> getAllInstancesOfSnippet(Snippet* snippet) const;
     bool isSnippetUsed(Snippet* snippet) const;
 
     // Names and uuids not used in this view.

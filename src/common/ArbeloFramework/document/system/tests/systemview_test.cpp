@@ -8,7 +8,9 @@
 
 #include "document/system/systemview.h"
 #include "document/system/library.h"
+#include "document/system/snippet.h"
 #include "document/system/systemviewbaseleafinstance.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "librarymodel_test_support.h"
 
@@ -220,6 +222,33 @@ TEST_F(SystemViewFixture, AgentNameLookups)
     EXPECT_EQ(view.getAllAgentInstanceNames(), QSet<QString>({"A", "B"}));
     EXPECT_EQ(view.getAllInstancesOfClass(&plainClass), QList<SystemViewClassInstance*>({notAgent}));
     EXPECT_EQ(view.getAllInstancesOfClass(&agentClass).size(), 3);
+}
+
+TEST_F(SystemViewFixture, ToolAndSnippetLookups)
+{
+    const QString snippetTool = QStringLiteral("com.ruvidevi.arbelo.tool.snippet");
+    Snippet snippet(QStringLiteral("AbC-1"), QStringLiteral("s"), QString(), false, nullptr);
+    Snippet unused(QStringLiteral("other"), QStringLiteral("u"), QString(), false, nullptr);
+    auto* first = new SystemViewToolInstance("t1", "com.x.tool", "X");
+    auto* second = new SystemViewToolInstance("t2", "com.x.tool", "X");
+    auto* caseDiffers = new SystemViewToolInstance("t3", "com.X.tool", "X");
+    auto* container = new SystemViewGroupToolInstance("c", "com.x.tool", "X"); // a group tool
+    auto* runsSnippet = new SystemViewToolInstance("s1", snippetTool, "S");
+    runsSnippet->initdata(QJsonObject({{"snippet", "abc-1"}})); // uuids compared without case
+    auto* otherSnippet = new SystemViewToolInstance("s2", snippetTool, "S");
+    otherSnippet->initdata(QJsonObject({{"snippet", "zzz"}}));
+    view.addInstances({first, second, caseDiffers, container, runsSnippet, otherSnippet});
+
+    QList<SystemViewToolInstance*> tools = view.getAllInstancesOfTool("com.x.tool");
+    std::sort(tools.begin(), tools.end(), [](auto* a, auto* b) { return a->uuid() < b->uuid(); });
+    EXPECT_EQ(tools, QList<SystemViewToolInstance*>({first, second}));
+    EXPECT_EQ(view.getAllInstancesOfSnippet(&snippet), QList<SystemViewToolInstance*>({runsSnippet}));
+    EXPECT_TRUE(view.isSnippetUsed(&snippet));
+    EXPECT_FALSE(view.isSnippetUsed(&unused));
+    EXPECT_TRUE(view.canDeleteInstance(first)); // tools may always go
+    SystemView empty(QStringLiteral("empty"));
+    EXPECT_TRUE(empty.getAllInstancesOfTool("com.x.tool").isEmpty());
+    EXPECT_TRUE(empty.getAllInstancesOfSnippet(&snippet).isEmpty());
 }
 
 TEST_F(SystemViewFixture, FreeAgentNames)
