@@ -26,6 +26,12 @@ bool viewEncloses(const SystemViewBaseInstance* group, const SystemViewBaseInsta
     return group && other && group->isGroup() && other->isDescendantOf(group);
 }
 
+// Whether the end is the instance itself or lies inside it.
+bool viewIsSelfOrInside(const SystemViewBaseInstance* end, const SystemViewBaseInstance* instance)
+{
+    return end && (end == instance || end->isDescendantOf(instance));
+}
+
 bool viewIsSplitter(const SystemViewBaseInstance* instance)
 {
     return ReservedAgentAndToolFamilies::isSplitter(instance);
@@ -455,10 +461,7 @@ QList<SystemViewLink*> SystemView::getLinksForInstanceAndDescendants(SystemViewB
     if (!instance || !instance->isGroup())
         return instance ? getLinksForInstance(instance) : QList<SystemViewLink*>();
     return _filterLinks([instance](SystemViewLink* link) {
-        auto inside = [instance](SystemViewBaseInstance* end) {
-            return end && (end == instance || end->isDescendantOf(instance));
-        };
-        return inside(link->source()) || inside(link->destination());
+        return viewIsSelfOrInside(link->source(), instance) || viewIsSelfOrInside(link->destination(), instance);
     });
 }
 
@@ -468,10 +471,7 @@ QList<SystemViewLink*> SystemView::getInnerLinksForInstance(SystemViewBaseInstan
     if (!instance || !instance->isGroup())
         return {};
     return _filterLinks([instance](SystemViewLink* link) {
-        auto inside = [instance](SystemViewBaseInstance* end) {
-            return end && (end == instance || end->isDescendantOf(instance));
-        };
-        return inside(link->source()) && inside(link->destination());
+        return viewIsSelfOrInside(link->source(), instance) && viewIsSelfOrInside(link->destination(), instance);
     });
 }
 

@@ -557,40 +557,33 @@ QSet<SystemViewIO*> SystemViewLink::implicitIOs() const
     return ios;
 }
 
-void SystemViewLink::_onSourceIOValueTypeChanged()
+void SystemViewLink::_followValueTypeOf(SystemViewBaseIO* changed, SystemViewBaseIO* other, bool otherIsWildcard)
 {
-    Q_ASSERT(sourceIO());
-    if (!sourceIO())
+    Q_ASSERT(changed);
+    if (!changed)
         return;
+    // Border IOs standing first for the changed end take its value type.
     if (hasSubLinks()) {
-        const QString tag = linkTagOf(sourceIO());
+        const QString tag = linkTagOf(changed);
         for (SystemViewIO* implicit : implicitIOs()) {
             if (!implicit->implicitTags().isEmpty() && implicit->implicitTags().first() == tag)
-                implicit->setvalueType(sourceIO()->resolvedValueType());
+                implicit->setvalueType(changed->resolvedValueType());
         }
     }
-    if (_destinationIsWildcard && destinationIO()) {
-        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(destinationIO()))
-            wildcard->setresolvedValueType(sourceIO()->valueType());
+    if (otherIsWildcard && other) {
+        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(other))
+            wildcard->setresolvedValueType(changed->valueType());
     }
+}
+
+void SystemViewLink::_onSourceIOValueTypeChanged()
+{
+    _followValueTypeOf(sourceIO(), destinationIO(), _destinationIsWildcard);
 }
 
 void SystemViewLink::_onDestinationIOValueTypeChanged()
 {
-    Q_ASSERT(destinationIO());
-    if (!destinationIO())
-        return;
-    if (hasSubLinks()) {
-        const QString tag = linkTagOf(destinationIO());
-        for (SystemViewIO* implicit : implicitIOs()) {
-            if (!implicit->implicitTags().isEmpty() && implicit->implicitTags().first() == tag)
-                implicit->setvalueType(destinationIO()->resolvedValueType());
-        }
-    }
-    if (_sourceIsWildcard && sourceIO()) {
-        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(sourceIO()))
-            wildcard->setresolvedValueType(destinationIO()->valueType());
-    }
+    _followValueTypeOf(destinationIO(), sourceIO(), _sourceIsWildcard);
 }
 
 void SystemViewLink::_resolveSourceWildcardIO()

@@ -277,6 +277,9 @@ private Q_SLOTS:
 
 private:
     void _clearData();
+    // What follows a change of one end's value type: the border IOs standing first for that end,
+    // and the other end when it is a wildcard this link resolves.
+    void _followValueTypeOf(SystemViewBaseIO* changed, SystemViewBaseIO* other, bool otherIsWildcard);
     // Ends the wildcard and trigger effects of one end.
     void _clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& triggerLinksDescendant, bool isSource);
 
