@@ -12,6 +12,8 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/library.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "librarymodel_test_support.h"
@@ -740,6 +742,102 @@ TEST_F(LinksFixture, RequestsToRunningAgents)
     view._unregisterInstance(b);
     EXPECT_EQ(view.runningAgentsCount(), 0);
     view._registerInstance(b);
+}
+
+// A splitter's controller: one input named "input", one output named "output".
+class SplitterPorts : public SystemViewToolInstanceController
+{
+public:
+    explicit SplitterPorts(SystemViewToolInstance* instance)
+        : SystemViewToolInstanceController(instance)
+    {
+        _appendInput(new SystemViewIO(IOType::INPUT, "input", IOValueType::WILDCARD, false, this));
+        _appendOutput(new SystemViewIO(IOType::OUTPUT, "output", IOValueType::WILDCARD, false, this));
+    }
+};
+
+TEST_F(LinksFixture, SplitsThroughASplitter)
+{
+    SystemDocument document;
+    Class* agentClass = document.library()->createClassFromRuvideviDefinition(
+        LibraryModelTest::object(R"({"class":"C","version":"1","inputs":[{"name":"in","type":"INTEGER"}],
+                                     "outputs":[{"name":"out","type":"INTEGER"}]})"),
+        true);
+    document.library()->addClass(agentClass);
+    agentClass->setinstanceIsAgentByDefault(true);
+    auto make = [&](const QString& name) {
+        SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "", true, name);
+        view.addInstance(instance);
+        return instance;
+    };
+    SystemViewClassInstance* a = make("A");
+    SystemViewClassInstance* b = make("B");
+    SystemViewClassInstance* c = make("C");
+    auto running = [&](SystemViewClassInstance* instance, const QString& uuid) {
+        auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent", instance->name(), nullptr);
+        info->setagentUuid(uuid);
+        instance->addRunningAgent(info);
+        view._registerRunningAgentInfo(instance, info);
+        return info;
+    };
+    RunningAgentInfo* b1 = running(b, "b1");
+    running(c, "c1");
+    RunningAgentInfo* c2 = running(c, "c2");
+    auto* splitter = new SystemViewToolInstance("splitter", "com.ruvidevi.arbelo.tool.splitter", "Splitter");
+    splitter->setcontroller(new SplitterPorts(splitter));
+    view.addInstance(splitter);
+    SystemViewBaseIO* aOut = a->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+    SystemViewBaseIO* bIn = b->getIO(SystemViewIOSubType::INPUT, "in", false);
+    SystemViewBaseIO* cIn = c->getIO(SystemViewIOSubType::INPUT, "in", false);
+    SystemViewBaseIO* input = splitter->getIO(SystemViewIOSubType::INPUT, "input", false);
+    SystemViewBaseIO* output = splitter->getIO(SystemViewIOSubType::OUTPUT, "output", false);
+    ASSERT_TRUE(aOut && bIn && cIn && input && output);
+
+    QStringList requests;
+    QObject::connect(&view, &SystemView::splitRequest, &view,
+                     [&requests](RunningAgentInfo* agent, QString in, QString toAgent, QString out, bool add) {
+                         requests.append(QStringLiteral("%1 %2<-%3.%4 %5")
+                                             .arg(agent->agentUuid(), in, toAgent, out, add ? "add" : "remove"));
+                     });
+    EXPECT_TRUE(view.canCreateSplit(a, aOut, splitter, input));
+    EXPECT_FALSE(view.canCreateSplit(a, aOut, b, bIn)); // no splitter
+    SystemViewLink* into = view.createLink(a, aOut, splitter, input);
+    ASSERT_TRUE(into);
+    EXPECT_EQ(into->type(), SystemViewLinkType::SPLIT);
+    EXPECT_TRUE(requests.isEmpty()); // the splitter feeds nobody yet
+    EXPECT_EQ(view.getSplitterFromSourceIO(aOut), splitter);
+    EXPECT_EQ(view.getSourceLinkOfSplitter(splitter), into);
+    EXPECT_FALSE(view.canCreateSplit(a, aOut, splitter, input)); // already joined
+    EXPECT_EQ(into->exportToJsonObject(), QJsonObject({{"to", "A"}, {"toOutput", "out"}, {"from", "splitter"}}));
+
+    // A destination of the splitter: its agents take the split of A's output.
+    SystemViewLink* toB = view.createLink(splitter, output, b, bIn);
+    ASSERT_TRUE(toB);
+    EXPECT_EQ(requests, QStringList({"b1 in<-A.out add"}));
+    EXPECT_EQ(toB->exportToJsonObject(), QJsonObject({{"to", "splitter"}, {"from", "B"}, {"fromInput", "in"}}));
+    EXPECT_EQ(view.getDestinationLinksOfSplitter(splitter), QList<SystemViewLink*>({toB}));
+    EXPECT_EQ(view.getDestinationLinkOfSplitter(splitter, bIn), toB);
+    EXPECT_TRUE(view.isSplitterLinkedToInstance(splitter, b));
+    EXPECT_EQ(view.splits(), QList<SystemViewLink*>({into, toB}));
+
+    // What the agent lacks is extra, as the pair (source link, split link).
+    const auto extra = view.getExtraSplits(b, b1);
+    ASSERT_EQ(extra.size(), 1);
+    EXPECT_EQ(extra.first().first, into);
+    EXPECT_EQ(extra.first().second, toB);
+    b1->setsplitsJson(QJsonArray({QJsonObject({{"fromInput", "in"}, {"toAgent", "A"}, {"toOutput", "out"}})}));
+    EXPECT_TRUE(view.getExtraSplits(b, b1).isEmpty());
+
+    // A split that C's agent reports goes through the existing splitter, unconnected.
+    requests.clear();
+    c2->setsplitsJson(QJsonArray({QJsonObject({{"fromInput", "in"}, {"toAgent", "A"}, {"toOutput", "out"}})}));
+    view.addMissingMappingsOrSplits(SystemViewLinkType::SPLIT, c2);
+    EXPECT_TRUE(view.isSplitterLinkedToInstance(splitter, c));
+    EXPECT_TRUE(requests.isEmpty());
+
+    // Deleting the splitter's source link tells the agents of every destination.
+    view.deleteLink(into);
+    EXPECT_EQ(requests, QStringList({"b1 in<-A.out remove", "c1 in<-A.out remove", "c2 in<-A.out remove"}));
 }
 
 } // namespace SystemViewLinksTest
