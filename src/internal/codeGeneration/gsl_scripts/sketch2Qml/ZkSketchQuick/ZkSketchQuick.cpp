@@ -62,8 +62,9 @@ const SketchQmlDirectory kQmlFiles[] = {
       "BaseSketchComboBox", "SketchComboBox", "BaseSketchComboBoxItem", "SketchImageComboBoxItem",
       "SketchMaterialComboBoxItem", "SketchSymbolComboBoxItem", "SketchMenu", "SketchMenuItem", "SketchPopup",
       "SketchRadioButton", "SketchSlider", "BaseSketchScrollBar", "SketchImageScrollBar", "SketchMaterialScrollBar",
-      "SketchSymbolScrollBar", "SketchScrollView", "BaseSketchTextArea", "SketchImageTextArea",
-      "SketchMaterialTextArea", "SketchSymbolTextArea", "SketchTabBar", "SketchTabButton", "BaseSketchTextField",
+      "SketchSymbolScrollBar", "SketchScrollView", "BaseSketchTextArea", "BaseSketchTextAreaScrollView",
+      "BaseSketchScrollableTextArea", "SketchImageTextArea", "SketchImageScrollableTextArea", "SketchMaterialTextArea",
+      "SketchMaterialScrollableTextArea", "SketchSymbolTextArea", "SketchSymbolScrollableTextArea", "SketchTabBar", "SketchTabButton", "BaseSketchTextField",
       "SketchImageTextField", "SketchMaterialTextField", "SketchSymbolTextField", "SketchToggleButton"}},
 };
 

@@ -9,6 +9,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtQml/private/qqmlmetatype_p.h>
 #include <QtTest/QTest>
@@ -57,7 +58,9 @@ TEST(SketchQmlComponents, EveryComponentLoadsWithoutWarnings)
 {
     registerSketchOnce();
     const QStringList components = registeredComponents();
-    ASSERT_GE(components.size(), 9);
+    // The nine layer components and the 38 controls.
+    EXPECT_EQ(components.filter(QRegularExpression(QStringLiteral("^ZkSketchQuick/"))).size(), 9);
+    EXPECT_EQ(components.filter(QRegularExpression(QStringLiteral("^ZkSketchQuick\\.Controls/"))).size(), 38);
     for (const QString& qualified : components) {
         const QString module = qualified.section(QLatin1Char('/'), 0, 0);
         const QString name = qualified.section(QLatin1Char('/'), 1);
@@ -366,4 +369,27 @@ TEST(SketchQmlComponents, TextFieldElidesLooksAndPlaceholder)
     EXPECT_FALSE(placeholder->isVisible());
     empty->setProperty("keepPlaceholderOnActiveFocus", true);
     EXPECT_TRUE(placeholder->isVisible());
+}
+
+TEST(SketchQmlComponents, ScrollableTextAreaFollowsItsWrapping)
+{
+    registerSketchOnce();
+    QQmlEngine engine;
+    QStringList problems;
+    auto root = load(engine, R"(Item {
+    property alias view: view
+    C.SketchMaterialScrollableTextArea { id: view; width: 80; height: 60; wrapMode: TextEdit.NoWrap
+        text: "a line much longer than the view is wide" }
+})",
+                     problems, "import QtQuick\nimport ZkSketchQuick 1.0\nimport ZkSketchQuick.Controls 1.0 as C\n");
+    ASSERT_TRUE(root) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    QObject* view = root->property("view").value<QObject*>();
+    auto* area = qobject_cast<QQuickItem*>(view->property("textArea").value<QObject*>());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->width(), 80.0);
+    EXPECT_DOUBLE_EQ(area->width(), area->implicitWidth());
+    EXPECT_DOUBLE_EQ(view->property("contentWidth").toDouble(), area->width());
+    view->setProperty("wrapMode", 3); // TextEdit.Wrap
+    EXPECT_DOUBLE_EQ(area->width(), 80.0);
 }
