@@ -1,9 +1,9 @@
 #include "SketchShapePrimitive.h"
 
+#include "graphics/ZkGraphicsHelpers.h"
 #include "graphics/ZkSketchShapeNodes.h"
 #include "styles/SketchStyleChain.h"
 
-#include <QLocale>
 #include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
@@ -337,14 +337,7 @@ void SketchShapePrimitive::_updateStrokeHitTestPath()
 
 QPainterPath SketchShapePrimitive::_expandPath(const QPainterPath& path, double margin)
 {
-    margin = std::max(0.0, margin);
-    if (margin == 0.0 || path.isEmpty())
-        return path;
-    QPainterPathStroker stroker;
-    stroker.setWidth(2.0 * margin);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path).united(path).simplified();
+    return ZkGraphicsHelpers::expandPath(path, margin, Qt::RoundCap, Qt::RoundJoin);
 }
 
 // ---- Hit test ----
@@ -380,75 +373,11 @@ bool SketchShapePrimitive::_advancedContains(const QPointF& point) const
 
 // ---- Number lists ----
 
+// The toolkit's SVG number-list reader (reading stops at the first character that cannot begin a
+// number; at most 255 characters per number).
 QList<double> SketchShapePrimitive::_parseNumbersList(const QString& text)
 {
-    QList<double> result;
-    result.reserve(32);
-    const int n = int(text.size());
-    int i = 0;
-    auto skipSpace = [&] {
-        while (i < n && text.at(i).isSpace())
-            ++i;
-    };
-    auto isDigit = [&](int k) { return k < n && text.at(k) >= QLatin1Char('0') && text.at(k) <= QLatin1Char('9'); };
-    auto beginsNumber = [&](int k) {
-        return isDigit(k) || (k < n && (text.at(k) == QLatin1Char('+') || text.at(k) == QLatin1Char('-')
-                                        || text.at(k) == QLatin1Char('.')));
-    };
-    skipSpace();
-    while (beginsNumber(i)) {
-        QString collected;
-        bool negative = false;
-        bool hasExponent = false;
-        int fractionDigits = 0;
-        auto room = [&] { return collected.size() < 255; };
-        if (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')) {
-            negative = text.at(i) == QLatin1Char('-');
-            if (negative)
-                collected.append(QLatin1Char('-'));
-            ++i;
-        }
-        while (isDigit(i) && room())
-            collected.append(text.at(i++));
-        if (i < n && text.at(i) == QLatin1Char('.') && room()) {
-            collected.append(text.at(i++));
-            while (isDigit(i) && room()) {
-                collected.append(text.at(i++));
-                ++fractionDigits;
-            }
-        }
-        if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E')) && room()) {
-            hasExponent = true;
-            collected.append(text.at(i++));
-            if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')) && room())
-                collected.append(text.at(i++));
-            while (isDigit(i) && room())
-                collected.append(text.at(i++));
-        }
-        double value = 0.0;
-        if (!hasExponent && collected.size() < 10) {
-            qint64 integer = 0;
-            for (QChar c : collected)
-                if (c.isDigit())
-                    integer = integer * 10 + (c.unicode() - '0');
-            value = double(integer) / std::pow(10.0, fractionDigits);
-            if (negative)
-                value = -value;
-        } else {
-            bool ok = false;
-            value = QLocale::c().toDouble(collected, &ok);
-            if (!ok)
-                value = collected.toDouble(&ok);
-            if (!ok)
-                value = 0.0;
-        }
-        result.append(value);
-        skipSpace();
-        if (i < n && text.at(i) == QLatin1Char(','))
-            ++i;
-        skipSpace();
-    }
-    return result;
+    return ZkGraphicsHelpers::parseNumbersList(text);
 }
 
 // ---- Paint ----
