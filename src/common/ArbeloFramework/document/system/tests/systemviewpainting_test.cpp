@@ -19,6 +19,7 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
+#include "ui/misc/iconfontprovider.h"
 #include "document/system/systemviewexport.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/system/systemviewthemepalette.h"
@@ -557,4 +558,22 @@ TEST(SystemViewPainting, LinkEndsInsideScaledGroups)
     for (int dy = -3; dy <= 3; ++dy)
         green = green || near(image.pixel((QPointF(150, 35.5 + dy) - extent.topLeft()).toPoint()), QColor(0, 200, 0));
     EXPECT_TRUE(green);
+}
+
+TEST(SystemViewPainting, IconFontGlyphs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile config(dir.filePath("config.json"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"name":"icons","glyphs":[{"css":"iconAlarm","code":59392},{"css":"iconWide","code":128512},
+                   {"css":"iconBroken","code":"x"},{"css":"iconSurrogate","code":55296}]})");
+    config.close();
+    const IconFontProvider provider(config.fileName(), 16);
+    EXPECT_EQ(provider.getText("ICONALARM"), QString(QChar(0xE800)));
+    EXPECT_EQ(provider.getText("iconwide").toUcs4(), QList<uint>({128512}));
+    EXPECT_TRUE(provider.getText("iconBroken").isNull());
+    EXPECT_TRUE(provider.getText("iconSurrogate").isNull());
+    EXPECT_TRUE(provider.getText("iconMissing").isNull());
+    EXPECT_TRUE(IconFontProvider(dir.filePath("missing.json"), 16).getText("iconAlarm").isNull());
 }
