@@ -2,12 +2,14 @@
 
 #include <QDateTime>
 #include <QFlags>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include "base/ZkEnumListModel.h"
+#include "document/jsondocumenterror.h"
 #include "global/arbeloenums.h"
 #include "global/ioenums.h"
 
@@ -95,6 +97,12 @@ public:
     void setdocument(SystemDocument* document);
     Library* library() const { return _library; }
     void _setlibrary(Library* library);
+
+    // The open document as ".ombsystem" JSON, and a new document (the caller's) read from such
+    // JSON, or null when its root is not an object (document/format/systemdocumentfile.cpp).
+    QJsonDocument toJsonDocument() const;
+    SystemDocument* loadDocumentFromSystemJson(const QJsonDocument& json, QList<JsonDocumentError>& errors,
+                                               const QString& currentSystemViewName);
 
     // Deletion checks (reasons are added to classFlags and packageFlags, assigned to scriptFlags
     // and scriptPackageFlags).

@@ -62,6 +62,11 @@ bool PluginManager::isClassPluginKnownForType(const QString& type) const
     return getClassPluginForType(type) != nullptr;
 }
 
+bool PluginManager::isRequirementPluginKnownForType(const QString& type) const
+{
+    return getRequirementPluginForType(type) != nullptr;
+}
+
 ArbeloRequirementPlugin* PluginManager::getRequirementPluginForType(const QString& type) const
 {
     const QString key = typeKey(type);

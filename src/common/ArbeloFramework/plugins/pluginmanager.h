@@ -27,6 +27,7 @@ public:
     ArbeloClassPlugin* getClassPluginForType(const QString& type) const;
     bool isClassPluginKnownForType(const QString& type) const;
     ArbeloRequirementPlugin* getRequirementPluginForType(const QString& type) const;
+    bool isRequirementPluginKnownForType(const QString& type) const;
 
     static QString typeKey(const QString& type) { return type.trimmed().toLower(); }
 

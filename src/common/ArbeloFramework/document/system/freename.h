@@ -11,7 +11,9 @@
 inline QString s_generateFreeName(const QString& candidate, const std::function<bool(const QString&)>& isTaken,
                                   const QString& previousName = QString())
 {
-    auto [base, number] = ArbeloUtils::splitNameAndNumberSuffix(candidate);
+    const auto [base, suffix] = ArbeloUtils::splitNameAndNumberSuffix(candidate);
+    // Counted in 64 bits: a suffix at the top of int's range still gets a next number.
+    qint64 number = suffix;
     QString name = candidate;
     while (!(!previousName.isEmpty() && name == previousName) && isTaken(name)) {
         ++number;

@@ -63,6 +63,14 @@ void PackageOrElement::setname(const QString& name)
     Q_EMIT nameChanged();
 }
 
+void PackageOrElement::setuuid(const QString& uuid)
+{
+    if (uuid == _uuid)
+        return;
+    _uuid = uuid;
+    Q_EMIT uuidChanged();
+}
+
 void PackageOrElement::setpackage(const QString& package)
 {
     const QString cleaned = cleanPackage(package);

@@ -43,6 +43,8 @@ public:
     // Store the cleaned value; emit only on change.
     void setname(const QString& name);
     void setpackage(const QString& package);
+    // A new uuid for an element not yet in the library (a reader resolving a clash).
+    void setuuid(const QString& uuid);
 
     // Number of "::" in the fully qualified name.
     int depth() const;

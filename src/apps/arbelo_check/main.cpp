@@ -1,0 +1,117 @@
+// arbelo_check: loads a ".ombsystem" document, prints every problem found while reading it and a
+// summary of what it holds, and optionally saves it again (as the editor would write it).
+//
+//   arbelo_check [--save <file>] [--force] <file.ombsystem>
+//
+// Exit status: 0 when the document was read without problems (and saved when asked), 1 when it
+// was read with problems, 2 when it could not be read or saved, 64 for a wrong command line.
+// The document is only read: nothing it names (scripts, agents, command lines) is started.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+
+#include "document/format/systemdocumentfile.h"
+#include "document/system/library.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+
+namespace {
+
+void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+qsizetype countInstances(const SystemViewGroupInstance* group)
+{
+    qsizetype count = 0;
+    for (const SystemViewGroupInstance* child : group->children())
+        count += 1 + countInstances(child);
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("arbelo_check"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Reads a system document, prints its problems and a summary, "
+                                                    "and can save it again."));
+    parser.addHelpOption();
+    const QCommandLineOption saveOption(QStringLiteral("save"), QStringLiteral("Write the document to <file>."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption forceOption(QStringLiteral("force"),
+                                         QStringLiteral("Save over the document read even when it had problems "
+                                                        "(what could not be read is then lost)."));
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Show the framework's log."));
+    parser.addOptions({saveOption, forceOption, verboseOption});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .ombsystem document to read."));
+    if (!parser.parse(application.arguments())) {
+        err << parser.errorText() << Qt::endl;
+        return 64;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        err << "One document file is needed" << Qt::endl << parser.helpText();
+        return 64;
+    }
+    if (!parser.isSet(verboseOption))
+        qInstallMessageHandler(&quietMessages);
+
+    const QString filePath = parser.positionalArguments().first();
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(filePath, errors));
+    for (const JsonDocumentError& error : errors)
+        out << "error: " << error.message() << Qt::endl;
+    if (!document)
+        return 2;
+    SystemDocumentHandler::instance()->setdocument(document.get());
+
+    Library* library = document->library();
+    qsizetype instances = 0;
+    qsizetype links = 0;
+    for (SystemView* view : document->systemViews()) {
+        instances += countInstances(view->rootInstance());
+        links += view->links().size();
+    }
+    out << "errors: " << errors.size() << Qt::endl
+        << "packages: " << library->packagesList().size() << Qt::endl
+        << "classes: " << library->classesList().size() << Qt::endl
+        << "detailed types: " << library->detailedTypesList().size() << Qt::endl
+        << "snippets: " << library->userSnippetsList().size() << Qt::endl
+        << "scripts: " << library->scriptsList().size() << Qt::endl
+        << "requirements: " << library->requirementsList().size() << Qt::endl
+        << "views: " << document->systemViews().size() << Qt::endl
+        << "instances: " << instances << Qt::endl
+        << "links: " << links << Qt::endl;
+
+    int status = errors.isEmpty() ? 0 : 1;
+    if (parser.isSet(saveOption)) {
+        const QString target = parser.value(saveOption);
+        if (!errors.isEmpty() && !parser.isSet(forceOption)
+            && QFileInfo(target).canonicalFilePath() == QFileInfo(filePath).canonicalFilePath()) {
+            err << "Not saved: the document was read with problems and saving over it would lose what could not be "
+                   "read (--force saves anyway)"
+                << Qt::endl;
+            status = 2;
+        } else {
+            QString error;
+            if (SystemDocumentFile::save(document.get(), target, &error)) {
+                out << "saved: " << target << Qt::endl;
+            } else {
+                err << error << Qt::endl;
+                status = 2;
+            }
+        }
+    }
+    SystemDocumentHandler::instance()->setdocument(nullptr);
+    return status;
+}

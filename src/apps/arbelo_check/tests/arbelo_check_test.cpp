@@ -1,0 +1,89 @@
+// arbelo_check as a user runs it: its output, exit status and saved files.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+RunResult run(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ARBELO_CHECK_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString write(const QTemporaryDir& folder, const QString& name, const QByteArray& content)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
+const QByteArray GOOD = R"({"library": {"classes": [
+    {"uuid": "c1", "plugin": "ruvidevi_class", "className": "Pump"},
+    {"uuid": "c2", "plugin": "ruvidevi_class", "className": "Valve", "package": "plant"}],
+  "scripts": [{"uuid": "s1", "name": "run", "code": "echo started > should-not-exist"}]},
+  "systemViews": [{"name": "A"}, {"name": "B"}]})";
+
+} // namespace
+
+TEST(ArbeloCheck, SummaryErrorsAndExitStatus)
+{
+    QTemporaryDir folder;
+    const RunResult good = run({write(folder, "good.ombsystem", GOOD)});
+    EXPECT_EQ(good.status, 0) << good.err.toStdString();
+    for (const char* line : {"errors: 0\n", "classes: 2\n", "scripts: 1\n", "views: 2\n", "instances: 0\n", "links: 0\n"})
+        EXPECT_TRUE(good.out.contains(QLatin1String(line))) << line << good.out.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath("should-not-exist")));
+
+    const RunResult withErrors = run({write(folder, "bad.ombsystem", R"({"library": [], "systemViews": [1]})")});
+    EXPECT_EQ(withErrors.status, 1);
+    EXPECT_TRUE(withErrors.out.contains("error: library must be an object\n")) << withErrors.out.toStdString();
+    EXPECT_TRUE(withErrors.out.contains("error: systemViews[0] must be an object\n"));
+    EXPECT_TRUE(withErrors.out.contains("views: 1\n"));
+
+    const RunResult notJson = run({write(folder, "garbage.ombsystem", "{{{ not json")});
+    EXPECT_EQ(notJson.status, 2);
+    EXPECT_TRUE(notJson.out.startsWith("error: ")) << notJson.out.toStdString();
+    EXPECT_EQ(run({folder.filePath("missing.ombsystem")}).status, 2);
+    EXPECT_EQ(run({}).status, 64);
+    EXPECT_EQ(run({"--nonsense", "x"}).status, 64);
+}
+
+TEST(ArbeloCheck, SavesAgainButNotOverWhatItCouldNotRead)
+{
+    QTemporaryDir folder;
+    const QString good = write(folder, "good.ombsystem", GOOD);
+    const QString copy = folder.filePath("copy.ombsystem");
+    const RunResult saved = run({"--save", copy, good});
+    EXPECT_EQ(saved.status, 0) << saved.err.toStdString();
+    const RunResult reread = run({copy});
+    EXPECT_EQ(reread.status, 0);
+    EXPECT_EQ(reread.out, saved.out.left(saved.out.indexOf("saved: ")));
+
+    const QByteArray badContent = R"({"library": {"classes": 5}, "systemViews": [{"name": "A"}]})";
+    const QString bad = write(folder, "bad.ombsystem", badContent);
+    const RunResult refused = run({"--save", bad, bad});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains("Not saved")) << refused.err.toStdString();
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), badContent);
+    file.close();
+    EXPECT_EQ(run({"--save", bad, "--force", bad}).status, 1);
+    EXPECT_EQ(run({bad}).status, 0);
+}

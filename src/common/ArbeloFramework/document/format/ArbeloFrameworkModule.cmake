@@ -1,0 +1,18 @@
+# The ".ombsystem" file: writing and reading a whole document, the readers of its library sections,
+# the repair of imported system JSON.
+set(_dir ${CMAKE_CURRENT_LIST_DIR})
+target_sources(ArbeloFramework PRIVATE
+  ${_dir}/systemdocumentfile.cpp ${_dir}/systemdocumentfile.h
+  ${_dir}/systemdocumenthelpers.h
+  ${_dir}/systemdocumenthelpers_fix.cpp
+  ${_dir}/systemdocumenthelpers_parsing.cpp)
+
+arbeloframework_add_test(arbeloframework_document_format_tests SOURCES
+  ${_dir}/tests/format_test_support.h
+  ${_dir}/tests/librarysections_test.cpp
+  ${_dir}/tests/repair_test.cpp
+  ${_dir}/tests/systemdocumentfile_test.cpp)
+
+# The document reader under libFuzzer.
+ruvidevi_add_fuzzer(fuzz_system_document SOURCES ${_dir}/fuzz/fuzz_system_document.cpp LIBS ArbeloFramework
+  CORPUS ${_dir}/fuzz/corpus/fuzz_system_document)

@@ -1,0 +1,583 @@
+// Repair of system JSON imported into the open document: a document, a system view, or pasted and
+// dropped content. Works on JSON values only; the document and the target view are only queried.
+#include "document/format/systemdocumenthelpers.h"
+
+#include <QSet>
+#include <memory>
+
+#include "document/system/library.h"
+#include "document/systemdocument.h"
+#include "global/arbeloutils.h"
+#include "global/reservedagentandtoolfamilies.h"
+
+using namespace JsonMessages;
+
+namespace {
+
+const QString KEY_LIBRARY = QStringLiteral("library");
+const QString KEY_SYSTEMVIEWS = QStringLiteral("systemViews");
+const QString KEY_UUID = QStringLiteral("uuid");
+const QString KEY_NAME = QStringLiteral("name");
+const QString KEY_CLASS = QStringLiteral("class");
+const QString KEY_TOOL = QStringLiteral("tool");
+const QString KEY_AGENT = QStringLiteral("agent");
+const QString KEY_DATA = QStringLiteral("data");
+const QString KEY_CHILDREN = QStringLiteral("children");
+const QString KEY_LINKS = QStringLiteral("links");
+const QString KEY_MAPPINGS = QStringLiteral("mappings");
+const QString KEY_SPLITS = QStringLiteral("splits");
+const QString KEY_OTHERS = QStringLiteral("others");
+const QString KEY_SOURCE = QStringLiteral("source");
+const QString KEY_DESTINATION = QStringLiteral("destination");
+const QString KEY_DETAILED_TYPE = QStringLiteral("detailed_type");
+const QString KEY_SELECTED_AGENT_UUID = QStringLiteral("selectedAgentUuid");
+const QString DEFAULT_AGENT_NAME = QStringLiteral("instance");
+
+using UuidChanges = QHash<QString, QString>;
+
+struct InstancesFixResult {
+    QJsonArray instances;
+    bool containsAgents = false;
+    bool containsToolReferencingOtherInstance = false;
+    QSet<QString> instanceUuids;
+    QHash<QString, QString> instanceUuidChanges;
+};
+
+struct ViewFixResult {
+    QJsonObject json;
+    bool containsAgents = false;
+};
+
+class Reporter
+{
+public:
+    explicit Reporter(QList<JsonDocumentError>* errors)
+        : _errors(errors)
+    {
+    }
+    QString key(const QString& path, const QString& key) const { return _errors ? JsonPath::key(path, key) : QString(); }
+    QString index(const QString& path, qsizetype i) const { return _errors ? JsonPath::index(path, i) : QString(); }
+    void operator()(const char* pattern, const QString& path) const
+    {
+        if (_errors)
+            JsonPath::report(_errors, QString::fromLatin1(pattern).arg(path));
+    }
+
+private:
+    QList<JsonDocumentError>* _errors;
+};
+
+// What the repair asks of the target view. The system view answers from its instances and agent
+// names once it keeps them; until then its class instances are the only uuids it holds, and it has
+// no agent names to clash with.
+template <typename View>
+QString s_viewInstanceUUID(View* view, const QString& wish)
+{
+    if constexpr (requires { view->generateInstanceUUID(wish); }) {
+        return view->generateInstanceUUID(wish);
+    } else {
+        QString uuid = wish.trimmed();
+        while (uuid.isEmpty() || view->getClassInstance(uuid))
+            uuid = ArbeloUtils::generateUUID();
+        return uuid;
+    }
+}
+
+template <typename View>
+QString s_viewValidAgentName(View* view, const QString& name)
+{
+    if constexpr (requires { view->generateValidAgentName(name); })
+        return view->generateValidAgentName(name);
+    else
+        return ArbeloUtils::cleanAgentName(name);
+}
+
+template <typename View>
+QString s_viewValidAgentNameFromPreviousName(View* view, const QString& previous, const QString& wish)
+{
+    if constexpr (requires { view->generateValidAgentNameFromPreviousName(previous, wish); })
+        return view->generateValidAgentNameFromPreviousName(previous, wish);
+    else
+        return ArbeloUtils::cleanAgentName(wish);
+}
+
+// --- Library -----------------------------------------------------------------------------------------
+
+QJsonArray s_fixIOEntries(const QJsonArray& entries, const UuidChanges& detailedTypeUuidChanges, const Reporter& report,
+                          const QString& path)
+{
+    if (entries.isEmpty() || detailedTypeUuidChanges.isEmpty())
+        return entries;
+    QJsonArray fixed;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString entryPath = report.index(path, i);
+        if (!entries.at(i).isObject()) {
+            report(MUST_BE_AN_OBJECT, entryPath);
+            continue;
+        }
+        QJsonObject entry = entries.at(i).toObject();
+        if (entry.isEmpty())
+            continue;
+        if (entry.contains(KEY_DETAILED_TYPE)) {
+            const QJsonValue value = entry.value(KEY_DETAILED_TYPE);
+            if (!value.isString()) {
+                report(MUST_BE_A_STRING, report.key(entryPath, KEY_DETAILED_TYPE));
+            } else if (auto it = detailedTypeUuidChanges.constFind(value.toString().toLower());
+                       it != detailedTypeUuidChanges.constEnd()) {
+                entry.insert(KEY_DETAILED_TYPE, it.value());
+            }
+        }
+        fixed.append(entry);
+    }
+    return fixed;
+}
+
+QJsonObject s_fixClassDefinition(QJsonObject systemClass, const UuidChanges& detailedTypeUuidChanges, const Reporter& report,
+                                 const QString& path)
+{
+    if (systemClass.isEmpty() || detailedTypeUuidChanges.isEmpty() || !systemClass.contains(PackageOrClass::JSON_KEY_DEFINITION))
+        return systemClass;
+    const QString definitionPath = report.key(path, PackageOrClass::JSON_KEY_DEFINITION);
+    const QJsonValue value = systemClass.value(PackageOrClass::JSON_KEY_DEFINITION);
+    if (!value.isObject()) {
+        report(MUST_BE_AN_OBJECT, definitionPath);
+        return systemClass;
+    }
+    QJsonObject definition = value.toObject();
+    for (const QString& key : {QStringLiteral("attributes"), QStringLiteral("inputs"), QStringLiteral("outputs")}) {
+        if (!definition.contains(key))
+            continue;
+        const QString keyPath = report.key(definitionPath, key);
+        if (definition.value(key).isArray())
+            definition.insert(key, s_fixIOEntries(definition.value(key).toArray(), detailedTypeUuidChanges, report, keyPath));
+        else
+            report(MUST_BE_AN_ARRAY, keyPath);
+    }
+    systemClass.insert(PackageOrClass::JSON_KEY_DEFINITION, definition);
+    return systemClass;
+}
+
+QJsonArray s_fixDetailedTypes(Library* library, const QJsonArray& array, UuidChanges& detailedTypeUuidChanges,
+                              const Reporter& report, const QString& path)
+{
+    QJsonArray fixed;
+    QSet<QString> given;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (!array.at(i).isObject()) {
+            report(MUST_BE_AN_OBJECT, report.index(path, i));
+            continue;
+        }
+        QJsonObject entry = array.at(i).toObject();
+        std::unique_ptr<DetailedType> read(DetailedType::fromJson(entry, nullptr, QString()));
+        if (!read)
+            continue;
+        const QString uuid = read->uuid();
+        if (DetailedType* existing = library->getDetailedTypeWithFullName(read->fullyQualifiedName())) {
+            if (existing->uuid().compare(uuid, Qt::CaseInsensitive) != 0) {
+                detailedTypeUuidChanges.insert(uuid.toLower(), existing->uuid());
+                entry.insert(KEY_UUID, existing->uuid());
+            }
+        } else {
+            QString drawn = uuid;
+            while (!uuid.isEmpty() && (library->hasDetailedTypeWithUUID(drawn) || given.contains(drawn)))
+                drawn = library->generateDetailedTypeUUID(QString());
+            if (drawn != uuid) {
+                detailedTypeUuidChanges.insert(uuid.toLower(), drawn);
+                entry.insert(KEY_UUID, drawn);
+            }
+            given.insert(drawn);
+        }
+        fixed.append(entry);
+    }
+    return fixed;
+}
+
+QJsonArray s_fixClasses(Library* library, const QJsonArray& array, const UuidChanges& detailedTypeUuidChanges,
+                        UuidChanges& classUuidChanges, const Reporter& report, const QString& path)
+{
+    QJsonArray fixed;
+    QSet<QString> given;
+    QHash<QString, QString> newClassUuids; // fully qualified name -> uuid given
+    auto drawUuid = [&](const QString& uuid) {
+        QString drawn = uuid;
+        while (library->hasPackageOrClassWithUUID(drawn) || given.contains(drawn))
+            drawn = library->generatePackageOrClassUUID(QString());
+        return drawn;
+    };
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString elementPath = report.index(path, i);
+        if (!array.at(i).isObject()) {
+            report(MUST_BE_AN_OBJECT, elementPath);
+            continue;
+        }
+        QJsonObject element = array.at(i).toObject();
+        const QString uuid = element.value(KEY_UUID).toString();
+        if (uuid.isEmpty()) {
+            fixed.append(element);
+            continue;
+        }
+        const auto [packagePath, name] = Class::getPackageAndClassFromJsonObject(element);
+        const QString fullName = name.isEmpty() ? QString() : PackageOrElement::buildFullyQualifiedName(packagePath, name);
+        if (element.value(PackageOrClass::JSON_KEY_IS_PACKAGE).toBool(false)) {
+            if (Package* existing = fullName.isEmpty() ? nullptr : library->getPackageWithPath(fullName)) {
+                if (existing->uuid().compare(uuid, Qt::CaseInsensitive) != 0)
+                    element.insert(KEY_UUID, existing->uuid());
+            } else {
+                const QString drawn = drawUuid(uuid);
+                if (drawn != uuid)
+                    element.insert(KEY_UUID, drawn);
+                given.insert(drawn);
+            }
+            fixed.append(element);
+            continue;
+        }
+        Class* existing = nullptr;
+        if (!name.isEmpty()) {
+            Package* package = packagePath.isEmpty() ? library->rootPackage() : library->getPackageWithPath(packagePath);
+            existing = package ? package->getClassWithName(name) : nullptr;
+        }
+        if (existing) {
+            if (existing->uuid().compare(uuid, Qt::CaseInsensitive) != 0) {
+                classUuidChanges.insert(uuid.toLower(), existing->uuid());
+                element.insert(KEY_UUID, existing->uuid());
+            }
+        } else if (const QString earlier = newClassUuids.value(fullName); !fullName.isEmpty() && !earlier.isEmpty()) {
+            if (earlier.compare(uuid, Qt::CaseInsensitive) != 0) {
+                classUuidChanges.insert(uuid.toLower(), earlier);
+                element.insert(KEY_UUID, earlier);
+            }
+        } else {
+            const QString drawn = drawUuid(uuid);
+            if (drawn != uuid) {
+                classUuidChanges.insert(uuid.toLower(), drawn);
+                element.insert(KEY_UUID, drawn);
+            }
+            element = s_fixClassDefinition(element, detailedTypeUuidChanges, report, elementPath);
+            given.insert(drawn);
+            if (!fullName.isEmpty())
+                newClassUuids.insert(fullName, drawn);
+        }
+        fixed.append(element);
+    }
+    return fixed;
+}
+
+// --- Instances and links -----------------------------------------------------------------------------
+
+bool s_toolReferencesOtherInstance(const QString& toolId)
+{
+    const QString id = toolId.trimmed();
+    return id.compare(ReservedAgentAndToolFamilies::SERVICECALLER, Qt::CaseInsensitive) == 0
+           || id.compare(ReservedAgentAndToolFamilies::SERVICEOBSERVER, Qt::CaseInsensitive) == 0;
+}
+
+// An object naming a class is a class instance, whatever else it holds: the system view reader
+// reads "class" before "tool", and so does the repair.
+bool s_isClassInstance(const QJsonObject& object)
+{
+    return object.contains(KEY_CLASS);
+}
+
+QJsonArray s_fixInstances(InstancesFixResult& record, Library* library, SystemView* view, const QJsonArray& instances,
+                          const UuidChanges& classUuidChanges, const Reporter& report, const QString& path)
+{
+    QJsonArray fixed;
+    QSet<QString> usedNames;
+    for (qsizetype i = 0; i < instances.size(); ++i) {
+        const QString elementPath = report.index(path, i);
+        if (!instances.at(i).isObject()) {
+            report(MUST_BE_AN_OBJECT, elementPath);
+            continue;
+        }
+        QJsonObject instance = instances.at(i).toObject();
+        if (instance.isEmpty()) {
+            report(EMPTY_OBJECT, elementPath);
+            continue;
+        }
+        const QString uuid = instance.value(KEY_UUID).toString();
+        if (uuid.isEmpty()) {
+            report("%1 UUID is empty or not defined", elementPath);
+            continue;
+        }
+        QString newUuid = s_viewInstanceUUID(view, uuid);
+        while (record.instanceUuids.contains(newUuid))
+            newUuid = s_viewInstanceUUID(view, QString());
+        if (newUuid != uuid) {
+            instance.insert(KEY_UUID, newUuid);
+            record.instanceUuidChanges.insert(uuid, newUuid);
+        }
+        record.instanceUuids.insert(newUuid);
+
+        if (s_isClassInstance(instance)) {
+            const QString classUuid = instance.value(KEY_CLASS).toString();
+            if (auto it = classUuidChanges.constFind(classUuid.toLower()); !classUuid.isEmpty() && it != classUuidChanges.constEnd())
+                instance.insert(KEY_CLASS, it.value());
+            if (instance.contains(KEY_AGENT)) {
+                record.containsAgents = true;
+                QString name = instance.value(KEY_NAME).toString();
+                if (name.isEmpty()) {
+                    name = DEFAULT_AGENT_NAME;
+                    const QString reference = instance.value(KEY_CLASS).toString();
+                    if (reference.isEmpty()) {
+                        report("%1 class reference is empty or not defined", elementPath);
+                        continue;
+                    }
+                    if (Class* systemClass = library->getClassWithUUID(reference))
+                        name = systemClass->defaultInstanceName().isEmpty() ? systemClass->name()
+                                                                            : systemClass->defaultInstanceName();
+                }
+                QString valid = s_viewValidAgentName(view, name);
+                auto [base, number] = ArbeloUtils::splitNameAndNumberSuffix(valid);
+                qint64 next = number;
+                while (usedNames.contains(valid)) {
+                    ++next;
+                    valid = s_viewValidAgentNameFromPreviousName(view, valid, QStringLiteral("%1_%2").arg(base).arg(next));
+                }
+                if (valid != name) {
+                    usedNames.insert(valid);
+                    instance.insert(KEY_NAME, valid);
+                }
+            }
+        } else if (instance.contains(KEY_TOOL)) {
+            if (s_toolReferencesOtherInstance(instance.value(KEY_TOOL).toString()))
+                record.containsToolReferencingOtherInstance = true;
+        }
+
+        if (instance.contains(KEY_CHILDREN)) {
+            const QString childrenPath = report.key(elementPath, KEY_CHILDREN);
+            if (instance.value(KEY_CHILDREN).isArray()) {
+                instance.insert(KEY_CHILDREN, s_fixInstances(record, library, view, instance.value(KEY_CHILDREN).toArray(),
+                                                             classUuidChanges, report, childrenPath));
+            } else {
+                instance.remove(KEY_CHILDREN);
+                report(MUST_BE_AN_ARRAY, childrenPath);
+            }
+        }
+        fixed.append(instance);
+    }
+    return fixed;
+}
+
+// The tools that address another instance by uuid follow the instances whose uuid changed.
+QJsonArray s_postfixInstances(const InstancesFixResult& record, const QJsonArray& instances)
+{
+    if (instances.isEmpty() || !record.containsToolReferencingOtherInstance || record.instanceUuidChanges.isEmpty())
+        return instances;
+    QJsonArray fixed;
+    for (const QJsonValue& value : instances) {
+        if (!value.isObject())
+            continue;
+        QJsonObject instance = value.toObject();
+        if (!s_isClassInstance(instance) && s_toolReferencesOtherInstance(instance.value(KEY_TOOL).toString())
+            && instance.value(KEY_DATA).isObject()) {
+            QJsonObject data = instance.value(KEY_DATA).toObject();
+            const QString selected = data.value(KEY_SELECTED_AGENT_UUID).toString();
+            if (auto it = record.instanceUuidChanges.constFind(selected);
+                !selected.isEmpty() && it != record.instanceUuidChanges.constEnd()) {
+                data.insert(KEY_SELECTED_AGENT_UUID, it.value());
+                instance.insert(KEY_DATA, data);
+            }
+        }
+        if (instance.value(KEY_CHILDREN).isArray())
+            instance.insert(KEY_CHILDREN, s_postfixInstances(record, instance.value(KEY_CHILDREN).toArray()));
+        fixed.append(instance);
+    }
+    return fixed;
+}
+
+InstancesFixResult s_fixInstancesEntry(Library* library, SystemView* view, const QJsonArray& instances,
+                                       const UuidChanges& classUuidChanges, const Reporter& report, const QString& path)
+{
+    InstancesFixResult record;
+    if (instances.isEmpty())
+        return record;
+    record.instances = s_fixInstances(record, library, view, instances, classUuidChanges, report, path);
+    record.instances = s_postfixInstances(record, record.instances);
+    return record;
+}
+
+QJsonArray s_fixLinks(const InstancesFixResult& record, const QJsonArray& links, const Reporter& report, const QString& path)
+{
+    QJsonArray fixed;
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        if (!links.at(i).isObject()) {
+            report(MUST_BE_AN_OBJECT, report.index(path, i));
+            continue;
+        }
+        QJsonObject link = links.at(i).toObject();
+        for (const QString& key : {KEY_SOURCE, KEY_DESTINATION}) {
+            const QString uuid = link.value(key).toString();
+            if (auto it = record.instanceUuidChanges.constFind(uuid); !uuid.isEmpty() && it != record.instanceUuidChanges.constEnd())
+                link.insert(key, it.value());
+        }
+        fixed.append(link);
+    }
+    return fixed;
+}
+
+// Mappings and splits name their agents by name: only malformed entries go.
+QJsonArray s_fixMappingsOrSplits(const QJsonArray& entries, const Reporter& report, const QString& path)
+{
+    QJsonArray fixed;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).isObject())
+            fixed.append(entries.at(i));
+        else
+            report(MUST_BE_AN_OBJECT, report.index(path, i));
+    }
+    return fixed;
+}
+
+ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const QJsonObject& json, bool linksAsArray,
+                              const UuidChanges& classUuidChanges, const Reporter& report, const QString& path)
+{
+    ViewFixResult result;
+    if (json.isEmpty()) {
+        report(EMPTY_OBJECT, path);
+        return result;
+    }
+    QJsonObject fixed = json;
+    if (fixed.contains(KEY_CHILDREN)) {
+        const QString childrenPath = report.key(path, KEY_CHILDREN);
+        if (fixed.value(KEY_CHILDREN).isArray()) {
+            const InstancesFixResult record = s_fixInstancesEntry(document->library(), view, fixed.value(KEY_CHILDREN).toArray(),
+                                                                  classUuidChanges, report, childrenPath);
+            fixed.insert(KEY_CHILDREN, record.instances);
+            result.containsAgents = record.containsAgents;
+            if (fixed.contains(KEY_LINKS)) {
+                const QString linksPath = report.key(path, KEY_LINKS);
+                const QJsonValue links = fixed.value(KEY_LINKS);
+                if (linksAsArray) {
+                    if (links.isArray()) {
+                        fixed.insert(KEY_LINKS, s_fixLinks(record, links.toArray(), report, linksPath));
+                    } else {
+                        fixed.remove(KEY_LINKS);
+                        report(MUST_BE_AN_ARRAY, linksPath);
+                    }
+                } else if (links.isObject()) {
+                    QJsonObject linksObject = links.toObject();
+                    for (const QString& key : {KEY_MAPPINGS, KEY_SPLITS, KEY_OTHERS}) {
+                        if (!linksObject.contains(key))
+                            continue;
+                        const QString keyPath = report.key(linksPath, key);
+                        if (!linksObject.value(key).isArray()) {
+                            linksObject.remove(key);
+                            report(MUST_BE_AN_ARRAY, keyPath);
+                            continue;
+                        }
+                        const QJsonArray array = linksObject.value(key).toArray();
+                        linksObject.insert(key, key == KEY_OTHERS ? s_fixLinks(record, array, report, keyPath)
+                                                                  : s_fixMappingsOrSplits(array, report, keyPath));
+                    }
+                    fixed.insert(KEY_LINKS, linksObject);
+                } else {
+                    fixed.remove(KEY_LINKS);
+                    report(MUST_BE_AN_OBJECT, linksPath);
+                }
+            }
+        } else {
+            report(MUST_BE_AN_ARRAY, childrenPath);
+            fixed.remove(KEY_LINKS);
+        }
+    } else {
+        fixed.remove(KEY_LINKS);
+    }
+    result.json = fixed;
+    return result;
+}
+
+bool s_instancesContainAgents(const QJsonArray& instances)
+{
+    for (const QJsonValue& value : instances) {
+        const QJsonObject instance = value.toObject();
+        if (instance.isEmpty())
+            continue;
+        if (instance.contains(KEY_CLASS) && instance.contains(KEY_AGENT))
+            return true;
+        if (instance.value(KEY_CHILDREN).isArray() && s_instancesContainAgents(instance.value(KEY_CHILDREN).toArray()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QJsonObject SystemDocumentHelpers::fixSystemDocumentJson(SystemDocument* document, SystemView* systemView,
+                                                         const QJsonObject& json, QList<JsonDocumentError>* errors)
+{
+    Q_ASSERT(document && systemView);
+    if (!document || !systemView || json.isEmpty())
+        return json.isEmpty() ? QJsonObject() : json;
+    const Reporter report(errors);
+    Library* library = document->library();
+    UuidChanges detailedTypeUuidChanges;
+    UuidChanges classUuidChanges;
+    QJsonObject fixed = json;
+    if (fixed.contains(KEY_LIBRARY)) {
+        if (!fixed.value(KEY_LIBRARY).isObject()) {
+            report(MUST_BE_AN_OBJECT, KEY_LIBRARY);
+        } else {
+            QJsonObject libraryJson = fixed.value(KEY_LIBRARY).toObject();
+            const std::pair<const QString*, bool> sections[] = {{&Library::JSON_KEY_DETAILED_TYPES, true},
+                                                                {&Library::JSON_KEY_CLASSES, false}};
+            for (const auto& [key, isDetailedTypes] : sections) {
+                if (!libraryJson.contains(*key))
+                    continue;
+                const QString sectionPath = report.key(KEY_LIBRARY, *key);
+                if (!libraryJson.value(*key).isArray()) {
+                    report(MUST_BE_AN_ARRAY, sectionPath);
+                    continue;
+                }
+                const QJsonArray array = libraryJson.value(*key).toArray();
+                libraryJson.insert(*key, isDetailedTypes
+                                             ? s_fixDetailedTypes(library, array, detailedTypeUuidChanges, report, sectionPath)
+                                             : s_fixClasses(library, array, detailedTypeUuidChanges, classUuidChanges, report,
+                                                            sectionPath));
+            }
+            fixed.insert(KEY_LIBRARY, libraryJson);
+        }
+    }
+    if (fixed.contains(KEY_SYSTEMVIEWS)) {
+        if (!fixed.value(KEY_SYSTEMVIEWS).isArray()) {
+            report(MUST_BE_AN_ARRAY, KEY_SYSTEMVIEWS);
+        } else {
+            const QJsonArray views = fixed.value(KEY_SYSTEMVIEWS).toArray();
+            QJsonArray fixedViews;
+            for (qsizetype i = 0; i < views.size(); ++i) {
+                const QString viewPath = report.index(KEY_SYSTEMVIEWS, i);
+                if (!views.at(i).isObject()) {
+                    report(MUST_BE_AN_OBJECT, viewPath);
+                    continue;
+                }
+                const ViewFixResult view = s_fixSystemView(document, systemView, views.at(i).toObject(), false,
+                                                           classUuidChanges, report, viewPath);
+                if (!view.json.isEmpty())
+                    fixedViews.append(view.json);
+            }
+            fixed.insert(KEY_SYSTEMVIEWS, fixedViews);
+        }
+    }
+    return fixed;
+}
+
+SystemViewJsonFixResult SystemDocumentHelpers::fixSystemViewJson(SystemDocument* document, SystemView* systemView,
+                                                                 const QJsonObject& json, QList<JsonDocumentError>* errors,
+                                                                 const QString& path, bool linksAsArray)
+{
+    Q_ASSERT(document && systemView);
+    SystemViewJsonFixResult result;
+    if (!document || !systemView)
+        return result;
+    const ViewFixResult view = s_fixSystemView(document, systemView, json, linksAsArray, UuidChanges(), Reporter(errors), path);
+    result.json = view.json;
+    result.containsAgents = view.containsAgents;
+    return result;
+}
+
+SystemViewParentGroupFilter::Value SystemDocumentHelpers::parentGroupFilterForSystemViewJson(const QJsonObject& json)
+{
+    if (json.isEmpty() || !json.value(KEY_CHILDREN).isArray())
+        return SystemViewParentGroupFilter::DEFAULT;
+    return s_instancesContainAgents(json.value(KEY_CHILDREN).toArray()) ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
+                                                                        : SystemViewParentGroupFilter::DEFAULT;
+}

@@ -1,0 +1,1029 @@
+// The readers of a document's library: names of parsed elements, snippets, detailed types, scripts,
+// class packages and classes, requirements, and the library object that joins them.
+#include "document/format/systemdocumenthelpers.h"
+
+#include <QtDebug>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "OmbClass/ombclass.h"
+#include "document/system/freename.h"
+#include "document/system/library.h"
+#include "document/systemdocument.h"
+#include "global/arbeloutils.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/pluginmanager.h"
+
+using namespace JsonMessages;
+
+namespace {
+
+// A package path deeper than this is refused: every level of a path becomes a package with its
+// own fully qualified name, so a hostile path of a million levels would cost gigabytes.
+constexpr qsizetype MAX_PACKAGE_DEPTH = 64;
+
+const QString PACKAGE_WORD = QStringLiteral("package");
+const QString CLASS_WORD = QStringLiteral("class");
+const QString SCRIPT_WORD = QStringLiteral("script");
+const QString REQUIREMENT_WORD = QStringLiteral("requirement");
+
+QString s_elementPath(QList<JsonDocumentError>* errors, const QString& path, qsizetype index)
+{
+    return errors ? JsonPath::index(path, index) : QString();
+}
+
+bool s_isTooDeep(const QString& packagePath)
+{
+    return !packagePath.isEmpty() && packagePath.count(PackageOrElement::SUB_PACKAGE_SEPARATOR) >= MAX_PACKAGE_DEPTH;
+}
+
+void s_reportTooDeep(QList<JsonDocumentError>* errors, const QString& elementPath)
+{
+    if (errors)
+        JsonPath::report(errors, QStringLiteral("%1 package path is deeper than %2 levels. Element is ignored")
+                                     .arg(elementPath)
+                                     .arg(MAX_PACKAGE_DEPTH));
+}
+
+// The message of an element whose uuid is already used by another element of the same kind of tree.
+void s_reportUuidClash(QList<JsonDocumentError>* errors, const QString& elementPath, const QString& kind,
+                       const QPair<QString, QString>& packageAndName, const QString& uuid, const QString& heldKind,
+                       const QString& heldPackage, const QString& heldName)
+{
+    if (!errors)
+        return;
+    const auto& [package, name] = packageAndName;
+    const QString start = QStringLiteral("%1 can not create %2 (%3, %4) with UUID %5. ").arg(elementPath, kind, package, name, uuid);
+    if (package == heldPackage && name == heldName)
+        return;
+    if (package == heldPackage)
+        JsonPath::report(errors, start + QStringLiteral("This UUID is already used by a %1 with the same package and a different name (%2)")
+                                             .arg(heldKind, heldName));
+    else if (name == heldName)
+        JsonPath::report(errors, start + QStringLiteral("This UUID is already used by a %1 with the same name and a different package (%2)")
+                                             .arg(heldKind, heldPackage));
+    else
+        JsonPath::report(errors, start + QStringLiteral("This UUID is already used by a %1 with a different package (%2) and a different name (%3)")
+                                             .arg(heldKind, heldPackage, heldName));
+}
+
+// The prefixes of a package path, outermost first ("a", "a::b", "a::b::c").
+QStringList s_pathPrefixes(const QString& packagePath)
+{
+    QStringList prefixes;
+    if (packagePath.isEmpty())
+        return prefixes;
+    QString prefix;
+    for (const QString& part : packagePath.split(PackageOrElement::SUB_PACKAGE_SEPARATOR)) {
+        prefix = prefix.isEmpty() && prefixes.isEmpty() ? part : prefix + PackageOrElement::SUB_PACKAGE_SEPARATOR + part;
+        prefixes.append(prefix);
+    }
+    return prefixes;
+}
+
+template <typename T>
+void s_sortByDepth(QList<T*>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const T* a, const T* b) {
+        return a->fullyQualifiedName().count(PackageOrElement::SUB_PACKAGE_SEPARATOR)
+               < b->fullyQualifiedName().count(PackageOrElement::SUB_PACKAGE_SEPARATOR);
+    });
+}
+
+// A new random uuid for an element that a reader made, while the table holds its uuid.
+template <typename Table>
+void s_ensureFreeUuid(PackageOrElement* element, const Table& table)
+{
+    QString uuid = element->uuid();
+    while (uuid.isEmpty() || table.contains(uuid))
+        uuid = ArbeloUtils::generateUUID();
+    element->setuuid(uuid);
+}
+
+} // namespace
+
+// --- Names of parsed elements --------------------------------------------------------------------
+
+namespace {
+template <typename Table>
+QString s_generateValidName(const QString& packagePath, const QString& name, const Table& table, bool withPackage,
+                            FreeNameHints* hints = nullptr)
+{
+    Q_ASSERT(!name.isEmpty());
+    const QString cleaned = ArbeloUtils::cleanPackageOrClassName(name);
+    Q_ASSERT(!cleaned.isEmpty());
+    if (cleaned.isEmpty())
+        return cleaned;
+    auto key = [&](const QString& candidate) {
+        return withPackage ? PackageOrElement::buildFullyQualifiedName(packagePath, candidate) : candidate;
+    };
+    auto isTaken = [&](const QString& candidate) { return table.contains(key(candidate)); };
+    if (hints)
+        return hints->generate(cleaned, withPackage ? packagePath : QString(), isTaken);
+    return s_generateFreeName(cleaned, isTaken);
+}
+} // namespace
+
+QString FreeNameHints::generate(const QString& name, const QString& scope,
+                                const std::function<bool(const QString&)>& isTaken)
+{
+    if (!isTaken(name))
+        return name;
+    const auto [base, suffix] = ArbeloUtils::splitNameAndNumberSuffix(name);
+    QHash<qint64, qint64>& next = _next[scope + QLatin1Char('\n') + base];
+    // The numbers met taken point to a higher one; following and compressing these links finds the
+    // first free number after the name's own in near-constant time, however many names share a base.
+    QList<qint64> path;
+    qint64 number = qint64(suffix) + 1;
+    QString candidate;
+    for (;;) {
+        if (auto it = next.constFind(number); it != next.constEnd()) {
+            path.append(number);
+            number = it.value();
+            continue;
+        }
+        candidate = QStringLiteral("%1_%2").arg(base).arg(number);
+        if (!isTaken(candidate))
+            break;
+        path.append(number);
+        ++number;
+    }
+    for (qint64 taken : path)
+        next.insert(taken, number);
+    return candidate;
+}
+
+QString s_systemdocumenthelpers_generateValidClassName(const QString& packagePath, const QString& name,
+                                                       const QHash<QString, Class*>& classesByFullName,
+                                                       FreeNameHints* hints)
+{
+    return s_generateValidName(packagePath, name, classesByFullName, true, hints);
+}
+
+QString s_systemdocumenthelpers_generateValidScriptName(const QString& packagePath, const QString& name,
+                                                        const QHash<QString, Script*>& scriptsByFullName,
+                                                        FreeNameHints* hints)
+{
+    return s_generateValidName(packagePath, name, scriptsByFullName, true, hints);
+}
+
+QString s_systemdocumenthelpers_generateValidRequirementName(const QString& name,
+                                                             const QHash<QString, Requirement*>& requirementsByName,
+                                                             FreeNameHints* hints)
+{
+    return s_generateValidName(QString(), name, requirementsByName, false, hints);
+}
+
+// --- Snippets and detailed types -----------------------------------------------------------------
+
+QList<Snippet*> s_systemdocumenthelpers_parseSnippets(SystemDocument* document, const QJsonArray& snippets,
+                                                      bool legacyV3Keys, QList<JsonDocumentError>* errors,
+                                                      const QString& path)
+{
+    Q_ASSERT(document);
+    QList<Snippet*> result;
+    if (!document || snippets.isEmpty())
+        return result;
+    Library* library = document->library();
+    const QString uuidKey = legacyV3Keys ? QStringLiteral("identity") : Snippet::JSON_KEY_UUID;
+    QHash<QString, Snippet*> created;
+    for (qsizetype i = 0; i < snippets.size(); ++i) {
+        const QString entryPath = s_elementPath(errors, path, i);
+        if (!snippets.at(i).isObject()) {
+            if (errors)
+                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_OBJECT).arg(entryPath));
+            continue;
+        }
+        const QJsonObject entry = snippets.at(i).toObject();
+        const QString uuid = entry.value(uuidKey).toString();
+        if (uuid.isEmpty()) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1.%2 must not be empty. A snippet must have an UUID").arg(entryPath, uuidKey));
+            continue;
+        }
+        Snippet* held = library->getSnippet(uuid);
+        if (held && !held->isEditable()) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1.%2 UUID %3 is reserved to a predefined snippet").arg(entryPath, uuidKey, uuid));
+            continue;
+        }
+        if (!held)
+            held = created.value(uuid);
+        if (held) {
+            if (!errors || Snippet::areSame(held, entry))
+                continue;
+            if (Snippet::haveSameCode(held, entry))
+                JsonPath::report(errors, QStringLiteral("%1.%2 a snippet with the same UUID (%3) and code is already defined with another name (%4)")
+                                             .arg(entryPath, uuidKey, uuid, held->name()));
+            else
+                JsonPath::report(errors, QStringLiteral("%1.%2 a snippet with the same UUID (%3) and a different code is already defined")
+                                             .arg(entryPath, uuidKey, uuid));
+            continue;
+        }
+        Snippet* snippet = Snippet::fromJson(entry, false, uuid, errors, entryPath);
+        if (!snippet) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1 failed to create snippet with UUID %2").arg(entryPath, uuid));
+            continue;
+        }
+        created.insert(uuid, snippet);
+        result.append(snippet);
+    }
+    return result;
+}
+
+QHash<QString, DetailedType*> SystemDocumentHelpers::parseLibraryDetailedTypes(SystemDocument* document,
+                                                                               const QJsonArray& detailedTypes,
+                                                                               QList<JsonDocumentError>* errors,
+                                                                               const QString& path)
+{
+    Q_ASSERT(document);
+    QHash<QString, DetailedType*> result;
+    if (!document || detailedTypes.isEmpty())
+        return result;
+    Library* library = document->library();
+    for (qsizetype i = 0; i < detailedTypes.size(); ++i) {
+        const QString entryPath = s_elementPath(errors, path, i);
+        if (!detailedTypes.at(i).isObject()) {
+            if (errors)
+                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_OBJECT).arg(entryPath));
+            continue;
+        }
+        const QJsonObject entry = detailedTypes.at(i).toObject();
+        const QString uuid = entry.value(DetailedType::JSON_KEY_UUID).toString();
+        if (uuid.isEmpty()) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1.%2 must not be empty. A detailed type must have an UUID")
+                                             .arg(entryPath, DetailedType::JSON_KEY_UUID));
+            continue;
+        }
+        DetailedType* held = library->getDetailedType(uuid);
+        const bool heldByLibrary = held != nullptr;
+        if (!held)
+            held = result.value(uuid);
+        if (held) {
+            if (!errors || DetailedType::areSame(held, entry))
+                continue;
+            if (DetailedType::haveSameSpecification(held, entry))
+                JsonPath::report(errors, QStringLiteral("%1.%2 a detailed type with the same UUID (%3) and specification is already defined with another name (%4)")
+                                             .arg(entryPath, DetailedType::JSON_KEY_UUID, uuid, held->name()));
+            else
+                JsonPath::report(errors, (heldByLibrary ? QStringLiteral("%1.%2 a detailed type with the same UUID (%3) and a different specification is already defined")
+                                                        : QStringLiteral("%1.%2 a a detailed type with the same UUID (%3) and a different specification is already defined"))
+                                             .arg(entryPath, DetailedType::JSON_KEY_UUID, uuid));
+            continue;
+        }
+        DetailedType* detailedType = DetailedType::fromJson(entry, errors, entryPath);
+        if (!detailedType) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1 failed to create detailed type with UUID %2").arg(entryPath, uuid));
+            continue;
+        }
+        // The table is keyed by the uuid read: the library indexes the type under its own uuid.
+        if (detailedType->uuid() != uuid)
+            detailedType->setuuid(uuid);
+        result.insert(uuid, detailedType);
+    }
+    return result;
+}
+
+void s_systemdocumenthelpers_updateDetailedTypesRefsInIOs(SystemDocument* document, const QList<IO*>& ios,
+                                                          QList<JsonDocumentError>* errors, const QString& label)
+{
+    if (ios.isEmpty())
+        return;
+    Q_ASSERT(document);
+    if (!document)
+        return;
+    Library* library = document->library();
+    for (IO* io : ios) {
+        if (!qobject_cast<OmbClassIO*>(io) || io->detailedTypeUuid().isEmpty())
+            continue;
+        if (DetailedType* detailedType = library->getDetailedType(io->detailedTypeUuid()))
+            io->setdetailedType(detailedType);
+        else if (errors)
+            JsonPath::report(errors, QStringLiteral("%1.%2 has an invalid detailed type. UUID unknown.").arg(label, io->name()));
+    }
+}
+
+// --- Scripts and script packages -----------------------------------------------------------------
+
+LibraryParsingResult s_systemdocumenthelpers_parseScripts(SystemDocument* document, const QJsonArray& entries,
+                                                          QList<JsonDocumentError>* errors, const QString& path)
+{
+    Q_ASSERT(document);
+    LibraryParsingResult result;
+    if (!document || entries.isEmpty())
+        return result;
+    Library* library = document->library();
+    QHash<QString, PackageOrScriptOrReport*> itemsByUuid;
+    FreeNameHints hints;
+    QHash<QString, Script*> scriptsByName;
+    QHash<QString, ScriptPackage*> packagesByName;
+    // Implicit packages by fully qualified name, and in the order they were made.
+    QHash<QString, ScriptPackage*> implicitPackages;
+    QList<ScriptPackage*> implicitOrder;
+    for (Script* script : library->scriptsList()) {
+        Q_ASSERT(script);
+        itemsByUuid.insert(script->uuid(), script);
+        scriptsByName.insert(script->fullyQualifiedName(), script);
+    }
+    for (ScriptPackage* package : library->scriptPackagesList()) {
+        Q_ASSERT(package);
+        itemsByUuid.insert(package->uuid(), package);
+        if (!package->fullyQualifiedName().isEmpty())
+            packagesByName.insert(package->fullyQualifiedName(), package);
+    }
+
+    auto ensurePackagePath = [&](const QString& packagePath) {
+        const QStringList prefixes = s_pathPrefixes(packagePath);
+        for (qsizetype k = 0; k < prefixes.size(); ++k) {
+            const QString& prefix = prefixes.at(k);
+            if (packagesByName.contains(prefix) || implicitPackages.contains(prefix))
+                continue;
+            const QString name = prefix.mid(k == 0 ? 0 : prefixes.at(k - 1).size() + PackageOrElement::SUB_PACKAGE_SEPARATOR.size());
+            ScriptPackage* implicit = library->createScriptPackage(name, QString());
+            implicit->setpackage(k == 0 ? QString() : prefixes.at(k - 1));
+            implicitPackages.insert(prefix, implicit);
+            implicitOrder.append(implicit);
+        }
+    };
+
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString entryPath = s_elementPath(errors, path, i);
+        if (!entries.at(i).isObject()) {
+            if (errors)
+                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_OBJECT).arg(entryPath));
+            continue;
+        }
+        const QJsonObject entry = entries.at(i).toObject();
+        const QString uuid = entry.value(PackageOrScriptOrReport::JSON_KEY_UUID).toString();
+        if (uuid.isEmpty()) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1 script does not have an UUID").arg(entryPath));
+            continue;
+        }
+        const bool isPackage = entry.value(PackageOrScriptOrReport::JSON_KEY_IS_PACKAGE).toBool(false);
+        if (PackageOrScriptOrReport* held = itemsByUuid.value(uuid)) {
+            if (errors)
+                s_reportUuidClash(errors, entryPath, isPackage ? PACKAGE_WORD : SCRIPT_WORD,
+                                  Script::getPackageAndScriptFromJsonObject(entry), uuid,
+                                  held->type() == PackageScriptType::PACKAGE ? PACKAGE_WORD : SCRIPT_WORD,
+                                  held->package(), held->name());
+            continue;
+        }
+        QString packagePath;
+        if (isPackage) {
+            ScriptPackage* package = library->createScriptPackage(QString(), uuid);
+            package->initFromJsonObject(entry, errors, entryPath);
+            packagePath = package->package();
+            if (s_isTooDeep(packagePath)) {
+                s_reportTooDeep(errors, entryPath);
+                delete package;
+                continue;
+            }
+            const QString fullName = package->fullyQualifiedName();
+            if (ScriptPackage* implicit = implicitPackages.take(fullName)) {
+                implicitOrder.removeOne(implicit);
+                delete implicit;
+            }
+            if (packagesByName.contains(fullName)) {
+                if (errors)
+                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a package named '%3'. Package with UUID (%4) is ignored")
+                                                 .arg(entryPath, packagePath, package->name(), uuid));
+                delete package;
+            } else {
+                s_ensureFreeUuid(package, itemsByUuid);
+                result.scriptPackages.append(package);
+                itemsByUuid.insert(uuid, package);
+                itemsByUuid.insert(package->uuid(), package);
+                packagesByName.insert(fullName, package);
+            }
+        } else {
+            Script* script = library->createScript(uuid, QString(), QString());
+            script->initFromJsonObject(entry, errors, entryPath);
+            packagePath = script->package();
+            if (s_isTooDeep(packagePath)) {
+                s_reportTooDeep(errors, entryPath);
+                delete script;
+                continue;
+            }
+            const QString readName = script->name();
+            const QString validName = s_systemdocumenthelpers_generateValidScriptName(packagePath, readName, scriptsByName, &hints);
+            if (validName != readName) {
+                script->setname(validName);
+                if (errors)
+                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a script named '%3'. script with UUID (%4) is renamed '%5'")
+                                                 .arg(entryPath, packagePath, readName, uuid, validName));
+            }
+            s_ensureFreeUuid(script, itemsByUuid);
+            result.scripts.append(script);
+            itemsByUuid.insert(uuid, script);
+            itemsByUuid.insert(script->uuid(), script);
+            scriptsByName.insert(script->fullyQualifiedName(), script);
+        }
+        ensurePackagePath(packagePath);
+    }
+
+    for (ScriptPackage* implicit : implicitOrder) {
+        s_ensureFreeUuid(implicit, itemsByUuid);
+        itemsByUuid.insert(implicit->uuid(), implicit);
+        result.scriptPackages.append(implicit);
+    }
+    s_sortByDepth(result.scriptPackages);
+    return result;
+}
+
+LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndScripts(SystemDocument* document,
+                                                                           const QJsonArray& entries,
+                                                                           QList<JsonDocumentError>* errors,
+                                                                           const QString& path)
+{
+    return s_systemdocumenthelpers_parseScripts(document, entries, errors, path);
+}
+
+QList<Snippet*> SystemDocumentHelpers::parseLibrarySnippets(SystemDocument* document, const QJsonArray& snippets,
+                                                            QList<JsonDocumentError>* errors, const QString& path)
+{
+    return s_systemdocumenthelpers_parseSnippets(document, snippets, false, errors, path);
+}
+
+QList<Snippet*> SystemDocumentHelpers::parseArbeloV3Snippets(SystemDocument* document, const QJsonArray& snippets,
+                                                             QList<JsonDocumentError>* errors, const QString& path)
+{
+    return s_systemdocumenthelpers_parseSnippets(document, snippets, true, errors, path);
+}
+
+// --- Class packages and classes ------------------------------------------------------------------
+
+LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndClasses(SystemDocument* document,
+                                                                           const QJsonArray& array,
+                                                                           QList<JsonDocumentError>* errors,
+                                                                           const QString& path)
+{
+    Q_ASSERT(document);
+    LibraryParsingResult result;
+    if (!document || array.isEmpty())
+        return result;
+    Library* library = document->library();
+    QHash<QString, PackageOrClass*> knownUuids;
+    FreeNameHints hints;
+    QHash<QString, PackageOrClass*> createdUuids;
+    QHash<QString, Class*> classesByName;
+    QHash<QString, Package*> packagesByName;
+    QHash<QString, Package*> impliedPackages;
+    QList<Package*> impliedOrder;
+    for (Class* systemClass : library->classesList()) {
+        Q_ASSERT(systemClass);
+        knownUuids.insert(systemClass->uuid(), systemClass);
+        classesByName.insert(systemClass->fullyQualifiedName(), systemClass);
+    }
+    for (Package* package : library->packagesList()) {
+        Q_ASSERT(package);
+        knownUuids.insert(package->uuid(), package);
+        if (!package->fullyQualifiedName().isEmpty())
+            packagesByName.insert(package->fullyQualifiedName(), package);
+    }
+
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString elementPath = s_elementPath(errors, path, i);
+        if (!array.at(i).isObject()) {
+            if (errors)
+                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_OBJECT).arg(elementPath));
+            continue;
+        }
+        const QJsonObject object = array.at(i).toObject();
+        const QString uuid = object.value(PackageOrClass::JSON_KEY_UUID).toString();
+        if (uuid.isEmpty()) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1 class does not have an UUID").arg(elementPath));
+            continue;
+        }
+        const bool isPackage = object.value(PackageOrClass::JSON_KEY_IS_PACKAGE).toBool(false);
+        if (PackageOrClass* held = knownUuids.value(uuid)) {
+            if (!errors)
+                continue;
+            const QPair<QString, QString> packageAndName = Class::getPackageAndClassFromJsonObject(object);
+            const QString kind = isPackage ? PACKAGE_WORD : CLASS_WORD;
+            const QString heldKind = held->isPackage() ? PACKAGE_WORD : CLASS_WORD;
+            if (held->immutable())
+                JsonPath::report(errors, QStringLiteral("%1 can not create %2 (%3, %4) with UUID %5. A plugin already defines a %6 (%7, %8) with this UUID")
+                                             .arg(elementPath, kind, packageAndName.first, packageAndName.second, uuid, heldKind,
+                                                  held->package(), held->name()));
+            else if (packageAndName.first == held->package() && packageAndName.second == held->name()) {
+                if (createdUuids.contains(uuid))
+                    JsonPath::report(errors, QStringLiteral("%1 %2 (%3, %4) with UUID %5 is duplicated.")
+                                                 .arg(elementPath, kind, packageAndName.first, packageAndName.second, uuid));
+            } else
+                s_reportUuidClash(errors, elementPath, kind, packageAndName, uuid, heldKind, held->package(), held->name());
+            continue;
+        }
+        QString plugin = object.value(PackageOrClass::JSON_KEY_PLUGIN).toString();
+        if (plugin.compare(QStringLiteral("capella_class"), Qt::CaseInsensitive) == 0)
+            plugin = ReservedClassType::OMB_CLASS;
+        if (!PluginManager::instance()->isClassPluginKnownForType(plugin)) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1 Unknown plugin type '%2'. Class with UUID (%3) is interpreted with plugin '%4'")
+                                             .arg(elementPath, plugin, uuid, ReservedClassType::OMB_CLASS));
+            plugin = ReservedClassType::OMB_CLASS;
+        }
+        QString packagePath;
+        if (isPackage) {
+            Package* package = library->createPackage(plugin, uuid);
+            if (!package)
+                continue;
+            package->initFromJsonObject(object, errors, elementPath);
+            packagePath = package->package();
+            if (s_isTooDeep(packagePath)) {
+                s_reportTooDeep(errors, elementPath);
+                delete package;
+                continue;
+            }
+            const QString fullName = package->fullyQualifiedName();
+            if (Package* implied = impliedPackages.take(fullName)) {
+                impliedOrder.removeOne(implied);
+                delete implied;
+            }
+            if (packagesByName.contains(fullName)) {
+                if (errors)
+                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a package named '%3'. Package with UUID (%4) is ignored")
+                                                 .arg(elementPath, packagePath, package->name(), uuid));
+                delete package;
+            } else {
+                s_ensureFreeUuid(package, createdUuids);
+                result.packages.append(package);
+                for (const QString& key : {uuid, package->uuid()}) {
+                    knownUuids.insert(key, package);
+                    createdUuids.insert(key, package);
+                }
+                packagesByName.insert(fullName, package);
+            }
+        } else {
+            Class* systemClass = library->createClass(plugin, uuid);
+            if (!systemClass)
+                continue;
+            systemClass->initFromJsonObject(object, errors, elementPath);
+            packagePath = systemClass->package();
+            if (s_isTooDeep(packagePath)) {
+                s_reportTooDeep(errors, elementPath);
+                delete systemClass;
+                continue;
+            }
+            const QString readName = systemClass->name();
+            const QString validName = s_systemdocumenthelpers_generateValidClassName(packagePath, readName, classesByName, &hints);
+            if (validName != readName) {
+                systemClass->setname(validName);
+                if (errors)
+                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a class named '%3'. Class with UUID (%4) is renamed '%5'")
+                                                 .arg(elementPath, packagePath, readName, uuid, validName));
+            }
+            if (plugin == ReservedClassType::OMB_CLASS && qobject_cast<OmbClass*>(systemClass)) {
+                const QString fullName = systemClass->fullyQualifiedName();
+                const std::pair<const char*, IOType::Value> kinds[] = {
+                    {"Input", IOType::INPUT}, {"Output", IOType::OUTPUT}, {"Attribute", IOType::ATTRIBUTE}};
+                for (const auto& [label, type] : kinds)
+                    s_systemdocumenthelpers_updateDetailedTypesRefsInIOs(
+                        document, systemClass->getIOs(type), errors,
+                        errors ? QStringLiteral("%1 %2").arg(QLatin1String(label), fullName) : QString());
+            }
+            s_ensureFreeUuid(systemClass, createdUuids);
+            result.classes.append(systemClass);
+            for (const QString& key : {uuid, systemClass->uuid()}) {
+                knownUuids.insert(key, systemClass);
+                createdUuids.insert(key, systemClass);
+            }
+            classesByName.insert(systemClass->fullyQualifiedName(), systemClass);
+        }
+        const QStringList prefixes = s_pathPrefixes(packagePath);
+        for (qsizetype k = 0; k < prefixes.size(); ++k) {
+            const QString& prefix = prefixes.at(k);
+            if (packagesByName.contains(prefix) || impliedPackages.contains(prefix))
+                continue;
+            Package* implied = library->createPackage(plugin, QString());
+            if (!implied)
+                break;
+            implied->setname(prefix.mid(k == 0 ? 0 : prefixes.at(k - 1).size() + PackageOrElement::SUB_PACKAGE_SEPARATOR.size()));
+            implied->setpackage(k == 0 ? QString() : prefixes.at(k - 1));
+            impliedPackages.insert(prefix, implied);
+            impliedOrder.append(implied);
+        }
+    }
+
+    for (Package* implied : impliedOrder) {
+        s_ensureFreeUuid(implied, knownUuids);
+        knownUuids.insert(implied->uuid(), implied);
+        result.packages.append(implied);
+    }
+    s_sortByDepth(result.packages);
+    return result;
+}
+
+// --- Requirement packages and requirements -------------------------------------------------------
+
+namespace {
+
+// The requirement tree being read: library elements first, then the elements of the array, each
+// placed as the last child of its package. Its pre-order is the order the elements are added in.
+// Each node counts the nodes of its subtree and each parent keeps a Fenwick tree over the subtree
+// sizes of its children, so that the pre-order index of a node is found in O(depth x log n).
+class RequirementTree
+{
+public:
+    struct Node {
+        PackageOrRequirement* element = nullptr;
+        Node* parent = nullptr;
+        qsizetype position = 0; // among the parent's children
+        qsizetype size = 1;     // nodes of the subtree, this one included
+        std::vector<std::unique_ptr<Node>> children;
+        std::vector<qsizetype> fenwick; // over the children's sizes, 1-based
+    };
+
+    Node* root() { return &_root; }
+
+    Node* append(Node* parent, PackageOrRequirement* element)
+    {
+        auto node = std::make_unique<Node>();
+        node->element = element;
+        node->parent = parent;
+        node->position = qsizetype(parent->children.size());
+        Node* added = node.get();
+        parent->children.push_back(std::move(node));
+        _grow(parent);
+        for (Node* child = added; child->parent; child = child->parent) {
+            if (child != added)
+                ++child->size;
+            _add(child->parent, child->position, 1);
+        }
+        ++_root.size;
+        return added;
+    }
+
+    // Index of the node in the pre-order of the tree, the root excluded.
+    qsizetype indexOf(const Node* node) const
+    {
+        qsizetype index = -1;
+        for (const Node* current = node; current->parent; current = current->parent)
+            index += 1 + _prefix(current->parent, current->position);
+        return index;
+    }
+
+    // Whether nothing follows the subtree of the node in the pre-order.
+    static bool endsTheTree(const Node* node)
+    {
+        for (const Node* current = node; current->parent; current = current->parent) {
+            if (current->position + 1 != qsizetype(current->parent->children.size()))
+                return false;
+        }
+        return true;
+    }
+
+    template <typename Visit>
+    static void preOrder(const Node* node, Visit visit)
+    {
+        for (const auto& child : node->children) {
+            visit(child.get());
+            preOrder(child.get(), visit);
+        }
+    }
+
+private:
+    // Appends the last child's slot to the parent's Fenwick tree.
+    static void _grow(Node* parent)
+    {
+        const qsizetype n = qsizetype(parent->children.size()); // 1-based slot of the new child
+        qsizetype value = 0;
+        // Slot n covers the children (n - lowbit(n), n]: sum the earlier ones it covers.
+        const qsizetype low = n & -n;
+        for (qsizetype j = n - 1; j > n - low; j -= j & -j)
+            value += parent->fenwick[size_t(j - 1)];
+        parent->fenwick.push_back(value);
+    }
+
+    static void _add(Node* parent, qsizetype position, qsizetype delta)
+    {
+        for (qsizetype j = position + 1; j <= qsizetype(parent->fenwick.size()); j += j & -j)
+            parent->fenwick[size_t(j - 1)] += delta;
+    }
+
+    // Sum of the sizes of the children before the position.
+    static qsizetype _prefix(const Node* parent, qsizetype position)
+    {
+        qsizetype sum = 0;
+        for (qsizetype j = position; j > 0; j -= j & -j)
+            sum += parent->fenwick[size_t(j - 1)];
+        return sum;
+    }
+
+    Node _root;
+};
+
+} // namespace
+
+LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndRequirements(SystemDocument* document,
+                                                                                const QJsonArray& array,
+                                                                                QList<JsonDocumentError>* errors,
+                                                                                const QString& path)
+{
+    Q_ASSERT(document && document->library()->requirementRootPackage());
+    LibraryParsingResult result;
+    if (!document || array.isEmpty() || !document->library()->requirementRootPackage())
+        return result;
+    Library* library = document->library();
+    using Node = RequirementTree::Node;
+    RequirementTree tree;
+    QHash<QString, PackageOrRequirement*> known;
+    FreeNameHints hints;
+    QHash<QString, Requirement*> requirementsByName;
+    QHash<QString, Node*> packagesByPath;
+    QHash<QString, RequirementPackage*> impliedPackages; // by uuid
+    QSet<const Node*> libraryNodes;
+    QList<QPair<Requirement*, QPair<QStringList, QString>>> pendingDerivations;
+
+    // The library's tree, in pre-order.
+    std::function<void(RequirementPackage*, Node*)> addLibraryTree = [&](RequirementPackage* package, Node* parent) {
+        for (PackageOrRequirement* child : package->children().toList()) {
+            Q_ASSERT(child);
+            Node* node = tree.append(parent, child);
+            libraryNodes.insert(node);
+            known.insert(child->uuid(), child);
+            if (auto* childPackage = qobject_cast<RequirementPackage*>(child)) {
+                packagesByPath.insert(child->fullyQualifiedName(), node);
+                addLibraryTree(childPackage, node);
+            } else if (auto* requirement = qobject_cast<Requirement*>(child)) {
+                requirementsByName.insert(requirement->name(), requirement);
+            }
+        }
+    };
+    addLibraryTree(library->requirementRootPackage(), tree.root());
+
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString elementPath = s_elementPath(errors, path, i);
+        if (!array.at(i).isObject()) {
+            if (errors)
+                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_OBJECT).arg(elementPath));
+            continue;
+        }
+        const QJsonObject object = array.at(i).toObject();
+        const QString uuid = object.value(PackageOrRequirement::JSON_KEY_UUID).toString();
+        if (uuid.isEmpty()) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1 requirement does not have an UUID").arg(elementPath));
+            continue;
+        }
+        const bool isPackage = object.value(RequirementPackage::JSON_KEY_IS_PACKAGE).toBool(false);
+        if (PackageOrRequirement* held = known.value(uuid)) {
+            if (errors)
+                s_reportUuidClash(errors, elementPath, isPackage ? PACKAGE_WORD : REQUIREMENT_WORD,
+                                  PackageOrRequirement::getPackageAndNameFromJsonObject(object), uuid,
+                                  held->isPackage() ? PACKAGE_WORD : REQUIREMENT_WORD, held->package(), held->name());
+            continue;
+        }
+        QString plugin = object.value(PackageOrRequirement::JSON_KEY_PLUGIN).toString();
+        if (!PluginManager::instance()->isRequirementPluginKnownForType(plugin)) {
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1 Unknown plugin type '%2'. Requirement with UUID (%3) is interpreted with plugin '%4'")
+                                             .arg(elementPath, plugin, uuid, ReservedRequirementType::OMB_REQUIREMENT));
+            plugin = ReservedRequirementType::OMB_REQUIREMENT;
+        }
+
+        // Placement: the deepest package of the path, made when missing.
+        const QJsonValue packageValue = object.value(PackageOrRequirement::JSON_KEY_PACKAGE);
+        const QString packagePath = packageValue.isString() ? PackageOrElement::cleanPackage(packageValue.toString()) : QString();
+        if (s_isTooDeep(packagePath)) {
+            s_reportTooDeep(errors, elementPath);
+            continue;
+        }
+        Node* parent = tree.root();
+        const QStringList prefixes = s_pathPrefixes(packagePath);
+        for (qsizetype k = 0; k < prefixes.size(); ++k) {
+            const QString& prefix = prefixes.at(k);
+            if (Node* existing = packagesByPath.value(prefix)) {
+                parent = existing;
+                continue;
+            }
+            RequirementPackage* implied = library->createRequirementPackage(plugin, QString());
+            if (!implied)
+                break;
+            implied->setname(prefix.mid(k == 0 ? 0 : prefixes.at(k - 1).size() + PackageOrElement::SUB_PACKAGE_SEPARATOR.size()));
+            implied->setpackage(k == 0 ? QString() : prefixes.at(k - 1));
+            impliedPackages.insert(implied->uuid(), implied);
+            parent = tree.append(parent, implied);
+            packagesByPath.insert(prefix, parent);
+        }
+        // Insert mode: the element does not go at the end of the whole list.
+        const bool insertMode = !RequirementTree::endsTheTree(parent);
+
+        auto place = [&](PackageOrRequirement* element, const QString& what) {
+            Node* node = tree.append(parent, element);
+            if (insertMode && errors)
+                JsonPath::report(errors, QStringLiteral("%1 Package '%2' is created upstream. %3 with UUID (%4) is inserted at the index %5")
+                                             .arg(elementPath, element->package(), what, uuid)
+                                             .arg(tree.indexOf(node)));
+            return node;
+        };
+
+        if (isPackage) {
+            RequirementPackage* package = library->createRequirementPackage(plugin, uuid);
+            if (!package)
+                continue;
+            package->initFromJsonObject(object, errors, elementPath);
+            const QString fullName = package->fullyQualifiedName();
+            Node* existing = packagesByPath.value(fullName);
+            if (existing && impliedPackages.contains(existing->element->uuid())) {
+                delete impliedPackages.take(existing->element->uuid());
+                existing->element = package;
+                known.insert(uuid, package);
+                if (errors)
+                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' is created upstream. Package with UUID (%3) is inserted at the index %4")
+                                                 .arg(elementPath, package->package(), uuid)
+                                                 .arg(tree.indexOf(existing)));
+            } else if (existing) {
+                if (errors)
+                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a package named '%3'. Package with UUID (%4) is ignored")
+                                                 .arg(elementPath, package->package(), package->name(), uuid));
+                delete package;
+            } else {
+                known.insert(uuid, package);
+                packagesByPath.insert(fullName, place(package, QStringLiteral("Package")));
+            }
+            continue;
+        }
+
+        Requirement* requirement = library->createRequirement(plugin, uuid);
+        if (!requirement)
+            continue;
+        requirement->initFromJsonObject(object, errors, elementPath);
+        const QString readName = requirement->name();
+        const QString validName = s_systemdocumenthelpers_generateValidRequirementName(readName, requirementsByName, &hints);
+        if (validName != readName) {
+            requirement->setname(validName);
+            if (errors)
+                JsonPath::report(errors, QStringLiteral("%1 System already contains a requirement named '%2'. Requirement with UUID (%3) is renamed '%4'")
+                                             .arg(elementPath, readName, uuid, validName));
+        }
+        known.insert(uuid, requirement);
+        requirementsByName.insert(requirement->name(), requirement);
+        place(requirement, QStringLiteral("Requirement"));
+
+        const QString derivedPath = errors ? JsonPath::key(elementPath, Requirement::JSON_KEY_DERIVED_FROM) : QString();
+        if (object.contains(Requirement::JSON_KEY_DERIVED_FROM)) {
+            const QJsonValue value = object.value(Requirement::JSON_KEY_DERIVED_FROM);
+            if (value.isArray()) {
+                QStringList uuids;
+                const QJsonArray derived = value.toArray();
+                for (qsizetype j = 0; j < derived.size(); ++j) {
+                    const QString derivedUuid = derived.at(j).toString();
+                    if (!derivedUuid.isEmpty())
+                        uuids.append(derivedUuid);
+                    else if (errors)
+                        JsonPath::report(errors, QStringLiteral("%1[%2] must be a non empty string").arg(derivedPath).arg(j));
+                }
+                if (!uuids.isEmpty())
+                    pendingDerivations.append({requirement, {uuids, derivedPath}});
+            } else if (errors) {
+                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_ARRAY).arg(derivedPath));
+            }
+        }
+        const QString scriptsPath = errors ? JsonPath::key(elementPath, Requirement::JSON_KEY_SCRIPTS) : QString();
+        if (object.contains(Requirement::JSON_KEY_SCRIPTS)) {
+            const QJsonValue value = object.value(Requirement::JSON_KEY_SCRIPTS);
+            if (value.isArray()) {
+                const QJsonArray scripts = value.toArray();
+                for (qsizetype j = 0; j < scripts.size(); ++j) {
+                    const QString entryPath = s_elementPath(errors, scriptsPath, j);
+                    const QString scriptUuid = scripts.at(j).toString();
+                    if (scriptUuid.isEmpty()) {
+                        if (errors)
+                            JsonPath::report(errors, QStringLiteral("%1 must be a non empty string").arg(entryPath));
+                    } else if (Script* script = library->getScript(scriptUuid)) {
+                        requirement->addScript(script);
+                    } else if (errors) {
+                        JsonPath::report(errors, QStringLiteral("%1 Requirement with UUID %2 can not reference script with UUID %3. No script has this UUID.")
+                                                     .arg(entryPath, uuid, scriptUuid));
+                    }
+                }
+            } else if (errors) {
+                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_ARRAY).arg(scriptsPath));
+            }
+        }
+    }
+
+    for (const auto& [requirement, pending] : pendingDerivations) {
+        const auto& [uuids, derivedPath] = pending;
+        for (const QString& derivedUuid : uuids) {
+            PackageOrRequirement* element = known.value(derivedUuid);
+            if (auto* from = qobject_cast<Requirement*>(element))
+                requirement->addDerivedFrom(from);
+            else if (element && errors)
+                JsonPath::report(errors, QStringLiteral("%1 Requirement with UUID %2 can not be derived from the package with UUID %3. A requirement can only be derived from another requirement.")
+                                             .arg(derivedPath, requirement->uuid(), derivedUuid));
+            else if (!element && errors)
+                JsonPath::report(errors, QStringLiteral("%1 Requirement with UUID %2 can not be derived from requirement with UUID %3. No requirement has this UUID.")
+                                             .arg(derivedPath, requirement->uuid(), derivedUuid));
+        }
+    }
+    // Implied packages keep a uuid that no element of the library or of the array has.
+    for (RequirementPackage* implied : std::as_const(impliedPackages)) {
+        if (known.contains(implied->uuid()))
+            s_ensureFreeUuid(implied, known);
+        known.insert(implied->uuid(), implied);
+    }
+    RequirementTree::preOrder(tree.root(), [&](const Node* node) {
+        if (!libraryNodes.contains(node))
+            result.requirements.append(node->element);
+    });
+    return result;
+}
+
+// --- The library object --------------------------------------------------------------------------
+
+LibraryParsingResult SystemDocumentHelpers::parseLibrary(SystemDocument* document, const QJsonObject& libraryJson,
+                                                         LibraryParsingFlags flags, QList<JsonDocumentError>* errors,
+                                                         const QString& path)
+{
+    Q_ASSERT(document);
+    LibraryParsingResult result;
+    if (!document || libraryJson.isEmpty())
+        return result;
+    Library* library = document->library();
+    // The array of a chosen section, or nothing when the section is absent, not chosen or malformed.
+    auto section = [&](LibraryParsingFlag flag, const QString& key, QString* sectionPath) -> std::optional<QJsonArray> {
+        if (!flags.testFlag(LibraryParsingFlag::ALL) && !flags.testFlag(flag))
+            return std::nullopt;
+        if (!libraryJson.contains(key))
+            return std::nullopt;
+        *sectionPath = errors ? JsonPath::key(path, key) : QString();
+        const QJsonValue value = libraryJson.value(key);
+        if (!value.isArray()) {
+            if (errors)
+                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_ARRAY).arg(*sectionPath));
+            return std::nullopt;
+        }
+        return value.toArray();
+    };
+    QString sectionPath;
+    if (auto array = section(LibraryParsingFlag::DETAILED_TYPES, Library::JSON_KEY_DETAILED_TYPES, &sectionPath)) {
+        result.detailedTypes = parseLibraryDetailedTypes(document, *array, errors, sectionPath);
+        // In the order of the array, so that the library lists them as the file does.
+        QList<DetailedType*> ordered = result.detailedTypes.values();
+        QHash<DetailedType*, qsizetype> rank;
+        for (qsizetype i = 0; i < array->size(); ++i) {
+            DetailedType* type = result.detailedTypes.value(array->at(i).toObject().value(DetailedType::JSON_KEY_UUID).toString());
+            if (type && !rank.contains(type))
+                rank.insert(type, i);
+        }
+        std::sort(ordered.begin(), ordered.end(), [&](DetailedType* a, DetailedType* b) { return rank.value(a) < rank.value(b); });
+        for (DetailedType* type : ordered)
+            library->addDetailedType(type);
+    }
+    if (auto array = section(LibraryParsingFlag::CLASSES, Library::JSON_KEY_CLASSES, &sectionPath)) {
+        const LibraryParsingResult classes = parseLibraryPackagesAndClasses(document, *array, errors, sectionPath);
+        for (Package* package : classes.packages)
+            library->addPackage(package);
+        for (Class* systemClass : classes.classes) {
+            Q_ASSERT(systemClass);
+            library->addClass(systemClass);
+        }
+        result.packages = classes.packages;
+        result.classes = classes.classes;
+    }
+    if (auto array = section(LibraryParsingFlag::SCRIPTS, Library::JSON_KEY_SCRIPTS, &sectionPath)) {
+        const LibraryParsingResult scripts = s_systemdocumenthelpers_parseScripts(document, *array, errors, sectionPath);
+        for (ScriptPackage* package : scripts.scriptPackages)
+            library->addScriptPackage(package);
+        for (Script* script : scripts.scripts) {
+            Q_ASSERT(script);
+            library->addScript(script);
+        }
+        for (Script* script : scripts.scripts) {
+            for (ScriptReport* report : script->reportsList()) {
+                // A report without a uuid, or with one already taken, gets a new one: the library
+                // indexes reports by uuid.
+                QString uuid = report->uuid();
+                while (uuid.isEmpty() || library->getScriptReport(uuid))
+                    uuid = ArbeloUtils::generateUUID();
+                report->setuuid(uuid);
+                library->_addScriptReport(report);
+            }
+        }
+        result.scriptPackages = scripts.scriptPackages;
+        result.scripts = scripts.scripts;
+    }
+    if (auto array = section(LibraryParsingFlag::REQUIREMENTS, Library::JSON_KEY_REQUIREMENTS, &sectionPath)) {
+        const LibraryParsingResult requirements = parseLibraryPackagesAndRequirements(document, *array, errors, sectionPath);
+        for (PackageOrRequirement* element : requirements.requirements) {
+            Q_ASSERT(element);
+            library->addPackageOrRequirement(element, -1);
+        }
+        result.requirements = requirements.requirements;
+    }
+    if (auto array = section(LibraryParsingFlag::SNIPPETS, Library::JSON_KEY_SNIPPETS, &sectionPath)) {
+        result.snippets = s_systemdocumenthelpers_parseSnippets(document, *array, false, errors, sectionPath);
+        for (Snippet* snippet : result.snippets)
+            library->_addUserSnippet(snippet);
+    }
+    return result;
+}
