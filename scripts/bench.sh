@@ -9,6 +9,7 @@
 # "proxy" values per second across two proxies beside a direct mapping (--count N).
 # "recorder" values per second recorded from 8 publishers into the embedded store beside raw
 # SQLite inserts of the same rows (--count N per publisher, --publishers P), in a network of its own.
+# "system" opening and saving system documents of growing size (--classes N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -33,6 +34,10 @@ if [ "${1:-}" = recorder ]; then
   shift
   exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' \
     "./${BUILD_DIR:-build}/agents/data/ombrecorder/ombrecorder_bench" "$@"
+fi
+if [ "${1:-}" = system ]; then
+  shift
+  exec "./${BUILD_DIR:-build}/src/common/ArbeloFramework/arbeloframework_document_bench" "$@"
 fi
 if [ "${1:-}" = fmu ]; then
   shift

@@ -204,7 +204,8 @@ protected:
 
 TEST_F(SystemDocumentFiles, HostileFilesGiveErrorsNotCrashes)
 {
-    QByteArray deep(5000, '[');
+    // Nested far deeper than the JSON parser accepts (it refuses the document).
+    const QByteArray deep = "{\"systemViews\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
     QByteArray wide = "{\"library\": {\"classes\": [";
     for (int i = 0; i < 3000; ++i)
         wide += "{\"uuid\": \"same\", \"className\": 12, \"plugin\": [], \"package\": {\"a\": 1}, \"definition\": 7},";
