@@ -9,7 +9,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocumenthelpers_parsing.cpp)
 
 arbeloframework_add_test(arbeloframework_document_format_tests SOURCES
-  ${_dir}/tests/format_test_support.h
+  ${_dir}/tests/format_test_support.h ${_dir}/../system/tests/librarymodel_test_support.h
   ${_dir}/tests/librarysections_test.cpp
   ${_dir}/tests/platformimport_test.cpp
   ${_dir}/tests/repair_test.cpp

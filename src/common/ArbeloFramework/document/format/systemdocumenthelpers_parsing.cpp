@@ -309,6 +309,119 @@ void s_systemdocumenthelpers_updateDetailedTypesRefsInIOs(SystemDocument* docume
     }
 }
 
+// --- Package trees read from a flat array (scripts, classes) ------------------------------------
+
+namespace {
+
+// The tables of one reading of a flat array of packages and leaves (scripts or classes) that name
+// their place by a package path: uuids known (the library's, then those made here), leaves and
+// packages by fully qualified name, and the packages only implied by a path (made when a path
+// needs them, replaced by an explicit package of the same name read later).
+template <typename Node, typename PackageT, typename LeafT>
+class PackageTreeReading
+{
+public:
+    PackageTreeReading(const QList<LeafT*>& leaves, const QList<PackageT*>& packages)
+    {
+        for (LeafT* leaf : leaves) {
+            Q_ASSERT(leaf);
+            known.insert(leaf->uuid(), leaf);
+            leavesByName.insert(leaf->fullyQualifiedName(), leaf);
+        }
+        for (PackageT* package : packages) {
+            Q_ASSERT(package);
+            known.insert(package->uuid(), package);
+            if (!package->fullyQualifiedName().isEmpty())
+                packagesByName.insert(package->fullyQualifiedName(), package);
+        }
+    }
+
+    // A package read from the entry of that uuid: it takes the place of an implied package of its
+    // name; false when a package of that name exists (the caller reports and deletes it).
+    bool acceptPackage(PackageT* package, const QString& uuid, QList<PackageT*>& accepted)
+    {
+        const QString fullName = package->fullyQualifiedName();
+        if (PackageT* implied = _implied.take(fullName)) {
+            _impliedOrder.removeOne(implied);
+            delete implied;
+        }
+        if (packagesByName.contains(fullName))
+            return false;
+        _accept(package, uuid);
+        accepted.append(package);
+        packagesByName.insert(fullName, package);
+        return true;
+    }
+
+    // A leaf read from the entry of that uuid, renamed when its name is taken in its package.
+    template <typename GenerateName>
+    QString acceptLeaf(LeafT* leaf, const QString& uuid, QList<LeafT*>& accepted, GenerateName generateName)
+    {
+        const QString readName = leaf->name();
+        const QString validName = generateName(leaf->package(), readName, leavesByName, &_hints);
+        if (validName != readName)
+            leaf->setname(validName);
+        _accept(leaf, uuid);
+        accepted.append(leaf);
+        leavesByName.insert(leaf->fullyQualifiedName(), leaf);
+        return readName;
+    }
+
+    // Every prefix of the path that no package has becomes an implied package, outermost first.
+    template <typename Make>
+    void ensurePackagePath(const QString& packagePath, Make makePackage)
+    {
+        const QStringList prefixes = s_pathPrefixes(packagePath);
+        for (qsizetype k = 0; k < prefixes.size(); ++k) {
+            const QString& prefix = prefixes.at(k);
+            if (packagesByName.contains(prefix) || _implied.contains(prefix))
+                continue;
+            const QString parentPath = k == 0 ? QString() : prefixes.at(k - 1);
+            const QString name = prefix.mid(k == 0 ? 0 : parentPath.size() + PackageOrElement::SUB_PACKAGE_SEPARATOR.size());
+            PackageT* implied = makePackage(name);
+            if (!implied)
+                return;
+            implied->setname(name);
+            implied->setpackage(parentPath);
+            _implied.insert(prefix, implied);
+            _impliedOrder.append(implied);
+        }
+    }
+
+    // The implied packages join the accepted ones with uuids of their own; parents come first.
+    void finish(QList<PackageT*>& packages)
+    {
+        for (PackageT* implied : std::as_const(_impliedOrder)) {
+            s_ensureFreeUuid(implied, known);
+            known.insert(implied->uuid(), implied);
+            packages.append(implied);
+        }
+        s_sortByDepth(packages);
+    }
+
+    QHash<QString, Node*> known;
+    QHash<QString, Node*> created;
+    QHash<QString, LeafT*> leavesByName;
+    QHash<QString, PackageT*> packagesByName;
+
+private:
+    void _accept(Node* element, const QString& uuid)
+    {
+        // A uuid the library changed on creation (trimmed, say) may be one made here already.
+        s_ensureFreeUuid(element, known);
+        for (const QString& key : {uuid, element->uuid()}) {
+            known.insert(key, element);
+            created.insert(key, element);
+        }
+    }
+
+    QHash<QString, PackageT*> _implied;
+    QList<PackageT*> _impliedOrder;
+    FreeNameHints _hints;
+};
+
+} // namespace
+
 // --- Scripts and script packages -----------------------------------------------------------------
 
 LibraryParsingResult s_systemdocumenthelpers_parseScripts(SystemDocument* document, const QJsonArray& entries,
@@ -319,39 +432,8 @@ LibraryParsingResult s_systemdocumenthelpers_parseScripts(SystemDocument* docume
     if (!document || entries.isEmpty())
         return result;
     Library* library = document->library();
-    QHash<QString, PackageOrScriptOrReport*> itemsByUuid;
-    FreeNameHints hints;
-    QHash<QString, Script*> scriptsByName;
-    QHash<QString, ScriptPackage*> packagesByName;
-    // Implicit packages by fully qualified name, and in the order they were made.
-    QHash<QString, ScriptPackage*> implicitPackages;
-    QList<ScriptPackage*> implicitOrder;
-    for (Script* script : library->scriptsList()) {
-        Q_ASSERT(script);
-        itemsByUuid.insert(script->uuid(), script);
-        scriptsByName.insert(script->fullyQualifiedName(), script);
-    }
-    for (ScriptPackage* package : library->scriptPackagesList()) {
-        Q_ASSERT(package);
-        itemsByUuid.insert(package->uuid(), package);
-        if (!package->fullyQualifiedName().isEmpty())
-            packagesByName.insert(package->fullyQualifiedName(), package);
-    }
-
-    auto ensurePackagePath = [&](const QString& packagePath) {
-        const QStringList prefixes = s_pathPrefixes(packagePath);
-        for (qsizetype k = 0; k < prefixes.size(); ++k) {
-            const QString& prefix = prefixes.at(k);
-            if (packagesByName.contains(prefix) || implicitPackages.contains(prefix))
-                continue;
-            const QString name = prefix.mid(k == 0 ? 0 : prefixes.at(k - 1).size() + PackageOrElement::SUB_PACKAGE_SEPARATOR.size());
-            ScriptPackage* implicit = library->createScriptPackage(name, QString());
-            implicit->setpackage(k == 0 ? QString() : prefixes.at(k - 1));
-            implicitPackages.insert(prefix, implicit);
-            implicitOrder.append(implicit);
-        }
-    };
-
+    PackageTreeReading<PackageOrScriptOrReport, ScriptPackage, Script> tables(library->scriptsList(),
+                                                                              library->scriptPackagesList());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QString entryPath = s_elementPath(errors, path, i);
         if (!entries.at(i).isObject()) {
@@ -367,7 +449,7 @@ LibraryParsingResult s_systemdocumenthelpers_parseScripts(SystemDocument* docume
             continue;
         }
         const bool isPackage = entry.value(PackageOrScriptOrReport::JSON_KEY_IS_PACKAGE).toBool(false);
-        if (PackageOrScriptOrReport* held = itemsByUuid.value(uuid)) {
+        if (PackageOrScriptOrReport* held = tables.known.value(uuid)) {
             if (errors)
                 s_reportUuidClash(errors, entryPath, isPackage ? PACKAGE_WORD : SCRIPT_WORD,
                                   Script::getPackageAndScriptFromJsonObject(entry), uuid,
@@ -375,65 +457,32 @@ LibraryParsingResult s_systemdocumenthelpers_parseScripts(SystemDocument* docume
                                   held->package(), held->name());
             continue;
         }
-        QString packagePath;
-        if (isPackage) {
-            ScriptPackage* package = library->createScriptPackage(QString(), uuid);
-            package->initFromJsonObject(entry, errors, entryPath);
-            packagePath = package->package();
-            if (s_isTooDeep(packagePath)) {
-                s_reportTooDeep(errors, entryPath);
-                delete package;
-                continue;
-            }
-            const QString fullName = package->fullyQualifiedName();
-            if (ScriptPackage* implicit = implicitPackages.take(fullName)) {
-                implicitOrder.removeOne(implicit);
-                delete implicit;
-            }
-            if (packagesByName.contains(fullName)) {
+        PackageOrScriptOrReport* element = isPackage ? static_cast<PackageOrScriptOrReport*>(library->createScriptPackage(QString(), uuid))
+                                                     : library->createScript(uuid, QString(), QString());
+        element->initFromJsonObject(entry, errors, entryPath);
+        const QString packagePath = element->package();
+        if (s_isTooDeep(packagePath)) {
+            s_reportTooDeep(errors, entryPath);
+            delete element;
+            continue;
+        }
+        if (auto* package = qobject_cast<ScriptPackage*>(element)) {
+            if (!tables.acceptPackage(package, uuid, result.scriptPackages)) {
                 if (errors)
                     JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a package named '%3'. Package with UUID (%4) is ignored")
                                                  .arg(entryPath, packagePath, package->name(), uuid));
                 delete package;
-            } else {
-                s_ensureFreeUuid(package, itemsByUuid);
-                result.scriptPackages.append(package);
-                itemsByUuid.insert(uuid, package);
-                itemsByUuid.insert(package->uuid(), package);
-                packagesByName.insert(fullName, package);
             }
         } else {
-            Script* script = library->createScript(uuid, QString(), QString());
-            script->initFromJsonObject(entry, errors, entryPath);
-            packagePath = script->package();
-            if (s_isTooDeep(packagePath)) {
-                s_reportTooDeep(errors, entryPath);
-                delete script;
-                continue;
-            }
-            const QString readName = script->name();
-            const QString validName = s_systemdocumenthelpers_generateValidScriptName(packagePath, readName, scriptsByName, &hints);
-            if (validName != readName) {
-                script->setname(validName);
-                if (errors)
-                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a script named '%3'. script with UUID (%4) is renamed '%5'")
-                                                 .arg(entryPath, packagePath, readName, uuid, validName));
-            }
-            s_ensureFreeUuid(script, itemsByUuid);
-            result.scripts.append(script);
-            itemsByUuid.insert(uuid, script);
-            itemsByUuid.insert(script->uuid(), script);
-            scriptsByName.insert(script->fullyQualifiedName(), script);
+            auto* script = static_cast<Script*>(element);
+            const QString readName = tables.acceptLeaf(script, uuid, result.scripts, &s_systemdocumenthelpers_generateValidScriptName);
+            if (errors && script->name() != readName)
+                JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a script named '%3'. script with UUID (%4) is renamed '%5'")
+                                             .arg(entryPath, packagePath, readName, uuid, script->name()));
         }
-        ensurePackagePath(packagePath);
+        tables.ensurePackagePath(packagePath, [library](const QString& name) { return library->createScriptPackage(name, QString()); });
     }
-
-    for (ScriptPackage* implicit : implicitOrder) {
-        s_ensureFreeUuid(implicit, itemsByUuid);
-        itemsByUuid.insert(implicit->uuid(), implicit);
-        result.scriptPackages.append(implicit);
-    }
-    s_sortByDepth(result.scriptPackages);
+    tables.finish(result.scriptPackages);
     return result;
 }
 
@@ -469,25 +518,7 @@ LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndClasses(Syste
     if (!document || array.isEmpty())
         return result;
     Library* library = document->library();
-    QHash<QString, PackageOrClass*> knownUuids;
-    FreeNameHints hints;
-    QHash<QString, PackageOrClass*> createdUuids;
-    QHash<QString, Class*> classesByName;
-    QHash<QString, Package*> packagesByName;
-    QHash<QString, Package*> impliedPackages;
-    QList<Package*> impliedOrder;
-    for (Class* systemClass : library->classesList()) {
-        Q_ASSERT(systemClass);
-        knownUuids.insert(systemClass->uuid(), systemClass);
-        classesByName.insert(systemClass->fullyQualifiedName(), systemClass);
-    }
-    for (Package* package : library->packagesList()) {
-        Q_ASSERT(package);
-        knownUuids.insert(package->uuid(), package);
-        if (!package->fullyQualifiedName().isEmpty())
-            packagesByName.insert(package->fullyQualifiedName(), package);
-    }
-
+    PackageTreeReading<PackageOrClass, Package, Class> tables(library->classesList(), library->packagesList());
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QString elementPath = s_elementPath(errors, path, i);
         if (!array.at(i).isObject()) {
@@ -503,7 +534,7 @@ LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndClasses(Syste
             continue;
         }
         const bool isPackage = object.value(PackageOrClass::JSON_KEY_IS_PACKAGE).toBool(false);
-        if (PackageOrClass* held = knownUuids.value(uuid)) {
+        if (PackageOrClass* held = tables.known.value(uuid)) {
             if (!errors)
                 continue;
             const QPair<QString, QString> packageAndName = Class::getPackageAndClassFromJsonObject(object);
@@ -514,7 +545,7 @@ LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndClasses(Syste
                                              .arg(elementPath, kind, packageAndName.first, packageAndName.second, uuid, heldKind,
                                                   held->package(), held->name()));
             else if (packageAndName.first == held->package() && packageAndName.second == held->name()) {
-                if (createdUuids.contains(uuid))
+                if (tables.created.contains(uuid))
                     JsonPath::report(errors, QStringLiteral("%1 %2 (%3, %4) with UUID %5 is duplicated.")
                                                  .arg(elementPath, kind, packageAndName.first, packageAndName.second, uuid));
             } else
@@ -530,56 +561,30 @@ LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndClasses(Syste
                                              .arg(elementPath, plugin, uuid, ReservedClassType::OMB_CLASS));
             plugin = ReservedClassType::OMB_CLASS;
         }
-        QString packagePath;
-        if (isPackage) {
-            Package* package = library->createPackage(plugin, uuid);
-            if (!package)
-                continue;
-            package->initFromJsonObject(object, errors, elementPath);
-            packagePath = package->package();
-            if (s_isTooDeep(packagePath)) {
-                s_reportTooDeep(errors, elementPath);
-                delete package;
-                continue;
-            }
-            const QString fullName = package->fullyQualifiedName();
-            if (Package* implied = impliedPackages.take(fullName)) {
-                impliedOrder.removeOne(implied);
-                delete implied;
-            }
-            if (packagesByName.contains(fullName)) {
+        PackageOrClass* element = isPackage ? static_cast<PackageOrClass*>(library->createPackage(plugin, uuid))
+                                            : library->createClass(plugin, uuid);
+        if (!element)
+            continue;
+        element->initFromJsonObject(object, errors, elementPath);
+        const QString packagePath = element->package();
+        if (s_isTooDeep(packagePath)) {
+            s_reportTooDeep(errors, elementPath);
+            delete element;
+            continue;
+        }
+        if (auto* package = qobject_cast<Package*>(element)) {
+            if (!tables.acceptPackage(package, uuid, result.packages)) {
                 if (errors)
                     JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a package named '%3'. Package with UUID (%4) is ignored")
                                                  .arg(elementPath, packagePath, package->name(), uuid));
                 delete package;
-            } else {
-                s_ensureFreeUuid(package, createdUuids);
-                result.packages.append(package);
-                for (const QString& key : {uuid, package->uuid()}) {
-                    knownUuids.insert(key, package);
-                    createdUuids.insert(key, package);
-                }
-                packagesByName.insert(fullName, package);
             }
         } else {
-            Class* systemClass = library->createClass(plugin, uuid);
-            if (!systemClass)
-                continue;
-            systemClass->initFromJsonObject(object, errors, elementPath);
-            packagePath = systemClass->package();
-            if (s_isTooDeep(packagePath)) {
-                s_reportTooDeep(errors, elementPath);
-                delete systemClass;
-                continue;
-            }
-            const QString readName = systemClass->name();
-            const QString validName = s_systemdocumenthelpers_generateValidClassName(packagePath, readName, classesByName, &hints);
-            if (validName != readName) {
-                systemClass->setname(validName);
-                if (errors)
-                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a class named '%3'. Class with UUID (%4) is renamed '%5'")
-                                                 .arg(elementPath, packagePath, readName, uuid, validName));
-            }
+            auto* systemClass = static_cast<Class*>(element);
+            const QString readName = tables.acceptLeaf(systemClass, uuid, result.classes, &s_systemdocumenthelpers_generateValidClassName);
+            if (errors && systemClass->name() != readName)
+                JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a class named '%3'. Class with UUID (%4) is renamed '%5'")
+                                             .arg(elementPath, packagePath, readName, uuid, systemClass->name()));
             if (plugin == ReservedClassType::OMB_CLASS && qobject_cast<OmbClass*>(systemClass)) {
                 const QString fullName = systemClass->fullyQualifiedName();
                 const std::pair<const char*, IOType::Value> kinds[] = {
@@ -589,35 +594,10 @@ LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndClasses(Syste
                         document, systemClass->getIOs(type), errors,
                         errors ? QStringLiteral("%1 %2").arg(QLatin1String(label), fullName) : QString());
             }
-            s_ensureFreeUuid(systemClass, createdUuids);
-            result.classes.append(systemClass);
-            for (const QString& key : {uuid, systemClass->uuid()}) {
-                knownUuids.insert(key, systemClass);
-                createdUuids.insert(key, systemClass);
-            }
-            classesByName.insert(systemClass->fullyQualifiedName(), systemClass);
         }
-        const QStringList prefixes = s_pathPrefixes(packagePath);
-        for (qsizetype k = 0; k < prefixes.size(); ++k) {
-            const QString& prefix = prefixes.at(k);
-            if (packagesByName.contains(prefix) || impliedPackages.contains(prefix))
-                continue;
-            Package* implied = library->createPackage(plugin, QString());
-            if (!implied)
-                break;
-            implied->setname(prefix.mid(k == 0 ? 0 : prefixes.at(k - 1).size() + PackageOrElement::SUB_PACKAGE_SEPARATOR.size()));
-            implied->setpackage(k == 0 ? QString() : prefixes.at(k - 1));
-            impliedPackages.insert(prefix, implied);
-            impliedOrder.append(implied);
-        }
+        tables.ensurePackagePath(packagePath, [library, &plugin](const QString&) { return library->createPackage(plugin, QString()); });
     }
-
-    for (Package* implied : impliedOrder) {
-        s_ensureFreeUuid(implied, knownUuids);
-        knownUuids.insert(implied->uuid(), implied);
-        result.packages.append(implied);
-    }
-    s_sortByDepth(result.packages);
+    tables.finish(result.packages);
     return result;
 }
 

@@ -11,41 +11,19 @@
 #include "document/jsondocumenterror.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "document/system/tests/librarymodel_test_support.h"
 
 namespace FormatTest {
 
-inline QJsonObject object(const char* json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
-    return document.object();
-}
+using LibraryModelTest::array;
+using LibraryModelTest::messages;
+using LibraryModelTest::object;
+using LibraryModelTest::text;
 
-inline QJsonArray array(const char* json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
-    return document.array();
-}
-
-inline QStringList messages(const QList<JsonDocumentError>& errors)
-{
-    QStringList list;
-    for (const JsonDocumentError& error : errors)
-        list.append(error.message());
-    return list;
-}
-
-inline std::string text(const QStringList& list)
+// One message a line.
+inline std::string lines(const QStringList& list)
 {
     return list.join(QStringLiteral("\n")).toStdString();
-}
-
-inline std::string text(const QJsonObject& json)
-{
-    return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString();
 }
 
 // A fresh document set on the handler for the length of a test.

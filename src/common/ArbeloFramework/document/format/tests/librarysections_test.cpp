@@ -104,7 +104,7 @@ TEST_F(SnippetsAndTypes, SnippetEntriesAgainstTheLibraryAndEachOther)
         "library.snippets[6].uuid must not be empty. A snippet must have an UUID",
         "library.snippets[7] must be an object",
         QString("library.snippets[8].uuid UUID %1 is reserved to a predefined snippet").arg(builtIn),
-    })) << text(messages(errors));
+    })) << lines(messages(errors));
     qDeleteAll(created);
 
     // The legacy layout keys the uuid by "identity".
@@ -134,7 +134,7 @@ TEST_F(SnippetsAndTypes, DetailedTypeEntriesAndTheIOsThatNameThem)
         "library.detailedTypes[3].uuid a a detailed type with the same UUID (t1) and a different specification is already defined",
         "library.detailedTypes[4].uuid must not be empty. A detailed type must have an UUID",
         "library.detailedTypes[5] must be an object",
-    })) << text(messages(errors));
+    })) << lines(messages(errors));
     library()->addDetailedType(types.value("t1"));
 
     // A rich-text specification counts as the same as its plain text.
@@ -143,7 +143,7 @@ TEST_F(SnippetsAndTypes, DetailedTypeEntriesAndTheIOsThatNameThem)
         {"uuid": "t1", "name": "STRING::JSON::point", "specification": "<html><body><p>{}</p></body></html>"}])"),
                                          &errors, "d");
     EXPECT_TRUE(types.isEmpty());
-    EXPECT_TRUE(errors.isEmpty()) << text(messages(errors));
+    EXPECT_TRUE(errors.isEmpty()) << lines(messages(errors));
 
     // A class of the built-in type binds its IOs to the library's detailed types.
     errors.clear();
@@ -158,7 +158,7 @@ TEST_F(SnippetsAndTypes, DetailedTypeEntriesAndTheIOsThatNameThem)
     EXPECT_EQ(inputs.at(0)->detailedType(), library()->getDetailedType("t1"));
     EXPECT_EQ(inputs.at(1)->detailedType(), nullptr);
     EXPECT_EQ(inputs.at(1)->detailedTypeUuid(), "missing");
-    EXPECT_TRUE(messages(errors).contains("Input Sensor.bad has an invalid detailed type. UUID unknown.")) << text(messages(errors));
+    EXPECT_TRUE(messages(errors).contains("Input Sensor.bad has an invalid detailed type. UUID unknown.")) << lines(messages(errors));
     qDeleteAll(result.classes);
 }
 
@@ -194,7 +194,7 @@ TEST_F(ScriptsReader, ClashesRenamingAndImplicitPackages)
         "library.scripts[4] script does not have an UUID",
         "library.scripts[6] Package 'P::Q' already contains a script named 'run'. script with UUID (s2) is renamed 'run_1'",
         "library.scripts[8] Package '' already contains a package named 'lib'. Package with UUID (p2) is ignored",
-    })) << text(messages(errors));
+    })) << lines(messages(errors));
     EXPECT_EQ(fullNames(result.scripts), QStringList({"P::Q::run", "P::Q::run_1", "R::run"}));
     // Parents first; the explicit Q replaced the implicit one and kept its uuid.
     ASSERT_EQ(result.scriptPackages.size(), 3);
@@ -246,7 +246,7 @@ TEST_F(ClassesReader, PluginsClashesRenamingAndImpliedPackages)
         "library.classes[5] class does not have an UUID",
         "library.classes[6] must be an object",
         QString("library.classes[7] can not create class (, x) with UUID %1. A plugin already defines a package (, ruvidevi) with this UUID").arg(reserved),
-    })) << text(messages(errors));
+    })) << lines(messages(errors));
     EXPECT_EQ(fullNames(result.classes), QStringList({"plant::water::Pump", "plant::water::Pump_1"}));
     EXPECT_EQ(result.classes.first()->plugin(), ReservedClassType::OMB_CLASS);
     // plant is implied, water explicit (its own uuid), parents first.
@@ -270,7 +270,7 @@ TEST_F(ClassesReader, PluginsClashesRenamingAndImpliedPackages)
     EXPECT_EQ(messages(errors), QStringList({
         "c[1] Package 'plant' already contains a package named 'water'. Package with UUID (p9) is ignored",
         "c[2] Package 'plant::water' already contains a class named 'Pump'. Class with UUID (c9) is renamed 'Pump_2'",
-    })) << text(messages(errors));
+    })) << lines(messages(errors));
     EXPECT_EQ(fullNames(withErrors.classes), fullNames(withoutErrors.classes));
     EXPECT_TRUE(withErrors.packages.isEmpty() && withoutErrors.packages.isEmpty());
     qDeleteAll(withErrors.classes);
@@ -335,7 +335,7 @@ TEST_F(RequirementsReader, PlacementRenamingDerivationsAndScripts)
         "library.requirements[7] requirement does not have an UUID",
         "library.requirements[2].derivedFrom Requirement with UUID r1 can not be derived from the package with UUID A. A requirement can only be derived from another requirement.",
         "library.requirements[2].derivedFrom Requirement with UUID r1 can not be derived from requirement with UUID nobody. No requirement has this UUID.",
-    })) << text(messages(errors));
+    })) << lines(messages(errors));
     // Library element first in the tree, then A with its requirement, then B, then the implied C
     // with the explicit D (which kept its uuid) and the requirement inside.
     EXPECT_EQ(fullNames(result.requirements), QStringList({"A", "A::Speed_1", "B", "C", "C::D", "C::D::Brake"}));
@@ -389,7 +389,7 @@ TEST_F(LibraryObject, SectionsChosenByFlagsAndMalformedSections)
 
     const LibraryParsingResult all = H::parseLibrary(document.get(), json, LibraryParsingFlag::ALL, &errors, "library");
     EXPECT_EQ(messages(errors), QStringList({"library.detailedTypes must be an array", "library.scripts must be an array"}))
-        << text(messages(errors));
+        << lines(messages(errors));
     EXPECT_EQ(all.classes.size(), 1);
     EXPECT_EQ(all.packages.size(), 1);
     EXPECT_EQ(all.requirements.size(), 1);

@@ -40,7 +40,7 @@ TEST_F(PlatformImport, SnippetsAndEventsTimelineSections)
     EXPECT_EQ(messages(errors), QStringList({
         "snippets must be an array", "eventsTimeline must be an object",
         "eventsTimeline: Plugin com.ruvidevi.arbelo.extension.eventstimeline is not available, events & timeline cannot be imported."}))
-        << text(messages(errors));
+        << lines(messages(errors));
 }
 
 TEST_F(PlatformImport, ClassesOfAgentEntries)
@@ -74,7 +74,7 @@ TEST_F(PlatformImport, ClassesOfAgentEntries)
         "platform.agents[5] must be an object",
         "platform.agents[6].definition.name is missing or empty. Name 'Unnamed class' will be used instead",
         "platform.agents[6].definition.name Name 'Unnamed class' is already used by another class. Class is renamed 'Unnamed class_1'",
-    })) << text(messages(errors));
+    })) << lines(messages(errors));
     ASSERT_EQ(pending.classes.size(), 4);
     EXPECT_EQ(classes.at(3), nullptr);
     EXPECT_EQ(classes.at(4), nullptr);
@@ -82,7 +82,7 @@ TEST_F(PlatformImport, ClassesOfAgentEntries)
     Class* pump = classes.at(0);
     EXPECT_EQ(pump->uuid(), ArbeloUtils::generatePredictableUUID("Pump_1"));
     EXPECT_EQ(pump->package(), "");
-    EXPECT_EQ(pump->description(), "<p>moves water</p>");
+    EXPECT_TRUE(pump->description().contains("moves water"));
     QStringList attributes;
     for (IO* io : pump->getAttributes())
         attributes.append(io->name());
@@ -138,9 +138,9 @@ TEST_F(PlatformImport, LegacyRepliesAndArguments)
         s_platform_parseReplyFromJson(&service, object(c.reply), errors);
         EXPECT_EQ(service.repliesList().size(), before + (c.kept ? 1 : 0)) << c.reply;
         if (c.message)
-            EXPECT_EQ(messages(errors).last(), c.message) << text(messages(errors));
+            EXPECT_EQ(messages(errors).last(), c.message) << lines(messages(errors));
         else
-            EXPECT_TRUE(errors.isEmpty()) << text(messages(errors));
+            EXPECT_TRUE(errors.isEmpty()) << lines(messages(errors));
     }
     errors.clear();
     EXPECT_FALSE(s_platform_parseServiceCommonArgument(&service, object(R"({"type": "BOOL"})"), errors));

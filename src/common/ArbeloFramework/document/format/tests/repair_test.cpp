@@ -22,7 +22,7 @@ protected:
             "classes": [{"uuid": "pk-lib", "isPackage": true, "plugin": "ruvidevi_class", "className": "plant"},
                         {"uuid": "cl-lib", "plugin": "ruvidevi_class", "className": "Pump", "package": "plant"}]})"),
                         LibraryParsingFlag::ALL, &errors, "library");
-        ASSERT_TRUE(errors.isEmpty()) << text(messages(errors));
+        ASSERT_TRUE(errors.isEmpty()) << lines(messages(errors));
         existing = view->createClassInstance(library()->getClassWithUUID("cl-lib"));
     }
 
@@ -118,7 +118,7 @@ TEST_F(Repair, InstanceUuidsAndWhatNamesThem)
     EXPECT_FALSE(links.contains("splits"));
     EXPECT_EQ(errors, QStringList({"systemViews[0].links.mappings[1] must be an object",
                                    "systemViews[0].links.splits must be an array"}))
-        << text(errors);
+        << lines(errors);
 }
 
 TEST_F(Repair, AgentNamesAndTheClassOrToolRule)
@@ -142,7 +142,7 @@ TEST_F(Repair, AgentNamesAndTheClassOrToolRule)
     EXPECT_EQ(instances[3]["name"], "Pump");     // a tool keeps its name
     // "class" and "tool" together: a class instance, as the system view reader reads it.
     EXPECT_EQ(instances[4]["name"], "Tabbed");
-    EXPECT_EQ(errors, QStringList({"systemViews[0].children[1] class reference is empty or not defined"})) << text(errors);
+    EXPECT_EQ(errors, QStringList({"systemViews[0].children[1] class reference is empty or not defined"})) << lines(errors);
 }
 
 TEST_F(Repair, MalformedElements)
@@ -167,7 +167,7 @@ TEST_F(Repair, MalformedElements)
         "systemViews[4].children[2] UUID is empty or not defined",
         "systemViews[4].children[3].children must be an array",
         "systemViews[4].links must be an object",
-    })) << text(errors);
+    })) << lines(errors);
     EXPECT_EQ(fixed["library"]["detailedTypes"].toArray(), QJsonArray());
     EXPECT_EQ(fixed["library"]["classes"].toArray(), QJsonArray({QJsonObject{{"className", "no uuid"}}}));
     const QJsonArray views = fixed["systemViews"].toArray();

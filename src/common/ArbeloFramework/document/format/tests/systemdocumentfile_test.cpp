@@ -97,7 +97,7 @@ TEST(SystemDocumentFileRoundTrip, TableOfDocuments)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RoundTrip result = roundTrip(object(c.json));
-        EXPECT_TRUE(result.errors.isEmpty()) << text(result.errors);
+        EXPECT_TRUE(result.errors.isEmpty()) << lines(result.errors);
         EXPECT_EQ(result.first, result.second) << text(result.first) << "\n" << text(result.second);
     }
     // What the document held came through.
@@ -172,7 +172,7 @@ TEST(SystemDocumentFileReading, DocumentLevelProblems)
         QList<JsonDocumentError> errors;
         std::unique_ptr<SystemDocument> document(SystemDocumentFile::fromJson(QJsonDocument(object(c.json)), errors, "wanted"));
         ASSERT_TRUE(document);
-        EXPECT_EQ(messages(errors), c.messages) << text(messages(errors));
+        EXPECT_EQ(messages(errors), c.messages) << lines(messages(errors));
         QStringList views;
         for (SystemView* view : document->systemViews())
             views.append(view->name());
@@ -231,7 +231,7 @@ TEST_F(SystemDocumentFiles, HostileFilesGiveErrorsNotCrashes)
         SCOPED_TRACE(c.name);
         QList<JsonDocumentError> errors;
         std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(write("hostile.ombsystem", c.content), errors));
-        EXPECT_EQ(bool(document), c.opens) << text(messages(errors));
+        EXPECT_EQ(bool(document), c.opens) << lines(messages(errors));
         EXPECT_FALSE(errors.isEmpty());
     }
     QList<JsonDocumentError> errors;
@@ -249,7 +249,7 @@ TEST_F(SystemDocumentFiles, LargeFilesAreBounded)
     std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(write("big.ombsystem", big), errors));
     big.clear();
     ASSERT_TRUE(document);
-    EXPECT_TRUE(errors.isEmpty()) << text(messages(errors));
+    EXPECT_TRUE(errors.isEmpty()) << lines(messages(errors));
     EXPECT_EQ(document->library()->userSnippetsList().first()->code().size(), 100 * 1024 * 1024);
     document.reset();
 
@@ -278,7 +278,7 @@ TEST_F(SystemDocumentFiles, SavingReplacesTheFileWhole)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"system.ombsystem"}));
     std::unique_ptr<SystemDocument> loaded(SystemDocumentFile::load(path, errors));
     ASSERT_TRUE(loaded);
-    EXPECT_TRUE(errors.isEmpty()) << text(messages(errors));
+    EXPECT_TRUE(errors.isEmpty()) << lines(messages(errors));
     EXPECT_EQ(SystemDocumentFile::toJson(loaded.get()), SystemDocumentFile::toJson(document.get()));
     EXPECT_EQ(loaded->name(), "system");
 
