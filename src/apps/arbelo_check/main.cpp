@@ -15,6 +15,7 @@
 
 #include "document/format/systemdocumentfile.h"
 #include "document/system/library.h"
+#include "document/system/systemviewbasegroupinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 
@@ -22,11 +23,13 @@ namespace {
 
 void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-qsizetype countInstances(const SystemViewGroupInstance* group)
+qsizetype countInstances(const SystemViewBaseInstance* instance)
 {
     qsizetype count = 0;
-    for (const SystemViewGroupInstance* child : group->children())
-        count += 1 + countInstances(child);
+    if (const auto* group = qobject_cast<const SystemViewBaseGroupInstance*>(instance)) {
+        for (const SystemViewBaseInstance* child : group->instances())
+            count += 1 + countInstances(child);
+    }
     return count;
 }
 
