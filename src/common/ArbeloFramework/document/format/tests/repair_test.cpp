@@ -23,7 +23,10 @@ protected:
                         {"uuid": "cl-lib", "plugin": "ruvidevi_class", "className": "Pump", "package": "plant"}]})"),
                         LibraryParsingFlag::ALL, &errors, "library");
         ASSERT_TRUE(errors.isEmpty()) << lines(messages(errors));
-        existing = view->createClassInstance(library()->getClassWithUUID("cl-lib"));
+        existing = view->createInstanceFromClass(document.get(), library()->getClassWithUUID("cl-lib"), false, QString(),
+                                                 true, "Pump");
+        ASSERT_TRUE(existing);
+        view->addInstance(existing);
     }
 
     QJsonObject fix(const QJsonObject& json, QStringList* messagesOut = nullptr)
@@ -143,6 +146,22 @@ TEST_F(Repair, AgentNamesAndTheClassOrToolRule)
     // "class" and "tool" together: a class instance, as the system view reader reads it.
     EXPECT_EQ(instances[4]["name"], "Tabbed");
     EXPECT_EQ(errors, QStringList({"systemViews[0].children[1] class reference is empty or not defined"})) << lines(errors);
+}
+
+TEST_F(Repair, AgentNamesFreeInTheTargetViewAndAmongSiblings)
+{
+    existing->setisAgent(true);
+    ASSERT_TRUE(view->getAgentByName("Pump"));
+    const QJsonObject fixed = fix(object(R"({"systemViews": [{"children": [
+        {"uuid": "a", "class": "cl-lib", "agent": {}, "name": "Pump"},
+        {"uuid": "b", "class": "cl-lib", "agent": {}, "name": "Pump"},
+        {"uuid": "c", "class": "cl-lib", "agent": {}},
+        {"uuid": "d", "class": "cl-lib", "name": "Pump"}]}]})"));
+    const QJsonArray instances = fixed["systemViews"][0]["children"].toArray();
+    EXPECT_EQ(instances[0]["name"], "Pump_1");
+    EXPECT_EQ(instances[1]["name"], "Pump_2");
+    EXPECT_EQ(instances[2]["name"], "Pump_3"); // the class's name, taken: a free variant is written
+    EXPECT_EQ(instances[3]["name"], "Pump");   // not an agent: kept
 }
 
 TEST_F(Repair, MalformedElements)
