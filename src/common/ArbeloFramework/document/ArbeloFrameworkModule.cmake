@@ -27,6 +27,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemsimulationcontext.cpp ${_sys}/systemsimulationcontext.h
   ${_sys}/systemview.cpp ${_sys}/systemview.h ${_sys}/systemview_links.cpp
   ${_sys}/systemviewclassinstance.cpp ${_sys}/systemviewclassinstance.h
+  ${_sys}/systemviewclassinstance_agent.cpp ${_sys}/systemviewclassinstance_running.cpp
+  ${_sys}/systemviewclassinstancecontroller.cpp ${_sys}/systemviewclassinstancecontroller.h
   ${_sys}/systemviewlink.cpp ${_sys}/systemviewlink.h
   ${_sys}/systemviewbaseinstance.cpp ${_sys}/systemviewbaseinstance.h
   ${_sys}/systemviewbasegroupinstance.cpp ${_sys}/systemviewbasegroupinstance.h
@@ -76,7 +78,8 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/systemview_test.cpp
   ${_sys}/tests/systemviewlinks_test.cpp
   ${_sys}/tests/systemviewio_test.cpp
-  ${_sys}/tests/systemviewtools_test.cpp)
+  ${_sys}/tests/systemviewtools_test.cpp
+  ${_sys}/tests/systemviewclassinstance_test.cpp)
 
 # Painting of views and their PDF and SVG exports, read back with pdftoppm and the SVG renderer.
 arbeloframework_add_test(arbeloframework_systemview_painting_tests SOURCES

@@ -177,7 +177,7 @@ void SystemView::_unregisterInstance(SystemViewBaseInstance* instance)
                    &SystemView::stopAgentRequested);
         disconnect(classInstance, &SystemViewClassInstance::startAgentRequested, this,
                    &SystemView::startAgentRequested);
-        for (RunningAgentInfo* info : classInstance->runningAgentsInfo()) {
+        for (RunningAgentInfo* info : classInstance->getAllRunningAgentInfo()) {
             Q_ASSERT(info);
             if (info)
                 _unregisterRunningAgentInfo(info);
@@ -391,7 +391,7 @@ bool SystemView::_canDelete(SystemViewBaseInstance* instance, CanDeleteSystemVie
         return false;
     }
     if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
-        if (!classInstance->runningAgentsInfo().isEmpty())
+        if (classInstance->agentIsRunning())
             reasons |= CannotDeleteRunningAgent;
         if (classInstance->containsRunningAgents())
             reasons |= CannotDeleteContainsRunningAgents;
@@ -629,7 +629,7 @@ SystemViewBaseInstance* SystemView::createInstanceFromJson(SystemDocument* docum
         SystemViewClassInstance* classInstance =
             createInstanceFromClass(document, classObject, false, uuid, false, QString());
         classInstance->initFromJsonObject(json, errors, path);
-        for (RunningAgentInfo* info : classInstance->runningAgentsInfo()) {
+        for (RunningAgentInfo* info : classInstance->getAllRunningAgentInfo()) {
             if (info)
                 _registerRunningAgentInfo(classInstance, info);
         }

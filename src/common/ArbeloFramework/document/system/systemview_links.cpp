@@ -41,14 +41,14 @@ bool viewIsSplitter(const SystemViewBaseInstance* instance)
 SystemViewClassInstance* runningClassInstance(SystemViewBaseInstance* instance)
 {
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
-    return classInstance && !classInstance->runningAgentsInfo().isEmpty() ? classInstance : nullptr;
+    return classInstance && classInstance->agentIsRunning() ? classInstance : nullptr;
 }
 
 // The running agents of a class instance (null entries skipped).
 QList<RunningAgentInfo*> runningAgentsOf(SystemViewClassInstance* instance)
 {
     QList<RunningAgentInfo*> agents;
-    for (RunningAgentInfo* info : instance->runningAgentsInfo()) {
+    for (RunningAgentInfo* info : instance->getAllRunningAgentInfo()) {
         if (info)
             agents.append(info);
     }

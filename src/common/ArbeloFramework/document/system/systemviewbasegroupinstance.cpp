@@ -1,4 +1,5 @@
 #include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewclassinstance.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -286,6 +287,9 @@ void SystemViewBaseGroupInstance::_subscribeToInstance(SystemViewBaseInstance* i
         return;
     connect(group, &SystemViewBaseGroupInstance::containsRunningAgentsChanged, this,
             &SystemViewBaseGroupInstance::_updateContainsRunningAgents, Qt::UniqueConnection);
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(group))
+        connect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this,
+                &SystemViewBaseGroupInstance::_updateContainsRunningAgents, Qt::UniqueConnection);
     connect(group, &SystemViewBaseGroupInstance::containsActiveSimulationsChanged, this,
             &SystemViewBaseGroupInstance::_updateContainsActiveSimulation, Qt::UniqueConnection);
     connect(group, &SystemViewBaseInstance::simulationActiveChanged, this,
@@ -300,6 +304,9 @@ void SystemViewBaseGroupInstance::_unsubscribeToInstance(SystemViewBaseInstance*
         return;
     disconnect(group, &SystemViewBaseGroupInstance::containsRunningAgentsChanged, this,
                &SystemViewBaseGroupInstance::_updateContainsRunningAgents);
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(group))
+        disconnect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this,
+                   &SystemViewBaseGroupInstance::_updateContainsRunningAgents);
     disconnect(group, &SystemViewBaseGroupInstance::containsActiveSimulationsChanged, this,
                &SystemViewBaseGroupInstance::_updateContainsActiveSimulation);
     disconnect(group, &SystemViewBaseInstance::simulationActiveChanged, this,

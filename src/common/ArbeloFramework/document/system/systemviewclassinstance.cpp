@@ -1,197 +1,662 @@
-// Class instances of a view with their IOs, services, running agents and conflicts.
+// Class instances: class binding, class and agent IOs, services, controller and minimum height.
+// Agent mode, triggers and simulation, mute, conflicts, colour and icon are in
+// systemviewclassinstance_agent.cpp; running agents and hosts in systemviewclassinstance_running.cpp.
 #include "document/system/systemviewclassinstance.h"
 
+#include <QtDebug>
+
 #include "document/system/conflict.h"
+#include "document/system/io.h"
+#include "document/system/service.h"
+#include "global/arbeloutils.h"
 
-// --- Class instances ----------------------------------------------------------------------------
-
-SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* systemClass, QObject* parent)
-    : SystemViewBaseGroupInstance(uuid, parent)
+namespace {
+bool isInputOrOutput(IOType::Value type)
 {
-    Q_ASSERT(systemClass);
-    setsystemClass(systemClass);
-    _isAgent = systemClass->instanceIsAgentByDefault();
-    for (IOType::Value type : {IOType::INPUT, IOType::OUTPUT}) {
-        for (IO* io : systemClass->getIOs(type))
-            _list(type)->appendRow(new SystemViewIO(io, this));
+    return (type == IOType::INPUT) || (type == IOType::OUTPUT);
+}
+} // namespace
+
+SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* classObject, QObject* parent)
+    : SystemViewBaseResizableGroupWithImplicitIOsInstance(uuid, parent)
+{
+    Q_ASSERT_X(classObject, "SystemViewClassInstance", "classObject");
+    _setGroupMinimumWidth(defaultGroupMinimumWidth());
+    _setGroupMinimumHeight(defaultGroupMinimumHeight());
+    setiosTopMargin(IOS_TOP_MARGIN);
+    setcontentTopMargin(CONTENT_TOP_MARGIN);
+    setwidth(250);
+    setheight(100);
+    setcanOpenCodeGeneration(true);
+    setcanOpenLibrary(true);
+    setcanOpenPalette(true);
+
+    if (classObject && classObject->instanceHasTriggers()) {
+        _triggerIn = new SystemViewTriggerIO(true);
+        Q_EMIT triggerInChanged();
+        _triggerOut = new SystemViewTriggerIO(false);
+        Q_EMIT triggerOutChanged();
+        connect(_triggerIn, &SystemViewBaseIO::written, this, &SystemViewClassInstance::_onTriggerIn);
+        connect(_triggerIn, &SystemViewBaseIO::hasLinksChanged, this,
+                &SystemViewClassInstance::handleSimulationTimerChanged);
+        connect(_triggerIn, &SystemViewTriggerIO::isLinkedToDescendantChanged, this,
+                &SystemViewClassInstance::_onTriggerLinkedToDescendantsChanged);
+        connect(_triggerOut, &SystemViewBaseIO::written, this, &SystemViewClassInstance::_onTriggerOut,
+                Qt::QueuedConnection);
+        connect(_triggerOut, &SystemViewTriggerIO::isLinkedToDescendantChanged, this,
+                &SystemViewClassInstance::_onTriggerLinkedToDescendantsChanged);
+        // Without an interval the timer would fire on every pass of the event loop and keep the
+        // GUI thread busy for the whole run.
+        _simulationTimer.setInterval(SIMULATION_TIMER_INTERVAL_MS);
+        connect(&_simulationTimer, &QTimer::timeout, this, &SystemViewClassInstance::_onSimulationTimerTimeout);
     }
-    for (Service* service : systemClass->getServices())
-        _services.appendRow(new SystemViewService(this, service, false, this));
+    setsimulationDuration(DEFAULT_SIMULATION_DURATION_MS);
+    _connectToIOChanges();
+
+    connect(&_runningAgentsInfo, &AbstractZkCustomItemListModel::countChanged, this,
+            &SystemViewClassInstance::numberOfRunningInstancesChanged);
+    connect(&_runningAgentsInfo, &AbstractZkCustomItemListModel::countChanged, this,
+            &SystemViewClassInstance::agentIsRunningChanged);
+    connect(this, &SystemViewClassInstance::agentIsRunningChanged, this,
+            &SystemViewClassInstance::canHaveInstancesChanged);
+    connect(this, &SystemViewClassInstance::agentIsRunningChanged, this,
+            &SystemViewClassInstance::_notifyAncestorIsRunningAgent);
+    connect(this, &SystemViewBaseInstance::hasARunningAgentAncestorChanged, this,
+            &SystemViewClassInstance::canHaveInstancesChanged);
+    connect(this, &SystemViewClassInstance::recomputeConflictsRequest, this,
+            &SystemViewClassInstance::_recomputeConflicts, Qt::QueuedConnection);
+
+    setclassObject(classObject);
+    _updateGeometryData(true);
 }
 
 SystemViewClassInstance::~SystemViewClassInstance()
 {
-    for (const QList<Conflict*>& conflicts : std::as_const(_conflicts))
-        qDeleteAll(conflicts);
-    _conflicts.clear();
-    for (RunningAgentInfo* agent : std::as_const(_runningAgents)) {
-        if (_systemClass)
-            _systemClass->decrementRunningClassInstances();
-        delete agent;
+    _disconnectFromIOChanges();
+    disconnect(&_runningAgentsInfo, nullptr, this, nullptr);
+    for (const QList<QMetaObject::Connection>& connections : std::as_const(_runningAgentConnections)) {
+        for (const QMetaObject::Connection& connection : connections)
+            disconnect(connection);
     }
-    _runningAgents.clear();
+    _runningAgentConnections.clear();
     _unsubscribeFromChildren();
+    if (_controller) {
+        SystemViewClassInstanceController* old = _controller;
+        setcontroller(nullptr);
+        delete old;
+    }
+    if (_classObject)
+        disconnect(_classObject, nullptr, this, nullptr);
+    // The links count on the IOs: they go first.
+    _deleteHeldLinks();
+    _inputs.deleteAllItems();
+    _outputs.deleteAllItems();
+    _services.deleteAllItems();
+    _agentInputs.deleteAllItems();
+    _agentOutputs.deleteAllItems();
+    // The running agents leave the class's count of running instances with the instance.
+    const QList<RunningAgentInfo*> running = _runningAgentsInfo.toList();
+    _runningAgentsInfo.clear();
+    for (RunningAgentInfo* info : running) {
+        if (_classObject && info)
+            _classObject->decrementRunningClassInstances();
+        delete info;
+    }
+    qDeleteAll(_encounteredAgentsOnHostByIpAndHost);
+    _encounteredAgentsOnHostByIpAndHost.clear();
+    _encounteredAgentsOnHostByHost.clear();
+    _encounteredAgentsOnHostAttachedToArbelo = nullptr;
+    _allEncounteredAgentsOnHost.deleteAllItems();
+    for (const QList<Conflict*>& conflicts : std::as_const(_conflictsByAgent))
+        qDeleteAll(conflicts);
+    _conflictsByAgent.clear();
+    if (_triggerIn) {
+        disconnect(_triggerIn, nullptr, this, nullptr);
+        SystemViewTriggerIO* trigger = _triggerIn;
+        _triggerIn = nullptr;
+        Q_EMIT triggerInChanged();
+        delete trigger;
+    }
+    if (_triggerOut) {
+        disconnect(_triggerOut, nullptr, this, nullptr);
+        SystemViewTriggerIO* trigger = _triggerOut;
+        _triggerOut = nullptr;
+        Q_EMIT triggerOutChanged();
+        delete trigger;
+    }
+}
+
+QString SystemViewClassInstance::cleanName(const QString& name)
+{
+    return ArbeloUtils::cleanSystemViewInstanceName(name);
+}
+
+void SystemViewClassInstance::setname(const QString& name)
+{
+    SystemViewBaseResizableGroupWithImplicitIOsInstance::setname(cleanName(name));
+}
+
+// --- Class binding ------------------------------------------------------------------------------
+
+void SystemViewClassInstance::setclassObject(Class* classObject)
+{
+    if (classObject == _classObject)
+        return;
+    if (_classObject) {
+        disconnect(_classObject, &QObject::destroyed, this, &SystemViewClassInstance::_onClassObjectDestroyed);
+        disconnect(_classObject, &PackageOrClass::colorChanged, this, &SystemViewClassInstance::colorChanged);
+        disconnect(_classObject, &PackageOrClass::iconChanged, this, &SystemViewClassInstance::iconChanged);
+        disconnect(_classObject, &Class::recomputeConflicts, this, &SystemViewClassInstance::recomputeConflictsRequest);
+        _deleteClassItems();
+    }
+    _classObject = classObject;
+    if (_classObject) {
+        connect(_classObject, &QObject::destroyed, this, &SystemViewClassInstance::_onClassObjectDestroyed);
+        connect(_classObject, &PackageOrClass::colorChanged, this, &SystemViewClassInstance::colorChanged);
+        connect(_classObject, &PackageOrClass::iconChanged, this, &SystemViewClassInstance::iconChanged);
+        connect(_classObject, &Class::recomputeConflicts, this, &SystemViewClassInstance::recomputeConflictsRequest);
+        if (_classObject->instanceIsAgentByDefault() && !_isAgent)
+            _setIsAgent(true);
+        QList<SystemViewIO*> inputs;
+        for (IO* io : _classObject->getInputs())
+            inputs.append(_createIO(io));
+        _inputs.appendRows(inputs);
+        QList<SystemViewIO*> outputs;
+        for (IO* io : _classObject->getOutputs())
+            outputs.append(_createIO(io));
+        _outputs.appendRows(outputs);
+        QList<SystemViewService*> services;
+        for (Service* service : _classObject->getServices())
+            services.append(new SystemViewService(this, service, false));
+        _services.appendRows(services);
+    } else if (_isAgent) {
+        _setIsAgent(false);
+    }
+    if (!_colorIsExplicit)
+        Q_EMIT colorChanged();
+    if (!_iconIsExplicit)
+        Q_EMIT iconChanged();
+    _updateMinimumHeight();
+    Q_EMIT classObjectChanged();
+    Q_EMIT canHaveInstancesChanged();
+    Q_EMIT canChangeIsAgentChanged();
+    Q_EMIT cornerResizingPreservesAspectRatioChanged();
+}
+
+void SystemViewClassInstance::_onClassObjectDestroyed()
+{
+    qWarning().nospace() << "Something went wrong: class of instance (uuid=" << uuid() << ") has been destroyed";
+    _classObject = nullptr;
+    _deleteClassItems();
+    Q_EMIT classObjectChanged();
+    Q_EMIT canHaveInstancesChanged();
+    Q_EMIT canChangeIsAgentChanged();
+}
+
+void SystemViewClassInstance::_deleteClassItems()
+{
     _inputs.deleteAllItems();
     _outputs.deleteAllItems();
     _services.deleteAllItems();
 }
 
-ZkCustomItemListModel<SystemViewIO>* SystemViewClassInstance::_list(IOType::Value type)
+void SystemViewClassInstance::setcomment(const QString& comment)
 {
-    return type == IOType::INPUT ? &_inputs : type == IOType::OUTPUT ? &_outputs : nullptr;
+    if (comment == _comment)
+        return;
+    _comment = comment;
+    Q_EMIT commentChanged();
 }
 
-SystemViewIO* SystemViewClassInstance::getIO(IOType::Value type, const QString& name) const
+bool SystemViewClassInstance::canHaveInstances() const
 {
-    const ZkCustomItemListModel<SystemViewIO>& list = type == IOType::INPUT ? _inputs : _outputs;
-    for (SystemViewIO* io : list.toList()) {
-        if (io->name() == name)
+    return _classObject && _classObject->instanceCanHaveChildren();
+}
+
+bool SystemViewClassInstance::canHaveAgentInstances() const
+{
+    if (!canHaveInstances())
+        return false;
+    if (_isAgent)
+        return _classObject && _classObject->instanceCanChangeIsAgent() && _runningAgentsInfo.isEmpty();
+    return SystemViewBaseResizableGroupWithImplicitIOsInstance::canHaveAgentInstances();
+}
+
+void SystemViewClassInstance::onAllLinksReady()
+{
+    if (_controller)
+        _controller->onAllLinksReady();
+}
+
+// --- Controller and minimum height --------------------------------------------------------------
+
+void SystemViewClassInstance::setcontroller(SystemViewClassInstanceController* controller)
+{
+    if (controller == _controller)
+        return;
+    if (_controller) {
+        disconnect(_controller, &QObject::destroyed, this, &SystemViewClassInstance::_oncontrollerDestroyed);
+        if (_controller->definesMinimumHeight())
+            disconnect(_controller, &SystemViewClassInstanceController::minimumHeightChanged, this,
+                       &SystemViewClassInstance::_updateMinimumHeight);
+        disconnect(_controller, &SystemViewClassInstanceController::canBeLaunchedChanged, this,
+                   &SystemViewClassInstance::canBeLaunchedChanged);
+    }
+    _controller = controller;
+    if (_controller) {
+        connect(_controller, &QObject::destroyed, this, &SystemViewClassInstance::_oncontrollerDestroyed);
+        if (_controller->definesMinimumHeight()) {
+            connect(_controller, &SystemViewClassInstanceController::minimumHeightChanged, this,
+                    &SystemViewClassInstance::_updateMinimumHeight);
+            _disconnectFromIOChanges();
+        }
+        connect(_controller, &SystemViewClassInstanceController::canBeLaunchedChanged, this,
+                &SystemViewClassInstance::canBeLaunchedChanged);
+        if (!_controller->definesMinimumHeight() && _ioCountConnections.isEmpty())
+            _connectToIOChanges();
+    } else if (_ioCountConnections.isEmpty()) {
+        _connectToIOChanges();
+    }
+    _updateMinimumHeight();
+    Q_EMIT canBeLaunchedChanged();
+    Q_EMIT controllerChanged();
+}
+
+void SystemViewClassInstance::_oncontrollerDestroyed()
+{
+    _controller = nullptr;
+    Q_EMIT controllerChanged();
+}
+
+void SystemViewClassInstance::_connectToIOChanges()
+{
+    if (!_ioCountConnections.isEmpty())
+        return;
+    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_agentInputs, &_outputs, &_agentOutputs}) {
+        _ioCountConnections.append(connect(list, &AbstractZkCustomItemListModel::countChanged, this,
+                                           &SystemViewClassInstance::_onIOCountChanged));
+    }
+}
+
+void SystemViewClassInstance::_disconnectFromIOChanges()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_ioCountConnections))
+        disconnect(connection);
+    _ioCountConnections.clear();
+}
+
+double SystemViewClassInstance::_computeMinimumHeight() const
+{
+    if (_controller && _controller->definesMinimumHeight())
+        return _controller->minimumHeight();
+    return computeMinHeightFromIoCount(_inputs.count() + _agentInputs.count() + implicitInputs().size(),
+                                       _outputs.count() + _agentOutputs.count() + implicitOutputs().size());
+}
+
+// --- Class IOs ----------------------------------------------------------------------------------
+
+ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_classList(IOType::Value type)
+{
+    return type == IOType::INPUT ? _inputs : _outputs;
+}
+
+const ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_classList(IOType::Value type) const
+{
+    return type == IOType::INPUT ? _inputs : _outputs;
+}
+
+ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_agentList(IOType::Value type)
+{
+    return type == IOType::INPUT ? _agentInputs : _agentOutputs;
+}
+
+const ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_agentList(IOType::Value type) const
+{
+    return type == IOType::INPUT ? _agentInputs : _agentOutputs;
+}
+
+void SystemViewClassInstance::_insertAt(ZkCustomItemListModel<SystemViewIO>& list, SystemViewIO* io, qint64 index)
+{
+    if (index < 0 || index >= list.count())
+        list.appendRow(io);
+    else
+        list.insertRow(int(index), io);
+}
+
+void SystemViewClassInstance::_connectOutputValueType(SystemViewIO* io)
+{
+    connect(io, &SystemViewBaseIO::valueTypeChanged, this,
+            [this, io] { Q_EMIT outputValueTypeChanged(io, io->valueType()); });
+}
+
+SystemViewIO* SystemViewClassInstance::_createIO(IO* io)
+{
+    Q_ASSERT_X(io, "_createIO", "io");
+    // A QObject child of the instance, so that the IO's instance is known from the IO.
+    auto* viewIO = new SystemViewIO(io, this);
+    if (io->type() == IOType::OUTPUT) {
+        _connectOutputValueType(viewIO);
+        connect(viewIO, &SystemViewBaseIO::nameChanged, this, [this, viewIO] { _updateIOIsInRunningInstance(viewIO); });
+    }
+    return viewIO;
+}
+
+SystemViewIO* SystemViewClassInstance::getClassIO(IO* io) const
+{
+    Q_ASSERT_X(io, "getClassIO", "io");
+    if (!io || !isInputOrOutput(io->type()))
+        return nullptr;
+    for (SystemViewIO* viewIO : _classList(io->type()).toList()) {
+        if (viewIO && viewIO->io() == io)
+            return viewIO;
+    }
+    return nullptr;
+}
+
+SystemViewIO* SystemViewClassInstance::getClassIO(IOType::Value type, const QString& name) const
+{
+    Q_ASSERT_X(isInputOrOutput(type), "getClassIO", "(type == IOType::INPUT) || (type == IOType::OUTPUT)");
+    IO* io = _classObject ? _classObject->getIO(type, name) : nullptr;
+    if (!io) {
+        qWarning() << "Class does not have an" << IOType::instance()->enumToKey(type) << "named" << name;
+        return nullptr;
+    }
+    return getClassIO(io);
+}
+
+void SystemViewClassInstance::addClassIO(IOType::Value type, const QString& name, qint64 index)
+{
+    Q_ASSERT_X(_classObject, "addClassIO", "_classObject");
+    Q_ASSERT_X(isInputOrOutput(type), "addClassIO", "(type == IOType::INPUT) || (type == IOType::OUTPUT)");
+    IO* io = _classObject && isInputOrOutput(type) ? _classObject->getIO(type, name) : nullptr;
+    if (!io) {
+        qWarning() << "Class does not have an" << IOType::instance()->enumToKey(type) << "named" << name;
+        return;
+    }
+    _insertAt(_classList(type), _createIO(io), index);
+}
+
+void SystemViewClassInstance::removeClassIO(IOType::Value type, const QString& name)
+{
+    Q_ASSERT_X(_classObject, "removeClassIO", "_classObject");
+    Q_ASSERT_X(isInputOrOutput(type), "removeClassIO", "(type == IOType::INPUT) || (type == IOType::OUTPUT)");
+    if (!isInputOrOutput(type))
+        return;
+    SystemViewIO* io = getClassIO(type, name);
+    if (!io) {
+        qWarning() << "Class does not have an" << IOType::instance()->enumToKey(type) << "named" << name;
+        return;
+    }
+    _classList(type).remove(io);
+    delete io;
+}
+
+void SystemViewClassInstance::moveClassIO(IOType::Value type, qint64 from, qint64 to)
+{
+    Q_ASSERT_X(isInputOrOutput(type), "moveClassIO", "(type == IOType::INPUT) || (type == IOType::OUTPUT)");
+    if (!isInputOrOutput(type))
+        return;
+    ZkCustomItemListModel<SystemViewIO>& list = _classList(type);
+    const qint64 count = list.count();
+    if (from < 0 || to < 0 || from >= count || to >= count) {
+        if (type == IOType::INPUT)
+            qWarning() << "Can't move input from index" << from << "to" << to << "class has only" << count << "inputs";
+        else
+            qWarning() << "Can't move output from index" << from << "to" << to << "class has only" << count << "outputs";
+        return;
+    }
+    list.moveRows(QModelIndex(), int(from), 1, QModelIndex(), int(to));
+}
+
+void SystemViewClassInstance::transformAgentIoIntoClassIo(SystemViewIO* agentIO, IO* referenceIO, qint64 index)
+{
+    Q_ASSERT_X(agentIO, "transformAgentIoIntoClassIo", "agentIO");
+    Q_ASSERT_X(referenceIO, "transformAgentIoIntoClassIo", "referenceIO");
+    if (!agentIO || !referenceIO)
+        return;
+    const IOType::Value type = agentIO->type();
+    ZkCustomItemListModel<SystemViewIO>& agents = _agentList(type);
+    if (!agents.contains(agentIO))
+        return;
+    agents.remove(agentIO);
+    agentIO->setio(referenceIO);
+    _insertAt(_classList(type), agentIO, index);
+}
+
+void SystemViewClassInstance::transformClassIoIntoAgentIO(SystemViewIO* classIO)
+{
+    Q_ASSERT_X(classIO, "transformClassIoIntoAgentIO", "classIO");
+    if (!classIO)
+        return;
+    const IOType::Value type = classIO->type();
+    ZkCustomItemListModel<SystemViewIO>& list = _classList(type);
+    if (!list.contains(classIO))
+        return;
+    list.remove(classIO);
+    IO* previous = classIO->io();
+    Q_ASSERT_X(previous, "transformClassIoIntoAgentIO", "prevIO");
+    if (previous) {
+        const QString name = previous->name();
+        const IOValueType::Value valueType = previous->valueType();
+        classIO->setio(nullptr);
+        classIO->setname(name);
+        classIO->setvalueType(valueType);
+    }
+    for (RunningAgentInfo* info : _runningAgentsInfo.toList()) {
+        if (!info)
+            continue;
+        if (IO* agentIO = info->definition().getIO(type == IOType::INPUT ? IOType::INPUT : IOType::OUTPUT,
+                                                   classIO->name())) {
+            classIO->setvalueType(agentIO->valueType());
+            break;
+        }
+    }
+    _agentList(type).appendRow(classIO);
+}
+
+// --- Agent IOs ----------------------------------------------------------------------------------
+
+SystemViewIO* SystemViewClassInstance::getAgentIO(IOType::Value type, const QString& name) const
+{
+    if (!isInputOrOutput(type))
+        return nullptr;
+    for (SystemViewIO* io : _agentList(type).toList()) {
+        if (io && io->name() == name)
             return io;
     }
     return nullptr;
 }
 
-SystemViewBaseIO* SystemViewClassInstance::getIO(SystemViewIOSubType::Value subType, const QString& name,
-                                                 bool fallback) const
+qint64 SystemViewClassInstance::getAgentIOIndex(SystemViewBaseIO* io) const
 {
-    Q_UNUSED(fallback);
-    if (subType == SystemViewIOSubType::INPUT)
-        return getIO(IOType::INPUT, name);
-    if (subType == SystemViewIOSubType::OUTPUT)
-        return getIO(IOType::OUTPUT, name);
-    return nullptr;
+    Q_ASSERT_X(io, "getAgentIOIndex", "io");
+    auto* viewIO = qobject_cast<SystemViewIO*>(io);
+    if (!viewIO)
+        return -1;
+    return _agentList(viewIO->type()).indexOf(viewIO);
 }
 
-SystemViewService* SystemViewClassInstance::getService(const QString& name) const
+SystemViewIO* SystemViewClassInstance::createAgentIO(IOType::Value type, const QString& name,
+                                                     IOValueType::Value valueType)
 {
-    for (SystemViewService* service : _services.toList()) {
-        if (service->name() == name)
-            return service;
-    }
-    return nullptr;
-}
-
-SystemViewIO* SystemViewClassInstance::showClassIO(IOType::Value type, const QString& name, qlonglong index)
-{
-    ZkCustomItemListModel<SystemViewIO>* list = _list(type);
-    IO* classIO = _systemClass ? _systemClass->getIO(type, name) : nullptr;
-    if (!list || !classIO)
-        return nullptr;
-    if (SystemViewIO* agentOnly = getIO(type, name); agentOnly && !agentOnly->io()) {
-        agentOnly->setio(classIO);
-        return agentOnly;
-    }
-    auto* io = new SystemViewIO(classIO, this);
-    if (index >= 0 && index < list->count())
-        list->insertRow(int(index), io);
-    else
-        list->appendRow(io);
+    Q_ASSERT_X(isInputOrOutput(type), "createAgentIO", "type == IOType::INPUT || type == IOType::OUTPUT");
+    Q_ASSERT_X(!name.isEmpty(), "createAgentIO", "!name.isEmpty()");
+    Q_ASSERT_X(valueType != IOValueType::UNKNOWN, "createAgentIO", "valueType != IOValueType::UNKNOWN");
+    auto* io = new SystemViewIO(type, name, valueType, false, nullptr);
+    if (type == IOType::OUTPUT)
+        _connectOutputValueType(io);
     return io;
 }
 
-qlonglong SystemViewClassInstance::hideClassIO(IO* io)
+void SystemViewClassInstance::addAgentIO(SystemViewIO* io, qint64 index)
 {
-    ZkCustomItemListModel<SystemViewIO>* list = io ? _list(io->type()) : nullptr;
-    if (!list)
-        return -1;
-    for (SystemViewIO* instanceIO : list->toList()) {
-        if (instanceIO->io() == io) {
-            const qlonglong position = list->indexOf(instanceIO);
-            list->remove(instanceIO);
-            delete instanceIO;
-            return position;
+    Q_ASSERT_X(io, "addAgentIO", "io");
+    if (!io)
+        return;
+    io->setParent(this);
+    _insertAt(_agentList(io->type()), io, index);
+    _updateIOIsInRunningInstance(io);
+}
+
+void SystemViewClassInstance::removeAgentIO(SystemViewIO* io)
+{
+    Q_ASSERT_X(io, "removeAgentIO", "io");
+    if (!io)
+        return;
+    _agentList(io->type()).remove(io);
+    delete io;
+}
+
+void SystemViewClassInstance::removeAgentIO(IOType::Value type, const QString& name)
+{
+    Q_ASSERT_X(isInputOrOutput(type), "removeAgentIO", "type == IOType::INPUT || type == IOType::OUTPUT");
+    Q_ASSERT_X(!name.isEmpty(), "removeAgentIO", "!name.isEmpty()");
+    SystemViewIO* io = getAgentIO(type, name);
+    Q_ASSERT_X(io, "removeAgentIO", "io");
+    if (!io)
+        return;
+    _agentList(type).remove(io);
+    delete io;
+}
+
+void SystemViewClassInstance::removeAllAgentIOs()
+{
+    _agentInputs.deleteAllItems();
+    _agentOutputs.deleteAllItems();
+}
+
+SystemViewBaseIO* SystemViewClassInstance::getIO(SystemViewIOSubType::Value subType, const QString& name,
+                                                 bool fallback) const
+{
+    switch (subType) {
+    case SystemViewIOSubType::INPUT:
+    case SystemViewIOSubType::OUTPUT: {
+        const IOType::Value type = subType == SystemViewIOSubType::INPUT ? IOType::INPUT : IOType::OUTPUT;
+        for (SystemViewIO* io : _classList(type).toList()) {
+            if (io && io->name() == name)
+                return io;
         }
-    }
-    return -1;
-}
-
-void SystemViewClassInstance::addService(const QString& name, qlonglong index)
-{
-    Service* classService = _systemClass ? _systemClass->getService(name) : nullptr;
-    if (getService(name) || !classService)
-        return;
-    auto* service = new SystemViewService(this, classService, false, this);
-    if (index >= 0 && index < _services.count())
-        _services.insertRow(int(index), service);
-    else
-        _services.appendRow(service);
-}
-
-void SystemViewClassInstance::removeService(const QString& name)
-{
-    if (SystemViewService* service = getService(name)) {
-        _services.remove(service);
-        delete service;
-    }
-}
-
-void SystemViewClassInstance::setisAgent(bool value)
-{
-    if (value == _isAgent)
-        return;
-    _isAgent = value;
-    Q_EMIT isAgentChanged();
-    Q_EMIT isAgentToggled(!value, value);
-}
-
-void SystemViewClassInstance::addRunningAgent(RunningAgentInfo* agent)
-{
-    Q_ASSERT(agent);
-    _runningAgents.append(agent);
-    if (_systemClass)
-        _systemClass->incrementRunningClassInstances();
-    // The groups above recompute whether they contain running agents.
-    Q_EMIT containsRunningAgentsChanged();
-}
-
-void SystemViewClassInstance::removeRunningAgent(RunningAgentInfo* agent)
-{
-    if (!_runningAgents.removeOne(agent))
-        return;
-    clearConflictsForAgent(agent->agentUuid());
-    if (_systemClass)
-        _systemClass->decrementRunningClassInstances();
-    delete agent;
-    Q_EMIT containsRunningAgentsChanged();
-}
-
-void SystemViewClassInstance::registerConflicts(const QString& agentUuid, const QList<Conflict*>& conflicts)
-{
-    if (agentUuid.isEmpty())
-        return;
-    qDeleteAll(_conflicts.take(agentUuid));
-    if (!conflicts.isEmpty()) {
-        _conflicts.insert(agentUuid, conflicts);
-        for (Conflict* conflict : conflicts) {
-            auto* serviceConflict = qobject_cast<ServiceConflict*>(conflict);
-            if (!serviceConflict || serviceConflict->originalService() || !serviceConflict->divergentService())
-                continue;
-            Service* divergent = serviceConflict->divergentService();
-            if (getService(divergent->name()))
-                continue;
-            serviceConflict->setownsDivergentService(false);
-            _services.appendRow(new SystemViewService(this, divergent, true, this));
+        if (SystemViewIO* io = getAgentIO(type, name))
+            return io;
+        if (fallback && _controller) {
+            return type == IOType::INPUT ? _controller->fallbackMissingInput(name)
+                                         : _controller->fallbackMissingOutput(name);
         }
+        return nullptr;
     }
-    Q_EMIT hasConflictsChanged();
-    Q_EMIT agentsCountWithConflictsChanged();
+    case SystemViewIOSubType::TRIGGER_IN:
+        return _triggerIn;
+    case SystemViewIOSubType::TRIGGER_OUT:
+        return _triggerOut;
+    default:
+        return nullptr;
+    }
 }
 
-void SystemViewClassInstance::clearConflictsForAgent(const QString& agentUuid)
+// --- Services -----------------------------------------------------------------------------------
+
+Service* SystemViewClassInstance::getService(const QString& name) const
 {
-    if (agentUuid.isEmpty() || !_conflicts.contains(agentUuid))
+    SystemViewService* item = getSystemViewService(name);
+    return item ? item->service() : nullptr;
+}
+
+Service* SystemViewClassInstance::getClassService(const QString& name) const
+{
+    Q_ASSERT_X(_classObject, "getClassService", "_classObject");
+    if (!_classObject)
+        return nullptr;
+    Service* service = _classObject->getService(name);
+    if (!service)
+        qWarning() << "Class" << _classObject->name() << "does not have a service named" << name;
+    return service;
+}
+
+SystemViewService* SystemViewClassInstance::getSystemViewService(const QString& name) const
+{
+    for (SystemViewService* item : _services.toList()) {
+        if (item && item->name() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+SystemViewService* SystemViewClassInstance::getSystemViewClassService(const QString& name) const
+{
+    for (SystemViewService* item : _services.toList()) {
+        if (item && !item->isAgentService() && item->name() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+SystemViewService* SystemViewClassInstance::getSystemViewClassService(Service* service) const
+{
+    for (SystemViewService* item : _services.toList()) {
+        if (item && !item->isAgentService() && item->service() == service)
+            return item;
+    }
+    return nullptr;
+}
+
+SystemViewService* SystemViewClassInstance::getSystemViewAgentService(const QString& name) const
+{
+    for (SystemViewService* item : _services.toList()) {
+        if (item && item->isAgentService() && item->name() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+void SystemViewClassInstance::addClassService(const QString& name)
+{
+    Service* classService = getClassService(name);
+    if (!classService)
         return;
-    qDeleteAll(_conflicts.take(agentUuid));
-    Q_EMIT hasConflictsChanged();
-    Q_EMIT agentsCountWithConflictsChanged();
+    if (SystemViewService* agentItem = getSystemViewAgentService(name)) {
+        agentItem->changeService(classService, false);
+        return;
+    }
+    _services.appendRow(new SystemViewService(this, classService, false));
 }
 
-bool SystemViewClassInstance::hasConflicts() const
+void SystemViewClassInstance::removeClassService(const QString& name)
 {
-    return !_conflicts.isEmpty();
+    Q_ASSERT_X(_classObject, "removeClassService", "_classObject");
+    Service* classService = getClassService(name);
+    if (!classService)
+        return;
+    if (SystemViewService* item = getSystemViewClassService(classService)) {
+        _services.remove(item);
+        delete item;
+    }
 }
 
-int SystemViewClassInstance::agentsCountWithConflicts() const
+bool SystemViewClassInstance::addAgentService(Service* service)
 {
-    return int(_conflicts.size());
+    Q_ASSERT_X(service, "addAgentService", "service");
+    if (!service)
+        return false;
+    if (getSystemViewService(service->name())) {
+        qWarning() << "Service" << service->name() << "already exists";
+        return false;
+    }
+    _services.appendRow(new SystemViewService(this, service, true));
+    return true;
+}
+
+void SystemViewClassInstance::_addAgentService(Service* service)
+{
+    Q_ASSERT_X(service, "_addAgentService", "service");
+    if (service)
+        _services.appendRow(new SystemViewService(this, service, true));
+}
+
+void SystemViewClassInstance::removeSystemViewService(SystemViewService* service)
+{
+    Q_ASSERT_X(service, "removeSystemViewService", "service");
+    if (!service)
+        return;
+    _services.remove(service);
+    delete service;
 }

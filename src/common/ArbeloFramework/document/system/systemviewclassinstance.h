@@ -1,91 +1,358 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QString>
+#include <QTimer>
+#include <QVariant>
+
+#include <optional>
 
 #include "base/ZkCustomItemListModel.h"
-#include "document/documentproperties.h"
 #include "document/system/class.h"
+#include "document/system/encounteredagentsonhost.h"
 #include "document/system/runningagentinfo.h"
-#include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemsimulationcontext.h"
 #include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewbaseresizablegroupwithimplicitiosinstance.h"
+#include "document/system/systemviewclassinstancecontroller.h"
 #include "document/system/systemviewservice.h"
+#include "global/arbeloenums.h"
 
 class Conflict;
-class EncounteredAgentInfo;
-class SystemViewClassInstance;
+class SystemDocument;
 
-// An instance of a library class in a view: the class's inputs, outputs and services, the running
-// agents attached to it (owned), and the conflicts of each running agent with the class (owned).
-// It is an agent when its class makes its instances agents by default (setisAgent toggles it).
-class SystemViewClassInstance : public SystemViewBaseGroupInstance
+// An instance of a library class in a system view: a box with the class's inputs on its left
+// border and outputs on its right one (class IOs, bound to the class's IOs), the inputs and outputs
+// that only its running agents have (agent IOs), its services, an optional pair of trigger ports
+// driving a timed task during simulations, and, when it acts as an agent, the agents of the network
+// that run under its name (running agent infos, owned) with the hosts they were seen on
+// (encountered agents, owned) and the conflicts of their definitions with the class (owned).
+// It is also a resizable group with implicit IOs on its borders, so it may contain other instances.
+//
+// GUI thread only. Two reactions are queued: the output trigger's written signal (_onTriggerOut)
+// and conflict recomputations (_recomputeConflicts).
+class SystemViewClassInstance : public SystemViewBaseResizableGroupWithImplicitIOsInstance
 {
     Q_OBJECT
-    ZK_CPP_PROPERTY(Class*, systemClass)
+    Q_PROPERTY(Class* classObject READ classObject NOTIFY classObjectChanged)
+    Q_PROPERTY(SystemDocumentColor::Value color READ color NOTIFY colorChanged)
+    Q_PROPERTY(SystemDocumentIcon::Value icon READ icon NOTIFY iconChanged)
+    Q_PROPERTY(QString comment READ comment NOTIFY commentChanged)
+    Q_PROPERTY(SystemViewClassInstanceController* controller READ controller NOTIFY controllerChanged)
+    Q_PROPERTY(bool canHaveInstances READ canHaveInstances NOTIFY canHaveInstancesChanged)
     Q_PROPERTY(bool isAgent READ isAgent NOTIFY isAgentChanged)
-    Q_PROPERTY(bool hasConflicts READ hasConflicts NOTIFY hasConflictsChanged)
+    Q_PROPERTY(bool canChangeIsAgent READ canChangeIsAgent NOTIFY canChangeIsAgentChanged)
+    Q_PROPERTY(bool agentIsRunning READ agentIsRunning NOTIFY agentIsRunningChanged)
+    Q_PROPERTY(AbstractZkCustomItemListModel* allEncounteredAgentsOnHost READ allEncounteredAgentsOnHostModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* runningAgentsInfo READ runningAgentsInfoModel CONSTANT)
+    Q_PROPERTY(bool hasConflictingAgents READ hasConflictingAgents NOTIFY hasConflictingAgentsChanged)
+    Q_PROPERTY(qsizetype numberOfRunningInstances READ numberOfRunningInstances NOTIFY numberOfRunningInstancesChanged)
+    Q_PROPERTY(bool isMuted READ isMuted NOTIFY isMutedChanged)
+    Q_PROPERTY(SystemViewTriggerIO* triggerIn READ triggerIn NOTIFY triggerInChanged)
+    Q_PROPERTY(SystemViewTriggerIO* triggerOut READ triggerOut NOTIFY triggerOutChanged)
+    Q_PROPERTY(bool handleSimulationTimer READ handleSimulationTimer NOTIFY handleSimulationTimerChanged)
+    Q_PROPERTY(QString simulationDurationStr READ simulationDurationStr NOTIFY simulationDurationStrChanged)
+    Q_PROPERTY(QString simulationCountdownStr READ simulationCountdownStr NOTIFY simulationCountdownStrChanged)
+    Q_PROPERTY(AbstractZkCustomItemListModel* inputs READ inputsModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* outputs READ outputsModel CONSTANT)
     Q_PROPERTY(AbstractZkCustomItemListModel* services READ servicesModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* agentInputs READ agentInputsModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* agentOutputs READ agentOutputsModel CONSTANT)
+    Q_PROPERTY(bool hasConflicts READ hasConflicts NOTIFY hasConflictsChanged)
+    Q_PROPERTY(qsizetype agentsCountWithConflicts READ agentsCountWithConflicts NOTIFY agentsCountWithConflictsChanged)
+    Q_PROPERTY(bool canBeLaunched READ canBeLaunched NOTIFY canBeLaunchedChanged)
 
 public:
-    SystemViewClassInstance(const QString& uuid, Class* systemClass, QObject* parent = nullptr);
+    // The IO rows start below the content top margin and the IOs top margin.
+    static constexpr double IOS_TOP_MARGIN = 8;
+    static constexpr double CONTENT_TOP_MARGIN = 62;
+    // Tick of the simulation countdown (the time texts have millisecond resolution; the display
+    // needs no more than a few updates per frame).
+    static constexpr int SIMULATION_TIMER_INTERVAL_MS = 10;
+    static constexpr int DEFAULT_SIMULATION_DURATION_MS = 5000;
+
+    SystemViewClassInstance(const QString& uuid, Class* classObject, QObject* parent = nullptr);
     ~SystemViewClassInstance() override;
 
-    Class* classObject() const { return _systemClass; }
-    bool isRoot() const override { return false; }
-    bool isAgent() const override { return _isAgent; }
-    void setisAgent(bool value);
-    bool _hasRunningAgentsInfo() const override { return !_runningAgents.isEmpty(); }
-    bool canHaveInstances() const override { return _systemClass && _systemClass->instanceCanHaveChildren(); }
+    static QString cleanName(const QString& name);
+    void setname(const QString& name) override;
 
+    // Class binding.
+    Class* classObject() const { return _classObject; }
+    void setclassObject(Class* classObject);
+    QString comment() const { return _comment; }
+    void setcomment(const QString& comment);
+    SystemViewClassInstanceController* controller() const { return _controller; }
+    void setcontroller(SystemViewClassInstanceController* controller);
+
+    // Kind.
+    bool canHaveInstances() const override;
+    bool canHaveAgentInstances() const override;
+    bool isAgent() const override { return _isAgent; }
+    bool isPureAgent() const override;
+    bool _hasRunningAgentsInfo() const override { return !_runningAgentsInfo.isEmpty(); }
+    double defaultGroupMinimumWidth() const override { return 110; }
+    double defaultGroupMinimumHeight() const override { return 100; }
+
+    // Lists.
+    AbstractZkCustomItemListModel* inputsModel() { return &_inputs; }
+    AbstractZkCustomItemListModel* outputsModel() { return &_outputs; }
+    AbstractZkCustomItemListModel* servicesModel() { return &_services; }
+    AbstractZkCustomItemListModel* agentInputsModel() { return &_agentInputs; }
+    AbstractZkCustomItemListModel* agentOutputsModel() { return &_agentOutputs; }
+    AbstractZkCustomItemListModel* runningAgentsInfoModel() { return &_runningAgentsInfo; }
+    AbstractZkCustomItemListModel* allEncounteredAgentsOnHostModel() { return &_allEncounteredAgentsOnHost; }
     QList<SystemViewIO*> inputs() const { return _inputs.toList(); }
     QList<SystemViewIO*> outputs() const { return _outputs.toList(); }
+    QList<SystemViewIO*> agentInputs() const { return _agentInputs.toList(); }
+    QList<SystemViewIO*> agentOutputs() const { return _agentOutputs.toList(); }
     QList<SystemViewService*> services() const { return _services.toList(); }
-    AbstractZkCustomItemListModel* servicesModel() { return &_services; }
-    SystemViewIO* getIO(IOType::Value type, const QString& name) const;
+
+    // Class IOs (type INPUT or OUTPUT).
+    SystemViewIO* getClassIO(IO* io) const;
+    SystemViewIO* getClassIO(IOType::Value type, const QString& name) const;
+    void addClassIO(IOType::Value type, const QString& name, qint64 index);
+    void removeClassIO(IOType::Value type, const QString& name);
+    void moveClassIO(IOType::Value type, qint64 from, qint64 to);
+    // The same IO object moves between the lists, so its links stay attached.
+    void transformAgentIoIntoClassIo(SystemViewIO* agentIO, IO* referenceIO, qint64 index);
+    void transformClassIoIntoAgentIO(SystemViewIO* classIO);
+
+    // Agent IOs.
+    SystemViewIO* getAgentIO(IOType::Value type, const QString& name) const;
+    qint64 getAgentIOIndex(SystemViewBaseIO* io) const;
+    qint64 getAgentInputsLastIndex() const { return _agentInputs.count() - 1; }
+    SystemViewIO* createAgentIO(IOType::Value type, const QString& name, IOValueType::Value valueType);
+    void addAgentIO(SystemViewIO* io, qint64 index);
+    void removeAgentIO(SystemViewIO* io);
+    void removeAgentIO(IOType::Value type, const QString& name);
+    void removeAllAgentIOs();
+
+    // Ports by kind and name: class IOs win over agent IOs; the controller may supply a missing
+    // input or output when fallback is true.
     SystemViewBaseIO* getIO(SystemViewIOSubType::Value subType, const QString& name, bool fallback) const override;
-    SystemViewService* getService(const QString& name) const;
+    // Links may be attached to any IO unless the controller says otherwise.
+    bool acceptsLinksOn(SystemViewBaseIO* io) const override { return !_controller || _controller->acceptsLinksOn(io); }
 
-    // Shows the class IO of that name on the instance (at index, -1 at the end), or turns an
-    // agent-only IO of that name into it; undone by classIOHidden.
-    SystemViewIO* showClassIO(IOType::Value type, const QString& name, qlonglong index);
-    // Removes the instance IO that mirrors the class IO (returns its position, -1 when none).
-    qlonglong hideClassIO(IO* io);
-    void addService(const QString& name, qlonglong index = -1);
-    void removeService(const QString& name);
+    // Services.
+    Service* getService(const QString& name) const;
+    Service* getClassService(const QString& name) const;
+    SystemViewService* getSystemViewService(const QString& name) const;
+    SystemViewService* getSystemViewClassService(const QString& name) const;
+    SystemViewService* getSystemViewClassService(Service* service) const;
+    SystemViewService* getSystemViewAgentService(const QString& name) const;
+    void addClassService(const QString& name);
+    void removeClassService(const QString& name);
+    bool addAgentService(Service* service);
+    void _addAgentService(Service* service);
+    void removeSystemViewService(SystemViewService* service);
 
-    QList<RunningAgentInfo*> runningAgents() const { return _runningAgents; }
-    QList<RunningAgentInfo*> runningAgentsInfo() const { return _runningAgents; }
-    void addRunningAgent(RunningAgentInfo* agent);
-    void removeRunningAgent(RunningAgentInfo* agent);
+    void onAllLinksReady() override;
 
+    // Agent mode.
+    void setisAgent(bool value);
+    void _setIsAgent(bool value);
+    bool canChangeIsAgent() const;
+
+    // Triggers and simulation.
+    SystemViewTriggerIO* triggerIn() const { return _triggerIn; }
+    SystemViewTriggerIO* triggerOut() const { return _triggerOut; }
+    bool simulationActive() const override { return _simulationActive; }
+    bool handleSimulationTimer() const;
+    int simulationDuration() const { return _simulationDuration; }
+    void setsimulationDuration(int milliseconds);
+    QString simulationDurationStr() const { return _simulationDurationStr; }
+    QString simulationCountdownStr() const { return _simulationCountdownStr; }
+    SystemSimulationContext currentSimulationContext() const { return _currentSimulationContext; }
+    void setcurrentSimulationContext(const SystemSimulationContext& context) { _currentSimulationContext = context; }
+    // The "HH:mm:ss.zzz" text of a number of milliseconds; empty when negative or a day or more.
+    static QString timeText(qint64 milliseconds);
+
+    // Mute.
+    bool isMuted() const { return _isMuted; }
+
+    // Conflicts.
     void registerConflicts(const QString& agentUuid, const QList<Conflict*>& conflicts);
     void clearConflictsForAgent(const QString& agentUuid);
-    QList<Conflict*> conflictsOfAgent(const QString& agentUuid) const { return _conflicts.value(agentUuid); }
-    bool hasConflicts() const;
-    int agentsCountWithConflicts() const;
+    QList<Conflict*> getConflictsForAgent(const QString& agentUuid) const;
+    Q_INVOKABLE QList<RunningAgentInfo*> getAgentsWithConficts() const;
+    Q_INVOKABLE bool hasConflictsForAgent(const QString& agentUuid, const QVariant& extraQmlFlag = QVariant()) const;
+    bool hasConflicts() const { return !_conflictsByAgent.isEmpty(); }
+    qsizetype agentsCountWithConflicts() const { return _conflictsByAgent.size(); }
+    bool hasConflictingAgents() const;
+
+    // Colour and icon: the class's unless set explicitly.
+    SystemDocumentColor::Value color() const;
+    void setcolor(SystemDocumentColor::Value color);
+    void resetcolor();
+    bool colorIsExplicit() const { return _colorIsExplicit; }
+    SystemDocumentIcon::Value icon() const;
+    void seticon(SystemDocumentIcon::Value icon);
+    void reseticon();
+    bool iconIsExplicit() const { return _iconIsExplicit; }
+
+    // Running agents.
+    qsizetype numberOfRunningInstances() const { return _runningAgentsInfo.count(); }
+    bool agentIsRunning() const { return !_runningAgentsInfo.isEmpty(); }
+    RunningAgentInfo* createRunningAgentInfo(Peer* peer, Host* host, const QString& agentUuid,
+                                             const QString& agentName, const QJsonObject& definition,
+                                             bool isAttachedToArbelo);
+    ConflictingRunningAgentInfo* createConflictingRunningAgentInfo(Peer* peer, Host* host, const QString& agentUuid,
+                                                                   const QString& agentName,
+                                                                   const QJsonObject& definition,
+                                                                   bool isAttachedToArbelo, Class* agentClass,
+                                                                   bool ownsAgentClass);
+    void addRunningAgentInfo(RunningAgentInfo* info);
+    RunningAgentInfo* getRunningAgentInfo(const QString& agentUuid) const;
+    void deleteRunningAgentInfo(RunningAgentInfo* info);
+    QList<RunningAgentInfo*> getAllRunningAgentInfo() const { return _runningAgentsInfo.toList(); }
+    void updateIOsAreInRunningInstance() { _updateIOsAreInRunningInstance(); }
+    std::optional<IOValueType::Value> getRunningAgentIOValueType(IOType::Value type, const QString& name) const;
+
+    // Hosts the agent was seen on.
+    EncounteredAgentsOnHost* getOrCreateEncounteredAgentsOnHost(Host* host);
+    EncounteredAgentsOnHost* getOrCreateEncounteredAgentsOnHost(const QString& ipAddress, const QString& hostname);
+    EncounteredAgentsOnHost* getExistingEncounteredAgentsOnHost(Host* host) const;
+    EncounteredAgentsOnHost* getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
+    EncounteredAgentsOnHost* getExistingEncounteredAgentsOnHostAttachedToArbelo() const
+    {
+        return _encounteredAgentsOnHostAttachedToArbelo;
+    }
+    void deleteEncounteredAgentsOnHost(EncounteredAgentsOnHost* record);
+    void deleteEncounteredAgentsOnHost(Host* host);
+    void deleteEncounteredAgentsOnHostAttachedToArbelo();
+    // Binds the records read from a document to the document's hosts; arbeloHost is the document's
+    // host of the editor's own machine (null: the record of the editor's machine is left alone).
+    void updateEncounteredAgentsOnHostBackrefs(SystemDocument* document, Host* arbeloHost);
+    void updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(Host* arbeloHost);
+    void updateHostOfEncounteredAgentsOnHost(EncounteredAgentsOnHost* record, Host* host);
+    void keepOnlyThisEncounteredInfo(Host* host, const QString& commandLine);
+    EncounteredAgentInfo* createEncounteredAgentInfo(EncounteredAgentsOnHost* record, const QString& commandLine);
+    EncounteredAgentInfo* getOrCreateEncounteredAgentInfo(EncounteredAgentsOnHost* record, const QString& commandLine);
+    EncounteredAgentInfo* _getOrCreateEncounteredAgentInfo(EncounteredAgentsOnHost* record, const QString& uuid,
+                                                          const QString& commandLine);
+    QList<EncounteredAgentsOnHost*> getAllEncounteredAgentsOnHost() const
+    {
+        return _allEncounteredAgentsOnHost.toList();
+    }
+    bool canBeLaunched() const;
+    void startAllEncounteredAgentInfos();
+    void turnOn();
+    void turnOff();
+
+public Q_SLOTS:
+    void turnOn(EncounteredAgentInfo* info);
+    void turnOff(RunningAgentInfo* info);
+    void _updateIOIsInRunningInstance(SystemViewIO* viewIO);
 
 Q_SIGNALS:
+    void classObjectChanged();
+    void commentChanged();
+    void controllerChanged();
+    void isMutedChanged();
+    void triggerInChanged();
+    void triggerOutChanged();
+    void simulationDurationStrChanged();
+    void simulationCountdownStrChanged();
+    void isAgentToggled(bool oldValue, bool newValue);
+    void canHaveInstancesChanged();
+    void canChangeIsAgentChanged();
+    void hasConflictingAgentsChanged();
+    void colorChanged();
+    void iconChanged();
+    void handleSimulationTimerChanged();
+    void numberOfRunningInstancesChanged();
+    void agentIsRunningChanged();
+    void canBeLaunchedChanged();
     void hasConflictsChanged();
     void agentsCountWithConflictsChanged();
-    void isAgentToggled(bool oldValue, bool newValue);
-    void startAgentRequested(EncounteredAgentInfo* agentInfo);
     void stopAgentRequested(RunningAgentInfo* agentInfo);
+    void startAgentRequested(EncounteredAgentInfo* agentInfo);
+    void encounteredAgentInfoCreated(EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                     EncounteredAgentInfo* encounteredAgentInfo);
+    void encounteredAgentsOnHostAttachedToArbeloDeleted();
+    void encounteredAgentsOnHostAttachedToArbeloCreated(EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                                        EncounteredAgentInfo* encounteredAgentInfo);
+    void runningAgentInfoCreated(RunningAgentInfo* runningAgentInfo);
+    void runningAgentInfoRemoved(RunningAgentInfo* runningAgentInfo);
+    void outputValueTypeChanged(SystemViewIO* io, IOValueType::Value valueType);
+    void recomputeConflictsRequest();
 
 protected:
-    void _startResize(QQuickItem::TransformOrigin) override {}
-    void _resize(QQuickItem::TransformOrigin, double, double, double, double) override {}
-    void _finishResize(QQuickItem::TransformOrigin) override {}
-    bool _fitToContent() override { return false; }
+    // The smallest height: the controller's when it defines one, else enough for the IO rows.
+    double _computeMinimumHeight() const override;
+
+protected Q_SLOTS:
+    void _updateContainsActiveSimulation() override;
+
+private Q_SLOTS:
+    void _onTriggerIn();
+    void _onTriggerOut();
+    void _onSimulationTimerTimeout();
+    void _onClassObjectDestroyed();
+    void _onTriggerLinkedToDescendantsChanged();
+    void _updateSimulationActive();
+    void _updateAgentOutputIsMutedFromInstances(const QString& outputName);
+    void _updateIOsAreInRunningInstance();
+    void _updateIsMuted();
+    void _recomputeConflicts();
+    void _oncontrollerDestroyed();
 
 private:
-    ZkCustomItemListModel<SystemViewIO>* _list(IOType::Value type);
+    ZkCustomItemListModel<SystemViewIO>& _classList(IOType::Value type);
+    ZkCustomItemListModel<SystemViewIO>& _agentList(IOType::Value type);
+    const ZkCustomItemListModel<SystemViewIO>& _classList(IOType::Value type) const;
+    const ZkCustomItemListModel<SystemViewIO>& _agentList(IOType::Value type) const;
+    static void _insertAt(ZkCustomItemListModel<SystemViewIO>& list, SystemViewIO* io, qint64 index);
+    SystemViewIO* _createIO(IO* io);
+    void _connectOutputValueType(SystemViewIO* io);
+    void _deleteClassItems();
+    void _connectToIOChanges();
+    void _disconnectFromIOChanges();
+    void _setSimulationActive(bool value);
+    // simulationActive from the timer and the active simulations inside the group.
+    void _recomputeSimulationActive();
+    void _setIsMutedFlag(bool value);
+    bool _allAgentsMuted() const;
+    void _registerRunningAgentInfo(RunningAgentInfo* info);
+    void _fillRunningAgentInfo(RunningAgentInfo* info, const QJsonObject& definition, bool isAttachedToArbelo);
+    void _registerEncounteredAgentsOnHost(EncounteredAgentsOnHost* record);
+    static QString _keyByIpAndHost(const QString& ipAddress, const QString& hostname);
+    SystemDocumentColor::Value _inheritedColor() const;
+    SystemDocumentIcon::Value _inheritedIcon() const;
 
-    bool _isAgent = false;
+    Class* _classObject = nullptr;
+    QString _comment;
+    SystemViewClassInstanceController* _controller = nullptr;
+    ZkCustomItemListModel<EncounteredAgentsOnHost> _allEncounteredAgentsOnHost;
+    ZkCustomItemListModel<RunningAgentInfo> _runningAgentsInfo;
+    bool _isMuted = false;
+    SystemViewTriggerIO* _triggerIn = nullptr;
+    SystemViewTriggerIO* _triggerOut = nullptr;
+    bool _simulationActive = false;
+    QString _simulationDurationStr;
+    QString _simulationCountdownStr;
     ZkCustomItemListModel<SystemViewIO> _inputs;
     ZkCustomItemListModel<SystemViewIO> _outputs;
     ZkCustomItemListModel<SystemViewService> _services;
-    QList<RunningAgentInfo*> _runningAgents;
-    QHash<QString, QList<Conflict*>> _conflicts;
+    ZkCustomItemListModel<SystemViewIO> _agentInputs;
+    ZkCustomItemListModel<SystemViewIO> _agentOutputs;
+    QList<QMetaObject::Connection> _ioCountConnections;
+    bool _isAgent = false;
+    SystemDocumentColor::Value _explicitColor = SystemDocumentColor::GREY;
+    bool _colorIsExplicit = false;
+    SystemDocumentIcon::Value _explicitIcon = SystemDocumentIcon::Value(0);
+    bool _iconIsExplicit = false;
+    QTimer _simulationTimer;
+    QElapsedTimer _elapsedTimer;
+    int _simulationDuration = 0;
+    SystemSimulationContext _currentSimulationContext;
+    QHash<Host*, EncounteredAgentsOnHost*> _encounteredAgentsOnHostByHost;
+    QHash<QString, EncounteredAgentsOnHost*> _encounteredAgentsOnHostByIpAndHost;
+    EncounteredAgentsOnHost* _encounteredAgentsOnHostAttachedToArbelo = nullptr;
+    QHash<QString, QList<Conflict*>> _conflictsByAgent;
+    // Connections made for each running agent info (mute follow-ups).
+    QHash<RunningAgentInfo*, QList<QMetaObject::Connection>> _runningAgentConnections;
 };

@@ -17,6 +17,15 @@
 using LibraryModelTest::object;
 
 namespace {
+// The input or output of an instance with that name (class IOs first, then agent IOs).
+SystemViewIO* ioOf(SystemViewClassInstance* instance, IOType::Value type, const QString& name)
+{
+    return qobject_cast<SystemViewIO*>(instance->getIO(
+        type == IOType::INPUT ? SystemViewIOSubType::INPUT : SystemViewIOSubType::OUTPUT, name, false));
+}
+} // namespace
+
+namespace {
 // An open document with one class of the built-in type, read from a definition, and its view.
 class ClassEditsFixture : public ::testing::Test
 {
@@ -102,8 +111,8 @@ TEST_F(ClassEditsFixture, DeletingAnInputWithInstancesAndLinks)
     SystemViewClassInstance* first = LibraryModelTest::addClassInstance(view, systemClass);
     SystemViewClassInstance* second = LibraryModelTest::addClassInstance(view, systemClass);
     SystemViewClassInstance* source = LibraryModelTest::addClassInstance(view, systemClass);
-    ASSERT_TRUE(view->createLink(source, source->getIO(IOType::OUTPUT, "out"), first, first->getIO(IOType::INPUT, "in")));
-    ASSERT_TRUE(view->createLink(second, second->getIO(IOType::OUTPUT, "out"), first, first->getIO(IOType::INPUT, "in")));
+    ASSERT_TRUE(view->createLink(source, ioOf(source, IOType::OUTPUT, "out"), first, ioOf(first, IOType::INPUT, "in")));
+    ASSERT_TRUE(view->createLink(second, ioOf(second, IOType::OUTPUT, "out"), first, ioOf(first, IOType::INPUT, "in")));
     auto findLink = [this](SystemViewClassInstance* from, SystemViewClassInstance* to) {
         return view->getLink(from->uuid(), SystemViewIOSubType::OUTPUT, "out", to->uuid(), SystemViewIOSubType::INPUT, "in");
     };
@@ -126,7 +135,7 @@ TEST_F(ClassEditsFixture, DeletingAnInputWithInstancesAndLinks)
     EXPECT_EQ(inputsOf(second), QStringList({"in", "other"}));
     ASSERT_EQ(view->links().size(), 2);
     ASSERT_TRUE(findLink(source, first) && findLink(second, first));
-    EXPECT_EQ(findLink(source, first)->destinationIO(), first->getIO(IOType::INPUT, "in"));
+    EXPECT_EQ(findLink(source, first)->destinationIO(), ioOf(first, IOType::INPUT, "in"));
     EXPECT_EQ(handler->changesCount(), 0);
     UndoRedo::instance()->redo();
     EXPECT_EQ(view->links().size(), 0);
@@ -151,7 +160,7 @@ TEST_F(ClassEditsFixture, MacrosAndObsoleteCommands)
     EXPECT_EQ(lastEntry(&text), QStringList({"AddClassIOFromJsonCommand", "ClassInstanceClassIOAddedCommand"}));
     EXPECT_EQ(text, "Create IO from json");
     EXPECT_TRUE(systemClass->getIO(IOType::OUTPUT, "out_1"));
-    EXPECT_TRUE(view->getAllInstancesOfClass(systemClass).first()->getIO(IOType::OUTPUT, "out_1"));
+    EXPECT_TRUE(ioOf(view->getAllInstancesOfClass(systemClass).first(), IOType::OUTPUT, "out_1"));
 
     handler->createIOFromJson(systemClass, IOType::ATTRIBUTE, object(R"({"name":"attr2","type":"BOOL"})"));
     EXPECT_EQ(lastEntry(), QStringList({"AddClassIOFromJsonCommand"})); // the instance command was dropped
@@ -245,7 +254,7 @@ TEST_F(ClassEditsFixture, ApplyingConflicts)
     EXPECT_EQ(systemClass->getIO(IOType::INPUT, "in")->valueType(), IOValueType::DOUBLE);
     EXPECT_TRUE(systemClass->getIO(IOType::INPUT, "fromAgent"));
     EXPECT_EQ(systemClass->getIO(IOType::INPUT, "other"), nullptr);
-    EXPECT_TRUE(instance->getIO(IOType::INPUT, "fromAgent"));
+    EXPECT_TRUE(ioOf(instance, IOType::INPUT, "fromAgent"));
     Service* s = systemClass->getService("s");
     QStringList arguments;
     for (ServiceArgument* argument : s->argumentsList())
@@ -296,7 +305,7 @@ TEST_F(ClassEditsFixture, ConflictsKeptByAnInstance)
     QSignalSpy hasConflicts(instance, &SystemViewClassInstance::hasConflictsChanged);
     instance->registerConflicts("agent-1", conflicts);
     EXPECT_TRUE(instance->hasConflicts());
-    SystemViewService* taken = instance->getService("agentOnly");
+    SystemViewService* taken = instance->getSystemViewService("agentOnly");
     ASSERT_TRUE(taken);
     EXPECT_TRUE(taken->isAgentService());
     instance->clearConflictsForAgent("agent-1"); // the instance service keeps the agent's service

@@ -171,7 +171,7 @@ TEST(LibraryContainer, MovingAndRemovingClasses)
 
     SystemView* view = document.createAndAddSystemView("view", true);
     SystemViewClassInstance* instance = LibraryModelTest::addClassInstance(view, systemClass);
-    instance->addRunningAgent(new RunningAgentInfo("127.0.0.1", "host", "agent --port 1", "agent", nullptr));
+    instance->addRunningAgentInfo(new RunningAgentInfo("127.0.0.1", "host", "agent --port 1", "agent", nullptr));
     classFlags = {};
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeleteClass(systemClass, &classFlags));
     EXPECT_EQ(int(classFlags), 4);

@@ -72,6 +72,7 @@ protected:
         agentClass.setinstanceIsAgentByDefault(true);
         agentClass.setdefaultInstanceName("agent");
         plainClass.setname("P");
+        plainClass.setinstanceCanChangeIsAgent(true);
     }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -294,7 +295,7 @@ TEST_F(SystemViewFixture, DeletionAndConversionChecks)
     auto* leaf = new Leaf("leaf");
     group->addInstance(runningAgent);
     view.addInstances({group, container, idle, leaf});
-    runningAgent->addRunningAgent(running("u1"));
+    runningAgent->addRunningAgentInfo(running("u1"));
     ASSERT_TRUE(group->containsRunningAgents());
 
     using V = SystemView;
@@ -337,7 +338,7 @@ TEST_F(SystemViewFixture, DeletionAndConversionChecks)
     EXPECT_TRUE(view.canConvertInstanceIntoContainer(container, &convert));
     EXPECT_EQ(convert, V::CanConvertSystemViewInstanceIntoContainerFlags());
     container->addInstance(runningAgent);
-    runningAgent->addRunningAgent(running("u2"));
+    runningAgent->addRunningAgentInfo(running("u2"));
     EXPECT_FALSE(view.canConvertInstanceIntoContainer(container, &convert));
     EXPECT_EQ(convert, V::CannotConvertContainsRunningAgents);
 }

@@ -43,9 +43,15 @@ QString viewUuidOf(QObject* object)
     return {};
 }
 
+// The kinds of IOs that class instances show (attributes are not shown).
+bool isShownKind(IOType::Value type)
+{
+    return type == IOType::INPUT || type == IOType::OUTPUT;
+}
+
 bool runningAgentHas(SystemViewClassInstance* instance, IOType::Value type, const QString& name)
 {
-    for (RunningAgentInfo* agent : instance->runningAgents()) {
+    for (RunningAgentInfo* agent : instance->getAllRunningAgentInfo()) {
         if (agent->definition().getIO(type, name))
             return true;
     }
@@ -80,24 +86,30 @@ ClassInstanceClassIOAddedCommand::ClassInstanceClassIOAddedCommand(SystemViewCla
 void ClassInstanceClassIOAddedCommand::_redo()
 {
     SystemViewClassInstance* instance = _instance();
-    if (!instance)
+    if (!instance || !isShownKind(_type) || !instance->classObject())
         return;
-    SystemViewIO* existing = instance->getIO(_type, _name);
-    _wasAgentOnly = existing && !existing->io();
-    instance->showClassIO(_type, _name, _index);
+    // An IO that only running agents had becomes the class IO (the same object keeps its links).
+    SystemViewIO* agentIO = instance->getAgentIO(_type, _name);
+    IO* classIO = instance->classObject()->getIO(_type, _name);
+    _wasAgentOnly = agentIO && classIO;
+    if (_wasAgentOnly)
+        instance->transformAgentIoIntoClassIo(agentIO, classIO, _index);
+    else
+        instance->addClassIO(_type, _name, _index);
 }
 
 void ClassInstanceClassIOAddedCommand::_undo()
 {
     SystemViewClassInstance* instance = _instance();
-    SystemViewIO* io = instance ? instance->getIO(_type, _name) : nullptr;
+    if (!instance || !isShownKind(_type) || !instance->classObject())
+        return;
+    SystemViewIO* io = instance->getClassIO(_type, _name);
     if (!io)
         return;
-    if (_wasAgentOnly) {
-        io->setio(nullptr);
-        io->setname(_name);
-    } else
-        instance->hideClassIO(io->io());
+    if (_wasAgentOnly)
+        instance->transformClassIoIntoAgentIO(io);
+    else
+        instance->removeClassIO(_type, _name);
 }
 
 ClassInstanceClassIORemovedCommand::ClassInstanceClassIORemovedCommand(SystemViewClassInstance* instance, IO* io,
@@ -112,21 +124,32 @@ ClassInstanceClassIORemovedCommand::ClassInstanceClassIORemovedCommand(SystemVie
 void ClassInstanceClassIORemovedCommand::_redo()
 {
     SystemViewClassInstance* instance = _instance();
-    SystemViewIO* io = instance ? instance->getIO(_type, _name) : nullptr;
-    if (!io || !io->io())
+    if (!instance || !isShownKind(_type) || !instance->classObject())
         return;
+    SystemViewIO* io = instance->getClassIO(_type, _name);
+    if (!io)
+        return;
+    _position = (_type == IOType::INPUT ? instance->inputs() : instance->outputs()).indexOf(io);
+    // Running agents still have the IO: it stays on the instance as an agent IO, links included.
     _keptForAgent = runningAgentHas(instance, _type, _name);
-    if (_keptForAgent) {
-        io->setio(nullptr);
-        io->setname(_name);
-    } else
-        _position = instance->hideClassIO(io->io());
+    if (_keptForAgent)
+        instance->transformClassIoIntoAgentIO(io);
+    else
+        instance->removeClassIO(_type, _name);
 }
 
 void ClassInstanceClassIORemovedCommand::_undo()
 {
-    if (SystemViewClassInstance* instance = _instance())
-        instance->showClassIO(_type, _name, _keptForAgent ? -1 : (_position >= 0 ? _position : _index));
+    SystemViewClassInstance* instance = _instance();
+    if (!instance || !isShownKind(_type) || !instance->classObject())
+        return;
+    const qlonglong index = _position >= 0 ? _position : _index;
+    SystemViewIO* agentIO = _keptForAgent ? instance->getAgentIO(_type, _name) : nullptr;
+    IO* classIO = instance->classObject()->getIO(_type, _name);
+    if (agentIO && classIO)
+        instance->transformAgentIoIntoClassIo(agentIO, classIO, index);
+    else
+        instance->addClassIO(_type, _name, index);
 }
 
 // --- Services -----------------------------------------------------------------------------------
@@ -140,14 +163,14 @@ ClassInstanceServiceAddedCommand::ClassInstanceServiceAddedCommand(SystemViewCla
 
 void ClassInstanceServiceAddedCommand::_redo()
 {
-    if (SystemViewClassInstance* instance = _instance())
-        instance->addService(_name);
+    if (SystemViewClassInstance* instance = _instance(); instance && instance->classObject())
+        instance->addClassService(_name);
 }
 
 void ClassInstanceServiceAddedCommand::_undo()
 {
-    if (SystemViewClassInstance* instance = _instance())
-        instance->removeService(_name);
+    if (SystemViewClassInstance* instance = _instance(); instance && instance->classObject())
+        instance->removeClassService(_name);
 }
 
 ClassInstanceServiceRemovedCommand::ClassInstanceServiceRemovedCommand(SystemViewClassInstance* instance,
@@ -160,16 +183,16 @@ ClassInstanceServiceRemovedCommand::ClassInstanceServiceRemovedCommand(SystemVie
 void ClassInstanceServiceRemovedCommand::_redo()
 {
     SystemViewClassInstance* instance = _instance();
-    if (!instance)
+    if (!instance || !instance->classObject())
         return;
-    _position = instance->services().indexOf(instance->getService(_name));
-    instance->removeService(_name);
+    _position = instance->services().indexOf(instance->getSystemViewClassService(_name));
+    instance->removeClassService(_name);
 }
 
 void ClassInstanceServiceRemovedCommand::_undo()
 {
-    if (SystemViewClassInstance* instance = _instance())
-        instance->addService(_name, _position);
+    if (SystemViewClassInstance* instance = _instance(); instance && instance->classObject())
+        instance->addClassService(_name);
 }
 
 // --- Links --------------------------------------------------------------------------------------

@@ -1,0 +1,712 @@
+// Class instances of a system view: class binding, class and agent IOs, services, controller and
+// minimum height; agent mode, triggers and the simulation timer, mute, conflicts, colour and icon;
+// running agents, encountered agents per host, launching.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "document/system/conflict.h"
+#include "document/system/io.h"
+#include "document/system/service.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "librarymodel_test_support.h"
+
+using LibraryModelTest::ListClass;
+using LibraryModelTest::object;
+
+namespace {
+// A class with inputs a and b, output out and service reset.
+struct ClassFixture
+{
+    ClassFixture()
+    {
+        systemClass.setname("Sensor");
+        systemClass.setinstanceHasTriggers(false);
+        systemClass.setinstanceCanHaveChildren(false);
+        systemClass.setinstanceCanChangeIsAgent(false);
+        inA = systemClass.addIO(IOType::INPUT, "a", IOValueType::INTEGER);
+        inB = systemClass.addIO(IOType::INPUT, "b", IOValueType::BOOL);
+        out = systemClass.addIO(IOType::OUTPUT, "out", IOValueType::DOUBLE);
+        reset = systemClass.addService("reset");
+    }
+    std::unique_ptr<SystemViewClassInstance> makeInstance()
+    {
+        auto instance = std::make_unique<SystemViewClassInstance>("instance-uuid", &systemClass);
+        instance->setname("sensor");
+        return instance;
+    }
+    ListClass systemClass;
+    IO* inA;
+    IO* inB;
+    IO* out;
+    Service* reset;
+};
+
+QStringList names(const QList<SystemViewIO*>& ios)
+{
+    QStringList result;
+    for (SystemViewIO* io : ios)
+        result.append(io->name());
+    return result;
+}
+
+// A controller that supplies a fallback input and, when asked, the minimum height.
+class TestController : public SystemViewClassInstanceController
+{
+public:
+    TestController(SystemViewClassInstance* instance, bool definesHeight)
+        : SystemViewClassInstanceController(instance)
+        , _definesHeight(definesHeight)
+    {
+    }
+    bool definesMinimumHeight() const override { return _definesHeight; }
+    double minimumHeight() const override { return height; }
+    bool canBeLaunched() const override { return launchable; }
+    SystemViewBaseIO* fallbackMissingInput(const QString& name) const override
+    {
+        return name == "legacy" ? fallback : nullptr;
+    }
+    double height = 300;
+    bool launchable = false;
+    SystemViewBaseIO* fallback = nullptr;
+
+private:
+    bool _definesHeight;
+};
+
+Host* testHost()
+{
+    static Host host("127.0.0.1", "localhost");
+    return &host;
+}
+
+Peer* testPeer()
+{
+    static Peer peer(testHost(), "peer-uuid", "127.0.0.1:5000", "agent --name a", "v1", "4.0", nullptr);
+    return &peer;
+}
+} // namespace
+
+// --- Class binding and IOs ----------------------------------------------------------------------
+
+TEST(SystemViewClassInstance, ConstructionFromAClass)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    EXPECT_EQ(names(instance->inputs()), QStringList({"a", "b"}));
+    EXPECT_EQ(names(instance->outputs()), QStringList({"out"}));
+    ASSERT_EQ(instance->services().size(), 1);
+    EXPECT_FALSE(instance->services().first()->isAgentService());
+    EXPECT_EQ(instance->services().first()->instanceServiceName(), "sensor.reset");
+    EXPECT_TRUE(instance->agentInputs().isEmpty() && instance->agentOutputs().isEmpty());
+    EXPECT_EQ(instance->width(), 250);
+    EXPECT_EQ(instance->groupMinimumWidth(), 110);
+    // Two rows of IOs below the margins need more than the default 100.
+    EXPECT_EQ(instance->groupMinimumHeight(), std::max(100.0, 2 * 22 + 62 + 8 + 3 + instance->contentBottomMargin()));
+    EXPECT_EQ(instance->height(), instance->groupMinimumHeight());
+    EXPECT_EQ(instance->contentTopMargin(), 62);
+    EXPECT_TRUE(instance->canOpenCodeGeneration() && instance->canOpenLibrary() && instance->canOpenPalette());
+    EXPECT_EQ(instance->simulationDuration(), 5000);
+    EXPECT_EQ(instance->simulationDurationStr(), "00:00:05.000");
+    // No triggers unless the class asks for them.
+    EXPECT_FALSE(instance->triggerIn());
+    EXPECT_FALSE(instance->getIO(SystemViewIOSubType::TRIGGER_IN, QString(), false));
+    EXPECT_FALSE(instance->isAgent());
+    EXPECT_FALSE(instance->canHaveInstances());
+}
+
+TEST(SystemViewClassInstance, ManyIOsRaiseTheMinimumHeight)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    const double before = instance->groupMinimumHeight();
+    QSignalSpy started(instance.get(), &SystemViewBaseInstance::geometryChangesStarted);
+    for (int i = 0; i < 6; ++i)
+        instance->addAgentIO(instance->createAgentIO(IOType::INPUT, QStringLiteral("extra%1").arg(i), IOValueType::INTEGER), -1);
+    const double rows = 8;
+    EXPECT_DOUBLE_EQ(instance->groupMinimumHeight(), rows * 22 + 62 + 8 + 3 + instance->contentBottomMargin());
+    EXPECT_GT(instance->groupMinimumHeight(), before);
+    EXPECT_GE(instance->height(), instance->groupMinimumHeight());
+    EXPECT_GT(started.count(), 0);
+
+    // A controller that defines the minimum height takes over from the IO rows.
+    auto* controller = new TestController(instance.get(), true);
+    controller->height = 150;
+    instance->setcontroller(controller);
+    EXPECT_DOUBLE_EQ(instance->groupMinimumHeight(), 150);
+    instance->addAgentIO(instance->createAgentIO(IOType::INPUT, "more", IOValueType::INTEGER), -1);
+    EXPECT_DOUBLE_EQ(instance->groupMinimumHeight(), 150);
+    controller->height = 400;
+    Q_EMIT controller->minimumHeightChanged();
+    EXPECT_DOUBLE_EQ(instance->groupMinimumHeight(), 400);
+    // The instance deletes its controller with itself.
+    QPointer<TestController> watched = controller;
+    instance.reset();
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST(SystemViewClassInstance, IOLookupsAndFallback)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    SystemViewIO* agentA = instance->createAgentIO(IOType::INPUT, "a", IOValueType::STRING);
+    instance->addAgentIO(agentA, -1);
+    SystemViewIO* agentOnly = instance->createAgentIO(IOType::OUTPUT, "agentOut", IOValueType::STRING);
+    instance->addAgentIO(agentOnly, -1);
+
+    EXPECT_EQ(instance->getIO(SystemViewIOSubType::INPUT, "a", false), instance->getClassIO(fixture.inA));
+    EXPECT_EQ(instance->getIO(SystemViewIOSubType::OUTPUT, "agentOut", false), agentOnly);
+    EXPECT_EQ(instance->getAgentIO(IOType::INPUT, "a"), agentA);
+    EXPECT_EQ(instance->getAgentIOIndex(agentOnly), 0);
+    EXPECT_EQ(instance->getAgentInputsLastIndex(), 0);
+    EXPECT_FALSE(instance->getIO(SystemViewIOSubType::UNKNOWN, "a", true));
+
+    // The controller supplies a missing input only when asked to.
+    SystemViewIO fallback(IOType::INPUT, "fallback", IOValueType::INTEGER, false);
+    auto* controller = new TestController(instance.get(), false);
+    controller->fallback = &fallback;
+    instance->setcontroller(controller);
+    EXPECT_FALSE(instance->getIO(SystemViewIOSubType::INPUT, "legacy", false));
+    EXPECT_EQ(instance->getIO(SystemViewIOSubType::INPUT, "legacy", true), &fallback);
+
+    QTest::ignoreMessage(QtWarningMsg, "Class does not have an INPUT named \"missing\"");
+    EXPECT_FALSE(instance->getClassIO(IOType::INPUT, "missing"));
+}
+
+TEST(SystemViewClassInstance, FollowingClassIOEdits)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    QSignalSpy valueType(instance.get(), &SystemViewClassInstance::outputValueTypeChanged);
+
+    // Added IOs: appended for -1 or the count, inserted otherwise.
+    fixture.systemClass.addIO(IOType::OUTPUT, "o2", IOValueType::INTEGER);
+    fixture.systemClass.addIO(IOType::OUTPUT, "o0", IOValueType::INTEGER);
+    instance->addClassIO(IOType::OUTPUT, "o2", 1);
+    instance->addClassIO(IOType::OUTPUT, "o0", 0);
+    EXPECT_EQ(names(instance->outputs()), QStringList({"o0", "out", "o2"}));
+    QTest::ignoreMessage(QtWarningMsg, "Class does not have an OUTPUT named \"none\"");
+    instance->addClassIO(IOType::OUTPUT, "none", -1);
+
+    // Moves within range only.
+    instance->moveClassIO(IOType::OUTPUT, 0, 2);
+    EXPECT_EQ(names(instance->outputs()), QStringList({"out", "o2", "o0"}));
+    QTest::ignoreMessage(QtWarningMsg, "Can't move input from index 0 to 2 class has only 2 inputs");
+    instance->moveClassIO(IOType::INPUT, 0, 2);
+    EXPECT_EQ(names(instance->inputs()), QStringList({"a", "b"}));
+
+    // Class outputs announce their value type changes; inputs do not.
+    fixture.out->setvalueType(IOValueType::STRING);
+    fixture.inA->setvalueType(IOValueType::STRING);
+    ASSERT_EQ(valueType.count(), 1);
+    EXPECT_EQ(valueType.first().at(1).value<IOValueType::Value>(), IOValueType::STRING);
+
+    instance->removeClassIO(IOType::OUTPUT, "o2");
+    EXPECT_EQ(names(instance->outputs()), QStringList({"out", "o0"}));
+    QTest::ignoreMessage(QtWarningMsg, "Class does not have an OUTPUT named \"nothing\"");
+    QTest::ignoreMessage(QtWarningMsg, "Class does not have an OUTPUT named \"nothing\"");
+    instance->removeClassIO(IOType::OUTPUT, "nothing");
+}
+
+TEST(SystemViewClassInstance, ClassAndAgentIOsTurnIntoEachOther)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    SystemViewIO* out = instance->getClassIO(fixture.out);
+    ASSERT_TRUE(out);
+
+    // No agent runs: the agent output keeps the class IO's name and value type.
+    instance->transformClassIoIntoAgentIO(out);
+    EXPECT_TRUE(instance->outputs().isEmpty());
+    EXPECT_EQ(instance->agentOutputs(), QList<SystemViewIO*>({out}));
+    EXPECT_FALSE(out->io());
+    EXPECT_EQ(out->name(), "out");
+    EXPECT_EQ(out->valueType(), IOValueType::DOUBLE);
+
+    // Back into a class IO at an index beyond the end: appended, same object.
+    instance->transformAgentIoIntoClassIo(out, fixture.out, 5);
+    EXPECT_EQ(instance->outputs(), QList<SystemViewIO*>({out}));
+    EXPECT_EQ(out->io(), fixture.out);
+
+    // With two running agents having the output, the first agent's value type wins.
+    instance->createRunningAgentInfo(testPeer(), testHost(), "agent-1", "sensor",
+                                     object(R"({"outputs":[{"name":"out","type":"STRING"}]})"), false);
+    instance->createRunningAgentInfo(testPeer(), testHost(), "agent-2", "sensor",
+                                     object(R"({"outputs":[{"name":"out","type":"BOOL"}]})"), false);
+    instance->transformClassIoIntoAgentIO(out);
+    EXPECT_EQ(out->valueType(), IOValueType::STRING);
+
+    // An IO that is not in the expected list is left alone.
+    SystemViewIO stray(IOType::INPUT, "stray", IOValueType::INTEGER, false);
+    instance->transformClassIoIntoAgentIO(&stray);
+    EXPECT_TRUE(instance->agentInputs().isEmpty());
+    for (RunningAgentInfo* info : instance->getAllRunningAgentInfo())
+        instance->deleteRunningAgentInfo(info);
+}
+
+TEST(SystemViewClassInstance, AgentIOsRemoval)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    QPointer<SystemViewIO> x = instance->createAgentIO(IOType::INPUT, "x\ty", IOValueType::INTEGER);
+    EXPECT_EQ(x->name(), "xy");
+    instance->addAgentIO(x, -1);
+    QPointer<SystemViewIO> z = instance->createAgentIO(IOType::OUTPUT, "z", IOValueType::INTEGER);
+    instance->addAgentIO(z, 0);
+    instance->removeAgentIO(IOType::INPUT, "xy");
+    EXPECT_TRUE(x.isNull());
+    instance->removeAllAgentIOs();
+    EXPECT_TRUE(z.isNull());
+}
+
+TEST(SystemViewClassInstance, Services)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    EXPECT_EQ(instance->getService("reset"), fixture.reset);
+    EXPECT_EQ(instance->getSystemViewClassService(fixture.reset), instance->getSystemViewService("reset"));
+
+    // An agent service of a name already taken is refused.
+    auto* duplicate = new Service("reset");
+    QTest::ignoreMessage(QtWarningMsg, "Service \"reset\" already exists");
+    EXPECT_FALSE(instance->addAgentService(duplicate));
+    delete duplicate;
+
+    // The class gains a service that an agent service already stood for: the same item turns
+    // into a class service.
+    QPointer<Service> agentOnly = new Service("calibrate");
+    ASSERT_TRUE(instance->addAgentService(agentOnly));
+    SystemViewService* item = instance->getSystemViewAgentService("calibrate");
+    ASSERT_TRUE(item);
+    Service* classCalibrate = fixture.systemClass.addService("calibrate");
+    instance->addClassService("calibrate");
+    EXPECT_EQ(instance->services().size(), 2);
+    EXPECT_EQ(instance->getSystemViewClassService("calibrate"), item);
+    EXPECT_FALSE(item->isAgentService());
+    EXPECT_EQ(item->service(), classCalibrate);
+    EXPECT_TRUE(agentOnly.isNull());
+
+    instance->removeClassService("calibrate");
+    EXPECT_EQ(instance->services().size(), 1);
+    QTest::ignoreMessage(QtWarningMsg, "Class \"Sensor\" does not have a service named \"nope\"");
+    instance->removeClassService("nope");
+}
+
+TEST(SystemViewClassInstance, NamesAndClassChanges)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    QSignalSpy name(instance.get(), &SystemViewBaseInstance::nameChanged);
+    instance->setname("se\tn\nsor");
+    EXPECT_EQ(instance->name(), "sensor");
+    EXPECT_EQ(name.count(), 0);
+
+    // A class whose instances are agents by default.
+    ListClass agentClass("agent-class");
+    agentClass.setinstanceIsAgentByDefault(true);
+    agentClass.setinstanceCanChangeIsAgent(false);
+    agentClass.addIO(IOType::INPUT, "only", IOValueType::IMPULSION);
+    QSignalSpy toggled(instance.get(), &SystemViewClassInstance::isAgentToggled);
+    SystemViewIO* agentIO = instance->createAgentIO(IOType::OUTPUT, "kept", IOValueType::INTEGER);
+    instance->addAgentIO(agentIO, -1);
+    instance->setclassObject(&agentClass);
+    EXPECT_TRUE(instance->isAgent());
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_EQ(toggled.first(), QVariantList({false, true}));
+    EXPECT_EQ(names(instance->inputs()), QStringList({"only"}));
+    EXPECT_TRUE(instance->services().isEmpty());
+    EXPECT_EQ(instance->agentOutputs(), QList<SystemViewIO*>({agentIO}));
+    EXPECT_TRUE(instance->isPureAgent());
+
+    instance->setclassObject(nullptr);
+    EXPECT_FALSE(instance->isAgent());
+    EXPECT_EQ(toggled.last(), QVariantList({true, false}));
+    EXPECT_TRUE(instance->inputs().isEmpty());
+    EXPECT_FALSE(instance->canChangeIsAgent());
+    EXPECT_EQ(instance->color(), SystemDocumentColor::GREY);
+    EXPECT_EQ(instance->icon(), SystemDocumentIcon::ICON_CLASS);
+
+    // The class deleted under the instance: class lists empty, agent IOs kept.
+    auto doomed = std::make_unique<ListClass>("doomed");
+    doomed->addIO(IOType::INPUT, "i", IOValueType::INTEGER);
+    instance->setclassObject(doomed.get());
+    EXPECT_EQ(instance->inputs().size(), 1);
+    QTest::ignoreMessage(QtWarningMsg, "Something went wrong: class of instance (uuid=\"instance-uuid\") has been destroyed");
+    doomed.reset();
+    EXPECT_FALSE(instance->classObject());
+    EXPECT_TRUE(instance->inputs().isEmpty());
+    EXPECT_EQ(instance->agentOutputs().size(), 1);
+}
+
+// --- Agent mode, colour and icon ----------------------------------------------------------------
+
+TEST(SystemViewClassInstance, AgentModeFollowsTheClassRules)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    QTest::ignoreMessage(QtWarningMsg, "Can not change isAgent flag of instance \"instance-uuid\"");
+    instance->setisAgent(true);
+    EXPECT_FALSE(instance->isAgent());
+
+    fixture.systemClass.setinstanceCanChangeIsAgent(true);
+    QSignalSpy toggled(instance.get(), &SystemViewClassInstance::isAgentToggled);
+    instance->setisAgent(true);
+    instance->setisAgent(true);
+    EXPECT_TRUE(instance->isAgent());
+    EXPECT_FALSE(instance->isPureAgent());
+    EXPECT_EQ(toggled.count(), 1);
+}
+
+TEST(SystemViewClassInstance, ColourAndIconInheritedOrExplicit)
+{
+    ClassFixture fixture;
+    fixture.systemClass.setcolor(SystemDocumentColor::GREY);
+    auto instance = fixture.makeInstance();
+    QSignalSpy colour(instance.get(), &SystemViewClassInstance::colorChanged);
+    instance->setcolor(SystemDocumentColor::GREY); // explicit, same value: silent
+    EXPECT_TRUE(instance->colorIsExplicit());
+    instance->resetcolor();
+    EXPECT_EQ(colour.count(), 0);
+
+    fixture.systemClass.setcolor(SystemDocumentColor::BLUE); // inherited: forwarded
+    EXPECT_EQ(colour.count(), 1);
+    EXPECT_EQ(instance->color(), SystemDocumentColor::BLUE);
+    instance->setcolor(SystemDocumentColor::BLUE); // differs from the stored explicit colour
+    EXPECT_EQ(colour.count(), 2);
+    fixture.systemClass.setcolor(SystemDocumentColor::RED);
+    EXPECT_EQ(instance->color(), SystemDocumentColor::BLUE);
+    instance->resetcolor();
+    EXPECT_EQ(instance->color(), SystemDocumentColor::RED);
+
+    QSignalSpy icon(instance.get(), &SystemViewClassInstance::iconChanged);
+    instance->seticon(SystemDocumentIcon::ICON_PACKAGE);
+    EXPECT_EQ(instance->icon(), SystemDocumentIcon::ICON_PACKAGE);
+    instance->reseticon();
+    EXPECT_EQ(instance->icon(), fixture.systemClass.icon());
+    EXPECT_EQ(icon.count(), fixture.systemClass.icon() == SystemDocumentIcon::ICON_PACKAGE ? 1 : 2);
+}
+
+// --- Triggers and the simulation timer ----------------------------------------------------------
+
+namespace {
+struct TriggerFixture : ClassFixture
+{
+    TriggerFixture()
+    {
+        systemClass.setinstanceHasTriggers(true);
+        instance = makeInstance();
+        // A link to the input trigger from outside.
+        instance->triggerIn()->incrementLinksCountAsDestination();
+    }
+    // Runs the event loop until the output trigger has fired, or the time limit.
+    bool waitForEnd(QSignalSpy& written, int count = 1)
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (written.count() < count && limit.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(); // the queued reaction to the output trigger
+        return written.count() >= count;
+    }
+    std::unique_ptr<SystemViewClassInstance> instance;
+};
+
+QStringList logTexts(const SystemSimulationContext& context)
+{
+    QStringList texts;
+    for (const auto& entry : context.entries())
+        texts.append(entry.text);
+    return texts;
+}
+} // namespace
+
+TEST(SystemViewClassInstanceSimulation, DurationTexts)
+{
+    const QList<std::pair<int, QString>> cases = {
+        {5000, "00:00:05.000"}, {-10, "00:00:00.000"}, {3723004, "01:02:03.004"}, {24 * 3600 * 1000, ""}};
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    for (const auto& [duration, text] : cases) {
+        instance->setsimulationDuration(duration);
+        EXPECT_EQ(instance->simulationDuration(), std::max(duration, 0));
+        EXPECT_EQ(instance->simulationDurationStr(), text);
+    }
+}
+
+TEST(SystemViewClassInstanceSimulation, ARunChainsTheContextToTheOutputTrigger)
+{
+    TriggerFixture fixture;
+    SystemViewClassInstance* instance = fixture.instance.get();
+    EXPECT_TRUE(instance->handleSimulationTimer());
+    instance->setsimulationDuration(30);
+    QSignalSpy written(instance->triggerOut(), &SystemViewBaseIO::written);
+    QSignalSpy active(instance, &SystemViewBaseInstance::simulationActiveChanged);
+    QSignalSpy countdown(instance, &SystemViewClassInstance::simulationCountdownStrChanged);
+
+    SystemSimulationContext context;
+    instance->triggerIn()->setcurrentSimulationContext(context);
+    instance->triggerIn()->write();
+    EXPECT_TRUE(instance->simulationActive());
+    // A second trigger during the run restarts it with the input's context: one end only.
+    instance->triggerIn()->write();
+    ASSERT_TRUE(fixture.waitForEnd(written));
+    QTest::qWait(60);
+    EXPECT_EQ(written.count(), 1);
+    EXPECT_FALSE(instance->simulationActive());
+    EXPECT_EQ(active.count(), 2);
+    const SystemSimulationContext handed = instance->triggerOut()->currentSimulationContext();
+    EXPECT_EQ(handed.uuid(), context.uuid());
+    EXPECT_EQ(logTexts(handed).mid(1), QStringList({"Task sensor started", "Task sensor finished"}));
+    // The countdown ticks at the timer's interval, not on every pass of the event loop.
+    EXPECT_LE(countdown.count(), 30 / SystemViewClassInstance::SIMULATION_TIMER_INTERVAL_MS + 4);
+}
+
+TEST(SystemViewClassInstanceSimulation, BlockedOutputAndDescendants)
+{
+    TriggerFixture fixture;
+    SystemViewClassInstance* instance = fixture.instance.get();
+    instance->setsimulationDuration(0);
+    instance->triggerOut()->blockWrittenSignal(true);
+    QSignalSpy written(instance->triggerOut(), &SystemViewBaseIO::written);
+    instance->triggerIn()->write();
+    QTest::qWait(50);
+    EXPECT_EQ(written.count(), 0);
+    EXPECT_TRUE(logTexts(instance->triggerOut()->currentSimulationContext()).contains("Task sensor finished"));
+
+    // Both triggers linked to instances inside: no timer of its own.
+    instance->triggerOut()->blockWrittenSignal(false);
+    instance->triggerIn()->incrementLinksToDescendantCount();
+    instance->triggerOut()->incrementLinksToDescendantCount();
+    EXPECT_FALSE(instance->handleSimulationTimer());
+    QSignalSpy handle(instance, &SystemViewClassInstance::handleSimulationTimerChanged);
+    instance->triggerIn()->write();
+    EXPECT_TRUE(instance->simulationActive());
+    EXPECT_EQ(handle.count(), 0);
+    QTest::qWait(30);
+    EXPECT_EQ(written.count(), 0);
+    // Links from the inner instances end the task on the output trigger.
+    instance->triggerOut()->write();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(instance->simulationActive());
+
+    // Without any link to the input trigger and with an idle timer, no countdown of its own.
+    ClassFixture plain;
+    plain.systemClass.setinstanceHasTriggers(true);
+    auto unlinked = plain.makeInstance();
+    EXPECT_FALSE(unlinked->handleSimulationTimer());
+}
+
+// --- Running agents, mute and conflicts ---------------------------------------------------------
+
+TEST(SystemViewClassInstanceAgents, RunningAgentInfosDriveCountersMuteAndIOs)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    QSignalSpy running(instance.get(), &SystemViewClassInstance::agentIsRunningChanged);
+    QSignalSpy created(instance.get(), &SystemViewClassInstance::runningAgentInfoCreated);
+    RunningAgentInfo* first = instance->createRunningAgentInfo(
+        testPeer(), testHost(), "agent-1", "sensor",
+        object(R"({"inputs":[{"name":"a","type":"INTEGER"}],"outputs":[{"name":"out","type":"DOUBLE"}]})"), true);
+    EXPECT_TRUE(instance->agentIsRunning());
+    EXPECT_EQ(instance->numberOfRunningInstances(), 1);
+    EXPECT_EQ(running.count(), 1);
+    EXPECT_EQ(created.count(), 1);
+    EXPECT_TRUE(first->isAttachedToArbelo());
+    EXPECT_TRUE(fixture.systemClass.hasRunningClassInstances());
+    EXPECT_EQ(instance->getRunningAgentInfo("agent-1"), first);
+    EXPECT_FALSE(instance->getRunningAgentInfo(""));
+
+    instance->updateIOsAreInRunningInstance();
+    EXPECT_TRUE(instance->getClassIO(fixture.inA)->isInRunningInstance());
+    EXPECT_FALSE(instance->getClassIO(fixture.inB)->isInRunningInstance());
+    EXPECT_EQ(instance->getRunningAgentIOValueType(IOType::OUTPUT, "out"), IOValueType::DOUBLE);
+    EXPECT_FALSE(instance->getRunningAgentIOValueType(IOType::OUTPUT, "missing").has_value());
+
+    // Mute: every agent muted.
+    QSignalSpy muted(instance.get(), &SystemViewClassInstance::isMutedChanged);
+    RunningAgentInfo* second = instance->createRunningAgentInfo(testPeer(), testHost(), "agent-2", "sensor",
+                                                                object(R"({"outputs":[]})"), false);
+    first->setisMuted(true);
+    EXPECT_FALSE(instance->isMuted());
+    second->setisMuted(true);
+    EXPECT_TRUE(instance->isMuted());
+    first->setisMuted(false);
+    EXPECT_FALSE(instance->isMuted());
+    EXPECT_EQ(muted.count(), 2);
+
+    // An output muted on the agent that has it and absent from the other counts as muted.
+    first->updateOutputIsMuted("out", true);
+    EXPECT_TRUE(fixture.out->isMuted());
+    EXPECT_TRUE(instance->getClassIO(fixture.out)->isMuted());
+    first->updateOutputIsMuted("out", false);
+    EXPECT_FALSE(fixture.out->isMuted());
+
+    // Deleting the infos: counters down, flags cleared.
+    second->setisMuted(true);
+    first->setisMuted(true);
+    instance->deleteRunningAgentInfo(second);
+    instance->deleteRunningAgentInfo(first);
+    EXPECT_FALSE(instance->agentIsRunning());
+    EXPECT_FALSE(instance->isMuted());
+    EXPECT_FALSE(instance->getClassIO(fixture.inA)->isInRunningInstance());
+    EXPECT_FALSE(fixture.systemClass.hasRunningClassInstances());
+    EXPECT_FALSE(instance->getRunningAgentIOValueType(IOType::OUTPUT, "out").has_value());
+}
+
+TEST(SystemViewClassInstanceAgents, ConflictsPerAgent)
+{
+    SystemDocument document;
+    SystemDocumentHandler::instance()->setdocument(&document);
+    Class* systemClass = document.library()->createClassFromRuvideviDefinition(
+        object(R"({"class":"C","version":"1","services":[{"name":"s"}]})"), true);
+    document.library()->addClass(systemClass);
+    {
+        SystemViewClassInstance instance("instance-uuid", systemClass);
+        QSignalSpy conflictsChanged(&instance, &SystemViewClassInstance::hasConflictsChanged);
+        instance.clearConflictsForAgent("agent-1"); // nothing registered: silent
+        EXPECT_EQ(conflictsChanged.count(), 0);
+
+        RunningAgentInfo* info = instance.createRunningAgentInfo(
+            testPeer(), testHost(), "agent-1", "c",
+            object(R"({"class":"C","version":"2","services":[{"name":"s"},{"name":"agentOnly"}]})"), false);
+        Q_EMIT instance.recomputeConflictsRequest();
+        EXPECT_FALSE(instance.hasConflicts()); // queued
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(instance.hasConflicts());
+        EXPECT_TRUE(instance.hasConflictsForAgent("agent-1"));
+        EXPECT_EQ(instance.getAgentsWithConficts(), QList<RunningAgentInfo*>({info}));
+        ASSERT_TRUE(instance.getSystemViewAgentService("agentOnly"));
+        // Recomputing does not add a second agent service.
+        Q_EMIT systemClass->recomputeConflicts();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(instance.services().size(), 2);
+
+        conflictsChanged.clear();
+        instance.registerConflicts("agent-1", {});
+        EXPECT_EQ(conflictsChanged.count(), 1);
+        EXPECT_FALSE(instance.hasConflicts());
+        EXPECT_EQ(instance.agentsCountWithConflicts(), 0);
+        instance.deleteRunningAgentInfo(info);
+    }
+    SystemDocumentHandler::instance()->setdocument(nullptr);
+}
+
+TEST(SystemViewClassInstanceAgents, ConflictingAgentsAndTurningOnAndOff)
+{
+    ClassFixture fixture;
+    fixture.systemClass.setinstanceIsAgentByDefault(true);
+    auto instance = fixture.makeInstance();
+    ListClass other("other");
+    QSignalSpy conflicting(instance.get(), &SystemViewClassInstance::hasConflictingAgentsChanged);
+    RunningAgentInfo* a = instance->createConflictingRunningAgentInfo(testPeer(), testHost(), "a", "sensor",
+                                                                     QJsonObject(), false, &other, false);
+    RunningAgentInfo* b = instance->createRunningAgentInfo(testPeer(), testHost(), "b", "sensor", QJsonObject(), false);
+    EXPECT_TRUE(instance->hasConflictingAgents());
+    EXPECT_EQ(conflicting.count(), 1);
+
+    QSignalSpy stop(instance.get(), &SystemViewClassInstance::stopAgentRequested);
+    instance->turnOff();
+    EXPECT_EQ(stop.count(), 2);
+    EXPECT_EQ(instance->numberOfRunningInstances(), 2); // only requests
+
+    instance->deleteRunningAgentInfo(a);
+    EXPECT_FALSE(instance->hasConflictingAgents());
+    EXPECT_EQ(conflicting.count(), 2);
+    instance->deleteRunningAgentInfo(b);
+
+    ClassFixture notAgent;
+    auto plain = notAgent.makeInstance();
+    QTest::ignoreMessage(QtWarningMsg, "SystemViewClassInstance: can not turn off - it is not an agent");
+    plain->turnOff();
+    QTest::ignoreMessage(QtWarningMsg, "SystemViewClassInstance: can not turn on - it is not an agent");
+    plain->turnOn();
+}
+
+// --- Encountered agents per host ----------------------------------------------------------------
+
+TEST(SystemViewClassInstanceAgents, EncounteredAgentsPerHost)
+{
+    ClassFixture fixture;
+    fixture.systemClass.setinstanceIsAgentByDefault(true);
+    auto instance = fixture.makeInstance();
+    Host hostA("10.0.0.1", "a");
+    Host hostB("10.0.0.2", "b");
+    EXPECT_FALSE(instance->canBeLaunched());
+
+    EncounteredAgentsOnHost* onA = instance->getOrCreateEncounteredAgentsOnHost(&hostA);
+    EXPECT_EQ(instance->getOrCreateEncounteredAgentsOnHost(&hostA), onA);
+    EXPECT_EQ(instance->getExistingEncounteredAgentsOnHost(&hostA), onA);
+    instance->createEncounteredAgentInfo(onA, "agent --name sensor --port 5670");
+    instance->createEncounteredAgentInfo(onA, "agent --name other");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("Command line \"agent --port 5670 --name sensor\" already exists for host \"a\""));
+    EncounteredAgentInfo* same = instance->getOrCreateEncounteredAgentInfo(onA, "agent --port 5670 --name sensor");
+    EXPECT_EQ(same->commandLine(), "agent --name sensor --port 5670");
+    EncounteredAgentsOnHost* arbelo = instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
+    EXPECT_TRUE(arbelo->isAttachedToArbelo());
+    instance->createEncounteredAgentInfo(arbelo, "agent --name local");
+
+    // Starting requests every encountered agent, record by record.
+    QSignalSpy start(instance.get(), &SystemViewClassInstance::startAgentRequested);
+    instance->turnOn();
+    EXPECT_EQ(start.count(), 3);
+
+    // A launchable controller makes the instance launchable without any record.
+    auto* controller = new TestController(instance.get(), false);
+    controller->launchable = true;
+    instance->setcontroller(controller);
+    EXPECT_TRUE(instance->canBeLaunched());
+    instance->setcontroller(nullptr);
+    delete controller;
+
+    // Keeping one command line on one host: other hosts go, the editor's record stays.
+    EncounteredAgentsOnHost* onB = instance->getOrCreateEncounteredAgentsOnHost(&hostB);
+    instance->createEncounteredAgentInfo(onB, "agent --name sensor");
+    instance->keepOnlyThisEncounteredInfo(&hostA, "agent --name other");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(instance->getExistingEncounteredAgentsOnHost(&hostB));
+    ASSERT_EQ(onA->agents().size(), 1);
+    EXPECT_EQ(onA->agents().first()->commandLine(), "agent --name other");
+    EXPECT_EQ(instance->getAllEncounteredAgentsOnHost(), QList<EncounteredAgentsOnHost*>({onA, arbelo}));
+    instance->keepOnlyThisEncounteredInfo(&hostA, "agent --name nothing");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(instance->getExistingEncounteredAgentsOnHost(&hostA));
+
+    QSignalSpy arbeloDeleted(instance.get(), &SystemViewClassInstance::encounteredAgentsOnHostAttachedToArbeloDeleted);
+    instance->deleteEncounteredAgentsOnHostAttachedToArbelo();
+    EXPECT_EQ(arbeloDeleted.count(), 1);
+    EXPECT_TRUE(instance->getAllEncounteredAgentsOnHost().isEmpty());
+}
+
+TEST(SystemViewClassInstanceAgents, RecordsReadBeforeTheirHostsAreKnown)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    SystemDocument document;
+    EncounteredAgentsOnHost* read = instance->getOrCreateEncounteredAgentsOnHost("10.0.0.9", "far");
+    EXPECT_EQ(instance->getOrCreateEncounteredAgentsOnHost("10.0.0.9", "far"), read);
+    instance->_getOrCreateEncounteredAgentInfo(read, "info-uuid", "agent --name far");
+    EXPECT_EQ(instance->_getOrCreateEncounteredAgentInfo(read, "info-uuid", "ignored")->commandLine(), "agent --name far");
+    EXPECT_TRUE(instance->getAllEncounteredAgentsOnHost().isEmpty());
+    EncounteredAgentsOnHost* arbelo = instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
+
+    Host* arbeloHost = document.createHost("127.0.0.1", "me");
+    instance->updateEncounteredAgentsOnHostBackrefs(&document, arbeloHost);
+    ASSERT_TRUE(read->host());
+    EXPECT_EQ(read->host()->ipAddress(), "10.0.0.9");
+    EXPECT_EQ(instance->getExistingEncounteredAgentsOnHost(read->host()), read);
+    EXPECT_EQ(arbelo->host(), arbeloHost);
+    EXPECT_EQ(instance->getAllEncounteredAgentsOnHost(), QList<EncounteredAgentsOnHost*>({arbelo, read}));
+    // A second read with the same key is a new record: the first one has left the pending map.
+    EXPECT_NE(instance->getOrCreateEncounteredAgentsOnHost("10.0.0.9", "far"), read);
+
+    Host* moved = document.createHost("10.0.0.10", "moved");
+    instance->updateHostOfEncounteredAgentsOnHost(read, moved);
+    EXPECT_EQ(instance->getExistingEncounteredAgentsOnHost(moved), read);
+}
