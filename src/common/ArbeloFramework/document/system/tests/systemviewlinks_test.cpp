@@ -776,7 +776,7 @@ TEST_F(LinksFixture, SplitsThroughASplitter)
     auto running = [&](SystemViewClassInstance* instance, const QString& uuid) {
         auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent", instance->name(), nullptr);
         info->setagentUuid(uuid);
-        instance->addRunningAgent(info);
+        instance->addRunningAgentInfo(info);
         view._registerRunningAgentInfo(instance, info);
         return info;
     };
