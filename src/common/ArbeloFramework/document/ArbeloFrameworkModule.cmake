@@ -40,6 +40,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemviewio_implicittags.cpp
   ${_sys}/systemviewbaseinstancecontroller.cpp ${_sys}/systemviewbaseinstancecontroller.h
   ${_sys}/systemviewtoolinstance.cpp ${_sys}/systemviewtoolinstance.h
+  ${_sys}/systemviewclassinstance_painting.cpp
   ${_sys}/systemviewinstancepainting.cpp
   ${_sys}/systemviewexport.cpp ${_sys}/systemviewexport.h ${_sys}/systemview_export.cpp
   ${_sys}/systemviewthemepalette.cpp ${_sys}/systemviewthemepalette.h
@@ -83,7 +84,7 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
 
 # Painting of views and their PDF and SVG exports, read back with pdftoppm and the SVG renderer.
 arbeloframework_add_test(arbeloframework_systemview_painting_tests SOURCES
-  ${_sys}/tests/systemviewpainting_test.cpp)
+  ${_sys}/tests/systemviewpainting_test.cpp ${_sys}/tests/librarymodel_test_support.h)
 if(TARGET arbeloframework_systemview_painting_tests)
   target_link_libraries(arbeloframework_systemview_painting_tests PRIVATE Qt6::Svg Qt6::Xml)
 endif()

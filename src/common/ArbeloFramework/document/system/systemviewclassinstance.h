@@ -164,6 +164,19 @@ public:
     int simulationDuration() const { return _simulationDuration; }
     void setsimulationDuration(int milliseconds);
     QString simulationDurationStr() const { return _simulationDurationStr; }
+
+    // Painting (systemviewclassinstance_painting.cpp).
+    void _paintSelfBackground(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void _paintSelfForeground(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const override;
+    // The body, header, icon, badges, titles and (with the flag) the IO labels.
+    void defaultPaintSelfBackground(QPainter& painter, const SystemViewThemePalette& palette, bool paintLabels) const;
+    // The linked triggers, the ports and the simulation time.
+    void defaultPaintSelfForeground(QPainter& painter, const SystemViewThemePalette& palette, bool paintTriggers,
+                                    bool paintPorts) const;
+    QPointF defaultGetPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const;
+    // The icon font's glyph name of an icon ("iconClass" for the class icon and unknown values).
+    static QString iconGlyphName(SystemDocumentIcon::Value icon);
     QString simulationCountdownStr() const { return _simulationCountdownStr; }
     SystemSimulationContext currentSimulationContext() const { return _currentSimulationContext; }
     void setcurrentSimulationContext(const SystemSimulationContext& context) { _currentSimulationContext = context; }

@@ -19,6 +19,8 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
+#include "document/system/systemviewclassinstance.h"
+#include "librarymodel_test_support.h"
 #include "ui/misc/iconfontprovider.h"
 #include "document/system/systemviewexport.h"
 #include "document/system/systemviewrootinstance.h"
@@ -560,8 +562,19 @@ TEST(SystemViewPainting, LinkEndsInsideScaledGroups)
     EXPECT_TRUE(green);
 }
 
-TEST(SystemViewPainting, IconFontGlyphs)
+TEST(SystemViewPainting, IconGlyphsAndTheirFont)
 {
+    using I = SystemDocumentIcon;
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::ICON_CLASS), "iconClass");
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::ICON_0), "iconAlarm");
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::ICON_PACKAGE), "iconFolder");
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::Value(24)), "iconCrosshair");
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::Value(1000)), "iconOperationalEntity");
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::Value(1018)), "iconScenario");
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::Value(10002)), "iconRecord");
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::Value(10011)), "iconZenoh");
+    EXPECT_EQ(SystemViewClassInstance::iconGlyphName(I::Value(25)), "iconClass");
+
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile config(dir.filePath("config.json"));
@@ -576,4 +589,45 @@ TEST(SystemViewPainting, IconFontGlyphs)
     EXPECT_TRUE(provider.getText("iconSurrogate").isNull());
     EXPECT_TRUE(provider.getText("iconMissing").isNull());
     EXPECT_TRUE(IconFontProvider(dir.filePath("missing.json"), 16).getText("iconAlarm").isNull());
+}
+
+TEST(SystemViewPainting, ClassInstancePortsAndLook)
+{
+    LibraryModelTest::ListClass systemClass;
+    systemClass.setname("Sensor");
+    systemClass.setinstanceHasTriggers(false);
+    for (const char* name : {"a", "b", "c"})
+        systemClass.addIO(IOType::INPUT, name, IOValueType::INTEGER);
+    systemClass.addIO(IOType::OUTPUT, "out", IOValueType::DOUBLE);
+    SystemViewClassInstance instance("instance-uuid", &systemClass);
+    instance.setname("sensor");
+    ASSERT_EQ(instance.inputs().size(), 3);
+    ASSERT_EQ(instance.outputs().size(), 1);
+
+    // Rows of 22 under the content and IO margins, the first port at the row's middle.
+    const QPointF a = instance.getPaintPositionOfTriggerOrIO(instance.inputs().at(0));
+    EXPECT_EQ(a.x(), 0);
+    EXPECT_GT(a.y(), 60);
+    EXPECT_EQ(instance.getPaintPositionOfTriggerOrIO(instance.inputs().at(2)), a + QPointF(0, 44));
+    EXPECT_EQ(instance.getPaintPositionOfTriggerOrIO(instance.outputs().at(0)), QPointF(instance.width(), a.y()));
+
+    SystemViewThemePalette palette;
+    palette.setgrey(QColor(0, 0, 255));
+    palette.setclassFillOpacityAtOtherLevels(1);
+    palette.setclassFillOpacityAtFirstLevel(1);
+    palette.setioNumeric(QColor(255, 0, 0));
+    palette.setioTextColor(Qt::black);
+    ASSERT_EQ(instance.color(), SystemDocumentColor::GREY);
+    QImage image = paintedInstance(instance, palette);
+    const QPoint origin(20, 20);
+    EXPECT_TRUE(near(image.pixel(origin + QPoint(int(instance.width()) / 2, int(instance.height()) - 4)), QColor(0, 0, 255)));
+    EXPECT_TRUE(near(image.pixel(origin + a.toPoint()), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(image.pixel(origin + QPoint(int(instance.width()), int(a.y()))), QColor(255, 0, 0)));
+    // The first input's label is half the width (the output shares its row): ink right of the port.
+    int ink = 0;
+    for (int x = 16; x < 40; ++x) {
+        for (int y = -8; y < 8; ++y)
+            ink += near(image.pixel(origin + QPoint(x, int(a.y()) + y)), QColor(0, 0, 255)) ? 0 : 1;
+    }
+    EXPECT_GT(ink, 5);
 }
