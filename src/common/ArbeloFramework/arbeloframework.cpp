@@ -18,6 +18,8 @@
 #include "global/arbeloutils.h"
 #include "global/crashtoken.h"
 #include "global/ioenums.h"
+#include "global/networkconfiguration.h"
+#include "global/ruvideviinterface.h"
 #include "global/reservedagentandtoolfamilies.h"
 
 namespace {
@@ -131,6 +133,8 @@ void ArbeloFramework::_registerExtraQmlTypes()
     registerSingleton<ApplicationStartBehavior>("ApplicationStartBehavior");
     registerSingleton<ApplicationTheme>("ApplicationTheme");
     registerSingleton<ElectionResult>("ElectionResult");
+    registerSingleton<NetworkConfiguration>("NetworkConfiguration");
+    registerSingleton<RuvideviInterface>("RuvideviInterface");
     registerSingleton<IOConstraintType>("IOConstraintType");
     registerSingleton<IOType>("IOType");
     registerSingleton<IOValueType>("IOValueType");

@@ -10,6 +10,9 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/crashtoken.cpp ${_dir}/crashtoken.h
   ${_dir}/host.cpp ${_dir}/host.h
   ${_dir}/networkconfiguration.cpp ${_dir}/networkconfiguration.h
+  ${_dir}/ruvideviinterface.cpp ${_dir}/ruvideviinterface.h ${_dir}/ruvideviinterface_titles.h
+  ${_dir}/ruvideviinterface_intake.cpp ${_dir}/ruvideviinterface_observation.cpp
+  ${_dir}/ruvideviinterface_requests.cpp
   ${_dir}/ioenums.cpp ${_dir}/ioenums.h
   ${_dir}/piwiktracker.cpp ${_dir}/piwiktracker.h
   ${_dir}/reservedagentandtoolfamilies.cpp ${_dir}/reservedagentandtoolfamilies.h)
@@ -34,4 +37,20 @@ if(TARGET arbeloframework_global_tests)
   arbeloframework_add_test(arbeloframework_analytics_tests
     SOURCES ${_dir}/tests/analytics_test.cpp ${_dir}/tests/httprecorder.h
     PROGRAMS arbeloframework_http_recorder)
+endif()
+
+# The editor's agent against agent processes of the library's test peers, on the loopback device
+# of a network namespace of the test's own.
+if(TARGET commands_peer)
+  arbeloframework_add_test(arbeloframework_network_tests SERIAL
+    SOURCES ${_dir}/tests/ruvideviinterface_network_test.cpp ${_dir}/tests/network_test_support.h
+    PROGRAMS commands_peer)
+  arbeloframework_add_test(arbeloframework_network_device_tests SERIAL
+    SOURCES ${_dir}/tests/network_device_test.cpp ${_dir}/tests/network_test_support.h
+    PROGRAMS commands_peer)
+  foreach(test arbeloframework_network_tests arbeloframework_network_device_tests)
+    if(TARGET ${test})
+      target_link_libraries(${test} PRIVATE Ruvidevi::test_support)
+    endif()
+  endforeach()
 endif()

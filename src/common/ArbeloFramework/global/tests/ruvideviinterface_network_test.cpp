@@ -1,0 +1,309 @@
+// The editor's agent against real agent processes on the loopback device of the test's own
+// network namespace: agents seen entering with their definitions, requests taking effect
+// (values, mappings, mute, freeze, log stream), log lines arriving through an agent's stream,
+// an agent killed with SIGKILL seen gone, the election and the disconnection.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <memory>
+#include <optional>
+
+#include "document/system/io.h"
+#include "document/system/runningagentinfo.h"
+#include "document/system/systemviewclassinstance.h"
+#include "global/host.h"
+#include "global/networkconfiguration.h"
+#include "global/ruvideviinterface.h"
+#include "logs/logstream/logstream.h"
+#include "loopback_ports.h"
+#include "network_test_support.h"
+#include "ruvidevi.h"
+
+namespace {
+
+using ArbeloFrameworkTest::waitUntil;
+using NetworkTest::AgentPeer;
+
+// What the editor learnt of one peer from its "ENTER".
+struct EnteredPeer {
+    QString ipAddress;
+    QString peerId;
+    QString logPort;
+};
+
+class EditorAgent : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        NetworkTest::enterPrivateNetwork();
+        s_port = unsigned(ruvidevi_test::nextFreePort());
+    }
+
+    void SetUp() override
+    {
+        bridge = RuvideviInterface::instance();
+        configuration = NetworkConfiguration::instance();
+        configuration->setisBrokerActivated(false);
+        configuration->setisRuvideviSecurityActivated(false);
+        configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
+        configuration->setcurrentPort(s_port);
+        omb_net_set_timeout(3000);
+        connect();
+    }
+
+    void TearDown() override
+    {
+        configuration->disconnectFromRuvidevi();
+        QCoreApplication::processEvents();
+    }
+
+    void connect()
+    {
+        QObject::connect(bridge, &RuvideviInterface::peerEntered, &context,
+                         [this](QString ip, QString, QString peerId, QString, QString, QString, QString, QString logPort) {
+                             entered.append({ip, peerId, logPort});
+                         });
+        ASSERT_EQ(configuration->connectToRuvidevi(), OMB_SUCCESS);
+        ASSERT_TRUE(configuration->isConnected());
+    }
+
+    // The peer id of the process that runs `agent`, once the editor has seen it enter.
+    std::optional<EnteredPeer> waitPeerOf(AgentPeer& agent)
+    {
+        QSignalSpy definitions(bridge, &RuvideviInterface::ombDefinitionParsed);
+        std::optional<EnteredPeer> found;
+        waitUntil([&] {
+            for (const QList<QVariant>& args : std::as_const(definitions)) {
+                if (args.at(2).toString() != agent.uuid())
+                    continue;
+                for (const EnteredPeer& peer : std::as_const(entered))
+                    if (peer.peerId == args.at(0).toString())
+                        found = peer;
+            }
+            return found.has_value();
+        });
+        return found;
+    }
+
+    // The editor's record of a running agent, as the document would hold it.
+    RunningAgentInfo* runningAgent(AgentPeer& agent, const EnteredPeer& peer)
+    {
+        hosts.emplace_back(std::make_unique<Host>(peer.ipAddress, QStringLiteral("localhost")));
+        peers.emplace_back(std::make_unique<Peer>(hosts.back().get(), peer.peerId, QString(), QString(), QString(),
+                                                  QString(), nullptr));
+        agents.emplace_back(std::make_unique<RunningAgentInfo>(peers.back().get(), hosts.back().get(), agent.uuid(),
+                                                               agent.name(), nullptr));
+        return agents.back().get();
+    }
+
+    static inline unsigned s_port = 0;
+    RuvideviInterface* bridge = nullptr;
+    NetworkConfiguration* configuration = nullptr;
+    QObject context;
+    QList<EnteredPeer> entered;
+    std::vector<std::unique_ptr<Host>> hosts;
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<std::unique_ptr<RunningAgentInfo>> agents;
+};
+
+TEST_F(EditorAgent, SeesAnAgentEnterWithItsDefinitionAndLeaveWhenKilled)
+{
+    QSignalSpy definitions(bridge, &RuvideviInterface::ombDefinitionParsed);
+    QSignalSpy exits(bridge, &RuvideviInterface::agentInstanceExited);
+    QSignalSpy peerExits(bridge, &RuvideviInterface::peerExited);
+    AgentPeer robot(QStringLiteral("robot"), s_port);
+    ASSERT_FALSE(robot.uuid().isEmpty()) << robot.dump();
+
+    const std::optional<EnteredPeer> peer = waitPeerOf(robot);
+    ASSERT_TRUE(peer) << robot.dump();
+    EXPECT_EQ(peer->ipAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(peer->logPort.isEmpty());
+    QJsonObject definition;
+    for (const QList<QVariant>& args : std::as_const(definitions))
+        if (args.at(2).toString() == robot.uuid())
+            definition = args.at(3).toJsonObject();
+    EXPECT_EQ(definition.value("name").toString(), QStringLiteral("robot"));
+    EXPECT_TRUE(definition.value("outputs").isArray() || definition.value("outputs").isObject())
+        << QJsonDocument(definition).toJson().constData();
+
+    robot.sendSignal(SIGKILL);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QList<QVariant>& args : std::as_const(exits))
+            if (args.at(0).toString() == robot.uuid())
+                return true;
+        return false;
+    }, 15000));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QList<QVariant>& args : std::as_const(peerExits))
+            if (args.at(0).toString() == peer->peerId)
+                return true;
+        return false;
+    }, 15000));
+}
+
+TEST_F(EditorAgent, RequestsTakeEffectAndTheAgentReportsBack)
+{
+    QSignalSpy frozen(bridge, &RuvideviInterface::agentFrozenStateChanged);
+    QSignalSpy muted(bridge, &RuvideviInterface::agentMutedStateChanged);
+    QSignalSpy mappings(bridge, &RuvideviInterface::ombMappingsAndSplitsParsed);
+    AgentPeer robot(QStringLiteral("robot"), s_port);
+    AgentPeer listener(QStringLiteral("listener"), s_port);
+    const std::optional<EnteredPeer> robotPeer = waitPeerOf(robot);
+    const std::optional<EnteredPeer> listenerPeer = waitPeerOf(listener);
+    ASSERT_TRUE(robotPeer && listenerPeer);
+    RunningAgentInfo* robotInfo = runningAgent(robot, *robotPeer);
+    RunningAgentInfo* listenerInfo = runningAgent(listener, *listenerPeer);
+
+    // Values, by the type of the value handed in.
+    SystemViewIO in(nullptr, IOType::INPUT, QStringLiteral("in"), nullptr);
+    SystemViewIO text(nullptr, IOType::INPUT, QStringLiteral("text"), nullptr);
+    SystemViewIO out(nullptr, IOType::OUTPUT, QStringLiteral("out"), nullptr);
+    EXPECT_EQ(bridge->sendIoValueToSystemAgent(robotInfo, &in, IOValueType::INTEGER, 42), OMB_SUCCESS);
+    EXPECT_TRUE(robot.waitLine("^INPUT in 42$")) << robot.dump();
+    EXPECT_EQ(bridge->sendIoValueToSystemAgent(robotInfo, &in, IOValueType::DOUBLE, 2.75), OMB_SUCCESS);
+    EXPECT_TRUE(robot.waitLine("^INPUT in [23]$")) << robot.dump();
+    EXPECT_EQ(bridge->sendIoValueToSystemAgent(robotInfo, &text, IOValueType::STRING, QStringLiteral("hi there")),
+              OMB_SUCCESS);
+    EXPECT_TRUE(robot.waitLine("^INPUT text hi_there$")) << robot.dump();
+
+    // A mapping asked for by the document: the listener's input follows the robot's output.
+    EXPECT_EQ(bridge->sendSystemMappingRequest(listenerInfo, QStringLiteral("in"), robot.name(), QStringLiteral("out"),
+                                               true),
+              OMB_SUCCESS);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QList<QVariant>& args : std::as_const(mappings))
+            if (args.at(0).toString() == listener.uuid() && !args.at(1).toJsonArray().isEmpty())
+                return true;
+        return false;
+    })) << listener.dump();
+    // The subscription settles while the output is written.
+    int value = 100;
+    EXPECT_TRUE(waitUntil([&] {
+        bridge->sendIoValueToSystemAgent(robotInfo, &out, IOValueType::INTEGER, ++value);
+        return listener.count("^INPUT in 1[0-9][0-9]$") > 0;
+    }, 15000)) << listener.dump();
+
+    // Freeze and unfreeze act on the whole peer, which reports its state back.
+    EXPECT_EQ(bridge->sendFreezeAgentRequest(robotInfo, true), OMB_SUCCESS);
+    EXPECT_TRUE(robot.waitLine("^FROZEN 1$")) << robot.dump();
+    EXPECT_TRUE(waitUntil([&] { return !frozen.isEmpty() && frozen.last().at(1).toBool(); }));
+    EXPECT_EQ(bridge->sendFreezeAgentRequest(robotInfo, false), OMB_SUCCESS);
+    EXPECT_TRUE(robot.waitLine("^FROZEN 0$")) << robot.dump();
+
+    // A mute: whispered once the election has a result (alone here: no answer after 2 s).
+    if (bridge->electionResult() == ElectionResult::NONE) {
+        bridge->updateAgentInstanceIsMutedRequest(robotInfo, true);
+        EXPECT_EQ(bridge->pendingMuteRequestCount(), 1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return bridge->electionResult() != ElectionResult::NONE; }));
+    EXPECT_TRUE(bridge->electionResult() == ElectionResult::NO_ANSWER || bridge->electionResult() == ElectionResult::WON);
+    EXPECT_EQ(bridge->pendingMuteRequestCount(), 0);
+    if (robot.count("^MUTED 1$") == 0)
+        bridge->updateAgentInstanceIsMutedRequest(robotInfo, true);
+    EXPECT_TRUE(robot.waitLine("^MUTED 1$")) << robot.dump();
+    EXPECT_TRUE(waitUntil([&] {
+        return !muted.isEmpty() && muted.last().at(0).toString() == robot.uuid() && muted.last().at(1).toBool();
+    }));
+    IO outIO(IOType::OUTPUT, QStringLiteral("out"), IOValueType::INTEGER);
+    bridge->updateAgentInstanceIsMutedRequest(robotInfo, false);
+    EXPECT_TRUE(robot.waitLine("^MUTED 0$")) << robot.dump();
+    bridge->updateAgentInstanceOutputIsMutedRequest(robotInfo, &outIO, true);
+    QSignalSpy outputMuted(bridge, &RuvideviInterface::outputMutedStateChanged);
+    EXPECT_TRUE(waitUntil([&] { return !outputMuted.isEmpty() && outputMuted.last().at(2).toBool(); }));
+}
+
+TEST_F(EditorAgent, StreamsAnAgentsLogLines)
+{
+    QSignalSpy logInStream(bridge, &RuvideviInterface::agentLogInStreamStateChanged);
+    AgentPeer robot(QStringLiteral("robot"), s_port);
+    const std::optional<EnteredPeer> peer = waitPeerOf(robot);
+    ASSERT_TRUE(peer);
+    ASSERT_FALSE(peer->logPort.isEmpty());
+    RunningAgentInfo* info = runningAgent(robot, *peer);
+
+    EXPECT_EQ(bridge->sendLogAgentInStreamRequest(info, true), OMB_SUCCESS);
+    EXPECT_TRUE(waitUntil([&] { return !logInStream.isEmpty() && logInStream.last().at(1).toBool(); }));
+
+    LogStream stream(robot.name(), robot.uuid(), QStringLiteral("localhost"),
+                     QStringLiteral("tcp://%1:%2").arg(peer->ipAddress, peer->logPort));
+    SystemViewIO in(nullptr, IOType::INPUT, QStringLiteral("in"), nullptr);
+    int value = 0;
+    // Every write of the input is logged by the agent; the subscription settles meanwhile.
+    ASSERT_TRUE(waitUntil([&] {
+        bridge->sendIoValueToSystemAgent(info, &in, IOValueType::INTEGER, ++value);
+        return stream.logList().count() > 0;
+    }, 15000));
+    const Log* first = stream.logList().at(0);
+    EXPECT_FALSE(first->content().isEmpty());
+    EXPECT_FALSE(first->content().endsWith(QLatin1Char('\n')));
+    EXPECT_FALSE(first->typeAsString().isEmpty());
+}
+
+TEST_F(EditorAgent, WatchesAnOutputThroughAnAutomaticInput)
+{
+    AgentPeer robot(QStringLiteral("robot"), s_port);
+    const std::optional<EnteredPeer> peer = waitPeerOf(robot);
+    ASSERT_TRUE(peer);
+    RunningAgentInfo* info = runningAgent(robot, *peer);
+
+    const QString input = RuvideviInterface::_buildAutoInputName(QStringLiteral("U"), QStringLiteral("out"));
+    EXPECT_EQ(input, QStringLiteral("U.out"));
+    bridge->mapToSystemAgentOutput(QStringLiteral("U"), robot.name(), QStringLiteral("out"), IOValueType::INTEGER);
+    bridge->mapToSystemAgentOutput(QStringLiteral("U"), robot.name(), QStringLiteral("out"), IOValueType::DOUBLE);
+    EXPECT_EQ(bridge->getObservedSystemAgentOutput(input).outputType, IOValueType::INTEGER);
+    ASSERT_TRUE(omb_input_exists("U.out"));
+
+    SystemViewIO out(nullptr, IOType::OUTPUT, QStringLiteral("out"), nullptr);
+    int value = 0;
+    // No document is open: the values reach the editor's input and stop there.
+    ASSERT_TRUE(waitUntil([&] {
+        bridge->sendIoValueToSystemAgent(info, &out, IOValueType::INTEGER, ++value);
+        return omb_input_int("U.out") > 0;
+    }, 15000));
+
+    // A wildcard output is watched through an input of unknown type; retyping recreates it.
+    bridge->updateSystemAgentOutputType(QStringLiteral("U"), robot.name(), QStringLiteral("out"),
+                                        IOValueType::WILDCARD);
+    EXPECT_EQ(omb_input_type("U.out"), OMB_UNKNOWN_T);
+    EXPECT_EQ(bridge->getObservedSystemAgentOutput(input).outputType, IOValueType::WILDCARD);
+
+    bridge->removeAutoInputsAndMappingsForClassUuid(QStringLiteral("U"));
+    EXPECT_FALSE(omb_input_exists("U.out"));
+    EXPECT_TRUE(bridge->getObservedSystemAgentOutput(input).classInstanceUuid.isEmpty());
+    bridge->removeAllAutoInputsAndMappings();
+}
+
+TEST_F(EditorAgent, ForcingTheLeadAndLeavingTheNetwork)
+{
+    QSignalSpy results(bridge, &RuvideviInterface::receivedElectionResult);
+    QSignalSpy peerIds(bridge, &RuvideviInterface::arbelosPeerIdChanged);
+    // A pending election timer is stopped by taking the lead: no NO_ANSWER follows.
+    bridge->sendForceLeaderToElectionChannel();
+    EXPECT_EQ(RuvideviInterface::electionTimerId(), -1);
+    EXPECT_EQ(bridge->electionResult(), ElectionResult::WON);
+    QTest::qWait(RuvideviInterface::ELECTION_TIMEOUT_MS + 300);
+    ASSERT_GE(results.count(), 1);
+    for (const QList<QVariant>& args : std::as_const(results))
+        EXPECT_NE(args.at(0).value<ElectionResult::Value>(), ElectionResult::NO_ANSWER);
+
+    bridge->mapToSystemAgentOutput(QStringLiteral("V"), QStringLiteral("nobody"), QStringLiteral("out"),
+                                   IOValueType::INTEGER);
+    bridge->setarbelosPeerId({QStringLiteral("another editor")});
+    EXPECT_TRUE(bridge->isAnotherArbelo(QStringLiteral("another editor")));
+
+    // A forced stop with no document open: the editor leaves the network without a crash,
+    // forgets the other editors and its automatic inputs, and keeps its election result.
+    Q_EMIT bridge->ombExternalStopReceived();
+    EXPECT_FALSE(configuration->isConnected());
+    EXPECT_FALSE(omb_is_started());
+    EXPECT_TRUE(bridge->arbelosPeerId().isEmpty());
+    EXPECT_FALSE(bridge->isAnotherArbelo(QStringLiteral("another editor")));
+    EXPECT_FALSE(omb_input_exists("V.out"));
+    EXPECT_EQ(bridge->electionResult(), ElectionResult::WON);
+    EXPECT_EQ(peerIds.count(), 2);
+}
+
+} // namespace
