@@ -20,6 +20,7 @@ target_sources(ArbeloFramework PRIVATE
 arbeloframework_add_test(arbeloframework_global_tests SOURCES
   ${_dir}/tests/command_line_test.cpp
   ${_dir}/tests/enums_test.cpp
+  ${_dir}/tests/host_test.cpp
   ${_dir}/tests/painting_test.cpp
   ${_dir}/tests/reserved_identifiers_test.cpp
   ${_dir}/tests/search_proxy_test.cpp

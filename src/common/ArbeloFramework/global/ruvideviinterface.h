@@ -166,10 +166,6 @@ Q_SIGNALS:
     // (connected to its createOrUpdateAgentInstanceWithOmbDefinition when it offers one).
     void ombDefinitionParsed(QString peerUuid, QString agentName, QString agentUuid, QJsonObject definition);
     void ombMappingsAndSplitsParsed(QString agentUuid, QJsonArray mappings, QJsonArray splits);
-    // A value published by a watched output, with the view IO that shows it (GUI thread). The
-    // view IO converts and stores it (raw bytes as the library gave them).
-    void observedOutputValueReceived(SystemViewBaseIO* io, QString outputName, int valueType, QByteArray value,
-                                     qint64 timestamp);
     // Every running agent of the current view is to be forgotten (the agent disconnected).
     void allRunningAgentsStopped();
 

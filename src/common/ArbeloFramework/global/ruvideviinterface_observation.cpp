@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "document/system/systemview.h"
+#include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewbaseinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
@@ -133,5 +134,13 @@ void RuvideviInterface::_onObservedInputValue(const QString& inputName, int valu
         qWarning() << "Agent" << inputName << "does not have an output named" << record.outputName;
         return;
     }
-    Q_EMIT observedOutputValueReceived(io, record.outputName, valueType, value, timestamp);
+    // Values that nothing in the editor consumes are not converted: only the activity shows.
+    if (view->needToPropagateValueToIO(io)) {
+        const QVariant converted = SystemViewBaseIO::ioValueToQVariant(
+            static_cast<omb_io_value_type_t>(valueType), value.isEmpty() ? nullptr : value.constData(),
+            size_t(value.size()));
+        io->write(converted, timestamp);
+    } else {
+        io->emitWrittenSignal();
+    }
 }

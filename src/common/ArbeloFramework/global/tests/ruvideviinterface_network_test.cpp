@@ -10,7 +10,13 @@
 #include <memory>
 #include <optional>
 
+#include "document/system/class.h"
 #include "document/system/io.h"
+#include "document/system/library.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemviewclassinstance.h"
 #include "global/host.h"
@@ -158,9 +164,9 @@ TEST_F(EditorAgent, RequestsTakeEffectAndTheAgentReportsBack)
     RunningAgentInfo* listenerInfo = runningAgent(listener, *listenerPeer);
 
     // Values, by the type of the value handed in.
-    SystemViewIO in(nullptr, IOType::INPUT, QStringLiteral("in"), nullptr);
-    SystemViewIO text(nullptr, IOType::INPUT, QStringLiteral("text"), nullptr);
-    SystemViewIO out(nullptr, IOType::OUTPUT, QStringLiteral("out"), nullptr);
+    SystemViewIO in(IOType::INPUT, QStringLiteral("in"), IOValueType::UNKNOWN, false);
+    SystemViewIO text(IOType::INPUT, QStringLiteral("text"), IOValueType::UNKNOWN, false);
+    SystemViewIO out(IOType::OUTPUT, QStringLiteral("out"), IOValueType::UNKNOWN, false);
     EXPECT_EQ(bridge->sendIoValueToSystemAgent(robotInfo, &in, IOValueType::INTEGER, 42), OMB_SUCCESS);
     EXPECT_TRUE(robot.waitLine("^INPUT in 42$")) << robot.dump();
     EXPECT_EQ(bridge->sendIoValueToSystemAgent(robotInfo, &in, IOValueType::DOUBLE, 2.75), OMB_SUCCESS);
@@ -229,7 +235,7 @@ TEST_F(EditorAgent, StreamsAnAgentsLogLines)
 
     LogStream stream(robot.name(), robot.uuid(), QStringLiteral("localhost"),
                      QStringLiteral("tcp://%1:%2").arg(peer->ipAddress, peer->logPort));
-    SystemViewIO in(nullptr, IOType::INPUT, QStringLiteral("in"), nullptr);
+    SystemViewIO in(IOType::INPUT, QStringLiteral("in"), IOValueType::UNKNOWN, false);
     int value = 0;
     // Every write of the input is logged by the agent; the subscription settles meanwhile.
     ASSERT_TRUE(waitUntil([&] {
@@ -248,30 +254,72 @@ TEST_F(EditorAgent, WatchesAnOutputThroughAnAutomaticInput)
     const std::optional<EnteredPeer> peer = waitPeerOf(robot);
     ASSERT_TRUE(peer);
     RunningAgentInfo* info = runningAgent(robot, *peer);
-
-    const QString input = RuvideviInterface::_buildAutoInputName(QStringLiteral("U"), QStringLiteral("out"));
-    EXPECT_EQ(input, QStringLiteral("U.out"));
-    bridge->mapToSystemAgentOutput(QStringLiteral("U"), robot.name(), QStringLiteral("out"), IOValueType::INTEGER);
-    bridge->mapToSystemAgentOutput(QStringLiteral("U"), robot.name(), QStringLiteral("out"), IOValueType::DOUBLE);
-    EXPECT_EQ(bridge->getObservedSystemAgentOutput(input).outputType, IOValueType::INTEGER);
-    ASSERT_TRUE(omb_input_exists("U.out"));
-
-    SystemViewIO out(nullptr, IOType::OUTPUT, QStringLiteral("out"), nullptr);
+    SystemViewIO out(IOType::OUTPUT, QStringLiteral("out"), IOValueType::UNKNOWN, false);
     int value = 0;
-    // No document is open: the values reach the editor's input and stop there.
+    auto publish = [&] { bridge->sendIoValueToSystemAgent(info, &out, IOValueType::INTEGER, ++value); };
+
+    // An open document whose view shows the robot, and another instance that its output may feed.
+    SystemDocument document;
+    Class* agentClass = document.library()->createClassFromRuvideviDefinition(
+        QJsonDocument::fromJson(R"({"class":"C","version":"1","inputs":[{"name":"in","type":"INTEGER"}],
+                                    "outputs":[{"name":"out","type":"INTEGER"}]})")
+            .object(),
+        true);
+    document.library()->addClass(agentClass);
+    agentClass->setinstanceIsAgentByDefault(true);
+    SystemView* view = document.createAndAddSystemView(QStringLiteral("view"), true);
+    SystemViewClassInstance* shown = view->createInstanceFromClass(&document, agentClass, false, "", true, "robot");
+    SystemViewClassInstance* fed = view->createInstanceFromClass(&document, agentClass, false, "", true, "fed");
+    view->addInstance(shown);
+    view->addInstance(fed);
+    SystemDocumentHandler::instance()->setdocument(&document);
+    SystemViewBaseIO* shownOut = shown->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false);
+    ASSERT_TRUE(shownOut);
+    QSignalSpy written(shownOut, &SystemViewBaseIO::written);
+
+    const QString input = RuvideviInterface::_buildAutoInputName(shown->uuid(), QStringLiteral("out"));
+    EXPECT_EQ(input, shown->uuid() + QStringLiteral(".out"));
+    bridge->mapToSystemAgentOutput(shown->uuid(), robot.name(), QStringLiteral("out"), IOValueType::INTEGER);
+    bridge->mapToSystemAgentOutput(shown->uuid(), robot.name(), QStringLiteral("out"), IOValueType::DOUBLE);
+    EXPECT_EQ(bridge->getObservedSystemAgentOutput(input).outputType, IOValueType::INTEGER);
+    ASSERT_TRUE(omb_input_exists(input.toUtf8().constData()));
+
+    // Nothing consumes the output yet: only its activity shows, the value is not converted.
     ASSERT_TRUE(waitUntil([&] {
-        bridge->sendIoValueToSystemAgent(info, &out, IOValueType::INTEGER, ++value);
-        return omb_input_int("U.out") > 0;
+        publish();
+        return !written.isEmpty();
     }, 15000));
+    EXPECT_FALSE(shownOut->currentValue().isValid());
+    EXPECT_GT(omb_input_int(input.toUtf8().constData()), 0);
+
+    // Once a link leaves the output, values are written into it with the publication's time.
+    ASSERT_TRUE(view->createLink(shown, shownOut, fed, fed->getIO(SystemViewIOSubType::INPUT, "in", false)));
+    const qint64 before = omb_rt_get_current_timestamp();
+    ASSERT_TRUE(waitUntil([&] {
+        publish();
+        return shownOut->currentValue().toInt() > 0;
+    }, 15000));
+    EXPECT_TRUE(shownOut->hasOmbTimestamp());
+    EXPECT_GE(shownOut->currentTimestamp(), before);
 
     // A wildcard output is watched through an input of unknown type; retyping recreates it.
-    bridge->updateSystemAgentOutputType(QStringLiteral("U"), robot.name(), QStringLiteral("out"),
-                                        IOValueType::WILDCARD);
-    EXPECT_EQ(omb_input_type("U.out"), OMB_UNKNOWN_T);
+    bridge->updateSystemAgentOutputType(shown->uuid(), robot.name(), QStringLiteral("out"), IOValueType::WILDCARD);
+    EXPECT_EQ(omb_input_type(input.toUtf8().constData()), OMB_UNKNOWN_T);
     EXPECT_EQ(bridge->getObservedSystemAgentOutput(input).outputType, IOValueType::WILDCARD);
 
-    bridge->removeAutoInputsAndMappingsForClassUuid(QStringLiteral("U"));
-    EXPECT_FALSE(omb_input_exists("U.out"));
+    // Values arriving after the document closed change nothing.
+    SystemDocumentHandler::instance()->setdocument(nullptr);
+    const QVariant shownValue = shownOut->currentValue();
+    const int published = value;
+    ASSERT_TRUE(waitUntil([&] {
+        publish();
+        QTest::qWait(20);
+        return omb_input_type(input.toUtf8().constData()) == OMB_UNKNOWN_T && value > published + 5;
+    }));
+    EXPECT_EQ(shownOut->currentValue(), shownValue);
+
+    bridge->removeAutoInputsAndMappingsForClassUuid(shown->uuid());
+    EXPECT_FALSE(omb_input_exists(input.toUtf8().constData()));
     EXPECT_TRUE(bridge->getObservedSystemAgentOutput(input).classInstanceUuid.isEmpty());
     bridge->removeAllAutoInputsAndMappings();
 }
