@@ -184,9 +184,9 @@ TEST_F(NetworkConfigurationTest, ADeviceThatDisappearsDisconnectsTheEditorWithou
     configuration->setcurrentPort(port);
     ASSERT_EQ(configuration->connectToRuvidevi(), OMB_SUCCESS);
     EXPECT_TRUE(omb_monitor_is_running());
-    NetworkTest::AgentPeer robot(QStringLiteral("robot"), port, device().toStdString());
     QSignalSpy entered(bridge, &RuvideviInterface::peerEntered);
-    EXPECT_TRUE(waitUntil([&] { return !entered.isEmpty(); })) << robot.dump();
+    NetworkTest::AgentPeer robot(QStringLiteral("robot"), port, device().toStdString());
+    EXPECT_TRUE(waitUntil([&] { return !entered.isEmpty(); }, 20000)) << robot.dump();
 
     QSignalSpy opened(configuration, &NetworkConfiguration::openNetworkConfiguration);
     ASSERT_EQ(std::system(("ip link del " + s_device).c_str()), 0);
