@@ -7,7 +7,10 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocument.cpp ${_dir}/systemdocument.h
   ${_dir}/systemdocumenthandler.cpp ${_dir}/systemdocumenthandler.h
   ${_dir}/systemdocumenthandler_library.cpp
+  ${_dir}/systemdocumenthandler_edits.h
   ${_dir}/systemdocumenthandler_undoredo_library.cpp
+  ${_dir}/systemdocumenthandler_undoredo_library_requirements.cpp
+  ${_dir}/systemdocumenthandler_undoredo_library_scripts.cpp
   ${_sys}/agentdefinition.cpp ${_sys}/agentdefinition.h
   ${_sys}/class.cpp ${_sys}/class.h ${_sys}/class_conflicts.cpp
   ${_sys}/conflict.cpp ${_sys}/conflict.h

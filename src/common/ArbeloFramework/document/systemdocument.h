@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,43 +11,91 @@
 #include "global/host.h"
 #include "properties/ZkPropertyHelpers.h"
 
-// The open system document: its library, its system views (owned) with the current one, and the
-// hosts met on the network (owned). This holds what the library model and its edits use; loading,
-// saving and the network side join it with the document format and the network bridge.
+// The open system document: its library (a member), its system views in display order (owned)
+// with the current one, and the hosts and peers met on the network (owned). View names and uuids
+// are unique within the document. The document does not edit itself: edits go through the
+// document handler. Loading, saving and the network side join it with their own modules.
 class SystemDocument : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(Library* library READ library CONSTANT)
-    ZK_QML_READONLY_PROPERTY(QString, name)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     ZK_QML_CUSTOM_PROPERTY(QString, systemFilePath)
+    Q_PROPERTY(Library* library READ library CONSTANT)
     Q_PROPERTY(SystemView* currentSystemView READ currentSystemView NOTIFY currentSystemViewChanged)
+    Q_PROPERTY(AbstractZkCustomItemListModel* systemViews READ systemViewsModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* peers READ peersModel CONSTANT)
 
 public:
-    explicit SystemDocument(QObject* parent = nullptr);
+    // Names of the first view of a new document and of the views created without a name.
+    static const QString FIRSTVIEW_NAME;
+    static const QString OTHERVIEWS_DEFAULTNAME;
+
+    // With createFirstView, the document starts with the view "Main view", current.
+    explicit SystemDocument(bool createFirstView = false, QObject* parent = nullptr);
     ~SystemDocument() override;
+
+    QString name() const { return _name; }
+    void setname(const QString& name);
 
     Library* library() { return &_library; }
 
-    QList<SystemView*> systemViews() const { return _systemViews; }
-    SystemView* getSystemView(const QString& uuid) const;
+    // --- Views ---
+    AbstractZkCustomItemListModel* systemViewsModel() { return &_systemViews; }
+    QList<SystemView*> systemViews() const { return _systemViews.toList(); }
+    bool hasSystemViews() const { return !_systemViews.isEmpty(); }
+    // A new view that is not yet added: its uuid and name are made free in the document.
+    SystemView* createSystemView(const QString& name);
+    SystemView* createSystemView(const QString& uuid, const QString& name);
     SystemView* createAndAddSystemView(const QString& name, bool makeCurrent);
+    SystemView* createAndAddSystemView(const QString& uuid, const QString& name, bool makeCurrent);
+    SystemView* createAndAddFirstSystemView();
+    // Appends the view (index negative or past the end) or inserts it at index; a view already in
+    // the document is refused.
+    void addSystemView(SystemView* view, qint64 index);
+    void addSystemViews(const QList<SystemView*>& views);
+    // Removes the view and deletes it.
+    void deleteSystemView(SystemView* view);
     SystemView* currentSystemView() const { return _currentSystemView; }
     void setcurrentSystemView(SystemView* view);
+    void selectFirstSystemView();
+    SystemView* getFirstSystemView(SystemView* excluded = nullptr) const;
+    SystemView* getSystemViewWithName(const QString& name) const;
+    SystemView* getSystemViewForUUID(const QString& uuid) const;
+    bool isSystemViewNameAlreadyUsed(const QString& name) const;
+    QString generateSystemViewUUID(const QString& wanted) const;
+    QString generateValidSystemViewName(const QString& name) const;
+    // For a renamed view, previousName is its current name: a view keeps its own name.
+    QString generateValidSystemViewNameFromPreviousName(const QString& previousName, const QString& name) const;
 
+    // --- Hosts and peers ---
     Host* getHost(const QString& ipAddress) const;
     Host* createHost(const QString& ipAddress, const QString& hostName);
     void addHost(Host* host);
     QList<Host*> hosts() const { return _hosts.toList(); }
+    AbstractZkCustomItemListModel* peersModel() { return &_peers; }
+    QList<Peer*> peers() const { return _peers.toList(); }
+    Peer* createPeer(Host* host, const QString& uuid, const QString& tcpEndpoint, const QString& commandLine,
+                     const QString& protocol, const QString& libraryVersion);
+    Peer* createPeer(Host* host, const QString& commandLine);
+    Peer* getPeer(const QString& uuid) const;
 
 Q_SIGNALS:
+    void nameChanged();
     void currentSystemViewChanged();
+    void currentSystemViewNameChanged();
 
 private Q_SLOTS:
     void _oncurrentSystemViewDestroyed(QObject*);
 
 private:
+    void _registerSystemView(SystemView* view);
+    void _unregisterSystemView(SystemView* view);
+
+    QString _name;
     Library _library;
-    QList<SystemView*> _systemViews;
     SystemView* _currentSystemView = nullptr;
+    ZkCustomItemListModel<SystemView> _systemViews;
     ZkCustomItemListModel<Host> _hosts;
+    ZkCustomItemListModel<Peer> _peers;
+    QHash<QString, SystemView*> _systemViewByUuid;
 };

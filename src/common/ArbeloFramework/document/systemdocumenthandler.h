@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 
 #include "base/ZkEnumListModel.h"
@@ -15,7 +16,13 @@
 
 class Class;
 class IO;
+class QJSEngine;
+class QQmlEngine;
 class Library;
+class PackageOrRequirement;
+class Requirement;
+class RequirementPackage;
+class SystemView;
 class Package;
 class PackageOrClass;
 class Reply;
@@ -59,103 +66,230 @@ enum class CanDeleteScriptPackageFlag {
 Q_DECLARE_FLAGS(CanDeleteScriptPackageFlags, CanDeleteScriptPackageFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CanDeleteScriptPackageFlags)
 
+enum class CanDeleteRequirementPackageFlag {
+    PACKAGE_IS_ROOT = 2,
+};
+Q_DECLARE_FLAGS(CanDeleteRequirementPackageFlags, CanDeleteRequirementPackageFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(CanDeleteRequirementPackageFlags)
+
 // The process-wide handler of the open document: the one place that performs edits (through undo
 // commands), keeps the count of unsaved changes and answers whether elements may be deleted.
-// This holds the operations the library model needs; the document's opening, saving and network
-// side join it with their own modules.
+// This holds the document's life cycle, the change counting and the library edits (classes and
+// packages, requirements, scripts); loading and saving, the network side and the edits of system
+// views join it with their own modules.
 class SystemDocumentHandler : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AbstractZkEnumListModel* defaultColorPalette READ defaultColorPalette CONSTANT)
+    Q_PROPERTY(SystemDocument* document READ document NOTIFY documentChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
     Q_PROPERTY(bool hasNonUndoableChanges READ hasNonUndoableChanges NOTIFY hasNonUndoableChangesChanged)
+    Q_PROPERTY(AbstractZkEnumListModel* defaultColorPalette READ defaultColorPalette CONSTANT)
+    Q_PROPERTY(AbstractZkEnumListModel* allColors READ allColors CONSTANT)
+    Q_PROPERTY(AbstractZkEnumListModel* allIcons READ allIcons CONSTANT)
+    Q_PROPERTY(AbstractZkEnumListModel* inputTypes READ inputTypes CONSTANT)
+    Q_PROPERTY(AbstractZkEnumListModel* outputTypes READ outputTypes CONSTANT)
+    Q_PROPERTY(AbstractZkEnumListModel* attributeTypes READ attributeTypes CONSTANT)
+    Q_PROPERTY(AbstractZkEnumListModel* serviceArgumentTypes READ serviceArgumentTypes CONSTANT)
 
 public:
     explicit SystemDocumentHandler(QObject* parent = nullptr);
     ~SystemDocumentHandler() override;
 
     static SystemDocumentHandler* instance();
+    static SystemDocumentHandler* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     AbstractZkEnumListModel* defaultColorPalette() { return &_defaultColorPalette; }
+    AbstractZkEnumListModel* allColors() { return &_allColors; }
+    AbstractZkEnumListModel* allIcons() { return &_allIcons; }
+    AbstractZkEnumListModel* inputTypes() { return &_inputTypes; }
+    AbstractZkEnumListModel* outputTypes() { return &_outputTypes; }
+    AbstractZkEnumListModel* attributeTypes() { return &_attributeTypes; }
+    AbstractZkEnumListModel* serviceArgumentTypes() { return &_serviceArgumentTypes; }
 
-    // Changes: hasChanges is true while undoable changes are counted or non-undoable ones exist.
+    // --- The document ---
+    // A new document named "new_system" with its first view "Main view", not yet set.
+    SystemDocument* createEmptySystemDocument();
+    // The open document and its library; both null while none is open. setdocument neither deletes
+    // nor takes the previous document: callers clear it first.
+    SystemDocument* document() const { return _document; }
+    void setdocument(SystemDocument* document);
+    // Closes and deletes the open document, and forgets every change.
+    void clearCurrentDocument();
+    void setDocumentName(const QString& name);
+    Library* library() const { return _library; }
+    void _setlibrary(Library* library);
+    void _restoreLibrary();
+    // The open document as ".ombsystem" JSON, and a new document (the caller's) read from such
+    // JSON, or null when its root is not an object (document/format/systemdocumentfile.cpp).
+    QJsonDocument toJsonDocument() const;
+    SystemDocument* loadDocumentFromSystemJson(const QJsonDocument& json, QList<JsonDocumentError>& errors,
+                                               const QString& currentSystemViewName);
+    SystemView* currentSystemView() const;
+    QString currentSystemViewName() const;
+
+    // --- Changes ---
+    // hasChanges is true while undoable changes are counted, non-undoable ones exist, or the undo
+    // stack can no longer reach the state last saved (an edit pushed after undoing past it).
     bool hasChanges() const { return _hasChanges; }
     bool hasNonUndoableChanges() const { return _hasNonUndoableChanges; }
     void sethasNonUndoableChanges(bool value);
     qint64 changesCount() const { return _changesCount; }
     void increaseChangesCount();
     void decreaseChangesCount();
+    // After a save: no change is left, and the undo stack's present state is the saved one.
     void resetChangesCount();
+    void _updateHasChanges();
 
     // The creation index of the next system-view instance (the first after a reset is 1). Clearing
     // the document or creating an empty one resets the counter.
     quint64 getNewSystemViewInstanceIndex() { return ++_systemViewInstanceIndex; }
     void _resetSystemViewInstanceIndex() { _systemViewInstanceIndex = 0; }
 
-    // The open document (owned by whoever opened it) and its library; both null while none is open.
-    SystemDocument* document() const { return _document; }
-    void setdocument(SystemDocument* document);
-    Library* library() const { return _library; }
-    void _setlibrary(Library* library);
-
-    // The open document as ".ombsystem" JSON, and a new document (the caller's) read from such
-    // JSON, or null when its root is not an object (document/format/systemdocumentfile.cpp).
-    QJsonDocument toJsonDocument() const;
-    SystemDocument* loadDocumentFromSystemJson(const QJsonDocument& json, QList<JsonDocumentError>& errors,
-                                               const QString& currentSystemViewName);
-
-    // Deletion checks (reasons are added to classFlags and packageFlags, assigned to scriptFlags
-    // and scriptPackageFlags).
+    // --- Deletion checks (reasons are added to classFlags and packageFlags, assigned to the others) ---
     bool canDeleteClass(Class* systemClass, CanDeleteClassFlags* flags = nullptr) const;
     bool canDeletePackage(Package* package, CanDeletePackageFlags* flags = nullptr) const;
     bool canDeleteScript(Script* script, CanDeleteScriptFlags* flags = nullptr) const;
     bool canDeleteScriptPackage(ScriptPackage* package, CanDeleteScriptPackageFlags* flags = nullptr) const;
+    bool canDeleteRequirementPackage(RequirementPackage* package, CanDeleteRequirementPackageFlags* flags = nullptr) const;
 
-    // Script runs: the report of a finished run (its uuid, or empty when nothing was created), and
-    // text appended to a report.
-    QString createScriptReport(Script* script, const QDateTime& dateTime, const QString& report);
-    void addDataToScriptReport(const QString& uuid, const QString& data);
-
-    // Class edits, each through undo commands.
+    // --- Packages and classes (an empty type is the built-in class type) ---
+    Package* createPackage(const QString& type, const QString& name, const QString& parentPath,
+                           SystemDocumentColor::Value color, SystemDocumentIcon::Value icon, bool withinMacro = false);
+    Package* createPackage(const QString& type, const QString& fullyQualifiedName, SystemDocumentColor::Value color,
+                           SystemDocumentIcon::Value icon, bool withinMacro = false);
+    // Pushes the creation of every missing package of the path; true when it opened a macro.
+    bool _createItermediaryPackages(const QString& path, const QString& type, bool mayOpenMacro);
+    Class* createClass(const QString& type, const QString& name, const QString& packagePath,
+                       SystemDocumentColor::Value color, SystemDocumentIcon::Value icon, bool withinMacro = false);
+    Class* createClass(const QString& type, const QString& fullyQualifiedName, SystemDocumentColor::Value color,
+                       SystemDocumentIcon::Value icon, bool withinMacro = false);
+    Class* createClassWithRuvideviDefinition(const QJsonObject& definition, QStringList* errors = nullptr);
+    void deletePackage(Package* package);
+    void deleteClass(Class* systemClass);
+    void _deleteClass(Class* systemClass, bool withinMacro);
+    Package* copyPackageInto(Package* source, Package* destination, const QString& name, bool withinMacro = false);
+    Class* copyClassInto(Class* source, Package* destination, const QString& name);
+    Package* duplicatePackage(Package* package, const QString& name);
+    Class* duplicateClass(Class* systemClass, const QString& name);
+    void movePackageToPackage(Package* package, const QString& path);
+    void moveClassToPackage(Class* systemClass, const QString& path);
+    void updatePackageName(Package* package, const QString& name);
+    void updateClassName(Class* systemClass, const QString& name);
+    void updatePackageOrClassColor(PackageOrClass* packageOrClass, SystemDocumentColor::Value color);
+    void updatePackageOrClassIcon(PackageOrClass* packageOrClass, SystemDocumentIcon::Value icon);
     void updatePackageOrClassVersion(PackageOrClass* packageOrClass, const QString& version);
     void updatePackageOrClassDescription(PackageOrClass* packageOrClass, const QString& description);
-    void deleteIO(Class* systemClass, IO* io, bool macroAlreadyOpen);
+
+    // --- What a class holds; IO and service edits also bring every instance of the class into step ---
+    void createIO(Class* systemClass, IOType::Value type, const QString& name, IOValueType::Value valueType,
+                  qint64 index);
     void createIOFromJson(Class* systemClass, IOType::Value type, const QJsonObject& json);
+    void duplicateIO(Class* systemClass, IO* io, const QString& name);
+    void moveIO(Class* systemClass, IO* io, qint64 from, qint64 to);
+    void updateIOName(Class* systemClass, IO* io, const QString& name);
     void updateIOValueType(Class* systemClass, IO* io, IOValueType::Value valueType);
-    void deleteService(Class* systemClass, Service* service);
+    void deleteIO(Class* systemClass, IO* io, bool withinMacro);
+    void createService(Class* systemClass, const QString& name, qint64 index);
     void createServiceFromJson(Class* systemClass, const QJsonObject& json);
-    void deleteServiceArgument(Class* systemClass, Service* service, ServiceArgument* argument);
+    void duplicateService(Class* systemClass, Service* service, const QString& name);
+    void moveService(Class* systemClass, qint64 from, qint64 to);
+    void updateServiceName(Class* systemClass, Service* service, const QString& name);
+    void deleteService(Class* systemClass, Service* service);
+    void createReply(Class* systemClass, Service* service, const QString& name, qint64 index);
+    void createReplyFromJson(Class* systemClass, Service* service, const QJsonObject& json);
+    void duplicateReply(Class* systemClass, Service* service, Reply* reply, const QString& name);
+    void moveReply(Class* systemClass, Service* service, qint64 from, qint64 to);
+    void updateReplyName(Class* systemClass, Service* service, Reply* reply, const QString& name);
+    void deleteReply(Class* systemClass, Service* service, Reply* reply);
+    void createServiceArgument(Class* systemClass, Service* service, const QString& name,
+                               IOValueType::Value valueType, qint64 index);
     void createServiceArgumentFromJson(Class* systemClass, Service* service, const QJsonObject& json);
+    void duplicateServiceArgument(Class* systemClass, Service* service, ServiceArgument* argument, const QString& name);
+    void moveServiceArgument(Class* systemClass, Service* service, qint64 from, qint64 to);
     void updateServiceArgumentName(Class* systemClass, Service* service, ServiceArgument* argument, const QString& name);
     void updateServiceArgumentValueType(Class* systemClass, Service* service, ServiceArgument* argument,
                                         IOValueType::Value valueType);
-    void deleteReply(Class* systemClass, Service* service, Reply* reply);
-    void createReplyFromJson(Class* systemClass, Service* service, const QJsonObject& json);
-    void deleteReplyArgument(Class* systemClass, Service* service, Reply* reply, ServiceArgument* argument);
+    void deleteServiceArgument(Class* systemClass, Service* service, ServiceArgument* argument);
+    void createReplyArgument(Class* systemClass, Service* service, Reply* reply, const QString& name,
+                             IOValueType::Value valueType, qint64 index);
     void createReplyArgumentFromJson(Class* systemClass, Service* service, Reply* reply, const QJsonObject& json);
+    void duplicateReplyArgument(Class* systemClass, Service* service, Reply* reply, ServiceArgument* argument,
+                                const QString& name);
+    void moveReplyArgument(Class* systemClass, Service* service, Reply* reply, qint64 from, qint64 to);
     void updateReplyArgumentName(Class* systemClass, Service* service, Reply* reply, ServiceArgument* argument,
                                  const QString& name);
     void updateReplyArgumentValueType(Class* systemClass, Service* service, Reply* reply, ServiceArgument* argument,
                                       IOValueType::Value valueType);
+    void deleteReplyArgument(Class* systemClass, Service* service, Reply* reply, ServiceArgument* argument);
+
+    // --- Requirements (an empty type is the built-in requirement type) ---
+    Requirement* createRequirement(const QString& type, const QString& name, const QString& packagePath);
+    RequirementPackage* createRequirementPackage(const QString& type, const QString& name, const QString& parentPath);
+    bool _createItermediaryRequirementPackages(const QString& path, const QString& type);
+    void deleteRequirement(Requirement* requirement);
+    void _deleteRequirement(Requirement* requirement, bool alreadyInMacro);
+    void deleteRequirementPackage(RequirementPackage* package);
+    Requirement* copyRequirementInto(Requirement* requirement, RequirementPackage* destination, const QString& name);
+    Requirement* duplicateRequirement(Requirement* requirement, const QString& name);
+    RequirementPackage* copyRequirementPackageInto(RequirementPackage* source, RequirementPackage* destination,
+                                                   const QString& name, bool isInnerCopy = false);
+    RequirementPackage* duplicateRequirementPackage(RequirementPackage* package, const QString& name);
+    void movePackageOrRequirementToPackage(PackageOrRequirement* item, const QString& packagePath, qint64 index);
+    void updatePackageOrRequirementName(PackageOrRequirement* item, const QString& name);
+    void updatePackageOrRequirementDescription(PackageOrRequirement* item, const QString& description);
+    void addDerivedFromRequirement(Requirement* requirement, Requirement* derivedFrom);
+    void removeDerivedFromRequirement(Requirement* requirement, Requirement* derivedFrom);
+    void addScriptInRequirement(Requirement* requirement, Script* script);
+    void removeScriptInRequirement(Requirement* requirement, Script* script);
+
+    // --- Scripts ---
+    QString createScriptPackage(const QString& name, const QString& parentPath);
+    QString createScriptPackage(const QString& fullyQualifiedName);
+    QString createEmptyScript(const QString& name, const QString& packagePath);
+    Script* copyScriptInto(Script* script, ScriptPackage* destination, const QString& name);
+    Script* duplicateScript(Script* script, const QString& name);
+    ScriptPackage* copyScriptPackageInto(ScriptPackage* source, ScriptPackage* destination, const QString& name);
+    ScriptPackage* duplicateScriptPackage(ScriptPackage* package, const QString& name);
+    void moveScriptPackageToScriptPackage(ScriptPackage* package, const QString& packagePath);
+    void moveScriptToScriptPackage(Script* script, const QString& packagePath);
+    void updateScriptPackageName(ScriptPackage* package, const QString& name);
+    void updateScriptPackageDescription(ScriptPackage* package, const QString& description);
+    void updateScriptName(Script* script, const QString& name);
+    void updateScriptCode(Script* script, const QString& code);
+    // Script runs: the report of a finished run (its uuid, or empty when nothing was created), and
+    // text appended to a report. Neither is undoable.
+    QString createScriptReport(Script* script, const QDateTime& dateTime, const QString& report);
+    void addDataToScriptReport(const QString& uuid, const QString& data);
 
     // Removes one link of a view through undo commands (no macro of its own).
     void _deleteLink(SystemViewLink* link);
 
 Q_SIGNALS:
+    void documentChanged();
     void hasChangesChanged();
     void hasNonUndoableChangesChanged();
-    void documentChanged();
+    void currentSystemViewChanged();
+    void currentSystemViewNameChanged();
+    // Asks for the document to be saved; the editor application connects it to its save action.
+    void requestFileSave();
 
 private Q_SLOTS:
-    void _onlibraryDestroyed(QObject*);
     void _ondocumentDestroyed(QObject*);
+    void _onLibraryDestroyed();
+    void _onUndoStackChanged();
 
 private:
-    void _updateHasChanges();
-
     ZkEnumListModel<SystemDocumentColor> _defaultColorPalette;
+    ZkEnumListModel<SystemDocumentColor> _allColors;
+    ZkEnumListModel<SystemDocumentIcon> _allIcons;
+    ZkEnumListModel<IOValueType> _inputTypes;
+    ZkEnumListModel<IOValueType> _outputTypes;
+    ZkEnumListModel<IOValueType> _attributeTypes;
+    ZkEnumListModel<IOValueType> _serviceArgumentTypes;
     bool _hasChanges = false;
     bool _hasNonUndoableChanges = false;
+    // The undo stack dropped the state that was saved (or that the document was opened in).
+    bool _savedStateUnreachable = false;
     qint64 _changesCount = 0;
     quint64 _systemViewInstanceIndex = 0;
     SystemDocument* _document = nullptr;

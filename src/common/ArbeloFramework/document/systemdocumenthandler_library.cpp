@@ -1,33 +1,8 @@
-// The document handler's operations on the open document's library: the document and its library,
-// deletion checks, script reports.
+// The document handler's deletion checks and script reports.
 #include <QtDebug>
 
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
-
-void SystemDocumentHandler::setdocument(SystemDocument* document)
-{
-    if (document == _document)
-        return;
-    if (_document)
-        disconnect(_document, &QObject::destroyed, this, &SystemDocumentHandler::_ondocumentDestroyed);
-    _document = document;
-    if (_document)
-        connect(_document, &QObject::destroyed, this, &SystemDocumentHandler::_ondocumentDestroyed);
-    _setlibrary(_document ? _document->library() : nullptr);
-    Q_EMIT documentChanged();
-}
-
-void SystemDocumentHandler::_setlibrary(Library* library)
-{
-    if (library == _library)
-        return;
-    if (_library)
-        disconnect(_library, &QObject::destroyed, this, &SystemDocumentHandler::_onlibraryDestroyed);
-    _library = library;
-    if (_library)
-        connect(_library, &QObject::destroyed, this, &SystemDocumentHandler::_onlibraryDestroyed);
-}
 
 void s_systemdocumenthandler_getClassesFromPackage(Package* package, QList<Class*>& classes)
 {
@@ -56,13 +31,14 @@ bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFla
     CanDeleteClassFlags reasons;
     if (systemClass->immutable())
         reasons |= CanDeleteClassFlag::CLASS_IS_IMMUTABLE;
-    // Only the instances of the view the user works in count; without a document or a view
-    // (a library being loaded) there are none.
-    SystemView* view = _document ? _document->currentSystemView() : nullptr;
-    const QList<SystemViewClassInstance*> instances = view ? view->getAllInstancesOfClass(systemClass)
-                                                           : QList<SystemViewClassInstance*>();
-    SystemView::CanDeleteSystemViewInstanceFlags viewReasons;
-    if (!instances.isEmpty() && !view->canDeleteClassInstances(instances, &viewReasons)) {
+    // Instances in any view of the document count; without a document (a library being loaded)
+    // there are none.
+    const QList<SystemView*> views = _document ? _document->systemViews() : QList<SystemView*>();
+    for (SystemView* view : views) {
+        const QList<SystemViewClassInstance*> instances = view->getAllInstancesOfClass(systemClass);
+        SystemView::CanDeleteSystemViewInstanceFlags viewReasons;
+        if (instances.isEmpty() || view->canDeleteClassInstances(instances, &viewReasons))
+            continue;
         answer = false;
         if (viewReasons.testFlag(SystemView::CannotDeleteRunningAgent))
             reasons |= CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS;
@@ -138,6 +114,18 @@ bool SystemDocumentHandler::canDeleteScriptPackage(ScriptPackage* package, CanDe
     if (flags)
         *flags = reasons;
     return answer;
+}
+
+bool SystemDocumentHandler::canDeleteRequirementPackage(RequirementPackage* package,
+                                                        CanDeleteRequirementPackageFlags* flags) const
+{
+    Q_ASSERT(package);
+    if (package && package->fullyQualifiedName().isEmpty()) {
+        if (flags)
+            *flags = CanDeleteRequirementPackageFlag::PACKAGE_IS_ROOT;
+        return false;
+    }
+    return true;
 }
 
 QString SystemDocumentHandler::createScriptReport(Script* script, const QDateTime& dateTime, const QString& report)

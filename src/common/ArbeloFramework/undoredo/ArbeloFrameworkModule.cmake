@@ -1,6 +1,11 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
+set(_lib ${_dir}/systemdocument/library)
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/undoredo.cpp ${_dir}/undoredo.h
-  ${_dir}/systemdocument/library/class/classcommands.cpp ${_dir}/systemdocument/library/class/classcommands.h
+  ${_lib}/librarycommand.h
+  ${_lib}/class/packageandclasscommands.cpp ${_lib}/class/packageandclasscommands.h
+  ${_lib}/class/classmembercommands.cpp ${_lib}/class/classmembercommands.h
+  ${_lib}/requirement/requirementcommands.cpp ${_lib}/requirement/requirementcommands.h
+  ${_lib}/script/scriptcommands.cpp ${_lib}/script/scriptcommands.h
   ${_dir}/systemdocument/systemview/classinstancecommands.cpp
   ${_dir}/systemdocument/systemview/classinstancecommands.h)

@@ -1,13 +1,16 @@
 #include "undoredo/undoredo.h"
 
 #include <QJSEngine>
+#include <QtDebug>
 
 #include "document/systemdocumenthandler.h"
+#include "global/arbelosettings.h"
 
 UndoRedo::UndoRedo(QObject* parent)
     : QUndoStack(parent)
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    applyUndoLimitFromSettings();
 }
 
 UndoRedo* UndoRedo::instance()
@@ -21,6 +24,34 @@ UndoRedo* UndoRedo::qmlSingleton(QQmlEngine*, QJSEngine*)
     return instance();
 }
 
+bool UndoRedo::applyUndoLimitFromSettings()
+{
+    const int limit = qMax(0, ArbeloSettings::instance()->undoLimit());
+    if (limit == undoLimit())
+        return true;
+    if (count() != 0) {
+        qWarning() << "The undo limit can only change while the undo stack is empty";
+        return false;
+    }
+    setUndoLimit(limit);
+    return true;
+}
+
+void UndoRedo::undoAndRemoveLastCommand()
+{
+    if (!canUndo())
+        return;
+    // With commands waiting for redo, the last command is not the one undo takes next: take the
+    // next one to undo, so that the command undone here is the one dropped.
+    auto* last = const_cast<QUndoCommand*>(command(index() - 1));
+    if (!last)
+        return;
+    last->undo();
+    last->setObsolete(true);
+    // The stack finds the command obsolete: it does not undo it again and deletes it.
+    undo();
+}
+
 SystemDocumentUndoCommand::SystemDocumentUndoCommand(QUndoCommand* parent)
     : UndoCommand(parent)
 {
@@ -31,17 +62,40 @@ SystemDocumentUndoCommand::SystemDocumentUndoCommand(const QString& text, QUndoC
 {
 }
 
+SystemDocumentUndoCommand::~SystemDocumentUndoCommand() = default;
+
+void SystemDocumentUndoCommand::_run(bool isRedo)
+{
+    if (isObsolete()) {
+        qInfo() << "Skipping an obsolete edit command:" << (isRedo ? "redo" : "undo") << "does nothing";
+        return;
+    }
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    if (isRedo) {
+        handler->increaseChangesCount();
+        _redo();
+        _isFirstRedo = false;
+    } else {
+        handler->decreaseChangesCount();
+        _undo();
+    }
+    // A command that gave up changed nothing: its run does not count.
+    if (isObsolete()) {
+        if (isRedo)
+            handler->decreaseChangesCount();
+        else
+            handler->increaseChangesCount();
+    }
+}
+
 void SystemDocumentUndoCommand::redo()
 {
-    SystemDocumentHandler::instance()->increaseChangesCount();
-    _redo();
-    _isFirstRedo = false;
+    _run(true);
 }
 
 void SystemDocumentUndoCommand::undo()
 {
-    SystemDocumentHandler::instance()->decreaseChangesCount();
-    _undo();
+    _run(false);
 }
 
 bool SystemDocumentUndoCommand::mergeWith(const QUndoCommand* other)

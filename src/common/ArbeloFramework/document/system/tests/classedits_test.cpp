@@ -10,7 +10,7 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "librarymodel_test_support.h"
-#include "undoredo/systemdocument/library/class/classcommands.h"
+#include "undoredo/systemdocument/library/class/classmembercommands.h"
 #include "undoredo/systemdocument/systemview/classinstancecommands.h"
 #include "undoredo/undoredo.h"
 
@@ -186,9 +186,10 @@ TEST_F(ClassEditsFixture, ServicesRepliesAndArguments)
     EXPECT_FALSE(instance->getService("s_1"));
 
     ServiceArgument* argument = service->getArgument("a");
-    handler->updateServiceArgumentValueType(systemClass, service, argument, IOValueType::INTEGER);
-    EXPECT_EQ(lastEntry(), QStringList({"UpdateClassServiceArgumentValueTypeCommand"})); // pushed even unchanged
     const int before = UndoRedo::instance()->count();
+    // Pushed without comparing, but the unchanged value makes the command obsolete: no undo step.
+    handler->updateServiceArgumentValueType(systemClass, service, argument, IOValueType::INTEGER);
+    EXPECT_EQ(UndoRedo::instance()->count(), before);
     handler->updateServiceArgumentName(systemClass, service, argument, "a");
     EXPECT_EQ(UndoRedo::instance()->count(), before);
     handler->updateServiceArgumentName(systemClass, service, argument, "renamed");

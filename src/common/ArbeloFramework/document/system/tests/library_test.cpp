@@ -183,7 +183,9 @@ TEST(LibraryContainer, MovingAndRemovingClasses)
     packageFlags = {};
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeletePackage(library.rootPackage(), &packageFlags));
     EXPECT_EQ(int(packageFlags), 2);
-    document.setcurrentSystemView(nullptr); // only the current view counts
+    document.setcurrentSystemView(nullptr); // instances of every view count, current or not
+    EXPECT_FALSE(SystemDocumentHandler::instance()->canDeleteClass(systemClass));
+    document.deleteSystemView(view);
     EXPECT_TRUE(SystemDocumentHandler::instance()->canDeleteClass(systemClass));
 
     QPointer<Class> guard(systemClass);

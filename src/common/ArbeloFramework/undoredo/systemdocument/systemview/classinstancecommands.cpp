@@ -14,7 +14,7 @@ SystemView* findView(const QString& uuid)
         qWarning() << "No current document";
         return nullptr;
     }
-    SystemView* view = document->getSystemView(uuid);
+    SystemView* view = document->getSystemViewForUUID(uuid);
     if (!view)
         qWarning() << "SystemView" << uuid << "does not exist";
     return view;
