@@ -243,6 +243,8 @@ public:
     void removeScriptInRequirement(Requirement* requirement, Script* script);
 
     // --- Scripts ---
+    // Missing packages of a path are created first, each by its own command, in the same undo step.
+    bool _createIntermediaryScriptPackages(const QString& path);
     QString createScriptPackage(const QString& name, const QString& parentPath);
     QString createScriptPackage(const QString& fullyQualifiedName);
     QString createEmptyScript(const QString& name, const QString& packagePath);

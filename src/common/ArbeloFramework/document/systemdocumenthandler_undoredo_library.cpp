@@ -6,6 +6,7 @@
 
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "undoredo/systemdocument/library/class/classmembercommands.h"
 #include "undoredo/systemdocument/library/class/packageandclasscommands.h"
@@ -248,7 +249,16 @@ Class* SystemDocumentHandler::duplicateClass(Class* systemClass, const QString& 
 void SystemDocumentHandler::movePackageToPackage(Package* package, const QString& path)
 {
     Q_ASSERT(package);
-    UndoRedo::instance()->push(new MovePackageToPackageCommand(package, path));
+    UndoRedo* stack = UndoRedo::instance();
+    // The library would create a missing destination by itself, and no undo would remove it.
+    if (path.isEmpty() || (_library && _library->getPackageWithPath(path)) || s_isPathInside(path, package)) {
+        stack->push(new MovePackageToPackageCommand(package, path));
+        return;
+    }
+    stack->beginMacro(QStringLiteral("Move to new package"));
+    createPackage(package->plugin(), path, SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE, true);
+    stack->push(new MovePackageToPackageCommand(package, path));
+    stack->endMacro();
 }
 
 void SystemDocumentHandler::moveClassToPackage(Class* systemClass, const QString& path)
@@ -300,9 +310,12 @@ void SystemDocumentHandler::updatePackageOrClassVersion(PackageOrClass* packageO
         UndoRedo::instance()->push(new UpdatePackageOrClassVersionCommand(packageOrClass, version));
 }
 
-void SystemDocumentHandler::updatePackageOrClassDescription(PackageOrClass* packageOrClass, const QString& description)
+void SystemDocumentHandler::updatePackageOrClassDescription(PackageOrClass* packageOrClass, const QString& text)
 {
     Q_ASSERT(packageOrClass);
+    // Descriptions are kept as rich text, as the readers keep them: a copy or an undone deletion
+    // reads back exactly what was stored.
+    const QString description = ArbeloUtils::ensureHtmlDescription(text);
     if (packageOrClass->description() != description)
         UndoRedo::instance()->push(new UpdatePackageOrClassDescriptionCommand(packageOrClass, description));
 }

@@ -4,6 +4,7 @@
 #include "document/system/library.h"
 #include "document/systemdocumenthandler.h"
 #include "document/systemdocumenthandler_edits.h"
+#include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "undoredo/systemdocument/library/requirement/requirementcommands.h"
 
@@ -176,8 +177,17 @@ void SystemDocumentHandler::movePackageOrRequirementToPackage(PackageOrRequireme
                                                               qint64 index)
 {
     Q_ASSERT(item);
-    if (index != item->indexInParentPackage() || packagePath != item->package())
-        UndoRedo::instance()->push(new MovePackageOrRequirementToPackage(item, packagePath, index));
+    if (index == item->indexInParentPackage() && packagePath == item->package())
+        return;
+    // A missing destination is created by commands of the same undo step: the library would
+    // create it by itself, and no undo would remove it.
+    const bool missing = !packagePath.isEmpty() && _library && !_library->getRequirementPackageWithPath(packagePath)
+                         && !s_isPathInside(packagePath, item);
+    LazyMacro macro(QStringLiteral("Move to new requirement package"), missing);
+    macro.open();
+    if (missing && _createItermediaryRequirementPackages(packagePath, item->plugin()))
+        UndoRedo::instance()->endMacro();
+    UndoRedo::instance()->push(new MovePackageOrRequirementToPackage(item, packagePath, index));
 }
 
 void SystemDocumentHandler::updatePackageOrRequirementName(PackageOrRequirement* item, const QString& name)
@@ -187,10 +197,10 @@ void SystemDocumentHandler::updatePackageOrRequirementName(PackageOrRequirement*
         UndoRedo::instance()->push(new UpdatePackageOrRequirementNameCommand(item, name));
 }
 
-void SystemDocumentHandler::updatePackageOrRequirementDescription(PackageOrRequirement* item,
-                                                                  const QString& description)
+void SystemDocumentHandler::updatePackageOrRequirementDescription(PackageOrRequirement* item, const QString& text)
 {
     Q_ASSERT(item);
+    const QString description = ArbeloUtils::ensureHtmlDescription(text); // kept as the readers keep it
     if (item->description() != description)
         UndoRedo::instance()->push(new UpdatePackageOrRequirementDescriptionCommand(item, description));
 }

@@ -5,6 +5,7 @@
 #include "document/system/library.h"
 #include "document/systemdocumenthandler.h"
 #include "document/systemdocumenthandler_edits.h"
+#include "global/arbeloutils.h"
 #include "undoredo/systemdocument/library/script/scriptcommands.h"
 
 using SystemDocumentHandlerEdits::LazyMacro;
@@ -19,9 +20,33 @@ ScriptPackage* scriptParentOf(PackageOrScriptOrReport* element)
 }
 } // namespace
 
+bool SystemDocumentHandler::_createIntermediaryScriptPackages(const QString& path)
+{
+    // The library would add missing packages of the path by itself, and no undo would take them
+    // back: each one is created by a command of its own.
+    bool opened = false;
+    QStringList parts;
+    for (const QString& part : path.split(PackageOrElement::SUB_PACKAGE_SEPARATOR, Qt::SkipEmptyParts)) {
+        const QString parentPath = parts.join(PackageOrElement::SUB_PACKAGE_SEPARATOR);
+        parts.append(part);
+        if (_library && _library->getScriptPackageWithPath(parts.join(PackageOrElement::SUB_PACKAGE_SEPARATOR)))
+            continue;
+        if (!opened) {
+            UndoRedo::instance()->beginMacro(QStringLiteral("Create script package"));
+            opened = true;
+        }
+        UndoRedo::instance()->push(new CreateScriptPackageCommand(QString(), part, parentPath));
+    }
+    return opened;
+}
+
 QString SystemDocumentHandler::createScriptPackage(const QString& name, const QString& parentPath)
 {
-    return pushCreation(new CreateScriptPackageCommand(QString(), name, parentPath));
+    const bool opened = _createIntermediaryScriptPackages(parentPath);
+    const QString uuid = pushCreation(new CreateScriptPackageCommand(QString(), name, parentPath));
+    if (opened)
+        UndoRedo::instance()->endMacro();
+    return uuid;
 }
 
 QString SystemDocumentHandler::createScriptPackage(const QString& fullyQualifiedName)
@@ -33,7 +58,12 @@ QString SystemDocumentHandler::createScriptPackage(const QString& fullyQualified
 
 QString SystemDocumentHandler::createEmptyScript(const QString& name, const QString& packagePath)
 {
-    return pushCreation(new CreateScriptCommand(QString(), name, packagePath, Script::generateExampleCode(name)));
+    const bool opened = _createIntermediaryScriptPackages(packagePath);
+    const QString uuid =
+        pushCreation(new CreateScriptCommand(QString(), name, packagePath, Script::generateExampleCode(name)));
+    if (opened)
+        UndoRedo::instance()->endMacro();
+    return uuid;
 }
 
 Script* SystemDocumentHandler::copyScriptInto(Script* script, ScriptPackage* destination, const QString& name)
@@ -91,6 +121,11 @@ ScriptPackage* SystemDocumentHandler::duplicateScriptPackage(ScriptPackage* pack
 void SystemDocumentHandler::moveScriptPackageToScriptPackage(ScriptPackage* package, const QString& packagePath)
 {
     Q_ASSERT(package);
+    LazyMacro macro(QStringLiteral("Move to new script package"));
+    if (!packagePath.isEmpty() && !(_library && _library->getScriptPackageWithPath(packagePath)))
+        macro.open();
+    if (macro.opened() && _createIntermediaryScriptPackages(packagePath))
+        UndoRedo::instance()->endMacro();
     UndoRedo::instance()->push(new MoveScriptPackageToScriptPackageCommand(package, packagePath));
 }
 
@@ -103,7 +138,8 @@ void SystemDocumentHandler::moveScriptToScriptPackage(Script* script, const QStr
         return;
     }
     stack->beginMacro(QStringLiteral("Move to new script package"));
-    createScriptPackage(packagePath);
+    if (_createIntermediaryScriptPackages(packagePath))
+        stack->endMacro();
     stack->push(new MoveScriptToPackageCommand(script, packagePath));
     stack->endMacro();
 }
@@ -115,9 +151,10 @@ void SystemDocumentHandler::updateScriptPackageName(ScriptPackage* package, cons
         UndoRedo::instance()->push(new UpdateScriptPackageNameCommand(package, name));
 }
 
-void SystemDocumentHandler::updateScriptPackageDescription(ScriptPackage* package, const QString& description)
+void SystemDocumentHandler::updateScriptPackageDescription(ScriptPackage* package, const QString& text)
 {
     Q_ASSERT(package);
+    const QString description = ArbeloUtils::ensureHtmlDescription(text); // kept as the readers keep it
     if (package->description() != description)
         UndoRedo::instance()->push(new UpdateScriptPackageDescriptionCommand(package, description));
 }

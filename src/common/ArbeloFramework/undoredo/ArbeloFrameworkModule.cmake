@@ -9,3 +9,9 @@ target_sources(ArbeloFramework PRIVATE
   ${_lib}/script/scriptcommands.cpp ${_lib}/script/scriptcommands.h
   ${_dir}/systemdocument/systemview/classinstancecommands.cpp
   ${_dir}/systemdocument/systemview/classinstancecommands.h)
+
+arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
+  ${_dir}/tests/documentedits_test_support.h
+  ${_dir}/tests/undostack_test.cpp
+  ${_dir}/tests/librarycommands_test.cpp
+  ${_dir}/tests/documenthandler_test.cpp)
