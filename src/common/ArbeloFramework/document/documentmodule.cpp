@@ -9,6 +9,9 @@
 #include "document/system/library.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "undoredo/undoredo.h"
 
 namespace {
 const char* const DOCUMENT_QML_URI = "RuvideviArbelo";
@@ -23,8 +26,7 @@ void registerInternal(const char* name)
 
 void DocumentModule::registerQmlTypes()
 {
-    // The classes of the library model: QML reads them, never creates them. The document and its
-    // handler join them with their own modules.
+    // The classes of the library model and the document: QML reads them, never creates them.
     registerInternal<Library>("Library");
     registerInternal<PackageOrElement>("PackageOrElement");
     registerInternal<PackageOrClass>("PackageOrClass");
@@ -54,6 +56,11 @@ void DocumentModule::registerQmlTypes()
     registerInternal<Requirement>("Requirement");
     registerInternal<Host>("Host");
     registerInternal<Peer>("Peer");
+    registerInternal<SystemDocument>("SystemDocument");
+    // The one document handler and the one undo stack.
+    qmlRegisterSingletonType<SystemDocumentHandler>(DOCUMENT_QML_URI, 1, 0, "SystemDocumentHandler",
+                                                    &SystemDocumentHandler::qmlSingleton);
+    qmlRegisterSingletonType<UndoRedo>(DOCUMENT_QML_URI, 1, 0, "UndoRedo", &UndoRedo::qmlSingleton);
     qmlRegisterSingletonType<PackageScriptType>(DOCUMENT_QML_URI, 1, 0, "PackageScriptType",
                                                 &PackageScriptType::qmlSingleton);
     qmlRegisterSingletonType<DetailedTypeCategory>(DOCUMENT_QML_URI, 1, 0, "DetailedTypeCategory",

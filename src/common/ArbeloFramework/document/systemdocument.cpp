@@ -4,7 +4,9 @@
 #include <QJSEngine>
 #include <QUuid>
 #include <QtDebug>
+#include <algorithm>
 
+#include "document/system/encounteredagentsonhost.h"
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 
@@ -221,15 +223,30 @@ QString SystemDocument::generateValidSystemViewNameFromPreviousName(const QStrin
     return candidate;
 }
 
+bool SystemDocument::isSnippetUsed(Snippet* snippet) const
+{
+    Q_ASSERT(snippet);
+    const QList<SystemView*> views = _systemViews.toList();
+    return std::any_of(views.begin(), views.end(), [snippet](SystemView* view) { return view->isSnippetUsed(snippet); });
+}
+
 void SystemDocument::_registerSystemView(SystemView* view)
 {
     _systemViewByUuid.insert(view->uuid(), view);
+    connect(view, &SystemView::mappingRequest, this, &SystemDocument::mappingRequest);
+    connect(view, &SystemView::splitRequest, this, &SystemDocument::splitRequest);
+    connect(view, &SystemView::stopAgentRequested, this, &SystemDocument::stopAgentRequested);
+    connect(view, &SystemView::startAgentRequested, this, &SystemDocument::startAgentRequested);
 }
 
 void SystemDocument::_unregisterSystemView(SystemView* view)
 {
     if (_systemViewByUuid.value(view->uuid()) == view)
         _systemViewByUuid.remove(view->uuid());
+    disconnect(view, &SystemView::mappingRequest, this, &SystemDocument::mappingRequest);
+    disconnect(view, &SystemView::splitRequest, this, &SystemDocument::splitRequest);
+    disconnect(view, &SystemView::stopAgentRequested, this, &SystemDocument::stopAgentRequested);
+    disconnect(view, &SystemView::startAgentRequested, this, &SystemDocument::startAgentRequested);
 }
 
 // --- Hosts and peers ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "base/ZkCustomItemListModel.h"
+#include "document/system/encounteredagentsonhost.h"
 #include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "global/host.h"
@@ -66,6 +67,8 @@ public:
     QString generateValidSystemViewName(const QString& name) const;
     // For a renamed view, previousName is its current name: a view keeps its own name.
     QString generateValidSystemViewNameFromPreviousName(const QString& previousName, const QString& name) const;
+    // Whether a tool instance of any view runs the snippet.
+    bool isSnippetUsed(Snippet* snippet) const;
 
     // --- Hosts and peers ---
     Host* getHost(const QString& ipAddress) const;
@@ -83,6 +86,11 @@ Q_SIGNALS:
     void nameChanged();
     void currentSystemViewChanged();
     void currentSystemViewNameChanged();
+    // The requests of the document's views to the running agents, carried unchanged.
+    void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
+    void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
+    void stopAgentRequested(RunningAgentInfo* agentInfo);
+    void startAgentRequested(EncounteredAgentInfo* agentInfo);
 
 private Q_SLOTS:
     void _oncurrentSystemViewDestroyed(QObject*);

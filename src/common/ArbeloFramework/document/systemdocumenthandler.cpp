@@ -4,6 +4,7 @@
 
 #include <QJSEngine>
 
+#include "document/system/encounteredagentsonhost.h"
 #include "document/systemdocument.h"
 #include "undoredo/undoredo.h"
 
@@ -65,6 +66,10 @@ void SystemDocumentHandler::setdocument(SystemDocument* document)
                 &SystemDocumentHandler::currentSystemViewChanged);
         connect(_document, &SystemDocument::currentSystemViewNameChanged, this,
                 &SystemDocumentHandler::currentSystemViewNameChanged);
+        connect(_document, &SystemDocument::mappingRequest, this, &SystemDocumentHandler::mappingRequest);
+        connect(_document, &SystemDocument::splitRequest, this, &SystemDocumentHandler::splitRequest);
+        connect(_document, &SystemDocument::stopAgentRequested, this, &SystemDocumentHandler::stopAgentRequested);
+        connect(_document, &SystemDocument::startAgentRequested, this, &SystemDocumentHandler::startAgentRequested);
         _setlibrary(_document->library());
     }
     Q_EMIT documentChanged();

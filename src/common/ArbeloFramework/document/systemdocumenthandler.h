@@ -14,6 +14,10 @@
 #include "global/arbeloenums.h"
 #include "global/ioenums.h"
 
+// Complete types for the meta-types of the request signals.
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/runningagentinfo.h"
+
 class Class;
 class IO;
 class QJSEngine;
@@ -272,6 +276,11 @@ Q_SIGNALS:
     void hasNonUndoableChangesChanged();
     void currentSystemViewChanged();
     void currentSystemViewNameChanged();
+    // The open document's requests to the running agents, carried unchanged to the network bridge.
+    void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
+    void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
+    void stopAgentRequested(RunningAgentInfo* agentInfo);
+    void startAgentRequested(EncounteredAgentInfo* agentInfo);
     // Asks for the document to be saved; the editor application connects it to its save action.
     void requestFileSave();
 

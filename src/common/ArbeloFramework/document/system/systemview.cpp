@@ -6,6 +6,7 @@
 #include <QJSEngine>
 #include <QUuid>
 
+#include "document/system/encounteredagentsonhost.h"
 #include "document/system/library.h"
 #include "document/system/snippet.h"
 #include "document/system/systemviewtoolinstance.h"

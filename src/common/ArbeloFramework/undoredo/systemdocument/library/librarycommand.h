@@ -30,6 +30,30 @@ private:
     std::shared_ptr<QString> _uuid = std::make_shared<QString>();
 };
 
+// Creates one library element or removes it; redoCreates says which the redo does, and the undo
+// does the other. uuid() is the element's: given from the start to a removal, obtained by the
+// first redo of a creation.
+class CreateOrRemoveCommand : public SystemDocumentUndoCommand, public CreatedUuid
+{
+public:
+    QString uuid() const { return value(); }
+
+protected:
+    CreateOrRemoveCommand(bool redoCreates, QUndoCommand* parent)
+        : SystemDocumentUndoCommand(parent)
+        , _redoCreates(redoCreates)
+    {
+    }
+
+    void _undo() override { _redoCreates ? _remove() : _create(); }
+    void _redo() override { _redoCreates ? _create() : _remove(); }
+    virtual void _create() = 0;
+    virtual void _remove() = 0;
+
+private:
+    bool _redoCreates;
+};
+
 // Sets one value of one library element found by its uuid: redo sets the new value, undo the
 // former one. The element is looked up by `Lookup` (null when gone, after its own warning) and
 // changed by `Setter`; both are plain functions, so the command holds no pointer to the document.

@@ -13,11 +13,6 @@ QJsonObject memberJsonWithName(QJsonObject json, const QString& name)
     return json;
 }
 
-bool memberIsArgument(ClassMemberCommand::Kind kind)
-{
-    return kind == ClassMemberCommand::Kind::SERVICE_ARGUMENT || kind == ClassMemberCommand::Kind::REPLY_ARGUMENT;
-}
-
 QList<IO*> memberIOsOfType(Class* systemClass, IOType::Value type)
 {
     switch (type) {
@@ -99,6 +94,46 @@ ServiceCommon* ClassMemberCommand::_argumentsOwner(Class* systemClass)
     return _reply(service);
 }
 
+QObject* ClassMemberCommand::_findMember(Class* systemClass, const QString& name, ServiceCommon** owner, bool required)
+{
+    *owner = nullptr;
+    QObject* member = nullptr;
+    switch (_kind) {
+    case Kind::IO:
+        member = systemClass->getIO(_ioType, name);
+        if (!member && required)
+            qWarning() << IOType::instance()->enumToString(_ioType) << name << "doesn't exist in class" << _classUuid;
+        break;
+    case Kind::SERVICE:
+        member = systemClass->getService(name);
+        if (!member && required)
+            qWarning() << "Service" << name << "does not exist in library";
+        break;
+    case Kind::REPLY: {
+        Service* service = _service(systemClass);
+        if (!service)
+            return nullptr;
+        *owner = service;
+        member = service->getReply(name);
+        if (!member && required)
+            qWarning() << "Reply" << name << "does not exist in library";
+        break;
+    }
+    case Kind::SERVICE_ARGUMENT:
+    case Kind::REPLY_ARGUMENT:
+        *owner = _argumentsOwner(systemClass);
+        if (!*owner)
+            return nullptr;
+        member = (*owner)->getArgument(name);
+        if (!member && required)
+            qWarning() << "Argument" << name << "does not exist in library";
+        break;
+    }
+    if (!member && required)
+        _giveUp();
+    return member;
+}
+
 // --- Additions and removals ---------------------------------------------------------------------
 
 ClassMemberPresenceCommand::ClassMemberPresenceCommand(Kind kind, bool redoAdds, Class* systemClass, Service* service,
@@ -109,33 +144,19 @@ ClassMemberPresenceCommand::ClassMemberPresenceCommand(Kind kind, bool redoAdds,
 {
 }
 
-bool ClassMemberPresenceCommand::_exists(Class* systemClass, ServiceCommon* owner) const
-{
-    switch (_kind) {
-    case Kind::IO:
-        return systemClass->getIO(_ioType, _name);
-    case Kind::SERVICE:
-        return systemClass->getService(_name);
-    case Kind::REPLY:
-        return static_cast<Service*>(owner)->getReply(_name);
-    case Kind::SERVICE_ARGUMENT:
-    case Kind::REPLY_ARGUMENT:
-        return owner->getArgument(_name);
-    }
-    return false;
-}
-
 void ClassMemberPresenceCommand::_add()
 {
     Class* systemClass = _class(false);
     if (!systemClass)
         return;
     ServiceCommon* owner = nullptr;
-    if (_kind == Kind::REPLY)
-        owner = _service(systemClass);
-    else if (memberIsArgument(_kind))
-        owner = _argumentsOwner(systemClass);
-    if (_kind != Kind::IO && _kind != Kind::SERVICE && !owner)
+    // Undo would remove an element of that name that was there before.
+    if (_findMember(systemClass, _name, &owner, false)) {
+        qWarning() << "Could not add" << _name << "to class" << _classUuid << ": the name is taken";
+        _giveUp();
+        return;
+    }
+    if (isObsolete()) // the service or reply that would hold it is gone
         return;
     const bool fromJson = !_json.isEmpty();
     switch (_kind) {
@@ -167,7 +188,8 @@ void ClassMemberPresenceCommand::_add()
     }
     // A refused creation (a name already used, a value type an argument cannot have) left nothing
     // for undo to remove.
-    if (!_exists(systemClass, owner)) {
+    ServiceCommon* found = nullptr;
+    if (!_findMember(systemClass, _name, &found, false)) {
         qWarning() << "Could not add" << _name << "to class" << _classUuid;
         _giveUp();
         return;
@@ -179,50 +201,24 @@ void ClassMemberPresenceCommand::_add()
 void ClassMemberPresenceCommand::_remove()
 {
     Class* systemClass = _class(false);
-    if (!systemClass)
+    ServiceCommon* owner = nullptr;
+    QObject* member = systemClass ? _findMember(systemClass, _name, &owner, true) : nullptr;
+    if (!member)
         return;
     switch (_kind) {
     case Kind::IO:
-        if (!systemClass->getIO(_ioType, _name)) {
-            qWarning() << IOType::instance()->enumToString(_ioType) << _name << "doesn't exist in class" << _classUuid;
-            _giveUp();
-            return;
-        }
         systemClass->removeIO(_ioType, _name);
-        return;
+        break;
     case Kind::SERVICE:
-        if (Service* service = systemClass->getService(_name)) {
-            systemClass->deleteService(service);
-        } else {
-            qWarning() << "Service" << _name << "does not exist in library";
-            _giveUp();
-        }
-        return;
-    case Kind::REPLY: {
-        Service* service = _service(systemClass);
-        if (!service)
-            return;
-        if (Reply* reply = service->getReply(_name)) {
-            service->deleteReply(reply);
-        } else {
-            qWarning() << "Reply" << _name << "does not exist in library";
-            _giveUp();
-        }
-        return;
-    }
+        systemClass->deleteService(static_cast<Service*>(member));
+        break;
+    case Kind::REPLY:
+        static_cast<Service*>(owner)->deleteReply(static_cast<Reply*>(member));
+        break;
     case Kind::SERVICE_ARGUMENT:
-    case Kind::REPLY_ARGUMENT: {
-        ServiceCommon* owner = _argumentsOwner(systemClass);
-        if (!owner)
-            return;
-        if (ServiceArgument* argument = owner->getArgument(_name)) {
-            owner->removeArgument(argument);
-        } else {
-            qWarning() << "Argument" << _name << "does not exist in library";
-            _giveUp();
-        }
-        return;
-    }
+    case Kind::REPLY_ARGUMENT:
+        owner->removeArgument(static_cast<ServiceArgument*>(member));
+        break;
     }
 }
 
@@ -305,50 +301,24 @@ ClassMemberRenameCommand::ClassMemberRenameCommand(Kind kind, Class* systemClass
 void ClassMemberRenameCommand::_rename(const QString& from, const QString& to)
 {
     Class* systemClass = _class(true);
-    if (!systemClass)
+    ServiceCommon* owner = nullptr;
+    QObject* member = systemClass ? _findMember(systemClass, from, &owner, true) : nullptr;
+    if (!member)
         return;
     switch (_kind) {
     case Kind::IO:
-        if (!systemClass->getIO(_ioType, from)) {
-            qWarning() << IOType::instance()->enumToString(_ioType) << from << "doesn't exist in class" << _classUuid;
-            _giveUp();
-            return;
-        }
         systemClass->updateIOName(_ioType, from, to);
-        return;
+        break;
     case Kind::SERVICE:
-        if (!systemClass->getService(from)) {
-            qWarning() << "Service" << from << "does not exist in library";
-            _giveUp();
-            return;
-        }
         systemClass->updateServiceName(from, to);
-        return;
-    case Kind::REPLY: {
-        Service* service = _service(systemClass);
-        if (!service)
-            return;
-        if (!service->getReply(from)) {
-            qWarning() << "Reply" << from << "does not exist in library";
-            _giveUp();
-            return;
-        }
-        service->updateReplyName(from, to);
-        return;
-    }
+        break;
+    case Kind::REPLY:
+        static_cast<Service*>(owner)->updateReplyName(from, to);
+        break;
     case Kind::SERVICE_ARGUMENT:
-    case Kind::REPLY_ARGUMENT: {
-        ServiceCommon* owner = _argumentsOwner(systemClass);
-        if (!owner)
-            return;
-        if (ServiceArgument* argument = owner->getArgument(from)) {
-            argument->setname(to);
-        } else {
-            qWarning() << "Argument" << from << "does not exist in library";
-            _giveUp();
-        }
-        return;
-    }
+    case Kind::REPLY_ARGUMENT:
+        static_cast<ServiceArgument*>(member)->setname(to);
+        break;
     }
 }
 
@@ -369,26 +339,12 @@ ClassMemberValueTypeCommand::ClassMemberValueTypeCommand(Kind kind, Class* syste
 void ClassMemberValueTypeCommand::_setValueType(IOValueType::Value value)
 {
     Class* systemClass = _class(true);
-    if (!systemClass)
-        return;
-    if (_kind == Kind::IO) {
-        if (IO* io = systemClass->getIO(_ioType, _name)) {
-            io->setvalueType(value);
-        } else {
-            qWarning() << IOType::instance()->enumToString(_ioType) << _name << "doesn't exist in class" << _classUuid;
-            _giveUp();
-        }
-        return;
-    }
-    ServiceCommon* owner = _argumentsOwner(systemClass);
-    if (!owner)
-        return;
-    if (ServiceArgument* argument = owner->getArgument(_name)) {
+    ServiceCommon* owner = nullptr;
+    QObject* member = systemClass ? _findMember(systemClass, _name, &owner, true) : nullptr;
+    if (auto* io = qobject_cast<IO*>(member))
+        io->setvalueType(value);
+    else if (auto* argument = qobject_cast<ServiceArgument*>(member))
         argument->setvalueType(value);
-    } else {
-        qWarning() << "Argument" << _name << "does not exist in library";
-        _giveUp();
-    }
 }
 
 // --- IOs ----------------------------------------------------------------------------------------

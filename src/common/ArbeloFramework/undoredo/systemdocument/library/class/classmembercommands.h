@@ -31,6 +31,10 @@ protected:
     Service* _service(Class* systemClass);
     Reply* _reply(Service* service);
     ServiceCommon* _argumentsOwner(Class* systemClass);
+    // The IO, service, reply or argument of that name, with the service or reply that holds a
+    // reply or an argument in owner. A required one that is missing is reported and the command
+    // gives up.
+    QObject* _findMember(Class* systemClass, const QString& name, ServiceCommon** owner, bool required);
 
     Kind _kind;
     QString _classUuid;
@@ -59,7 +63,6 @@ protected:
 private:
     void _add();
     void _remove();
-    bool _exists(Class* systemClass, ServiceCommon* owner) const;
 
     bool _redoAdds;
 };

@@ -39,17 +39,46 @@ LibraryValueCommand<PackageOrClass, QString>::Lookup pcLookupFor(const PackageOr
 
 PackageOrClassLifeCommand::PackageOrClassLifeCommand(bool isPackage, bool redoCreates, Removal removal,
                                                      QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : CreateOrRemoveCommand(redoCreates, parent)
     , _isPackage(isPackage)
-    , _redoCreates(redoCreates)
     , _removal(removal)
 {
 }
 
+void PackageOrClassLifeCommand::_setNew(const QString& type, const QString& name, const QString& packagePath,
+                                        SystemDocumentColor::Value color, SystemDocumentIcon::Value icon)
+{
+    _type = type.isEmpty() ? ReservedClassType::OMB_CLASS : type;
+    _rename = _place = _style = true;
+    _name = name;
+    _packagePath = packagePath;
+    _color = color;
+    _icon = icon;
+}
+
+void PackageOrClassLifeCommand::_setCopy(PackageOrClass* source, Package* destination, const QString& newName)
+{
+    Q_ASSERT(source && destination);
+    _type = source->plugin();
+    _json = source->exportToJsonObject();
+    _rename = _place = true;
+    _name = newName;
+    _packagePath = destination->fullyQualifiedName();
+    // Copies pass a missing document over silently.
+    _warnWithoutDocument = false;
+}
+
+void PackageOrClassLifeCommand::_setExisting(PackageOrClass* element)
+{
+    Q_ASSERT(element);
+    _type = element->plugin();
+    _json = element->exportToJsonObject();
+    _setCreatedUuid(element->uuid());
+}
+
 void PackageOrClassLifeCommand::_create()
 {
-    // The copies run silently without a document, as the others warn.
-    Library* library = LibraryCommands::library(_json.isEmpty() || !_rename);
+    Library* library = LibraryCommands::library(_warnWithoutDocument);
     if (!library) {
         _giveUp();
         return;
@@ -82,7 +111,7 @@ void PackageOrClassLifeCommand::_create()
 
 void PackageOrClassLifeCommand::_remove()
 {
-    Library* library = LibraryCommands::library(_removal != Removal::PACKAGE_WITH_CONTENT);
+    Library* library = LibraryCommands::library(_warnWithoutDocument);
     if (!library || uuid().isEmpty()) {
         _giveUp();
         return;
@@ -117,12 +146,7 @@ CreateClassCommand::CreateClassCommand(const QString& type, const QString& name,
                                        QUndoCommand* parent)
     : PackageOrClassLifeCommand(false, true, Removal::CLASS, parent)
 {
-    _type = type.isEmpty() ? ReservedClassType::OMB_CLASS : type;
-    _rename = _place = _style = true;
-    _name = name;
-    _packagePath = packagePath;
-    _color = color;
-    _icon = icon;
+    _setNew(type, name, packagePath, color, icon);
 }
 
 CreateClassFromRuvideviDefinitionCommand::CreateClassFromRuvideviDefinitionCommand(const QJsonObject& definition,
@@ -136,22 +160,14 @@ CreateClassFromRuvideviDefinitionCommand::CreateClassFromRuvideviDefinitionComma
 DeleteClassCommand::DeleteClassCommand(Class* systemClass, QUndoCommand* parent)
     : PackageOrClassLifeCommand(false, false, Removal::CLASS, parent)
 {
-    Q_ASSERT(systemClass);
-    _type = systemClass->plugin();
-    _json = systemClass->exportToJsonObject();
-    _setUuid(systemClass->uuid());
+    _setExisting(systemClass);
 }
 
 CopyClassCommand::CopyClassCommand(Class* systemClass, Package* destination, const QString& newName,
                                    QUndoCommand* parent)
     : PackageOrClassLifeCommand(false, true, Removal::CLASS, parent)
 {
-    Q_ASSERT(systemClass && destination);
-    _type = systemClass->plugin();
-    _json = systemClass->exportToJsonObject();
-    _rename = _place = true;
-    _name = newName;
-    _packagePath = destination->fullyQualifiedName();
+    _setCopy(systemClass, destination, newName);
 }
 
 CreatePackageCommand::CreatePackageCommand(const QString& type, const QString& name, const QString& packagePath,
@@ -159,33 +175,21 @@ CreatePackageCommand::CreatePackageCommand(const QString& type, const QString& n
                                            QUndoCommand* parent)
     : PackageOrClassLifeCommand(true, true, Removal::EMPTY_PACKAGE, parent)
 {
-    _type = type.isEmpty() ? ReservedClassType::OMB_CLASS : type;
-    _rename = _place = _style = true;
-    _name = name;
-    _packagePath = packagePath;
-    _color = color;
-    _icon = icon;
+    _setNew(type, name, packagePath, color, icon);
 }
 
 DeletePackageCommand::DeletePackageCommand(Package* package, QUndoCommand* parent)
     : PackageOrClassLifeCommand(true, false, Removal::EMPTY_PACKAGE, parent)
 {
-    Q_ASSERT(package);
-    _type = package->plugin();
-    _json = package->exportToJsonObject();
-    _setUuid(package->uuid());
+    _setExisting(package);
 }
 
 CopyPackageCommand::CopyPackageCommand(Package* source, Package* destination, const QString& newName,
                                        QUndoCommand* parent)
     : PackageOrClassLifeCommand(true, true, Removal::PACKAGE_WITH_CONTENT, parent)
 {
-    Q_ASSERT(source && destination && !newName.isEmpty());
-    _type = source->plugin();
-    _json = source->exportToJsonObject();
-    _rename = _place = true;
-    _name = newName;
-    _packagePath = destination->fullyQualifiedName();
+    Q_ASSERT(!newName.isEmpty());
+    _setCopy(source, destination, newName);
 }
 
 // --- Moves --------------------------------------------------------------------------------------

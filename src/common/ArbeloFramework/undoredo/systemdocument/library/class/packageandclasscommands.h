@@ -14,11 +14,8 @@ class PackageOrClass;
 // with the class type and the kept uuid (a free one the first time), fills it from JSON or from an
 // agent definition, names and places it, and adds it; a removal takes it out again. Each command
 // below says which of the two its redo does.
-class PackageOrClassLifeCommand : public SystemDocumentUndoCommand, public CreatedUuid
+class PackageOrClassLifeCommand : public CreateOrRemoveCommand
 {
-public:
-    QString uuid() const { return value(); }
-
 protected:
     enum class Removal {
         CLASS,                 // Library::removeClass
@@ -27,9 +24,6 @@ protected:
     };
 
     PackageOrClassLifeCommand(bool isPackage, bool redoCreates, Removal removal, QUndoCommand* parent);
-
-    void _undo() override { _redoCreates ? _remove() : _create(); }
-    void _redo() override { _redoCreates ? _create() : _remove(); }
 
     // What a creation applies, in this order.
     QString _type;
@@ -42,15 +36,21 @@ protected:
     bool _style = false;
     SystemDocumentColor::Value _color = SystemDocumentColor::GREY;
     SystemDocumentIcon::Value _icon = SystemDocumentIcon::ICON_CLASS;
-    // Commands that remove first know their uuid from the start.
-    void _setUuid(const QString& uuid) { _setCreatedUuid(uuid); }
+    bool _warnWithoutDocument = true;
+
+    // A new element named and placed, with its colour and icon.
+    void _setNew(const QString& type, const QString& name, const QString& packagePath,
+                 SystemDocumentColor::Value color, SystemDocumentIcon::Value icon);
+    // A copy of an element into a package under a new name.
+    void _setCopy(PackageOrClass* source, Package* destination, const QString& newName);
+    // The element itself, to bring back.
+    void _setExisting(PackageOrClass* element);
 
 private:
-    void _create();
-    void _remove();
+    void _create() override;
+    void _remove() override;
 
     bool _isPackage;
-    bool _redoCreates;
     Removal _removal;
 };
 

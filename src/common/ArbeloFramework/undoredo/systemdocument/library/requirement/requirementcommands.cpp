@@ -33,10 +33,41 @@ QList<QString> reqUuidsOf(const QList<Requirement*>& requirements)
 // --- Creation and removal -----------------------------------------------------------------------
 
 RequirementLifeCommand::RequirementLifeCommand(bool isPackage, bool redoCreates, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : CreateOrRemoveCommand(redoCreates, parent)
     , _isPackage(isPackage)
-    , _redoCreates(redoCreates)
 {
+}
+
+void RequirementLifeCommand::_setNew(const QString& type, const QString& name, const QString& packagePath)
+{
+    _type = type.isEmpty() ? ReservedRequirementType::OMB_REQUIREMENT : type;
+    _rename = _place = true;
+    _name = name;
+    _packagePath = packagePath;
+}
+
+void RequirementLifeCommand::_setCopy(PackageOrRequirement* source, RequirementPackage* target, const QString& name)
+{
+    Q_ASSERT(source && target);
+    _type = source->plugin();
+    _json = source->exportToJsonObject();
+    if (auto* requirement = qobject_cast<Requirement*>(source))
+        _derivedInto = reqUuidsOf(requirement->derivedIntoList());
+    _rename = _place = true;
+    _name = name;
+    _packagePath = target->fullyQualifiedName();
+    _warnWithoutDocument = false;
+}
+
+void RequirementLifeCommand::_setExisting(PackageOrRequirement* element)
+{
+    Q_ASSERT(element);
+    _type = element->plugin();
+    _setCreatedUuid(element->uuid());
+    _index = element->indexInParentPackage();
+    _json = element->exportToJsonObject();
+    if (auto* requirement = qobject_cast<Requirement*>(element))
+        _derivedInto = reqUuidsOf(requirement->derivedIntoList());
 }
 
 void RequirementLifeCommand::_create()
@@ -82,68 +113,40 @@ CreateRequirementCommand::CreateRequirementCommand(const QString& type, const QS
                                                    QUndoCommand* parent)
     : RequirementLifeCommand(false, true, parent)
 {
-    _type = type.isEmpty() ? ReservedRequirementType::OMB_REQUIREMENT : type;
-    _rename = _place = true;
-    _name = name;
-    _packagePath = packagePath;
+    _setNew(type, name, packagePath);
 }
 
 CreateRequirementPackageCommand::CreateRequirementPackageCommand(const QString& type, const QString& name,
                                                                  const QString& packagePath, QUndoCommand* parent)
     : RequirementLifeCommand(true, true, parent)
 {
-    _type = type.isEmpty() ? ReservedRequirementType::OMB_REQUIREMENT : type;
-    _rename = _place = true;
-    _name = name;
-    _packagePath = packagePath;
+    _setNew(type, name, packagePath);
 }
 
 DeleteRequirementCommand::DeleteRequirementCommand(Requirement* requirement, QUndoCommand* parent)
     : RequirementLifeCommand(false, false, parent)
 {
-    Q_ASSERT(requirement);
-    _type = requirement->plugin();
-    _setUuid(requirement->uuid());
-    _index = requirement->indexInParentPackage();
-    _json = requirement->exportToJsonObject();
-    _derivedInto = reqUuidsOf(requirement->derivedIntoList());
+    _setExisting(requirement);
 }
 
 DeleteRequirementPackageCommand::DeleteRequirementPackageCommand(RequirementPackage* package, QUndoCommand* parent)
     : RequirementLifeCommand(true, false, parent)
 {
-    Q_ASSERT(package);
-    _type = package->plugin();
-    _setUuid(package->uuid());
-    _index = package->indexInParentPackage();
-    _json = package->exportToJsonObject();
+    _setExisting(package);
 }
 
 CopyRequirementCommand::CopyRequirementCommand(Requirement* source, RequirementPackage* target, const QString& name,
                                                QUndoCommand* parent)
     : RequirementLifeCommand(false, true, parent)
 {
-    Q_ASSERT(source && target);
-    _type = source->plugin();
-    _json = source->exportToJsonObject();
-    _derivedInto = reqUuidsOf(source->derivedIntoList());
-    _rename = _place = true;
-    _name = name;
-    _packagePath = target->fullyQualifiedName();
-    _warnWithoutDocument = false;
+    _setCopy(source, target, name);
 }
 
 CopyRequirementPackageCommand::CopyRequirementPackageCommand(RequirementPackage* source, RequirementPackage* target,
                                                              const QString& name, QUndoCommand* parent)
     : RequirementLifeCommand(true, true, parent)
 {
-    Q_ASSERT(source && target);
-    _type = source->plugin();
-    _json = source->exportToJsonObject();
-    _rename = _place = true;
-    _name = name;
-    _packagePath = target->fullyQualifiedName();
-    _warnWithoutDocument = false;
+    _setCopy(source, target, name);
 }
 
 // --- Move, name, description --------------------------------------------------------------------

@@ -15,16 +15,10 @@ class Script;
 // with the requirement type and the kept uuid (a free one the first time), fills it from JSON,
 // names and places it, restores its derivation and script links and inserts it at its index (-1:
 // at the end of its package); a removal takes it out again.
-class RequirementLifeCommand : public SystemDocumentUndoCommand, public CreatedUuid
+class RequirementLifeCommand : public CreateOrRemoveCommand
 {
-public:
-    QString uuid() const { return value(); }
-
 protected:
     RequirementLifeCommand(bool isPackage, bool redoCreates, QUndoCommand* parent);
-
-    void _undo() override { _redoCreates ? _remove() : _create(); }
-    void _redo() override { _redoCreates ? _create() : _remove(); }
 
     QString _type;
     QJsonObject _json;
@@ -35,14 +29,16 @@ protected:
     long long _index = -1;
     QList<QString> _derivedInto;
     bool _warnWithoutDocument = true;
-    void _setUuid(const QString& uuid) { _setCreatedUuid(uuid); }
+
+    void _setNew(const QString& type, const QString& name, const QString& packagePath);
+    void _setCopy(PackageOrRequirement* source, RequirementPackage* target, const QString& name);
+    void _setExisting(PackageOrRequirement* element);
 
 private:
-    void _create();
-    void _remove();
+    void _create() override;
+    void _remove() override;
 
     bool _isPackage;
-    bool _redoCreates;
 };
 
 class CreateRequirementCommand : public RequirementLifeCommand

@@ -24,7 +24,7 @@ ScriptPackage* scriptFindPackage(Library* library, const QString& uuid)
 
 ScriptCreationCommand::ScriptCreationCommand(bool isPackage, const QString& uuid, const QString& name,
                                              const QString& packagePath, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : CreateOrRemoveCommand(true, parent)
     , _isPackage(isPackage)
     , _name(name)
     , _packagePath(packagePath)
@@ -32,7 +32,7 @@ ScriptCreationCommand::ScriptCreationCommand(bool isPackage, const QString& uuid
     _setCreatedUuid(uuid);
 }
 
-void ScriptCreationCommand::_redo()
+void ScriptCreationCommand::_create()
 {
     Library* library = LibraryCommands::library(!_isCopy);
     if (!library) {
@@ -55,7 +55,7 @@ void ScriptCreationCommand::_redo()
     library->addScript(script);
 }
 
-void ScriptCreationCommand::_undo()
+void ScriptCreationCommand::_remove()
 {
     Library* library = LibraryCommands::library(!_isCopy);
     if (!library) {

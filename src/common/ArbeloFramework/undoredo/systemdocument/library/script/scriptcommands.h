@@ -11,17 +11,11 @@ class ScriptPackage;
 
 // Creates a script or a script package under the kept uuid (a free one the first time) and adds
 // it to the library; undo removes it again.
-class ScriptCreationCommand : public SystemDocumentUndoCommand, public CreatedUuid
+class ScriptCreationCommand : public CreateOrRemoveCommand
 {
-public:
-    QString uuid() const { return value(); }
-
 protected:
     ScriptCreationCommand(bool isPackage, const QString& uuid, const QString& name, const QString& packagePath,
                           QUndoCommand* parent);
-
-    void _undo() override;
-    void _redo() override;
 
     QString _code;
     QJsonObject _json;             // package copies: the source's own fields
@@ -29,6 +23,9 @@ protected:
     bool _removeOnlyWhenEmpty = false;
 
 private:
+    void _create() override;
+    void _remove() override;
+
     bool _isPackage;
     QString _name;
     QString _packagePath;
