@@ -15,6 +15,7 @@
 #include "global/ioenums.h"
 
 // Complete types for the meta-types of the request signals.
+#include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/runningagentinfo.h"
 
