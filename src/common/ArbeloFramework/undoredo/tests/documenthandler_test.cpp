@@ -69,9 +69,10 @@ TEST(SystemDocument, ViewsNamesAndFile)
     // Deleting the current view leaves none current.
     QSignalSpy current(&document, &SystemDocument::currentSystemViewChanged);
     QSignalSpy currentName(&document, &SystemDocument::currentSystemViewNameChanged);
+    const QString firstUuid = first->uuid();
     document.deleteSystemView(first);
     EXPECT_EQ(document.currentSystemView(), nullptr);
-    EXPECT_EQ(document.getSystemViewForUUID(first->uuid()), nullptr);
+    EXPECT_EQ(document.getSystemViewForUUID(firstUuid), nullptr);
     EXPECT_EQ(current.count(), 1);
     EXPECT_EQ(currentName.count(), 1);
     document.selectFirstSystemView();
