@@ -41,8 +41,7 @@ bool readToolData(const QJsonObject& json, QList<JsonDocumentError>* errors, con
 SystemViewToolInstance::SystemViewToolInstance(const QString& uuid, const QString& toolUuid, const QString& toolName,
                                                QObject* parent)
     : SystemViewBaseLeafInstance(uuid, parent)
-    , _toolUuid(toolUuid)
-    , _toolName(toolName)
+    , SystemViewToolState(toolUuid, toolName)
 {
     setminimumWidth(30);
     setminimumHeight(30);
@@ -80,30 +79,6 @@ void SystemViewToolInstance::_oncontrollerDestroyed(QObject*)
 {
     _controller = nullptr;
     Q_EMIT controllerChanged();
-}
-
-void SystemViewToolInstance::initdata(const QJsonObject& data)
-{
-    _setdata(data, true, true);
-}
-
-void SystemViewToolInstance::setdata(const QJsonObject& data, bool notifyController)
-{
-    _setdata(data, notifyController, false);
-}
-
-void SystemViewToolInstance::_setdata(const QJsonObject& data, bool notifyController, bool settingUp)
-{
-    if (data == _data)
-        return;
-    _data = data;
-    if (_controller && notifyController)
-        _controller->updateFromData(data, settingUp);
-}
-
-QJsonObject SystemViewToolInstance::exportData() const
-{
-    return _controller ? _controller->exportData() : _data;
 }
 
 void SystemViewToolInstance::_storeIsExpanded(bool value, bool notifyController, bool settingUp)
@@ -230,8 +205,7 @@ void SystemViewToolInstance::initFromJsonObject(const QJsonObject& json, QList<J
 SystemViewGroupToolInstance::SystemViewGroupToolInstance(const QString& uuid, const QString& toolUuid,
                                                          const QString& toolName, QObject* parent)
     : SystemViewBaseResizableGroupWithImplicitIOsInstance(uuid, parent)
-    , _toolUuid(toolUuid)
-    , _toolName(toolName)
+    , SystemViewToolState(toolUuid, toolName)
 {
 }
 
@@ -277,30 +251,6 @@ void SystemViewGroupToolInstance::_oncontrollerDestroyed(QObject*)
 {
     _controller = nullptr;
     Q_EMIT controllerChanged();
-}
-
-void SystemViewGroupToolInstance::initdata(const QJsonObject& data)
-{
-    _setdata(data, true, true);
-}
-
-void SystemViewGroupToolInstance::setdata(const QJsonObject& data, bool notifyController)
-{
-    _setdata(data, notifyController, false);
-}
-
-void SystemViewGroupToolInstance::_setdata(const QJsonObject& data, bool notifyController, bool settingUp)
-{
-    if (data == _data)
-        return;
-    _data = data;
-    if (_controller && notifyController)
-        _controller->updateFromData(data, settingUp);
-}
-
-QJsonObject SystemViewGroupToolInstance::exportData() const
-{
-    return _controller ? _controller->exportData() : _data;
 }
 
 bool SystemViewGroupToolInstance::cornerResizingPreservesAspectRatio() const

@@ -8,10 +8,47 @@
 class SystemViewGroupToolInstanceController;
 class SystemViewToolInstanceController;
 
+// What a tool and a group tool share: which tool they are, the tool's own data and the
+// controller its plug-in attaches, told about a change of the data unless asked not to.
+template <class Controller>
+class SystemViewToolState
+{
+public:
+    QString toolUuid() const { return _toolUuid; }
+    QString toolName() const { return _toolName; }
+    Controller* controller() const { return _controller; }
+
+    QJsonObject data() const { return _data; }
+    void initdata(const QJsonObject& data) { _setdata(data, true, true); }
+    void setdata(const QJsonObject& data, bool notifyController) { _setdata(data, notifyController, false); }
+    void _setdata(const QJsonObject& data, bool notifyController, bool settingUp)
+    {
+        if (data == _data)
+            return;
+        _data = data;
+        if (_controller && notifyController)
+            _controller->updateFromData(data, settingUp);
+    }
+    QJsonObject exportData() const { return _controller ? _controller->exportData() : _data; }
+
+protected:
+    SystemViewToolState(const QString& toolUuid, const QString& toolName)
+        : _toolUuid(toolUuid)
+        , _toolName(toolName)
+    {
+    }
+
+    QString _toolUuid;
+    QString _toolName;
+    Controller* _controller = nullptr;
+    QJsonObject _data;
+};
+
 // An instance of a tool plug-in: which tool it is, the tool's own data (a JSON object) and an
 // expanded or collapsed form; everything specific (IOs, data, valid sizes, painting) is left to
 // the controller the plug-in attaches, which the instance owns.
-class SystemViewToolInstance : public SystemViewBaseLeafInstance
+class SystemViewToolInstance : public SystemViewBaseLeafInstance,
+                               public SystemViewToolState<SystemViewToolInstanceController>
 {
     Q_OBJECT
     Q_PROPERTY(QString toolUuid READ toolUuid CONSTANT)
@@ -29,17 +66,9 @@ public:
                            QObject* parent = nullptr);
     ~SystemViewToolInstance() override;
 
-    QString toolUuid() const { return _toolUuid; }
-    QString toolName() const { return _toolName; }
-    SystemViewToolInstanceController* controller() const { return _controller; }
     void setcontroller(SystemViewToolInstanceController* controller);
     bool isTool() const override { return true; }
 
-    QJsonObject data() const { return _data; }
-    void initdata(const QJsonObject& data);
-    void setdata(const QJsonObject& data, bool notifyController);
-    void _setdata(const QJsonObject& data, bool notifyController, bool settingUp);
-    QJsonObject exportData() const;
 
     bool isExpanded() const { return _isExpanded; }
     void initisExpanded(bool value);
@@ -75,16 +104,13 @@ private Q_SLOTS:
 private:
     void _storeIsExpanded(bool value, bool notifyController, bool settingUp);
 
-    QString _toolUuid;
-    QString _toolName;
-    SystemViewToolInstanceController* _controller = nullptr;
     bool _isExpanded = true;
-    QJsonObject _data;
 };
 
 // A group-shaped tool (a container): a resizable group with implicit IOs whose controller may
 // define its minimum height, force corner resizes to keep proportions and paint its background.
-class SystemViewGroupToolInstance : public SystemViewBaseResizableGroupWithImplicitIOsInstance
+class SystemViewGroupToolInstance : public SystemViewBaseResizableGroupWithImplicitIOsInstance,
+                                    public SystemViewToolState<SystemViewGroupToolInstanceController>
 {
     Q_OBJECT
     Q_PROPERTY(QString toolUuid READ toolUuid CONSTANT)
@@ -97,17 +123,9 @@ public:
                                 QObject* parent = nullptr);
     ~SystemViewGroupToolInstance() override;
 
-    QString toolUuid() const { return _toolUuid; }
-    QString toolName() const { return _toolName; }
-    SystemViewGroupToolInstanceController* controller() const { return _controller; }
     void setcontroller(SystemViewGroupToolInstanceController* controller);
     bool isTool() const override { return true; }
 
-    QJsonObject data() const { return _data; }
-    void initdata(const QJsonObject& data);
-    void setdata(const QJsonObject& data, bool notifyController);
-    void _setdata(const QJsonObject& data, bool notifyController, bool settingUp);
-    QJsonObject exportData() const;
 
     bool cornerResizingPreservesAspectRatio() const override;
     bool otherResizingPreservesAspectRatio() const override;
@@ -132,8 +150,4 @@ private Q_SLOTS:
 private:
     void _disconnectController();
 
-    QString _toolUuid;
-    QString _toolName;
-    SystemViewGroupToolInstanceController* _controller = nullptr;
-    QJsonObject _data;
 };
