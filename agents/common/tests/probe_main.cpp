@@ -12,7 +12,8 @@
 //   callargs <agent> <service> <token> <type>:<value>...
 //                                       calls a service with typed arguments (token "-": none;
 //                                       data in hexadecimal; "null:" an absent text; "lines:"
-//                                       a text whose "|" become line feeds)
+//                                       a text whose "|" become line feeds; "file:" a text read
+//                                       from a file)
 //   serve <service> <name>:<type>...    declares a service that reports its calls
 //   stop_peer <agent>                   asks another agent's library to stop (STOP_PEER)
 //   join <channel>, leave <channel>     joins or leaves a channel
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -124,6 +126,12 @@ bool addArgument(omb_service_arg_t **args, const std::string &word)
                 c = '\n';
         omb_service_args_add_string(args, value.c_str());
     } else if (type == "null") omb_service_args_add_string(args, nullptr);
+    else if (type == "file") {   // a text read whole from a file
+        std::ifstream in(value, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        omb_service_args_add_string(args, text.str().c_str());
+    }
     else if (type == "data") {
         std::string bytes;
         for (size_t i = 0; i + 1 < value.size(); i += 2)

@@ -1,9 +1,11 @@
 // ombRecorder: records the outputs of the other agents and the traffic of channels into its record
 // store (a Cassandra keyspace, or the embedded database in a folder), record by record, on request
 // through its services.
+#include "exchange.h"
 #include "filters.h"
 #include "record_store.h"
 #include "recording.h"
+#include "replay.h"
 
 #include <frame.h>
 
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <unistd.h>
 #include <memory>
 #include <thread>
 
@@ -59,6 +63,8 @@ void print_usage()
     printf("--cassandra_password : Password to connect to the cassandra database (must define cassandra_username option)\n");
     printf("--time_to_live : set lifetime (in second) of data at the creation of the keyspace (default : 0, time_to_live disabled)\n");
     printf("--database folder : folder of the embedded record store, one file per keyspace (when --cassandra is not given)\n");
+    printf("--csv_folder folder : folder of the CSV files that load_file may open (default: the working folder)\n");
+    printf("--snmp path : status file where the version and a heartbeat are written (must exist)\n");
     printf("\nRecorder specific options\n");
     printf("--redundancy : enable redundancy between multiple instances of ombRecorder\n");
     printf("--permanent : set the hour of the end of exploitation day (format: HH:MM)\n");
@@ -112,106 +118,585 @@ Option unavailableOption(const char *name, bool hasValue)
 
 // ---- services ----------------------------------------------------------------------------------
 
-std::vector<omb_service_arg_t *> argsOf(omb_service_arg_t *first)
-{
-    std::vector<omb_service_arg_t *> args;
-    for (; first; first = first->next)
-        args.push_back(first);
-    return args;
-}
+enum ElectionStatus { ElectionUndef = 1, ElectionWinner = 2, ElectionLoser = 3 };
+constexpr size_t kElectionTimeoutMs = 3000;
+constexpr const char *kPermanentTag = "RAW";
 
-bool enoughArgs(const char *function, const char *service, const std::vector<omb_service_arg_t *> &args, size_t needed)
-{
-    if (args.size() >= needed)
-        return true;
-    omb_log(OMB_LOG_WARN, function, "Missing argument, service %s is not executed", service);
-    return false;
-}
+bool redundancy = false, permanent = false, timestampedReplay = false;
+int permanentHour = 0, permanentMinute = 0;
+std::string snmpPath, csvFolder;
+ElectionStatus status = ElectionUndef;
+int electionTimer = 0, contextTimer = 0, permanentTimer = 0, heartbeatTimer = 0;
+bool contextInitiated = false;
+std::unique_ptr<RecordExchange> exchange;
+std::unique_ptr<Worker> exportActor;
+std::unique_ptr<Replayer> replayer;
 
-std::string text(const omb_service_arg_t *arg)
+// One service call: its caller, its arguments (owned, a copy) and its token.
+struct Request
 {
-    return arg && arg->type == OMB_STRING_T && arg->as_string ? arg->as_string : "";
-}
+    std::string callerName, callerUuid;
+    omb_service_arg_t *args = nullptr;
+    std::optional<std::string> token;
+    std::vector<omb_service_arg_t *> list;
 
-void reply(const char *caller, const char *service, omb_service_arg_t *args, const char *token)
+    Request(const char *name, const char *uuid, omb_service_arg_t *first, const char *tok)
+        : callerName(name ? name : ""), callerUuid(uuid ? uuid : ""), args(first ? omb_service_args_clone(first) : nullptr),
+          token(tok ? std::optional<std::string>(tok) : std::nullopt)
+    {
+        for (omb_service_arg_t *a = args; a; a = a->next)
+            list.push_back(a);
+    }
+    Request(const Request &) = delete;
+    ~Request() { omb_service_args_destroy(&args); }
+
+    std::string text(size_t i) const
+    {
+        return i < list.size() && list[i]->type == OMB_STRING_T && list[i]->as_string ? list[i]->as_string : "";
+    }
+    double number(size_t i) const
+    {
+        if (i >= list.size())
+            return 0;
+        return list[i]->type == OMB_DOUBLE_T ? list[i]->as_double : list[i]->type == OMB_INTEGER_T ? list[i]->as_int : 0;
+    }
+    int integer(size_t i) const
+    {
+        if (i >= list.size())
+            return 0;
+        return list[i]->type == OMB_INTEGER_T ? list[i]->as_int : static_cast<int>(list[i]->type == OMB_DOUBLE_T ? list[i]->as_double : 0);
+    }
+    bool flag(size_t i) const { return i < list.size() && list[i]->type == OMB_BOOL_T && list[i]->as_bool; }
+    std::string tokenText() const { return token.value_or(""); }
+};
+
+void reply(const std::string &caller, const char *service, omb_service_arg_t *args, const std::optional<std::string> &token)
 {
-    omb_service_call(caller, service, &args, token);
+    omb_service_call(caller.c_str(), service, &args, token ? token->c_str() : nullptr);
     omb_service_args_destroy(&args);
 }
 
-void recordService(const char *, const char *uuid, const char *, omb_service_arg_t *first, size_t, const char *token, void *)
+void shoutContext();
+
+void runRecord(const Request &r)
 {
-    const auto args = argsOf(first);
-    if (!enoughArgs("record_callback", "record", args, 3))
-        return;
-    const Uuid id = recorder->startRecord(text(args[0]), text(args[2]));
+    const Uuid id = recorder->startRecord(r.text(0), r.text(2));
+    shoutContext();
     omb_service_arg_t *out = nullptr;
     omb_service_args_add_string(&out, id.text().c_str());
-    reply(uuid, "record_uuid", out, token);
+    reply(r.callerUuid, "record_uuid", out, r.token);
 }
 
-void pauseService(const char *, const char *, const char *, omb_service_arg_t *, size_t, const char *, void *)
+void runSetFilters(const Request &r)
 {
-    recorder->pauseRecord();
-}
-
-void resumeService(const char *, const char *, const char *, omb_service_arg_t *, size_t, const char *, void *)
-{
-    recorder->resumeRecord();
-}
-
-void setFiltersService(const char *caller, const char *, const char *, omb_service_arg_t *first, size_t, const char *, void *)
-{
-    const auto args = argsOf(first);
-    if (args.empty() || args[0]->type != OMB_STRING_T || !args[0]->as_string)
+    if (r.list.empty() || r.list[0]->type != OMB_STRING_T || !r.list[0]->as_string)
         return;
-    filters.parseString(args[0]->as_string);
-    omb_log(OMB_LOG_INFO, "set_record_filters_callback", "New filters received from %s", caller);
-    omb_log(OMB_LOG_INFO, "set_record_filters_callback", "%s", args[0]->as_string);
+    filters.parseString(r.list[0]->as_string);
+    omb_log(OMB_LOG_INFO, "set_record_filters_callback", "New filters received from %s", r.callerName.c_str());
+    omb_log(OMB_LOG_INFO, "set_record_filters_callback", "%s", r.list[0]->as_string);
     recorder->remapInputs();
 }
 
-void getFiltersService(const char *, const char *uuid, const char *, omb_service_arg_t *, size_t, const char *token, void *)
+void runGetFilters(const Request &r)
 {
     omb_service_arg_t *out = nullptr;
     omb_service_args_add_bool(&out, filters.loadedFromFile());
     omb_service_args_add_string(&out, filters.rawFilters().value_or("").c_str());
-    reply(uuid, "record_filters", out, token);
+    reply(r.callerUuid, "record_filters", out, r.token);
 }
 
-void renameService(const char *, const char *, const char *, omb_service_arg_t *first, size_t, const char *, void *)
+void runRename(const Request &r)
 {
-    const auto args = argsOf(first);
-    if (!enoughArgs("rename_callback", "rename", args, 2))
-        return;
-    const auto id = Uuid::parse(text(args[0]));
+    const auto id = Uuid::parse(r.text(0));
     if (!id) {
-        omb_log(OMB_LOG_ERROR, "rename_callback", "'%s' is not a valid record uuid: nothing is renamed", text(args[0]).c_str());
+        omb_log(OMB_LOG_ERROR, "rename_callback", "'%s' is not a valid record uuid: nothing is renamed", r.text(0).c_str());
         return;
     }
-    actor->rename(*id, text(args[1]));
+    actor->rename(*id, r.text(1));
 }
 
-void stopService(const char *, const char *uuid, const char *, omb_service_arg_t *, size_t, const char *token, void *)
+void runStop(const Request &r)
 {
-    recorder->stopRecord(std::string(uuid), token ? std::optional<std::string>(token) : std::nullopt);
+    if (permanent) {
+        omb_log(OMB_LOG_ERROR, "stop_recording_callback", "It is forbidden to stop the current record while in 'permanent' mode");
+        return;
+    }
+    const bool wasRecording = recorder->recording();
+    recorder->stopRecord(r.callerUuid, r.token);
     recorder->clearCurrentRecord();
+    if (wasRecording)
+        shoutContext();
 }
 
-void deleteService(const char *, const char *, const char *, omb_service_arg_t *first, size_t, const char *, void *)
+void runDelete(const Request &r)
 {
-    const auto args = argsOf(first);
-    if (!enoughArgs("delete_callback", "delete", args, 1))
+    const std::string uuid = r.text(0);
+    if (uuid.empty())
         return;
-    recorder->deleteRecord(text(args[0]));
+    const auto id = Uuid::parse(uuid);
+    bool deleted = false;
+    if (id && replayer->isLoaded(*id))
+        omb_log(OMB_LOG_ERROR, "s_execute_delete_record_service",
+                "This record is currently loaded for replaying. It cannot be deleted at the moment.");
+    else
+        deleted = recorder->deleteRecord(uuid);
+    // The caller learns whether the record was deleted.
+    omb_service_arg_t *out = nullptr;
+    omb_service_args_add_string(&out, uuid.c_str());
+    omb_service_args_add_bool(&out, deleted);
+    reply(r.callerUuid, "recordDeleted", out, r.token);
 }
 
-void storeBlobService(const char *caller, const char *, const char *, omb_service_arg_t *first, size_t, const char *, void *)
+void runStoreBlob(const Request &r)
 {
-    const auto args = argsOf(first);
-    if (args.size() < 3)
+    if (r.list.size() < 3)
         return;
-    recorder->storeBlob(caller ? caller : "", args[0]->as_string, args[1]->as_data, args[1]->size, args[2]->as_string);
+    recorder->storeBlob(r.callerName, r.list[0]->as_string, r.list[1]->as_data, r.list[1]->size, r.list[2]->as_string);
+}
+
+void runLoad(const Request &r)
+{
+    replayer->loadRecord(r.text(0), r.callerUuid, r.tokenText(), r.number(1), r.number(2));
+}
+
+void runExport(const Request &r)
+{
+    const std::string record = r.text(0), from = r.text(2), caller = r.callerUuid;
+    const int32_t bucket = r.integer(1), time = r.integer(3);
+    const bool headers = r.flag(4), data = !r.flag(5);
+    const auto token = r.token;
+    exportActor->post([=] {
+        const ExportPage page = exchange->exportRecord(record, bucket, from, time, headers, data);
+        omb_service_arg_t *out = nullptr;
+        omb_service_args_add_string(&out, record.c_str());
+        omb_service_args_add_int(&out, page.nextBucket);
+        omb_service_args_add_string(&out, page.nextUuid.c_str());
+        omb_service_args_add_string(&out, page.content.c_str());
+        reply(caller, "receive_export", out, token);
+    });
+}
+
+void replyUuid(const std::string &caller, const std::string &uuid, const std::optional<std::string> &token)
+{
+    omb_service_arg_t *out = nullptr;
+    omb_service_args_add_string(&out, uuid.c_str());
+    reply(caller, "record_uuid", out, token);
+}
+
+void runImport(const Request &r)
+{
+    const std::string name = r.text(0), tag = r.text(2), content = r.text(3), caller = r.callerUuid;
+    const bool raw = r.flag(1);
+    const auto token = r.token;
+    exportActor->post([=] { replyUuid(caller, exchange->importRecord(name, raw, tag, content), token); });
+}
+
+void runAppend(const Request &r)
+{
+    const std::string record = r.text(0), content = r.text(1), caller = r.callerUuid;
+    const auto token = r.token;
+    exportActor->post([=] { replyUuid(caller, exchange->append(record, content), token); });
+}
+
+void runBlobsList(const Request &r)
+{
+    const std::string name = r.text(0), record = r.text(1), caller = r.callerUuid;
+    const auto token = r.token;
+    exportActor->post([=] {
+        omb_service_arg_t *out = nullptr;
+        omb_service_args_add_string(&out, exchange->blobList(name, record).c_str());
+        reply(caller, "receive_blobs_list", out, token);
+    });
+}
+
+void runBlob(const Request &r)
+{
+    const std::string name = r.text(0), time = r.text(1), record = r.text(2), caller = r.callerUuid;
+    const auto token = r.token;
+    exportActor->post([=] {
+        FoundBlob found = exchange->blob(name, time, record);
+        omb_service_arg_t *out = nullptr;
+        omb_service_args_add_string(&out, name.c_str());
+        omb_service_args_add_string(&out, found.timestamp.c_str());
+        omb_service_args_add_string(&out, found.record.c_str());
+        omb_service_args_add_data(&out, found.content.data(), found.content.size());
+        reply(caller, "receive_blob", out, token);
+    });
+}
+
+void runRecords(const Request &r)
+{
+    const std::string tags = r.text(0), caller = r.callerUuid;
+    const auto token = r.token;
+    exportActor->post([=] {
+        omb_service_arg_t *out = nullptr;
+        omb_service_args_add_string(&out, exchange->records(tags).c_str());
+        reply(caller, "records", out, token);
+    });
+}
+
+void runLoadFile(const Request &r)
+{
+    replayer->loadFile(r.text(0), r.callerUuid, r.tokenText());
+}
+
+void runPause(const Request &r)
+{
+    replayer->pause(r.callerUuid, r.tokenText());
+}
+
+void runUnload(const Request &r)
+{
+    replayer->unload(r.callerUuid, r.token);
+}
+
+void runFilter(const Request &r)
+{
+    const char *json = !r.list.empty() && r.list[0]->type == OMB_STRING_T ? r.list[0]->as_string : nullptr;
+    replayer->setFilter(json, r.callerUuid, r.tokenText());
+}
+
+void runGetContext(const Request &r)
+{
+    const Replayer::Context c = replayer->context();
+    omb_service_arg_t *out = nullptr;
+    omb_service_args_add_string(&out, !c.loadedRecord.empty() ? c.loadedRecord.c_str() : c.loadedFile.c_str());
+    omb_service_args_add_string(&out, c.startDate.c_str());
+    omb_service_args_add_double(&out, static_cast<double>(c.durationUs) / 1000000.0);
+    omb_service_args_add_double(&out, static_cast<double>(c.progressUs) / 1000000.0);
+    omb_service_args_add_double(&out, c.speed);
+    omb_service_args_add_bool(&out, c.running);
+    omb_service_args_add_string(&out, c.agents.c_str());
+    omb_service_args_add_string(&out, c.filter.c_str());
+    omb_service_args_add_string(&out, recorder && recorder->recording() ? recorder->currentRecord().text().c_str() : "");
+    reply(r.callerUuid, "context", out, r.token);
+}
+
+struct ServiceEntry
+{
+    const char *name;
+    size_t minArgs;     // checked with "Missing argument" (0: not checked)
+    bool gated;         // waits for the role with redundancy
+    void (*run)(const Request &);
+};
+
+const ServiceEntry kServices[] = {
+    {"record", 3, true, runRecord},
+    {"pause_record", 0, false, [](const Request &) { recorder->pauseRecord(); }},
+    {"resume_record", 0, false, [](const Request &) { recorder->resumeRecord(); }},
+    {"set_record_filters", 0, false, runSetFilters},
+    {"get_record_filters", 0, false, runGetFilters},
+    {"rename", 2, true, runRename},
+    {"stop_recording", 0, true, runStop},
+    {"load", 3, true, runLoad},
+    {"delete", 1, true, runDelete},
+    {"export", 6, true, runExport},
+    {"import", 4, true, runImport},
+    {"append", 2, true, runAppend},
+    {"get_blobs_list", 2, true, runBlobsList},
+    {"get_blob", 3, true, runBlob},
+    {"get_records", 1, true, runRecords},
+    {"store_blob", 0, false, runStoreBlob},
+    {"load_file", 1, true, runLoadFile},
+    {"play", 0, true, [](const Request &) { replayer->play(); }},
+    {"pause", 0, true, runPause},
+    {"unload", 0, true, runUnload},
+    {"filter_replaying_agents", 0, false, runFilter},
+    {"move_to", 0, false, [](const Request &r) {
+         if (!r.list.empty())
+             replayer->moveTo(r.number(0), r.callerUuid, r.tokenText());
+     }},
+    {"speed", 0, false, [](const Request &r) {
+         if (!r.list.empty())
+             replayer->setSpeed(r.number(0));
+     }},
+    {"get_context", 0, false, runGetContext},
+};
+
+// Requests that came before a redundant recorder knew its role.
+std::vector<std::pair<const ServiceEntry *, std::unique_ptr<Request>>> queuedRequests;
+
+void serviceCallback(const char *callerName, const char *callerUuid, const char *, omb_service_arg_t *first, size_t, const char *token,
+                     void *data)
+{
+    const auto *entry = static_cast<const ServiceEntry *>(data);
+    auto request = std::make_unique<Request>(callerName, callerUuid, first, token);
+    if (entry->minArgs && request->list.size() < entry->minArgs) {
+        omb_log(OMB_LOG_WARN, (std::string(entry->name) + "_callback").c_str(), "Missing argument, service %s is not executed",
+                entry->name);
+        return;
+    }
+    if (redundancy && entry->gated && !contextInitiated && status == ElectionUndef) {
+        queuedRequests.emplace_back(entry, std::move(request));
+        return;
+    }
+    if (redundancy && entry->gated && status != ElectionWinner)
+        return;   // a follower leaves them to the leader
+    entry->run(*request);
+}
+
+// ---- redundancy, permanent mode, status file ---------------------------------------------------
+
+std::string agentName()
+{
+    char *name = omb_agent_name();
+    std::string text = name ? name : "";
+    free(name);
+    return text;
+}
+
+void shoutContext()
+{
+    if (!redundancy)
+        return;
+    zmsg_t *msg = zmsg_new();
+    const uint8_t flag = recorder->recording() ? 1 : 0;
+    zmsg_addmem(msg, &flag, 1);
+    zmsg_addstr(msg, recorder->currentRecord().text().c_str());
+    omb_channel_shout_zmsg(agentName().c_str(), &msg);
+    zmsg_destroy(&msg);
+}
+
+void handleQueue()
+{
+    if (contextInitiated || status == ElectionUndef)
+        return;
+    omb_log(OMB_LOG_INFO, "s_context_post_init", "Context is initiated");
+    contextInitiated = true;
+    auto queued = std::move(queuedRequests);
+    queuedRequests.clear();
+    if (queued.empty())
+        return;
+    if (status == ElectionWinner) {
+        omb_log(OMB_LOG_INFO, "s_context_post_init", "I'm the leader, execution of %zu service(s) received before election", queued.size());
+        for (auto &[entry, request] : queued)
+            entry->run(*request);
+    } else {
+        omb_log(OMB_LOG_INFO, "s_context_post_init", "I'm the looser, no execution of %zu service(s) received before election",
+                queued.size());
+    }
+}
+
+void stopTimer(int &timer)
+{
+    if (timer > 0)
+        omb_timer_stop(timer);
+    timer = 0;
+}
+
+// The current time of day, UTC: the permanent mode's rotation and record names use this one clock.
+struct tm utcNow()
+{
+    const time_t now = time(nullptr);
+    struct tm tm;
+    gmtime_r(&now, &tm);
+    return tm;
+}
+
+void startPermanentRecord(int, void *keep);
+
+void armRotation(size_t delayMs, bool keep)
+{
+    stopTimer(permanentTimer);
+    permanentTimer = omb_timer_start(delayMs, 1, startPermanentRecord, keep ? reinterpret_cast<void *>(1) : nullptr);
+}
+
+void startPermanentRecord(int, void *keep)
+{
+    permanentTimer = 0;
+    const struct tm tm = utcNow();
+    char name[32];
+    strftime(name, sizeof name, "%d/%m/%Y:%H:%M:%S", &tm);
+    const int target = permanentHour * 3600 + permanentMinute * 60;
+    const int now = tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+    int delay = target - now;
+    if (target < now)
+        delay += 86400;
+    if (!recorder->recording() || status != ElectionWinner || !keep) {
+        recorder->startRecord(name, kPermanentTag);   // stops the running one first
+        shoutContext();
+    }
+    if (delay < 1)
+        delay = 86400;
+    omb_log(OMB_LOG_DEBUG, "start_permanent_record", "Starting timer : %i seconds\n", delay);
+    armRotation(static_cast<size_t>(delay) * 1000, false);
+}
+
+void electionTimer_(int, void *)
+{
+    electionTimer = 0;
+    if (status != ElectionUndef)
+        return;
+    omb_log(OMB_LOG_INFO, "timer_election", "Agent was alone and is now master");
+    status = ElectionWinner;
+    if (permanent)
+        armRotation(0, false);
+    handleQueue();
+}
+
+void contextTimer_(int, void *)
+{
+    contextTimer = 0;
+    if (status != ElectionWinner)
+        return;
+    omb_log(OMB_LOG_INFO, "timer_context", "Context not received");
+    shoutContext();
+    if (permanent)
+        armRotation(0, true);
+    handleQueue();
+}
+
+void electionEvent(bool won)
+{
+    const char *function = "observe_agent_event_callback";
+    stopTimer(electionTimer);
+    stopTimer(contextTimer);
+    if (won) {
+        omb_log(OMB_LOG_INFO, function, "Agent has won election and is now leader");
+        if (status == ElectionWinner) {
+            omb_log(OMB_LOG_INFO, function, "Agent was already leader, send the context to others");
+            shoutContext();
+        } else {
+            omb_log(OMB_LOG_INFO, function, "Agent was not leader, waiting for the context...");
+            status = ElectionWinner;
+            contextTimer = omb_timer_start(kElectionTimeoutMs, 1, contextTimer_, nullptr);
+        }
+    } else {
+        omb_log(OMB_LOG_INFO, function, "Agent has lost election and is now looser");
+        if (status == ElectionWinner) {
+            omb_log(OMB_LOG_INFO, function, "Agent was leader, send the context to others");
+            shoutContext();
+        }
+        stopTimer(permanentTimer);
+        status = ElectionLoser;
+        handleQueue();
+    }
+}
+
+// A context shouted by the leader on the channel of the agent name.
+void contextReceived(zmsg_t *msg)
+{
+    const char *function = "zyreIncoming";
+    omb_log(OMB_LOG_INFO, function, "Context received");
+    stopTimer(contextTimer);
+    zframe_t *flagFrame = msg ? zmsg_first(msg) : nullptr;
+    if (!flagFrame) {
+        omb_log(OMB_LOG_WARN, function, "Context message is empty");
+        return;
+    }
+    zframe_t *uuidFrame = zmsg_next(msg);
+    if (zframe_size(flagFrame) != 1 || !uuidFrame) {
+        omb_log(OMB_LOG_WARN, function, "Received record status is not valid, aborting ...");
+        return;
+    }
+    const auto uuid = Uuid::parse(std::string(reinterpret_cast<const char *>(zframe_data(uuidFrame)), zframe_size(uuidFrame)));
+    if (!uuid) {
+        omb_log(OMB_LOG_WARN, function, "Received uuid is not valid, aborting ...");
+        return;
+    }
+    const bool flag = zframe_data(flagFrame)[0] != 0;
+    recorder->adoptRecord(flag, *uuid);
+    if (status == ElectionWinner) {
+        shoutContext();
+        if (permanent)
+            armRotation(0, true);
+    }
+    handleQueue();
+}
+
+// The status file: one entry ("version" or "signe_de_vie") rewritten; false when the file can
+// be neither read nor written. The file is replaced whole at once (a new file renamed over it),
+// so that a failed write never leaves it missing or cut.
+bool snmpUpdate(const std::string &path, const std::string &entry)
+{
+    const char *function = "snmp_update";
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string content;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        content.append(buffer, n);
+    fclose(file);
+    omb_json_node_t *root = omb_json_node_parse_from_str(content.c_str());
+    if (!root) {
+        omb_log(OMB_LOG_ERROR, function, "JSON invalide dans le fichier %s", path.c_str());
+        return true;
+    }
+    const char *at[] = {entry.c_str(), "value", nullptr};
+    omb_json_node_t *node = omb_json_node_find(root, at);
+    if (!node) {
+        omb_log(OMB_LOG_ERROR, function, "La donnée %s n'existe pas dans le fichier %s", entry.c_str(), path.c_str());
+        omb_json_node_destroy(&root);
+        return true;
+    }
+    omb_json_node_t *fresh = nullptr;
+    if (entry == "version")
+        fresh = omb_json_node_parse_from_str(("\"" + std::string(kVersion) + "\"").c_str());
+    else if (entry == "signe_de_vie")
+        fresh = omb_json_node_parse_from_str(std::to_string(static_cast<long long>(time(nullptr))).c_str());
+    else
+        omb_log(OMB_LOG_ERROR, function, "SNMP | invalid path\n");
+    if (fresh) {
+        std::swap(*node, *fresh);
+        omb_json_node_destroy(&fresh);
+    }
+    char *dump = omb_json_node_dump(root);
+    omb_json_node_destroy(&root);
+    const std::string text = dump ? dump : "";
+    free(dump);
+    const std::string temporary = path + ".new";
+    bool written = false;
+    if (FILE *out = fopen(temporary.c_str(), "wb")) {
+        written = fwrite(text.data(), 1, text.size(), out) == text.size();
+        written = fclose(out) == 0 && written;
+    }
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        remove(temporary.c_str());
+        omb_log(OMB_LOG_ERROR, function, "Could not write the file %s: %s", path.c_str(), strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+struct SnmpRetry
+{
+    std::string path, entry;
+    int attempt = 0;
+};
+
+void snmpRetryTimer(int, void *data)
+{
+    auto *retry = static_cast<SnmpRetry *>(data);
+    ++retry->attempt;
+    if (snmpUpdate(retry->path, retry->entry)) {
+        delete retry;
+        return;
+    }
+    omb_log(OMB_LOG_INFO, "snmp_update_unblocking_retry", "Impossible d'écrire la donnée %s dans le fichier snmp %s, essai %d/%d...",
+            retry->entry.c_str(), retry->path.c_str(), retry->attempt, 5);
+    if (retry->attempt <= 4)
+        omb_timer_start(1000, 1, snmpRetryTimer, retry);
+    else
+        delete retry;
+}
+
+void snmpUpdateWithRetries(const std::string &path, const std::string &entry)
+{
+    if (snmpUpdate(path, entry))
+        return;
+    auto *retry = new SnmpRetry{path, entry, 1};
+    omb_log(OMB_LOG_INFO, "snmp_update_unblocking_retry", "Impossible d'écrire la donnée %s dans le fichier snmp %s, essai %d/%d...",
+            entry.c_str(), path.c_str(), 1, 5);
+    omb_timer_start(1000, 1, snmpRetryTimer, retry);
+}
+
+void heartbeat(int, void *)
+{
+    if (!snmpUpdate(snmpPath, "signe_de_vie"))
+        omb_log(OMB_LOG_INFO, "recorder_update_signe_de_vie", "Impossible d'écrire la donnée 'signe_de_vie' dans le fichier snmp %s",
+                snmpPath.c_str());
 }
 
 struct ArgSpec
@@ -225,9 +710,13 @@ struct ReplySpec
     std::initializer_list<ArgSpec> args;
 };
 
-void declare(const char *service, omb_service_fn cb, std::initializer_list<ArgSpec> args, std::initializer_list<ReplySpec> replies = {})
+void declare(const char *service, std::initializer_list<ArgSpec> args, std::initializer_list<ReplySpec> replies = {})
 {
-    omb_service_init(service, cb, nullptr);
+    const ServiceEntry *entry = nullptr;
+    for (const ServiceEntry &e : kServices)
+        if (std::strcmp(e.name, service) == 0)
+            entry = &e;
+    omb_service_init(service, serviceCallback, const_cast<ServiceEntry *>(entry));
     for (const ArgSpec &a : args)
         omb_service_arg_add(service, a.name, a.type);
     for (const ReplySpec &r : replies) {
@@ -239,17 +728,44 @@ void declare(const char *service, omb_service_fn cb, std::initializer_list<ArgSp
 
 void declareRecordServices()
 {
-    declare("record", recordService, {{"name", OMB_STRING_T}, {"platform", OMB_STRING_T}, {"tag", OMB_STRING_T}},
-            {{"record_uuid", {{"uuid", OMB_STRING_T}}}});
-    declare("pause_record", pauseService, {});
-    declare("resume_record", resumeService, {});
-    declare("set_record_filters", setFiltersService, {{"filters", OMB_STRING_T}});
-    declare("get_record_filters", getFiltersService, {},
-            {{"record_filters", {{"loaded_frome_file", OMB_BOOL_T}, {"filters", OMB_STRING_T}}}});
-    declare("rename", renameService, {{"record_uuid", OMB_STRING_T}, {"new_name", OMB_STRING_T}});
-    declare("stop_recording", stopService, {}, {{"recording_stopped", {}}});
-    declare("delete", deleteService, {{"uuid", OMB_STRING_T}}, {{"recordDeleted", {{"uuid", OMB_STRING_T}, {"success", OMB_BOOL_T}}}});
-    declare("store_blob", storeBlobService, {{"name", OMB_STRING_T}, {"content", OMB_DATA_T}, {"record_uuid", OMB_STRING_T}});
+    const auto S = OMB_STRING_T, D = OMB_DOUBLE_T, B = OMB_BOOL_T, I = OMB_INTEGER_T;
+    declare("record", {{"name", S}, {"platform", S}, {"tag", S}}, {{"record_uuid", {{"uuid", S}}}});
+    declare("pause_record", {});
+    declare("resume_record", {});
+    declare("set_record_filters", {{"filters", S}});
+    declare("get_record_filters", {}, {{"record_filters", {{"loaded_frome_file", B}, {"filters", S}}}});
+    declare("rename", {{"record_uuid", S}, {"new_name", S}});
+    declare("stop_recording", {}, {{"recording_stopped", {}}});
+    declare("load", {{"uuid", S}, {"begin", D}, {"end", D}},
+            {{"unloaded", {}},
+             {"loading", {{"loading_progress", D}}},
+             {"loaded", {{"record_uuid", S}, {"start_date", S}, {"duration", D}, {"agents_list", S}}}});
+    declare("delete", {{"uuid", S}}, {{"recordDeleted", {{"uuid", S}, {"success", B}}}});
+    declare("export", {{"record_uuid", S}, {"from_bucket_id", I}, {"from_uuid", S}, {"from_time", I}, {"with_headers", B}, {"do_not_export_data", B}},
+            {{"receive_export", {{"record_uuid", S}, {"next_bucket_id", I}, {"next_uuid", S}, {"content", S}}}});
+    declare("import", {{"name", S}, {"is_raw", B}, {"tag", S}, {"content", S}}, {{"record_uuid", {{"uuid", S}}}});
+    declare("append", {{"record_uuid", S}, {"content", S}}, {{"record_uuid", {{"uuid", S}}}});
+    declare("get_blobs_list", {{"blob_name", S}, {"record_uuid", S}}, {{"receive_blobs_list", {{"blobs_list", S}}}});
+    declare("get_blob", {{"file_name", S}, {"timestamp", S}, {"record_id", S}},
+            {{"receive_blob", {{"blob_name", S}, {"timestamp", S}, {"record_id", S}, {"content", OMB_DATA_T}}}});
+    declare("get_records", {{"tags", S}}, {{"records", {{"records_list", S}}}});
+    declare("store_blob", {{"name", S}, {"content", OMB_DATA_T}, {"record_uuid", S}});
+}
+
+void declareReplayServices()
+{
+    const auto S = OMB_STRING_T, D = OMB_DOUBLE_T, B = OMB_BOOL_T;
+    declare("load_file", {{"file_path", S}});
+    declare("play", {}, {{"replay_ended", {}}});
+    declare("pause", {}, {{"paused", {}}});
+    declare("unload", {}, {{"unloaded", {}}});
+    declare("filter_replaying_agents", {{"agents_to_replay", S}}, {{"filter_applied", {}}});
+    declare("move_to", {{"duration", D}}, {{"moved_to", {{"duration", D}}}});
+    declare("speed", {{"speed", D}});
+    declare("get_context", {},
+            {{"context", {{"replay_id", S}, {"replay_start_date", S}, {"replay_duration", D}, {"replay_progression", D},
+                          {"replay_speed", D}, {"replay_running", B}, {"replay_agents_list", S}, {"replay_agents_filter", S},
+                          {"record_id", S}}}});
 }
 
 // ---- observers -----------------------------------------------------------------------------------
@@ -257,12 +773,28 @@ void declareRecordServices()
 void channelObserver(const char *event, const char *peerId, const char *peerName, const char *, const char *channel, zhash_t *,
                      zmsg_t *msg, void *)
 {
+    if (redundancy && recorder && event && channel && std::strcmp(event, "SHOUT") == 0 && agentName() == channel) {
+        contextReceived(msg);
+        return;
+    }
     if (recorder)
         recorder->channelEvent(event, peerId, peerName, channel, msg);
 }
 
 void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *name, const void *data, void *)
 {
+    if (replayer && uuid) {
+        if (event == OMB_AGENT_ENTERED)
+            replayer->saveRunningAgent(uuid, name ? name : "");
+        else if (event == OMB_AGENT_EXITED)
+            replayer->unsaveRunningAgent(uuid);
+    }
+    if (event == OMB_AGENT_WON_ELECTION || event == OMB_AGENT_LOST_ELECTION) {
+        const char *group = static_cast<const char *>(data);
+        if (redundancy && group && std::string(group) == "\\o/ " + agentName())
+            electionEvent(event == OMB_AGENT_WON_ELECTION);
+        return;
+    }
     if (recorder)
         recorder->agentEvent(event, uuid, name, static_cast<const char *>(data));
 }
@@ -382,10 +914,25 @@ int main(int argc, char **argv)
     options.push_back(intOption("hwm", hwm));
     options.push_back({"record_bucket_size", true, [](const char *v) -> ExitStatus { bucketSize = atoi(v); return {}; }});
     options.push_back(textOption("database", databaseFolder));
-    for (const char *name : {"redundancy", "redondance", "timestamped_replay", "test"})
-        options.push_back(unavailableOption(name, false));
-    for (const char *name : {"permanent", "snmp"})
-        options.push_back(unavailableOption(name, true));
+    options.push_back(flagOption("redundancy", redundancy));
+    options.push_back(flagOption("redondance", redundancy));
+    options.push_back(flagOption("timestamped_replay", timestampedReplay));
+    options.push_back({"permanent", true, [](const char *v) -> ExitStatus {
+                           int h = -1, m = -1;
+                           char extra = 0;
+                           if (sscanf(v, "%d:%d%c", &h, &m, &extra) != 2 || h < 0 || h > 23 || m < 0 || m > 59) {
+                               omb_log(OMB_LOG_FATAL, "main", "Could not parse end of exploitation hour, aborting ...");
+                               fprintf(stderr, "Could not parse end of exploitation hour, aborting ...\n");
+                               return 1;
+                           }
+                           permanent = true;
+                           permanentHour = h;
+                           permanentMinute = m;
+                           return {};
+                       }});
+    options.push_back(textOption("snmp", snmpPath));
+    options.push_back(textOption("csv_folder", csvFolder));
+    options.push_back(unavailableOption("test", false));
     if (ExitStatus status = parseOptions(argc, argv, options, {}, print_usage))
         return *status;
 
@@ -424,6 +971,15 @@ int main(int argc, char **argv)
         for (const std::string &line : filters.describe())
             omb_log(OMB_LOG_INFO, "filters_log_filters", "%s", line.c_str());
 
+    if (!snmpPath.empty() && access(snmpPath.c_str(), F_OK) != 0) {
+        omb_log(OMB_LOG_ERROR, "main", "SNMP file '%s' does not exist: exiting.", snmpPath.c_str());
+        return 255;
+    }
+    if (csvFolder.empty()) {
+        char cwd[4096];
+        csvFolder = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    }
+
     if (ExitStatus status = chooseNetworkDevice(settings, print_usage))
         return *status;
 
@@ -435,24 +991,59 @@ int main(int argc, char **argv)
         }
         omb_output_create("record_progress", OMB_DOUBLE_T, nullptr, 0);
         declareRecordServices();
+    } else if (permanent) {
+        omb_log(OMB_LOG_ERROR, "main", "--cassandra is mandatory when using --permanent");
+        return 1;
     } else {
         omb_log(OMB_LOG_WARN, "main", "No cassandra endpoint provided. Starting in offline mode");
     }
     omb_output_create("replay_progress", OMB_DOUBLE_T, nullptr, 0);
+    declareReplayServices();
     recorder = std::make_unique<Recorder>(filters, store.get(), actor.get(), bucketSize);
     omb_observe_agent_events(agentEventObserver, nullptr);
+    replayer = std::make_unique<Replayer>(store.get(), timestampedReplay, csvFolder);
+    if (store) {
+        exchange = std::make_unique<RecordExchange>(*store, bucketSize);
+        exportActor = std::make_unique<Worker>("Export actor");
+    }
 
     if (ExitStatus status = startAgent(settings)) {
+        replayer.reset();
+        exportActor.reset();
         actor.reset();
         return *status;
     }
     recorder->joinFilterChannels();
+    if (!snmpPath.empty()) {
+        snmpUpdateWithRetries(snmpPath, "version");
+        heartbeatTimer = omb_timer_start(1000, 0, heartbeat, nullptr);
+    }
+    if (redundancy) {
+        omb_election_join(settings.name.c_str());
+        omb_channel_join(settings.name.c_str());
+        electionTimer = omb_timer_start(kElectionTimeoutMs, 1, electionTimer_, nullptr);
+    } else if (store && permanent) {
+        omb_log(OMB_LOG_INFO, "main", "Permanent mode activated");
+        omb_log(OMB_LOG_INFO, "main", "Most of the Record/Replay services are disabled");
+        omb_log(OMB_LOG_INFO, "main", "  A new record will start at %02d:%02d UTC every day", permanentHour, permanentMinute);
+        armRotation(0, false);
+    }
     if (settings.interactiveLoop)
         runTerminalLoop();
     else
         runEventLoop();
 
     omb_log(OMB_LOG_DEBUG, "main", "Agent stopping...");
+    stopTimer(electionTimer);
+    stopTimer(contextTimer);
+    stopTimer(permanentTimer);
+    stopTimer(heartbeatTimer);
+    queuedRequests.clear();
+    // The replayed agents leave the network before the recorder does.
+    omb_log(OMB_LOG_DEBUG, "main", "Stop actors");
+    replayer->shutdown(!permanent);
+    if (exportActor)
+        exportActor->stop();
     omb_log(OMB_LOG_DEBUG, "main", "Stop ruvidevi");
     omb_stop();
     if (recorder->recording()) {
@@ -469,6 +1060,9 @@ int main(int argc, char **argv)
                 static_cast<unsigned long long>(c.failed), static_cast<unsigned long long>(c.lost));
     }
     omb_log(OMB_LOG_DEBUG, "main", "Clean actors memory");
+    replayer.reset();
+    exportActor.reset();
+    exchange.reset();
     recorder.reset();
     actor.reset();
     store.reset();

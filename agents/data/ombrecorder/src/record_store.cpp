@@ -162,7 +162,20 @@ bool RecordStore::rename(const Uuid &id, const std::string &name)
     }
 }
 
-void RecordStore::deleteRecord(const Uuid &id)
+std::optional<int64_t> RecordStore::recordStartMs(const Uuid &id)
+{
+    try {
+        const auto r = m_session->execute(Statement(StatementId::RecSelectRecordTimes, {id}, m_keyspace));
+        if (r.rows.empty())
+            return std::nullopt;
+        return static_cast<int64_t>(ombstorage::valueOr<Date>(r.at(0, "start_date")).days) * 86400000
+               + ombstorage::valueOr<TimeOfDay>(r.at(0, "start_time")).nanoseconds / 1000000;
+    } catch (const StorageError &) {
+        return std::nullopt;
+    }
+}
+
+bool RecordStore::deleteRecord(const Uuid &id)
 {
     const char *function = "rec_delete_record";
     const std::string text = id.text();
@@ -189,7 +202,9 @@ void RecordStore::deleteRecord(const Uuid &id)
         m_session->execute(Statement(StatementId::RecDeleteRecord, {id}, m_keyspace));
     } catch (const StorageError &e) {
         omb_log(OMB_LOG_ERROR, function, "Failed to delete record %s in 'record' table: %s", text.c_str(), e.what());
+        return false;
     }
+    return true;
 }
 
 bool RecordStore::insertEventNow(const EventRow &row, std::string &error)

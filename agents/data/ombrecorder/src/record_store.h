@@ -65,8 +65,11 @@ public:
                       const std::string &name, const std::string &tag);
     bool endRecord(const Uuid &id, int64_t endTimeNs, int32_t endDate, int64_t durationUs, int32_t maxBucket);
     bool rename(const Uuid &id, const std::string &name);
-    // Deletes the main events of a record bucket by bucket, then its row.
-    void deleteRecord(const Uuid &id);
+    // Deletes the main events of a record bucket by bucket, then its row; false when the row
+    // could not be deleted.
+    bool deleteRecord(const Uuid &id);
+    // The start of a record in milliseconds since the epoch, when it is known.
+    std::optional<int64_t> recordStartMs(const Uuid &id);
     bool insertEventNow(const EventRow &row, std::string &error);
     bool insertBlob(const std::string &name, int32_t date, int64_t timeNs, const std::string &agent,
                     const Blob &content, const std::optional<Uuid> &record, const std::optional<Uuid> &event,

@@ -581,21 +581,53 @@ void Recorder::resumeRecord()
     }
 }
 
-void Recorder::deleteRecord(const std::string &uuid)
+bool Recorder::deleteRecord(const std::string &uuid)
 {
     if (uuid.empty() || !m_store)
-        return;
+        return false;
     const auto id = Uuid::parse(uuid);
     if (!id) {
         omb_log(OMB_LOG_ERROR, "s_execute_delete_record_service", "'%s' is not a valid record uuid: nothing is deleted", uuid.c_str());
-        return;
+        return false;
     }
     if (m_recording && *id == m_current) {
         omb_log(OMB_LOG_ERROR, "s_execute_delete_record_service",
                 "This record is currently being recorded. It cannot be deleted at the moment.");
-        return;
+        return false;
     }
-    m_store->deleteRecord(*id);
+    return m_store->deleteRecord(*id);
+}
+
+void Recorder::adoptRecord(bool recording, const Uuid &record)
+{
+    if (recording && (!m_recording || record != m_current)) {
+        if (m_actor)
+            m_actor->startRecord();
+        // Rows numbered after the leader's snapshot, timed from the record's start.
+        m_eventCounter = 0;
+        m_firstRow = false;
+        m_timeUs = 0;
+        if (m_store)
+            if (const auto startMs = m_store->recordStartMs(record)) {
+                const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch()).count();
+                m_timeUs = std::max<int64_t>(0, (nowMs - *startMs) * 1000);
+            }
+        m_lastClock = std::chrono::steady_clock::now();
+        m_paused = false;
+        if (m_progressTimer <= 0)
+            m_progressTimer = omb_timer_start(50, 0, progressTimer, this);
+        omb_log(OMB_LOG_INFO, "zyreIncoming", "Recording into the record %s of the leader", record.text().c_str());
+    } else if (!recording && m_recording) {
+        if (m_actor)
+            m_actor->endRecord();
+        if (m_progressTimer > 0) {
+            omb_timer_stop(m_progressTimer);
+            m_progressTimer = 0;
+        }
+    }
+    m_recording = recording;
+    m_current = record;
 }
 
 void Recorder::storeBlob(const std::string &caller, const char *name, const void *content, size_t size, const char *recordUuid)

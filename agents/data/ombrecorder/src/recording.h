@@ -84,8 +84,11 @@ public:
     void stopRecord(const std::optional<std::string> &caller, const std::optional<std::string> &token);
     void pauseRecord();
     void resumeRecord();
-    // Refuses the running record; an invalid uuid deletes nothing.
-    void deleteRecord(const std::string &uuid);
+    // Refuses the running record; an invalid uuid deletes nothing. Whether it was deleted.
+    bool deleteRecord(const std::string &uuid);
+    // The recording state a redundant leader shares: a follower writes its rows into the leader's
+    // record, timed from that record's start.
+    void adoptRecord(bool recording, const Uuid &record);
     void storeBlob(const std::string &caller, const char *name, const void *content, size_t size, const char *recordUuid);
     // Mappings rebuilt from the inputs after new filters.
     void remapInputs();

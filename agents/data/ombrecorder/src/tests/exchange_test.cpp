@@ -1,0 +1,256 @@
+// Records as CSV and lists on the embedded store: pages of an export, an export without data, an
+// import of an export (header skipped) giving back the same rows, appends, the record list by
+// tags, blobs of a record, and imports the store refuses in part.
+#include "csv.h"
+#include "exchange.h"
+#include "filters.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ombrecorder;
+using namespace ombstorage;
+
+namespace {
+
+struct ExchangeFolder
+{
+    std::string path;
+    ExchangeFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "recexchange-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~ExchangeFolder() { std::filesystem::remove_all(path); }
+};
+
+// Passes statements on, refusing the rows whose agent is "refused".
+class RefusingSession : public Session
+{
+public:
+    explicit RefusingSession(std::unique_ptr<Session> inner) : m_inner(std::move(inner)) {}
+    Result execute(const Statement &s) override
+    {
+        if (s.id == StatementId::RecInsertEvent && s.values.size() > 3 && valueOr<std::string>(s.values[3]) == "refused")
+            throw StorageError("refused");
+        return m_inner->execute(s);
+    }
+    void executeBatch(const std::vector<Statement> &statements) override
+    {
+        for (const Statement &s : statements)
+            if (s.id == StatementId::RecInsertEvent && valueOr<std::string>(s.values[3]) == "refused")
+                throw StorageError("refused");
+        m_inner->executeBatch(statements);
+    }
+    std::vector<std::string> keyspaces() override { return m_inner->keyspaces(); }
+    std::vector<std::string> tables(const std::string &k) override { return m_inner->tables(k); }
+
+private:
+    std::unique_ptr<Session> m_inner;
+};
+
+struct Exchange : testing::Test
+{
+    ExchangeFolder folder;
+    std::unique_ptr<RecordStore> store;
+    std::unique_ptr<RecordExchange> exchange;
+
+    void SetUp() override
+    {
+        store = std::make_unique<RecordStore>(std::make_unique<RefusingSession>(openSqliteSession(folder.path)), "ruvidevi", 1, 0);
+        ASSERT_TRUE(store->prepare({kMainSection}));
+        exchange = std::make_unique<RecordExchange>(*store, 50000);
+    }
+
+    // A record of `count` events after a snapshot: integers, a text with separators, data.
+    Uuid makeRecord(int count, int32_t bucketSize, const std::string &tag = "RAW", bool isRaw = true)
+    {
+        const Uuid id = makeTimeUuid();
+        store->session().execute(Statement(StatementId::RecImportRecord,
+                                           {id, Date{20000}, TimeOfDay{1000}, Date{20000}, TimeOfDay{2000}, int64_t(count),
+                                            bucketSize, (count + 1) / bucketSize, std::string("rec"), false, isRaw, tag},
+                                           "ruvidevi"));
+        std::vector<Statement> batch;
+        auto add = [&](int n, int64_t t, std::string agent, std::string source, int8_t type, std::optional<Blob> value,
+                       std::optional<int64_t> ts = std::nullopt) {
+            EventRow row{kMainSection, makeTimeUuid(), n / bucketSize, t, agent, source, type, id, value, ts};
+            batch.push_back(store->insert(row));
+            if (batch.size() == 500) {
+                store->session().executeBatch(batch);
+                batch.clear();
+            }
+        };
+        add(0, 0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
+        add(1, 0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
+        for (int i = 0; i < count; ++i) {
+            const int32_t v = i;
+            switch (i % 3) {
+            case 0: add(i + 2, 10 + i, "gen", "n", 1, Blob(reinterpret_cast<const uint8_t *>(&v), reinterpret_cast<const uint8_t *>(&v) + 4), 1000000 + i); break;
+            case 1: add(i + 2, 10 + i, "gen", "s", 3, Blob{'a', ';', '"', '\n', 'b'}); break;
+            default: add(i + 2, 10 + i, "gen", "d", 6, Blob{uint8_t(i), 0xff}); break;
+            }
+        }
+        if (!batch.empty())
+            store->session().executeBatch(batch);
+        return id;
+    }
+
+    std::vector<std::string> exportAll(const Uuid &id, bool withData, std::vector<size_t> *pages = nullptr)
+    {
+        std::vector<std::string> lines;
+        int32_t bucket = 0;
+        std::string from;
+        for (int guard = 0; guard < 100; ++guard) {
+            const ExportPage page = exchange->exportRecord(id.text(), bucket, from, -1, true, withData);
+            size_t n = 0;
+            for (size_t pos = 0; pos < page.content.size();) {
+                const size_t eol = csv::findEol(page.content, pos);
+                const std::string line = page.content.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
+                if (line != csv::kHeader) {
+                    lines.push_back(line);
+                    ++n;
+                }
+                pos = eol == std::string::npos ? page.content.size() : csv::nextLine(page.content, eol);
+            }
+            if (pages)
+                pages->push_back(n);
+            if (page.nextUuid.empty())
+                break;
+            bucket = page.nextBucket;
+            from = page.nextUuid;
+        }
+        return lines;
+    }
+};
+
+TEST_F(Exchange, ExportPagesImportAndExportAgain)
+{
+    const Uuid id = makeRecord(24998, 7000);   // 25000 events with the snapshot, over four buckets
+    std::vector<size_t> pages;
+    const auto lines = exportAll(id, true, &pages);
+    EXPECT_EQ(pages, (std::vector<size_t>{10000, 10000, 5000}));
+    ASSERT_EQ(lines.size(), 25000u);
+    EXPECT_EQ(lines[2].substr(36), ";10;gen;n;1;1.000000;0");
+    EXPECT_EQ(lines[3].substr(36), ";11;gen;s;3;;\"a;\"\"\n" "b\"");
+    EXPECT_EQ(lines[4].substr(36), ";12;gen;d;6;;02ff");
+
+    // The whole export, header included, imports as a new record with the same lines.
+    std::string content = csv::kHeader;
+    for (const auto &l : lines)
+        content += "\n" + l;
+    const std::string imported = exchange->importRecord("copy", false, "demo", content);
+    ASSERT_TRUE(Uuid::parse(imported)) << imported;
+    EXPECT_EQ(exportAll(*Uuid::parse(imported), true), lines);
+
+    // Without data, data events say so.
+    const ExportPage page = exchange->exportRecord(id.text(), 0, "", -1, false, false, 6);
+    EXPECT_NE(page.content.find(";gen;d;6;;DATA NOT EXPORTED"), std::string::npos) << page.content;
+    EXPECT_EQ(page.content.find(csv::kHeader), std::string::npos);
+
+    // The record list, by tags.
+    makeRecord(3, 100, "other");
+    const std::string all = exchange->records("");
+    const std::string some = exchange->records("RAW,demo");
+    EXPECT_NE(all.find("\"tag\":\"other\""), std::string::npos);
+    EXPECT_EQ(some.find("\"tag\":\"other\""), std::string::npos) << some;
+    EXPECT_NE(some.find("{\"uuid\":\"" + imported + "\",\"name\":\"copy\",\"start_date\":\""), std::string::npos) << some;
+    EXPECT_NE(some.find("\"end_date\":\"2024-10-04 00:00:00.000\",\"duration_us\":24998,\"tag\":\"RAW\"}"), std::string::npos) << some;
+}
+
+TEST_F(Exchange, ExportFromATimeStartsAtTheSnapshotBefore)
+{
+    const Uuid id = makeRecord(10, 4, "RAW", false);
+    const ExportPage page = exchange->exportRecord(id.text(), 0, "", 15, false, true);
+    EXPECT_EQ(page.content.substr(36, 25), ";0;SNAPSHOT;SNAPSHOT_BEGI") << page.content;
+    const Uuid raw = makeRecord(10, 4, "RAW", true);
+    EXPECT_EQ(exchange->exportRecord(raw.text(), 0, "", 15, false, true).content.substr(36, 12), ";15;gen;d;6;");
+}
+
+TEST_F(Exchange, ImportAndAppendCheckTheirLines)
+{
+    const std::string u1 = "f4e148c0-b412-11ee-8ec9-2b8b1bdd84d4", u2 = "4f8db0e0-e160-11ee-8b80-ada30f85b793";
+    const std::string chunk = u1 + ";0;SNAPSHOT;SNAPSHOT_BEGIN;0\n"   // a marker needs no value
+                              "\n"                                    // empty line
+                              "not-a-uuid;1;a;b;1;;5\n"
+                              "00000000-0000-0000-0000-000000000000;1;a;b;1;;5\n"
+                              + u1 + ";1;a;b\n"                        // too few fields
+                              + u2 + ";500;a;b;1;1748242743.123000;7";
+    const std::string id = exchange->importRecord("imp", true, "t", chunk);
+    ASSERT_TRUE(Uuid::parse(id));
+    const Result rec = store->session().execute(Statement(StatementId::RecSelectRecordForAppend, {*Uuid::parse(id)}, "ruvidevi"));
+    EXPECT_EQ(valueOr<Date>(rec.at(0, "start_date")).days, 19738);
+    EXPECT_EQ(valueOr<TimeOfDay>(rec.at(0, "start_time")).nanoseconds, 7200588LL * 1000000);
+    EXPECT_EQ(valueOr<Date>(rec.at(0, "end_date")).days, 19795);
+    EXPECT_EQ(valueOr<int64_t>(rec.at(0, "duration_us")), 500);
+    const Result rows = store->session().execute(Statement(StatementId::RecSelectEventsFull, {*Uuid::parse(id), 0}, "ruvidevi"));
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(valueOr<int64_t>(rows.at(1, "omb_timestamp")), 1748242743123000);
+
+    // Nothing acceptable: no record.
+    EXPECT_EQ(exchange->importRecord("none", true, "t", "garbage\n;;;\n"), "");
+    // An append whose lines are all refused keeps the record and answers its id.
+    EXPECT_EQ(exchange->append(id, "bad line\n"), id);
+    EXPECT_EQ(store->session().execute(Statement(StatementId::RecSelectRecordForAppend, {*Uuid::parse(id)}, "ruvidevi")).rows,
+              rec.rows);
+    // An append of a later line moves the end.
+    const Uuid later = makeTimeUuid();
+    EXPECT_EQ(exchange->append(id, later.text() + ";900;a;b;3;;x"), id);
+    const Result after = store->session().execute(Statement(StatementId::RecSelectRecordForAppend, {*Uuid::parse(id)}, "ruvidevi"));
+    EXPECT_EQ(valueOr<Date>(after.at(0, "end_date")).days, csv::dayTimeOf(later).date);
+    EXPECT_EQ(valueOr<Date>(after.at(0, "start_date")).days, 19738);
+    EXPECT_EQ(valueOr<int64_t>(after.at(0, "duration_us")), 900);
+    for (const std::string &bad : std::vector<std::string>{"", "nope", "00000000-0000-0000-0000-000000000000", makeTimeUuid().text()})
+        EXPECT_EQ(exchange->append(bad, later.text() + ";1;a;b;3;;x"), "") << bad;
+
+    // Lines the store refuses: the import is not reported and leaves no rows; nor is the append.
+    const std::string refused = u1 + ";0;ok;b;3;;x\n" + u2 + ";1;refused;b;3;;y";
+    EXPECT_EQ(exchange->importRecord("partial", true, "t", refused), "");
+    EXPECT_EQ(exchange->records("").find("partial"), std::string::npos);
+    EXPECT_EQ(exchange->append(id, refused), "");
+}
+
+TEST_F(Exchange, BlobsOfARecord)
+{
+    const Uuid r1 = makeTimeUuid(), r2 = makeTimeUuid();
+    std::string error;
+    const int32_t day = 20000;
+    ASSERT_TRUE(store->insertBlob("map", day - 1, 5'000'000'000, "a", Blob{1}, r1, std::nullopt, error));
+    ASSERT_TRUE(store->insertBlob("map", day, 1'000'000'000, "a", Blob{2}, r2, std::nullopt, error));
+    ASSERT_TRUE(store->insertBlob("map", day, 2'000'000'000, "a", Blob{3}, std::nullopt, std::nullopt, error));
+    ASSERT_TRUE(store->insertBlob("pic", day, 3'000'000'000, "a", Blob{4}, r1, std::nullopt, error));
+    const std::string t = std::to_string(int64_t(day) * 86400 + 10);
+    const struct
+    {
+        std::string name, time, record;
+        Blob content;
+        std::string timestamp;
+    } cases[] = {
+        {"map", t, "", Blob{3}, std::to_string(int64_t(day) * 86400 + 2)},
+        {"map", t, r2.text(), Blob{2}, std::to_string(int64_t(day) * 86400 + 1)},
+        {"map", t, r1.text(), Blob{1}, std::to_string(int64_t(day - 1) * 86400 + 5)},
+        {"map", std::to_string(int64_t(day) * 86400 + 1), "", Blob{2}, std::to_string(int64_t(day) * 86400 + 1)},
+        {"map", std::to_string(int64_t(day - 1) * 86400), "", Blob{}, ""},
+        {"none", t, "", Blob{}, ""},
+    };
+    for (const auto &c : cases) {
+        const FoundBlob found = exchange->blob(c.name, c.time, c.record);
+        EXPECT_EQ(found.content, c.content) << c.name << " " << c.time << " " << c.record;
+        EXPECT_EQ(found.timestamp, c.timestamp) << c.name << " " << c.time << " " << c.record;
+    }
+    EXPECT_EQ(exchange->blob("map", t, r1.text()).record, r1.text());
+    // Now, by default.
+    EXPECT_EQ(exchange->blob("map", "0", "").content, Blob{3});
+
+    const std::string ofR1 = exchange->blobList("", r1.text());
+    EXPECT_NE(ofR1.find("\"name\":\"map\""), std::string::npos);
+    EXPECT_NE(ofR1.find("\"name\":\"pic\",\"date\":\"2024-10-04 00:00:03.000\",\"record_id\":\"" + r1.text() + "\""),
+              std::string::npos) << ofR1;
+    EXPECT_EQ(ofR1.find(r2.text()), std::string::npos);
+    EXPECT_EQ(exchange->blobList("map", r2.text()), "[{\"name\":\"map\",\"date\":\"2024-10-04 00:00:01.000\",\"record_id\":\"" + r2.text() + "\"}]");
+    EXPECT_NE(exchange->blobList("map", "").find("\"record_id\":\"\""), std::string::npos);
+    EXPECT_EQ(exchange->blobList("none", ""), "[]");
+    EXPECT_EQ(exchange->blobList("", "not-a-uuid"), "[]");
+}
+
+} // namespace
