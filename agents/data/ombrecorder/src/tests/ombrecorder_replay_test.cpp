@@ -1,0 +1,301 @@
+// ombRecorder's records going out and coming back, on the loopback device: a record of a real
+// agent exported and imported through the services, then replayed while a second recorder
+// records what the replayed agent publishes (the same values, in order, with the same spacing at
+// speed 1 and 4); a move to the middle, an agent filter, a CSV file replayed by a recorder without
+// a database, paths outside the CSV folder refused; two redundant recorders, the leader killed,
+// the other one taking the record over.
+#include "agent_process.h"
+
+#include "csv.h"
+#include "exchange.h"
+#include "filters.h"
+
+#include <storage.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+using namespace agent_test;
+using namespace ombstorage;
+
+namespace {
+
+const std::string kRecorder = OMBRECORDER_PATH;
+const std::string kProbe = OMBPROBE_PATH;
+
+struct Value1
+{
+    int64_t time;
+    int32_t value;
+};
+
+// The integer values of an agent's output in a record of a store, in the store's order.
+std::vector<Value1> countValues(const std::string &folder, const std::string &record, const std::string &source = "count")
+{
+    auto session = openSqliteSession(folder);
+    session->execute(Statement(StatementId::RecUse, {}, "ruvidevi"));
+    const auto id = Uuid::parse(record);
+    std::vector<Value1> out;
+    if (!id)
+        return out;
+    for (int32_t b = 0; b < 4; ++b) {
+        const Result r = session->execute(Statement(StatementId::RecSelectEventsFull, {*id, b}, "ruvidevi"));
+        for (size_t i = 0; i < r.rows.size(); ++i) {
+            const Blob v = valueOr<Blob>(r.at(i, "value"));
+            if (valueOr<std::string>(r.at(i, "source")) != source || valueOr<int8_t>(r.at(i, "type")) != 1 || v.size() != 4)
+                continue;
+            int32_t n = 0;
+            memcpy(&n, v.data(), 4);
+            out.push_back({valueOr<int64_t>(r.at(i, "time_us")), n});
+        }
+    }
+    return out;
+}
+
+std::string after(const std::string &line, const std::string &key)
+{
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size();
+    return line.substr(start, line.find(' ', start) - start);
+}
+
+struct ReplayRun : testing::Test
+{
+    TempDir home;
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    AgentProcess plant, ctl, recorder, watcher;
+    size_t from = 0;
+
+    EnvChanges env() const { return {{"HOME", home.path()}}; }
+
+    void SetUp() override
+    {
+        plant.start(kProbe, {"--device", "lo", "--port", port, "--name", "plant"});
+        ctl.start(kProbe, {"--device", "lo", "--port", port, "--name", "ctl"});
+        ASSERT_NE(plant.findLine("^READY"), "") << plant.dump();
+        ASSERT_NE(ctl.findLine("^READY"), "") << ctl.dump();
+        plant.writeLine("output count int");
+        for (const char *command : {"serve record_uuid uuid:string", "serve recording_stopped",
+                                    "serve receive_export record_uuid:string next_bucket_id:int next_uuid:string content:string",
+                                    "serve loading progress:double",
+                                    "serve loaded record_uuid:string start_date:string duration:double agents_list:string",
+                                    "serve loading_failed path:string reason:string", "serve replay_ended", "serve paused",
+                                    "serve moved_to duration:double", "serve filter_applied", "serve unloaded",
+                                    "serve recordDeleted uuid:string success:bool", "serve records records_list:string",
+                                    "serve context id:string start:string duration:double progress:double speed:double running:bool agents:string filter:string record:string"})
+            ctl.writeLine(command);
+    }
+    void startRecorder(AgentProcess &p, const std::string &name, std::vector<std::string> extra)
+    {
+        std::vector<std::string> args{"--device", "lo", "--port", port, "--name", name, "--verbose"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        p.start(kRecorder, args, env());
+        ASSERT_NE(ctl.findLine("^AGENT_ENTERED " + name, 10s), "") << p.dump();
+    }
+    std::string ask(const std::string &call, const std::string &reply, std::chrono::milliseconds timeout = 10s)
+    {
+        ctl.writeLine("callargs " + call);
+        return ctl.findLine(reply, timeout, &from);
+    }
+    void stop(AgentProcess &p)
+    {
+        p.sendSignal(SIGTERM);
+        ASSERT_EQ(p.waitExit(20s), std::optional<int>(0)) << p.dump();
+    }
+};
+
+// Spacing of consecutive values against the original's divided by the speed.
+void expectSameSpacing(const std::vector<Value1> &original, const std::vector<Value1> &replayed, double speed, int64_t toleranceUs)
+{
+    ASSERT_EQ(replayed.size(), original.size());
+    for (size_t i = 0; i < original.size(); ++i) {
+        EXPECT_EQ(replayed[i].value, original[i].value) << i;
+        if (i) {
+            const double want = static_cast<double>(original[i].time - original[i - 1].time) / speed;
+            const double got = static_cast<double>(replayed[i].time - replayed[i - 1].time);
+            EXPECT_NEAR(got, want, static_cast<double>(toleranceUs)) << "values " << i - 1 << " and " << i << " at speed " << speed;
+        }
+    }
+}
+
+TEST_F(ReplayRun, RecordExportImportAndReplay)
+{
+    startRecorder(recorder, "Recorder", {"--database", home.file("db")});
+    startRecorder(watcher, "Watcher", {"--database", home.file("watch")});
+    std::this_thread::sleep_for(2500ms);   // the recorders map the plant and subscribe to it
+
+    // A record of eight values 400 ms apart.
+    const std::string started = ask("Recorder record t1 string:source string:p string:demo", "^CALLED record_uuid Recorder t1 uuid=");
+    ASSERT_NE(started, "") << recorder.dump();
+    const std::string record = after(started, "uuid=");
+    std::this_thread::sleep_for(300ms);
+    for (int i = 1; i <= 8; ++i) {
+        plant.writeLine("write count " + std::to_string(i));
+        std::this_thread::sleep_for(400ms);
+    }
+    ASSERT_NE(ask("Recorder stop_recording t2", "^CALLED recording_stopped Recorder t2"), "");
+    const auto original = countValues(home.file("db"), record);
+    ASSERT_EQ(original.size(), 8u);
+
+    // Exported through the service: the same text as the export of the store (the probe shows
+    // line feeds as spaces).
+    std::string content;
+    {
+        auto session = openSqliteSession(home.file("db"));
+        ombrecorder::RecordStore store(std::move(session), "ruvidevi", 1, 0);
+        ASSERT_TRUE(store.prepare({ombrecorder::kMainSection}));
+        ombrecorder::RecordExchange exchange(store, 50000);
+        content = exchange.exportRecord(record, 0, "", -1, true, true).content;
+    }
+    std::string oneLine = content;
+    for (char &c : oneLine)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    const std::string exported = ask("Recorder export t3 string:" + record + " int:0 string: int:-1 bool:true bool:false",
+                                     "^CALLED receive_export Recorder t3 ");
+    EXPECT_NE(exported.find("next_uuid= content=" + oneLine), std::string::npos) << exported << "\n" << oneLine;
+    const std::string csvFile = home.write("record.csv", content);
+
+    // Imported as a new record: the same values at the same times.
+    const std::string imported = ask("Recorder import t4 string:copy bool:true string:demo file:" + csvFile,
+                                     "^CALLED record_uuid Recorder t4 uuid=");
+    const std::string copy = after(imported, "uuid=");
+    ASSERT_TRUE(Uuid::parse(copy)) << imported << recorder.dump();
+    const auto copied = countValues(home.file("db"), copy);
+    ASSERT_EQ(copied.size(), 8u);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(copied[i].time, original[i].time);
+    EXPECT_NE(ask("Recorder get_records t5 string:demo", "^CALLED records Recorder t5 records_list=.*\"name\":\"copy\""), "");
+
+    // The real plant leaves: what the watcher records now comes from the replayed one.
+    plant.writeLine("exit");
+    ASSERT_NE(ctl.findLine("^AGENT_EXITED plant", 20s), "");
+
+    for (const double speed : {1.0, 4.0}) {
+        const std::string token = "s" + std::to_string(static_cast<int>(speed));
+        const std::string watched = ask("Watcher record " + token + " string:w string:p string:t", "^CALLED record_uuid Watcher " + token);
+        ASSERT_NE(watched, "");
+        const std::string loaded = ask("Recorder load " + token + " string:" + copy + " double:0 double:0",
+                                       "^CALLED loaded Recorder " + token + " ", 20s);
+        ASSERT_NE(loaded, "") << recorder.dump();
+        EXPECT_NE(loaded.find("agents_list=[\"ctl\",\"plant\"]"), std::string::npos) << loaded;
+        std::this_thread::sleep_for(1500ms);   // the watcher maps the replayed plant
+        ctl.writeLine("callargs Recorder speed - double:" + std::to_string(speed));
+        ctl.writeLine("callargs Recorder play -");
+        ASSERT_NE(ctl.findLine("^CALLED replay_ended Recorder -", 20s, &from), "") << recorder.dump();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_NE(ask("Watcher stop_recording e" + token, "^CALLED recording_stopped Watcher e" + token), "");
+        expectSameSpacing(original, countValues(home.file("watch"), after(watched, "uuid=")), speed, 80000);
+    }
+
+    // Moved to the middle: what comes before is played at once, the rest in order from there.
+    {
+        const std::string watched = ask("Watcher record m1 string:w string:p string:t", "^CALLED record_uuid Watcher m1");
+        const std::string loaded = ask("Recorder load m2 string:" + copy + " double:0 double:0", "^CALLED loaded Recorder m2 ", 20s);
+        ASSERT_NE(loaded, "");
+        std::this_thread::sleep_for(1500ms);
+        const double middle = static_cast<double>(original[3].time + 100000) / 1e6;
+        EXPECT_NE(ask("Recorder move_to m3 double:" + std::to_string(middle), "^CALLED moved_to Recorder m3 duration="), "");
+        ctl.writeLine("callargs Recorder play -");
+        ASSERT_NE(ctl.findLine("^CALLED replay_ended Recorder -", 20s, &from), "");
+        std::this_thread::sleep_for(300ms);
+        ASSERT_NE(ask("Watcher stop_recording m4", "^CALLED recording_stopped Watcher m4"), "");
+        const auto got = countValues(home.file("watch"), after(watched, "uuid="));
+        ASSERT_GE(got.size(), 4u);
+        std::vector<int32_t> tail;
+        for (size_t i = got.size() - 4; i < got.size(); ++i)
+            tail.push_back(got[i].value);
+        EXPECT_EQ(tail, (std::vector<int32_t>{5, 6, 7, 8}));
+        // The context tells the loaded record and its progress at the end.
+        EXPECT_NE(ask("Recorder get_context m5", "^CALLED context Recorder m5 id=" + copy + " start=.* running=false agents=\\[\"ctl\",\"plant\"\\] filter=\\[\\] record=$"), "");
+    }
+
+    // Filtered on another agent: the plant is not replayed.
+    {
+        const std::string watched = ask("Watcher record f1 string:w string:p string:t", "^CALLED record_uuid Watcher f1");
+        ASSERT_NE(ask("Recorder load f2 string:" + copy + " double:0 double:0", "^CALLED loaded Recorder f2 ", 20s), "");
+        EXPECT_NE(ask("Recorder filter_replaying_agents f3 string:[\"nobody\"]", "^CALLED filter_applied Recorder f3"), "");
+        std::this_thread::sleep_for(500ms);
+        ctl.writeLine("callargs Recorder speed - double:8");
+        ctl.writeLine("callargs Recorder play -");
+        ASSERT_NE(ctl.findLine("^CALLED replay_ended Recorder -", 20s, &from), "");
+        std::this_thread::sleep_for(300ms);
+        ASSERT_NE(ask("Watcher stop_recording f4", "^CALLED recording_stopped Watcher f4"), "");
+        EXPECT_TRUE(countValues(home.file("watch"), after(watched, "uuid=")).empty());
+        // The loaded record cannot be deleted; another one can, and the caller is told.
+        EXPECT_NE(ask("Recorder delete f5 string:" + copy, "^CALLED recordDeleted Recorder f5 uuid=" + copy + " success=false"), "");
+        EXPECT_NE(ask("Recorder delete f6 string:" + record, "^CALLED recordDeleted Recorder f6 uuid=" + record + " success=true"), "");
+        EXPECT_NE(ask("Recorder unload f7", "^CALLED unloaded Recorder f7"), "");
+    }
+    stop(recorder);
+
+    // A recorder without a database replays the CSV file; paths leading out of its folder are refused.
+    AgentProcess offline;
+    startRecorder(offline, "Offline", {"--csv_folder", home.path()});
+    const std::string watched = ask("Watcher record c1 string:w string:p string:t", "^CALLED record_uuid Watcher c1");
+    for (const std::string &bad : std::vector<std::string>{"/etc/hostname", "../x.csv", "missing.csv"})
+        EXPECT_NE(ask("Offline load_file c2 string:" + bad, "^CALLED loading_failed Offline c2 path=" + bad + " reason=Unable to load file "), "")
+            << bad;
+    ASSERT_NE(ask("Offline load_file c3 string:record.csv", "^CALLED loaded Offline c3 record_uuid=record.csv ", 20s), "") << offline.dump();
+    std::this_thread::sleep_for(1500ms);
+    ctl.writeLine("callargs Offline speed - double:2");
+    ctl.writeLine("callargs Offline play -");
+    ASSERT_NE(ctl.findLine("^CALLED replay_ended Offline -", 20s, &from), "") << offline.dump();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_NE(ask("Watcher stop_recording c4", "^CALLED recording_stopped Watcher c4"), "");
+    expectSameSpacing(original, countValues(home.file("watch"), after(watched, "uuid=")), 2.0, 80000);
+    stop(offline);
+    stop(watcher);
+}
+
+// Two redundant recorders of one name: one leads and answers, the other follows its record; the
+// leader killed, the other takes over and the record goes on.
+TEST_F(ReplayRun, RedundantRecorderTakesOver)
+{
+    AgentProcess a, b;
+    startRecorder(a, "Recorder", {"--database", home.file("db"), "--redundancy"});
+    ASSERT_NE(a.findLine("Agent was alone and is now master|Context not received", 15s), "") << a.dump();
+    b.start(kRecorder, {"--device", "lo", "--port", port, "--name", "Recorder", "--verbose", "--database", home.file("db"),
+                        "--redundancy"}, env());
+    // Either may win the election between them; the one that loses follows.
+    AgentProcess *leader = nullptr, *follower = nullptr;
+    for (int i = 0; i < 150 && !leader; ++i) {
+        if (a.findLine("Agent has lost election and is now looser", 50ms) != "") {
+            leader = &b;
+            follower = &a;
+        } else if (b.findLine("Agent has lost election and is now looser", 50ms) != "") {
+            leader = &a;
+            follower = &b;
+        }
+    }
+    ASSERT_NE(leader, nullptr) << a.dump() << b.dump();
+    AgentProcess &first = *leader, &second = *follower;
+    std::this_thread::sleep_for(2500ms);
+    const std::string started = ask("Recorder record t1 string:kept string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
+    ASSERT_NE(started, "");
+    const std::string record = after(started, "uuid=");
+    EXPECT_NE(second.findLine("Recording into the record " + record + " of the leader"), "") << second.dump();
+    plant.writeLine("write count 1");
+    std::this_thread::sleep_for(1500ms);   // written once a second
+
+    first.sendSignal(SIGKILL);
+    first.waitExit(5s);
+    ASSERT_NE(second.findLine("Agent has won election and is now leader", 30s), "") << second.dump();
+    ASSERT_NE(ctl.findLine("^AGENT_EXITED Recorder", 30s), "");
+    std::this_thread::sleep_for(3500ms);   // the new leader waits for a context, then goes on with its own
+    plant.writeLine("write count 2");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_NE(ask("Recorder stop_recording t2", "^CALLED recording_stopped Recorder t2"), "") << second.dump();
+    stop(second);
+    std::vector<int32_t> values;
+    for (const auto &v : countValues(home.file("db"), record))
+        values.push_back(v.value);
+    // The value before the kill was written by both; the one after by the new leader.
+    EXPECT_EQ(values, (std::vector<int32_t>{1, 1, 2}));
+}
+
+} // namespace
