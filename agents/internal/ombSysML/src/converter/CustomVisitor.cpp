@@ -227,7 +227,33 @@ void CustomVisitor::warn(const char* function, size_t line, const std::string& t
 }
 
 antlrcpp::Any CustomVisitor::walk(antlr4::tree::ParseTree* node) {
-  return antlr4::tree::AbstractParseTreeVisitor::visitChildren(node);
+  // The children in order, for their effects: no visit returns a result,
+  // so none is copied from child to child (each copy of a result would be
+  // an allocation in this runtime).
+  const size_t n = node->children.size();
+  for (size_t i = 0; i < n; ++i)
+    node->children[i]->accept(this);
+  return antlrcpp::Any();
+}
+
+namespace {
+
+void appendText(antlr4::tree::ParseTree* node, std::string& out) {
+  // A token, or a rule that matched nothing (whose text is empty).
+  if (node->children.empty()) {
+    out += node->getText();
+    return;
+  }
+  for (antlr4::tree::ParseTree* child : node->children)
+    if (child != nullptr) appendText(child, out);
+}
+
+}  // namespace
+
+std::string CustomVisitor::textOf(antlr4::tree::ParseTree* node) {
+  std::string out;
+  if (node != nullptr) appendText(node, out);
+  return out;
 }
 
 // The visits without behaviour of their own reach here through the base

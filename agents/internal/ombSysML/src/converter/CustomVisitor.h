@@ -46,6 +46,9 @@ class CustomVisitor : public SysMLBaseVisitor {
 
   // ---- Traversal ----
   antlrcpp::Any visitChildren(antlr4::tree::ParseTree* node) override;
+  // Visits return nothing: the empty result, which costs no allocation (the
+  // base visitor's null result is an object on the heap).
+  antlrcpp::Any defaultResult() override { return antlrcpp::Any(); }
 
   // ---- Root and shared flag, label and depth visits ----
   antlrcpp::Any visitRuleRootNamespace(SysMLParser::RuleRootNamespaceContext* ctx) override;
@@ -364,6 +367,9 @@ class CustomVisitor : public SysMLBaseVisitor {
 
   // Visits the children of a node without a trace line of its own.
   antlrcpp::Any walk(antlr4::tree::ParseTree* node);
+  // The text of a node: the texts of its tokens, as getText() gives it,
+  // appended without a string stream per rule.
+  static std::string textOf(antlr4::tree::ParseTree* node);
   // The trace stream, and a debug line indented by `depth` (free wording).
   std::ostream& out() { return traceOut_; }
   void debugLine(const std::string& text);

@@ -144,7 +144,7 @@ antlrcpp::Any CustomVisitor::visitRuleOwnedSubclassification(
 antlrcpp::Any CustomVisitor::visitRuleBasicDefinitionPrefix(
     SysMLParser::RuleBasicDefinitionPrefixContext* ctx) {
   VisitTrace trace(*this, ctx);
-  const std::string text = ctx->getText();
+  const std::string text = textOf(ctx);
   if (text == "abstract" && ownsTop(ctx)) {
     omb_json_node_t* element = elementStack.top();
     omb_json_node_t* yes = jsonBoolNode(true);
@@ -162,7 +162,7 @@ antlrcpp::Any CustomVisitor::visitRuleFeatureDirection(
   // has no record of its own marks nothing.
   if (ownsTop(ctx)) {
     featureDirectionSeen = true;
-    const std::string text = ctx->getText();
+    const std::string text = textOf(ctx);
     if (text == "in" || text == "out" || text == "inout") {
       setText(elementStack.top(), "direction", text);
       debugLine("direction: " + text);

@@ -25,7 +25,7 @@ antlrcpp::Any CustomVisitor::visitRuleName(SysMLParser::RuleNameContext* ctx) {
   antlr4::tree::TerminalNode* quoted = ctx->RULE_UNRESTRICTED_NAME();
   const std::string written = id != nullptr       ? id->getText()
                               : quoted != nullptr ? quoted->getText()
-                                                  : ctx->getText();
+                                                  : textOf(ctx);
   const bool identifier = quoted == nullptr;
   const std::string unquoted =
       identifier || written.empty() ? written : processQuotedString(written);
@@ -99,8 +99,8 @@ antlrcpp::Any CustomVisitor::visitRuleIdentification(SysMLParser::RuleIdentifica
   const std::vector<SysMLParser::RuleNameContext*> names = ctx->ruleName();
   omb_json_node_destroy(&shortNameNode);
   if (names.size() >= 2) {
-    shortNameNode = jsonStringNode(names[0]->getText());
-    debugLine("short name: " + names[0]->getText());
+    shortNameNode = jsonStringNode(textOf(names[0]));
+    debugLine("short name: " + textOf(names[0]));
   }
   omb_json_node_destroy(&nameNode);
   nameNode = jsonStringNode(currentName);
@@ -185,7 +185,7 @@ antlrcpp::Any CustomVisitor::visitRuleRelationshipBody(
 antlrcpp::Any CustomVisitor::visitRuleVisibilityIndicator(
     SysMLParser::RuleVisibilityIndicatorContext* ctx) {
   VisitTrace trace(*this, ctx);
-  const std::string text = ctx->getText();
+  const std::string text = textOf(ctx);
   debugLine("visibility: " + text);
   if (omb_json_node_t* top = elementStack.top()) {
     omb_json_node_t* definition = member(top, "sysmlDefinition");

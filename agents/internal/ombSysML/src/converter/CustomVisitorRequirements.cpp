@@ -101,7 +101,7 @@ antlrcpp::Any CustomVisitor::visitRuleRequirementConstraintMember(
 antlrcpp::Any CustomVisitor::visitRuleRequirementConstraintKind(
     SysMLParser::RuleRequirementConstraintKindContext* ctx) {
   VisitTrace trace(*this, ctx);
-  setText(elementStack.top(), "constraintKind", ctx->getText());
+  setText(elementStack.top(), "constraintKind", textOf(ctx));
   return walk(ctx);
 }
 
@@ -132,7 +132,7 @@ antlrcpp::Any CustomVisitor::visitRuleRelationalOperator(
     SysMLParser::RuleRelationalOperatorContext* ctx) {
   VisitTrace trace(*this, ctx);
   if (inRequirementDefinition) {
-    std::string op = ctx->getText();
+    std::string op = textOf(ctx);
     if (op == "<=") op = "&lt;=";
     if (op == ">=") op = "&gt;=";
     setText(elementStack.top(), "operator", op);
@@ -208,7 +208,7 @@ antlrcpp::Any CustomVisitor::visitRuleLiteralInteger(SysMLParser::RuleLiteralInt
   omb_json_node_t* element = elementStack.top();
   omb_json_node_t* instance = instanceOfTop();
   antlr4::tree::TerminalNode* token = ctx->RULE_DECIMAL_VALUE();
-  const std::string digits = token != nullptr ? token->getText() : ctx->getText();
+  const std::string digits = token != nullptr ? token->getText() : textOf(ctx);
   if (inMultiplicityRange) {
     for (omb_json_node_t* bounds : {multiplicityOf(element), multiplicityOf(instance)}) {
       if (bounds == nullptr) continue;
@@ -237,7 +237,7 @@ antlrcpp::Any CustomVisitor::visitRuleLiteralInteger(SysMLParser::RuleLiteralInt
 antlrcpp::Any CustomVisitor::visitRuleLiteralInfinity(
     SysMLParser::RuleLiteralInfinityContext* ctx) {
   VisitTrace trace(*this, ctx);
-  const std::string text = ctx->getText();
+  const std::string text = textOf(ctx);
   for (omb_json_node_t* bounds :
        {multiplicityOf(elementStack.top()), multiplicityOf(instanceOfTop())}) {
     if (bounds == nullptr) continue;
@@ -252,7 +252,7 @@ antlrcpp::Any CustomVisitor::visitRuleLiteralString(SysMLParser::RuleLiteralStri
   omb_json_node_t* element = elementStack.top();
   if (inEnumeratedValue && element != nullptr) {
     if (member(element, "type") == nullptr) setText(element, "type", "");
-    setText(element, "value", ctx->getText());
+    setText(element, "value", textOf(ctx));
   }
   return walk(ctx);
 }
@@ -262,7 +262,7 @@ antlrcpp::Any CustomVisitor::visitRuleRealValue(SysMLParser::RuleRealValueContex
   omb_json_node_t* element = elementStack.top();
   if (inEnumeratedValue && element != nullptr) {
     if (member(element, "type") == nullptr) setText(element, "type", "");
-    const std::string text = ctx->getText();
+    const std::string text = textOf(ctx);
     const double number = std::strtod(text.c_str(), nullptr);
     // A value no double holds (1e999) is kept as written.
     omb_json_node_t* value = std::isfinite(number) ? jsonDoubleNode(number) : jsonStringNode(text);

@@ -212,14 +212,14 @@ antlrcpp::Any CustomVisitor::visitRuleNonOccurrenceUsageMember(
 
 antlrcpp::Any CustomVisitor::visitRuleRefPrefix(SysMLParser::RuleRefPrefixContext* ctx) {
   VisitTrace trace(*this, ctx);
-  if (ctx->getText() == "end") inConnectorEnd = true;
+  if (textOf(ctx) == "end") inConnectorEnd = true;
   return walk(ctx);
 }
 
 antlrcpp::Any CustomVisitor::visitRuleBasicUsagePrefix(
     SysMLParser::RuleBasicUsagePrefixContext* ctx) {
   VisitTrace trace(*this, ctx);
-  if (ctx->getText() == "ref" && ownsTop(ctx)) {
+  if (textOf(ctx) == "ref" && ownsTop(ctx)) {
     omb_json_node_t* yes = jsonBoolNode(true);
     moveInto(elementStack.top(), "isReference", &yes);
     if (omb_json_node_t* instance = instanceOfTop())

@@ -1,5 +1,6 @@
 #include "JsonText.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
-#include <sys/mman.h>
 
 #include "SysMLUtils.h"
 
@@ -64,12 +64,8 @@ void JsonText::reserve(size_t more) {
   if (grown == nullptr) outOfMemory(__FILE__, __LINE__);
   text_ = grown;
   capacity_ = capacity;
-  // Large texts are written once from start to end: huge pages save most
-  // of the page faults (advice only; nothing depends on it).
-  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(text_) + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(text_) + capacity_) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  // No huge-page advice: where the kernel compacts memory for advised
+  // regions on a fault, a text of 100 MB took half as long again to write.
 }
 
 void JsonText::put(const char* text, size_t length) {
@@ -146,8 +142,39 @@ void JsonText::closeArray() { close(']'); }
 
 void JsonText::key(const char* name) { string(name, std::strlen(name)); }
 
+namespace {
+
+// Bytes that a JSON string holds as they stand: printable ASCII other than
+// the quote and the backslash.
+struct PlainBytes {
+  bool plain[256] = {};
+  PlainBytes() {
+    for (int c = 32; c < 128; ++c)
+      plain[c] = c != '"' && c != '\\';
+  }
+};
+const PlainBytes kPlainBytes;
+
+}  // namespace
+
 void JsonText::string(const char* text, size_t length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  // Most strings (names, identifiers, uuids) need neither escapes nor the
+  // UTF-8 check: one scan, one copy.
+  size_t plain = 0;
+  while (plain < length && kPlainBytes.plain[bytes[plain]])
+    ++plain;
+  if (plain == length) {
+    separator();
+    indent();
+    reserve(length + 2);
+    text_[length_++] = '"';
+    std::memcpy(text_ + length_, text, length);
+    length_ += length;
+    text_[length_++] = '"';
+    afterValue();
+    return;
+  }
   if (!validUtf8(bytes, length)) {
     // As the library's generator does: the string is written as null.
     omb_log(OMB_LOG_ERROR, "omb_json_add_string", "%s",
@@ -208,8 +235,8 @@ void JsonText::integer(long long value) {
   separator();
   indent();
   char buffer[32];
-  const int n = std::snprintf(buffer, sizeof buffer, "%lld", value);
-  put(buffer, size_t(n));
+  const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  put(buffer, size_t(end - buffer));
   afterValue();
 }
 
@@ -225,7 +252,9 @@ void JsonText::number(double value) {
   if (value > -1e15 && value < 1e15 && value == double(static_cast<long long>(value)) &&
       !(value == 0 && std::signbit(value))) {
     // A whole number: its digits and ".0", as "%.20g" and the fraction give.
-    n = size_t(std::snprintf(buffer, sizeof buffer, "%lld.0", static_cast<long long>(value)));
+    char* end = std::to_chars(buffer, buffer + sizeof buffer - 3, static_cast<long long>(value)).ptr;
+    std::memcpy(end, ".0", 3);
+    n = size_t(end - buffer) + 2;
   } else {
     static locale_t c = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     locale_t previous = c != nullptr ? uselocale(c) : nullptr;

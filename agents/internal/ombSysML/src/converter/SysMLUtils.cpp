@@ -314,7 +314,12 @@ std::string generateUuid() {
 }
 
 std::string generateUuidV5(const std::string& prefix, const std::string& name) {
-  return uuid_v5(ARBELO_NAMESCACE_UUID, prefix.empty() ? name : prefix + "::" + name);
+  // The namespace is read once (a constant of the converter).
+  static const struct Namespace {
+    unsigned char bytes[16];
+    Namespace() { OMBSYSML_REQUIRE(parse_uuid(ARBELO_NAMESCACE_UUID, bytes)); }
+  } kNamespace;
+  return uuid_v5(kNamespace.bytes, prefix.empty() ? name : prefix + "::" + name);
 }
 
 std::string generateUuidV5(const std::string& scheme, const std::string& prefix,

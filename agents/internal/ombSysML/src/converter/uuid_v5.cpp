@@ -126,21 +126,25 @@ bool parse_uuid(std::string_view text, unsigned char out[16]) {
 
 std::string uuid_to_string(const unsigned char uuid[16]) {
   static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(36);
+  char out[36];
+  size_t n = 0;
   for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
-    out.push_back(kDigits[uuid[i] >> 4]);
-    out.push_back(kDigits[uuid[i] & 0x0F]);
+    if (i == 4 || i == 6 || i == 8 || i == 10) out[n++] = '-';
+    out[n++] = kDigits[uuid[i] >> 4];
+    out[n++] = kDigits[uuid[i] & 0x0F];
   }
-  return out;
+  return std::string(out, n);
 }
 
 std::string uuid_v5(std::string_view namespaceText, const std::string& name) {
   unsigned char ns[16];
   if (!parse_uuid(namespaceText, ns)) throw std::runtime_error("Invalid namespace UUID string");
+  return uuid_v5(ns, name);
+}
+
+std::string uuid_v5(const unsigned char namespaceBytes[16], std::string_view name) {
   SHA1 sha;
-  sha.update(ns, sizeof ns);
+  sha.update(namespaceBytes, 16);
   sha.update(reinterpret_cast<const unsigned char*>(name.data()), name.size());
   unsigned char digest[20];
   sha.final(digest);

@@ -32,3 +32,5 @@ std::string uuid_to_string(const unsigned char uuid[16]);
 // throws std::runtime_error("Invalid namespace UUID string") when that is no
 // UUID.
 std::string uuid_v5(std::string_view namespaceText, const std::string& name);
+// The same in a namespace already read.
+std::string uuid_v5(const unsigned char namespaceBytes[16], std::string_view name);
