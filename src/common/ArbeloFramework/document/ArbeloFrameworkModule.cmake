@@ -5,6 +5,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/documentmodule.cpp ${_dir}/documentmodule.h
   ${_dir}/documentproperties.h ${_dir}/jsondocumenterror.h
   ${_dir}/systemdocument.cpp ${_dir}/systemdocument.h
+  ${_dir}/systemdocument_hosts.cpp
+  ${_dir}/systemdocumenthandler_network.cpp
   ${_dir}/systemdocumenthandler.cpp ${_dir}/systemdocumenthandler.h
   ${_dir}/systemdocumenthandler_library.cpp
   ${_dir}/systemdocumenthandler_edits.h
@@ -29,6 +31,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/encounteredagentsonhost.cpp ${_sys}/encounteredagentsonhost.h
   ${_sys}/systemsimulationcontext.cpp ${_sys}/systemsimulationcontext.h
   ${_sys}/systemview.cpp ${_sys}/systemview.h ${_sys}/systemview_links.cpp
+  ${_sys}/systemview_running.cpp
   ${_sys}/systemviewclassinstance.cpp ${_sys}/systemviewclassinstance.h
   ${_sys}/systemviewclassinstance_agent.cpp ${_sys}/systemviewclassinstance_running.cpp
   ${_sys}/systemviewclassinstancecontroller.cpp ${_sys}/systemviewclassinstancecontroller.h
@@ -83,7 +86,8 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/systemviewlinks_test.cpp
   ${_sys}/tests/systemviewio_test.cpp
   ${_sys}/tests/systemviewtools_test.cpp
-  ${_sys}/tests/systemviewclassinstance_test.cpp)
+  ${_sys}/tests/systemviewclassinstance_test.cpp
+  ${_sys}/tests/systemview_running_test.cpp)
 
 # Painting of views and their PDF and SVG exports, read back with pdftoppm and the SVG renderer.
 arbeloframework_add_test(arbeloframework_systemview_painting_tests SOURCES
@@ -139,3 +143,18 @@ find_package(Qt6 REQUIRED COMPONENTS Concurrent)
 add_executable(arbeloframework_systemview_bench ${_sys}/bench/systemview_bench.cpp)
 ruvidevi_qt_setup(arbeloframework_systemview_bench)
 target_link_libraries(arbeloframework_systemview_bench PRIVATE ArbeloFramework Qt6::Concurrent)
+
+# The document's reactions to the network, against agent processes (and another editor) on the
+# loopback device of a network namespace of the test's own.
+if(TARGET commands_peer AND TARGET arbeloframework_library_model_tests)
+  add_executable(arbeloframework_test_network_peer ${_dir}/tests/network_peer.cpp)
+  ruvidevi_qt_setup(arbeloframework_test_network_peer)
+  target_link_libraries(arbeloframework_test_network_peer PRIVATE ArbeloFramework)
+  arbeloframework_add_test(arbeloframework_network_reactions_tests SERIAL
+    SOURCES ${_dir}/tests/networkreactions_test.cpp
+    PROGRAMS arbeloframework_test_network_peer commands_peer)
+  if(TARGET arbeloframework_network_reactions_tests)
+    target_link_libraries(arbeloframework_network_reactions_tests PRIVATE Ruvidevi::test_support)
+    target_include_directories(arbeloframework_network_reactions_tests PRIVATE ${_dir}/../global/tests)
+  endif()
+endif()

@@ -8,6 +8,7 @@
 
 #include "document/system/encounteredagentsonhost.h"
 #include "global/arbeloutils.h"
+#include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
 
 const QString SystemDocument::FIRSTVIEW_NAME = QStringLiteral("Main view");
@@ -32,6 +33,9 @@ SystemDocument::SystemDocument(bool createFirstView, QObject* parent)
         package->setimmutable(true);
         package->seticon(icon);
     }
+    connect(NetworkConfiguration::instance(), &NetworkConfiguration::arbeloNetworkInformationChanged, this,
+            &SystemDocument::_updateArbeloHost);
+    _updateArbeloHost();
 }
 
 SystemDocument::~SystemDocument()
@@ -41,6 +45,13 @@ SystemDocument::~SystemDocument()
     _systemViews.deleteAllItems();
     _peers.deleteAllItems();
     _hosts.deleteAllItems();
+    if (_arbeloHost) {
+        disconnect(_arbeloHost, &QObject::destroyed, this, &SystemDocument::_onarbeloHostDestroyed);
+        _arbeloHost->deleteLater();
+        _arbeloHost = nullptr;
+    }
+    disconnect(NetworkConfiguration::instance(), &NetworkConfiguration::arbeloNetworkInformationChanged, this,
+               &SystemDocument::_updateArbeloHost);
 }
 
 void SystemDocument::setname(const QString& name)
@@ -235,6 +246,7 @@ void SystemDocument::_registerSystemView(SystemView* view)
     _systemViewByUuid.insert(view->uuid(), view);
     connect(view, &SystemView::mappingRequest, this, &SystemDocument::mappingRequest);
     connect(view, &SystemView::splitRequest, this, &SystemDocument::splitRequest);
+    connect(view, &SystemView::sendIoValueToSystemAgentRequest, this, &SystemDocument::sendIoValueToSystemAgentRequest);
     connect(view, &SystemView::stopAgentRequested, this, &SystemDocument::stopAgentRequested);
     connect(view, &SystemView::startAgentRequested, this, &SystemDocument::startAgentRequested);
 }
@@ -245,6 +257,8 @@ void SystemDocument::_unregisterSystemView(SystemView* view)
         _systemViewByUuid.remove(view->uuid());
     disconnect(view, &SystemView::mappingRequest, this, &SystemDocument::mappingRequest);
     disconnect(view, &SystemView::splitRequest, this, &SystemDocument::splitRequest);
+    disconnect(view, &SystemView::sendIoValueToSystemAgentRequest, this,
+               &SystemDocument::sendIoValueToSystemAgentRequest);
     disconnect(view, &SystemView::stopAgentRequested, this, &SystemDocument::stopAgentRequested);
     disconnect(view, &SystemView::startAgentRequested, this, &SystemDocument::startAgentRequested);
 }

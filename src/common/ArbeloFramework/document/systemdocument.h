@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/encounteredagentsonhost.h"
@@ -81,19 +82,31 @@ public:
                      const QString& protocol, const QString& libraryVersion);
     Peer* createPeer(Host* host, const QString& commandLine);
     Peer* getPeer(const QString& uuid) const;
+    // A peer left the network: its running agents leave the current view, and hosts (the editor's
+    // own included) no longer have it as launcher. The peer record stays.
+    void disconnectPeer(Peer* peer);
+    // The host that stands for the editor's own machine (not in hosts()), made on first use from
+    // the network configuration and kept in step with it.
+    Host* arbeloHost() const { return _arbeloHost; }
+    Host* getOrCreateArbeloHost();
 
 Q_SIGNALS:
     void nameChanged();
     void currentSystemViewChanged();
+    void arbeloHostChanged();
     void currentSystemViewNameChanged();
     // The requests of the document's views to the running agents, carried unchanged.
     void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
     void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
+    void sendIoValueToSystemAgentRequest(RunningAgentInfo* agentFrom, SystemViewIO* io,
+                                         IOValueType::Value sourceValueType, QVariant value);
     void stopAgentRequested(RunningAgentInfo* agentInfo);
     void startAgentRequested(EncounteredAgentInfo* agentInfo);
 
 private Q_SLOTS:
     void _oncurrentSystemViewDestroyed(QObject*);
+    void _onarbeloHostDestroyed(QObject*);
+    void _updateArbeloHost();
 
 private:
     void _registerSystemView(SystemView* view);
@@ -106,4 +119,5 @@ private:
     ZkCustomItemListModel<Host> _hosts;
     ZkCustomItemListModel<Peer> _peers;
     QHash<QString, SystemView*> _systemViewByUuid;
+    Host* _arbeloHost = nullptr;
 };

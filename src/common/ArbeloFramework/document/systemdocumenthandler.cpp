@@ -6,6 +6,7 @@
 
 #include "document/system/encounteredagentsonhost.h"
 #include "document/systemdocument.h"
+#include "global/networkconfiguration.h"
 #include "undoredo/undoredo.h"
 
 SystemDocumentHandler::SystemDocumentHandler(QObject* parent)
@@ -23,6 +24,8 @@ SystemDocumentHandler::SystemDocumentHandler(QObject* parent)
     UndoRedo* stack = UndoRedo::instance();
     connect(stack, &QUndoStack::indexChanged, this, &SystemDocumentHandler::_onUndoStackChanged);
     connect(stack, &QUndoStack::cleanChanged, this, &SystemDocumentHandler::_onUndoStackChanged);
+    connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
+            &SystemDocumentHandler::_arbeloConnectionChanged);
 }
 
 SystemDocumentHandler::~SystemDocumentHandler()
@@ -68,6 +71,8 @@ void SystemDocumentHandler::setdocument(SystemDocument* document)
                 &SystemDocumentHandler::currentSystemViewNameChanged);
         connect(_document, &SystemDocument::mappingRequest, this, &SystemDocumentHandler::mappingRequest);
         connect(_document, &SystemDocument::splitRequest, this, &SystemDocumentHandler::splitRequest);
+        connect(_document, &SystemDocument::sendIoValueToSystemAgentRequest, this,
+                &SystemDocumentHandler::sendIoValueToSystemAgentRequest);
         connect(_document, &SystemDocument::stopAgentRequested, this, &SystemDocumentHandler::stopAgentRequested);
         connect(_document, &SystemDocument::startAgentRequested, this, &SystemDocumentHandler::startAgentRequested);
         _setlibrary(_document->library());

@@ -2,6 +2,11 @@
 
 #include <QDateTime>
 #include <QFlags>
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QPointF>
+#include <QVariant>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
@@ -13,6 +18,7 @@
 #include "document/jsondocumenterror.h"
 #include "global/arbeloenums.h"
 #include "global/ioenums.h"
+#include "document/system/systemviewlink.h"
 
 // Complete types for the meta-types of the request signals.
 #include "document/system/class.h"
@@ -36,6 +42,9 @@ class ScriptPackage;
 class Service;
 class ServiceArgument;
 class SystemDocument;
+class SystemViewBaseGroupInstance;
+class SystemViewClassInstance;
+class SystemViewIO;
 class SystemViewLink;
 
 // Reasons why a class, a package, a script or a script package cannot be deleted.
@@ -271,6 +280,65 @@ public:
     // Removes one link of a view through undo commands (no macro of its own).
     void _deleteLink(SystemViewLink* link);
 
+    // --- Reactions to the network (systemdocumenthandler_network.cpp) ---
+    // Changes made here bypass the undo stack and mark the document as changed. The undo history
+    // is kept: commands find their objects again by uuid and name and give up when they no longer
+    // apply.
+    ElectionResult::Value electionResult() const { return _electionResult; }
+    // The editor is leader when nobody else answered the election or it won it.
+    bool isLeader() const;
+    void createOrUpdateAgentInstanceWithOmbDefinition(const QString& peerUuid, const QString& agentName,
+                                                      const QString& agentUuid, const QJsonObject& definition);
+    QList<RunningAgentInfo*> getAllRunningAgentInfo() const;
+    QList<SystemViewClassInstance*> getAllSystemViewClassInstance() const;
+    void updateAgentInstanceMappingsAndSplitsWithOmbMappings(const QString& agentUuid, const QJsonArray& mappings,
+                                                             const QJsonArray& splits);
+    void _updateAgentInstanceSplitsOrMappingWithOmbMappings(SystemViewLinkType::Value type, const QString& agentUuid,
+                                                            const QJsonArray& array);
+    void _imposeSystemMappingsOrSplitsToRunningAgent(SystemViewLinkType::Value type, SystemViewClassInstance* instance,
+                                                     RunningAgentInfo* info);
+    void _removeSystemOnlyMappingsOrSplits(SystemViewLinkType::Value type, SystemViewClassInstance* instance,
+                                           RunningAgentInfo* info);
+    void _createMissingMappingsOrSplitsFromRunningAgent(SystemViewLinkType::Value type, RunningAgentInfo* info);
+    // Whether a running agent of that class was started by this editor on its own machine.
+    bool _isAttachedToArbelo(Peer* peer, Class* agentClass) const;
+
+public Q_SLOTS:
+    void setelectionResult(ElectionResult::Value value);
+    void peerEntered(const QString& ipAddress, const QString& hostname, const QString& uuid,
+                     const QString& tcpEndpoint, const QString& commandLine, const QString& protocol,
+                     const QString& libraryVersion, const QString& logPort);
+    void peerExited(const QString& uuid);
+    void setLauncherForHost(const QString& ipAddress, const QString& hostname, const QString& uuid);
+    void stopRunningAgentInfo(const QString& agentUuid);
+    void stopAllRunningAgentInfo();
+    void deleteMappingFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
+                                         const QString& toAgentName, const QString& toOutputName);
+    void deleteSplitFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
+                                       const QString& toAgentName, const QString& toOutputName);
+    void splitWorkEmitted(const QString& message);
+    // What running agents report of themselves.
+    void updateAgentInstanceDefinitionFilePath(const QString& agentUuid, const QString& path);
+    void updateAgentInstanceMappingFilePath(const QString& agentUuid, const QString& path);
+    void updateAgentInstanceState(const QString& agentUuid, const QString& state);
+    void updateAgentInstanceIsMuted(const QString& agentUuid, bool isMuted);
+    void updateAgentInstanceIsFrozen(const QString& agentUuid, bool isFrozen);
+    void updateAgentInstanceLogFilePath(const QString& agentUuid, const QString& path);
+    void updateAgentInstanceLogInFile(const QString& agentUuid, bool logInFile);
+    void updateAgentInstanceLogInStream(const QString& agentUuid, bool logInStream);
+    void updateAgentInstanceOutputIsMuted(const QString& agentUuid, const QString& outputName, bool isMuted);
+    // Orders of another editor.
+    void muteAgentFromExternalArbelo(const QString& fromAgentUUID, bool mute);
+    void muteAgentOutputFromExternalArbelo(const QString& fromAgentUUID, const QString& outputName, bool mute);
+    // Wishes of the user, sent to the running agents (their state changes when they report it).
+    void updateAgentIsMutedFlag(RunningAgentInfo* agentInstance, bool isMuted);
+    void updateOutputIsMutedFlag(RunningAgentInfo* agent, IO* output, bool mute);
+    void updateAgentInstanceIsFrozenFlag(RunningAgentInfo* agentInstance, bool isFrozen);
+    void updateAgentInstanceLogInFileFlag(RunningAgentInfo* agentInstance, bool logInFile);
+    void updateAgentInstanceLogInStreamFlag(RunningAgentInfo* agentInstance, bool logInStream);
+    void saveAgentInstanceDefinitionOnHost(RunningAgentInfo* agentInstance);
+    void saveAgentInstanceMappingOnHost(RunningAgentInfo* agentInstance);
+
 Q_SIGNALS:
     void documentChanged();
     void hasChangesChanged();
@@ -284,11 +352,30 @@ Q_SIGNALS:
     void startAgentRequested(EncounteredAgentInfo* agentInfo);
     // Asks for the document to be saved; the editor application connects it to its save action.
     void requestFileSave();
+    // The network side (systemdocumenthandler_network.cpp).
+    void electionResultChanged();
+    void newSystemAgentOutput(QString classInstanceUuid, QString agentName, QString outputName,
+                              IOValueType::Value outputType);
+    void updateSystemAgentOutputType(QString classInstanceUuid, QString agentName, QString outputName,
+                                     IOValueType::Value outputType);
+    void sendIoValueToSystemAgentRequest(RunningAgentInfo* agentFrom, SystemViewIO* io,
+                                         IOValueType::Value sourceValueType, QVariant value);
+    void serviceEmitted(QString agentName, QString message);
+    void serviceEmittedWithArgs(QString agentUUID, QString replyName, QString token, QList<QByteArray> args);
+    void saveAgentInstanceDefinitionOnHostRequest(RunningAgentInfo* agentInstance);
+    void saveAgentInstanceMappingOnHostRequest(RunningAgentInfo* agentInstance);
+    void updateAgentInstanceIsMutedRequest(RunningAgentInfo* agentInstance, bool isMuted);
+    void updateAgentInstanceIsFrozenRequest(RunningAgentInfo* agentInstance, bool isFrozen);
+    void updateAgentInstanceOutputIsMutedRequest(RunningAgentInfo* agentInstance, IO* ouput, bool isMuted);
+    void updateAgentInstanceLogInFileRequest(RunningAgentInfo* agentInstance, bool logInFile);
+    void updateAgentInstanceLogInStreamRequest(RunningAgentInfo* agentInstance, bool logInStream);
 
 private Q_SLOTS:
     void _ondocumentDestroyed(QObject*);
     void _onLibraryDestroyed();
     void _onUndoStackChanged();
+    void _updateHostsWithArbeloNetInfoIfNecessary();
+    void _arbeloConnectionChanged(bool value);
 
 private:
     ZkEnumListModel<SystemDocumentColor> _defaultColorPalette;
@@ -306,6 +393,8 @@ private:
     quint64 _systemViewInstanceIndex = 0;
     SystemDocument* _document = nullptr;
     Library* _library = nullptr;
+    ElectionResult::Value _electionResult = ElectionResult::NONE;
+    QHash<SystemViewClassInstance*, QMetaObject::Connection> _outputValueTypeConnections;
 };
 
 // Every class of the package and its sub-packages, depth first in child order.

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QJSEngine>
-#include <QMetaMethod>
 #include <QMutexLocker>
 
 #include <atomic>
@@ -19,27 +18,6 @@ namespace {
 std::atomic<int> electionTimer{-1};
 
 const char* const PEER_HEADER_IS_ARBELO = "isArbelo";
-
-// Connects `sender`'s signal named `signalName` to `receiver`'s signal, slot or invokable named
-// `methodName` when both exist with compatible arguments; false otherwise.
-bool connectByName(QObject* sender, const char* signalName, QObject* receiver, const char* methodName)
-{
-    const QMetaObject* senderMeta = sender->metaObject();
-    const QMetaObject* receiverMeta = receiver->metaObject();
-    for (int s = 0; s < senderMeta->methodCount(); ++s) {
-        const QMetaMethod signal = senderMeta->method(s);
-        if (signal.methodType() != QMetaMethod::Signal || signal.name() != signalName)
-            continue;
-        for (int r = 0; r < receiverMeta->methodCount(); ++r) {
-            const QMetaMethod method = receiverMeta->method(r);
-            if (method.name() != methodName || !QMetaObject::checkConnectArgs(signal, method))
-                continue;
-            if (QObject::connect(sender, signal, receiver, method))
-                return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -90,60 +68,52 @@ RuvideviInterface::RuvideviInterface(QObject* parent)
     connect(this, &RuvideviInterface::peerExited, this, &RuvideviInterface::_onPeerExited);
 }
 
-// The document handler's side of the bridge: each pair is connected as soon as the handler
-// declares the method (as a signal, slot or invokable) with matching arguments, so that the
-// handler's network reactions join by name. The order is kept: a new election result and a
-// peer's exit reach the handler before this object's own slots.
+// The document handler's side of the bridge, in this order: a new election result and a peer's
+// exit reach the handler before this object's own slots.
 void RuvideviInterface::_connectHandler()
 {
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    static const char* const toHandler[][2] = {
-        {"agentDefinitionFilePathChanged", "updateAgentInstanceDefinitionFilePath"},
-        {"agentMappingFilePathChanged", "updateAgentInstanceMappingFilePath"},
-        {"agentStateChanged", "updateAgentInstanceState"},
-        {"agentMutedStateChanged", "updateAgentInstanceIsMuted"},
-        {"muteAgentFromExternalArbelo", "muteAgentFromExternalArbelo"},
-        {"muteAgentOutputFromExternalArbelo", "muteAgentOutputFromExternalArbelo"},
-        {"outputMutedStateChanged", "updateAgentInstanceOutputIsMuted"},
-        {"agentFrozenStateChanged", "updateAgentInstanceIsFrozen"},
-        {"agentInstanceExited", "stopRunningAgentInfo"},
-        {"newServiceEmitted", "serviceEmitted"},
-        {"newServiceEmittedWithArgs", "serviceEmittedWithArgs"},
-        {"splitWorkEmitted", "splitWorkEmitted"},
-        {"peerEntered", "peerEntered"},
-        {"peerExited", "peerExited"},
-        {"launcherEntered", "setLauncherForHost"},
-        {"agentLogFilePathChanged", "updateAgentInstanceLogFilePath"},
-        {"agentLogInFileStateChanged", "updateAgentInstanceLogInFile"},
-        {"agentLogInStreamStateChanged", "updateAgentInstanceLogInStream"},
-        {"deleteMappingFromExternalArbelo", "deleteMappingFromExternalArbelo"},
-        {"deleteSplitFromExternalArbelo", "deleteSplitFromExternalArbelo"},
-        {"receivedElectionResult", "setelectionResult"},
-        {"ombDefinitionParsed", "createOrUpdateAgentInstanceWithOmbDefinition"},
-        {"allRunningAgentsStopped", "stopAllRunningAgentInfo"},
-    };
-    static const char* const fromHandler[][2] = {
-        {"newSystemAgentOutput", "mapToSystemAgentOutput"},
-        {"updateSystemAgentOutputType", "updateSystemAgentOutputType"},
-        {"mappingRequest", "sendSystemMappingRequest"},
-        {"splitRequest", "sendSystemSplitRequest"},
-        {"sendIoValueToSystemAgentRequest", "sendIoValueToSystemAgent"},
-        {"stopAgentRequested", "sendStopSystemAgentRequest"},
-        {"startAgentRequested", "sendStartSystemAgentRequest"},
-        {"saveAgentInstanceDefinitionOnHostRequest", "sendSaveAgentDefinitionRequest"},
-        {"saveAgentInstanceMappingOnHostRequest", "sendSaveAgentMappingRequest"},
-        {"updateAgentInstanceIsMutedRequest", "updateAgentInstanceIsMutedRequest"},
-        {"updateAgentInstanceOutputIsMutedRequest", "updateAgentInstanceOutputIsMutedRequest"},
-        {"updateAgentInstanceIsFrozenRequest", "sendFreezeAgentRequest"},
-        {"updateAgentInstanceLogInFileRequest", "sendLogAgentInFileRequest"},
-        {"updateAgentInstanceLogInStreamRequest", "sendLogAgentInStreamRequest"},
-    };
-    for (const auto& pair : toHandler) {
-        if (!connectByName(this, pair[0], handler, pair[1]))
-            qDebug() << "The document handler does not follow" << pair[0] << "yet";
-    }
-    for (const auto& pair : fromHandler)
-        connectByName(handler, pair[0], this, pair[1]);
+    using H = SystemDocumentHandler;
+    using R = RuvideviInterface;
+    H* handler = H::instance();
+    connect(this, &R::agentDefinitionFilePathChanged, handler, &H::updateAgentInstanceDefinitionFilePath);
+    connect(this, &R::agentMappingFilePathChanged, handler, &H::updateAgentInstanceMappingFilePath);
+    connect(this, &R::agentStateChanged, handler, &H::updateAgentInstanceState);
+    connect(this, &R::agentMutedStateChanged, handler, &H::updateAgentInstanceIsMuted);
+    connect(this, &R::muteAgentFromExternalArbelo, handler, &H::muteAgentFromExternalArbelo);
+    connect(this, &R::muteAgentOutputFromExternalArbelo, handler, &H::muteAgentOutputFromExternalArbelo);
+    connect(this, &R::outputMutedStateChanged, handler, &H::updateAgentInstanceOutputIsMuted);
+    connect(this, &R::agentFrozenStateChanged, handler, &H::updateAgentInstanceIsFrozen);
+    connect(this, &R::agentInstanceExited, handler, &H::stopRunningAgentInfo);
+    connect(this, &R::newServiceEmitted, handler, &H::serviceEmitted);
+    connect(this, &R::newServiceEmittedWithArgs, handler, &H::serviceEmittedWithArgs);
+    connect(this, &R::splitWorkEmitted, handler, &H::splitWorkEmitted);
+    connect(this, &R::peerEntered, handler, &H::peerEntered);
+    connect(this, &R::peerExited, handler, &H::peerExited);
+    connect(this, &R::launcherEntered, handler, &H::setLauncherForHost);
+    connect(this, &R::agentLogFilePathChanged, handler, &H::updateAgentInstanceLogFilePath);
+    connect(this, &R::agentLogInFileStateChanged, handler, &H::updateAgentInstanceLogInFile);
+    connect(this, &R::agentLogInStreamStateChanged, handler, &H::updateAgentInstanceLogInStream);
+    connect(this, &R::deleteMappingFromExternalArbelo, handler, &H::deleteMappingFromExternalArbelo);
+    connect(this, &R::deleteSplitFromExternalArbelo, handler, &H::deleteSplitFromExternalArbelo);
+    connect(this, &R::receivedElectionResult, handler, &H::setelectionResult);
+    connect(this, &R::ombDefinitionParsed, handler, &H::createOrUpdateAgentInstanceWithOmbDefinition);
+    connect(this, &R::ombMappingsAndSplitsParsed, handler, &H::updateAgentInstanceMappingsAndSplitsWithOmbMappings);
+    connect(this, &R::allRunningAgentsStopped, handler, &H::stopAllRunningAgentInfo);
+
+    connect(handler, &H::newSystemAgentOutput, this, &R::mapToSystemAgentOutput);
+    connect(handler, &H::updateSystemAgentOutputType, this, &R::updateSystemAgentOutputType);
+    connect(handler, &H::mappingRequest, this, &R::sendSystemMappingRequest);
+    connect(handler, &H::splitRequest, this, &R::sendSystemSplitRequest);
+    connect(handler, &H::sendIoValueToSystemAgentRequest, this, &R::sendIoValueToSystemAgent);
+    connect(handler, &H::stopAgentRequested, this, &R::sendStopSystemAgentRequest);
+    connect(handler, &H::startAgentRequested, this, &R::sendStartSystemAgentRequest);
+    connect(handler, &H::saveAgentInstanceDefinitionOnHostRequest, this, &R::sendSaveAgentDefinitionRequest);
+    connect(handler, &H::saveAgentInstanceMappingOnHostRequest, this, &R::sendSaveAgentMappingRequest);
+    connect(handler, &H::updateAgentInstanceIsMutedRequest, this, &R::updateAgentInstanceIsMutedRequest);
+    connect(handler, &H::updateAgentInstanceOutputIsMutedRequest, this, &R::updateAgentInstanceOutputIsMutedRequest);
+    connect(handler, &H::updateAgentInstanceIsFrozenRequest, this, &R::sendFreezeAgentRequest);
+    connect(handler, &H::updateAgentInstanceLogInFileRequest, this, &R::sendLogAgentInFileRequest);
+    connect(handler, &H::updateAgentInstanceLogInStreamRequest, this, &R::sendLogAgentInStreamRequest);
 }
 
 RuvideviInterface::~RuvideviInterface()

@@ -162,8 +162,7 @@ Q_SIGNALS:
     void arbeloPeerEntered(QString peerID);
     void importSystem(QString name, QString json);
 
-    // What the GUI thread made of a definition or a mapping received, for the document handler
-    // (connected to its createOrUpdateAgentInstanceWithOmbDefinition when it offers one).
+    // What the GUI thread made of a definition or a mapping received, for the document handler.
     void ombDefinitionParsed(QString peerUuid, QString agentName, QString agentUuid, QJsonObject definition);
     void ombMappingsAndSplitsParsed(QString agentUuid, QJsonArray mappings, QJsonArray splits);
     // Every running agent of the current view is to be forgotten (the agent disconnected).

@@ -146,3 +146,9 @@ ConflictingRunningAgentInfo::ConflictingRunningAgentInfo(Peer* peer, Host* host,
 {
     setisConflictingAgentInfo(true);
 }
+
+ConflictingRunningAgentInfo::~ConflictingRunningAgentInfo()
+{
+    if (_ownsAgentClass)
+        delete _agentClass;
+}

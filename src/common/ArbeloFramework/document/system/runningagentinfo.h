@@ -110,4 +110,6 @@ class ConflictingRunningAgentInfo : public RunningAgentInfo
 public:
     ConflictingRunningAgentInfo(Peer* peer, Host* host, const QString& agentUuid, const QString& agentName,
                                 QObject* parent);
+    // Deletes the agent's class when the record owns it.
+    ~ConflictingRunningAgentInfo() override;
 };

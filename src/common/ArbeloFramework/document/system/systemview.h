@@ -24,6 +24,9 @@ class QPainter;
 class SystemViewThemePalette;
 
 class EncounteredAgentInfo;
+class EncounteredAgentsOnHost;
+class Host;
+class Peer;
 class RunningAgentInfo;
 class Snippet;
 class SystemDocument;
@@ -180,6 +183,24 @@ public:
     void _registerRunningAgentInfo(SystemViewClassInstance* instance, RunningAgentInfo* info);
     void _unregisterRunningAgentInfo(RunningAgentInfo* info);
     RunningAgentInfo* getRunningAgentInfo(const QString& agentUuid) const { return _runningAgentInfosByUuid.value(agentUuid); }
+    // The running agent of that uuid when the view knows it (whatever its instance), else a new
+    // one in `instance`; a conflicting one also opens the instance's palette.
+    RunningAgentInfo* getOrCreateRunningAgentInfo(SystemViewClassInstance* instance, Peer* peer, Host* host,
+                                                  const QString& agentUuid, const QString& agentName,
+                                                  const QJsonObject& definition, bool isAttachedToArbelo);
+    RunningAgentInfo* getOrCreateConflictingRunningAgentInfo(SystemViewClassInstance* instance, Peer* peer, Host* host,
+                                                             const QString& agentUuid, const QString& agentName,
+                                                             const QJsonObject& definition, bool isAttachedToArbelo,
+                                                             Class* agentClass, bool ownsAgentClass);
+    // Moves an existing record into an instance; refused (with a warning) when its uuid is known.
+    void addRunningAgentInfo(SystemViewClassInstance* instance, RunningAgentInfo* info);
+    // Forgets and deletes the record; false when the view does not hold it.
+    bool deleteRunningAgentInfo(const QString& agentUuid);
+    // Forgets every running agent (no stop request is sent).
+    void stopAllRunningAgentInfo();
+    RunningAgentInfo* getExistingRunningAgentInfo(const QString& agentUuid) const;
+    QList<RunningAgentInfo*> getAllRunningAgentInfo() const;
+    QList<EncounteredAgentsOnHost*> getAllEncounteredAgentsOnHost() const;
 
     // --- Links: creation, routing, deletion and lookups ---
     static const QString JSON_KEY_NAME;

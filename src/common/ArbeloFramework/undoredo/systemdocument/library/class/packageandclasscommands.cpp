@@ -1,6 +1,7 @@
 #include "undoredo/systemdocument/library/class/packageandclasscommands.h"
 
 #include "document/system/library.h"
+#include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/reservedagentandtoolfamilies.h"
 
@@ -109,6 +110,30 @@ void PackageOrClassLifeCommand::_create()
         library->addClass(static_cast<Class*>(element));
 }
 
+// Instances that the network reactions put on a class (agents seen running) are not undone with
+// the user's edits: a class that such an instance uses, or a package holding one, stays.
+bool PackageOrClassLifeCommand::_classesAreUnused(Library* library) const
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (!document || document->library() != library)
+        return true;
+    QList<Class*> classes;
+    if (Class* systemClass = library->getClassWithUUID(uuid()))
+        classes.append(systemClass);
+    else if (Package* package = library->getPackageWithUUID(uuid()))
+        s_systemdocumenthandler_getClassesFromPackage(package, classes);
+    for (SystemView* view : document->systemViews()) {
+        for (Class* systemClass : std::as_const(classes)) {
+            if (!view->getAllInstancesOfClass(systemClass).isEmpty()) {
+                qWarning() << "Class" << systemClass->fullyQualifiedName()
+                           << "has instances in a system view: it is not removed";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void PackageOrClassLifeCommand::_remove()
 {
     Library* library = LibraryCommands::library(_warnWithoutDocument);
@@ -119,9 +144,13 @@ void PackageOrClassLifeCommand::_remove()
     bool removed = false;
     switch (_removal) {
     case Removal::CLASS:
+        if (!_classesAreUnused(library))
+            break;
         removed = library->removeClass(uuid());
         break;
     case Removal::PACKAGE_WITH_CONTENT:
+        if (!_classesAreUnused(library))
+            break;
         removed = library->removePackageWithUUID(uuid());
         break;
     case Removal::EMPTY_PACKAGE: {

@@ -47,6 +47,7 @@ protected:
     void _setExisting(PackageOrClass* element);
 
 private:
+    bool _classesAreUnused(Library* library) const;
     void _create() override;
     void _remove() override;
 

@@ -1,0 +1,134 @@
+// Processes that the tests of the document's network reactions start, on the loopback device:
+//   network_peer agent <port> <definition.json> [<mapping.json>]
+//       an agent with that definition (and mapping); says "READY <uuid>" and runs until its
+//       standard input closes;
+//   network_peer editor <port>
+//       the editor's own agent, as an editor runs it; says "READY <uuid>", runs until its
+//       standard input closes;
+//   network_peer call <port> <editor agent uuid> <name> <system.json>
+//       an agent that calls the editor's service "importSystem" with the name and the file's text
+//       once the editor is known; says "CALLED", then runs until its standard input closes.
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <string>
+
+#include "global/networkconfiguration.h"
+#include "global/ruvideviinterface.h"
+#include "ruvidevi.h"
+
+namespace {
+
+void say(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string readFile(const char* path)
+{
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+void sayReady()
+{
+    char* uuid = omb_agent_uuid();
+    say(std::string("READY ") + (uuid ? uuid : ""));
+    std::free(uuid);
+}
+
+void waitForInputEnd()
+{
+    while (std::fgetc(stdin) != EOF) {
+    }
+}
+
+int runAgent(int argc, char** argv)
+{
+    if (argc < 4)
+        return 2;
+    if (omb_definition_load_str(readFile(argv[3]).c_str()) != OMB_SUCCESS)
+        return 4;
+    if (argc > 4 && omb_mapping_load_str(readFile(argv[4]).c_str()) != OMB_SUCCESS)
+        return 4;
+    if (omb_start_with_device("lo", unsigned(std::atoi(argv[2]))) != OMB_SUCCESS)
+        return 5;
+    sayReady();
+    waitForInputEnd();
+    omb_stop();
+    return 0;
+}
+
+int runCaller(int argc, char** argv)
+{
+    if (argc < 6)
+        return 2;
+    omb_agent_set_name("importer");
+    if (omb_start_with_device("lo", unsigned(std::atoi(argv[2]))) != OMB_SUCCESS)
+        return 5;
+    const std::string json = readFile(argv[5]);
+    // The call is refused until the editor's agent is known.
+    bool called = false;
+    for (int attempt = 0; attempt < 300 && !called; ++attempt) {
+        omb_service_arg_t* arguments = nullptr;
+        omb_service_args_add_string(&arguments, argv[4]);
+        omb_service_args_add_string(&arguments, json.c_str());
+        called = omb_service_call(argv[3], "importSystem", &arguments, nullptr) == OMB_SUCCESS;
+        omb_service_args_destroy(&arguments);
+        if (!called)
+            QThread::msleep(50);
+    }
+    say(called ? "CALLED" : "NOT_CALLED");
+    waitForInputEnd();
+    omb_stop();
+    return 0;
+}
+
+int runEditor(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    QCoreApplication application(argc, argv);
+    RuvideviInterface::instance();
+    NetworkConfiguration* configuration = NetworkConfiguration::instance();
+    configuration->setisBrokerActivated(false);
+    configuration->setisRuvideviSecurityActivated(false);
+    configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
+    configuration->setcurrentPort(uint(std::atoi(argv[2])));
+    if (configuration->connectToRuvidevi() != OMB_SUCCESS)
+        return 5;
+    sayReady();
+    QSocketNotifier input(fileno(stdin), QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
+        char buffer[256];
+        if (::read(fileno(stdin), buffer, sizeof buffer) <= 0)
+            application.quit();
+    });
+    application.exec();
+    configuration->disconnectFromRuvidevi();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    if (std::strcmp(argv[1], "agent") == 0)
+        return runAgent(argc, argv);
+    if (std::strcmp(argv[1], "call") == 0)
+        return runCaller(argc, argv);
+    if (std::strcmp(argv[1], "editor") == 0)
+        return runEditor(argc, argv);
+    return 2;
+}

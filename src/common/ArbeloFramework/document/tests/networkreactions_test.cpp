@@ -1,0 +1,356 @@
+// The open document's reactions to the network, driven by agent processes on the loopback device
+// of the test's own network namespace: an agent appearing adds its class and instance, its
+// mappings show as links, its reported state shows on the instance, it leaving the network empties
+// the instance; another editor is seen as an editor; a peer calls the service "importSystem".
+// The user's undo history is kept through all of it, including a definition announced again.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include "child_process.h"
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/runningagentinfo.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/host.h"
+#include "global/networkconfiguration.h"
+#include "global/ruvideviinterface.h"
+#include "loopback_ports.h"
+#include "network_test_support.h"
+#include "ruvidevi.h"
+#include "undoredo/undoredo.h"
+
+namespace {
+
+using ArbeloFrameworkTest::waitUntil;
+
+const char* kSource = R"({"definition": {"name": "source", "class": "Source", "package": "plant",
+    "outputs": [{"name": "out", "type": "INTEGER"}]}})";
+const char* kListener = R"({"definition": {"name": "listener", "class": "Listener", "package": "plant",
+    "inputs": [{"name": "in", "type": "INTEGER"}, {"name": "spare", "type": "INTEGER"}]}})";
+const char* kListenerMapping = R"({"mappings": [{"fromInput": "in", "toAgent": "source", "toOutput": "out"}],
+    "splits": []})";
+
+// One process of the tests' network peer program.
+class PeerProcess : public ruvidevi_test::ChildProcess
+{
+public:
+    explicit PeerProcess(const std::vector<std::string>& arguments)
+    {
+        start(ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH, arguments);
+    }
+    // The agent uuid of its "READY" line.
+    QString waitReady()
+    {
+        const std::string ready = findLine("^READY ");
+        return ready.size() > 6 ? QString::fromStdString(ready.substr(6)) : QString();
+    }
+};
+
+class NetworkReactions : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        NetworkTest::enterPrivateNetwork();
+        s_port = unsigned(ruvidevi_test::nextFreePort());
+    }
+
+    void SetUp() override
+    {
+        handler = SystemDocumentHandler::instance();
+        handler->clearCurrentDocument();
+        UndoRedo::instance()->clear();
+        handler->setdocument(handler->createEmptySystemDocument());
+        view = handler->currentSystemView();
+        bridge = RuvideviInterface::instance();
+        configuration = NetworkConfiguration::instance();
+        configuration->setisBrokerActivated(false);
+        configuration->setisRuvideviSecurityActivated(false);
+        configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
+        configuration->setcurrentPort(s_port);
+        omb_net_set_timeout(3000);
+        ASSERT_EQ(configuration->connectToRuvidevi(), OMB_SUCCESS);
+    }
+
+    void TearDown() override
+    {
+        processes.clear();
+        configuration->disconnectFromRuvidevi();
+        QCoreApplication::processEvents();
+        handler->setelectionResult(ElectionResult::NONE);
+        handler->clearCurrentDocument();
+        UndoRedo::instance()->clear();
+    }
+
+    QString file(const char* name, const char* content)
+    {
+        QFile out(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        return out.fileName();
+    }
+
+    PeerProcess& startAgent(const char* name, const char* definition, const char* mapping = nullptr)
+    {
+        std::vector<std::string> arguments{"agent", std::to_string(s_port),
+                                           file((std::string(name) + ".json").c_str(), definition).toStdString()};
+        if (mapping)
+            arguments.push_back(file((std::string(name) + "-mapping.json").c_str(), mapping).toStdString());
+        processes.push_back(std::make_unique<PeerProcess>(arguments));
+        return *processes.back();
+    }
+
+    // The instance of the view running the agent of that uuid, once the handler has it.
+    SystemViewClassInstance* waitInstance(const QString& agentUuid, int timeoutMs = 15000)
+    {
+        waitUntil([&] { return view->getClassInstanceFromAgentUuid(agentUuid) != nullptr; }, timeoutMs);
+        return view->getClassInstanceFromAgentUuid(agentUuid);
+    }
+
+    SystemViewLink* mappingBetween(SystemViewClassInstance* output, const QString& outputName,
+                                   SystemViewClassInstance* input, const QString& inputName)
+    {
+        for (SystemViewLink* link : view->links()) {
+            if (link->type() == SystemViewLinkType::MAPPING && link->source() == output
+                && link->sourceIO()->name() == outputName && link->destination() == input
+                && link->destinationIO()->name() == inputName)
+                return link;
+        }
+        return nullptr;
+    }
+
+    static inline unsigned s_port = 0;
+    SystemDocumentHandler* handler = nullptr;
+    SystemView* view = nullptr;
+    RuvideviInterface* bridge = nullptr;
+    NetworkConfiguration* configuration = nullptr;
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<PeerProcess>> processes;
+};
+
+TEST_F(NetworkReactions, AnAgentAppearsWithItsClassShowsItsStateAndLeaves)
+{
+    // The user's edit before anything runs.
+    ASSERT_TRUE(handler->createPackage(QString(), QStringLiteral("mine"), QString(), SystemDocumentColor::GREY,
+                                       SystemDocumentIcon::ICON_PACKAGE));
+    ASSERT_EQ(UndoRedo::instance()->count(), 1);
+
+    PeerProcess& source = startAgent("source", kSource);
+    const QString uuid = source.waitReady();
+    ASSERT_FALSE(uuid.isEmpty()) << source.dump();
+    SystemViewClassInstance* instance = waitInstance(uuid);
+    ASSERT_TRUE(instance) << source.dump();
+
+    Package* plant = handler->library()->getPackageWithPath(QStringLiteral("plant"));
+    ASSERT_TRUE(plant);
+    Class* sourceClass = plant->getClassWithName(QStringLiteral("Source"));
+    ASSERT_TRUE(sourceClass);
+    EXPECT_EQ(instance->classObject(), sourceClass);
+    EXPECT_EQ(instance->name(), QStringLiteral("source"));
+    EXPECT_TRUE(instance->isAgent());
+    EXPECT_EQ(view->getAgentByName(QStringLiteral("source")), instance);
+    EXPECT_TRUE(instance->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false));
+    EXPECT_EQ(instance->numberOfRunningInstances(), 1);
+    RunningAgentInfo* info = view->getExistingRunningAgentInfo(uuid);
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(info->peer() && info->host());
+    EXPECT_EQ(info->host()->ipAddress(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(handler->document()->getPeer(info->peer()->uuid()), info->peer());
+    EXPECT_TRUE(handler->hasNonUndoableChanges());
+    // The agent's host is where it was seen.
+    ASSERT_EQ(instance->getAllEncounteredAgentsOnHost().size(), 1);
+    EXPECT_EQ(instance->getAllEncounteredAgentsOnHost().first()->host(), info->host());
+
+    // The history is still the user's.
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+    EXPECT_TRUE(UndoRedo::instance()->canUndo());
+
+    // A state change: the request goes out, the agent reports back, the instance shows it.
+    ASSERT_TRUE(waitUntil([&] { return handler->electionResult() != ElectionResult::NONE; }));
+    handler->updateAgentInstanceIsFrozenFlag(info, true);
+    EXPECT_TRUE(waitUntil([&] { return info->isFrozen(); })) << source.dump();
+    handler->updateAgentIsMutedFlag(info, true);
+    EXPECT_TRUE(waitUntil([&] { return instance->isMuted(); })) << source.dump();
+
+    // Leaving the network empties the instance, which stays in the view.
+    source.sendSignal(SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !instance->agentIsRunning(); }, 20000));
+    EXPECT_EQ(view->getAgentByName(QStringLiteral("source")), instance);
+    EXPECT_FALSE(view->getExistingRunningAgentInfo(uuid));
+
+    UndoRedo::instance()->undo();
+    EXPECT_FALSE(handler->library()->getPackageWithPath(QStringLiteral("mine")));
+}
+
+TEST_F(NetworkReactions, MappingsOfRunningAgentsShowAsLinksAndLinksBecomeMappings)
+{
+    PeerProcess& source = startAgent("source", kSource);
+    const QString sourceUuid = source.waitReady();
+    SystemViewClassInstance* sourceInstance = waitInstance(sourceUuid);
+    ASSERT_TRUE(sourceInstance) << source.dump();
+    PeerProcess& listener = startAgent("listener", kListener, kListenerMapping);
+    const QString listenerUuid = listener.waitReady();
+    SystemViewClassInstance* listenerInstance = waitInstance(listenerUuid);
+    ASSERT_TRUE(listenerInstance) << listener.dump();
+
+    // The listener's own mapping shows as a link.
+    EXPECT_TRUE(waitUntil([&] {
+        return mappingBetween(sourceInstance, "out", listenerInstance, "in") != nullptr;
+    })) << listener.dump();
+
+    // As leader, a link drawn in the view becomes a mapping of the running agent.
+    ASSERT_TRUE(waitUntil([&] { return handler->isLeader(); }));
+    SystemViewLink* drawn = view->createLink(
+        sourceInstance, sourceInstance->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false),
+        listenerInstance, listenerInstance->getIO(SystemViewIOSubType::INPUT, QStringLiteral("spare"), false));
+    ASSERT_TRUE(drawn);
+    RunningAgentInfo* listenerInfo = view->getExistingRunningAgentInfo(listenerUuid);
+    ASSERT_TRUE(listenerInfo);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QJsonValue& element : listenerInfo->mappingsJson())
+            if (element.toObject().value("fromInput").toString() == QStringLiteral("spare"))
+                return true;
+        return false;
+    })) << listener.dump();
+    EXPECT_TRUE(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
+}
+
+TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
+{
+    QSignalSpy editors(bridge, &RuvideviInterface::arbelosPeerIdChanged);
+    processes.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{"editor", std::to_string(s_port)}));
+    const QString uuid = processes.back()->waitReady();
+    ASSERT_FALSE(uuid.isEmpty()) << processes.back()->dump();
+    ASSERT_TRUE(waitUntil([&] { return bridge->arbelosPeerId().size() == 1; }, 15000)) << processes.back()->dump();
+    const QString peerId = bridge->arbelosPeerId().first();
+    // Nothing of it enters the document: no peer, no instance.
+    QTest::qWait(500);
+    EXPECT_FALSE(handler->document()->getPeer(peerId));
+    EXPECT_TRUE(view->getAllClassInstances().isEmpty());
+    EXPECT_FALSE(view->getClassInstanceFromAgentUuid(uuid));
+
+    processes.back()->closeInput();
+    EXPECT_TRUE(waitUntil([&] { return bridge->arbelosPeerId().isEmpty(); }, 20000));
+}
+
+TEST_F(NetworkReactions, APeerCallsImportSystem)
+{
+    QList<QPair<QString, QString>> calls;
+    QObject context;
+    QObject::connect(bridge, &RuvideviInterface::importSystem, &context,
+                     [&](QString name, QString json) { calls.append({name, json}); });
+    char* ownUuid = omb_agent_uuid();
+    const std::string editorUuid = ownUuid ? ownUuid : "";
+    free(ownUuid);
+    const char* system = R"({"library": {}, "systemViews": [{"name": "imported", "children": []}]})";
+    processes.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{
+        "call", std::to_string(s_port), editorUuid, "line", file("system.json", system).toStdString()}));
+    EXPECT_FALSE(processes.back()->findLine("^CALLED$").empty()) << processes.back()->dump();
+    ASSERT_TRUE(waitUntil([&] { return !calls.isEmpty(); })) << processes.back()->dump();
+    EXPECT_EQ(calls.first().first, QStringLiteral("line"));
+    EXPECT_EQ(QJsonDocument::fromJson(calls.first().second.toUtf8()), QJsonDocument::fromJson(system));
+}
+
+// The same reactions without processes, where the network's timing would make a case hard to
+// build: a definition announced again, and an undo that would take a class away from the agent
+// that uses it.
+class DefinitionsAnnouncedAgain : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        handler = SystemDocumentHandler::instance();
+        handler->clearCurrentDocument();
+        UndoRedo::instance()->clear();
+        handler->setdocument(handler->createEmptySystemDocument());
+        view = handler->currentSystemView();
+        handler->peerEntered("10.0.0.7", "plc", "peer-1", "10.0.0.7:5670", "source --port 5670", "v4", "4.0", "5671");
+    }
+    void TearDown() override
+    {
+        handler->clearCurrentDocument();
+        UndoRedo::instance()->clear();
+    }
+    static QJsonObject definition(const char* json)
+    {
+        return QJsonDocument::fromJson(json).object().value("definition").toObject();
+    }
+
+    SystemDocumentHandler* handler = nullptr;
+    SystemView* view = nullptr;
+};
+
+TEST_F(DefinitionsAnnouncedAgain, KeepTheUndoHistory)
+{
+    ASSERT_TRUE(handler->createPackage(QString(), QStringLiteral("first"), QString(), SystemDocumentColor::GREY,
+                                       SystemDocumentIcon::ICON_PACKAGE));
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+    SystemViewClassInstance* instance = view->getAgentByName("source");
+    ASSERT_TRUE(instance);
+    ASSERT_TRUE(handler->createPackage(QString(), QStringLiteral("second"), QString(), SystemDocumentColor::GREY,
+                                       SystemDocumentIcon::ICON_PACKAGE));
+    ASSERT_EQ(UndoRedo::instance()->count(), 2);
+
+    QSignalSpy definitionChanges(view->getExistingRunningAgentInfo("agent-1"), &RunningAgentInfo::definitionJsonChanged);
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+    EXPECT_EQ(UndoRedo::instance()->count(), 2);
+    EXPECT_EQ(UndoRedo::instance()->index(), 2);
+    EXPECT_EQ(definitionChanges.count(), 0);
+    EXPECT_EQ(view->getAllClassInstances().size(), 1);
+
+    UndoRedo::instance()->undo();
+    UndoRedo::instance()->undo();
+    EXPECT_FALSE(handler->library()->getPackageWithPath("first"));
+    EXPECT_FALSE(handler->library()->getPackageWithPath("second"));
+    EXPECT_EQ(view->getAgentByName("source"), instance);
+}
+
+TEST_F(DefinitionsAnnouncedAgain, AClassInUseByARunningAgentIsNotUndoneAway)
+{
+    Class* created = handler->createClass(QString(), QStringLiteral("Source"), QStringLiteral("plant"),
+                                          SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    ASSERT_TRUE(created);
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+    SystemViewClassInstance* instance = view->getAgentByName("source");
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(instance->classObject(), created);
+
+    while (UndoRedo::instance()->canUndo())
+        UndoRedo::instance()->undo();
+    EXPECT_EQ(handler->library()->getClassWithUUID(created->uuid()), created);
+    EXPECT_EQ(instance->classObject(), created);
+}
+
+TEST_F(DefinitionsAnnouncedAgain, BadAnnouncementsChangeNothing)
+{
+    const struct {
+        const char* peer;
+        const char* name;
+        const char* uuid;
+    } cases[] = {
+        {"unknown-peer", "source", "agent-1"},
+        {"peer-1", "", "agent-1"},
+        {"peer-1", "source", ""},
+    };
+    for (const auto& c : cases) {
+        handler->createOrUpdateAgentInstanceWithOmbDefinition(c.peer, c.name, c.uuid, definition(kSource));
+        EXPECT_TRUE(view->getAllClassInstances().isEmpty()) << c.peer << " " << c.name << " " << c.uuid;
+        EXPECT_EQ(view->runningAgentsCount(), 0);
+    }
+    // Reports about an agent without a definition keep nothing.
+    handler->updateAgentInstanceState("agent-1", "busy");
+    handler->_updateAgentInstanceSplitsOrMappingWithOmbMappings(SystemViewLinkType::MAPPING, "agent-1", QJsonArray());
+    EXPECT_EQ(view->runningAgentsCount(), 0);
+}
+
+} // namespace

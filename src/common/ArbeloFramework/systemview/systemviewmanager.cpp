@@ -1,0 +1,133 @@
+#include "systemview/systemviewmanager.h"
+
+#include <QJSEngine>
+#include <QRandomGenerator>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/system/systemview.h"
+#include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/systemdocumenthandler.h"
+
+namespace {
+
+constexpr double SCALE_EPSILON = 1e-12;
+
+// A size that is NaN or not positive counts as 0.
+double usableSize(double size)
+{
+    return std::isnan(size) || size <= 0 ? 0 : size;
+}
+
+QString instanceNameForConflictCheck(const QJsonValue& value)
+{
+    return value.toObject().value(QStringLiteral("name")).toString();
+}
+
+} // namespace
+
+SystemViewManager* SystemViewManager::instance()
+{
+    static SystemViewManager s_instance;
+    return &s_instance;
+}
+
+SystemViewManager* SystemViewManager::qmlSingleton(QQmlEngine*, QJSEngine*)
+{
+    return instance();
+}
+
+SystemViewManager::SystemViewManager(QObject* parent)
+    : QObject(parent)
+{
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+void SystemViewManager::setsceneViewport(const QRectF& viewport)
+{
+    if (viewport == _sceneViewport)
+        return;
+    _sceneViewport = viewport;
+    Q_EMIT sceneViewportChanged();
+}
+
+void SystemViewManager::openPalette(SystemViewBaseInstance* instance)
+{
+    Q_ASSERT(instance);
+    if (!instance)
+        return;
+    if (!instance->canOpenPalette()) {
+        qWarning() << "Instance" << instance->objectName() << "(" << instance->name() << ") can not open palette";
+        return;
+    }
+    if (!_palettes.contains(instance))
+        _palettes.appendRow(instance);
+}
+
+void SystemViewManager::closePalette(SystemViewBaseInstance* instance)
+{
+    if (instance && _palettes.contains(instance))
+        _palettes.remove(instance);
+}
+
+void SystemViewManager::closeAllPalettes()
+{
+    _palettes.clear();
+}
+
+QPointF SystemViewManager::randomInitialPositionInViewport(double width, double height) const
+{
+    const double jitterX = 50 * QRandomGenerator::global()->generateDouble() - 25;
+    const double jitterY = 50 * QRandomGenerator::global()->generateDouble() - 25;
+    return {_sceneViewport.x() + _sceneViewport.width() / 2 - usableSize(width) / 2 + jitterX,
+            _sceneViewport.y() + _sceneViewport.height() / 2 - usableSize(height) / 2 + jitterY};
+}
+
+void SystemViewManager::ensureInstanceIsVisible(const QString& uuid)
+{
+    if (uuid.isEmpty())
+        return;
+    SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
+    if (!view)
+        return;
+    if (SystemViewBaseInstance* instance = view->getInstanceByUuid(uuid))
+        _ensureInstanceIsVisible(instance);
+}
+
+void SystemViewManager::_ensureInstanceIsVisible(SystemViewBaseInstance* instance)
+{
+    Q_ASSERT(instance);
+    SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
+    if (!instance || (view && view->getInstanceByUuid(instance->uuid()) != instance))
+        return;
+    SystemViewBaseGroupInstance* parent = instance->parentGroup();
+    Q_ASSERT(parent);
+    if (!parent || (view && parent == view->rootInstance()))
+        return;
+    double minimumZoom = 1;
+    if (qobject_cast<SystemViewClassInstance*>(parent)) {
+        const double scale = parent->contentScale();
+        minimumZoom = std::abs(scale) <= SCALE_EPSILON ? 1 : 1 / scale;
+        double product = 1;
+        for (SystemViewBaseGroupInstance* group = parent->parentGroup(); group; group = group->parentGroup())
+            product *= group->contentScale();
+        if (std::abs(product) > SCALE_EPSILON && !qFuzzyCompare(product, 1.0))
+            minimumZoom /= product;
+    }
+    Q_EMIT ensureAreaIsVisible(minimumZoom, instance->mapToSystem(QRectF(0, 0, instance->width(), instance->height())));
+}
+
+QJsonArray SystemViewManager::s_sortInstancesForConflictCheck(const QJsonArray& instances)
+{
+    QList<QJsonValue> sorted(instances.begin(), instances.end());
+    std::sort(sorted.begin(), sorted.end(), [](const QJsonValue& a, const QJsonValue& b) {
+        return instanceNameForConflictCheck(a).compare(instanceNameForConflictCheck(b), Qt::CaseSensitive) < 0;
+    });
+    QJsonArray result;
+    for (const QJsonValue& value : std::as_const(sorted))
+        result.append(value);
+    return result;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+
+#include "base/ZkCustomItemListModel.h"
+#include "document/system/systemviewbaseinstance.h"
+
+class QJSEngine;
+class QQmlEngine;
+
+// The process-wide manager of the system view workspace: what the document and its network
+// reactions need of it so far (the visible part of the scene, the open palettes, where new
+// instances appear, which instance to bring into view, and the order in which a pasted sub-tree's
+// instances are checked for conflicts). GUI thread only.
+class SystemViewManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QRectF sceneViewport READ sceneViewport WRITE setsceneViewport NOTIFY sceneViewportChanged)
+    Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
+
+public:
+    static SystemViewManager* instance();
+    static SystemViewManager* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    QRectF sceneViewport() const { return _sceneViewport; }
+    void setsceneViewport(const QRectF& viewport);
+
+    AbstractZkCustomItemListModel* palettesModel() { return &_palettes; }
+    QList<SystemViewBaseInstance*> palettes() const { return _palettes.toList(); }
+    Q_INVOKABLE void openPalette(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void closePalette(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void closeAllPalettes();
+
+    // The centre of the visible scene less half the size (a NaN or non-positive size counts as 0),
+    // moved by a random offset in [-25, 25) on each axis.
+    Q_INVOKABLE QPointF randomInitialPositionInViewport(double width = 0, double height = 0) const;
+
+    // Asks the workspace to show the instance of the current view with that uuid (signal
+    // ensureAreaIsVisible); nothing for an unknown uuid or an instance of the first level.
+    Q_INVOKABLE void ensureInstanceIsVisible(const QString& uuid);
+    void _ensureInstanceIsVisible(SystemViewBaseInstance* instance);
+
+    // The instance objects of a JSON array in the order the conflict check of a paste walks them:
+    // by their "name" (QString's comparison; a missing name sorts as empty).
+    static QJsonArray s_sortInstancesForConflictCheck(const QJsonArray& instances);
+
+Q_SIGNALS:
+    void sceneViewportChanged();
+    // The workspace zooms to at least minimumZoom and centres the area (system coordinates).
+    void ensureAreaIsVisible(double minimumZoom, QRectF area);
+
+private:
+    explicit SystemViewManager(QObject* parent = nullptr);
+
+    QRectF _sceneViewport;
+    ZkCustomItemListModel<SystemViewBaseInstance> _palettes;
+};
