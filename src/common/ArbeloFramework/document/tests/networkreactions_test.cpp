@@ -262,9 +262,9 @@ TEST_F(NetworkReactions, APeerCallsImportSystem)
 }
 
 // The same reactions without processes, where the network's timing would make a case hard to
-// build: a definition announced again, and an undo that would take a class away from the agent
-// that uses it.
-class DefinitionsAnnouncedAgain : public ::testing::Test
+// build: a definition announced again, an undo that would take a class away from the agent that
+// uses it, the follower's and the other editors' side of mappings, and malformed announcements.
+class ReactionsWithoutProcesses : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -290,7 +290,7 @@ protected:
     SystemView* view = nullptr;
 };
 
-TEST_F(DefinitionsAnnouncedAgain, KeepTheUndoHistory)
+TEST_F(ReactionsWithoutProcesses, ADefinitionAnnouncedAgainKeepsTheUndoHistory)
 {
     ASSERT_TRUE(handler->createPackage(QString(), QStringLiteral("first"), QString(), SystemDocumentColor::GREY,
                                        SystemDocumentIcon::ICON_PACKAGE));
@@ -315,7 +315,7 @@ TEST_F(DefinitionsAnnouncedAgain, KeepTheUndoHistory)
     EXPECT_EQ(view->getAgentByName("source"), instance);
 }
 
-TEST_F(DefinitionsAnnouncedAgain, AClassInUseByARunningAgentIsNotUndoneAway)
+TEST_F(ReactionsWithoutProcesses, AClassInUseByARunningAgentIsNotUndoneAway)
 {
     Class* created = handler->createClass(QString(), QStringLiteral("Source"), QStringLiteral("plant"),
                                           SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
@@ -331,7 +331,42 @@ TEST_F(DefinitionsAnnouncedAgain, AClassInUseByARunningAgentIsNotUndoneAway)
     EXPECT_EQ(instance->classObject(), created);
 }
 
-TEST_F(DefinitionsAnnouncedAgain, BadAnnouncementsChangeNothing)
+TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinnerObeysOtherEditors)
+{
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-2", definition(kListener));
+    SystemViewClassInstance* source = view->getAgentByName("source");
+    SystemViewClassInstance* listener = view->getAgentByName("listener");
+    ASSERT_TRUE(source && listener);
+    SystemViewBaseIO* out = source->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+    SystemViewBaseIO* in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
+    SystemViewBaseIO* spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
+    ASSERT_TRUE(view->createLink(source, out, listener, spare));
+    auto linked = [&](SystemViewBaseIO* input) { return view->getLink(source, out, listener, input) != nullptr; };
+
+    // The listener runs with "in" mapped only: a follower shows that and nothing else.
+    handler->setelectionResult(ElectionResult::LOST);
+    handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(
+        "agent-2", QJsonDocument::fromJson(kListenerMapping).object().value("mappings").toArray(), QJsonArray());
+    EXPECT_TRUE(linked(in));
+    EXPECT_FALSE(linked(spare));
+
+    // Other editors' orders to unmap: obeyed by the winner only.
+    for (ElectionResult::Value result : {ElectionResult::NO_ANSWER, ElectionResult::LOST, ElectionResult::NONE}) {
+        handler->setelectionResult(result);
+        handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
+        EXPECT_TRUE(linked(in)) << int(result);
+    }
+    handler->setelectionResult(ElectionResult::WON);
+    handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
+    EXPECT_FALSE(linked(in));
+    handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
+    handler->deleteMappingFromExternalArbelo("unknown-agent", "in", "source", "out");
+    handler->splitWorkEmitted("not a split line");
+    handler->splitWorkEmitted("source(agent-1).out to listener(agent-2).in");
+}
+
+TEST_F(ReactionsWithoutProcesses, BadAnnouncementsChangeNothing)
 {
     const struct {
         const char* peer;
