@@ -179,8 +179,23 @@ TEST_F(NetworkReactions, AnAgentAppearsWithItsClassShowsItsStateAndLeaves)
     ASSERT_TRUE(waitUntil([&] { return handler->electionResult() != ElectionResult::NONE; }));
     handler->updateAgentInstanceIsFrozenFlag(info, true);
     EXPECT_TRUE(waitUntil([&] { return info->isFrozen(); })) << source.dump();
+    QSignalSpy agentMutes(handler, &SystemDocumentHandler::updateAgentInstanceIsMutedRequest);
+    QSignalSpy outputMutes(handler, &SystemDocumentHandler::updateAgentInstanceOutputIsMutedRequest);
+    QSignalSpy freezes(handler, &SystemDocumentHandler::updateAgentInstanceIsFrozenRequest);
+    handler->updateAgentInstanceIsFrozenFlag(info, true); // already frozen: nothing is asked
+    EXPECT_EQ(freezes.count(), 0);
+    // Muting the agent clears the mutes of its outputs.
     handler->updateAgentIsMutedFlag(info, true);
+    EXPECT_EQ(agentMutes.count(), 1);
+    ASSERT_EQ(outputMutes.count(), 1);
+    EXPECT_FALSE(outputMutes.first().at(2).toBool());
     EXPECT_TRUE(waitUntil([&] { return instance->isMuted(); })) << source.dump();
+    // Its only output heard again: the agent is unmuted (it has no other output to mute).
+    handler->updateOutputIsMutedFlag(info, info->definition().getOutput("out"), false);
+    EXPECT_EQ(outputMutes.count(), 1);
+    ASSERT_EQ(agentMutes.count(), 2);
+    EXPECT_FALSE(agentMutes.last().at(1).toBool());
+    EXPECT_TRUE(waitUntil([&] { return !instance->isMuted(); })) << source.dump();
 
     // Leaving the network empties the instance, which stays in the view.
     source.sendSignal(SIGKILL);
