@@ -12,9 +12,11 @@ grammar SysML;
 
 // Rule contexts come from an arena of the parser instead of the runtime's
 // tracker (see SysMLContextArena.h); this member hides the tracker inside the
-// generated rule functions.
+// generated rule functions.  The build has accept() cast its visitor with
+// ombsysml::visitorCast (SysMLVisitorCast.h).
 @parser::postinclude {
 #include "SysMLContextArena.h"
+#include "SysMLVisitorCast.h"
 }
 @parser::members {
   ombsysml::ContextArena _tracker;
