@@ -13,6 +13,7 @@
 
 #include "document/documentmodule.h"
 #include "library/librarymodule.h"
+#include "plugins/pluginsmodule.h"
 #include "global/analytics.h"
 #include "global/arbeloenums.h"
 #include "global/arbeloutils.h"
@@ -35,6 +36,7 @@ std::vector<AbstractModule*> createFrameworkModules()
     return {
         new DocumentModule(),
         new LibraryModule(),
+        new PluginsModule(),
     };
 }
 

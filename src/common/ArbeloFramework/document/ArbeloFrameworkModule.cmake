@@ -30,11 +30,14 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/snippet.cpp ${_sys}/snippet.h
   ${_sys}/encounteredagentsonhost.cpp ${_sys}/encounteredagentsonhost.h
   ${_sys}/systemsimulationcontext.cpp ${_sys}/systemsimulationcontext.h
+  ${_sys}/systemview_plugins.cpp
   ${_sys}/systemview.cpp ${_sys}/systemview.h ${_sys}/systemview_links.cpp
   ${_sys}/systemview_running.cpp
   ${_sys}/systemviewclassinstance.cpp ${_sys}/systemviewclassinstance.h
   ${_sys}/systemviewclassinstance_agent.cpp ${_sys}/systemviewclassinstance_running.cpp
   ${_sys}/systemviewclassinstancecontroller.cpp ${_sys}/systemviewclassinstancecontroller.h
+  ${_sys}/systemviewinternalagentconfig.cpp ${_sys}/systemviewinternalagentconfig.h
+  ${_sys}/systemviewinternalagentcontroller.cpp ${_sys}/systemviewinternalagentcontroller.h
   ${_sys}/systemviewlink.cpp ${_sys}/systemviewlink.h
   ${_sys}/systemviewbaseinstance.cpp ${_sys}/systemviewbaseinstance.h
   ${_sys}/systemviewbasegroupinstance.cpp ${_sys}/systemviewbasegroupinstance.h

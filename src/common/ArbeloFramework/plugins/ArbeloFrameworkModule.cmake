@@ -1,4 +1,41 @@
+# The plug-in framework: discovery and loading, the registry, and the bases of every plug-in kind.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
+  ${_dir}/abstractarbelomoduleplugin.cpp ${_dir}/abstractarbelomoduleplugin.h
   ${_dir}/arbeloclassplugin.h
-  ${_dir}/pluginmanager.cpp ${_dir}/pluginmanager.h)
+  ${_dir}/arbelomodule.cpp ${_dir}/arbelomodule.h ${_dir}/systemviewarbelomodule.h
+  ${_dir}/arbelosystemviewclasspluginattachedtoarbelo.h
+  ${_dir}/basearbelolibraryplugin.cpp ${_dir}/basearbelolibraryplugin.h
+  ${_dir}/basearbelosystemviewplugin.cpp ${_dir}/basearbelosystemviewplugin.h
+  ${_dir}/plugininfo.cpp ${_dir}/plugininfo.h
+  ${_dir}/pluginmanager.cpp ${_dir}/pluginmanager.h
+  ${_dir}/pluginsmodule.cpp ${_dir}/pluginsmodule.h)
+# Registers the built-in plug-ins; kept out of unity batches so that its static objects stay in
+# their own order.
+target_sources(ArbeloFramework PRIVATE ${_dir}/builtinplugins.cpp)
+set_source_files_properties(${_dir}/builtinplugins.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
+# Small plug-ins built for the tests, one per contract and one per fault, in a folder of their own
+# (never the editor's plug-in folder): the tool sits in a subfolder, the agent class plug-in
+# declares the tool interface id, one class type claims the built-in type's uuid, one plug-in has
+# an interface id of another program, one cannot be loaded.
+set(ARBELO_TEST_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/ruvidevi)
+set(_test_plugins)
+foreach(plugin extension library classtype duplicateclasstype requirementtype agentclass tool grouptool wrongiid broken)
+  ruvidevi_add_editor_plugin(arbelotest_${plugin} NO_INSTALL SOURCES ${_dir}/tests/testplugins/test${plugin}.cpp)
+  set(_out ${ARBELO_TEST_PLUGIN_DIR})
+  if(plugin STREQUAL "tool")
+    set(_out ${ARBELO_TEST_PLUGIN_DIR}/tools)
+  endif()
+  set_target_properties(arbelotest_${plugin} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${_out})
+  list(APPEND _test_plugins arbelotest_${plugin})
+endforeach()
+target_link_options(arbelotest_broken PRIVATE -Wl,--unresolved-symbols=ignore-all)
+
+arbeloframework_add_test(arbeloframework_plugins_tests
+  SOURCES ${_dir}/tests/pluginmanager_test.cpp ${_dir}/tests/agentlaunch_test.cpp)
+if(TARGET arbeloframework_plugins_tests)
+  add_dependencies(arbeloframework_plugins_tests ${_test_plugins})
+  target_compile_definitions(arbeloframework_plugins_tests PRIVATE
+    ARBELO_TEST_PLUGIN_DIR="${ARBELO_TEST_PLUGIN_DIR}")
+endif()

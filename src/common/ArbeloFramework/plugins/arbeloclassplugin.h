@@ -1,25 +1,29 @@
 #pragma once
 
+#include <QJSEngine>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtPlugin>
 
 class Class;
 class Package;
-class PackageOrRequirement;
 class Requirement;
 class RequirementPackage;
 
-// A class type: creates the packages and classes of its type (its uuid) for the library.
+// A class type: creates the packages and classes of its type (its uuid) for the library and names
+// the items that show them in the classes view.
 class ArbeloClassPluginInterface
 {
 public:
     virtual ~ArbeloClassPluginInterface() = default;
     virtual QString uuid() const = 0;
     virtual QString name() const = 0;
-    // A new package (resp. class) of this type with that uuid and no parent; the caller owns it.
-    virtual Package* createPackage(const QString& uuid) = 0;
-    virtual Class* createClass(const QString& uuid) = 0;
+    virtual QUrl getPackageViewItemUrl() const = 0;
+    virtual QUrl getClassViewItemUrl() const = 0;
+    // A new class (resp. package) of this type with that uuid and no parent; the caller owns it.
+    virtual Class* createClass(const QString& uuid) const = 0;
+    virtual Package* createPackage(const QString& uuid) const = 0;
 };
 Q_DECLARE_INTERFACE(ArbeloClassPluginInterface, "com.ruvidevi.ArbeloClassPluginInterface/1.0")
 
@@ -27,20 +31,26 @@ class ArbeloClassPlugin : public QObject, public ArbeloClassPluginInterface
 {
     Q_OBJECT
     Q_INTERFACES(ArbeloClassPluginInterface)
+    Q_PROPERTY(QString uuid READ uuid CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit ArbeloClassPlugin(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+        QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    }
 };
 
-// A requirement type: creates the requirement packages and requirements of its type.
+// A requirement type: creates the requirements and requirement packages of its type.
 class ArbeloRequirementPluginInterface
 {
 public:
     virtual ~ArbeloRequirementPluginInterface() = default;
     virtual QString uuid() const = 0;
     virtual QString name() const = 0;
-    virtual RequirementPackage* createPackage(const QString& uuid) = 0;
-    virtual Requirement* createRequirement(const QString& uuid) = 0;
+    virtual Requirement* createRequirement(const QString& uuid) const = 0;
+    virtual RequirementPackage* createPackage(const QString& uuid) const = 0;
 };
 Q_DECLARE_INTERFACE(ArbeloRequirementPluginInterface, "com.ruvidevi.ArbeloRequirementPluginInterface/1.0")
 
@@ -48,7 +58,13 @@ class ArbeloRequirementPlugin : public QObject, public ArbeloRequirementPluginIn
 {
     Q_OBJECT
     Q_INTERFACES(ArbeloRequirementPluginInterface)
+    Q_PROPERTY(QString uuid READ uuid CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
 
 public:
-    using QObject::QObject;
+    explicit ArbeloRequirementPlugin(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+        QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    }
 };

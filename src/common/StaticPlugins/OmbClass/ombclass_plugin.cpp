@@ -13,12 +13,15 @@ QString OmbClassPlugin::name() const
     return tr("OmbClass");
 }
 
-Package* OmbClassPlugin::createPackage(const QString& uuid)
+Package* OmbClassPlugin::createPackage(const QString& uuid) const
 {
     return new Package(ReservedClassType::OMB_CLASS, uuid, nullptr);
 }
 
-Class* OmbClassPlugin::createClass(const QString& uuid)
+Class* OmbClassPlugin::createClass(const QString& uuid) const
 {
     return new OmbClass(uuid);
 }
+
+// Compiled into the framework as a Qt static plug-in (see staticplugins.cpp).
+#include "moc_ombclass_plugin.cpp"

@@ -6,6 +6,7 @@
 class OmbClassPlugin : public ArbeloClassPlugin
 {
     Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.ruvidevi.ArbeloClassPluginInterface/1.0" FILE "ombclass_plugin.json")
     Q_INTERFACES(ArbeloClassPluginInterface)
 
 public:
@@ -13,6 +14,8 @@ public:
 
     QString uuid() const override;
     QString name() const override;
-    Package* createPackage(const QString& uuid) override;
-    Class* createClass(const QString& uuid) override;
+    QUrl getPackageViewItemUrl() const override { return {}; }
+    QUrl getClassViewItemUrl() const override { return {}; }
+    Class* createClass(const QString& uuid) const override;
+    Package* createPackage(const QString& uuid) const override;
 };

@@ -2,3 +2,8 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/ombrequirement_plugin.cpp ${_dir}/ombrequirement_plugin.h)
+# A Qt static plug-in: its moc output is compiled in its own source (not in a unity batch) with
+# QT_STATICPLUGIN, and plugins/builtinplugins.cpp registers it.
+set_source_files_properties(${_dir}/ombrequirement_plugin.cpp PROPERTIES
+  COMPILE_DEFINITIONS QT_STATICPLUGIN SKIP_UNITY_BUILD_INCLUSION ON)
+target_sources(ArbeloFramework PRIVATE ${_dir}/ombrequirement_plugin.json)

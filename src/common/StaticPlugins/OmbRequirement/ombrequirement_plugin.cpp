@@ -13,12 +13,15 @@ QString OmbRequirementPlugin::name() const
     return tr("OmbRequirement");
 }
 
-RequirementPackage* OmbRequirementPlugin::createPackage(const QString& uuid)
+RequirementPackage* OmbRequirementPlugin::createPackage(const QString& uuid) const
 {
     return new RequirementPackage(ReservedRequirementType::OMB_REQUIREMENT, uuid, nullptr);
 }
 
-Requirement* OmbRequirementPlugin::createRequirement(const QString& uuid)
+Requirement* OmbRequirementPlugin::createRequirement(const QString& uuid) const
 {
     return new Requirement(ReservedRequirementType::OMB_REQUIREMENT, uuid, nullptr);
 }
+
+// Compiled into the framework as a Qt static plug-in (see staticplugins.cpp).
+#include "moc_ombrequirement_plugin.cpp"

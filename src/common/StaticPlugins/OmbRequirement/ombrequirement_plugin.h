@@ -6,6 +6,7 @@
 class OmbRequirementPlugin : public ArbeloRequirementPlugin
 {
     Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.ruvidevi.ArbeloRequirementPluginInterface/1.0" FILE "ombrequirement_plugin.json")
     Q_INTERFACES(ArbeloRequirementPluginInterface)
 
 public:
@@ -13,6 +14,6 @@ public:
 
     QString uuid() const override;
     QString name() const override;
-    RequirementPackage* createPackage(const QString& uuid) override;
-    Requirement* createRequirement(const QString& uuid) override;
+    Requirement* createRequirement(const QString& uuid) const override;
+    RequirementPackage* createPackage(const QString& uuid) const override;
 };

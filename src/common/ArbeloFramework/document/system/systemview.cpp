@@ -13,6 +13,7 @@
 #include "document/systemdocument.h"
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "plugins/pluginmanager.h"
 
 const QString SystemView::FIRSTVIEW_NAME = QStringLiteral("Main view");
 const QString SystemView::OTHERVIEWS_DEFAULTNAME = QStringLiteral("System view");
@@ -534,41 +535,7 @@ QString SystemView::_chooseInstanceUUID(const QString& wishedUuid) const
     return uuid;
 }
 
-SystemViewClassInstance* SystemView::createInstanceFromClass(SystemDocument* document, Class* classObject, bool attach,
-                                                             const QString& wishedUuid, bool useName,
-                                                             const QString& name)
-{
-    Q_UNUSED(document);
-    Q_UNUSED(attach);
-    Q_ASSERT(classObject);
-    auto* instance = new SystemViewClassInstance(_chooseInstanceUUID(wishedUuid), classObject);
-    if (useName) {
-        if (instance->isAgent()) {
-            QString wished = name;
-            if (wished.isEmpty())
-                wished = classObject->defaultInstanceName();
-            if (wished.isEmpty())
-                wished = classObject->name();
-            instance->setname(generateValidAgentName(wished));
-        } else {
-            instance->setname(name);
-        }
-    }
-    instance->setsystemView(this);
-    return instance;
-}
-
-SystemViewBaseInstance* SystemView::createInstanceForTool(const QString& toolUuid, const QString& wishedUuid,
-                                                          bool useDefaultData, const QJsonObject& data)
-{
-    Q_ASSERT(!toolUuid.isEmpty());
-    Q_UNUSED(wishedUuid);
-    Q_UNUSED(useDefaultData);
-    Q_UNUSED(data);
-    // Tool plug-ins are not loaded by the plug-in manager yet: no tool can be created.
-    qWarning() << "Can not create instance - plugin" << toolUuid << "does not exist";
-    return nullptr;
-}
+// createInstanceFromClass, createInstanceForTool and the plug-in paths: systemview_plugins.cpp
 
 // --- Instances from JSON ------------------------------------------------------------------------
 
@@ -647,9 +614,17 @@ SystemViewBaseInstance* SystemView::createInstanceFromJson(SystemDocument* docum
             addInstanceJsonError(errors, QStringLiteral("%1 can not be empty").arg(toolPath));
             return nullptr;
         }
-        // No tool plug-in is known to the plug-in manager yet.
-        addInstanceJsonError(errors, QStringLiteral("%1 No plugin available to handle tool '%2'").arg(toolPath, toolUuid));
-        return nullptr;
+        BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(toolUuid);
+        if (!plugin) {
+            addInstanceJsonError(errors, QStringLiteral("%1 No plugin available to handle tool '%2'").arg(toolPath, toolUuid));
+            return nullptr;
+        }
+        instance = createInstanceFromToolPlugin(plugin, uuid, true, QJsonObject());
+        if (!instance) {
+            addInstanceJsonError(errors, QStringLiteral("%1 failed to create instance of tool '%2'").arg(toolPath, toolUuid));
+            return nullptr;
+        }
+        instance->initFromJsonObject(json, errors, path);
     } else {
         addInstanceJsonError(errors,
                      QStringLiteral("%1 - unsupported instance type. '%2' or '%3' must be defined").arg(path, classKey, toolKey));

@@ -23,6 +23,9 @@
 class QPainter;
 class SystemViewThemePalette;
 
+class ArbeloSystemViewClassPlugin;
+class BaseArbeloSystemViewPlugin;
+class BaseArbeloSystemViewToolPlugin;
 class EncounteredAgentInfo;
 class EncounteredAgentsOnHost;
 class Host;
@@ -171,11 +174,20 @@ public:
     QFuture<bool> exportAsSVGInBackground(const QString& filePath, const SystemViewThemePalette& palette) const;
 
     // Instance creation: new instances without parent and without registration (the caller adds
-    // them). Class plug-ins and tool plug-ins are not known to the plug-in manager yet.
+    // them), with the controller their plug-in supplies (systemview_plugins.cpp).
     SystemViewClassInstance* createInstanceFromClass(SystemDocument* document, Class* classObject, bool attach,
                                                      const QString& wishedUuid, bool useName, const QString& name);
     SystemViewBaseInstance* createInstanceForTool(const QString& toolUuid, const QString& wishedUuid,
                                                   bool useDefaultData, const QJsonObject& data);
+    SystemViewBaseInstance* createInstanceFromToolPlugin(BaseArbeloSystemViewToolPlugin* plugin,
+                                                         const QString& wishedUuid, bool useDefaultData,
+                                                         const QJsonObject& data);
+    SystemViewBaseInstance* createInstanceFromPlugin(SystemDocument* document, BaseArbeloSystemViewPlugin* plugin,
+                                                     const QString& wishedUuid, bool useDefaultData,
+                                                     const QJsonObject& data);
+    SystemViewClassInstance* createInstanceFromClassPlugin(SystemDocument* document,
+                                                           ArbeloSystemViewClassPlugin* plugin,
+                                                           const QString& wishedUuid);
     SystemViewBaseInstance* createInstanceFromJson(SystemDocument* document, const QJsonObject& json,
                                                    QList<JsonDocumentError>* errors, const QString& path);
 

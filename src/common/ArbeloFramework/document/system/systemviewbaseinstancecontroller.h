@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointF>
+#include <QUrl>
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbaseio.h"
@@ -54,6 +55,8 @@ public:
     virtual QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const;
     virtual bool isPaintedIOCollapsed(SystemViewIO* io) const;
     virtual void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const;
+    // Files dropped on the instance (the base ignores them).
+    virtual void openUrls(const QList<QUrl>& urls) { Q_UNUSED(urls) }
 
     AbstractZkCustomItemListModel* inputsModel() { return &_inputs; }
     AbstractZkCustomItemListModel* outputsModel() { return &_outputs; }

@@ -288,7 +288,7 @@ void SystemViewClassInstance::_disconnectFromIOChanges()
 double SystemViewClassInstance::_computeMinimumHeight() const
 {
     if (_controller && _controller->definesMinimumHeight())
-        return _controller->minimumHeight();
+        return qMax(_controller->minimumHeight(), 100.0);
     return computeMinHeightFromIoCount(_inputs.count() + _agentInputs.count() + implicitInputs().size(),
                                        _outputs.count() + _agentOutputs.count() + implicitOutputs().size());
 }

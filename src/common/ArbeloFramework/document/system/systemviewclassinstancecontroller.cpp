@@ -1,14 +1,21 @@
 #include "document/system/systemviewclassinstancecontroller.h"
 
 #include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
 
-SystemViewClassInstanceController::SystemViewClassInstanceController(SystemViewClassInstance* instance,
+SystemViewClassInstanceController::SystemViewClassInstanceController(SystemDocument* document,
+                                                                     SystemViewClassInstance* instance,
                                                                      QObject* parent)
     : SystemViewBaseInstanceController(parent)
+    , _document(document)
     , _instance(instance)
 {
+    Q_ASSERT(document);
+    Q_ASSERT(instance);
     if (_instance)
         connect(_instance, &QObject::destroyed, this, &SystemViewClassInstanceController::_onInstanceDestroyed);
+    if (_document)
+        connect(_document, &QObject::destroyed, this, &SystemViewClassInstanceController::_onDocumentDestroyed);
 }
 
 SystemViewClassInstanceController::~SystemViewClassInstanceController() = default;
@@ -55,4 +62,18 @@ void SystemViewClassInstanceController::_onInstanceDestroyed()
 {
     _instance = nullptr;
     Q_EMIT instanceChanged();
+}
+
+void SystemViewClassInstanceController::_onDocumentDestroyed()
+{
+    _document = nullptr;
+    Q_EMIT documentChanged();
+}
+
+void SystemViewClassInstanceController::setminimumHeight(double value)
+{
+    if (qFuzzyCompare(_minimumHeight, value))
+        return;
+    _minimumHeight = value;
+    Q_EMIT minimumHeightChanged();
 }

@@ -3,10 +3,12 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include "document/system/systemviewbaseinstancecontroller.h"
 
 class EncounteredAgentInfo;
+class SystemDocument;
 class SystemViewClassInstance;
 
 // What a class plug-in attaches to its instances: a controller owned by its class instance (which
@@ -18,14 +20,19 @@ class SystemViewClassInstanceController : public SystemViewBaseInstanceControlle
     Q_PROPERTY(bool canBeLaunched READ canBeLaunched NOTIFY canBeLaunchedChanged)
 
 public:
-    explicit SystemViewClassInstanceController(SystemViewClassInstance* instance, QObject* parent = nullptr);
+    SystemViewClassInstanceController(SystemDocument* document, SystemViewClassInstance* instance,
+                                      QObject* parent = nullptr);
     ~SystemViewClassInstanceController() override;
 
     SystemViewClassInstance* instance() const { return _instance; }
+    // The instance's document; null once the document is destroyed.
+    SystemDocument* document() const { return _document; }
 
     // Whether the controller supplies the instance's minimum height, and that height.
     virtual bool definesMinimumHeight() const = 0;
-    virtual double minimumHeight() const { return 0; }
+    double minimumHeight() const { return _minimumHeight; }
+    // Stores and announces a new minimum height (nearly equal values are the same).
+    void setminimumHeight(double value);
     virtual bool canBeLaunched() const { return false; }
 
     virtual QJsonObject exportData() const { return {}; }
@@ -38,6 +45,8 @@ public:
     virtual SystemViewBaseIO* fallbackMissingInput(const QString& name) const;
     virtual SystemViewBaseIO* fallbackMissingOutput(const QString& name) const;
     virtual void onAllLinksReady() {}
+    // Files dropped on the instance (the base ignores them).
+    virtual void openUrls(const QList<QUrl>& urls) { Q_UNUSED(urls) }
 
 Q_SIGNALS:
     void minimumHeightChanged();
@@ -47,7 +56,10 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void _onInstanceDestroyed();
+    void _onDocumentDestroyed();
 
 private:
+    double _minimumHeight = 0;
+    SystemDocument* _document;
     SystemViewClassInstance* _instance;
 };

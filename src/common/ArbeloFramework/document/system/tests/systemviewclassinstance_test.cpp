@@ -61,18 +61,21 @@ class TestController : public SystemViewClassInstanceController
 {
 public:
     TestController(SystemViewClassInstance* instance, bool definesHeight)
-        : SystemViewClassInstanceController(instance)
+        : SystemViewClassInstanceController(testDocument(), instance)
         , _definesHeight(definesHeight)
     {
     }
+    static SystemDocument* testDocument()
+    {
+        static SystemDocument document;
+        return &document;
+    }
     bool definesMinimumHeight() const override { return _definesHeight; }
-    double minimumHeight() const override { return height; }
     bool canBeLaunched() const override { return launchable; }
     SystemViewBaseIO* fallbackMissingInput(const QString& name) const override
     {
         return name == "legacy" ? fallback : nullptr;
     }
-    double height = 300;
     bool launchable = false;
     SystemViewBaseIO* fallback = nullptr;
 
@@ -137,14 +140,16 @@ TEST(SystemViewClassInstance, ManyIOsRaiseTheMinimumHeight)
 
     // A controller that defines the minimum height takes over from the IO rows.
     auto* controller = new TestController(instance.get(), true);
-    controller->height = 150;
+    controller->setminimumHeight(150);
     instance->setcontroller(controller);
     EXPECT_DOUBLE_EQ(instance->groupMinimumHeight(), 150);
     instance->addAgentIO(instance->createAgentIO(IOType::INPUT, "more", IOValueType::INTEGER), -1);
     EXPECT_DOUBLE_EQ(instance->groupMinimumHeight(), 150);
-    controller->height = 400;
-    Q_EMIT controller->minimumHeightChanged();
+    controller->setminimumHeight(400);
     EXPECT_DOUBLE_EQ(instance->groupMinimumHeight(), 400);
+    // Never below 100.
+    controller->setminimumHeight(40);
+    EXPECT_DOUBLE_EQ(instance->groupMinimumHeight(), 100);
     // The instance deletes its controller with itself.
     QPointer<TestController> watched = controller;
     instance.reset();

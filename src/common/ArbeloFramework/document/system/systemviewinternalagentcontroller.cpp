@@ -1,0 +1,439 @@
+#include "document/system/systemviewinternalagentcontroller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtDebug>
+
+#include "document/system/runningagentinfo.h"
+#include "global/host.h"
+#include "global/networkconfiguration.h"
+#include "global/reservedagentandtoolfamilies.h"
+
+namespace {
+QString& trustedAgentsFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// The editor's own host in the document, when the document knows it.
+Host* editorHostOf(SystemDocument* document)
+{
+    if (!document)
+        return nullptr;
+    return document->getHost(NetworkConfiguration::instance()->currentIpAddress());
+}
+} // namespace
+
+SystemViewInternalAgentController::SystemViewInternalAgentController(SystemDocument* document,
+                                                                     SystemViewClassInstance* instance,
+                                                                     QString defaultExecutablePath, QObject* parent)
+    : SystemViewClassInstanceController(document, instance, parent)
+    , _defaultExecutablePath(std::move(defaultExecutablePath))
+{
+    Q_ASSERT(instance);
+    if (instance) {
+        _connections << connect(instance, &SystemViewClassInstance::encounteredAgentInfoCreated, this,
+                                &SystemViewInternalAgentController::_encounteredAgentInfoCreated);
+        _connections << connect(instance, &SystemViewClassInstance::encounteredAgentsOnHostAttachedToArbeloDeleted,
+                                this, &SystemViewInternalAgentController::_onEncounteredAgentsOnHostAttachedToArbeloDeleted);
+        _connections << connect(instance->allEncounteredAgentsOnHostModel(), &AbstractZkCustomItemListModel::countChanged,
+                                this, &SystemViewInternalAgentController::_onAllEncounteredAgentOnHostCountChanged);
+    }
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    _connections << connect(network, &NetworkConfiguration::arbeloNetworkInformationChanged, this,
+                            &SystemViewInternalAgentController::_updateCommandLineOfAgentsAttachedToArbelo);
+    _connections << connect(network, &NetworkConfiguration::currentPortChanged, this,
+                            &SystemViewInternalAgentController::_updateCommandLineOfAgentsAttachedToArbelo);
+}
+
+SystemViewInternalAgentController::~SystemViewInternalAgentController()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_connections))
+        disconnect(connection);
+    const QList<SystemViewInternalAgentConfig*> configs = _configs.values();
+    _configs.clear();
+    qDeleteAll(configs);
+}
+
+// --- Trusted programs -------------------------------------------------------------------------
+
+QString SystemViewInternalAgentController::trustedAgentsFolder()
+{
+    if (!trustedAgentsFolderOverride().isEmpty())
+        return trustedAgentsFolderOverride();
+    if (!QCoreApplication::instance())
+        return QString();
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../agents")).canonicalFilePath();
+}
+
+void SystemViewInternalAgentController::setTrustedAgentsFolder(const QString& folder)
+{
+    trustedAgentsFolderOverride() = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+}
+
+bool SystemViewInternalAgentController::isTrustedAgentProgram(const QString& program)
+{
+    const QString folder = trustedAgentsFolder();
+    if (folder.isEmpty() || program.isEmpty())
+        return false;
+    // Compared after resolving links and "..", so that no path leaves the folder.
+    const QFileInfo file(program);
+    const QString canonical = file.canonicalFilePath();
+    if (canonical.isEmpty() || !file.isFile() || !file.isExecutable())
+        return false;
+    return canonical.startsWith(folder + QLatin1Char('/'));
+}
+
+// --- Configurations ---------------------------------------------------------------------------
+
+SystemViewInternalAgentConfig*
+SystemViewInternalAgentController::getConfigFromEncounteredAgentInfo(EncounteredAgentInfo* encounteredAgentInfo,
+                                                                     QVariant qmlExtraFlagToForceUpdate) const
+{
+    Q_UNUSED(qmlExtraFlagToForceUpdate);
+    return encounteredAgentInfo ? _configs.value(encounteredAgentInfo) : nullptr;
+}
+
+SystemViewInternalAgentConfig*
+SystemViewInternalAgentController::_createAndRegisterConfig(EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                                            EncounteredAgentInfo* encounteredAgentInfo)
+{
+    Q_ASSERT(encounteredAgentsOnHost && encounteredAgentInfo);
+    if (!encounteredAgentsOnHost || !encounteredAgentInfo)
+        return nullptr;
+    SystemViewInternalAgentConfig* config = _createConfig(encounteredAgentsOnHost, encounteredAgentInfo);
+    if (!config)
+        return nullptr;
+    config->load();
+    _configs.insert(encounteredAgentInfo, config);
+    qDebug() << "New config created for command line" << encounteredAgentInfo->commandLine();
+    Q_EMIT agentConfigListChanged();
+    connect(config, &SystemViewInternalAgentConfig::canBeLaunchedChanged, this,
+            &SystemViewClassInstanceController::canBeLaunchedChanged);
+    connect(encounteredAgentInfo, &QObject::destroyed, this, [this, encounteredAgentInfo]() {
+        SystemViewInternalAgentConfig* removed = _configs.take(encounteredAgentInfo);
+        if (!removed)
+            return;
+        disconnect(removed, &SystemViewInternalAgentConfig::canBeLaunchedChanged, this,
+                   &SystemViewClassInstanceController::canBeLaunchedChanged);
+        removed->deleteLater();
+        qDebug() << "Config removed";
+        Q_EMIT agentConfigListChanged();
+    });
+    return config;
+}
+
+void SystemViewInternalAgentController::_encounteredAgentInfoCreated(EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                                                     EncounteredAgentInfo* encounteredAgentInfo)
+{
+    Q_ASSERT(instance());
+    Q_ASSERT(encounteredAgentsOnHost && encounteredAgentInfo);
+    if (!instance() || !encounteredAgentsOnHost || !encounteredAgentInfo)
+        return;
+    if (_configs.contains(encounteredAgentInfo)) {
+        qDebug() << instance()->name() << "has already a configuration for command line"
+                 << encounteredAgentInfo->commandLine();
+        return;
+    }
+    _createAndRegisterConfig(encounteredAgentsOnHost, encounteredAgentInfo);
+}
+
+void SystemViewInternalAgentController::deleteEncounteredAgentInfo(EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                                                   EncounteredAgentInfo* encounteredAgentInfo)
+{
+    Q_ASSERT(instance() && encounteredAgentsOnHost && encounteredAgentInfo);
+    if (!instance() || !encounteredAgentsOnHost || !encounteredAgentInfo)
+        return;
+    if (SystemViewInternalAgentConfig* config = _configs.take(encounteredAgentInfo)) {
+        config->deleteLater();
+        Q_EMIT agentConfigListChanged();
+    } else {
+        qWarning() << "No config exists for" << encounteredAgentInfo->commandLine();
+    }
+    // The remembered command line goes too (the undoable form of this edit belongs to the view's
+    // manager).
+    encounteredAgentsOnHost->deleteEncounteredAgentInfo(encounteredAgentInfo);
+}
+
+// --- Starting ---------------------------------------------------------------------------------
+
+bool SystemViewInternalAgentController::canBeLaunched() const
+{
+    for (SystemViewInternalAgentConfig* config : _configs) {
+        if (config && config->canBeLaunched())
+            return true;
+    }
+    return false;
+}
+
+void SystemViewInternalAgentController::turnOn()
+{
+    const QList<SystemViewInternalAgentConfig*> configs = _configs.values();
+    for (SystemViewInternalAgentConfig* config : configs)
+        turnOn(config);
+}
+
+void SystemViewInternalAgentController::turnOn(EncounteredAgentInfo* agentInfo)
+{
+    Q_ASSERT(instance() && agentInfo);
+    if (!instance() || !agentInfo)
+        return;
+    SystemViewInternalAgentConfig* config = _configs.value(agentInfo);
+    if (!config) {
+        qWarning() << "Cannot turn agent instance on. No associated configuration with instance"
+                   << agentInfo->commandLine();
+        return;
+    }
+    turnOn(config);
+}
+
+void SystemViewInternalAgentController::turnOn(SystemViewInternalAgentConfig* config)
+{
+    Q_ASSERT(instance() && config);
+    if (!instance() || !config)
+        return;
+    if (config->isOnLocalMachine())
+        startLocally(config);
+    else if (EncounteredAgentInfo* agent = config->agentInfo())
+        Q_EMIT instance()->startAgentRequested(agent);
+}
+
+bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConfig* agentConfig)
+{
+    return startLocally(agentConfig, false);
+}
+
+bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConfig* agentConfig,
+                                                     bool userConfirmedUntrustedProgram)
+{
+    Q_ASSERT(instance() && agentConfig && agentConfig->agentInfo());
+    if (!instance() || !agentConfig || !agentConfig->agentInfo())
+        return false;
+    const QString commandLine = agentConfig->agentInfo()->commandLine();
+    QStringList words = QProcess::splitCommand(commandLine);
+    if (words.isEmpty()) {
+        qWarning() << "Cannot start agent instance locally: empty command line";
+        return false;
+    }
+    const QString program = words.takeFirst();
+    if (!QFileInfo(program).isFile()) {
+        qCritical() << program << "not found.";
+        return false;
+    }
+    // A document may hold any command line: only the agents shipped with the application start
+    // without the user's confirmation.
+    if (!isTrustedAgentProgram(program)) {
+        if (!userConfirmedUntrustedProgram) {
+            qCritical() << "Refusing to start" << program << "locally: it is not an agent of the folder"
+                        << trustedAgentsFolder() << "and the user did not confirm it";
+            return false;
+        }
+        qWarning() << "Starting" << program << "from outside the agents folder, as confirmed by the user";
+    }
+    qDebug() << "Start agent instance locally with command line" << commandLine;
+    QProcess::startDetached(program, words);
+    return true;
+}
+
+// --- Staying on a machine ---------------------------------------------------------------------
+
+void SystemViewInternalAgentController::_attachInstanceToArbeloIfNeeded()
+{
+    Q_ASSERT(instance());
+    if (instance() && !instance()->getExistingEncounteredAgentsOnHostAttachedToArbelo())
+        attachToArbelo();
+}
+
+void SystemViewInternalAgentController::_onEncounteredAgentsOnHostAttachedToArbeloDeleted()
+{
+    _attachInstanceToArbeloIfNeeded();
+}
+
+void SystemViewInternalAgentController::_onAllEncounteredAgentOnHostCountChanged()
+{
+    Q_ASSERT(instance());
+    if (instance() && instance()->getAllEncounteredAgentsOnHost().isEmpty()
+        && !instance()->getExistingEncounteredAgentsOnHostAttachedToArbelo())
+        attachToArbelo();
+}
+
+void SystemViewInternalAgentController::_attachWithDefaultCommandLine()
+{
+    Q_ASSERT(document() && instance());
+    if (!document() || !instance())
+        return;
+    const QString commandLine =
+        SystemViewInternalAgentConfig::defaultCommandLineFromExe(_defaultExecutablePath, instance()->name(), true);
+    EncounteredAgentsOnHost* record = instance()->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
+    if (!record)
+        return;
+    if (!record->host())
+        instance()->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(editorHostOf(document()));
+    EncounteredAgentInfo* agent = record->createEncounteredAgentInfo(commandLine, QString());
+    if (!agent)
+        return;
+    qDebug() << "Creating new command line for EncounteredAgentsOnHost attached to arbelo." << commandLine;
+    _encounteredAgentInfoCreated(record, agent);
+    Q_EMIT encounteredAgentsOnHostAndInfoCreated(record, agent);
+}
+
+void SystemViewInternalAgentController::_updateCommandLineOfAgentsAttachedToArbelo()
+{
+    if (_configs.isEmpty() || !instance())
+        return;
+    EncounteredAgentsOnHost* record = instance()->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    if (!record)
+        return;
+    for (EncounteredAgentInfo* agent : record->agents()) {
+        SystemViewInternalAgentConfig* config = _configs.value(agent);
+        if (!config)
+            continue;
+        const QString rebuilt = config->buildCommandLine(agent->commandLine());
+        // Follows the editor's settings: no undo step, and the document is not marked changed.
+        if (rebuilt != agent->commandLine() && !rebuilt.isEmpty())
+            record->updateEncounteredAgentInfoCommandLine(agent, rebuilt);
+        Q_EMIT config->commandLineChanged();
+    }
+}
+
+// --- One command line ---------------------------------------------------------------------------
+
+SystemViewInternalAgentControllerWithUniqueCmdLine::SystemViewInternalAgentControllerWithUniqueCmdLine(
+    SystemDocument* document, SystemViewClassInstance* instance, QString defaultExecutablePath, QObject* parent)
+    : SystemViewInternalAgentController(document, instance, std::move(defaultExecutablePath), parent)
+{
+    if (instance)
+        connect(instance, &SystemViewClassInstance::numberOfRunningInstancesChanged, this,
+                &SystemViewInternalAgentControllerWithUniqueCmdLine::_onNumberOfRunningInstancesChanged);
+}
+
+SystemViewInternalAgentControllerWithUniqueCmdLine::~SystemViewInternalAgentControllerWithUniqueCmdLine()
+{
+    setconfig(nullptr);
+}
+
+void SystemViewInternalAgentControllerWithUniqueCmdLine::setconfig(SystemViewInternalAgentConfig* config)
+{
+    if (_config == config)
+        return;
+    if (_config)
+        disconnect(_config, &QObject::destroyed, this,
+                   &SystemViewInternalAgentControllerWithUniqueCmdLine::_onConfigDestroyed);
+    _config = config;
+    if (_config)
+        connect(_config, &QObject::destroyed, this,
+                &SystemViewInternalAgentControllerWithUniqueCmdLine::_onConfigDestroyed);
+    Q_EMIT configChanged();
+}
+
+void SystemViewInternalAgentControllerWithUniqueCmdLine::_setCurrent(EncounteredAgentsOnHost* record,
+                                                                     EncounteredAgentInfo* agent)
+{
+    if (_encounteredAgentsOnHost != record) {
+        if (_encounteredAgentsOnHost)
+            disconnect(_encounteredAgentsOnHost, &QObject::destroyed, this,
+                       &SystemViewInternalAgentControllerWithUniqueCmdLine::_onencounteredAgentsOnHostDestroyed);
+        _encounteredAgentsOnHost = record;
+        if (record)
+            connect(record, &QObject::destroyed, this,
+                    &SystemViewInternalAgentControllerWithUniqueCmdLine::_onencounteredAgentsOnHostDestroyed);
+        Q_EMIT encounteredAgentsOnHostChanged();
+    }
+    if (_encounteredAgentInfo != agent) {
+        if (_encounteredAgentInfo)
+            disconnect(_encounteredAgentInfo, &QObject::destroyed, this,
+                       &SystemViewInternalAgentControllerWithUniqueCmdLine::_onencounteredAgentInfoDestroyed);
+        _encounteredAgentInfo = agent;
+        if (agent)
+            connect(agent, &QObject::destroyed, this,
+                    &SystemViewInternalAgentControllerWithUniqueCmdLine::_onencounteredAgentInfoDestroyed);
+        Q_EMIT encounteredAgentInfoChanged();
+    }
+}
+
+void SystemViewInternalAgentControllerWithUniqueCmdLine::_encounteredAgentInfoCreated(
+    EncounteredAgentsOnHost* encounteredAgentsOnHost, EncounteredAgentInfo* encounteredAgentInfo)
+{
+    Q_ASSERT(instance() && encounteredAgentsOnHost && encounteredAgentInfo);
+    if (!instance() || !encounteredAgentsOnHost || !encounteredAgentInfo)
+        return;
+    if (!configs().isEmpty()) {
+        qWarning() << instance()->name() << "already has a command line";
+        if (!getConfigFromEncounteredAgentInfo(encounteredAgentInfo))
+            _createAndRegisterConfig(encounteredAgentsOnHost, encounteredAgentInfo);
+        return;
+    }
+    if (SystemViewInternalAgentConfig* config = _createAndRegisterConfig(encounteredAgentsOnHost, encounteredAgentInfo)) {
+        _setCurrent(encounteredAgentsOnHost, encounteredAgentInfo);
+        setconfig(config);
+    }
+}
+
+void SystemViewInternalAgentControllerWithUniqueCmdLine::_onNumberOfRunningInstancesChanged()
+{
+    SystemViewClassInstance* classInstance = instance();
+    Q_ASSERT(document() && classInstance);
+    if (!document() || !classInstance || !_encounteredAgentInfo)
+        return;
+    const QList<RunningAgentInfo*> running = classInstance->getAllRunningAgentInfo();
+    if (running.size() != 1 || !running.first()
+        || ReservedAgentAndToolFamilies::isMockAgentDefinition(running.first()->definitionJson()))
+        return;
+    RunningAgentInfo* agent = running.first();
+    const QString commandLine = agent->peer() && !agent->peer()->commandLine().isEmpty() ? agent->peer()->commandLine()
+                                                                                          : agent->commandLine();
+    if (commandLine.isEmpty())
+        return;
+    EncounteredAgentsOnHost* record = nullptr;
+    if (agent->isAttachedToArbelo()) {
+        record = classInstance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
+        if (record && !record->host())
+            classInstance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(editorHostOf(document()));
+    } else {
+        Q_ASSERT(agent->host());
+        if (!agent->host())
+            return;
+        record = classInstance->getOrCreateEncounteredAgentsOnHost(agent->host());
+    }
+    if (!record)
+        return;
+    EncounteredAgentInfo* info = record->getExistingEncounteredAgentInfo(commandLine);
+    if (!info)
+        info = record->createEncounteredAgentInfo(commandLine, QString());
+    if (!info)
+        return;
+    SystemViewInternalAgentConfig* config = getConfigFromEncounteredAgentInfo(info);
+    if (!config)
+        config = _createAndRegisterConfig(record, info);
+    Q_ASSERT(config);
+    if (!config)
+        return;
+    _setCurrent(record, info);
+    setconfig(config);
+    qInfo() << "Configuration for internal agent" << classInstance->name() << "updated";
+}
+
+void SystemViewInternalAgentControllerWithUniqueCmdLine::_onencounteredAgentsOnHostDestroyed(QObject*)
+{
+    _encounteredAgentsOnHost = nullptr;
+    Q_EMIT encounteredAgentsOnHostChanged();
+}
+
+void SystemViewInternalAgentControllerWithUniqueCmdLine::_onencounteredAgentInfoDestroyed(QObject*)
+{
+    _encounteredAgentInfo = nullptr;
+    Q_EMIT encounteredAgentInfoChanged();
+}
+
+void SystemViewInternalAgentControllerWithUniqueCmdLine::_onConfigDestroyed()
+{
+    _config = nullptr;
+    const QList<SystemViewInternalAgentConfig*> remaining = configs();
+    if (!remaining.isEmpty())
+        setconfig(remaining.first());
+    else
+        Q_EMIT configChanged();
+}

@@ -1,0 +1,6 @@
+// The plug-ins compiled into the framework, registered as Qt static plug-ins while the library is
+// loaded, in this order: the plug-in manager finds them before any plug-in file.
+#include <QtPlugin>
+
+Q_IMPORT_PLUGIN(OmbClassPlugin)
+Q_IMPORT_PLUGIN(OmbRequirementPlugin)

@@ -1,0 +1,432 @@
+// Plug-in discovery, loading and lookups against small plug-ins built for the tests, the
+// extension opening rules, and the system-view plug-in bases.
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtDebug>
+#include <gtest/gtest.h>
+
+#include "OmbClass/ombclass.h"
+#include "document/system/class.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentcontroller.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "document/systemdocument.h"
+#include "global/networkconfiguration.h"
+#include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
+#include "plugins/pluginmanager.h"
+
+namespace {
+
+// Collects the messages logged while it lives.
+class MessageLog
+{
+public:
+    MessageLog()
+    {
+        s_messages = &_messages;
+        _previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (s_messages)
+                s_messages->append(text);
+        });
+    }
+    ~MessageLog()
+    {
+        qInstallMessageHandler(_previous);
+        s_messages = nullptr;
+    }
+    bool contains(const QString& part1, const QString& part2 = QString()) const
+    {
+        for (const QString& message : _messages) {
+            if (message.contains(part1) && message.contains(part2))
+                return true;
+        }
+        return false;
+    }
+    QStringList messages() const { return _messages; }
+
+private:
+    static inline QStringList* s_messages = nullptr;
+    QStringList _messages;
+    QtMessageHandler _previous = nullptr;
+};
+
+QString testPluginPath(const QString& name, const QString& subfolder = QString())
+{
+    QString folder = QStringLiteral(ARBELO_TEST_PLUGIN_DIR);
+    if (!subfolder.isEmpty())
+        folder += QLatin1Char('/') + subfolder;
+    return QStringLiteral("%1/libarbelotest_%2.so").arg(folder, name);
+}
+
+PluginInfo* candidateOf(const PluginManager& manager, const QString& filePath)
+{
+    for (PluginInfo* info : manager.candidates()) {
+        if (info->filePath() == filePath)
+            return info;
+    }
+    return nullptr;
+}
+
+QStringList namesOf(AbstractZkCustomItemListModel* model)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < model->count(); ++i)
+        names.append(model->get(i)->property("name").toString());
+    return names;
+}
+
+} // namespace
+
+TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
+{
+    PluginManager manager;
+    const QString missing = QStringLiteral("/nonexistent/plug-in/folder");
+    manager.addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    manager.addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    manager.addPluginPath(missing);
+    ASSERT_EQ(manager.pluginPaths(),
+              QStringList({PluginManager::defaultPluginPath(), QStringLiteral(ARBELO_TEST_PLUGIN_DIR), missing}));
+
+    MessageLog log;
+    manager.initPlugins();
+    EXPECT_TRUE(log.contains("couln't find plugins in directory", missing));
+    // Interface id of another program: reported with its path, never a candidate.
+    EXPECT_TRUE(log.contains("IID is not supported", testPluginPath("wrongiid")));
+    EXPECT_FALSE(candidateOf(manager, testPluginPath("wrongiid")));
+
+    // The built-in plug-ins come first, in their order; then the files, the tool's subfolder too.
+    const QList<PluginInfo*> candidates = manager.candidates();
+    ASSERT_GE(candidates.size(), 2);
+    EXPECT_EQ(candidates.at(0)->className(), "OmbClassPlugin");
+    EXPECT_EQ(candidates.at(1)->className(), "OmbRequirementPlugin");
+    EXPECT_FALSE(candidates.at(0)->isDynamic());
+    PluginInfo* tool = candidateOf(manager, testPluginPath("tool", "tools"));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->iid(), "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0");
+    EXPECT_EQ(tool->name(), "arbelotest_tool");
+    EXPECT_EQ(tool->version(), "0.0.0");
+    EXPECT_FALSE(tool->isLoaded());
+
+    manager.loadPlugins();
+    // The broken library is reported with its path and skipped; the editor keeps going.
+    EXPECT_TRUE(log.contains("could not load plugin", testPluginPath("broken")));
+    EXPECT_FALSE(candidateOf(manager, testPluginPath("broken"))->isLoaded());
+    // A class type that claims the built-in type's uuid is refused, named by its file.
+    EXPECT_TRUE(log.contains("uuid ruvidevi_class is already used by another class plugin",
+                             testPluginPath("duplicateclasstype")));
+    EXPECT_FALSE(candidateOf(manager, testPluginPath("duplicateclasstype"))->isLoaded());
+    EXPECT_TRUE(log.contains("Loaded plugins:"));
+    EXPECT_TRUE(log.contains("systemview tool plugin(s):", "com.ruvidevi.arbelo.tool.microphone, test-group-tool"));
+    EXPECT_TRUE(log.contains("systemview class plugin(s):", "(uuid: 'test-agent-class', name: 'Test clock')"));
+
+    // Lookups: trimmed, lower case; the document tag exactly as given.
+    AbstractArbeloModulePlugin* extension = manager.getExtensionPlugin("TEST-EXTENSION");
+    ASSERT_TRUE(extension);
+    EXPECT_EQ(manager.getExtensionPluginFromJsonTag("testTag"), extension);
+    EXPECT_FALSE(manager.getExtensionPluginFromJsonTag("TESTTAG"));
+    EXPECT_FALSE(manager.getExtensionPlugin("   "));
+    EXPECT_EQ(namesOf(manager.extensionPlugins()), QStringList({"Test extension"}));
+    EXPECT_EQ(namesOf(manager.libraryPlugins()), QStringList({"Test library view"}));
+    ASSERT_TRUE(manager.getLibraryPlugin("test-library"));
+    EXPECT_EQ(manager.getLibraryPlugin("test-library")->type(), ArbeloLibraryPluginType::QML);
+
+    ArbeloClassPlugin* builtInClass = manager.getClassPluginForType(" RUVIDEVI_CLASS ");
+    ASSERT_TRUE(builtInClass);
+    EXPECT_STREQ(builtInClass->metaObject()->className(), "OmbClassPlugin");
+    EXPECT_TRUE(manager.isClassPluginKnownForType("test_class_type"));
+    EXPECT_FALSE(manager.isClassPluginKnownForType(""));
+    EXPECT_TRUE(manager.isRequirementPluginKnownForType("ruvidevi_requirement"));
+    EXPECT_TRUE(manager.isRequirementPluginKnownForType("Test_Requirement"));
+    EXPECT_EQ(manager.classPluginList().size(), 2);
+
+    // The agent class plug-in declares the tool id but is a class plug-in.
+    ArbeloSystemViewClassPlugin* agentClass = manager.getSystemViewClassPlugin("test-agent-class");
+    ASSERT_TRUE(agentClass);
+    EXPECT_EQ(manager.getSystemViewPlugin("test-agent-class"), agentClass);
+    EXPECT_FALSE(manager.getSystemViewToolPlugin("test-agent-class"));
+    // The retired talk id finds the microphone tool, not a class plug-in.
+    BaseArbeloSystemViewToolPlugin* microphone = manager.getSystemViewToolPlugin(" COM.RUVIDEVI.ARBELO.TOOL.TALK ");
+    ASSERT_TRUE(microphone);
+    EXPECT_EQ(microphone->uuid(), "com.ruvidevi.arbelo.tool.microphone");
+    EXPECT_EQ(manager.getSystemViewPlugin("com.ruvidevi.arbelo.tool.talk"), microphone);
+    EXPECT_FALSE(manager.getSystemViewClassPlugin("com.ruvidevi.arbelo.tool.talk"));
+    EXPECT_TRUE(manager.getSystemViewToolPlugin("test-group-tool"));
+    EXPECT_EQ(manager.systemViewPluginList().size(), 3);
+    // The group tool is not in the toolbar: groups of the tool (1) and the class (3).
+    EXPECT_EQ(manager.systemViewPluginsToolbarGroups(), QList<unsigned int>({1, 3}));
+
+    // Loading again gives the same registry.
+    const QStringList systemViewNames = namesOf(manager.systemViewPlugins());
+    QSignalSpy groups(&manager, &PluginManager::systemViewPluginsToolbarGroupsChanged);
+    manager.loadPlugins();
+    EXPECT_EQ(namesOf(manager.systemViewPlugins()), systemViewNames);
+    EXPECT_TRUE(manager.getSystemViewToolPlugin("com.ruvidevi.arbelo.tool.listen") == nullptr);
+    EXPECT_TRUE(manager.getExtensionPlugin("test-extension"));
+    EXPECT_EQ(manager.systemViewPluginsToolbarGroups(), QList<unsigned int>({1, 3}));
+
+    // Unloading empties the registry and keeps the candidates.
+    const qsizetype candidateCount = manager.candidates().size();
+    manager.unloadPlugins();
+    EXPECT_FALSE(manager.getExtensionPlugin("test-extension"));
+    EXPECT_EQ(manager.systemViewPlugins()->count(), 0);
+    EXPECT_EQ(manager.candidates().size(), candidateCount);
+}
+
+TEST(PluginManager, RoutesDroppedUrlsToThePluginsThatOpenThem)
+{
+    PluginManager manager;
+    manager.addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    {
+        MessageLog quiet;
+        manager.initPlugins();
+        manager.loadPlugins();
+    }
+    const QUrl first = QUrl::fromLocalFile("/data/first.txt");
+    const QUrl image = QUrl::fromLocalFile("/data/image.png");
+    const QUrl web = QUrl("http://example.invalid/page.html");
+    const QUrl invalid = QUrl("http://[bad");
+    const QUrl second = QUrl::fromLocalFile("/data/second.txt");
+    QList<QString> errors;
+    const auto routed = manager.getSystemViewPluginsToOpenUrls({first, image, web, invalid, second}, errors);
+    ASSERT_EQ(routed.size(), 1);
+    EXPECT_EQ(routed.first().first, manager.getSystemViewToolPlugin("com.ruvidevi.arbelo.tool.microphone"));
+    EXPECT_EQ(routed.first().second, QList<QUrl>({first, second}));
+    EXPECT_EQ(errors, QList<QString>({"- File '/data/image.png' has an unsupported type",
+                                      "- URL 'http://example.invalid/page.html' has an unsupported scheme",
+                                      QStringLiteral("- URL '%1' is invalid").arg(invalid.toString())}));
+
+    manager.unloadPlugins();
+    errors.clear();
+    EXPECT_TRUE(manager.getSystemViewPluginsToOpenUrls({first}, errors).isEmpty());
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST(PluginManager, BuiltInTypesAreFoundWithoutLoadingPluginFiles)
+{
+    // Programs that never load plug-ins still have the built-in class and requirement types.
+    PluginManager manager;
+    manager.addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    EXPECT_TRUE(manager.isClassPluginKnownForType("ruvidevi_class"));
+    EXPECT_TRUE(manager.isRequirementPluginKnownForType("ruvidevi_requirement"));
+    EXPECT_FALSE(manager.isClassPluginKnownForType("test_class_type"));
+    EXPECT_FALSE(manager.getExtensionPlugin("test-extension"));
+}
+
+// --- Extensions ---------------------------------------------------------------------------------
+
+namespace {
+struct ViewEvents
+{
+    QStringList events;
+};
+
+class FakeViewInstance : public AbstractArbeloModuleViewInstance
+{
+public:
+    FakeViewInstance(bool isPrimary, ViewEvents* log, int id)
+        : AbstractArbeloModuleViewInstance(isPrimary)
+        , _log(log)
+        , _id(id)
+    {
+    }
+    QPoint position() const override { return _position; }
+    void setposition(const QPoint& position) override { _position = position; }
+    QSize size() const override { return _size; }
+    void setsize(const QSize& size) override { _size = size; }
+    void raise() override { _log->events << QStringLiteral("raise %1").arg(_id); }
+    void show() override { _log->events << QStringLiteral("show %1").arg(_id); }
+    void open(QObject*, const QVariantList& arguments) override
+    {
+        _log->events << QStringLiteral("open %1 %2").arg(_id).arg(arguments.value(0).toString());
+    }
+    void onApplicationAboutToQuit() override { _log->events << QStringLiteral("quit %1").arg(_id); }
+    void onApplicationCrashed() override {}
+    void onApplicationKilled() override {}
+    void onSystemSleep() override { _log->events << QStringLiteral("sleep %1").arg(_id); }
+    void onSystemWake() override {}
+    void closeByUser() { Q_EMIT viewDestroyed(); }
+
+private:
+    ViewEvents* _log;
+    int _id;
+    QPoint _position;
+    QSize _size{-1, -1};
+};
+
+class FakeExtension : public AbstractArbeloModulePlugin
+{
+public:
+    QString uuid() const override { return QStringLiteral("fake"); }
+    bool overrideSizeOfSecondaryWindows() const override { return overriddenSize.isValid() || overrideAnyway; }
+    QSize secondaryWindowOverriddenSize() const override { return overriddenSize; }
+    FakeViewInstance* at(qsizetype i) const { return static_cast<FakeViewInstance*>(instances().at(i)); }
+
+    ViewEvents log;
+    QSize overriddenSize{-1, -1};
+    bool overrideAnyway = false;
+    bool failCreation = false;
+
+protected:
+    AbstractArbeloModuleViewInstance* _createViewInstance(bool isPrimary) override
+    {
+        if (failCreation)
+            return nullptr;
+        return new FakeViewInstance(isPrimary, &log, ++_created);
+    }
+
+private:
+    int _created = 0;
+};
+} // namespace
+
+TEST(ExtensionPlugin, OpeningReusesOrCreatesWindowsByItsRules)
+{
+    // One window only: the second opening goes to it and raises it.
+    FakeExtension single;
+    single.open({"a"});
+    single.open({"b"});
+    EXPECT_EQ(single.instances().size(), 1);
+    EXPECT_EQ(single.log.events, QStringList({"open 1 a", "show 1", "open 1 b", "raise 1"}));
+
+    // Several windows without distinction: each opening adds a primary window.
+    FakeExtension several;
+    several.setallowsMultipleInstances(true);
+    several.open({"a"}, true);
+    several.open({"b"}, false);
+    ASSERT_EQ(several.instances().size(), 2);
+    EXPECT_TRUE(several.at(0)->isPrimary());
+    EXPECT_TRUE(several.at(1)->isPrimary());
+
+    // With the distinction: priority reuses the primary window, no priority makes a secondary one
+    // (no active window here, so its position is left alone; a negative size is not applied).
+    FakeExtension distinct;
+    distinct.setallowsMultipleInstances(true);
+    distinct.setdistinguishesBetweenPrimaryAndSecondaryInstances(true);
+    distinct.overrideAnyway = true;
+    distinct.open({"a"}, true);
+    distinct.open({"b"}, true);
+    distinct.open({"c"}, false);
+    ASSERT_EQ(distinct.instances().size(), 2);
+    EXPECT_TRUE(distinct.at(0)->isPrimary());
+    EXPECT_FALSE(distinct.at(1)->isPrimary());
+    EXPECT_EQ(distinct.at(1)->size(), QSize(-1, -1));
+    EXPECT_EQ(distinct.log.events, QStringList({"open 1 a", "show 1", "open 1 b", "raise 1", "open 2 c", "show 2"}));
+    distinct.overriddenSize = QSize(300, 200);
+    distinct.open({"d"}, false);
+    EXPECT_EQ(distinct.at(2)->size(), QSize(300, 200));
+
+    // A window closed by the user leaves the list at once.
+    distinct.at(1)->closeByUser();
+    EXPECT_EQ(distinct.instances().size(), 2);
+
+    // Sleep goes to every window; quitting tells each, then deletes them all.
+    distinct.log.events.clear();
+    distinct.onSystemSleep();
+    distinct.onApplicationAboutToQuit();
+    EXPECT_EQ(distinct.log.events, QStringList({"sleep 1", "sleep 3", "quit 1", "quit 3"}));
+    EXPECT_TRUE(distinct.instances().isEmpty());
+
+    // A window that cannot be made: a critical message and nothing else.
+    FakeExtension failing;
+    failing.failCreation = true;
+    MessageLog log;
+    failing.open();
+    EXPECT_TRUE(log.contains("failed to create a new view instance"));
+    EXPECT_TRUE(failing.instances().isEmpty());
+}
+
+TEST(ExtensionPlugin, ManagerOpensOnlyKnownExtensions)
+{
+    PluginManager manager;
+    MessageLog log;
+    manager.openExtension("nobody");
+    EXPECT_TRUE(log.contains("warning: extension '", "nobody"));
+}
+
+// --- System-view plug-in bases ------------------------------------------------------------------
+
+namespace {
+class BareTool : public ArbeloSystemViewToolPlugin
+{
+public:
+    QString uuid() const override { return QStringLiteral("bare"); }
+
+protected:
+    SystemViewToolInstanceController* _createController(SystemViewToolInstance* instance) override
+    {
+        return new SystemViewToolInstanceController(instance);
+    }
+};
+
+class AttachedClassPlugin : public ArbeloSystemViewClassPluginAttachedToArbelo
+{
+public:
+    explicit AttachedClassPlugin(const QString& executable)
+        : _class(QStringLiteral("attached-class"))
+    {
+        _defaultExecutablePath = executable;
+        _configureClass(&_class);
+    }
+    Class* classObject() const override { return const_cast<OmbClass*>(&_class); }
+
+protected:
+    SystemViewClassInstanceController* _createController(SystemDocument*, SystemViewClassInstance*) override
+    {
+        return nullptr;
+    }
+
+private:
+    OmbClass _class;
+};
+} // namespace
+
+TEST(SystemViewPlugins, DefaultsAndAttachedAgentRecognition)
+{
+    BareTool tool;
+    EXPECT_TRUE(tool.isInToolbar());
+    EXPECT_EQ(tool.toolbarGroup(), 1u);
+    EXPECT_EQ(tool.toolbarIndexInGroup(), 0);
+    EXPECT_EQ(tool.dragKeys(), QStringList({"BASIC_INSTANCE"}));
+    EXPECT_FALSE(tool.willCreateAgentInstance());
+    EXPECT_FALSE(tool.canOpenLibrary() || tool.canOpenCodeGeneration() || tool.canOpenPalette() || tool.canBeLocked());
+    EXPECT_EQ(tool.type(), ArbeloSystemViewPluginType::TOOL);
+    QSignalSpy name(&tool, &BaseArbeloSystemViewPlugin::nameChanged);
+    tool.setname("x");
+    tool.setname("x");
+    EXPECT_EQ(name.count(), 1);
+    EXPECT_EQ(ArbeloSystemViewPluginType::instance()->enumToString(ArbeloSystemViewPluginType::GROUP_TOOL),
+              "GROUP_TOOL");
+
+    AttachedClassPlugin attached(QStringLiteral("/opt/agents/ombTime/ombTime"));
+    EXPECT_EQ(attached.type(), ArbeloSystemViewPluginType::CLASS);
+    EXPECT_TRUE(attached.canOpenLibrary());
+    EXPECT_TRUE(attached.canOpenPalette());
+    EXPECT_EQ(attached.dragKeys(), QStringList({"AGENT_INSTANCE"}));
+    EXPECT_TRUE(attached.willCreatePureAgentInstance());
+    EXPECT_FALSE(attached.classObject()->instanceCanHaveChildren());
+    EXPECT_EQ(attached.getDefaultExecutablePath(), "\"/opt/agents/ombTime/ombTime\"");
+
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    const uint previousPort = network->currentPort();
+    network->setcurrentPort(5670);
+    const struct
+    {
+        const char* commandLine;
+        bool matches;
+    } cases[] = {
+        {"/opt/agents/ombTime/ombTime --port 5670", true},
+        {"\"/opt/agents/ombTime/ombTime\" -p 5670 --name clock --verbose", true},
+        {"/opt/agents/ombTime/ombTime --port 5671", false},
+        {"/opt/agents/ombtime/ombTime --port 5670", false},
+        {"/opt/agents/ombTime/ombTime", false},
+        {"   ", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(attached.commandLineMatchesWithDefaultCommandLine(c.commandLine), c.matches) << c.commandLine;
+    AttachedClassPlugin withoutExecutable{QString()};
+    EXPECT_FALSE(withoutExecutable.commandLineMatchesWithDefaultCommandLine("/opt/agents/ombTime/ombTime --port 5670"));
+    network->setcurrentPort(previousPort);
+}
