@@ -39,3 +39,16 @@ if(TARGET arbeloframework_plugins_tests)
   target_compile_definitions(arbeloframework_plugins_tests PRIVATE
     ARBELO_TEST_PLUGIN_DIR="${ARBELO_TEST_PLUGIN_DIR}")
 endif()
+
+# Starting agents against real processes, on the loopback device of a network namespace of the
+# test's own: the clock agent started locally, "RUN" sent to a test launcher peer.
+if(RUVIDEVI_BUILD_AGENTS AND TARGET commands_peer)
+  add_executable(arbeloframework_test_launcher ${_dir}/tests/launcher_peer.cpp)
+  target_link_libraries(arbeloframework_test_launcher PRIVATE ruvidevi PkgConfig::CZMQ)
+  arbeloframework_add_test(arbeloframework_agent_launch_tests SERIAL
+    SOURCES ${_dir}/tests/agentlaunch_network_test.cpp
+    PROGRAMS ombTime commands_peer arbeloframework_test_launcher)
+  if(TARGET arbeloframework_agent_launch_tests)
+    target_link_libraries(arbeloframework_agent_launch_tests PRIVATE Ruvidevi::test_support)
+  endif()
+endif()

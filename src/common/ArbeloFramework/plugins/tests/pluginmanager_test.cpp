@@ -16,6 +16,7 @@
 #include "global/networkconfiguration.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
+#include "plugins/pluginsmodule.h"
 
 namespace {
 
@@ -429,4 +430,120 @@ TEST(SystemViewPlugins, DefaultsAndAttachedAgentRecognition)
     AttachedClassPlugin withoutExecutable{QString()};
     EXPECT_FALSE(withoutExecutable.commandLineMatchesWithDefaultCommandLine("/opt/agents/ombTime/ombTime --port 5670"));
     network->setcurrentPort(previousPort);
+}
+
+// --- Instances made from plug-ins, and the QML models of the toolbar and the extensions menu -----
+
+namespace {
+// The process-wide manager with the test plug-ins loaded (once per test program).
+PluginManager* managerWithTestPlugins()
+{
+    static bool loaded = false;
+    PluginManager* manager = PluginManager::instance();
+    if (!loaded) {
+        MessageLog quiet;
+        manager->addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+        manager->initPlugins();
+        manager->loadPlugins();
+        loaded = true;
+    }
+    return manager;
+}
+} // namespace
+
+TEST(SystemViewPlugins, ViewsMakeInstancesFromPluginsWithTheirControllers)
+{
+    PluginManager* manager = managerWithTestPlugins();
+    SystemDocument document(true);
+    SystemView* view = document.currentSystemView();
+    ASSERT_TRUE(view);
+
+    // A tool under the retired talk id: the microphone tool, with its default data.
+    std::unique_ptr<SystemViewBaseInstance> tool(view->createInstanceForTool(" com.ruvidevi.arbelo.tool.talk ", QString(), true, {}));
+    auto* toolInstance = qobject_cast<SystemViewToolInstance*>(tool.get());
+    ASSERT_TRUE(toolInstance);
+    EXPECT_EQ(toolInstance->toolUuid(), "com.ruvidevi.arbelo.tool.microphone");
+    EXPECT_EQ(toolInstance->toolName(), "Test microphone");
+    EXPECT_TRUE(toolInstance->canBeLocked());
+    EXPECT_EQ(toolInstance->data(), QJsonObject({{"gain", 1}}));
+    EXPECT_TRUE(toolInstance->controller());
+    std::unique_ptr<SystemViewBaseInstance> withData(
+        view->createInstanceForTool("com.ruvidevi.arbelo.tool.microphone", QString(), false, {{"gain", 5}}));
+    ASSERT_TRUE(qobject_cast<SystemViewToolInstance*>(withData.get()));
+    EXPECT_EQ(qobject_cast<SystemViewToolInstance*>(withData.get())->data(), QJsonObject({{"gain", 5}}));
+
+    // A group tool keeps its own lock default; an unknown tool makes nothing.
+    std::unique_ptr<SystemViewBaseInstance> group(view->createInstanceForTool("test-group-tool", QString(), true, {}));
+    auto* groupInstance = qobject_cast<SystemViewGroupToolInstance*>(group.get());
+    ASSERT_TRUE(groupInstance);
+    EXPECT_FALSE(groupInstance->canBeLocked());
+    EXPECT_TRUE(groupInstance->controller());
+    {
+        MessageLog log;
+        EXPECT_FALSE(view->createInstanceForTool("unknown-tool", QString(), true, {}));
+        EXPECT_TRUE(log.contains("Can not create instance - plugin", "unknown-tool"));
+    }
+
+    // A class plug-in of agents the editor starts: named, attached to the editor's machine.
+    std::unique_ptr<SystemViewBaseInstance> agent(
+        view->createInstanceFromPlugin(&document, manager->getSystemViewPlugin("test-agent-class"), QString(), true, {}));
+    auto* agentInstance = qobject_cast<SystemViewClassInstance*>(agent.get());
+    ASSERT_TRUE(agentInstance);
+    EXPECT_EQ(agentInstance->name(), "TestClock");
+    EXPECT_TRUE(agentInstance->canOpenPalette());
+    auto* controller = qobject_cast<SystemViewInternalAgentController*>(agentInstance->controller());
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(agentInstance->getExistingEncounteredAgentsOnHostAttachedToArbelo());
+    EXPECT_EQ(controller->configs().size(), 1);
+
+    // Dropped files on the wrong kind of instance are refused with a warning.
+    {
+        MessageLog log;
+        manager->getSystemViewClassPlugin("test-agent-class")->openUrls(toolInstance, {QUrl::fromLocalFile("/a.txt")});
+        EXPECT_TRUE(log.contains("Instance is not a class instance"));
+    }
+
+    // A saved tool is read back through its plug-in; a tool without plug-in is reported.
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<SystemViewBaseInstance> read(view->createInstanceFromJson(
+        &document, QJsonObject{{"uuid", "saved-tool"}, {"tool", "com.ruvidevi.arbelo.tool.talk"}, {"x", 10.0}},
+        &errors, "systemViews[0].children[0]"));
+    EXPECT_TRUE(qobject_cast<SystemViewToolInstance*>(read.get()));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(view->createInstanceFromJson(&document, QJsonObject{{"uuid", "u2"}, {"tool", "com.ruvidevi.arbelo.tool.listen"}},
+                                              &errors, "p"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first().message(), "p.tool No plugin available to handle tool 'com.ruvidevi.arbelo.tool.listen'");
+}
+
+TEST(PluginsModule, ToolbarAndExtensionsMenuModels)
+{
+    PluginManager* manager = managerWithTestPlugins();
+    const auto shown = [](ZkSortFilterProxyModel& model) {
+        QStringList names;
+        for (qsizetype i = 0; i < model.count(); ++i)
+            names << model.get(i)->property("name").toString();
+        return names;
+    };
+    QmlSortFilterArbeloSystemViewPluginsInToolbar all;
+    all.setSourceModel(manager->systemViewPlugins());
+    QSignalSpy allChanged(&all, &QmlSortFilterArbeloSystemViewPluginsInToolbar::allGroupsChanged);
+    all.setallGroups(true);
+    all.setallGroups(true);
+    EXPECT_EQ(allChanged.count(), 1);
+    // The group tool is not in the toolbar.
+    EXPECT_EQ(shown(all), QStringList({"Test clock", "Test microphone"}));
+    QmlSortFilterArbeloSystemViewPluginsInToolbar group3;
+    group3.setSourceModel(manager->systemViewPlugins());
+    EXPECT_TRUE(shown(group3).isEmpty());
+    group3.setgroup(3);
+    EXPECT_EQ(shown(group3), QStringList({"Test clock"}));
+
+    QmlSortFilterArbeloModulePluginsInModulesMenu menu;
+    menu.setSourceModel(manager->extensionPlugins());
+    EXPECT_EQ(shown(menu), QStringList({"Test extension"}));
+    manager->getExtensionPlugin("test-extension")->setisInModulesMenu(false);
+    menu.invalidateFilter();
+    EXPECT_TRUE(shown(menu).isEmpty());
+    manager->getExtensionPlugin("test-extension")->setisInModulesMenu(true);
 }
