@@ -507,17 +507,11 @@ void startPermanentRecord(int, void *keep)
     const struct tm tm = utcNow();
     char name[32];
     strftime(name, sizeof name, "%d/%m/%Y:%H:%M:%S", &tm);
-    const int target = permanentHour * 3600 + permanentMinute * 60;
-    const int now = tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
-    int delay = target - now;
-    if (target < now)
-        delay += 86400;
+    const int delay = rotationDelaySeconds(permanentHour, permanentMinute, tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
     if (!recorder->recording() || status != ElectionWinner || !keep) {
         recorder->startRecord(name, kPermanentTag);   // stops the running one first
         shoutContext();
     }
-    if (delay < 1)
-        delay = 86400;
     omb_log(OMB_LOG_DEBUG, "start_permanent_record", "Starting timer : %i seconds\n", delay);
     armRotation(static_cast<size_t>(delay) * 1000, false);
 }

@@ -209,6 +209,15 @@ std::string encodedMessageHex(zmsg_t *msg)
     return out;
 }
 
+int rotationDelaySeconds(int hour, int minute, int nowSeconds)
+{
+    const int target = hour * 3600 + minute * 60;
+    int delay = target - nowSeconds;
+    if (target < nowSeconds)
+        delay += 86400;
+    return delay < 1 ? 86400 : delay;
+}
+
 // ---- recorder -----------------------------------------------------------------------------------
 
 Recorder::Recorder(RecordFilters &filters, RecordStore *store, DatabaseActor *actor, int32_t bucketSize)

@@ -67,6 +67,10 @@ std::optional<ServiceAnnouncement> parseServiceAnnouncement(const std::string &t
 // else 255 and four bytes in network order) as upper-case hexadecimal text.
 std::string encodedMessageHex(zmsg_t *msg);
 
+// Seconds from a time of day (seconds since midnight) to the next HH:MM; a delay below one second
+// is a whole day.
+int rotationDelaySeconds(int hour, int minute, int nowSeconds);
+
 class Recorder
 {
 public:

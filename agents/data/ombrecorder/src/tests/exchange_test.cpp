@@ -4,6 +4,7 @@
 #include "csv.h"
 #include "exchange.h"
 #include "filters.h"
+#include "record_store_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -210,47 +211,10 @@ TEST_F(Exchange, ImportAndAppendCheckTheirLines)
     EXPECT_EQ(exchange->append(id, refused), "");
 }
 
-TEST_F(Exchange, BlobsOfARecord)
+TEST(ExchangeChecks, OnTheEmbeddedStore)
 {
-    const Uuid r1 = makeTimeUuid(), r2 = makeTimeUuid();
-    std::string error;
-    const int32_t day = 20000;
-    ASSERT_TRUE(store->insertBlob("map", day - 1, 5'000'000'000, "a", Blob{1}, r1, std::nullopt, error));
-    ASSERT_TRUE(store->insertBlob("map", day, 1'000'000'000, "a", Blob{2}, r2, std::nullopt, error));
-    ASSERT_TRUE(store->insertBlob("map", day, 2'000'000'000, "a", Blob{3}, std::nullopt, std::nullopt, error));
-    ASSERT_TRUE(store->insertBlob("pic", day, 3'000'000'000, "a", Blob{4}, r1, std::nullopt, error));
-    const std::string t = std::to_string(int64_t(day) * 86400 + 10);
-    const struct
-    {
-        std::string name, time, record;
-        Blob content;
-        std::string timestamp;
-    } cases[] = {
-        {"map", t, "", Blob{3}, std::to_string(int64_t(day) * 86400 + 2)},
-        {"map", t, r2.text(), Blob{2}, std::to_string(int64_t(day) * 86400 + 1)},
-        {"map", t, r1.text(), Blob{1}, std::to_string(int64_t(day - 1) * 86400 + 5)},
-        {"map", std::to_string(int64_t(day) * 86400 + 1), "", Blob{2}, std::to_string(int64_t(day) * 86400 + 1)},
-        {"map", std::to_string(int64_t(day - 1) * 86400), "", Blob{}, ""},
-        {"none", t, "", Blob{}, ""},
-    };
-    for (const auto &c : cases) {
-        const FoundBlob found = exchange->blob(c.name, c.time, c.record);
-        EXPECT_EQ(found.content, c.content) << c.name << " " << c.time << " " << c.record;
-        EXPECT_EQ(found.timestamp, c.timestamp) << c.name << " " << c.time << " " << c.record;
-    }
-    EXPECT_EQ(exchange->blob("map", t, r1.text()).record, r1.text());
-    // Now, by default.
-    EXPECT_EQ(exchange->blob("map", "0", "").content, Blob{3});
-
-    const std::string ofR1 = exchange->blobList("", r1.text());
-    EXPECT_NE(ofR1.find("\"name\":\"map\""), std::string::npos);
-    EXPECT_NE(ofR1.find("\"name\":\"pic\",\"date\":\"2024-10-04 00:00:03.000\",\"record_id\":\"" + r1.text() + "\""),
-              std::string::npos) << ofR1;
-    EXPECT_EQ(ofR1.find(r2.text()), std::string::npos);
-    EXPECT_EQ(exchange->blobList("map", r2.text()), "[{\"name\":\"map\",\"date\":\"2024-10-04 00:00:01.000\",\"record_id\":\"" + r2.text() + "\"}]");
-    EXPECT_NE(exchange->blobList("map", "").find("\"record_id\":\"\""), std::string::npos);
-    EXPECT_EQ(exchange->blobList("none", ""), "[]");
-    EXPECT_EQ(exchange->blobList("", "not-a-uuid"), "[]");
+    ExchangeFolder folder;
+    record_checks::checkExchange([&] { return openSqliteSession(folder.path); }, "ruvidevi");
 }
 
 } // namespace

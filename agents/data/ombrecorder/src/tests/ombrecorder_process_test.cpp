@@ -6,6 +6,9 @@
 #include <storage.h>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
 #include <sqlite3.h>
 
 using namespace agent_test;
@@ -33,6 +36,9 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         {{"--nosuch"}, 1, "To white-list an output add in file +agent_name.output_name"},
         {{"--name"}, 1, "\nCassandra options\n"},
         {{"--permanent", "10:00"}, 1, ""},
+        {{"--permanent", "10"}, 1, ""},
+        {{"--device", "lo", "--permanent", "10:00"}, 1, ""},   // needs a store
+        {{"--device", "lo", "--snmp", home.file("missing.json")}, 255, ""},
         {{"--device", "lo", "--database", home.file("db"), "--filters", home.write("f", "[bad name]\n+a.b\n")}, 1, ""},
         {{"--device", "lo", "--cassandra", "127.0.0.1:0"}, 1, ""},
     };
@@ -367,6 +373,42 @@ TEST_F(RecorderRun, BlobsRenameDeletionAndOtherRecorders)
     EXPECT_EQ(other.waitExit(20s), std::optional<int>(0));
     EXPECT_TRUE(recordRows().rows.empty());
     EXPECT_TRUE(rows(*Uuid::parse(id), 0).empty());
+}
+
+// The status file: the version written at start and the heartbeat every second, the rest of the
+// file kept; an entry missing from the file is reported. Permanent mode starts a record at once.
+TEST_F(RecorderRun, StatusFileAndPermanentRecord)
+{
+    startProbes();
+    const std::string status = home.write("status.json", "{\"version\":{\"value\":\"\"},\"signe_de_vie\":{\"value\":0},\"other\":{\"value\":[1,2]}}");
+    const std::string partial = home.write("partial.json", "{\"version\":{\"value\":\"\"}}");
+    startRecorder({"--snmp", status, "--permanent", "00:00"});
+    AgentProcess other;
+    other.start(kRecorder, {"--device", "lo", "--port", port, "--name", "Other", "--snmp", partial}, env());
+    EXPECT_NE(other.findLine("La donnée signe_de_vie n'existe pas dans le fichier " + partial, 10s), "") << other.dump();
+    EXPECT_NE(recorder.findLine("A new record will start at 00:00 UTC every day"), "");
+    std::this_thread::sleep_for(2500ms);
+    const std::string before = std::to_string(time(nullptr) - 5);
+    std::ifstream in(status);
+    std::string text;   // the file as written, without its white space
+    for (char c : std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))
+        if (!isspace(static_cast<unsigned char>(c)))
+            text += c;
+    EXPECT_NE(text.find("\"version\":{\"value\":\"4.0.6\"}"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"other\":{\"value\":[1,2]}"), std::string::npos) << text;
+    const size_t at = text.find("\"signe_de_vie\":{\"value\":");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_GE(text.substr(at + 26, before.size()), before) << text;
+    // In permanent mode the record runs from the start and cannot be stopped.
+    ctl.writeLine("callargs Recorder stop_recording t1");
+    EXPECT_NE(recorder.findLine("It is forbidden to stop the current record while in 'permanent' mode"), "");
+    stopRecorder();
+    other.sendSignal(SIGTERM);
+    EXPECT_EQ(other.waitExit(20s), std::optional<int>(0));
+    const Result records = recordRows();
+    ASSERT_EQ(records.rows.size(), 1u);
+    EXPECT_EQ(valueOr<std::string>(records.at(0, "tag")), "RAW");
+    EXPECT_EQ(valueOr<std::string>(records.at(0, "name")).size(), 19u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filters.h"
+#include "exchange.h"
 #include "record_store.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,64 @@ inline void checkRecordStore(const std::function<std::unique_ptr<Session>()> &op
     for (int32_t bucket = 0; bucket <= 1; ++bucket)
         EXPECT_TRUE(store->session().execute(Statement(StatementId::RecSelectEventsFull, {record, bucket}, keyspace)).rows.empty());
     EXPECT_TRUE(store->session().execute(Statement(StatementId::RecSelectRecordTimes, {record}, keyspace)).rows.empty());
+}
+
+// Records as CSV and blobs of records: an import read back by an export line for line, the record
+// list, the latest blob of a name and of a record, the blobs of a record (the blob table is keyed
+// by name and time only: those of a record are picked by their record id).
+inline void checkExchange(const std::function<std::unique_ptr<Session>()> &open, const std::string &keyspace)
+{
+    auto store = std::make_unique<RecordStore>(open(), keyspace, 1, 0);
+    ASSERT_TRUE(store->prepare({kMainSection}));
+    RecordExchange exchange(*store, 50000);
+    std::vector<std::string> ids;   // in time order
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(makeTimeUuid().text());
+    const std::string lines = ids[0] + ";0;SNAPSHOT;SNAPSHOT_BEGIN;0;;\n" + ids[1] + ";0;SNAPSHOT;SNAPSHOT_END;0;;\n" + ids[2]
+                              + ";250;gen;count;1;1748242743.123000;42\n" + ids[3] + ";300;gen;text;3;;\"a;\"\"b\"\"\nc\"\n" + ids[4]
+                              + ";310;gen;raw;6;;0a0b";
+    const std::string id = exchange.importRecord("imported", true, "live", lines);
+    ASSERT_TRUE(Uuid::parse(id));
+    EXPECT_EQ(exchange.exportRecord(id, 0, "", -1, false, true).content, lines);
+    EXPECT_NE(exchange.records("live").find("\"uuid\":\"" + id + "\",\"name\":\"imported\""), std::string::npos);
+
+    const Uuid r1 = makeTimeUuid(), r2 = makeTimeUuid();
+    std::string error;
+    const int32_t day = 20000;
+    ASSERT_TRUE(store->insertBlob("map", day - 1, 5'000'000'000, "a", Blob{1}, r1, std::nullopt, error)) << error;
+    ASSERT_TRUE(store->insertBlob("map", day, 1'000'000'000, "a", Blob{2}, r2, std::nullopt, error)) << error;
+    ASSERT_TRUE(store->insertBlob("map", day, 2'000'000'000, "a", Blob{3}, std::nullopt, std::nullopt, error)) << error;
+    ASSERT_TRUE(store->insertBlob("pic", day, 3'000'000'000, "a", Blob{4}, r1, std::nullopt, error)) << error;
+    const std::string t = std::to_string(int64_t(day) * 86400 + 10);
+    const struct
+    {
+        std::string name, time, record;
+        Blob content;
+        std::string timestamp;
+    } cases[] = {
+        {"map", t, "", Blob{3}, std::to_string(int64_t(day) * 86400 + 2)},
+        {"map", t, r2.text(), Blob{2}, std::to_string(int64_t(day) * 86400 + 1)},
+        {"map", t, r1.text(), Blob{1}, std::to_string(int64_t(day - 1) * 86400 + 5)},
+        {"map", std::to_string(int64_t(day) * 86400 + 1), "", Blob{2}, std::to_string(int64_t(day) * 86400 + 1)},
+        {"map", std::to_string(int64_t(day - 1) * 86400), "", Blob{}, ""},
+        {"pic", t, r2.text(), Blob{}, ""},
+        {"none", t, "", Blob{}, ""},
+    };
+    for (const auto &c : cases) {
+        const FoundBlob found = exchange.blob(c.name, c.time, c.record);
+        EXPECT_EQ(found.content, c.content) << c.name << " " << c.time << " " << c.record;
+        EXPECT_EQ(found.timestamp, c.timestamp) << c.name << " " << c.time << " " << c.record;
+    }
+    EXPECT_EQ(exchange.blob("map", t, r1.text()).record, r1.text());
+    const std::string ofR1 = exchange.blobList("", r1.text());
+    EXPECT_NE(ofR1.find("{\"name\":\"map\",\"date\":\"2024-10-03 00:00:05.000\",\"record_id\":\"" + r1.text() + "\"}"),
+              std::string::npos) << ofR1;
+    EXPECT_NE(ofR1.find("{\"name\":\"pic\",\"date\":\"2024-10-04 00:00:03.000\",\"record_id\":\"" + r1.text() + "\"}"),
+              std::string::npos) << ofR1;
+    EXPECT_EQ(ofR1.find(r2.text()), std::string::npos);
+    EXPECT_EQ(exchange.blobList("map", r2.text()), "[{\"name\":\"map\",\"date\":\"2024-10-04 00:00:01.000\",\"record_id\":\"" + r2.text() + "\"}]");
+    EXPECT_NE(exchange.blobList("map", "").find("\"record_id\":\"\""), std::string::npos);
+    EXPECT_EQ(exchange.blobList("none", ""), "[]");
 }
 
 } // namespace record_checks

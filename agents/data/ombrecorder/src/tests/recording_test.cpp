@@ -96,3 +96,20 @@ TEST(Recording, MessageEncodingMatchesTheMessagingLibrary)
         zmsg_destroy(&msg);
     }
 }
+
+// Permanent mode: the delay to the next rotation (UTC time of day).
+TEST(PermanentRotation, DelayToTheNextDay)
+{
+    const struct
+    {
+        int hour, minute, now, delay;
+    } cases[] = {
+        {0, 0, 23 * 3600 + 59 * 60 + 30, 30},
+        {0, 0, 0, 86400},
+        {10, 0, 9 * 3600, 3600},
+        {10, 0, 11 * 3600, 23 * 3600},
+        {10, 30, 10 * 3600 + 30 * 60 - 1, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rotationDelaySeconds(c.hour, c.minute, c.now), c.delay) << c.hour << ":" << c.minute << " at " << c.now;
+}

@@ -1,0 +1,108 @@
+// The recorder program recording real agents (probe agents on the loopback device) into a live
+// Cassandra server (the storage layer's live test server on 127.0.0.1), its rows read back in
+// order through a CQL session, and the record listed and exported through its services.
+#include "agent_process.h"
+
+#include <storage.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+using namespace agent_test;
+using namespace ombstorage;
+
+namespace {
+
+int livePort()
+{
+    std::ifstream in(std::string(CASSANDRA_TEST_FOLDER) + "/native_port");
+    int port = 0;
+    in >> port;
+    return port;
+}
+
+TEST(RecorderOnCassandra, RecordsRealAgentsAndReadsThemBack)
+{
+    const int cql = livePort();
+    ASSERT_NE(cql, 0);
+    TempDir home;
+    const EnvChanges env{{"HOME", home.path()}};
+    const std::string port = std::to_string(freePort(SOCK_DGRAM));
+    AgentProcess plant, ctl, recorder;
+    plant.start(OMBPROBE_PATH, {"--device", "lo", "--port", port, "--name", "plant"});
+    ctl.start(OMBPROBE_PATH, {"--device", "lo", "--port", port, "--name", "ctl"});
+    ASSERT_NE(plant.findLine("^READY"), "");
+    ASSERT_NE(ctl.findLine("^READY"), "");
+    plant.writeLine("output count int");
+    plant.writeLine("output word string");
+    for (const char *c : {"serve record_uuid uuid:string", "serve recording_stopped", "serve records records_list:string",
+                          "serve receive_export record_uuid:string next_bucket_id:int next_uuid:string content:string"})
+        ctl.writeLine(c);
+    recorder.start(OMBRECORDER_PATH, {"--device", "lo", "--port", port, "--cassandra", "127.0.0.1:" + std::to_string(cql),
+                                      "--cassandra_username", "cassandra", "--cassandra_password", "cassandra", "--keyspace",
+                                      "recorder_agents_live", "--record_bucket_size", "3"}, env);
+    ASSERT_NE(ctl.findLine("^AGENT_ENTERED Recorder", 60s), "") << recorder.dump();
+    std::this_thread::sleep_for(3000ms);   // the recorder maps the plant and subscribes to it
+    size_t from = 0;
+    ctl.writeLine("callargs Recorder record t1 string:live string:p string:cassandra");
+    const std::string started = ctl.findLine("^CALLED record_uuid Recorder t1 uuid=", 60s, &from);
+    ASSERT_NE(started, "") << recorder.dump();
+    const std::string record = started.substr(started.find("uuid=") + 5);
+    std::this_thread::sleep_for(300ms);
+    for (int i = 1; i <= 5; ++i) {
+        plant.writeLine("write count " + std::to_string(i));
+        plant.writeLine("write word w" + std::to_string(i));
+        std::this_thread::sleep_for(100ms);
+    }
+    std::this_thread::sleep_for(500ms);
+    ctl.writeLine("callargs Recorder stop_recording t2");
+    ASSERT_NE(ctl.findLine("^CALLED recording_stopped Recorder t2", 60s, &from), "") << recorder.dump();
+    ctl.writeLine("callargs Recorder get_records t3 string:cassandra");
+    EXPECT_NE(ctl.findLine("^CALLED records Recorder t3 records_list=\\[\\{\"uuid\":\"" + record + "\",\"name\":\"live\"", 60s, &from), "");
+    ctl.writeLine("callargs Recorder export t4 string:" + record + " int:0 string: int:-1 bool:false bool:false");
+    const std::string exported = ctl.findLine("^CALLED receive_export Recorder t4 ", 60s, &from);
+    EXPECT_NE(exported.find(";plant;count;1;"), std::string::npos) << exported;
+    recorder.sendSignal(SIGTERM);
+    ASSERT_EQ(recorder.waitExit(60s), std::optional<int>(0)) << recorder.dump();
+
+    CqlOptions o;
+    o.port = static_cast<uint16_t>(cql);
+    o.user = "cassandra";
+    o.password = "cassandra";
+    o.requestTimeoutMs = 60000;
+    auto session = openCqlSession(o);
+    session->execute(Statement(StatementId::RecUse, {}, "recorder_agents_live"));
+    const auto id = *Uuid::parse(record);
+    const Result row = session->execute(Statement(StatementId::RecSelectRecordTimes, {id}, "recorder_agents_live"));
+    ASSERT_EQ(row.rows.size(), 1u);
+    const int32_t maxBucket = valueOr<int32_t>(row.at(0, "max_bucket"));
+    std::vector<std::string> values;
+    std::string first;
+    int64_t last = 0;
+    for (int32_t b = 0; b <= maxBucket; ++b) {
+        const Result r = session->execute(Statement(StatementId::RecSelectEventsFull, {id, b}, "recorder_agents_live"));
+        EXPECT_LE(r.rows.size(), 3u);
+        for (size_t i = 0; i < r.rows.size(); ++i) {
+            if (first.empty())
+                first = valueOr<std::string>(r.at(i, "source"));
+            const int64_t t = valueOr<int64_t>(r.at(i, "time_us"));
+            EXPECT_GE(t, last);
+            last = t;
+            const Blob v = valueOr<Blob>(r.at(i, "value"));
+            const std::string source = valueOr<std::string>(r.at(i, "source"));
+            if (source == "count" && v.size() == 4) {
+                int32_t n = 0;
+                memcpy(&n, v.data(), 4);
+                values.push_back(std::to_string(n));
+            } else if (source == "word") {
+                values.emplace_back(v.begin(), v.end());
+            }
+        }
+    }
+    EXPECT_EQ(first, "SNAPSHOT_BEGIN");
+    EXPECT_EQ(values, (std::vector<std::string>{"1", "w1", "2", "w2", "3", "w3", "4", "w4", "5", "w5"}));
+}
+
+} // namespace
