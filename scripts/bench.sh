@@ -9,6 +9,8 @@
 # "proxy" values per second across two proxies beside a direct mapping (--count N).
 # "recorder" values per second recorded from 8 publishers into the embedded store beside raw
 # SQLite inserts of the same rows (--count N per publisher, --publishers P), in a network of its own.
+# "replay" events per second replayed by the recorder at its highest speed beside reading the same
+# events from the store alone (--events N), in a network of its own.
 # "system" opening and saving system documents of growing size (--classes N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +36,11 @@ if [ "${1:-}" = recorder ]; then
   shift
   exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' \
     "./${BUILD_DIR:-build}/agents/data/ombrecorder/ombrecorder_bench" "$@"
+fi
+if [ "${1:-}" = replay ]; then
+  shift
+  exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' \
+    "./${BUILD_DIR:-build}/agents/data/ombrecorder/ombrecorder_replay_bench" "$@"
 fi
 if [ "${1:-}" = system ]; then
   shift

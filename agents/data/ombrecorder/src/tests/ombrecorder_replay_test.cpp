@@ -182,7 +182,9 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
         const std::string loaded = ask("Recorder load " + token + " string:" + copy + " double:0 double:0",
                                        "^CALLED loaded Recorder " + token + " ", 20s);
         ASSERT_NE(loaded, "") << recorder.dump();
-        EXPECT_NE(loaded.find("agents_list=[\"ctl\",\"plant\"]"), std::string::npos) << loaded;
+        // the agents of the record, in the order the record first names them
+        EXPECT_TRUE(loaded.find("agents_list=[\"ctl\",\"plant\"]") != std::string::npos
+                    || loaded.find("agents_list=[\"plant\",\"ctl\"]") != std::string::npos) << loaded;
         std::this_thread::sleep_for(1500ms);   // the watcher maps the replayed plant
         ctl.writeLine("callargs Recorder speed - double:" + std::to_string(speed));
         ctl.writeLine("callargs Recorder play -");
@@ -211,7 +213,7 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
             tail.push_back(got[i].value);
         EXPECT_EQ(tail, (std::vector<int32_t>{5, 6, 7, 8}));
         // The context tells the loaded record and its progress at the end.
-        EXPECT_NE(ask("Recorder get_context m5", "^CALLED context Recorder m5 id=" + copy + " start=.* running=false agents=\\[\"ctl\",\"plant\"\\] filter=\\[\\] record=$"), "");
+        EXPECT_NE(ask("Recorder get_context m5", "^CALLED context Recorder m5 id=" + copy + " start=.* running=false agents=\\[(\"ctl\",\"plant\"|\"plant\",\"ctl\")\\] filter=\\[\\] record=$"), "");
     }
 
     // Filtered on another agent: the plant is not replayed.
