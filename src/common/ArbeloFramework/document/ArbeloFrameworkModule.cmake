@@ -159,5 +159,9 @@ if(TARGET commands_peer AND TARGET arbeloframework_library_model_tests)
   if(TARGET arbeloframework_network_reactions_tests)
     target_link_libraries(arbeloframework_network_reactions_tests PRIVATE Ruvidevi::test_support)
     target_include_directories(arbeloframework_network_reactions_tests PRIVATE ${_dir}/../global/tests)
+    # The agent class plug-in of the plug-in tests stands for a class of agents the editor starts.
+    add_dependencies(arbeloframework_network_reactions_tests arbelotest_agentclass)
+    target_compile_definitions(arbeloframework_network_reactions_tests PRIVATE
+      ARBELO_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi")
   endif()
 endif()

@@ -24,6 +24,8 @@
 #include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "global/ruvideviinterface.h"
+#include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
+#include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
 
 namespace {
@@ -66,9 +68,13 @@ bool SystemDocumentHandler::_isAttachedToArbelo(Peer* peer, Class* agentClass) c
         return false;
     if (peer->host()->ipAddress() != NetworkConfiguration::instance()->currentIpAddress())
         return false;
-    // Agents that the editor starts itself come from class plug-ins that know their default
-    // command line; no such plug-in is registered yet, so every agent counts as external.
-    return false;
+    // Agents that the editor starts itself come from class plug-ins that know their executable.
+    auto* plugin = qobject_cast<ArbeloSystemViewClassPluginAttachedToArbelo*>(
+        PluginManager::instance()->getSystemViewClassPlugin(agentClass->uuid()));
+    if (!plugin || !plugin->commandLineMatchesWithDefaultCommandLine(peer->commandLine()))
+        return false;
+    qDebug() << "The received instance is attached to arbelo";
+    return true;
 }
 
 bool SystemDocumentHandler::isLeader() const

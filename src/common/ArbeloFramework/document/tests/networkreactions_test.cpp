@@ -5,6 +5,7 @@
 // The user's undo history is kept through all of it, including a definition announced again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -25,6 +26,8 @@
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "loopback_ports.h"
+#include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
+#include "plugins/pluginmanager.h"
 #include "network_test_support.h"
 #include "ruvidevi.h"
 #include "undoredo/undoredo.h"
@@ -379,6 +382,58 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     handler->deleteMappingFromExternalArbelo("unknown-agent", "in", "source", "out");
     handler->splitWorkEmitted("not a split line");
     handler->splitWorkEmitted("source(agent-1).out to listener(agent-2).in");
+}
+
+TEST_F(ReactionsWithoutProcesses, AnAgentIsAttachedWhenThisEditorStartedItHere)
+{
+    // The plug-in's agent program, where the editor looks for the programs it ships (made for the
+    // test when the build holds none).
+    const QString programFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../agents/ombTime");
+    QFile program(programFolder + QStringLiteral("/ombTime"));
+    const bool madeProgram = !program.exists();
+    if (madeProgram) {
+        ASSERT_TRUE(QDir().mkpath(programFolder));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.close();
+    }
+    PluginManager* plugins = PluginManager::instance();
+    plugins->addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    plugins->initPlugins();
+    plugins->loadPlugins();
+    auto* plugin =
+        qobject_cast<ArbeloSystemViewClassPluginAttachedToArbelo*>(plugins->getSystemViewClassPlugin("test-agent-class"));
+    ASSERT_TRUE(plugin);
+    NetworkConfiguration* configuration = NetworkConfiguration::instance();
+    const QString ownAddress = configuration->currentIpAddress();
+    const QString executable = plugin->getDefaultExecutablePath();
+    const QString port = QString::number(configuration->currentPort());
+    Host here(ownAddress, "here");
+    Host elsewhere("10.9.9.9", "elsewhere");
+    const struct {
+        Host* host;
+        QString commandLine;
+        bool attached;
+    } cases[] = {
+        {&here, executable + " --port " + port, true},
+        {&here, executable + " --device lo -p " + port, true},
+        {&here, executable + " --port 1", false},
+        {&here, "/usr/bin/other --port " + port, false},
+        {&elsewhere, executable + " --port " + port, false},
+        {&here, QString(), false},
+    };
+    for (const auto& c : cases) {
+        Peer peer(c.host, "peer-x", "x:1", c.commandLine, "v4", "4.0", nullptr);
+        EXPECT_EQ(handler->_isAttachedToArbelo(&peer, plugin->classObject()), c.attached) << c.commandLine.toStdString();
+    }
+    // A class of no plug-in: its agents are always started elsewhere.
+    Peer peer(&here, "peer-x", "x:1", executable + " --port " + port, "v4", "4.0", nullptr);
+    std::unique_ptr<Class> plain(handler->library()->createClassFromRuvideviDefinition(definition(kSource), true));
+    EXPECT_FALSE(handler->_isAttachedToArbelo(&peer, plain.get()));
+    plugins->unloadPlugins();
+    if (madeProgram) {
+        program.remove();
+        QDir().rmdir(programFolder);
+    }
 }
 
 TEST_F(ReactionsWithoutProcesses, BadAnnouncementsChangeNothing)
