@@ -569,12 +569,14 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
     std::optional<int64_t> referenceMs;
     int64_t startMs = 0, lastAt = 0;
     double lastReported = -1;
+    size_t number = headerIsEvent ? 0 : 1;
     while (auto line = csv::readLine(r->file)) {
         const long next = ftell(r->file);
+        ++number;
         const auto f = csv::fields(*line);
         if (f.size() < 5) {
             if (!line->empty())
-                omb_log(OMB_LOG_WARN, function, "Wrong CSV format at position %ld", offset);
+                omb_log(OMB_LOG_WARN, function, "Wrong CSV format at position %ld (line #%zu)", offset, number);
             offset = next;
             continue;
         }
@@ -769,10 +771,8 @@ void Replayer::playInterval(Replay &r, size_t from, size_t to, bool withProgress
         if (e.kind != kSnapshot) {
             const auto value = valueOf(r, e);
             emit(r, e, value);
-            if (r.record) {
-                std::lock_guard<std::mutex> guard(m_state);
+            if (r.record)
                 omb_output_set_double("replay_progress", static_cast<double>(e.at / 1000) / 1000.0);
-            }
         }
         if (withProgress) {
             ++done;

@@ -260,7 +260,10 @@ TEST_F(ReplayRun, RedundantRecorderTakesOver)
 {
     AgentProcess a, b;
     startRecorder(a, "Recorder", {"--database", home.file("db"), "--redundancy"});
-    ASSERT_NE(a.findLine("Agent was alone and is now master|Context not received", 15s), "") << a.dump();
+    // A request made before the role is known waits for it, then runs with its token.
+    ctl.writeLine("callargs Recorder record t0 string:early string:p string:t");
+    ASSERT_NE(a.findLine("I'm the leader, execution of 1 service\\(s\\) received before election", 15s), "") << a.dump();
+    EXPECT_NE(ctl.findLine("^CALLED record_uuid Recorder t0 uuid=", 10s), "");
     b.start(kRecorder, {"--device", "lo", "--port", port, "--name", "Recorder", "--verbose", "--database", home.file("db"),
                         "--redundancy"}, env());
     // Either may win the election between them; the one that loses follows.
