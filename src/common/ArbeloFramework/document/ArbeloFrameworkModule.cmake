@@ -13,6 +13,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocumenthandler_undoredo_library.cpp
   ${_dir}/systemdocumenthandler_undoredo_library_requirements.cpp
   ${_dir}/systemdocumenthandler_undoredo_library_scripts.cpp
+  ${_dir}/systemdocumenthandler_instances.cpp
+  ${_dir}/systemdocumenthandler_instances_properties.cpp
   ${_sys}/agentdefinition.cpp ${_sys}/agentdefinition.h
   ${_sys}/class.cpp ${_sys}/class.h ${_sys}/class_conflicts.cpp
   ${_sys}/conflict.cpp ${_sys}/conflict.h

@@ -10,9 +10,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QStringList>
 #include <QString>
+#include <utility>
 
 #include "base/ZkEnumListModel.h"
 #include "document/jsondocumenterror.h"
@@ -46,6 +49,10 @@ class SystemViewBaseGroupInstance;
 class SystemViewClassInstance;
 class SystemViewIO;
 class SystemViewLink;
+class SystemViewBaseGroupInstance;
+class SystemViewBaseInstance;
+class SystemViewClassInstance;
+class SystemViewIO;
 
 // Reasons why a class, a package, a script or a script package cannot be deleted.
 enum class CanDeleteClassFlag {
@@ -276,6 +283,58 @@ public:
     // text appended to a report. Neither is undoable.
     QString createScriptReport(Script* script, const QDateTime& dateTime, const QString& report);
     void addDataToScriptReport(const QString& uuid, const QString& data);
+
+    // --- Instances of system views: creation, agent flag, properties (systemdocumenthandler_instances*.cpp) ---
+    // Makes the instance an agent or stops it being one. An agent has no agent ancestor or
+    // descendant and a name no other agent of its view has: toggling untoggles the agents of its
+    // family and renames it when needed, all in one undo step.
+    void updateInstanceIsAgent(SystemViewBaseInstance* instance, bool isAgent);
+    std::pair<bool, SystemViewClassInstance*> instanceWithSameNameIsAlreadyAgent(SystemViewBaseInstance* instance) const;
+    std::pair<bool, QList<SystemViewClassInstance*>> ancestorOrDescendantsIsAlreadyAgent(
+        SystemViewBaseInstance* instance) const;
+    // The creations return the uuid of the new instance (empty when nothing was created).
+    QString createInstanceFromClass(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                    const QPointF& positionInParent, bool centerInstance, Class* classObject,
+                                    SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
+                                    const QString& name, bool isAgent);
+    QString createInstanceFromClassUuid(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                        const QPointF& positionInParent, bool centerInstance, const QString& classUuid);
+    QString createClassAndInstance(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                   const QPointF& positionInParent, bool centerInstance, const QString& classTypeUuid,
+                                   const QString& classFullyQualifiedName, SystemDocumentColor::Value color,
+                                   SystemDocumentIcon::Value icon, const QString& name, bool isAgent);
+    void updateInstanceName(SystemViewBaseInstance* instance, const QString& name);
+    void updateInstanceLocked(SystemViewBaseInstance* instance, bool locked);
+    // The first z of an instance (never set before) is no undo step.
+    void updateInstanceZ(SystemViewBaseInstance* instance, double z);
+    void updateInstanceColor(SystemViewBaseInstance* instance, SystemDocumentColor::Value color);
+    void updateInstanceIcon(SystemViewBaseInstance* instance, SystemDocumentIcon::Value icon);
+    void updateInstanceComment(SystemViewBaseInstance* instance, const QString& comment);
+    void updateInstanceSimulationDuration(SystemViewBaseInstance* instance, int duration);
+    void addAgentIO(SystemViewClassInstance* instance, IOType::Value type, const QString& name,
+                    IOValueType::Value valueType, qint64 index);
+    void updateAgentIOName(SystemViewClassInstance* instance, SystemViewIO* agentIO, const QString& name);
+    void updateAgentIOType(SystemViewClassInstance* instance, SystemViewIO* agentIO, IOValueType::Value valueType);
+    // Removes the agent IO with its links, in one undo step.
+    void removeAgentIO(SystemViewClassInstance* instance, SystemViewIO* agentIO);
+    // A host record left without agents goes with its last agent, in one undo step.
+    void deleteEncounteredAgentInfo(SystemViewClassInstance* instance, EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                    EncounteredAgentInfo* encounteredAgentInfo);
+    // givenIsNewValue: the values given are to be applied; false: the instances already show their
+    // new values (after a drag, a resize or a fit) and those given are the former ones.
+    void updateInstanceGeometry(SystemViewBaseInstance* instance, const QRectF& geometry, bool givenIsNewValue);
+    void updateMultipleInstancesGeometry(const QList<std::pair<SystemViewBaseInstance*, QRectF>>& geometries,
+                                         bool givenIsNewValue);
+    void updateInstanceGeometryAndContentScale(SystemViewBaseInstance* instance, const QRectF& geometry,
+                                               double contentScale, bool givenIsNewValue);
+    void updateMultipleInstancesGeometryAndContentScale(
+        const QList<std::pair<SystemViewBaseInstance*, std::pair<QRectF, double>>>& values, bool givenIsNewValue);
+    void updateInstanceGeometryAndZ(SystemViewBaseInstance* instance, const QRectF& geometry, double z,
+                                    bool givenIsNewValue);
+    void updateMultipleInstancesGeometryAndZ(
+        const QList<std::pair<SystemViewBaseInstance*, std::pair<QRectF, double>>>& values, bool givenIsNewValue);
+    void updateInstanceIsExpanded(SystemViewBaseInstance* instance, bool isExpanded);
+    void updateInstanceData(SystemViewBaseInstance* instance, const QJsonObject& data);
 
     // Removes one link of a view through undo commands (no macro of its own).
     void _deleteLink(SystemViewLink* link);

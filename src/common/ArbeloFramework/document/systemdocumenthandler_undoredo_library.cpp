@@ -11,6 +11,7 @@
 #include "undoredo/systemdocument/library/class/classmembercommands.h"
 #include "undoredo/systemdocument/library/class/packageandclasscommands.h"
 #include "undoredo/systemdocument/systemview/classinstancecommands.h"
+#include "undoredo/systemdocument/systemview/classinstanceiocommands.h"
 #include "document/systemdocumenthandler_edits.h"
 #include "undoredo/undoredo.h"
 
@@ -365,15 +366,28 @@ void SystemDocumentHandler::duplicateIO(Class* systemClass, IO* io, const QStrin
 void SystemDocumentHandler::moveIO(Class* systemClass, IO* io, qint64 from, qint64 to)
 {
     Q_ASSERT(systemClass && io);
-    // The instances' IOs keep their own order until the system views' instance commands arrive.
+    const IOType::Value type = io->type();
+    LazyMacro macro(QStringLiteral("Move IO in class"), libIsInputOrOutput(type));
+    macro.open();
     UndoRedo::instance()->push(new MoveClassIOCommand(systemClass, io, from, to));
+    if (!libIsInputOrOutput(type))
+        return;
+    for (SystemViewClassInstance* instance : libInstancesOfClass(_document, systemClass))
+        UndoRedo::instance()->push(new ClassInstanceIOMovedCommand(instance, io, from, to));
 }
 
 void SystemDocumentHandler::updateIOName(Class* systemClass, IO* io, const QString& name)
 {
     Q_ASSERT(systemClass && io);
-    if (io->name() != name)
-        UndoRedo::instance()->push(new UpdateClassIONameCommand(systemClass, io, name));
+    if (io->name() == name)
+        return;
+    // The instances first, while their IOs still have the old name; the class IO last.
+    LazyMacro macro(QStringLiteral("Update IO name"));
+    for (SystemViewClassInstance* instance : libInstancesOfClass(_document, systemClass)) {
+        macro.open();
+        UndoRedo::instance()->push(new ClassInstanceUpdateIONameCommand(instance, io, name));
+    }
+    UndoRedo::instance()->push(new UpdateClassIONameCommand(systemClass, io, name));
 }
 
 void SystemDocumentHandler::updateIOValueType(Class* systemClass, IO* io, IOValueType::Value valueType)
@@ -461,9 +475,15 @@ void SystemDocumentHandler::moveService(Class* systemClass, qint64 from, qint64 
 void SystemDocumentHandler::updateServiceName(Class* systemClass, Service* service, const QString& name)
 {
     Q_ASSERT(systemClass && service);
-    // The instances' services follow a rename with the system views' instance commands.
-    if (service->name() != name)
-        UndoRedo::instance()->push(new UpdateClassServiceNameCommand(systemClass, service, name));
+    if (service->name() == name)
+        return;
+    // The instances first, while the class service still has its previous name.
+    LazyMacro macro(QStringLiteral("Update service name"));
+    for (SystemViewClassInstance* instance : libInstancesOfClass(_document, systemClass)) {
+        macro.open();
+        UndoRedo::instance()->push(new ClassInstanceUpdateServiceNameCommand(instance, service, name));
+    }
+    UndoRedo::instance()->push(new UpdateClassServiceNameCommand(systemClass, service, name));
 }
 
 void SystemDocumentHandler::deleteService(Class* systemClass, Service* service)

@@ -8,10 +8,18 @@ target_sources(ArbeloFramework PRIVATE
   ${_lib}/requirement/requirementcommands.cpp ${_lib}/requirement/requirementcommands.h
   ${_lib}/script/scriptcommands.cpp ${_lib}/script/scriptcommands.h
   ${_dir}/systemdocument/systemview/classinstancecommands.cpp
-  ${_dir}/systemdocument/systemview/classinstancecommands.h)
+  ${_dir}/systemdocument/systemview/classinstancecommands.h
+  ${_dir}/systemdocument/systemview/classinstanceiocommands.cpp
+  ${_dir}/systemdocument/systemview/classinstanceiocommands.h
+  ${_dir}/systemdocument/systemview/instancecommands.cpp
+  ${_dir}/systemdocument/systemview/instancecommands.h
+  ${_dir}/systemdocument/systemview/instancecreationcommands.cpp
+  ${_dir}/systemdocument/systemview/instancecreationcommands.h
+  ${_dir}/systemdocument/systemview/systemviewcommandlookup.h)
 
 arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
   ${_dir}/tests/documentedits_test_support.h
   ${_dir}/tests/undostack_test.cpp
   ${_dir}/tests/librarycommands_test.cpp
-  ${_dir}/tests/documenthandler_test.cpp)
+  ${_dir}/tests/documenthandler_test.cpp
+  ${_dir}/tests/instancecommands_test.cpp)

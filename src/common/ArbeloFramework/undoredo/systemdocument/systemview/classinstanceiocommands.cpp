@@ -1,0 +1,496 @@
+#include "undoredo/systemdocument/systemview/classinstanceiocommands.h"
+
+#include <QJsonArray>
+#include <QtDebug>
+
+#include "document/system/class.h"
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/io.h"
+#include "document/system/service.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewservice.h"
+#include "document/systemdocument.h"
+#include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
+
+namespace {
+bool ioCmdIsShownKind(IOType::Value type)
+{
+    return type == IOType::INPUT || type == IOType::OUTPUT;
+}
+
+void ioCmdWarnMissingIO(const QString& instanceUuid, IOType::Value type, const QString& name)
+{
+    qWarning() << "Instance" << instanceUuid << "does not have an" << (type == IOType::INPUT ? "input" : "output")
+               << "named" << name;
+}
+
+// Removes an agent-only IO with the links that end on it.
+void ioCmdRemoveAgentIO(SystemViewClassInstance* instance, SystemViewIO* io)
+{
+    if (SystemView* view = instance->systemView()) {
+        for (SystemViewLink* link : view->getLinksForInstanceIO(io))
+            view->_deleteLink(link);
+    }
+    instance->removeAgentIO(io);
+}
+
+// Adds an agent-only service rebuilt from its JSON (name and arguments), or makes the class
+// service item of that name agent-only again with it.
+void ioCmdRestoreAgentService(SystemViewClassInstance* instance, const QString& name, const QJsonObject& json)
+{
+    auto* service = new Service(name);
+    const QJsonValue arguments = json.value(QStringLiteral("arguments"));
+    if (arguments.isArray())
+        service->loadArgumentsFromJson(arguments.toArray(), nullptr, QString());
+    if (SystemViewService* item = instance->getSystemViewClassService(name))
+        item->changeService(service, true);
+    else if (!instance->addAgentService(service))
+        delete service;
+}
+
+SystemDocument* ioCmdDocument()
+{
+    return SystemViewCommandLookup::document();
+}
+} // namespace
+
+// --- Class IO moves and renames -------------------------------------------------------------------
+
+ClassInstanceIOMovedCommand::ClassInstanceIOMovedCommand(SystemViewClassInstance* instance, IO* io, long long from,
+                                                         long long to, QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _type(io->type())
+    , _from(from)
+    , _to(to)
+{
+    Q_ASSERT_X(instance->systemView(), "ClassInstanceIOMovedCommand", "systemView");
+    if (!ioCmdIsShownKind(_type))
+        setObsolete(true);
+}
+
+void ClassInstanceIOMovedCommand::_move(long long from, long long to)
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    instance->moveClassIO(_type, from, to);
+}
+
+ClassInstanceUpdateIONameCommand::ClassInstanceUpdateIONameCommand(SystemViewClassInstance* instance, IO* io,
+                                                                   const QString& name, QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _type(io->type())
+    , _valueType(io->valueType())
+    , _oldName(io->name())
+    , _newName(name)
+{
+    Q_ASSERT_X(instance->systemView(), "ClassInstanceUpdateIONameCommand", "systemView");
+    if (_oldName == _newName || !ioCmdIsShownKind(_type))
+        setObsolete(true);
+}
+
+void ClassInstanceUpdateIONameCommand::_redo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    SystemViewIO* classIO = instance->getClassIO(_type, _oldName);
+    if (!classIO) {
+        ioCmdWarnMissingIO(_instanceUuid, _type, _oldName);
+        _giveUp();
+        return;
+    }
+    // The running agent keeps showing its IO under the old name.
+    _keptOldIO = classIO->isInRunningInstance();
+    if (_keptOldIO) {
+        const IOValueType::Value valueType =
+            instance->getRunningAgentIOValueType(_type, _oldName).value_or(classIO->valueType());
+        instance->addAgentIO(instance->createAgentIO(_type, _oldName, valueType), -1);
+    }
+    // The class IO now stands for an agent-only IO of the new name.
+    SystemViewIO* agentIO = instance->getAgentIO(_type, _newName);
+    _replacedAgentIO = agentIO != nullptr;
+    if (_replacedAgentIO) {
+        _index = instance->getAgentIOIndex(agentIO);
+        _replacedValueType = agentIO->valueType();
+        ioCmdRemoveAgentIO(instance, agentIO);
+    }
+}
+
+void ClassInstanceUpdateIONameCommand::_undo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    if (_keptOldIO) {
+        if (SystemViewIO* agentIO = instance->getAgentIO(_type, _oldName))
+            ioCmdRemoveAgentIO(instance, agentIO);
+    }
+    if (_replacedAgentIO && !instance->getAgentIO(_type, _newName)) {
+        const IOValueType::Value valueType = _replacedValueType != IOValueType::UNKNOWN ? _replacedValueType : _valueType;
+        instance->addAgentIO(instance->createAgentIO(_type, _newName, valueType), _index);
+    }
+}
+
+ClassInstanceUpdateServiceNameCommand::ClassInstanceUpdateServiceNameCommand(SystemViewClassInstance* instance,
+                                                                             Service* service, const QString& name,
+                                                                             QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _previousName(service->name())
+    , _newName(name)
+{
+    Q_ASSERT_X(instance->systemView(), "ClassInstanceUpdateServiceNameCommand", "systemView");
+    if (_previousName == _newName)
+        setObsolete(true);
+}
+
+void ClassInstanceUpdateServiceNameCommand::_redo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    SystemViewService* agentService = instance->getSystemViewAgentService(_newName);
+    _hadAgentService = agentService != nullptr;
+    _agentServiceJson = QJsonObject();
+    if (agentService) {
+        if (agentService->service())
+            _agentServiceJson = agentService->service()->exportToJsonObject();
+        instance->removeSystemViewService(agentService);
+    }
+}
+
+void ClassInstanceUpdateServiceNameCommand::_undo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    if (_hadAgentService && !instance->getSystemViewAgentService(_newName))
+        ioCmdRestoreAgentService(instance, _newName, _agentServiceJson);
+    _hadAgentService = false;
+    _agentServiceJson = QJsonObject();
+}
+
+// --- Agent-only IOs -------------------------------------------------------------------------------
+
+ClassInstanceAgentIOAddedCommand::ClassInstanceAgentIOAddedCommand(SystemViewClassInstance* instance,
+                                                                   IOType::Value type, const QString& name,
+                                                                   IOValueType::Value valueType, long long index,
+                                                                   QUndoCommand* parent)
+    : BaseInstanceGeometryWillChangeCommand(instance, parent)
+    , _type(type)
+    , _name(name)
+    , _valueType(valueType)
+    , _index(index)
+{
+    if (!ioCmdIsShownKind(_type) || _name.isEmpty() || _valueType == IOValueType::UNKNOWN)
+        setObsolete(true);
+}
+
+void ClassInstanceAgentIOAddedCommand::_performRedoAction(SystemView*, SystemViewBaseInstance* base)
+{
+    auto* instance = qobject_cast<SystemViewClassInstance*>(base);
+    if (!instance) {
+        qWarning() << "Instance" << _instanceUuid << "is not a class instance - can not add class IO";
+        return;
+    }
+    if (instance->getAgentIO(_type, _name))
+        return;
+    const IOValueType::Value valueType = instance->getRunningAgentIOValueType(_type, _name).value_or(_valueType);
+    instance->addAgentIO(instance->createAgentIO(_type, _name, valueType), _index);
+}
+
+void ClassInstanceAgentIOAddedCommand::_performUndoAction(SystemView*, SystemViewBaseInstance* base)
+{
+    auto* instance = qobject_cast<SystemViewClassInstance*>(base);
+    if (!instance) {
+        qWarning() << "Instance" << _instanceUuid << "is not a class instance - can not remove class IO";
+        return;
+    }
+    SystemViewIO* io = instance->getAgentIO(_type, _name);
+    if (!io) {
+        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
+        return;
+    }
+    ioCmdRemoveAgentIO(instance, io);
+}
+
+ClassInstanceAgentIORemovedCommand::ClassInstanceAgentIORemovedCommand(SystemViewClassInstance* instance,
+                                                                       SystemViewIO* io, long long index,
+                                                                       QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _type(io->io() ? io->io()->type() : io->type())
+    , _name(io->io() ? io->io()->name() : io->name())
+    , _valueType(io->io() ? io->io()->valueType() : io->valueType())
+    , _index(index)
+{
+    Q_ASSERT_X(instance->systemView(), "ClassInstanceAgentIORemovedCommand", "systemView");
+    if (!ioCmdIsShownKind(_type))
+        setObsolete(true);
+}
+
+void ClassInstanceAgentIORemovedCommand::_redo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    SystemViewIO* io = instance->getAgentIO(_type, _name);
+    if (!io) {
+        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
+        _giveUp();
+        return;
+    }
+    ioCmdRemoveAgentIO(instance, io);
+}
+
+void ClassInstanceAgentIORemovedCommand::_undo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    if (!instance->getAgentIO(_type, _name))
+        instance->addAgentIO(instance->createAgentIO(_type, _name, _valueType), _index);
+}
+
+ClassInstanceAgentIORenameCommand::ClassInstanceAgentIORenameCommand(SystemViewClassInstance* instance,
+                                                                     SystemViewIO* io, const QString& name,
+                                                                     QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _type(io->type())
+    , _oldName(io->name())
+    , _newName(name)
+{
+    Q_ASSERT_X(instance->systemView(), "ClassInstanceAgentIORenameCommand", "systemView");
+    // Renaming to the same name, or to nothing, changes nothing.
+    if (_oldName == _newName || _newName.isEmpty())
+        setObsolete(true);
+}
+
+void ClassInstanceAgentIORenameCommand::_rename(const QString& from, const QString& to)
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    SystemViewIO* io = instance->getAgentIO(_type, from);
+    if (!io) {
+        ioCmdWarnMissingIO(_instanceUuid, _type, from);
+        _giveUp();
+        return;
+    }
+    io->setname(to);
+    instance->_updateIOIsInRunningInstance(io);
+}
+
+ClassInstanceAgentIOChangeTypeCommand::ClassInstanceAgentIOChangeTypeCommand(SystemViewClassInstance* instance,
+                                                                             SystemViewIO* io,
+                                                                             IOValueType::Value valueType,
+                                                                             QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _type(io->type())
+    , _name(io->name())
+    , _oldValueType(io->valueType())
+    , _newValueType(valueType)
+{
+    Q_ASSERT_X(instance->systemView(), "ClassInstanceAgentIOChangeTypeCommand", "systemView");
+    if (_oldValueType == _newValueType)
+        setObsolete(true);
+}
+
+void ClassInstanceAgentIOChangeTypeCommand::_set(IOValueType::Value valueType)
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    SystemViewIO* io = instance->getAgentIO(_type, _name);
+    if (!io) {
+        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
+        _giveUp();
+        return;
+    }
+    io->setvalueType(valueType);
+}
+
+ClassInstanceReplaceAgentIOWithClassIOCommand::ClassInstanceReplaceAgentIOWithClassIOCommand(
+    SystemViewClassInstance* instance, IOType::Value type, const QString& name, long long index, QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _type(type)
+    , _name(name)
+    , _index(index)
+{
+    Q_ASSERT_X(instance->systemView(), "ClassInstanceReplaceAgentIOWithClassIOCommand", "systemView");
+    if (!ioCmdIsShownKind(_type))
+        setObsolete(true);
+}
+
+void ClassInstanceReplaceAgentIOWithClassIOCommand::_redo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    Class* classObject = instance->classObject();
+    if (!classObject) {
+        qWarning() << "Instance" << _instanceUuid << "does not reference a valid class";
+        _giveUp();
+        return;
+    }
+    IO* classIO = classObject->getIO(_type, _name);
+    if (!classIO) {
+        qWarning() << "Class" << classObject->uuid() << "does not have an"
+                   << (_type == IOType::INPUT ? "input" : "output") << "named" << _name;
+        _giveUp();
+        return;
+    }
+    SystemViewIO* agentIO = instance->getAgentIO(_type, _name);
+    if (!agentIO) {
+        qWarning() << "Instance" << _instanceUuid << "does not have an agent IO named" << _name;
+        _giveUp();
+        return;
+    }
+    instance->transformAgentIoIntoClassIo(agentIO, classIO, _index);
+}
+
+void ClassInstanceReplaceAgentIOWithClassIOCommand::_undo()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    if (!instance->classObject()) {
+        qWarning() << "Instance" << _instanceUuid << "does not reference a valid class";
+        _giveUp();
+        return;
+    }
+    SystemViewIO* classIO = instance->getClassIO(_type, _name);
+    if (!classIO) {
+        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
+        _giveUp();
+        return;
+    }
+    instance->transformClassIoIntoAgentIO(classIO);
+}
+
+// --- Agents remembered on hosts -------------------------------------------------------------------
+
+namespace {
+// The record of the instance for the host (or the editor's own machine); null after a warning
+// when the host is gone.
+EncounteredAgentsOnHost* ioCmdRecord(SystemViewClassInstance* instance, bool isAttached, const QString& ipAddress,
+                                     const QString& hostName)
+{
+    if (isAttached)
+        return instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    SystemDocument* document = ioCmdDocument();
+    Host* host = document ? document->getHost(ipAddress) : nullptr;
+    if (!host) {
+        qWarning() << "Host" << hostName << "with ip" << ipAddress << "does not exist";
+        return nullptr;
+    }
+    return instance->getExistingEncounteredAgentsOnHost(host);
+}
+} // namespace
+
+DeleteEncounteredAgentInfo::DeleteEncounteredAgentInfo(SystemViewClassInstance* instance,
+                                                       EncounteredAgentsOnHost* record, EncounteredAgentInfo* info,
+                                                       QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _isAttached(record->isAttachedToArbelo())
+    , _hostIpAddress(info->host() ? info->host()->ipAddress() : record->ipAddress())
+    , _hostName(info->host() ? info->host()->hostName() : record->hostname())
+    , _infoUuid(info->uuid())
+    , _commandLine(info->commandLine())
+    , _definitionJson(info->definitionJson())
+{
+    Q_ASSERT_X(instance->systemView(), "DeleteEncounteredAgentInfo", "systemView");
+}
+
+void DeleteEncounteredAgentInfo::_performAction(bool undo)
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    EncounteredAgentsOnHost* record = ioCmdRecord(instance, _isAttached, _hostIpAddress, _hostName);
+    if (!record) {
+        qWarning() << "EncounteredAgentOnHost for" << _hostName << "does not exist";
+        _giveUp();
+        return;
+    }
+    if (!undo) {
+        record->deleteEncounteredAgentInfo(_infoUuid);
+        return;
+    }
+    EncounteredAgentInfo* info = instance->createEncounteredAgentInfo(record, _commandLine);
+    if (!info)
+        return;
+    _infoUuid = info->uuid();
+    info->loadDefinitionFromJson(_definitionJson);
+}
+
+DeleteEncounteredAgentsOnHost::DeleteEncounteredAgentsOnHost(SystemViewClassInstance* instance,
+                                                             EncounteredAgentsOnHost* record, QUndoCommand* parent)
+    : ClassInstanceUndoCommand(instance, parent)
+    , _isAttached(record->isAttachedToArbelo())
+    , _hostIpAddress(record->host() ? record->host()->ipAddress() : record->ipAddress())
+    , _hostName(record->host() ? record->host()->hostName() : record->hostname())
+{
+    Q_ASSERT_X(instance->systemView(), "DeleteEncounteredAgentsOnHost", "systemView");
+    Q_ASSERT_X(record->host() || record->isAttachedToArbelo(), "DeleteEncounteredAgentsOnHost",
+               "encounteredAgentsOnHost->host()");
+}
+
+void DeleteEncounteredAgentsOnHost::_performAction(bool undo)
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    SystemDocument* document = ioCmdDocument();
+    if (_isAttached) {
+        if (!undo) {
+            instance->deleteEncounteredAgentsOnHostAttachedToArbelo();
+            return;
+        }
+        // Bound again to the document's host of the editor's machine.
+        EncounteredAgentsOnHost* record = instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
+        Host* host = document && !_hostIpAddress.isEmpty() ? document->getHost(_hostIpAddress) : nullptr;
+        if (record && !record->host() && host)
+            instance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(host);
+        return;
+    }
+    Host* host = document ? document->getHost(_hostIpAddress) : nullptr;
+    if (!host) {
+        qWarning() << "Host" << _hostName << "with ip" << _hostIpAddress << "does not exist";
+        _giveUp();
+        return;
+    }
+    if (!undo) {
+        if (instance->getExistingEncounteredAgentsOnHost(host))
+            instance->deleteEncounteredAgentsOnHost(host);
+        return;
+    }
+    instance->getOrCreateEncounteredAgentsOnHost(host);
+}

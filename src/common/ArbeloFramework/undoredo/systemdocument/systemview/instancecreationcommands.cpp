@@ -1,0 +1,294 @@
+#include "undoredo/systemdocument/systemview/instancecreationcommands.h"
+
+#include <QtDebug>
+
+#include "document/jsondocumenterror.h"
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/systemdocument.h"
+#include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
+
+namespace Lookup = SystemViewCommandLookup;
+
+namespace {
+// Moves an instance and announces the move as one geometry change.
+void creationSetPosition(SystemViewBaseInstance* instance, double x, double y)
+{
+    if (!instance->_setPosition(x, y))
+        return;
+    Q_EMIT instance->geometryChangesStarted();
+    Q_EMIT instance->geometryChanged(instance->geometry());
+    Q_EMIT instance->geometryChangesFinished();
+}
+
+// The parent group named by uuid (the root for an empty uuid); false after a warning when it is
+// gone or is not a group.
+bool creationParent(SystemView* view, const QString& viewUuid, const QString& parentUuid,
+                    SystemViewBaseGroupInstance*& parentGroup)
+{
+    parentGroup = nullptr;
+    if (parentUuid.isEmpty())
+        return true;
+    parentGroup = qobject_cast<SystemViewBaseGroupInstance*>(view->getInstanceByUuid(parentUuid));
+    if (!parentGroup)
+        qWarning() << "Instance" << parentUuid << "does not exist in SystemView" << viewUuid;
+    return parentGroup != nullptr;
+}
+} // namespace
+
+BaseCreateOneOrModeInstancesInParentCommand::BaseCreateOneOrModeInstancesInParentCommand(
+    SystemView* view, SystemViewBaseGroupInstance* parentGroup, const QPointF& position, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _position(position)
+{
+    Q_ASSERT_X(view, "BaseCreateOneOrModeInstancesInParentCommand", "systemView");
+    _systemViewUuid = view->uuid();
+    // The root of a view has no uuid of its own.
+    if (parentGroup && parentGroup != view->rootInstance())
+        _parentUuid = parentGroup->uuid();
+}
+
+void BaseCreateOneOrModeInstancesInParentCommand::_redo()
+{
+    _created = false;
+    SystemDocument* document = Lookup::document();
+    SystemView* view = document ? Lookup::view(_systemViewUuid) : nullptr;
+    SystemViewBaseGroupInstance* parentGroup = nullptr;
+    if (!view || !creationParent(view, _systemViewUuid, _parentUuid, parentGroup)) {
+        _giveUp();
+        return;
+    }
+    Lookup::GeometrySnapshot snapshot;
+    const bool record = parentGroup && isFirstRedo();
+    if (record)
+        snapshot.take(parentGroup);
+    if (!_performCreate(document, view, parentGroup)) {
+        _giveUp();
+        return;
+    }
+    _created = true;
+    if (record && !snapshot.isEmpty())
+        _geometryBackup = snapshot.changed();
+}
+
+void BaseCreateOneOrModeInstancesInParentCommand::_undo()
+{
+    if (!_created)
+        return;
+    SystemDocument* document = Lookup::document();
+    SystemView* view = document ? Lookup::view(_systemViewUuid) : nullptr;
+    if (!view) {
+        _giveUp();
+        return;
+    }
+    _performDelete(document, view);
+    Lookup::restoreGeometries(view, _systemViewUuid, _geometryBackup);
+}
+
+// --- One instance ---------------------------------------------------------------------------------
+
+BaseCreateSingleRootInstanceCommand::BaseCreateSingleRootInstanceCommand(SystemView* view,
+                                                                         SystemViewBaseGroupInstance* parentGroup,
+                                                                         const QPointF& position,
+                                                                         Qt::AlignmentFlag verticalAlignment,
+                                                                         Qt::AlignmentFlag horizontalAlignment,
+                                                                         QUndoCommand* parent)
+    : BaseCreateOneOrModeInstancesInParentCommand(view, parentGroup, position, parent)
+    , _verticalAlignment(verticalAlignment)
+    , _horizontalAlignment(horizontalAlignment)
+{
+}
+
+void BaseCreateSingleRootInstanceCommand::_performDelete(SystemDocument*, SystemView* view)
+{
+    if (_instanceUuid->isEmpty())
+        return;
+    if (SystemViewBaseInstance* instance = view->getInstanceByUuid(*_instanceUuid))
+        view->deleteInstance(instance);
+}
+
+bool BaseCreateSingleRootInstanceCommand::_performCreate(SystemDocument* document, SystemView* view,
+                                                         SystemViewBaseGroupInstance* parentGroup)
+{
+    SystemViewBaseInstance* instance = _createInstance(document, view, *_instanceUuid);
+    if (!instance)
+        return false;
+    // Later redos ask for the same uuid, so that later commands naming the instance find it again.
+    if (_instanceUuid->isEmpty())
+        *_instanceUuid = instance->uuid();
+    creationSetPosition(instance, 0, 0);
+
+    const double scale = parentGroup ? parentGroup->contentScale() : 1.0;
+    const double width = instance->width() * scale;
+    const double height = instance->height() * scale;
+    double x = _position.x();
+    double y = _position.y();
+    if (_horizontalAlignment == Qt::AlignHCenter)
+        x -= 0.5 * width;
+    else if (_horizontalAlignment == Qt::AlignRight)
+        x -= width;
+    if (_verticalAlignment == Qt::AlignVCenter)
+        y -= 0.5 * height;
+    else if (_verticalAlignment == Qt::AlignBottom)
+        y -= height;
+
+    view->_registerInstance(instance);
+    const bool added = parentGroup ? parentGroup->addInstanceAt(instance, QPointF(x, y))
+                                   : view->rootInstance()->addInstance(instance);
+    if (!added) {
+        // The group refused it (a group that cannot hold instances): nothing is left behind.
+        qWarning() << "Instance" << instance->uuid() << "can not be added to" << (parentGroup ? _parentUuid : QStringLiteral("the root"))
+                   << "in SystemView" << _systemViewUuid;
+        view->_unregisterInstance(instance);
+        delete instance;
+        return false;
+    }
+    if (!parentGroup)
+        creationSetPosition(instance, x, y);
+    instance->onAllInstancesReady();
+    if (_notifyAllLinksReady)
+        instance->onAllLinksReady();
+    return true;
+}
+
+CreateInstanceFromClassCommand::CreateInstanceFromClassCommand(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                                               const QPointF& position, bool centerInstance,
+                                                               Class* classObject, SystemDocumentColor::Value color,
+                                                               SystemDocumentIcon::Value icon, const QString& name,
+                                                               bool isAgent, QUndoCommand* parent)
+    : BaseCreateSingleRootInstanceCommand(view, parentGroup, position, centerInstance ? Qt::AlignVCenter : Qt::AlignTop,
+                                          centerInstance ? Qt::AlignHCenter : Qt::AlignLeft, parent)
+    , _name(name)
+    , _isAgent(isAgent)
+    , _color(color)
+    , _icon(icon)
+{
+    Q_ASSERT_X(classObject, "CreateInstanceFromClassCommand", "classObject");
+    _classUuid = classObject->uuid();
+    _colorGiven = color != classObject->color();
+    _iconGiven = icon != classObject->icon();
+    if (_classUuid.isEmpty())
+        setObsolete(true);
+}
+
+SystemViewBaseInstance* CreateInstanceFromClassCommand::_createInstance(SystemDocument* document, SystemView* view,
+                                                                        const QString& wishedUuid)
+{
+    Q_ASSERT_X(document, "_createInstance", "document");
+    Q_ASSERT_X(view, "_createInstance", "systemView");
+    Class* classObject = document->library()->getClassWithUUID(_classUuid);
+    if (!classObject) {
+        qWarning() << "Failed to create instance - class" << _classUuid << "does not exist";
+        return nullptr;
+    }
+    SystemViewClassInstance* instance = view->createInstanceFromClass(document, classObject, true, wishedUuid, true, _name);
+    if (!instance) {
+        qWarning() << "Failed to create instance with class" << _classUuid;
+        return nullptr;
+    }
+    if (classObject->instanceCanChangeIsAgent())
+        instance->setisAgent(_isAgent);
+    if (_colorGiven)
+        instance->setcolor(_color);
+    if (_iconGiven)
+        instance->seticon(_icon);
+    return instance;
+}
+
+// --- Several instances ----------------------------------------------------------------------------
+
+BaseCreateMultipleRootInstancesCommand::BaseCreateMultipleRootInstancesCommand(SystemView* view,
+                                                                               SystemViewBaseGroupInstance* parentGroup,
+                                                                               const QPointF& position,
+                                                                               QUndoCommand* parent)
+    : BaseCreateOneOrModeInstancesInParentCommand(view, parentGroup, position, parent)
+{
+}
+
+void BaseCreateMultipleRootInstancesCommand::_performDelete(SystemDocument*, SystemView* view)
+{
+    for (const QString& uuid : *_instancesUuids) {
+        if (SystemViewBaseInstance* instance = Lookup::instance(view, _systemViewUuid, uuid))
+            view->deleteInstance(instance);
+    }
+}
+
+bool BaseCreateMultipleRootInstancesCommand::_performCreate(SystemDocument* document, SystemView* view,
+                                                            SystemViewBaseGroupInstance* parentGroup)
+{
+    const QList<SystemViewBaseInstance*> instances = _createInstances(document, view);
+    if (instances.isEmpty())
+        return false;
+    _instancesUuids->clear();
+    view->_registerInstances(instances);
+    (parentGroup ? parentGroup : view->rootInstance())->addInstancesAt(instances, _position);
+    QRectF geometry;
+    for (SystemViewBaseInstance* instance : instances) {
+        _instancesUuids->append(instance->uuid());
+        geometry = geometry.united(instance->geometry());
+        instance->onAllInstancesReady();
+        if (_notifyAllLinksReady)
+            instance->onAllLinksReady();
+    }
+    _geometry = geometry;
+    return true;
+}
+
+CreateInstancesFromJsonCommand::CreateInstancesFromJsonCommand(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                                               const QPointF& position, const QJsonArray& instances,
+                                                               bool notifyAllLinksReady, QUndoCommand* parent)
+    : BaseCreateMultipleRootInstancesCommand(view, parentGroup, position, parent)
+    , _instances(instances)
+{
+    _notifyAllLinksReady = notifyAllLinksReady;
+    if (_instances.isEmpty())
+        setObsolete(true);
+}
+
+QList<SystemViewBaseInstance*> CreateInstancesFromJsonCommand::_createInstances(SystemDocument* document,
+                                                                                SystemView* view)
+{
+    Q_ASSERT_X(document, "_createInstances", "document");
+    Q_ASSERT_X(view, "_createInstances", "systemView");
+    QList<SystemViewBaseInstance*> created;
+    for (const QJsonValue& value : _instances) {
+        if (!value.isObject())
+            continue;
+        QList<JsonDocumentError> errors;
+        if (SystemViewBaseInstance* instance = view->createInstanceFromJson(document, value.toObject(), &errors, QString())) {
+            created.append(instance);
+            continue;
+        }
+        qWarning() << "Failed to create instance - invalid JSON";
+        for (const JsonDocumentError& error : errors)
+            qWarning() << error.message();
+    }
+    return created;
+}
+
+PostPasteInstancesCommand::PostPasteInstancesCommand(SystemView* view, const QStringList& uuids, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _uuids(uuids)
+{
+    Q_ASSERT_X(view, "PostPasteInstancesCommand", "systemView");
+    _systemViewUuid = view->uuid();
+    if (_uuids.isEmpty())
+        setObsolete(true);
+}
+
+void PostPasteInstancesCommand::_redo()
+{
+    SystemView* view = Lookup::view(_systemViewUuid);
+    if (!view) {
+        _giveUp();
+        return;
+    }
+    for (const QString& uuid : _uuids) {
+        if (SystemViewBaseInstance* instance = Lookup::instance(view, _systemViewUuid, uuid))
+            instance->onAllLinksReady();
+    }
+}

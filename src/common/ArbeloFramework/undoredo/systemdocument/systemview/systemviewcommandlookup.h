@@ -1,0 +1,43 @@
+#pragma once
+
+// How the commands on system views find their objects again at every undo and redo: the open
+// document, one of its views by uuid, an instance of that view by uuid. Each lookup that finds
+// nothing logs why and returns null.
+#include <QList>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <utility>
+
+class SystemDocument;
+class SystemView;
+class SystemViewBaseInstance;
+
+namespace SystemViewCommandLookup {
+
+SystemDocument* document();
+// The view of the open document ("No current document", "SystemView ... does not exist").
+SystemView* view(const QString& viewUuid);
+// The instance of the view ("Instance ... does not exist in SystemView ...").
+SystemViewBaseInstance* instance(SystemView* view, const QString& viewUuid, const QString& instanceUuid);
+// The uuid of the view that holds the instance (empty when it is in none).
+QString viewUuidOf(const SystemViewBaseInstance* instance);
+
+// The rectangles of the instances that a change of one instance (or an addition into a group)
+// may move or resize: the group's or instance's children, itself, then up to the first level.
+// Kept before the change; `changed` gives those that the change moved, by uuid.
+class GeometrySnapshot
+{
+public:
+    void take(SystemViewBaseInstance* instance);
+    bool isEmpty() const { return _entries.isEmpty(); }
+    QList<std::pair<QString, QRectF>> changed() const;
+
+private:
+    QList<std::pair<QPointer<SystemViewBaseInstance>, QRectF>> _entries;
+};
+
+// Puts each recorded instance back to its rectangle when it differs (a missing one is reported).
+void restoreGeometries(SystemView* view, const QString& viewUuid, const QList<std::pair<QString, QRectF>>& geometries);
+
+} // namespace SystemViewCommandLookup

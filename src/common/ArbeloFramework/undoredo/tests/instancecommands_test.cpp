@@ -1,0 +1,579 @@
+// The edits of instances in system views: each command, redone, undone and redone, leaves the
+// document (library and views) exactly as after its first run and as before it; the handler's
+// instance operations group what one request needs in one undo step and push nothing for
+// unchanged values.
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/service.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/system/systemviewservice.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "documentedits_test_support.h"
+#include "undoredo/systemdocument/systemview/classinstanceiocommands.h"
+#include "undoredo/systemdocument/systemview/instancecommands.h"
+#include "undoredo/systemdocument/systemview/instancecreationcommands.h"
+
+using namespace DocumentEditsTest;
+
+namespace {
+QJsonValue number(double value)
+{
+    return std::isnan(value) ? QJsonValue() : QJsonValue(value);
+}
+
+QJsonArray ioList(const QList<SystemViewIO*>& ios)
+{
+    QJsonArray array;
+    for (SystemViewIO* io : ios)
+        array.append(QStringLiteral("%1:%2").arg(io->name()).arg(int(io->valueType())));
+    return array;
+}
+
+// One instance as the edits see it, with its children.
+QJsonObject instanceJson(SystemViewBaseInstance* instance)
+{
+    const QRectF rect = instance->geometry();
+    QJsonObject json{{"uuid", instance->uuid()},
+                     {"name", instance->name()},
+                     {"locked", instance->locked()},
+                     {"z", number(instance->z())},
+                     {"geometry", QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()}},
+                     {"contentScale", instance->contentScale()}};
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
+        json.insert("class", classInstance->classObject() ? classInstance->classObject()->uuid() : QString());
+        json.insert("isAgent", classInstance->isAgent());
+        json.insert("color", QStringLiteral("%1%2").arg(classInstance->color()).arg(classInstance->colorIsExplicit() ? "!" : ""));
+        json.insert("icon", QStringLiteral("%1%2").arg(classInstance->icon()).arg(classInstance->iconIsExplicit() ? "!" : ""));
+        json.insert("comment", classInstance->comment());
+        json.insert("simulationDuration", classInstance->simulationDuration());
+        json.insert("inputs", ioList(classInstance->inputs()));
+        json.insert("outputs", ioList(classInstance->outputs()));
+        json.insert("agentInputs", ioList(classInstance->agentInputs()));
+        json.insert("agentOutputs", ioList(classInstance->agentOutputs()));
+        QJsonArray services;
+        for (SystemViewService* service : classInstance->services())
+            services.append(QStringLiteral("%1%2").arg(service->service() ? service->service()->name() : QString(),
+                                                       service->isAgentService() ? "*" : ""));
+        json.insert("services", services);
+        // Remembered agents come back with a new uuid, at the end of their record's list: compared by
+        // host and command line.
+        QJsonArray hosts;
+        for (EncounteredAgentsOnHost* record : classInstance->getAllEncounteredAgentsOnHost()) {
+            QStringList agents;
+            for (EncounteredAgentInfo* agent : record->agents())
+                agents.append(agent->commandLine());
+            agents.sort();
+            hosts.append(QJsonObject{{"ip", record->ipAddress()}, {"agents", QJsonArray::fromStringList(agents)}});
+        }
+        json.insert("hosts", hosts);
+    }
+    if (auto* tool = qobject_cast<SystemViewToolInstance*>(instance)) {
+        json.insert("data", tool->data());
+        json.insert("isExpanded", tool->isExpanded());
+    }
+    if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+        QJsonArray children;
+        for (SystemViewBaseInstance* child : group->instances())
+            children.append(instanceJson(child));
+        json.insert("children", children);
+    }
+    return json;
+}
+
+QJsonArray viewsJson(SystemDocument* document)
+{
+    QJsonArray views;
+    for (SystemView* view : document->systemViews()) {
+        QJsonArray instances;
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+            instances.append(instanceJson(instance));
+        QJsonArray links;
+        for (SystemViewLink* link : view->links())
+            links.append(QStringLiteral("%1.%2->%3.%4")
+                             .arg(link->source()->uuid(), link->sourceIO()->name(), link->destination()->uuid(),
+                                  link->destinationIO()->name()));
+        views.append(QJsonObject{{"uuid", view->uuid()}, {"instances", instances}, {"links", links}});
+    }
+    return views;
+}
+
+// A view holding: instances "a" (with an agent input "extra", an agent-only service "agentsvc"
+// and two agents remembered on host 127.0.0.2) and "b" of class C at the root, "inner" of C
+// inside "a", and a tool "t" with data.
+class InstanceCommandsFixture : public DocumentEditsFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentEditsFixture::SetUp();
+        view = document->systemViews().first();
+        aUuid = handler->createInstanceFromClass(view, nullptr, {10, 10}, false, systemClass, systemClass->color(),
+                                                 systemClass->icon(), "a", false);
+        bUuid = handler->createInstanceFromClass(view, nullptr, {400, 10}, false, systemClass, systemClass->color(),
+                                                 systemClass->icon(), "b", false);
+        ASSERT_TRUE(a() && b());
+        innerUuid = handler->createInstanceFromClass(view, a(), {5, 40}, false, systemClass, systemClass->color(),
+                                                     systemClass->icon(), "inner", false);
+        ASSERT_TRUE(inner());
+        a()->addAgentIO(a()->createAgentIO(IOType::INPUT, "extra", IOValueType::STRING), -1);
+        ASSERT_TRUE(a()->addAgentService(new Service("agentsvc")));
+        host = document->createHost("127.0.0.2", "other");
+        EncounteredAgentsOnHost* record = a()->getOrCreateEncounteredAgentsOnHost(host);
+        a()->createEncounteredAgentInfo(record, "agent --one");
+        a()->createEncounteredAgentInfo(record, "agent --two");
+        auto* tool = new SystemViewToolInstance("t", "com.example.tool", "Tool");
+        tool->initdata(QJsonObject{{"k", 1}});
+        view->addInstanceAt(tool, {10, 300});
+        stack->clear();
+        handler->resetChangesCount();
+    }
+
+    QJsonObject json() const
+    {
+        QJsonObject all = documentJson(document);
+        all.insert("views", viewsJson(document));
+        return all;
+    }
+
+    SystemViewClassInstance* a() const { return view->getClassInstance(aUuid); }
+    SystemViewClassInstance* b() const { return view->getClassInstance(bUuid); }
+    SystemViewClassInstance* inner() const { return view->getClassInstance(innerUuid); }
+    SystemViewToolInstance* tool() const { return qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid("t")); }
+    Class* cls() const { return library->getClassWithPackageAndName("p", "C"); }
+    IO* input() const { return cls()->getIO(IOType::INPUT, "in"); }
+    EncounteredAgentsOnHost* record() const { return a()->getExistingEncounteredAgentsOnHost(host); }
+
+    SystemView* view = nullptr;
+    Host* host = nullptr;
+    QString aUuid, bUuid, innerUuid;
+};
+
+struct CommandCase {
+    const char* name;
+    std::function<QUndoCommand*()> make;
+};
+
+using Geometries = QList<std::pair<SystemViewBaseInstance*, QRectF>>;
+using GeometriesAndValues = QList<std::pair<SystemViewBaseInstance*, std::pair<QRectF, double>>>;
+} // namespace
+
+TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
+{
+    const QList<CommandCase> cases = {
+        // Properties.
+        {"UpdateInstanceName", [&] { return new UpdateInstanceNameCommand(a(), "renamed"); }},
+        {"UpdateInstanceLocked", [&] { return new UpdateInstanceLockedCommand(b(), true); }},
+        {"UpdateInstanceZ", [&] { return new UpdateInstanceZCommand(b(), 42); }},
+        {"UpdateInstanceComment", [&] { return new UpdateInstanceCommentCommand(a(), "a note"); }},
+        {"UpdateInstanceColor", [&] { return new UpdateInstanceColorCommand(a(), SystemDocumentColor::RED); }},
+        {"UpdateInstanceColorOfClass", [&] { return new UpdateInstanceColorCommand(a(), cls()->color()); }},
+        {"UpdateInstanceIcon", [&] { return new UpdateInstanceIconCommand(b(), SystemDocumentIcon::ICON_5); }},
+        {"UpdateInstanceIsAgent", [&] { return new UpdateInstanceIsAgentCommand(b(), true); }},
+        {"UpdateInstanceSimulationDuration", [&] { return new UpdateInstanceSimulationDurationCommand(a(), 2500); }},
+        // Geometry.
+        {"UpdateInstanceGeometry", [&] { return new UpdateInstanceGeometryCommand(b(), {1, 2, 300, 200}, true); }},
+        {"UpdateInstanceGeometryAndZ", [&] { return new UpdateInstanceGeometryAndZCommand(b(), {3, 4, 260, 120}, 7, true); }},
+        {"UpdateInstanceGeometryAndContentScale", [&] { return new UpdateInstanceGeometryAndContentScaleCommand(a(), {0, 0, 500, 400}, 0.5, true); }},
+        {"UpdateMultipleInstancesGeometry", [&] { return new UpdateMultipleInstancesGeometryCommand(Geometries{{a(), {0, 0, 400, 300}}, {nullptr, {}}, {b(), {600, 0, 250, 100}}}, true); }},
+        {"UpdateMultipleInstancesGeometryAndZ", [&] { return new UpdateMultipleInstancesGeometryAndZCommand(GeometriesAndValues{{b(), {{9, 9, 250, 100}, 3}}, {tool(), {{0, 500, 80, 80}, 1}}}, true); }},
+        {"UpdateMultipleInstancesGeometryAndContentScale", [&] { return new UpdateMultipleInstancesGeometryAndContentScaleCommand(GeometriesAndValues{{a(), {{10, 10, 450, 350}, 0.75}}}, true); }},
+        // Tools.
+        {"UpdateInstanceIsExpanded", [&] { return new UpdateInstanceIsExpandedCommand(tool(), false, true); }},
+        {"UpdateInstanceData", [&] { return new UpdateInstanceDataCommand(tool(), QJsonObject{{"k", 2}}, true); }},
+        // Creation.
+        {"CreateInstanceFromClassAtRoot", [&] { return new CreateInstanceFromClassCommand(view, nullptr, {700, 700}, true, cls(), SystemDocumentColor::GREEN, cls()->icon(), "c", false); }},
+        {"CreateInstanceFromClassInGroup", [&] { return new CreateInstanceFromClassCommand(view, a(), {900, 900}, false, cls(), cls()->color(), cls()->icon(), "deep", true); }},
+        {"CreateInstancesFromJson", [&] {
+             const QJsonArray array{QJsonObject{{"uuid", "j1"}, {"class", cls()->uuid()}, {"name", "pasted"}}, 3,
+                                    QJsonObject{{"uuid", "j2"}, {"class", cls()->uuid()}, {"name", "other"}, {"x", 50.0}, {"y", 0.0}}};
+             return new CreateInstancesFromJsonCommand(view, nullptr, {100, 600}, array, true);
+         }},
+        // Class IOs and services on one instance.
+        {"ClassInstanceIOMoved", [&] { return new ClassInstanceIOMovedCommand(a(), input(), 0, 1); }},
+        {"ClassInstanceUpdateIONameOntoAgentIO", [&] { return new ClassInstanceUpdateIONameCommand(a(), input(), "extra"); }},
+        {"ClassInstanceUpdateServiceNameOntoAgentService", [&] { return new ClassInstanceUpdateServiceNameCommand(a(), cls()->getService("s"), "agentsvc"); }},
+        // Agent-only IOs.
+        {"ClassInstanceAgentIOAdded", [&] { return new ClassInstanceAgentIOAddedCommand(b(), IOType::OUTPUT, "agentOut", IOValueType::DOUBLE, 0); }},
+        {"ClassInstanceAgentIORemoved", [&] { return new ClassInstanceAgentIORemovedCommand(a(), a()->getAgentIO(IOType::INPUT, "extra"), 0); }},
+        {"ClassInstanceAgentIORename", [&] { return new ClassInstanceAgentIORenameCommand(a(), a()->getAgentIO(IOType::INPUT, "extra"), "more"); }},
+        {"ClassInstanceAgentIOChangeType", [&] { return new ClassInstanceAgentIOChangeTypeCommand(a(), a()->getAgentIO(IOType::INPUT, "extra"), IOValueType::BOOL); }},
+        // Remembered agents.
+        {"DeleteEncounteredAgentInfo", [&] { return new DeleteEncounteredAgentInfo(a(), record(), record()->agents().first()); }},
+        {"DeleteEncounteredAgentsOnHost", [&] { return new DeleteEncounteredAgentsOnHost(a(), record()); }},
+    };
+    for (const CommandCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QJsonObject before = json();
+        stack->push(row.make());
+        ASSERT_EQ(stack->count(), 1) << "the command was dropped";
+        const QJsonObject after = json();
+        EXPECT_NE(before, after) << "the command changed nothing";
+        EXPECT_EQ(handler->changesCount(), 1);
+        stack->undo();
+        EXPECT_EQ(json(), before) << text(before) << text(json());
+        EXPECT_FALSE(handler->hasChanges());
+        stack->redo();
+        EXPECT_EQ(json(), after) << text(after) << text(json());
+        stack->undo();
+        stack->clear();
+        handler->resetChangesCount();
+        EXPECT_EQ(json(), before);
+    }
+}
+
+TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
+{
+    a()->setcolor(SystemDocumentColor::BLUE);
+    stack->clear();
+    const QList<CommandCase> cases = {
+        {"Name", [&] { return new UpdateInstanceNameCommand(a(), "a"); }},
+        {"LockedUnchanged", [&] { return new UpdateInstanceLockedCommand(a(), false); }},
+        {"ZFuzzyEqual", [&] { tool()->setz(1.0); return new UpdateInstanceZCommand(tool(), 1.0 + 1e-13); }},
+        {"OwnColourAgain", [&] { return new UpdateInstanceColorCommand(a(), SystemDocumentColor::BLUE); }},
+        {"CommentOfTool", [&] { return new UpdateInstanceCommentCommand(tool(), "x"); }},
+        {"IsAgentUnchanged", [&] { return new UpdateInstanceIsAgentCommand(a(), false); }},
+        {"Geometry", [&] { return new UpdateInstanceGeometryCommand(b(), b()->geometry(), true); }},
+        {"EmptyMultiple", [&] { return new UpdateMultipleInstancesGeometryCommand({}, true); }},
+        {"MultipleAllEqual", [&] { return new UpdateMultipleInstancesGeometryCommand(Geometries{{b(), b()->geometry()}}, false); }},
+        {"ExpandedUnchanged", [&] { return new UpdateInstanceIsExpandedCommand(tool(), true, true); }},
+        {"DataUnchanged", [&] { return new UpdateInstanceDataCommand(tool(), tool()->data(), true); }},
+        {"DataOfClassInstance", [&] { return new UpdateInstanceDataCommand(a(), QJsonObject{{"k", 3}}, true); }},
+        {"EmptyJsonPaste", [&] { return new CreateInstancesFromJsonCommand(view, nullptr, {}, {}, true); }},
+        {"EmptyPostPaste", [&] { return new PostPasteInstancesCommand(view, {}); }},
+        {"AttributeAgentIO", [&] { return new ClassInstanceAgentIOAddedCommand(a(), IOType::ATTRIBUTE, "x", IOValueType::BOOL, 0); }},
+        {"IONameUnchanged", [&] { return new ClassInstanceUpdateIONameCommand(a(), input(), "in"); }},
+    };
+    for (const CommandCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        stack->push(row.make());
+        EXPECT_EQ(stack->count(), 0);
+        EXPECT_EQ(handler->changesCount(), 0);
+    }
+}
+
+// A drag records the step after the fact: the push moves nothing, undo and redo do.
+TEST_F(InstanceCommandsFixture, GestureRecordedAfterTheFact)
+{
+    const QRectF before = b()->geometry();
+    b()->_restoreSystemViewData({50, 60, before.width(), before.height()}, 5, NAN);
+    QSignalSpy geometryChanged(b(), &SystemViewBaseInstance::geometryChanged);
+    handler->updateInstanceGeometryAndZ(b(), before, 2, false);
+    ASSERT_EQ(stack->count(), 1);
+    EXPECT_EQ(b()->geometry(), QRectF(50, 60, before.width(), before.height()));
+    stack->undo();
+    EXPECT_EQ(b()->geometry(), before);
+    EXPECT_EQ(b()->z(), 2);
+    stack->redo();
+    EXPECT_EQ(b()->geometry().topLeft(), QPointF(50, 60));
+    EXPECT_EQ(b()->z(), 5);
+    EXPECT_EQ(geometryChanged.count(), 0) << "commands emit no geometry bracket of their own";
+
+    // Undoing a multiple command whose instance is gone restores the others.
+    handler->updateMultipleInstancesGeometry(Geometries{{b(), {0, 0, 300, 300}}, {tool(), {1, 1, 90, 90}}}, true);
+    const QRectF toolAfter = tool()->geometry();
+    view->deleteInstance(b());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Instance .* does not exist in SystemView"));
+    stack->undo();
+    EXPECT_NE(tool()->geometry(), toolAfter);
+}
+
+TEST_F(InstanceCommandsFixture, ZAndColourRulesOfTheHandler)
+{
+    // The first z of an instance is set at once, without an undo step; the next one is undoable.
+    ASSERT_TRUE(std::isnan(b()->z()));
+    handler->updateInstanceZ(b(), 3);
+    EXPECT_EQ(b()->z(), 3);
+    EXPECT_EQ(stack->count(), 0);
+    handler->updateInstanceZ(b(), 3 * (1 + 1e-13));
+    EXPECT_EQ(stack->count(), 0);
+    handler->updateInstanceZ(b(), 4);
+    EXPECT_EQ(stack->count(), 1);
+
+    // The class's colour given to an instance following its class is a step that makes it its own.
+    handler->updateInstanceColor(a(), cls()->color());
+    EXPECT_EQ(stack->count(), 2);
+    EXPECT_TRUE(a()->colorIsExplicit());
+    handler->updateInstanceColor(a(), cls()->color());
+    EXPECT_EQ(stack->count(), 2);
+    stack->undo();
+    EXPECT_FALSE(a()->colorIsExplicit());
+    handler->updatePackageOrClassColor(cls(), SystemDocumentColor::ORANGE);
+    EXPECT_EQ(a()->color(), SystemDocumentColor::ORANGE) << "after undo the instance follows its class again";
+
+    // Only class instances have comments, colours, icons and durations.
+    QTest::ignoreMessage(QtWarningMsg, "Only a class instance can have a comment");
+    handler->updateInstanceComment(tool(), "x");
+    QTest::ignoreMessage(QtWarningMsg, "Only a class instance can have a color");
+    handler->updateInstanceColor(tool(), SystemDocumentColor::RED);
+    const int count = stack->count();
+    handler->updateInstanceLocked(b(), b()->locked());
+    handler->updateInstanceName(b(), "b");
+    handler->updateInstanceSimulationDuration(a(), a()->simulationDuration());
+    EXPECT_EQ(stack->count(), count);
+    handler->updateInstanceSimulationDuration(a(), -5);
+    EXPECT_EQ(a()->simulationDuration(), 0);
+}
+
+TEST_F(InstanceCommandsFixture, TogglingAgentsKeepsTheViewsRules)
+{
+    auto lastEntry = [&] {
+        const QUndoCommand* command = stack->command(stack->count() - 1);
+        return command->childCount() == 0 ? QStringLiteral("-:1")
+                                          : QStringLiteral("%1:%2").arg(command->text()).arg(command->childCount());
+    };
+    // No conflict: one command, no macro.
+    handler->updateInstanceIsAgent(b(), true);
+    EXPECT_TRUE(b()->isAgent());
+    EXPECT_EQ(lastEntry(), "-:1");
+    handler->updateInstanceIsAgent(b(), true);
+    EXPECT_EQ(stack->count(), 1);
+
+    // A namesake: the toggled instance is renamed, the agent keeps its name.
+    handler->updateInstanceName(a(), "b");
+    handler->updateInstanceIsAgent(a(), true);
+    EXPECT_EQ(lastEntry(), "Toggle instance is an agent:2");
+    EXPECT_EQ(b()->name(), "b");
+    EXPECT_EQ(a()->name(), "b_1");
+    EXPECT_TRUE(a()->isAgent());
+
+    // An agent parent is untoggled before its child becomes an agent; descendants are not examined.
+    handler->updateInstanceIsAgent(inner(), true);
+    EXPECT_EQ(lastEntry(), "Toggle instance is an agent:2");
+    EXPECT_FALSE(a()->isAgent());
+    EXPECT_TRUE(inner()->isAgent());
+    stack->undo();
+    EXPECT_TRUE(a()->isAgent());
+    EXPECT_FALSE(inner()->isAgent());
+
+    // Toggling the parent again untoggles its agent descendant.
+    handler->updateInstanceIsAgent(a(), false);
+    EXPECT_EQ(lastEntry(), "Untoggle instance is an agent:1");
+    handler->updateInstanceIsAgent(inner(), true);
+    const auto [found, agents] = handler->ancestorOrDescendantsIsAlreadyAgent(a());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(agents, QList<SystemViewClassInstance*>({inner()}));
+    handler->updateInstanceIsAgent(a(), true);
+    EXPECT_FALSE(inner()->isAgent());
+    EXPECT_TRUE(a()->isAgent());
+
+    // An instance without a name gets one from its class.
+    handler->updateInstanceName(b(), "");
+    handler->updateInstanceIsAgent(b(), false);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Agent instance has no name. Setting it to \"C\""));
+    handler->updateInstanceIsAgent(b(), true);
+    EXPECT_EQ(b()->name(), "C");
+    EXPECT_EQ(lastEntry(), "Toggle instance is an agent:2");
+
+    QTest::ignoreMessage(QtWarningMsg, "Only a class instance can set its isAgent flag");
+    handler->updateInstanceIsAgent(tool(), true);
+}
+
+TEST_F(InstanceCommandsFixture, CreationsAndTheirUndo)
+{
+    const qsizetype instances = view->rootInstance()->instances().size();
+    EXPECT_EQ(handler->createInstanceFromClassUuid(view, nullptr, {}, false, "no-such-class"), QString());
+    EXPECT_EQ(stack->count(), 0);
+
+    // Creating an agent inside an agent untoggles the agent first, in one undo step.
+    handler->updateInstanceIsAgent(a(), true);
+    const QString uuid = handler->createInstanceFromClass(view, a(), {20, 20}, false, cls(), cls()->color(),
+                                                          cls()->icon(), "child", true);
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_EQ(stack->command(stack->count() - 1)->text(), "Create class instance");
+    EXPECT_FALSE(a()->isAgent());
+    auto* child = view->getClassInstance(uuid);
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(child->isAgent());
+    EXPECT_EQ(child->parentGroup(), a());
+
+    // A later command naming the instance by uuid finds it again after undo and redo of both.
+    handler->updateInstanceComment(child, "kept");
+    stack->undo();
+    stack->undo();
+    EXPECT_FALSE(view->getClassInstance(uuid));
+    EXPECT_TRUE(a()->isAgent());
+    stack->redo();
+    stack->redo();
+    ASSERT_TRUE(view->getClassInstance(uuid));
+    EXPECT_EQ(view->getClassInstance(uuid)->comment(), "kept");
+
+    // A class and its instance in one step.
+    const QString other = handler->createClassAndInstance(view, nullptr, {0, 900}, true, QString(), "fresh::Made",
+                                                         SystemDocumentColor::RED, SystemDocumentIcon::ICON_3, "m", false);
+    ASSERT_TRUE(view->getClassInstance(other));
+    EXPECT_EQ(stack->command(stack->count() - 1)->text(), "Create class and instance");
+    stack->undo();
+    EXPECT_FALSE(view->getClassInstance(other));
+    EXPECT_FALSE(library->getClassWithPackageAndName("fresh", "Made"));
+    EXPECT_EQ(view->rootInstance()->instances().size(), instances);
+
+    // A class deleted meanwhile: the redo fails, and the undo after it does nothing.
+    auto* command = new CreateInstanceFromClassCommand(view, nullptr, {}, false, cls(), cls()->color(), cls()->icon(),
+                                                       "late", false);
+    library->removeClass(cls()->uuid());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to create instance - class .* does not exist"));
+    stack->push(command);
+    EXPECT_EQ(view->rootInstance()->instances().size(), instances);
+}
+
+TEST_F(InstanceCommandsFixture, ClassEditsBringEveryInstanceIntoStep)
+{
+    // A second view with its own instance of the class.
+    SystemView* second = document->createAndAddSystemView(QString(), false);
+    const QString farUuid = handler->createInstanceFromClass(second, nullptr, {}, false, cls(), cls()->color(),
+                                                             cls()->icon(), "far", false);
+    stack->clear();
+    auto names = [](const QList<SystemViewIO*>& ios) {
+        QStringList result;
+        for (SystemViewIO* io : ios)
+            result.append(io->name());
+        return result;
+    };
+    const QJsonObject before = json();
+    handler->moveIO(cls(), input(), 0, 1);
+    EXPECT_EQ(stack->command(stack->count() - 1)->text(), "Move IO in class");
+    EXPECT_EQ(names(b()->inputs()), QStringList({"other", "in"}));
+    EXPECT_EQ(names(second->getClassInstance(farUuid)->inputs()), QStringList({"other", "in"}));
+
+    // Renaming onto an agent-only IO of one instance: the class IO stands for it from then on.
+    handler->updateIOName(cls(), input(), "extra");
+    EXPECT_EQ(stack->command(stack->count() - 1)->text(), "Update IO name");
+    EXPECT_EQ(names(a()->inputs()), QStringList({"other", "extra"}));
+    EXPECT_TRUE(a()->agentInputs().isEmpty());
+    EXPECT_EQ(names(second->getClassInstance(farUuid)->inputs()), QStringList({"other", "extra"}));
+
+    // The same with a service.
+    handler->updateServiceName(cls(), cls()->getService("s"), "agentsvc");
+    EXPECT_FALSE(a()->getSystemViewAgentService("agentsvc"));
+    ASSERT_TRUE(a()->getSystemViewClassService("agentsvc"));
+
+    stack->undo();
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(json(), before) << text(before) << text(json());
+    ASSERT_TRUE(a()->getSystemViewAgentService("agentsvc"));
+    EXPECT_TRUE(a()->getSystemViewAgentService("agentsvc")->isAgentService());
+}
+
+TEST_F(InstanceCommandsFixture, MacroEditsOfOneInstance)
+{
+    // An agent output with two links goes with its links in one step, and comes back with them.
+    handler->addAgentIO(a(), IOType::OUTPUT, "agentOut", IOValueType::INTEGER, 0);
+    SystemViewIO* out = a()->getAgentIO(IOType::OUTPUT, "agentOut");
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(view->createLink(a(), out, b(), b()->getInput("in", false)));
+    ASSERT_TRUE(view->createLink(a(), out, b(), b()->getInput("other", false)));
+    stack->clear();
+    const QJsonObject before = json();
+    handler->removeAgentIO(a(), out);
+    EXPECT_EQ(stack->command(0)->text(), "Remove Agent IO from instance");
+    EXPECT_EQ(stack->command(0)->childCount(), 3);
+    EXPECT_TRUE(view->links().isEmpty());
+    stack->undo();
+    EXPECT_EQ(json(), before) << text(before) << text(json());
+    stack->redo();
+    stack->undo();
+    EXPECT_EQ(json(), before);
+
+    // Deleting one of two remembered agents is one command; the last one takes its host record along.
+    stack->clear();
+    handler->deleteEncounteredAgentInfo(a(), record(), record()->agents().first());
+    EXPECT_EQ(stack->command(0)->childCount(), 0);
+    handler->deleteEncounteredAgentInfo(a(), record(), record()->agents().first());
+    EXPECT_EQ(stack->command(1)->text(), "Delete EncounteredAgentsOnHost with his EncounteredAgentInfo");
+    EXPECT_FALSE(record());
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(json(), before);
+    // A redo deletes the agent that the undo brought back under a new uuid.
+    stack->redo();
+    EXPECT_EQ(record()->agents().size(), 1);
+}
+
+// A tool whose live state moved on drops the data command it had in the history; a command gone
+// from the history no longer listens to its tool.
+TEST_F(InstanceCommandsFixture, DataCommandsFollowTheirTool)
+{
+    handler->updateInstanceData(tool(), QJsonObject{{"k", 2}});
+    ASSERT_EQ(stack->count(), 1);
+    Q_EMIT tool()->undoRedoDataIsObsolete();
+    stack->undo();
+    EXPECT_EQ(stack->count(), 0);
+    EXPECT_EQ(tool()->data(), QJsonObject({{"k", 2}}));
+    Q_EMIT tool()->undoRedoDataIsObsolete();
+
+    handler->updateInstanceData(tool(), QJsonObject{{"k", 3}});
+    stack->clear();
+    Q_EMIT tool()->undoRedoDataIsObsolete();
+    EXPECT_EQ(tool()->data(), QJsonObject({{"k", 3}}));
+
+    // A tool that grows when collapsed or expanded: undo puts its surroundings back.
+    handler->updateInstanceIsExpanded(tool(), false);
+    EXPECT_FALSE(tool()->isExpanded());
+    stack->undo();
+    EXPECT_TRUE(tool()->isExpanded());
+}
+
+// A long random sequence of instance edits mixed with the class edits that instances follow,
+// undone as a whole and redone as a whole.
+TEST_F(InstanceCommandsFixture, RandomInstanceEditsUndoneAndRedone)
+{
+    // ARBELO_RANDOM_EDITS_SEED replays a sequence that failed.
+    const QByteArray wanted = qgetenv("ARBELO_RANDOM_EDITS_SEED");
+    const quint32 seed = wanted.isEmpty() ? QRandomGenerator::global()->generate() : wanted.toUInt();
+    SCOPED_TRACE(QStringLiteral("ARBELO_RANDOM_EDITS_SEED=%1").arg(seed).toStdString());
+    QRandomGenerator random(seed);
+    int serial = 0;
+    const auto newName = [&] { return QStringLiteral("n%1").arg(++serial); };
+    const auto pick = [&](auto list) { return list.isEmpty() ? nullptr : list.at(random.bounded(int(list.size()))); };
+    const auto instances = [&] { return view->getAllClassInstances(); };
+    const auto real = [&] { return random.bounded(1000) / 4.0; };
+    const QList<std::function<void()>> edits = {
+        [&] { handler->createInstanceFromClass(view, random.bounded(2) ? nullptr : pick(instances()), {real(), real()},
+                                               random.bounded(2), cls(), cls()->color(), cls()->icon(), newName(),
+                                               random.bounded(2)); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceName(i, newName()); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceIsAgent(i, !i->isAgent()); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceLocked(i, !i->locked()); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceZ(i, real()); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceColor(i, SystemDocumentColor::Value(random.bounded(8))); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceIcon(i, SystemDocumentIcon::Value(random.bounded(5))); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceComment(i, newName()); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceSimulationDuration(i, random.bounded(5000)); },
+        [&] { if (auto* i = pick(instances())) handler->updateInstanceGeometry(i, {real(), real(), 200 + real(), 100 + real()}, true); },
+        [&] { auto* i = pick(instances()); auto* j = pick(instances());
+              if (i && j) handler->updateMultipleInstancesGeometryAndZ({{i, {{real(), real(), 300, 200}, real()}}, {j, {{real(), real(), 260, 160}, real()}}}, true); },
+        [&] { if (auto* i = pick(instances())) handler->addAgentIO(i, IOType::Value(1 + random.bounded(2)), newName(), IOValueType::INTEGER, -1); },
+        [&] { if (auto* i = pick(instances())) if (SystemViewIO* io = pick(i->agentInputs() + i->agentOutputs())) handler->updateAgentIOName(i, io, newName()); },
+        [&] { if (auto* i = pick(instances())) if (SystemViewIO* io = pick(i->agentInputs() + i->agentOutputs())) handler->updateAgentIOType(i, io, IOValueType::DOUBLE); },
+        [&] { if (auto* i = pick(instances())) if (SystemViewIO* io = pick(i->agentInputs() + i->agentOutputs())) handler->removeAgentIO(i, io); },
+        [&] { handler->createIO(cls(), IOType::Value(1 + random.bounded(2)), newName(), IOValueType::INTEGER, 0); },
+        [&] { if (IO* io = pick(cls()->getInputs())) if (cls()->getInputs().size() > 1) handler->moveIO(cls(), io, cls()->getIOIndex(io), 0); },
+        [&] { if (IO* io = pick(cls()->getInputs() + cls()->getOutputs())) handler->updateIOName(cls(), io, newName()); },
+        [&] { handler->createService(cls(), newName(), 0); },
+        [&] { if (Service* s = pick(cls()->getServices())) handler->updateServiceName(cls(), s, newName()); },
+    };
+    const QJsonObject original = json();
+    for (int i = 0; i < 90; ++i)
+        edits.at(random.bounded(int(edits.size())))();
+    ASSERT_LE(stack->count(), stack->undoLimit());
+    const QJsonObject edited = json();
+    ASSERT_NE(edited, original);
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(json(), original) << text(original) << text(json());
+    EXPECT_EQ(handler->changesCount(), 0);
+    while (stack->canRedo())
+        stack->redo();
+    EXPECT_EQ(json(), edited) << text(edited) << text(json());
+}
