@@ -15,6 +15,7 @@
 #include "document/systemdocumenthandler_edits.h"
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/systemdocument/systemview/instancecreationcommands.h"
+#include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
 #include "undoredo/undoredo.h"
 
 namespace {
@@ -43,8 +44,8 @@ std::pair<bool, SystemViewClassInstance*> SystemDocumentHandler::instanceWithSam
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
     if (!classInstance)
         return {false, nullptr};
-    Q_ASSERT(classInstance->systemView());
-    SystemViewClassInstance* other = classInstance->systemView()->getAgentByName(classInstance->name());
+    Q_ASSERT(SystemViewCommandLookup::viewOf(classInstance));
+    SystemViewClassInstance* other = SystemViewCommandLookup::viewOf(classInstance)->getAgentByName(classInstance->name());
     if (!other || other == classInstance)
         return {false, nullptr};
     return {true, other};
@@ -83,7 +84,7 @@ void SystemDocumentHandler::updateInstanceIsAgent(SystemViewBaseInstance* instan
         qWarning() << "Only a class instance can set its isAgent flag";
         return;
     }
-    SystemView* view = classInstance->systemView();
+    SystemView* view = SystemViewCommandLookup::viewOf(classInstance);
     Q_ASSERT(view);
     UndoRedo* stack = UndoRedo::instance();
 

@@ -12,6 +12,7 @@
 #include "document/systemdocumenthandler.h"
 #include "undoredo/systemdocument/systemview/classinstanceiocommands.h"
 #include "undoredo/systemdocument/systemview/instancecommands.h"
+#include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
 #include "undoredo/undoredo.h"
 
 namespace {
@@ -119,7 +120,7 @@ void SystemDocumentHandler::updateAgentIOType(SystemViewClassInstance* instance,
 void SystemDocumentHandler::removeAgentIO(SystemViewClassInstance* instance, SystemViewIO* agentIO)
 {
     Q_ASSERT(instance && agentIO);
-    SystemView* view = instance->systemView();
+    SystemView* view = SystemViewCommandLookup::viewOf(instance);
     Q_ASSERT(view);
     if (!view)
         return;

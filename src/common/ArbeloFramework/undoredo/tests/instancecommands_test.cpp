@@ -26,12 +26,12 @@
 using namespace DocumentEditsTest;
 
 namespace {
-QJsonValue number(double value)
+QJsonValue instNumber(double value)
 {
     return std::isnan(value) ? QJsonValue() : QJsonValue(value);
 }
 
-QJsonArray ioList(const QList<SystemViewIO*>& ios)
+QJsonArray instIoList(const QList<SystemViewIO*>& ios)
 {
     QJsonArray array;
     for (SystemViewIO* io : ios)
@@ -40,13 +40,13 @@ QJsonArray ioList(const QList<SystemViewIO*>& ios)
 }
 
 // One instance as the edits see it, with its children.
-QJsonObject instanceJson(SystemViewBaseInstance* instance)
+QJsonObject instInstanceJson(SystemViewBaseInstance* instance)
 {
     const QRectF rect = instance->geometry();
     QJsonObject json{{"uuid", instance->uuid()},
                      {"name", instance->name()},
                      {"locked", instance->locked()},
-                     {"z", number(instance->z())},
+                     {"z", instNumber(instance->z())},
                      {"geometry", QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()}},
                      {"contentScale", instance->contentScale()}};
     if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
@@ -56,24 +56,24 @@ QJsonObject instanceJson(SystemViewBaseInstance* instance)
         json.insert("icon", QStringLiteral("%1%2").arg(classInstance->icon()).arg(classInstance->iconIsExplicit() ? "!" : ""));
         json.insert("comment", classInstance->comment());
         json.insert("simulationDuration", classInstance->simulationDuration());
-        json.insert("inputs", ioList(classInstance->inputs()));
-        json.insert("outputs", ioList(classInstance->outputs()));
-        json.insert("agentInputs", ioList(classInstance->agentInputs()));
-        json.insert("agentOutputs", ioList(classInstance->agentOutputs()));
+        json.insert("inputs", instIoList(classInstance->inputs()));
+        json.insert("outputs", instIoList(classInstance->outputs()));
+        json.insert("agentInputs", instIoList(classInstance->agentInputs()));
+        json.insert("agentOutputs", instIoList(classInstance->agentOutputs()));
         QJsonArray services;
         for (SystemViewService* service : classInstance->services())
             services.append(QStringLiteral("%1%2").arg(service->service() ? service->service()->name() : QString(),
                                                        service->isAgentService() ? "*" : ""));
         json.insert("services", services);
-        // Remembered agents come back with a new uuid, at the end of their record's list: compared by
-        // host and command line.
-        QJsonArray hosts;
+        // Remembered agents and their hosts come back with a new uuid, at the end of their lists:
+        // compared by host and command line.
+        QJsonObject hosts;
         for (EncounteredAgentsOnHost* record : classInstance->getAllEncounteredAgentsOnHost()) {
             QStringList agents;
             for (EncounteredAgentInfo* agent : record->agents())
                 agents.append(agent->commandLine());
             agents.sort();
-            hosts.append(QJsonObject{{"ip", record->ipAddress()}, {"agents", QJsonArray::fromStringList(agents)}});
+            hosts.insert(record->ipAddress(), QJsonArray::fromStringList(agents));
         }
         json.insert("hosts", hosts);
     }
@@ -84,19 +84,19 @@ QJsonObject instanceJson(SystemViewBaseInstance* instance)
     if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
         QJsonArray children;
         for (SystemViewBaseInstance* child : group->instances())
-            children.append(instanceJson(child));
+            children.append(instInstanceJson(child));
         json.insert("children", children);
     }
     return json;
 }
 
-QJsonArray viewsJson(SystemDocument* document)
+QJsonArray instViewsJson(SystemDocument* document)
 {
     QJsonArray views;
     for (SystemView* view : document->systemViews()) {
         QJsonArray instances;
         for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
-            instances.append(instanceJson(instance));
+            instances.append(instInstanceJson(instance));
         QJsonArray links;
         for (SystemViewLink* link : view->links())
             links.append(QStringLiteral("%1.%2->%3.%4")
@@ -108,7 +108,8 @@ QJsonArray viewsJson(SystemDocument* document)
 }
 
 // A view holding: instances "a" (with an agent input "extra", an agent-only service "agentsvc"
-// and two agents remembered on host 127.0.0.2) and "b" of class C at the root, "inner" of C
+// two agents remembered on host 127.0.0.2, and an empty record of host 127.0.0.3) and "b" of
+// class C at the root, "inner" of C
 // inside "a", and a tool "t" with data.
 class InstanceCommandsFixture : public DocumentEditsFixture
 {
@@ -122,6 +123,8 @@ protected:
         bUuid = handler->createInstanceFromClass(view, nullptr, {400, 10}, false, systemClass, systemClass->color(),
                                                  systemClass->icon(), "b", false);
         ASSERT_TRUE(a() && b());
+        a()->setz(1);
+        b()->setz(2);
         innerUuid = handler->createInstanceFromClass(view, a(), {5, 40}, false, systemClass, systemClass->color(),
                                                      systemClass->icon(), "inner", false);
         ASSERT_TRUE(inner());
@@ -131,8 +134,13 @@ protected:
         EncounteredAgentsOnHost* record = a()->getOrCreateEncounteredAgentsOnHost(host);
         a()->createEncounteredAgentInfo(record, "agent --one");
         a()->createEncounteredAgentInfo(record, "agent --two");
+        emptyHost = document->createHost("127.0.0.3", "third");
+        a()->getOrCreateEncounteredAgentsOnHost(emptyHost);
+        b()->setcanBeLocked(true);
         auto* tool = new SystemViewToolInstance("t", "com.example.tool", "Tool");
+        tool->setsystemView(view);
         tool->initdata(QJsonObject{{"k", 1}});
+        tool->setz(3);
         view->addInstanceAt(tool, {10, 300});
         stack->clear();
         handler->resetChangesCount();
@@ -141,7 +149,7 @@ protected:
     QJsonObject json() const
     {
         QJsonObject all = documentJson(document);
-        all.insert("views", viewsJson(document));
+        all.insert("views", instViewsJson(document));
         return all;
     }
 
@@ -155,21 +163,22 @@ protected:
 
     SystemView* view = nullptr;
     Host* host = nullptr;
+    Host* emptyHost = nullptr;
     QString aUuid, bUuid, innerUuid;
 };
 
-struct CommandCase {
+struct InstanceCommandCase {
     const char* name;
     std::function<QUndoCommand*()> make;
 };
 
-using Geometries = QList<std::pair<SystemViewBaseInstance*, QRectF>>;
-using GeometriesAndValues = QList<std::pair<SystemViewBaseInstance*, std::pair<QRectF, double>>>;
+using InstGeometries = QList<std::pair<SystemViewBaseInstance*, QRectF>>;
+using InstGeometriesAndValues = QList<std::pair<SystemViewBaseInstance*, std::pair<QRectF, double>>>;
 } // namespace
 
 TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
 {
-    const QList<CommandCase> cases = {
+    const QList<InstanceCommandCase> cases = {
         // Properties.
         {"UpdateInstanceName", [&] { return new UpdateInstanceNameCommand(a(), "renamed"); }},
         {"UpdateInstanceLocked", [&] { return new UpdateInstanceLockedCommand(b(), true); }},
@@ -184,9 +193,9 @@ TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
         {"UpdateInstanceGeometry", [&] { return new UpdateInstanceGeometryCommand(b(), {1, 2, 300, 200}, true); }},
         {"UpdateInstanceGeometryAndZ", [&] { return new UpdateInstanceGeometryAndZCommand(b(), {3, 4, 260, 120}, 7, true); }},
         {"UpdateInstanceGeometryAndContentScale", [&] { return new UpdateInstanceGeometryAndContentScaleCommand(a(), {0, 0, 500, 400}, 0.5, true); }},
-        {"UpdateMultipleInstancesGeometry", [&] { return new UpdateMultipleInstancesGeometryCommand(Geometries{{a(), {0, 0, 400, 300}}, {nullptr, {}}, {b(), {600, 0, 250, 100}}}, true); }},
-        {"UpdateMultipleInstancesGeometryAndZ", [&] { return new UpdateMultipleInstancesGeometryAndZCommand(GeometriesAndValues{{b(), {{9, 9, 250, 100}, 3}}, {tool(), {{0, 500, 80, 80}, 1}}}, true); }},
-        {"UpdateMultipleInstancesGeometryAndContentScale", [&] { return new UpdateMultipleInstancesGeometryAndContentScaleCommand(GeometriesAndValues{{a(), {{10, 10, 450, 350}, 0.75}}}, true); }},
+        {"UpdateMultipleInstancesGeometry", [&] { return new UpdateMultipleInstancesGeometryCommand(InstGeometries{{a(), {0, 0, 400, 300}}, {nullptr, {}}, {b(), {600, 0, 250, 100}}}, true); }},
+        {"UpdateMultipleInstancesGeometryAndZ", [&] { return new UpdateMultipleInstancesGeometryAndZCommand(InstGeometriesAndValues{{b(), {{9, 9, 250, 100}, 3}}, {tool(), {{0, 500, 80, 80}, 1}}}, true); }},
+        {"UpdateMultipleInstancesGeometryAndContentScale", [&] { return new UpdateMultipleInstancesGeometryAndContentScaleCommand(InstGeometriesAndValues{{a(), {{10, 10, 450, 350}, 0.75}}}, true); }},
         // Tools.
         {"UpdateInstanceIsExpanded", [&] { return new UpdateInstanceIsExpandedCommand(tool(), false, true); }},
         {"UpdateInstanceData", [&] { return new UpdateInstanceDataCommand(tool(), QJsonObject{{"k", 2}}, true); }},
@@ -209,9 +218,9 @@ TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
         {"ClassInstanceAgentIOChangeType", [&] { return new ClassInstanceAgentIOChangeTypeCommand(a(), a()->getAgentIO(IOType::INPUT, "extra"), IOValueType::BOOL); }},
         // Remembered agents.
         {"DeleteEncounteredAgentInfo", [&] { return new DeleteEncounteredAgentInfo(a(), record(), record()->agents().first()); }},
-        {"DeleteEncounteredAgentsOnHost", [&] { return new DeleteEncounteredAgentsOnHost(a(), record()); }},
+        {"DeleteEncounteredAgentsOnHost", [&] { return new DeleteEncounteredAgentsOnHost(a(), a()->getExistingEncounteredAgentsOnHost(emptyHost)); }},
     };
-    for (const CommandCase& row : cases) {
+    for (const InstanceCommandCase& row : cases) {
         SCOPED_TRACE(row.name);
         const QJsonObject before = json();
         stack->push(row.make());
@@ -235,7 +244,7 @@ TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
 {
     a()->setcolor(SystemDocumentColor::BLUE);
     stack->clear();
-    const QList<CommandCase> cases = {
+    const QList<InstanceCommandCase> cases = {
         {"Name", [&] { return new UpdateInstanceNameCommand(a(), "a"); }},
         {"LockedUnchanged", [&] { return new UpdateInstanceLockedCommand(a(), false); }},
         {"ZFuzzyEqual", [&] { tool()->setz(1.0); return new UpdateInstanceZCommand(tool(), 1.0 + 1e-13); }},
@@ -244,7 +253,7 @@ TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
         {"IsAgentUnchanged", [&] { return new UpdateInstanceIsAgentCommand(a(), false); }},
         {"Geometry", [&] { return new UpdateInstanceGeometryCommand(b(), b()->geometry(), true); }},
         {"EmptyMultiple", [&] { return new UpdateMultipleInstancesGeometryCommand({}, true); }},
-        {"MultipleAllEqual", [&] { return new UpdateMultipleInstancesGeometryCommand(Geometries{{b(), b()->geometry()}}, false); }},
+        {"MultipleAllEqual", [&] { return new UpdateMultipleInstancesGeometryCommand(InstGeometries{{b(), b()->geometry()}}, false); }},
         {"ExpandedUnchanged", [&] { return new UpdateInstanceIsExpandedCommand(tool(), true, true); }},
         {"DataUnchanged", [&] { return new UpdateInstanceDataCommand(tool(), tool()->data(), true); }},
         {"DataOfClassInstance", [&] { return new UpdateInstanceDataCommand(a(), QJsonObject{{"k", 3}}, true); }},
@@ -253,7 +262,7 @@ TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
         {"AttributeAgentIO", [&] { return new ClassInstanceAgentIOAddedCommand(a(), IOType::ATTRIBUTE, "x", IOValueType::BOOL, 0); }},
         {"IONameUnchanged", [&] { return new ClassInstanceUpdateIONameCommand(a(), input(), "in"); }},
     };
-    for (const CommandCase& row : cases) {
+    for (const InstanceCommandCase& row : cases) {
         SCOPED_TRACE(row.name);
         stack->push(row.make());
         EXPECT_EQ(stack->count(), 0);
@@ -279,7 +288,7 @@ TEST_F(InstanceCommandsFixture, GestureRecordedAfterTheFact)
     EXPECT_EQ(geometryChanged.count(), 0) << "commands emit no geometry bracket of their own";
 
     // Undoing a multiple command whose instance is gone restores the others.
-    handler->updateMultipleInstancesGeometry(Geometries{{b(), {0, 0, 300, 300}}, {tool(), {1, 1, 90, 90}}}, true);
+    handler->updateMultipleInstancesGeometry(InstGeometries{{b(), {0, 0, 300, 300}}, {tool(), {1, 1, 90, 90}}}, true);
     const QRectF toolAfter = tool()->geometry();
     view->deleteInstance(b());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Instance .* does not exist in SystemView"));
@@ -290,14 +299,17 @@ TEST_F(InstanceCommandsFixture, GestureRecordedAfterTheFact)
 TEST_F(InstanceCommandsFixture, ZAndColourRulesOfTheHandler)
 {
     // The first z of an instance is set at once, without an undo step; the next one is undoable.
-    ASSERT_TRUE(std::isnan(b()->z()));
-    handler->updateInstanceZ(b(), 3);
-    EXPECT_EQ(b()->z(), 3);
+    ASSERT_TRUE(std::isnan(inner()->z()));
+    handler->updateInstanceZ(inner(), 3);
+    EXPECT_EQ(inner()->z(), 3);
     EXPECT_EQ(stack->count(), 0);
-    handler->updateInstanceZ(b(), 3 * (1 + 1e-13));
+    handler->updateInstanceZ(inner(), 3 * (1 + 1e-13));
     EXPECT_EQ(stack->count(), 0);
-    handler->updateInstanceZ(b(), 4);
+    handler->updateInstanceZ(inner(), 4);
     EXPECT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(inner()->z(), 3);
+    stack->redo();
 
     // The class's colour given to an instance following its class is a step that makes it its own.
     handler->updateInstanceColor(a(), cls()->color());
@@ -537,6 +549,14 @@ TEST_F(InstanceCommandsFixture, RandomInstanceEditsUndoneAndRedone)
     const auto newName = [&] { return QStringLiteral("n%1").arg(++serial); };
     const auto pick = [&](auto list) { return list.isEmpty() ? nullptr : list.at(random.bounded(int(list.size()))); };
     const auto instances = [&] { return view->getAllClassInstances(); };
+    // The first z of an instance is no undo step: z edits go to instances placed before.
+    const auto placed = [&] {
+        QList<SystemViewClassInstance*> list;
+        for (SystemViewClassInstance* instance : view->getAllClassInstances())
+            if (!std::isnan(instance->z()))
+                list.append(instance);
+        return list;
+    };
     const auto real = [&] { return random.bounded(1000) / 4.0; };
     const QList<std::function<void()>> edits = {
         [&] { handler->createInstanceFromClass(view, random.bounded(2) ? nullptr : pick(instances()), {real(), real()},
@@ -545,13 +565,13 @@ TEST_F(InstanceCommandsFixture, RandomInstanceEditsUndoneAndRedone)
         [&] { if (auto* i = pick(instances())) handler->updateInstanceName(i, newName()); },
         [&] { if (auto* i = pick(instances())) handler->updateInstanceIsAgent(i, !i->isAgent()); },
         [&] { if (auto* i = pick(instances())) handler->updateInstanceLocked(i, !i->locked()); },
-        [&] { if (auto* i = pick(instances())) handler->updateInstanceZ(i, real()); },
+        [&] { if (auto* i = pick(placed())) handler->updateInstanceZ(i, real()); },
         [&] { if (auto* i = pick(instances())) handler->updateInstanceColor(i, SystemDocumentColor::Value(random.bounded(8))); },
         [&] { if (auto* i = pick(instances())) handler->updateInstanceIcon(i, SystemDocumentIcon::Value(random.bounded(5))); },
         [&] { if (auto* i = pick(instances())) handler->updateInstanceComment(i, newName()); },
         [&] { if (auto* i = pick(instances())) handler->updateInstanceSimulationDuration(i, random.bounded(5000)); },
         [&] { if (auto* i = pick(instances())) handler->updateInstanceGeometry(i, {real(), real(), 200 + real(), 100 + real()}, true); },
-        [&] { auto* i = pick(instances()); auto* j = pick(instances());
+        [&] { auto* i = pick(placed()); auto* j = pick(placed());
               if (i && j) handler->updateMultipleInstancesGeometryAndZ({{i, {{real(), real(), 300, 200}, real()}}, {j, {{real(), real(), 260, 160}, real()}}}, true); },
         [&] { if (auto* i = pick(instances())) handler->addAgentIO(i, IOType::Value(1 + random.bounded(2)), newName(), IOValueType::INTEGER, -1); },
         [&] { if (auto* i = pick(instances())) if (SystemViewIO* io = pick(i->agentInputs() + i->agentOutputs())) handler->updateAgentIOName(i, io, newName()); },

@@ -76,17 +76,19 @@ SystemViewClassInstance* ClassInstanceUndoCommand::_instance() const
 ClassInstanceClassIOAddedCommand::ClassInstanceClassIOAddedCommand(SystemViewClassInstance* instance,
                                                                    IOType::Value type, const QString& name,
                                                                    long long index, QUndoCommand* parent)
-    : ClassInstanceUndoCommand(instance, parent)
+    : BaseInstanceGeometryWillChangeCommand(instance, parent)
     , _type(type)
     , _name(name)
     , _index(index)
 {
+    if (!isShownKind(_type))
+        setObsolete(true);
 }
 
-void ClassInstanceClassIOAddedCommand::_redo()
+void ClassInstanceClassIOAddedCommand::_performRedoAction(SystemView*, SystemViewBaseInstance* base)
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance || !isShownKind(_type) || !instance->classObject())
+    auto* instance = qobject_cast<SystemViewClassInstance*>(base);
+    if (!instance || !instance->classObject())
         return;
     // An IO that only running agents had becomes the class IO (the same object keeps its links).
     SystemViewIO* agentIO = instance->getAgentIO(_type, _name);
@@ -98,10 +100,10 @@ void ClassInstanceClassIOAddedCommand::_redo()
         instance->addClassIO(_type, _name, _index);
 }
 
-void ClassInstanceClassIOAddedCommand::_undo()
+void ClassInstanceClassIOAddedCommand::_performUndoAction(SystemView*, SystemViewBaseInstance* base)
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance || !isShownKind(_type) || !instance->classObject())
+    auto* instance = qobject_cast<SystemViewClassInstance*>(base);
+    if (!instance || !instance->classObject())
         return;
     SystemViewIO* io = instance->getClassIO(_type, _name);
     if (!io)

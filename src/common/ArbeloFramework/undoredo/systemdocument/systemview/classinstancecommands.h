@@ -4,6 +4,7 @@
 
 #include "document/system/systemviewbaseinstance.h"
 #include "global/ioenums.h"
+#include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/undoredo.h"
 
 class IO;
@@ -25,16 +26,17 @@ protected:
     QString _instanceUuid;
 };
 
-// Shows a class IO on the instance (an agent-only IO of that name becomes the class IO).
-class ClassInstanceClassIOAddedCommand : public ClassInstanceUndoCommand
+// Shows a class IO on the instance (an agent-only IO of that name becomes the class IO). The
+// instance may grow to hold the new row: undo puts back the rectangles the first redo changed.
+class ClassInstanceClassIOAddedCommand : public BaseInstanceGeometryWillChangeCommand
 {
 public:
     ClassInstanceClassIOAddedCommand(SystemViewClassInstance* instance, IOType::Value type, const QString& name,
                                      long long index, QUndoCommand* parent = nullptr);
 
 protected:
-    void _undo() override;
-    void _redo() override;
+    void _performUndoAction(SystemView* view, SystemViewBaseInstance* instance) override;
+    void _performRedoAction(SystemView* view, SystemViewBaseInstance* instance) override;
 
 private:
     IOType::Value _type;

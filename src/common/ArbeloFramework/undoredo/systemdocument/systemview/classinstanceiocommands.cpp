@@ -29,7 +29,7 @@ void ioCmdWarnMissingIO(const QString& instanceUuid, IOType::Value type, const Q
 // Removes an agent-only IO with the links that end on it.
 void ioCmdRemoveAgentIO(SystemViewClassInstance* instance, SystemViewIO* io)
 {
-    if (SystemView* view = instance->systemView()) {
+    if (SystemView* view = SystemViewCommandLookup::viewOf(instance)) {
         for (SystemViewLink* link : view->getLinksForInstanceIO(io))
             view->_deleteLink(link);
     }
@@ -65,7 +65,7 @@ ClassInstanceIOMovedCommand::ClassInstanceIOMovedCommand(SystemViewClassInstance
     , _from(from)
     , _to(to)
 {
-    Q_ASSERT_X(instance->systemView(), "ClassInstanceIOMovedCommand", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "ClassInstanceIOMovedCommand", "systemView");
     if (!ioCmdIsShownKind(_type))
         setObsolete(true);
 }
@@ -88,7 +88,7 @@ ClassInstanceUpdateIONameCommand::ClassInstanceUpdateIONameCommand(SystemViewCla
     , _oldName(io->name())
     , _newName(name)
 {
-    Q_ASSERT_X(instance->systemView(), "ClassInstanceUpdateIONameCommand", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "ClassInstanceUpdateIONameCommand", "systemView");
     if (_oldName == _newName || !ioCmdIsShownKind(_type))
         setObsolete(true);
 }
@@ -147,7 +147,7 @@ ClassInstanceUpdateServiceNameCommand::ClassInstanceUpdateServiceNameCommand(Sys
     , _previousName(service->name())
     , _newName(name)
 {
-    Q_ASSERT_X(instance->systemView(), "ClassInstanceUpdateServiceNameCommand", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "ClassInstanceUpdateServiceNameCommand", "systemView");
     if (_previousName == _newName)
         setObsolete(true);
 }
@@ -235,7 +235,7 @@ ClassInstanceAgentIORemovedCommand::ClassInstanceAgentIORemovedCommand(SystemVie
     , _valueType(io->io() ? io->io()->valueType() : io->valueType())
     , _index(index)
 {
-    Q_ASSERT_X(instance->systemView(), "ClassInstanceAgentIORemovedCommand", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "ClassInstanceAgentIORemovedCommand", "systemView");
     if (!ioCmdIsShownKind(_type))
         setObsolete(true);
 }
@@ -275,7 +275,7 @@ ClassInstanceAgentIORenameCommand::ClassInstanceAgentIORenameCommand(SystemViewC
     , _oldName(io->name())
     , _newName(name)
 {
-    Q_ASSERT_X(instance->systemView(), "ClassInstanceAgentIORenameCommand", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "ClassInstanceAgentIORenameCommand", "systemView");
     // Renaming to the same name, or to nothing, changes nothing.
     if (_oldName == _newName || _newName.isEmpty())
         setObsolete(true);
@@ -308,7 +308,7 @@ ClassInstanceAgentIOChangeTypeCommand::ClassInstanceAgentIOChangeTypeCommand(Sys
     , _oldValueType(io->valueType())
     , _newValueType(valueType)
 {
-    Q_ASSERT_X(instance->systemView(), "ClassInstanceAgentIOChangeTypeCommand", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "ClassInstanceAgentIOChangeTypeCommand", "systemView");
     if (_oldValueType == _newValueType)
         setObsolete(true);
 }
@@ -336,7 +336,7 @@ ClassInstanceReplaceAgentIOWithClassIOCommand::ClassInstanceReplaceAgentIOWithCl
     , _name(name)
     , _index(index)
 {
-    Q_ASSERT_X(instance->systemView(), "ClassInstanceReplaceAgentIOWithClassIOCommand", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "ClassInstanceReplaceAgentIOWithClassIOCommand", "systemView");
     if (!ioCmdIsShownKind(_type))
         setObsolete(true);
 }
@@ -422,7 +422,7 @@ DeleteEncounteredAgentInfo::DeleteEncounteredAgentInfo(SystemViewClassInstance* 
     , _commandLine(info->commandLine())
     , _definitionJson(info->definitionJson())
 {
-    Q_ASSERT_X(instance->systemView(), "DeleteEncounteredAgentInfo", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "DeleteEncounteredAgentInfo", "systemView");
 }
 
 void DeleteEncounteredAgentInfo::_performAction(bool undo)
@@ -456,7 +456,7 @@ DeleteEncounteredAgentsOnHost::DeleteEncounteredAgentsOnHost(SystemViewClassInst
     , _hostIpAddress(record->host() ? record->host()->ipAddress() : record->ipAddress())
     , _hostName(record->host() ? record->host()->hostName() : record->hostname())
 {
-    Q_ASSERT_X(instance->systemView(), "DeleteEncounteredAgentsOnHost", "systemView");
+    Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "DeleteEncounteredAgentsOnHost", "systemView");
     Q_ASSERT_X(record->host() || record->isAttachedToArbelo(), "DeleteEncounteredAgentsOnHost",
                "encounteredAgentsOnHost->host()");
 }

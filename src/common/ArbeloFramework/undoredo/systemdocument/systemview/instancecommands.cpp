@@ -64,9 +64,20 @@ SystemViewBaseInstance* SystemViewCommandLookup::instance(SystemView* view, cons
     return instance;
 }
 
+SystemView* SystemViewCommandLookup::viewOf(const SystemViewBaseInstance* instance)
+{
+    // Instances added to a view know it through the root of their tree.
+    for (const SystemViewBaseInstance* current = instance; current; current = current->parentGroup()) {
+        if (current->systemView())
+            return current->systemView();
+    }
+    return nullptr;
+}
+
 QString SystemViewCommandLookup::viewUuidOf(const SystemViewBaseInstance* instance)
 {
-    return instance && instance->systemView() ? instance->systemView()->uuid() : QString();
+    SystemView* view = viewOf(instance);
+    return view ? view->uuid() : QString();
 }
 
 void SystemViewCommandLookup::GeometrySnapshot::take(SystemViewBaseInstance* instance)
@@ -106,7 +117,7 @@ BaseUpdateInstanceUndoCommand::BaseUpdateInstanceUndoCommand(SystemViewBaseInsta
     : SystemDocumentUndoCommand(parent)
 {
     Q_ASSERT_X(instance, "BaseUpdateInstanceUndoCommand", "instance");
-    Q_ASSERT_X(instance->systemView(), "BaseUpdateInstanceUndoCommand", "systemView");
+    Q_ASSERT_X(Lookup::viewOf(instance), "BaseUpdateInstanceUndoCommand", "systemView");
     _systemViewUuid = Lookup::viewUuidOf(instance);
     _instanceUuid = instance->uuid();
 }
@@ -300,7 +311,7 @@ BaseInstanceGeometryWillChangeCommand::BaseInstanceGeometryWillChangeCommand(Sys
     : SystemDocumentUndoCommand(parent)
 {
     Q_ASSERT_X(instance, "BaseInstanceGeometryWillChangeCommand", "instance");
-    Q_ASSERT_X(instance->systemView(), "BaseInstanceGeometryWillChangeCommand", "systemView");
+    Q_ASSERT_X(Lookup::viewOf(instance), "BaseInstanceGeometryWillChangeCommand", "systemView");
     _systemViewUuid = Lookup::viewUuidOf(instance);
     _instanceUuid = instance->uuid();
 }
@@ -471,7 +482,7 @@ UpdateInstanceGeometryCommand::UpdateInstanceGeometryCommand(SystemViewBaseInsta
     : SystemDocumentUndoCommand(parent)
 {
     Q_ASSERT_X(instance, "UpdateInstanceGeometryCommand", "instance");
-    Q_ASSERT_X(instance->systemView(), "UpdateInstanceGeometryCommand", "systemView");
+    Q_ASSERT_X(Lookup::viewOf(instance), "UpdateInstanceGeometryCommand", "systemView");
     _systemViewUuid = Lookup::viewUuidOf(instance);
     _instanceUuid = instance->uuid();
     _previousGeometry = valueIsNew ? instance->geometry() : geometry;
@@ -497,7 +508,7 @@ UpdateInstanceGeometryAndZCommand::UpdateInstanceGeometryAndZCommand(SystemViewB
     : SystemDocumentUndoCommand(parent)
 {
     Q_ASSERT_X(instance, "UpdateInstanceGeometryAndZCommand", "instance");
-    Q_ASSERT_X(instance->systemView(), "UpdateInstanceGeometryAndZCommand", "systemView");
+    Q_ASSERT_X(Lookup::viewOf(instance), "UpdateInstanceGeometryAndZCommand", "systemView");
     _systemViewUuid = Lookup::viewUuidOf(instance);
     _instanceUuid = instance->uuid();
     _previousGeometry = valueIsNew ? instance->geometry() : geometry;
@@ -524,7 +535,7 @@ UpdateInstanceGeometryAndContentScaleCommand::UpdateInstanceGeometryAndContentSc
     : SystemDocumentUndoCommand(parent)
 {
     Q_ASSERT_X(instance, "UpdateInstanceGeometryAndContentScaleCommand", "instance");
-    Q_ASSERT_X(instance->systemView(), "UpdateInstanceGeometryAndContentScaleCommand", "systemView");
+    Q_ASSERT_X(Lookup::viewOf(instance), "UpdateInstanceGeometryAndContentScaleCommand", "systemView");
     _systemViewUuid = Lookup::viewUuidOf(instance);
     _instanceUuid = instance->uuid();
     _previousGeometry = valueIsNew ? instance->geometry() : geometry;
@@ -553,7 +564,7 @@ UpdateMultipleInstancesGeometryCommand::UpdateMultipleInstancesGeometryCommand(
     if (!geometries.isEmpty()) {
         SystemViewBaseInstance* first = geometries.first().first;
         Q_ASSERT_X(first, "UpdateMultipleInstancesGeometryCommand", "firstInstance");
-        Q_ASSERT_X(first->systemView(), "UpdateMultipleInstancesGeometryCommand", "systemView");
+        Q_ASSERT_X(Lookup::viewOf(first), "UpdateMultipleInstancesGeometryCommand", "systemView");
         _systemViewUuid = Lookup::viewUuidOf(first);
     }
     for (const auto& [instance, geometry] : geometries) {
@@ -589,7 +600,7 @@ BaseUpdateMultipleInstancesGeometryAndValueCommand::BaseUpdateMultipleInstancesG
     if (!values.isEmpty()) {
         SystemViewBaseInstance* first = values.first().first;
         Q_ASSERT_X(first, "UpdateMultipleInstancesGeometryCommand", "firstInstance");
-        Q_ASSERT_X(first->systemView(), "UpdateMultipleInstancesGeometryCommand", "systemView");
+        Q_ASSERT_X(Lookup::viewOf(first), "UpdateMultipleInstancesGeometryCommand", "systemView");
         _systemViewUuid = Lookup::viewUuidOf(first);
     }
     for (const auto& [instance, given] : values) {

@@ -20,7 +20,8 @@ SystemDocument* document();
 SystemView* view(const QString& viewUuid);
 // The instance of the view ("Instance ... does not exist in SystemView ...").
 SystemViewBaseInstance* instance(SystemView* view, const QString& viewUuid, const QString& instanceUuid);
-// The uuid of the view that holds the instance (empty when it is in none).
+// The view that holds the instance (its own, or its root's), or null; and its uuid.
+SystemView* viewOf(const SystemViewBaseInstance* instance);
 QString viewUuidOf(const SystemViewBaseInstance* instance);
 
 // The rectangles of the instances that a change of one instance (or an addition into a group)
