@@ -51,8 +51,10 @@ class SystemViewIO;
 class SystemViewLink;
 class SystemViewBaseGroupInstance;
 class SystemViewBaseInstance;
+class SystemViewBaseIO;
 class SystemViewClassInstance;
 class SystemViewIO;
+class SystemViewToolInstance;
 
 // Reasons why a class, a package, a script or a script package cannot be deleted.
 enum class CanDeleteClassFlag {
@@ -335,6 +337,9 @@ public:
         const QList<std::pair<SystemViewBaseInstance*, std::pair<QRectF, double>>>& values, bool givenIsNewValue);
     void updateInstanceIsExpanded(SystemViewBaseInstance* instance, bool isExpanded);
     void updateInstanceData(SystemViewBaseInstance* instance, const QJsonObject& data);
+    // Renames an IO of a tool together with the tool data that describes it.
+    void renameToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewBaseIO* io, const QString& name,
+                                        const QJsonObject& newData);
 
     // Removes one link of a view through undo commands (no macro of its own).
     void _deleteLink(SystemViewLink* link);

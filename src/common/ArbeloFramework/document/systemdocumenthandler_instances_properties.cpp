@@ -8,6 +8,7 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/system/systemviewlink.h"
 #include "document/systemdocumenthandler.h"
 #include "undoredo/systemdocument/systemview/classinstanceiocommands.h"
@@ -207,4 +208,11 @@ void SystemDocumentHandler::updateInstanceData(SystemViewBaseInstance* instance,
 {
     Q_ASSERT(instance);
     propPush(new UpdateInstanceDataCommand(instance, data, true));
+}
+
+void SystemDocumentHandler::renameToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewBaseIO* io,
+                                                           const QString& name, const QJsonObject& newData)
+{
+    Q_ASSERT(instance && io);
+    propPush(new RenameToolInstanceSystemViewIO(instance, io, name, newData));
 }

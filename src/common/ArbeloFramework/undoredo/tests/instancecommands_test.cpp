@@ -80,6 +80,10 @@ QJsonObject instInstanceJson(SystemViewBaseInstance* instance)
     if (auto* tool = qobject_cast<SystemViewToolInstance*>(instance)) {
         json.insert("data", tool->data());
         json.insert("isExpanded", tool->isExpanded());
+        if (tool->controller()) {
+            json.insert("inputs", instIoList(tool->controller()->inputs()));
+            json.insert("outputs", instIoList(tool->controller()->outputs()));
+        }
     }
     if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
         QJsonArray children;
@@ -107,10 +111,22 @@ QJsonArray instViewsJson(SystemDocument* document)
     return views;
 }
 
+// A tool controller with one input "x" and one output "y".
+class InstTestToolController : public SystemViewToolInstanceController
+{
+public:
+    explicit InstTestToolController(SystemViewToolInstance* instance)
+        : SystemViewToolInstanceController(instance, instance)
+    {
+        _appendInput(new SystemViewIO(IOType::INPUT, "x", IOValueType::DOUBLE, false, this));
+        _appendOutput(new SystemViewIO(IOType::OUTPUT, "y", IOValueType::DOUBLE, false, this));
+    }
+};
+
 // A view holding: instances "a" (with an agent input "extra", an agent-only service "agentsvc"
 // two agents remembered on host 127.0.0.2, and an empty record of host 127.0.0.3) and "b" of
 // class C at the root, "inner" of C
-// inside "a", and a tool "t" with data.
+// inside "a", and a tool "t" with data, an input and an output.
 class InstanceCommandsFixture : public DocumentEditsFixture
 {
 protected:
@@ -141,6 +157,7 @@ protected:
         tool->setsystemView(view);
         tool->initdata(QJsonObject{{"k", 1}});
         tool->setz(3);
+        tool->setcontroller(new InstTestToolController(tool));
         view->addInstanceAt(tool, {10, 300});
         stack->clear();
         handler->resetChangesCount();
@@ -199,6 +216,7 @@ TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
         // Tools.
         {"UpdateInstanceIsExpanded", [&] { return new UpdateInstanceIsExpandedCommand(tool(), false, true); }},
         {"UpdateInstanceData", [&] { return new UpdateInstanceDataCommand(tool(), QJsonObject{{"k", 2}}, true); }},
+        {"RenameToolInstanceSystemViewIO", [&] { return new RenameToolInstanceSystemViewIO(tool(), tool()->getIO(SystemViewIOSubType::OUTPUT, "y", false), "z", QJsonObject{{"k", 5}}); }},
         // Creation.
         {"CreateInstanceFromClassAtRoot", [&] { return new CreateInstanceFromClassCommand(view, nullptr, {700, 700}, true, cls(), SystemDocumentColor::GREEN, cls()->icon(), "c", false); }},
         {"CreateInstanceFromClassInGroup", [&] { return new CreateInstanceFromClassCommand(view, a(), {900, 900}, false, cls(), cls()->color(), cls()->icon(), "deep", true); }},
@@ -475,6 +493,20 @@ TEST_F(InstanceCommandsFixture, ClassEditsBringEveryInstanceIntoStep)
     EXPECT_EQ(json(), before) << text(before) << text(json());
     ASSERT_TRUE(a()->getSystemViewAgentService("agentsvc"));
     EXPECT_TRUE(a()->getSystemViewAgentService("agentsvc")->isAgentService());
+
+    // A service the class gains while an instance shows an agent-only one of that name: the
+    // instance's item becomes the class's; undo makes it agent-only again, arguments included.
+    a()->getSystemViewAgentService("agentsvc")->service()->createArgument(IOValueType::INTEGER, "level", 0);
+    const QJsonObject withArgument = json();
+    handler->createService(cls(), "agentsvc", 0);
+    ASSERT_TRUE(a()->getSystemViewService("agentsvc"));
+    EXPECT_FALSE(a()->getSystemViewService("agentsvc")->isAgentService());
+    ASSERT_TRUE(b()->getSystemViewClassService("agentsvc"));
+    stack->undo();
+    EXPECT_EQ(json(), withArgument) << text(withArgument) << text(json());
+    ASSERT_TRUE(a()->getSystemViewAgentService("agentsvc"));
+    EXPECT_TRUE(a()->getSystemViewAgentService("agentsvc")->service()->getArgument("level"));
+    EXPECT_FALSE(b()->getSystemViewService("agentsvc"));
 }
 
 TEST_F(InstanceCommandsFixture, MacroEditsOfOneInstance)

@@ -1,8 +1,11 @@
 #include "undoredo/systemdocument/systemview/classinstancecommands.h"
 
+#include <QJsonArray>
 #include <QtDebug>
 
+#include "document/system/service.h"
 #include "document/system/systemview.h"
+#include "document/system/systemviewservice.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 
@@ -69,6 +72,19 @@ ClassInstanceUndoCommand::ClassInstanceUndoCommand(SystemViewClassInstance* inst
 SystemViewClassInstance* ClassInstanceUndoCommand::_instance() const
 {
     return findInstance(_viewUuid, _instanceUuid);
+}
+
+void ClassInstanceUndoCommand::_restoreAgentService(SystemViewClassInstance* instance, const QString& name,
+                                                   const QJsonObject& json)
+{
+    auto* service = new Service(name);
+    const QJsonValue arguments = json.value(QStringLiteral("arguments"));
+    if (arguments.isArray())
+        service->loadArgumentsFromJson(arguments.toArray(), nullptr, QString());
+    if (SystemViewService* item = instance->getSystemViewClassService(name))
+        item->changeService(service, true);
+    else if (!instance->addAgentService(service))
+        delete service;
 }
 
 // --- IOs ----------------------------------------------------------------------------------------
@@ -165,14 +181,27 @@ ClassInstanceServiceAddedCommand::ClassInstanceServiceAddedCommand(SystemViewCla
 
 void ClassInstanceServiceAddedCommand::_redo()
 {
-    if (SystemViewClassInstance* instance = _instance(); instance && instance->classObject())
-        instance->addClassService(_name);
+    SystemViewClassInstance* instance = _instance();
+    if (!instance || !instance->classObject())
+        return;
+    SystemViewService* agentService = instance->getSystemViewAgentService(_name);
+    _wasAgentService = agentService != nullptr;
+    _agentServiceJson = agentService && agentService->service() ? agentService->service()->exportToJsonObject()
+                                                                : QJsonObject();
+    instance->addClassService(_name);
 }
 
 void ClassInstanceServiceAddedCommand::_undo()
 {
-    if (SystemViewClassInstance* instance = _instance(); instance && instance->classObject())
+    SystemViewClassInstance* instance = _instance();
+    if (!instance || !instance->classObject())
+        return;
+    if (_wasAgentService)
+        _restoreAgentService(instance, _name, _agentServiceJson);
+    else
         instance->removeClassService(_name);
+    _wasAgentService = false;
+    _agentServiceJson = QJsonObject();
 }
 
 ClassInstanceServiceRemovedCommand::ClassInstanceServiceRemovedCommand(SystemViewClassInstance* instance,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include "document/system/systemviewbaseinstance.h"
@@ -21,6 +22,9 @@ protected:
 
     // The instance, or null after a warning.
     SystemViewClassInstance* _instance() const;
+    // An agent-only service rebuilt from its JSON (name and arguments): the class item of that
+    // name takes it as its own, or it is added.
+    static void _restoreAgentService(SystemViewClassInstance* instance, const QString& name, const QJsonObject& json);
 
     QString _viewUuid;
     QString _instanceUuid;
@@ -65,6 +69,8 @@ private:
     bool _keptForAgent = false;
 };
 
+// The class gained a service. An agent-only service of that name becomes the class's; undo makes
+// it agent-only again with the arguments it had at the redo.
 class ClassInstanceServiceAddedCommand : public ClassInstanceUndoCommand
 {
 public:
@@ -77,6 +83,8 @@ protected:
 
 private:
     QString _name;
+    bool _wasAgentService = false;
+    QJsonObject _agentServiceJson;
 };
 
 class ClassInstanceServiceRemovedCommand : public ClassInstanceUndoCommand

@@ -36,20 +36,6 @@ void ioCmdRemoveAgentIO(SystemViewClassInstance* instance, SystemViewIO* io)
     instance->removeAgentIO(io);
 }
 
-// Adds an agent-only service rebuilt from its JSON (name and arguments), or makes the class
-// service item of that name agent-only again with it.
-void ioCmdRestoreAgentService(SystemViewClassInstance* instance, const QString& name, const QJsonObject& json)
-{
-    auto* service = new Service(name);
-    const QJsonValue arguments = json.value(QStringLiteral("arguments"));
-    if (arguments.isArray())
-        service->loadArgumentsFromJson(arguments.toArray(), nullptr, QString());
-    if (SystemViewService* item = instance->getSystemViewClassService(name))
-        item->changeService(service, true);
-    else if (!instance->addAgentService(service))
-        delete service;
-}
-
 SystemDocument* ioCmdDocument()
 {
     return SystemViewCommandLookup::document();
@@ -177,7 +163,7 @@ void ClassInstanceUpdateServiceNameCommand::_undo()
         return;
     }
     if (_hadAgentService && !instance->getSystemViewAgentService(_newName))
-        ioCmdRestoreAgentService(instance, _newName, _agentServiceJson);
+        _restoreAgentService(instance, _newName, _agentServiceJson);
     _hadAgentService = false;
     _agentServiceJson = QJsonObject();
 }

@@ -7,6 +7,7 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
@@ -457,6 +458,49 @@ void UpdateInstanceDataCommand::_setData(SystemViewBaseInstance* instance, const
         groupTool->setdata(data, true);
     else
         qWarning() << "Instance" << _instanceUuid << "is not a tool instance - can not set data";
+}
+
+RenameToolInstanceSystemViewIO::RenameToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewBaseIO* io,
+                                                               const QString& name, const QJsonObject& data,
+                                                               QUndoCommand* parent)
+    : BaseInstanceGeometryWillChangeCommand(instance, parent)
+    , _ioSubType(io->subType())
+    , _previousName(io->name())
+    , _newName(name)
+    , _previousData(instance->data())
+    , _newData(data)
+{
+    Q_ASSERT_X(io, "RenameToolInstanceSystemViewIO", "io");
+}
+
+void RenameToolInstanceSystemViewIO::_performUndoAction(SystemView* view, SystemViewBaseInstance* instance)
+{
+    _performAction(view, instance, _newName, _previousName, _previousData);
+}
+
+void RenameToolInstanceSystemViewIO::_performRedoAction(SystemView* view, SystemViewBaseInstance* instance)
+{
+    _performAction(view, instance, _previousName, _newName, _newData);
+}
+
+void RenameToolInstanceSystemViewIO::_performAction(SystemView*, SystemViewBaseInstance* instance,
+                                                    const QString& fromName, const QString& toName,
+                                                    const QJsonObject& data)
+{
+    Q_ASSERT_X(instance, "_performAction", "instance");
+    auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
+    if (!tool) {
+        qWarning() << "Instance" << _instanceUuid << "is not a tool instance in SystemView" << _systemViewUuid;
+        return;
+    }
+    SystemViewBaseIO* io = tool->getIO(_ioSubType, fromName, false);
+    if (!io) {
+        qWarning() << "Instance" << _instanceUuid << "doesn't have a system view io named" << fromName
+                   << " in SystemView" << _systemViewUuid;
+        return;
+    }
+    io->setname(toName);
+    tool->setdata(data, true);
 }
 
 // --- Geometry -------------------------------------------------------------------------------------

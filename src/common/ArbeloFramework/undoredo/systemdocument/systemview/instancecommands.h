@@ -11,11 +11,13 @@
 #include <QString>
 #include <utility>
 
+#include "document/system/systemviewbaseinstance.h"
 #include "global/arbeloenums.h"
 #include "undoredo/undoredo.h"
 
 class SystemView;
-class SystemViewBaseInstance;
+class SystemViewBaseIO;
+class SystemViewToolInstance;
 
 // --- One property of one instance -----------------------------------------------------------------
 
@@ -208,6 +210,28 @@ private:
     QJsonObject _previousData;
     QJsonObject _newData;
     QMetaObject::Connection _dataIsObsoleteConnection;
+};
+
+// Renames an IO of a tool and gives the tool the data that goes with the new name.
+class RenameToolInstanceSystemViewIO : public BaseInstanceGeometryWillChangeCommand
+{
+public:
+    RenameToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewBaseIO* io, const QString& name,
+                                   const QJsonObject& data, QUndoCommand* parent = nullptr);
+
+protected:
+    void _performUndoAction(SystemView* view, SystemViewBaseInstance* instance) override;
+    void _performRedoAction(SystemView* view, SystemViewBaseInstance* instance) override;
+
+private:
+    void _performAction(SystemView* view, SystemViewBaseInstance* instance, const QString& fromName,
+                        const QString& toName, const QJsonObject& data);
+
+    SystemViewIOSubType::Value _ioSubType;
+    QString _previousName;
+    QString _newName;
+    QJsonObject _previousData;
+    QJsonObject _newData;
 };
 
 // --- Geometry -------------------------------------------------------------------------------------
