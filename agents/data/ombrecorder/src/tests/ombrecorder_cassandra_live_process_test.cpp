@@ -1,6 +1,6 @@
 // The recorder program recording real agents (probe agents on the loopback device) into a live
 // Cassandra server (the storage layer's live test server on 127.0.0.1), its rows read back in
-// order through a CQL session, and the record listed and exported through its services.
+// order through a CQL session, and the record listed, exported and replayed through its services.
 #include "agent_process.h"
 
 #include <storage.h>
@@ -38,7 +38,9 @@ TEST(RecorderOnCassandra, RecordsRealAgentsAndReadsThemBack)
     plant.writeLine("output count int");
     plant.writeLine("output word string");
     for (const char *c : {"serve record_uuid uuid:string", "serve recording_stopped", "serve records records_list:string",
-                          "serve receive_export record_uuid:string next_bucket_id:int next_uuid:string content:string"})
+                          "serve receive_export record_uuid:string next_bucket_id:int next_uuid:string content:string",
+                          "serve loaded record_uuid:string start_date:string duration:double agents_list:string",
+                          "serve loading progress:double", "serve replay_ended"})
         ctl.writeLine(c);
     recorder.start(OMBRECORDER_PATH, {"--device", "lo", "--port", port, "--cassandra", "127.0.0.1:" + std::to_string(cql),
                                       "--cassandra_username", "cassandra", "--cassandra_password", "cassandra", "--keyspace",
@@ -64,6 +66,13 @@ TEST(RecorderOnCassandra, RecordsRealAgentsAndReadsThemBack)
     ctl.writeLine("callargs Recorder export t4 string:" + record + " int:0 string: int:-1 bool:false bool:false");
     const std::string exported = ctl.findLine("^CALLED receive_export Recorder t4 ", 60s, &from);
     EXPECT_NE(exported.find(";plant;count;1;"), std::string::npos) << exported;
+    // Replayed from the server to its end.
+    ctl.writeLine("callargs Recorder load t5 string:" + record + " double:0 double:0");
+    const std::string loaded = ctl.findLine("^CALLED loaded Recorder t5 record_uuid=" + record + " ", 60s, &from);
+    EXPECT_NE(loaded.find("\"plant\""), std::string::npos) << loaded << recorder.dump();
+    ctl.writeLine("callargs Recorder speed - double:4");
+    ctl.writeLine("callargs Recorder play -");
+    EXPECT_NE(ctl.findLine("^CALLED replay_ended Recorder -", 60s, &from), "") << recorder.dump();
     recorder.sendSignal(SIGTERM);
     ASSERT_EQ(recorder.waitExit(60s), std::optional<int>(0)) << recorder.dump();
 
