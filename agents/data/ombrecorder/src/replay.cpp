@@ -120,8 +120,9 @@ Replayer::~Replayer()
 
 void Replayer::shutdown(bool unloadFirst)
 {
-    if (!m_load)
+    if (m_down)
         return;
+    m_down = true;
     if (unloadFirst)
         unload(std::nullopt, std::nullopt);
     {
@@ -146,8 +147,7 @@ void Replayer::shutdown(bool unloadFirst)
         cv.wait_for(lock, std::chrono::seconds(30), [&] { return finished; });
     }
     omb_log(OMB_LOG_DEBUG, "main", "Shutting down load Actor...");
-    m_load->stop();
-    m_load.reset();
+    m_load->stop();   // kept: posts made later (agents leaving) are dropped
     destroyReplay();
 }
 

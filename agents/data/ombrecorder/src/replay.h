@@ -139,6 +139,7 @@ private:
     std::condition_variable m_playWake;
 
     std::unique_ptr<Worker> m_load;
+    bool m_down = false;
     std::thread m_play;
 };
 
