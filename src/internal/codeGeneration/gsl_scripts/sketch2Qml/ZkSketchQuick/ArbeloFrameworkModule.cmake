@@ -35,7 +35,10 @@ arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_tooltip_test.cpp
   ${_dir}/tests/sketch_combobox_test.cpp
   ${_dir}/tests/sketch_textinputs_test.cpp
-  ${_dir}/tests/sketch_qml_components_test.cpp)
+  ${_dir}/tests/sketch_qml_components_test.cpp
+  ${_dir}/tests/sketch_qml_parts_test.cpp)
+# Registration without the native types, in a process of its own (registration is process-wide).
+arbeloframework_add_test(zksketchquick_qmlonly_tests SOURCES ${_dir}/tests/sketch_qml_only_test.cpp)
 find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTemplates2)
 if(TARGET zksketchquick_tests)
   # The button tests derive from and call the Qt Quick Templates buttons.

@@ -5,11 +5,12 @@
 #include "sketch_test_support.h"
 #include "styles/SketchTextStyle.h"
 
+#include <QDirIterator>
 #include <QImage>
+#include <QSet>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtQml/private/qqmlmetatype_p.h>
 #include <QtTest/QTest>
@@ -41,27 +42,61 @@ std::unique_ptr<QObject> load(QQmlEngine& engine, const QByteArray& body, QStrin
     return object;
 }
 
-QStringList registeredComponents()
+// The runtime's registered QML components (module/name) and the files they come from.
+struct SketchRegisteredComponents
 {
     QStringList names;
+    QSet<QString> files;
+    QStringList misnamed; // registered under a name other than their file's
+};
+
+SketchRegisteredComponents registeredComponents()
+{
+    SketchRegisteredComponents components;
     for (const QQmlType& type : QQmlMetaType::qmlAllTypes()) {
-        if (type.isComposite() && kModules.contains(type.module()))
-            names << type.module() + QLatin1Char('/') + type.elementName();
+        if (type.isComposite() && kModules.contains(type.module())) {
+            components.names << type.module() + QLatin1Char('/') + type.elementName();
+            components.files << type.sourceUrl().toString();
+            if (!type.sourceUrl().path().endsWith(QLatin1Char('/') + type.elementName() + QStringLiteral(".qml")))
+                components.misnamed << type.elementName();
+        }
     }
-    names.sort();
-    return names;
+    components.names.sort();
+    return components;
+}
+
+// Every QML file of the resource bundle, as a registration URL.
+QSet<QString> bundledFiles()
+{
+    QSet<QString> files;
+    QDirIterator it(QStringLiteral(":/qml/ZkSketchQuick"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QStringLiteral("qrc") + it.next();
+    return files;
+}
+
+QString joinedSet(const QSet<QString>& set)
+{
+    QStringList list = set.values();
+    list.sort();
+    return list.join(QLatin1Char(' '));
 }
 
 } // namespace
 
+// Every file of the bundle is registered under its own name and loads in a fresh engine without
+// errors or warnings.
 TEST(SketchQmlComponents, EveryComponentLoadsWithoutWarnings)
 {
     registerSketchOnce();
-    const QStringList components = registeredComponents();
-    // The nine layer components and the 38 controls.
-    EXPECT_EQ(components.filter(QRegularExpression(QStringLiteral("^ZkSketchQuick/"))).size(), 9);
-    EXPECT_EQ(components.filter(QRegularExpression(QStringLiteral("^ZkSketchQuick\\.Controls/"))).size(), 38);
-    for (const QString& qualified : components) {
+    const SketchRegisteredComponents components = registeredComponents();
+    const QSet<QString> bundled = bundledFiles();
+    EXPECT_FALSE(bundled.isEmpty());
+    EXPECT_EQ(components.files, bundled) << "registered only: " << joinedSet(components.files - bundled).toStdString()
+                                         << "\nbundled only: " << joinedSet(bundled - components.files).toStdString();
+    EXPECT_TRUE(components.misnamed.isEmpty()) << components.misnamed.join(QLatin1Char(' ')).toStdString();
+    for (const QString& qualified : components.names) {
         const QString module = qualified.section(QLatin1Char('/'), 0, 0);
         const QString name = qualified.section(QLatin1Char('/'), 1);
         QQmlEngine engine;

@@ -1,0 +1,20 @@
+// The background of a push button: a material rectangle per state.
+import QtQuick 2.15
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+
+SketchControlMaterialPart {
+    id: part
+
+    property SketchButton control: null
+    property RectangleData defaultBackground: null
+    property RectangleData hoveredBackground: defaultBackground
+    property RectangleData pressedBackground: defaultBackground
+    property RectangleData disabledBackground: defaultBackground
+    partData: !control ? defaultBackground
+        : control.pressedState && pressedBackground ? pressedBackground
+        : control.hoveredState && hoveredBackground ? hoveredBackground
+        : control.disabledState && disabledBackground ? disabledBackground
+        : defaultBackground
+    visible: control !== null && (!control.flat || control.down || control.hovered || !control.enabled) && partData !== null
+}

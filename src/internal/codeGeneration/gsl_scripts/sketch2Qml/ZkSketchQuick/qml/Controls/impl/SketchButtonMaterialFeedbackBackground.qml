@@ -1,0 +1,17 @@
+// The feedback background of a push button: a material rectangle per state; hover, press and focus are drawn
+// over it by the generated component.
+import QtQuick 2.15
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+
+SketchControlMaterialPart {
+    id: part
+
+    property SketchButton control: null
+    property RectangleData defaultBackground: null
+    property RectangleData disabledBackground: defaultBackground
+    partData: !control ? defaultBackground
+        : control.disabledState && disabledBackground ? disabledBackground
+        : defaultBackground
+    visible: control !== null && (!control.flat || control.down || control.hovered || !control.enabled) && partData !== null
+}

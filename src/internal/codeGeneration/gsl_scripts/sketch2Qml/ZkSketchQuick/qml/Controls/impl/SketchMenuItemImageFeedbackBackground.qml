@@ -1,0 +1,15 @@
+// The feedback background of a menu item: a nine-patch image per state.
+import QtQuick 2.15
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+
+SketchControlImagePart {
+    id: part
+
+    property SketchMenuItem control: null
+    property ImageData defaultBackground: null
+    property ImageData disabledBackground: defaultBackground
+    partData: !control ? defaultBackground
+        : control.disabledState && disabledBackground ? disabledBackground
+        : defaultBackground
+}

@@ -1,0 +1,19 @@
+// The background of a menu item: a material rectangle per state.
+import QtQuick 2.15
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+
+SketchControlMaterialPart {
+    id: part
+
+    property SketchMenuItem control: null
+    property RectangleData defaultBackground: null
+    property RectangleData pressedBackground: defaultBackground
+    property RectangleData disabledBackground: defaultBackground
+    property RectangleData activeBackground: defaultBackground
+    partData: !control ? defaultBackground
+        : control.pressedState && pressedBackground ? pressedBackground
+        : control.activeState && activeBackground ? activeBackground
+        : control.disabledState && disabledBackground ? disabledBackground
+        : defaultBackground
+}

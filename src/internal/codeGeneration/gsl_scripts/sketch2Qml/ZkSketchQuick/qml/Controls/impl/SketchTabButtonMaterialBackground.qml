@@ -1,0 +1,28 @@
+// The background of a tab button: a material rectangle per state.
+import QtQuick 2.15
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+
+SketchControlMaterialPart {
+    id: part
+
+    property SketchTabButton control: null
+    property RectangleData defaultBackground: null
+    property RectangleData hoveredBackground: null
+    property RectangleData pressedBackground: null
+    property RectangleData disabledBackground: null
+    property RectangleData checkedDefaultBackground: null
+    property RectangleData checkedHoveredBackground: null
+    property RectangleData checkedPressedBackground: null
+    property RectangleData checkedDisabledBackground: null
+    partData: !control ? defaultBackground
+        : control.checkedPressedState ? (checkedPressedBackground || checkedDefaultBackground || defaultBackground)
+        : control.checkedHoveredState ? (checkedHoveredBackground || checkedDefaultBackground || defaultBackground)
+        : control.checkedDisabledState ? (checkedDisabledBackground || checkedDefaultBackground || defaultBackground)
+        : control.checkedDefaultState && checkedDefaultBackground ? checkedDefaultBackground
+        : control.pressedState && pressedBackground ? pressedBackground
+        : control.hoveredState && hoveredBackground ? hoveredBackground
+        : control.disabledState && disabledBackground ? disabledBackground
+        : defaultBackground
+    visible: control !== null
+}

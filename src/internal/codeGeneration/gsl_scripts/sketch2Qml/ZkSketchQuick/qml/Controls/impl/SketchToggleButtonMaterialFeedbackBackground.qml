@@ -1,0 +1,23 @@
+// The feedback background of a toggle button: a material rectangle per state; hover, press and focus are drawn
+// over it by the generated component.
+import QtQuick 2.15
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+
+SketchControlMaterialPart {
+    id: part
+
+    property SketchToggleButton control: null
+    property RectangleData defaultBackground: null
+    property RectangleData disabledBackground: null
+    property RectangleData checkedDefaultBackground: null
+    property RectangleData checkedDisabledBackground: null
+    partData: !control ? defaultBackground
+        : control.checkedDisabledState ? (checkedDisabledBackground || checkedDefaultBackground || defaultBackground)
+        : control.checkedPressedState && checkedDefaultBackground ? checkedDefaultBackground
+        : control.checkedHoveredState && checkedDefaultBackground ? checkedDefaultBackground
+        : control.checkedDefaultState && checkedDefaultBackground ? checkedDefaultBackground
+        : control.disabledState && disabledBackground ? disabledBackground
+        : defaultBackground
+    visible: control !== null && (!control.flat || control.down || control.hovered || !control.enabled)
+}
