@@ -37,6 +37,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemview_running.cpp
   ${_sys}/systemviewclassinstance.cpp ${_sys}/systemviewclassinstance.h
   ${_sys}/systemviewclassinstance_agent.cpp ${_sys}/systemviewclassinstance_running.cpp
+  ${_sys}/systemviewclassinstance_json.cpp
   ${_sys}/systemviewclassinstancecontroller.cpp ${_sys}/systemviewclassinstancecontroller.h
   ${_sys}/systemviewinternalagentconfig.cpp ${_sys}/systemviewinternalagentconfig.h
   ${_sys}/systemviewinternalagentcontroller.cpp ${_sys}/systemviewinternalagentcontroller.h
@@ -88,6 +89,7 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/systemviewinstances_test.cpp
   ${_sys}/tests/systemviewresizablegroups_test.cpp
   ${_sys}/tests/systemview_test.cpp
+  ${_sys}/tests/systemviewclassinstance_json_test.cpp
   ${_sys}/tests/systemviewlinks_test.cpp
   ${_sys}/tests/systemviewio_test.cpp
   ${_sys}/tests/systemviewtools_test.cpp

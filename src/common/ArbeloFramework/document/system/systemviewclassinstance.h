@@ -73,6 +73,23 @@ public:
     static constexpr int SIMULATION_TIMER_INTERVAL_MS = 10;
     static constexpr int DEFAULT_SIMULATION_DURATION_MS = 5000;
 
+    // Keys of the instance's JSON (systemviewclassinstance_json.cpp).
+    static const QString JSON_KEY_CLASS;
+    static const QString JSON_KEY_COLOR;
+    static const QString JSON_KEY_ICON;
+    static const QString JSON_KEY_SIMULATION_TIME;
+    static const QString JSON_KEY_COMMENT;
+    static const QString JSON_KEY_AGENT;
+    static const QString JSON_KEY_AGENT_INSTANCES;
+    static const QString JSON_KEY_DATA;
+    static const QString JSON_KEY_INSTANCE_UUID;
+    static const QString JSON_KEY_INSTANCE_IP;
+    static const QString JSON_KEY_INSTANCE_HOSTNAME;
+    static const QString JSON_KEY_INSTANCE_MAC;
+    static const QString JSON_KEY_INSTANCE_COMMAND_LINE;
+    static const QString JSON_KEY_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS;
+    static const QString JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO;
+
     SystemViewClassInstance(const QString& uuid, Class* classObject, QObject* parent = nullptr);
     ~SystemViewClassInstance() override;
 
@@ -150,6 +167,11 @@ public:
     void removeSystemViewService(SystemViewService* service);
 
     void onAllLinksReady() override;
+
+    // JSON: the resizable group's keys, the class, explicit colour and icon, simulation time,
+    // comment, the agent with the copies placed on hosts, and the controller's data.
+    QJsonObject exportToJsonObject(bool withChildren) const override;
+    void initFromJsonObject(const QJsonObject& json, QList<JsonDocumentError>* errors, const QString& path) override;
 
     // Agent mode.
     void setisAgent(bool value);

@@ -1,0 +1,292 @@
+// Class instances in JSON: what is written, what reading gives back, and the problems reported
+// while reading the agent and its copies placed on hosts.
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "document/system/library.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "librarymodel_test_support.h"
+
+using LibraryModelTest::messages;
+using LibraryModelTest::object;
+using LibraryModelTest::text;
+
+namespace {
+
+// A controller that keeps the data it is given.
+class DataController : public SystemViewClassInstanceController
+{
+public:
+    explicit DataController(SystemViewClassInstance* instance)
+        : SystemViewClassInstanceController(instance)
+    {
+    }
+    bool definesMinimumHeight() const override { return false; }
+    QJsonObject exportData() const override { return data; }
+    void updateFromData(const QJsonObject& value, bool) override { data = value; }
+    QJsonObject data;
+};
+
+class ClassInstanceJson : public ::testing::Test
+{
+protected:
+    ClassInstanceJson()
+    {
+        agentClass = addClass("Sensor");
+        agentClass->setinstanceCanChangeIsAgent(true);
+        agentClass->setinstanceCanHaveChildren(true);
+        agentClass->setdefaultInstanceName("sensor");
+        plainClass = addClass("Board");
+        plainClass->setinstanceCanChangeIsAgent(false);
+        plainClass->setinstanceIsAgentByDefault(false);
+        plainClass->setinstanceCanHaveChildren(true);
+    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    Class* addClass(const char* name)
+    {
+        Class* systemClass = document.library()->createClassFromRuvideviDefinition(
+            object(QStringLiteral(R"({"class":"%1","version":"1","inputs":[{"name":"in","type":"INTEGER"}],
+                                     "outputs":[{"name":"out","type":"DOUBLE"}]})")
+                       .arg(name)
+                       .toUtf8()
+                       .constData()),
+            true);
+        document.library()->addClass(systemClass);
+        return systemClass;
+    }
+
+    // The JSON with %A and %B replaced by the uuids of the agent class and the plain class.
+    QJsonObject json(const char* text) const
+    {
+        return object(QString::fromUtf8(text)
+                          .replace("%A", agentClass->uuid())
+                          .replace("%B", plainClass->uuid())
+                          .toUtf8()
+                          .constData());
+    }
+
+    // Reads an instance as a document does: created, added to the view, then bound to the hosts.
+    SystemViewClassInstance* read(const QJsonObject& object, QList<JsonDocumentError>* errors)
+    {
+        SystemViewBaseInstance* instance = view.createInstanceFromJson(&document, object, errors, "p");
+        auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+        if (!classInstance) {
+            delete instance;
+            return nullptr;
+        }
+        view.addInstance(classInstance);
+        classInstance->updateEncounteredAgentsOnHostBackrefs(&document, nullptr);
+        return classInstance;
+    }
+
+    SystemDocument document;
+    SystemView view{QStringLiteral("view"), QStringLiteral("Main view")};
+    Class* agentClass = nullptr;
+    Class* plainClass = nullptr;
+};
+
+// Every key of expected is in actual with the same value.
+::testing::AssertionResult holds(const QJsonObject& actual, const QJsonObject& expected)
+{
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (actual.value(it.key()) != it.value())
+            return ::testing::AssertionFailure() << "key " << it.key().toStdString() << " in " << text(actual);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The JSON of an instance without the uuids that copies read without one were given.
+std::string withoutCopyUuids(QJsonObject json)
+{
+    QJsonObject agent = json.value("agent").toObject();
+    QJsonArray copies;
+    for (const QJsonValue& copy : agent.value("instances").toArray()) {
+        QJsonObject entry = copy.toObject();
+        entry.remove("uuid");
+        copies.append(entry);
+    }
+    if (!copies.isEmpty()) {
+        agent.insert("instances", copies);
+        json.insert("agent", agent);
+    }
+    return text(json);
+}
+
+} // namespace
+
+TEST_F(ClassInstanceJson, WrittenThenReadGivesTheSameInstance)
+{
+    const char* cases[] = {
+        // A plain instance: the simulation time is always written.
+        R"({"uuid":"u1","class":"%B","name":"board","x":10,"y":20,"width":200,"height":150,"simulationTime":5000})",
+        // Explicit colour and icon, a comment, another simulation time, locked.
+        R"({"uuid":"u2","class":"%B","name":"painted","x":0,"y":0,"width":180,"height":160,"color":4,"icon":12,
+            "comment":"checked on site","simulationTime":1200})",
+        // An agent without copies on hosts.
+        R"({"uuid":"u3","class":"%A","name":"temperature","x":5,"y":5,"width":200,"height":150,"simulationTime":5000,
+            "agent":{}})",
+        // An agent placed on two hosts, written in host order, with a MAC address on one of them.
+        R"({"uuid":"u4","class":"%A","name":"pressure","x":5,"y":5,"width":200,"height":150,"simulationTime":5000,
+            "agent":{"instances":[
+              {"uuid":"e1","isAttachedToArbelo":false,"commandLine":"sensor --name pressure","ip":"127.0.0.2",
+               "hostname":"alpha","mac":"02:00:00:00:00:01"},
+              {"uuid":"e2","isAttachedToArbelo":false,"commandLine":"sensor --name pressure --verbose",
+               "ip":"127.0.0.2","hostname":"alpha","mac":"02:00:00:00:00:01"},
+              {"uuid":"e3","isAttachedToArbelo":false,"commandLine":"sensor --name pressure","ip":"127.0.0.3",
+               "hostname":"Beta"}]}})",
+        // A container holding an agent and a plain instance, with its viewport.
+        R"({"uuid":"u5","class":"%B","name":"rack","x":0,"y":0,"width":600,"height":400,"simulationTime":5000,
+            "children":[
+              {"uuid":"c1","class":"%A","name":"inner","x":10,"y":10,"width":200,"height":150,"z":0,
+               "simulationTime":5000,"agent":{}},
+              {"uuid":"c2","class":"%B","name":"shelf","x":250,"y":10,"width":200,"height":150,"z":0.01,
+               "simulationTime":300}]})",
+    };
+    for (const char* c : cases) {
+        const QJsonObject input = json(c);
+        QList<JsonDocumentError> errors;
+        SystemViewClassInstance* instance = read(input, &errors);
+        ASSERT_TRUE(instance) << c;
+        EXPECT_TRUE(errors.isEmpty()) << text(messages(errors));
+        const QJsonObject written = instance->exportToJsonObject(true);
+        EXPECT_TRUE(holds(written, input)) << c;
+        view.deleteInstance(instance);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Read again (same uuids, now free again), written again: the same JSON.
+        SystemViewClassInstance* again = read(written, &errors);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(text(again->exportToJsonObject(true)), text(written));
+        EXPECT_TRUE(errors.isEmpty()) << text(messages(errors));
+        view.deleteInstance(again);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ClassInstanceJson, AgentCopiesAreWrittenByHostWithTheEditorsOwnFirst)
+{
+    SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "i", true, "probe");
+    view.addInstance(instance);
+    instance->setisAgent(true);
+    Host beta("127.0.0.3", "Beta");
+    Host alpha("127.0.0.2", "alpha");
+    instance->createEncounteredAgentInfo(instance->getOrCreateEncounteredAgentsOnHost(&beta), "probe --name probe");
+    EncounteredAgentsOnHost* onAlpha = instance->getOrCreateEncounteredAgentsOnHost(&alpha);
+    instance->createEncounteredAgentInfo(onAlpha, "probe --name probe");
+    // The same words in another order are the same command line: written once.
+    instance->createEncounteredAgentInfo(onAlpha, "probe --port 5670 --name probe");
+    instance->_getOrCreateEncounteredAgentInfo(onAlpha, "twin", "probe --name probe --port 5670");
+    EncounteredAgentsOnHost* own = instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
+    instance->createEncounteredAgentInfo(own, "\"/opt/agents/probe\" --name probe --port 5670 --device lo --verbose");
+
+    const QJsonArray entries = instance->exportToJsonObject(false).value("agent").toObject().value("instances").toArray();
+    QStringList summary;
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject e = entry.toObject();
+        summary.append(e.value("isAttachedToArbelo").toBool()
+                           ? "own:" + e.value("commandLineCustomArguments").toString()
+                           : e.value("hostname").toString() + ":" + e.value("commandLine").toString());
+    }
+    EXPECT_EQ(summary, QStringList({"own:--verbose", "alpha:probe --name probe", "alpha:probe --port 5670 --name probe",
+                                    "Beta:probe --name probe"}));
+}
+
+TEST_F(ClassInstanceJson, ProblemsAreReportedAndTheRestIsRead)
+{
+    const struct
+    {
+        const char* json;
+        QStringList messages;
+        int copies; // encountered agents read
+    } cases[] = {
+        {R"({"uuid":"u","class":"%A","name":"a","agent":[]})", {"p.agent must be an object"}, 0},
+        {R"({"uuid":"u","class":"%B","name":"b","agent":{}})", {"p.agent instance can not be an agent"}, 0},
+        {R"({"uuid":"u","class":"%A","agent":{}})", {"p does not have a name. It is renamed sensor"}, 0},
+        {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":{}}})", {"p.agent.instances must be an array"}, 0},
+        {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[3,
+            {"commandLine":"x --name a","ip":"127.0.0.2","hostname":"h"}]}})",
+         {"p.agent.instances[0] must be an object"}, 1},
+        {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[{"commandLine":"x"}]}})",
+         {"p.agent.instances[0].ip is missing"}, 0},
+        {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[{"commandLine":"x","ip":""}]}})",
+         {"p.agent.instances[0].ip is empty"}, 0},
+        {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[{"ip":"127.0.0.2"},{"ip":"127.0.0.2","commandLine":""}]}})",
+         {"p.agent.instances[0].commandLine is missing", "p.agent.instances[1].commandLine is empty"}, 0},
+        {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[
+            {"ip":"127.0.0.2","commandLine":"x","isAttachedToArbelo":"yes"},
+            {"ip":"127.0.0.2","commandLine":"x","uuid":5},
+            {"ip":"127.0.0.2","commandLine":"x","hostname":[]},
+            {"ip":"127.0.0.2","commandLine":"x","mac":1},
+            {"ip":"127.0.0.2","commandLine":"x","commandLineCustomArguments":false}]}})",
+         {"p.agent.instances[0].isAttachedToArbelo must be a boolean", "p.agent.instances[1].uuid must be a string",
+          "p.agent.instances[2].hostname must be a string", "p.agent.instances[3].mac must be a string",
+          "p.agent.instances[4].commandLineCustomArguments must be a string"},
+         0},
+        // Equal command lines on one host (one MAC address, two IP addresses) keep the first.
+        {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[
+            {"ip":"127.0.0.2","hostname":"h","mac":"02:00:00:00:00:09","commandLine":"x --name a --port 1"},
+            {"ip":"127.0.0.4","hostname":"h","mac":"02:00:00:00:00:09","commandLine":"x --port 1 --name a"},
+            {"ip":"127.0.0.5","hostname":"other","commandLine":"x --port 1 --name a"}]}})",
+         {"p.agent.instances[1]: Skipping instance because another instance attached to the same host has the same "
+          "command line (x --port 1 --name a)"},
+         2},
+        // Without a controller "data" is ignored; colour, icon and time that are not numbers.
+        {R"({"uuid":"u","class":"%B","name":"b","data":3,"color":"red","simulationTime":"long"})", {}, 0},
+    };
+    for (const auto& c : cases) {
+        QList<JsonDocumentError> errors;
+        SystemViewClassInstance* instance = read(json(c.json), &errors);
+        ASSERT_TRUE(instance) << c.json;
+        EXPECT_EQ(messages(errors), c.messages) << c.json;
+        int copies = 0;
+        for (EncounteredAgentsOnHost* record : instance->getAllEncounteredAgentsOnHost())
+            copies += int(record->agents().size());
+        EXPECT_EQ(copies, c.copies) << c.json;
+        if (QString(c.json).contains("\"data\":3")) {
+            EXPECT_TRUE(instance->colorIsExplicit());
+            EXPECT_EQ(instance->color(), SystemDocumentColor::Value(0));
+            EXPECT_EQ(instance->simulationDuration(), SystemViewClassInstance::DEFAULT_SIMULATION_DURATION_MS);
+        }
+
+        // The same reading without an error list gives the same instance.
+        const bool wasAgent = instance->isAgent();
+        const std::string written = withoutCopyUuids(instance->exportToJsonObject(true));
+        view.deleteInstance(instance);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SystemViewClassInstance* silent = read(json(c.json), nullptr);
+        ASSERT_TRUE(silent);
+        EXPECT_EQ(silent->isAgent(), wasAgent) << c.json;
+        EXPECT_EQ(withoutCopyUuids(silent->exportToJsonObject(true)), written) << c.json;
+        view.deleteInstance(silent);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ClassInstanceJson, ControllerData)
+{
+    SystemViewClassInstance* instance = view.createInstanceFromClass(&document, plainClass, false, "d", true, "data");
+    view.addInstance(instance);
+    auto* controller = new DataController(instance);
+    instance->setcontroller(controller);
+    EXPECT_FALSE(instance->exportToJsonObject(false).contains("data")); // empty data is not written
+    controller->data = QJsonObject{{"gain", 2}};
+    const QJsonObject written = instance->exportToJsonObject(false);
+    EXPECT_EQ(written.value("data").toObject(), QJsonObject({{"gain", 2}}));
+
+    controller->data = {};
+    QList<JsonDocumentError> errors;
+    instance->initFromJsonObject(written, &errors, "p");
+    EXPECT_EQ(controller->data, QJsonObject({{"gain", 2}}));
+    QJsonObject wrong = written;
+    wrong.insert("data", "gain");
+    instance->initFromJsonObject(wrong, &errors, "p");
+    EXPECT_EQ(messages(errors), QStringList({"p.data must be an object"}));
+    instance->setcontroller(nullptr);
+    delete controller;
+}
