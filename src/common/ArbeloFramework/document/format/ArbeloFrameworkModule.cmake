@@ -6,14 +6,16 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocumentfile.cpp ${_dir}/systemdocumentfile.h
   ${_dir}/systemdocumenthelpers.h
   ${_dir}/systemdocumenthelpers_fix.cpp
-  ${_dir}/systemdocumenthelpers_parsing.cpp)
+  ${_dir}/systemdocumenthelpers_parsing.cpp
+  ${_dir}/systemdocumenthelpers_views.cpp)
 
 arbeloframework_add_test(arbeloframework_document_format_tests SOURCES
   ${_dir}/tests/format_test_support.h ${_dir}/../system/tests/librarymodel_test_support.h
   ${_dir}/tests/librarysections_test.cpp
   ${_dir}/tests/platformimport_test.cpp
   ${_dir}/tests/repair_test.cpp
-  ${_dir}/tests/systemdocumentfile_test.cpp)
+  ${_dir}/tests/systemdocumentfile_test.cpp
+  ${_dir}/tests/systemviews_test.cpp)
 
 # The document reader under libFuzzer.
 ruvidevi_add_fuzzer(fuzz_system_document SOURCES ${_dir}/fuzz/fuzz_system_document.cpp LIBS ArbeloFramework

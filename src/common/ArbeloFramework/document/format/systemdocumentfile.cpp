@@ -24,8 +24,6 @@ const QString JSON_KEY_EXTENSIONS = QStringLiteral("extensions");
 const QString JSON_KEY_LIBRARY = QStringLiteral("library");
 const QString JSON_KEY_SYSTEMVIEWS = QStringLiteral("systemViews");
 const QString JSON_KEY_VIEW_NAME = QStringLiteral("name");
-const QString JSON_KEY_VIEW_CHILDREN = QStringLiteral("children");
-const QString JSON_KEY_VIEW_LINKS = QStringLiteral("links");
 const QString DEFAULT_VIEW_NAME = QStringLiteral("System view");
 
 // The number of objects and arrays in JSON text, strings skipped; stops counting past the limit.
@@ -135,14 +133,9 @@ SystemView* s_parseSystemView(SystemDocument* document, const QJsonObject& json,
         else
             JsonPath::report(errors, QStringLiteral("%1 does not have a name. New name is %2").arg(path, name));
     }
-    SystemView* view = document->createAndAddSystemView(name, false);
-    // Instances and links are kept by the system view's own reader; until it reads them they are
-    // reported, so that an editor does not take the document for whole.
-    for (const QString& key : {JSON_KEY_VIEW_CHILDREN, JSON_KEY_VIEW_LINKS}) {
-        if (json.contains(key) && errors)
-            JsonPath::report(errors, QStringLiteral("%1 is not read: instances and links of system views are not supported yet")
-                                         .arg(JsonPath::key(path, key)));
-    }
+    SystemView* view = document->createSystemView(name);
+    s_systemdocumenthelpers_parseSystemViewContent(document, view, json, errors, path);
+    document->addSystemView(view, -1);
     return view;
 }
 
@@ -151,9 +144,7 @@ SystemView* s_parseSystemView(SystemDocument* document, const QJsonObject& json,
 QJsonObject SystemDocumentFile::exportSystemView(SystemView* view)
 {
     Q_ASSERT(view);
-    QJsonObject json;
-    json.insert(JSON_KEY_VIEW_NAME, view->name());
-    return json;
+    return view->exportToJsonObject();
 }
 
 void SystemDocumentFile::parseSystemViews(SystemDocument* document, const QJsonArray& views,

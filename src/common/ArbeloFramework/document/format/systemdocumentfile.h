@@ -49,8 +49,8 @@ public:
     // toJson then writeFile.
     static bool save(SystemDocument* document, const QString& filePath, QString* error = nullptr);
 
-    // The system views of the file and back: name for now (instances and links are read and
-    // written by the system view once it holds them).
+    // The system views of the file and back: each view's name, instances and links; views read
+    // are added at the end of the document's list, with names made free in it.
     static QJsonObject exportSystemView(SystemView* view);
     static void parseSystemViews(SystemDocument* document, const QJsonArray& views, QList<JsonDocumentError>* errors,
                                  const QString& path);

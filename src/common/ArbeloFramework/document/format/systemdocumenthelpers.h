@@ -21,8 +21,12 @@ class Requirement;
 class Script;
 class ScriptPackage;
 class Snippet;
+class Host;
 class SystemDocument;
 class SystemView;
+class SystemViewBaseInstance;
+class SystemViewClassInstance;
+class SystemViewLink;
 
 // The sections of a library object that parseLibrary reads: a section is read when its own bit or
 // ALL is set. Loading a document reads ALL; importing a system into a view the five section bits.
@@ -58,6 +62,18 @@ struct LibraryParsingResult {
 struct SystemViewJsonFixResult {
     QJsonObject json;
     bool containsAgents = false;
+};
+
+// Where the link readers look agents up by name: in the whole view when view is set, else among
+// the instances registered (an import's new instances; of two agents with one name the one
+// registered last). Owns nothing.
+struct ParseSystemViewLinksContext {
+    SystemView* view = nullptr;
+    QHash<QString, SystemViewClassInstance*> agentInstancesByName;
+
+    // Registers an agent under its name and, for a group, its children in order, recursively.
+    void _registerInstance(SystemViewBaseInstance* instance);
+    SystemViewClassInstance* agentByName(const QString& name) const;
 };
 
 // Readers and repairers of the system document JSON. Every reader takes an error list that may be
@@ -98,7 +114,60 @@ SystemViewJsonFixResult fixSystemViewJson(SystemDocument* document, SystemView* 
 // Whether a system view to import holds agent instances (at any depth).
 SystemViewParentGroupFilter::Value parentGroupFilterForSystemViewJson(const QJsonObject& json);
 
+// --- System views (systemdocumenthelpers_views.cpp) ---
+
+// A new view (not yet added to the document) read from its JSON: its name made free in the
+// document, its instances, its links; the wished uuid is kept when free (empty: a new uuid).
+SystemView* parseSystemView(SystemDocument* document, const QJsonObject& json, const QString& uuid,
+                            QList<JsonDocumentError>* errors, const QString& path);
+// Instances read into the view's root, registered; then the agent rules are checked. Returns the
+// top-level instances created, in array order.
+QList<SystemViewBaseInstance*> parseSystemViewInstances(SystemDocument* document, SystemView* view,
+                                                        const QJsonArray& instances, QList<JsonDocumentError>* errors,
+                                                        const QString& path);
+// The links object of a view ("mappings", "splits", "others"): agents are found in the whole view.
+void parseSystemViewLinks(SystemView* view, const QJsonObject& links, QList<JsonDocumentError>* errors,
+                          const QString& path);
+// The same for instances just added to the view: agents are found among them only; every link
+// created is returned.
+QList<SystemViewLink*> parseSystemViewLinks(const QList<SystemViewBaseInstance*>& instances, SystemView* view,
+                                            const QJsonObject& links, QList<JsonDocumentError>* errors,
+                                            const QString& path);
+
+// Agent rules of a view: one agent instance per name (the first met, depth first, keeps the flag)
+// and no agent inside an agent. The names of the instances unmarked are added to the set.
+void checkSystemViewConsistency(SystemView* systemView, QSet<QString>* namesOfUnmarkedAgents);
+void checkSystemViewInstanceConsistency(SystemView* systemView, SystemViewBaseInstance* instance,
+                                        QSet<QString>* namesOfUnmarkedAgents);
+// Tells an instance tree that its instances (and, with linksReady, its links) exist, and binds the
+// records of agents seen on hosts to the document's hosts.
+void systemViewInstanceParsingPostProcessing(SystemDocument* document, SystemViewBaseInstance* instance, bool linksReady);
+// The same for a whole view read from JSON.
+void systemViewParsingPostProcessing(SystemDocument* document, SystemView* view);
+
 } // namespace SystemDocumentHelpers
+
+// The steps of the view readers.
+void s_systemdocumenthelpers_parseSystemViewContent(SystemDocument* document, SystemView* view, const QJsonObject& json,
+                                                    QList<JsonDocumentError>* errors, const QString& path);
+SystemViewBaseInstance* s_systemdocumenthelpers_parseSystemViewInstance(SystemDocument* document, SystemView* view,
+                                                                        const QJsonObject& instance,
+                                                                        QList<JsonDocumentError>* errors,
+                                                                        const QString& path);
+QList<SystemViewLink*> s_systemdocuementhelpers_parseSystemViewLinks(const ParseSystemViewLinksContext& context,
+                                                                     bool collectLinks, SystemView* view,
+                                                                     const QJsonObject& links,
+                                                                     QList<JsonDocumentError>* errors, const QString& path);
+SystemViewLink* s_systemdocumenthelpers_parseSystemViewMapping(const ParseSystemViewLinksContext& context,
+                                                               SystemView* view, const QJsonObject& mapping,
+                                                               QList<JsonDocumentError>* errors, const QString& path);
+SystemViewLink* s_systemdocumenthelpers_parseSystemViewSplit(const ParseSystemViewLinksContext& context,
+                                                             SystemView* view, const QJsonObject& split,
+                                                             QList<JsonDocumentError>* errors, const QString& path);
+void s_systemdocumenthelpers_systemviewinstance_recursivepostprocessing(SystemDocument* document,
+                                                                        SystemViewBaseInstance* instance);
+// The document's host of the editor's own machine, when it is known.
+Host* s_systemdocumenthelpers_arbeloHost(SystemDocument* document);
 
 // The snippet reader of the library's and of the legacy platform's snippet arrays.
 QList<Snippet*> s_systemdocumenthelpers_parseSnippets(SystemDocument* document, const QJsonArray& snippets,
