@@ -147,6 +147,9 @@ public:
     QJsonDocument toJsonDocument() const;
     SystemDocument* loadDocumentFromSystemJson(const QJsonDocument& json, QList<JsonDocumentError>& errors,
                                                const QString& currentSystemViewName);
+    // A new document (the caller's) imported from a legacy platform document, or null when its
+    // root is not an object (document/format/platformimport.cpp).
+    SystemDocument* loadDocumentFromArbeloV3PlatformJson(const QJsonDocument& json, QList<JsonDocumentError>& errors);
     SystemView* currentSystemView() const;
     QString currentSystemViewName() const;
 

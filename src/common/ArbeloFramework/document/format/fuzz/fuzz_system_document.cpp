@@ -1,7 +1,8 @@
 // libFuzzer target of the document reader: the input is a ".ombsystem" file. It is read into a new
 // document, which is written and read again; its library is then also imported into an open
 // document the way a system import reads it (the section bits, against a library that already
-// holds elements). Nothing may crash, hang or assert.
+// holds elements). The same input is also imported as a legacy platform document. Nothing may
+// crash, hang or assert.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -57,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SystemDocumentHelpers::parseLibrary(document.get(), library, LibraryParsingFlags(62), &errors, QStringLiteral("library"));
         SystemDocumentHelpers::parseLibrary(document.get(), library, LibraryParsingFlags(62), nullptr, QString());
         SystemDocumentHandler::instance()->setdocument(nullptr);
+    }
+    // The same JSON as a legacy platform document.
+    errors.clear();
+    const QJsonDocument json = SystemDocumentFile::readFile(path, errors);
+    if (!json.isNull()) {
+        std::unique_ptr<SystemDocument> legacy(SystemDocumentHandler::instance()->loadDocumentFromArbeloV3PlatformJson(json, errors));
+        SystemDocumentHandler::instance()->_setlibrary(nullptr);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
