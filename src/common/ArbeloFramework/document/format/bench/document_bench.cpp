@@ -2,6 +2,10 @@
 // The document holds N classes (5 inputs, 5 outputs, 2 attributes and a service each, 50 per
 // package), N/2 requirements, N/10 scripts with a report and N/10 snippets. Each figure is the
 // median of five runs: "open" reads the file and builds the document, "save" writes it back.
+// Then a document whose view holds 1,000 instances (100 containers of 9 agents each) and 2,000
+// links (1,800 mappings between agents, most of them leaving their container through its border,
+// and 200 links between the containers), opened and saved the same way. "parse" is reading the
+// file into a JSON tree alone, the floor under any reader of the format.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "document/format/systemdocumentfile.h"
+#include "document/system/systemview.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 
@@ -72,6 +77,73 @@ QJsonObject makeDocument(int classes)
                        {"systemViews", QJsonArray({QJsonObject{{"name", "Main view"}}})}};
 }
 
+// 100 containers in a 10 x 10 grid, each holding 9 agents; each agent maps two outputs to the
+// next agent's inputs, each container links two outputs to the next container's inputs.
+QJsonObject makeViewDocument()
+{
+    const int containers = 100;
+    const int agentsPerContainer = 9;
+    const int agents = containers * agentsPerContainer;
+    QJsonArray ioIn, ioOut;
+    for (int i = 0; i < 5; ++i) {
+        ioIn.append(QJsonObject{{"name", QStringLiteral("in_%1").arg(i)}, {"type", "DOUBLE"}});
+        ioOut.append(QJsonObject{{"name", QStringLiteral("out_%1").arg(i)}, {"type", "DOUBLE"}});
+    }
+    const QJsonObject definition{{"inputs", ioIn}, {"outputs", ioOut}};
+    QJsonArray classes;
+    for (const char* name : {"Sensor", "Cabinet"})
+        classes.append(QJsonObject{{"uuid", QStringLiteral("class-%1").arg(QLatin1String(name))},
+                                   {"plugin", "ruvidevi_class"},
+                                   {"className", QLatin1String(name)},
+                                   {"package", ""},
+                                   {"definition", definition}});
+    const auto agentName = [](int i) { return QStringLiteral("sensor_%1").arg(i); };
+    QJsonArray children, mappings, others;
+    for (int c = 0; c < containers; ++c) {
+        QJsonArray inside;
+        for (int a = 0; a < agentsPerContainer; ++a) {
+            const int i = c * agentsPerContainer + a;
+            inside.append(QJsonObject{{"uuid", QStringLiteral("agent-%1").arg(i)},
+                                      {"class", "class-Sensor"},
+                                      {"name", agentName(i)},
+                                      {"x", 20 + (a % 3) * 300},
+                                      {"y", 20 + (a / 3) * 250},
+                                      {"width", 200},
+                                      {"height", 180},
+                                      {"z", a * 0.01},
+                                      {"simulationTime", 5000},
+                                      {"agent", QJsonObject()}});
+            for (int k = 0; k < 2; ++k)
+                mappings.append(QJsonObject{{"from", agentName((i + 1) % agents)},
+                                            {"fromInput", QStringLiteral("in_%1").arg(k)},
+                                            {"to", agentName(i)},
+                                            {"toOutput", QStringLiteral("out_%1").arg(k)}});
+        }
+        children.append(QJsonObject{{"uuid", QStringLiteral("cabinet-%1").arg(c)},
+                                    {"class", "class-Cabinet"},
+                                    {"name", QStringLiteral("cabinet %1").arg(c)},
+                                    {"x", (c % 10) * 1200},
+                                    {"y", (c / 10) * 1000},
+                                    {"width", 1000},
+                                    {"height", 900},
+                                    {"z", c * 0.01},
+                                    {"simulationTime", 5000},
+                                    {"children", inside}});
+        for (int k = 0; k < 2; ++k)
+            others.append(QJsonObject{
+                {"source", QStringLiteral("cabinet-%1").arg(c)},
+                {"sourceIO", QJsonObject{{"type", "OUTPUT"}, {"name", QStringLiteral("out_%1").arg(k + 2)}}},
+                {"destination", QStringLiteral("cabinet-%1").arg((c + 1) % containers)},
+                {"destinationIO", QJsonObject{{"type", "INPUT"}, {"name", QStringLiteral("in_%1").arg(k + 2)}}}});
+    }
+    const QJsonObject view{{"name", "Plant"},
+                           {"children", children},
+                           {"links", QJsonObject{{"mappings", mappings}, {"others", others}}}};
+    return QJsonObject{{"extensions", QJsonObject()},
+                       {"library", QJsonObject{{"classes", classes}}},
+                       {"systemViews", QJsonArray({view})}};
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -116,5 +188,41 @@ int main(int argc, char* argv[])
         out << classes << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(opens) << '\t' << median(saves)
             << Qt::endl;
     }
+
+    // One view of 1,000 instances and 2,000 links.
+    const QString path = folder.filePath(QStringLiteral("view.ombsystem"));
+    SystemDocumentFile::writeFile(QJsonDocument(makeViewDocument()), path);
+    std::vector<double> parses, opens, saves;
+    qsizetype instances = 0;
+    qsizetype links = 0;
+    for (int run = 0; run < 5; ++run) {
+        QList<JsonDocumentError> errors;
+        QElapsedTimer timer;
+        timer.start();
+        const QJsonDocument parsed = SystemDocumentFile::readFile(path, errors);
+        parses.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(path, errors));
+        opens.push_back(timer.nsecsElapsed() / 1e6);
+        if (!document || !errors.isEmpty()) {
+            out << "unexpected problems: " << errors.size() << Qt::endl;
+            for (const JsonDocumentError& error : std::as_const(errors).mid(0, 5))
+                out << "  " << error.message() << Qt::endl;
+            return 1;
+        }
+        SystemView* view = document->systemViews().first();
+        instances = view->getAllClassInstances().size();
+        links = view->links().size();
+        SystemDocumentHandler::instance()->setdocument(document.get());
+        timer.restart();
+        SystemDocumentFile::save(document.get(), folder.filePath(QStringLiteral("saved.ombsystem")));
+        saves.push_back(timer.nsecsElapsed() / 1e6);
+        SystemDocumentHandler::instance()->setdocument(nullptr);
+        document.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    out << Qt::endl << "instances\tlinks\tfile (KB)\tparse (ms)\topen (ms)\tsave (ms)" << Qt::endl;
+    out << instances << '\t' << links << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(parses) << '\t'
+        << median(opens) << '\t' << median(saves) << Qt::endl;
     return 0;
 }
