@@ -166,8 +166,9 @@ SystemViewLink* s_systemdocumenthelpers_parseSystemViewSplit(const ParseSystemVi
                                                              QList<JsonDocumentError>* errors, const QString& path);
 void s_systemdocumenthelpers_systemviewinstance_recursivepostprocessing(SystemDocument* document,
                                                                         SystemViewBaseInstance* instance);
-// The document's host of the editor's own machine, when it is known.
-Host* s_systemdocumenthelpers_arbeloHost(SystemDocument* document);
+// The document's host of the editor's own machine when the instance has copies the editor starts
+// itself, else null.
+Host* s_systemdocumenthelpers_arbeloHost(SystemDocument* document, SystemViewClassInstance* instance);
 
 // The snippet reader of the library's and of the legacy platform's snippet arrays.
 QList<Snippet*> s_systemdocumenthelpers_parseSnippets(SystemDocument* document, const QJsonArray& snippets,

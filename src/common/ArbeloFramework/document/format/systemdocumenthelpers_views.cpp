@@ -470,14 +470,10 @@ void SystemDocumentHelpers::checkSystemViewConsistency(SystemView* systemView, Q
 
 // --- Post-processing -----------------------------------------------------------------------------
 
-Host* s_systemdocumenthelpers_arbeloHost(SystemDocument* document)
+Host* s_systemdocumenthelpers_arbeloHost(SystemDocument* document, SystemViewClassInstance* instance)
 {
-    // The editor's own machine, when the document has met it on the network.
-    for (Host* host : document->hosts()) {
-        if (host && host->isLocalMachine())
-            return host;
-    }
-    return nullptr;
+    // The editor's own machine, for the copies of an agent that the editor starts itself.
+    return instance->getExistingEncounteredAgentsOnHostAttachedToArbelo() ? document->getOrCreateArbeloHost() : nullptr;
 }
 
 void s_systemdocumenthelpers_systemviewinstance_recursivepostprocessing(SystemDocument* document,
@@ -488,7 +484,7 @@ void s_systemdocumenthelpers_systemviewinstance_recursivepostprocessing(SystemDo
     if (!group)
         return;
     if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(group))
-        classInstance->updateEncounteredAgentsOnHostBackrefs(document, s_systemdocumenthelpers_arbeloHost(document));
+        classInstance->updateEncounteredAgentsOnHostBackrefs(document, s_systemdocumenthelpers_arbeloHost(document, classInstance));
     for (SystemViewBaseInstance* child : group->instances()) {
         Q_ASSERT(child);
         if (child && child->isGroup())
@@ -515,7 +511,6 @@ void SystemDocumentHelpers::systemViewParsingPostProcessing(SystemDocument* docu
         return;
     view->rootInstance()->onAllInstancesReady();
     view->rootInstance()->onAllLinksReady();
-    Host* arbeloHost = s_systemdocumenthelpers_arbeloHost(document);
     for (SystemViewClassInstance* instance : view->getAllClassInstances())
-        instance->updateEncounteredAgentsOnHostBackrefs(document, arbeloHost);
+        instance->updateEncounteredAgentsOnHostBackrefs(document, s_systemdocumenthelpers_arbeloHost(document, instance));
 }

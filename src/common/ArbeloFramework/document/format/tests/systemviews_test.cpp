@@ -129,6 +129,18 @@ TEST_F(SystemViewsTest, LoadSaveLoadGivesTheSameViews)
             EXPECT_EQ(view.value("links"), wanted.value("links")) << text(view);
         }
 
+        // Read without an error list, each view is the same.
+        {
+            SystemDocument silent;
+            SystemDocumentHandler::instance()->_setlibrary(silent.library());
+            SystemDocumentHelpers::parseLibrary(&silent, object(LIBRARY), LibraryParsingFlag::ALL, nullptr, QString());
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                std::unique_ptr<SystemView> view(
+                    SystemDocumentHelpers::parseSystemView(&silent, expected.at(i).toObject(), QString(), nullptr, QString()));
+                EXPECT_EQ(text(view->exportToJsonObject()), text(written.at(i).toObject()));
+            }
+        }
+
         QJsonObject again = input;
         again.insert("systemViews", written);
         Loaded second = load(again);
