@@ -22,8 +22,8 @@ namespace {
 class DataController : public SystemViewClassInstanceController
 {
 public:
-    explicit DataController(SystemViewClassInstance* instance)
-        : SystemViewClassInstanceController(instance)
+    DataController(SystemDocument* document, SystemViewClassInstance* instance)
+        : SystemViewClassInstanceController(document, instance)
     {
     }
     bool definesMinimumHeight() const override { return false; }
@@ -272,7 +272,7 @@ TEST_F(ClassInstanceJson, ControllerData)
 {
     SystemViewClassInstance* instance = view.createInstanceFromClass(&document, plainClass, false, "d", true, "data");
     view.addInstance(instance);
-    auto* controller = new DataController(instance);
+    auto* controller = new DataController(&document, instance);
     instance->setcontroller(controller);
     EXPECT_FALSE(instance->exportToJsonObject(false).contains("data")); // empty data is not written
     controller->data = QJsonObject{{"gain", 2}};
