@@ -51,7 +51,8 @@ if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
   add_executable(zksketchquick_render_tests ${ARBELOFRAMEWORK_TEST_MAIN} ${_dir}/tests/render/sketch_render_test.cpp)
   ruvidevi_qt_setup(zksketchquick_render_tests)
   target_include_directories(zksketchquick_render_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_libraries(zksketchquick_render_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)
+  target_link_libraries(zksketchquick_render_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest
+                                                           Qt6::QuickTemplates2Private)
   add_test(NAME zksketchquick_render_tests
            COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
                    $<TARGET_FILE:zksketchquick_render_tests>)

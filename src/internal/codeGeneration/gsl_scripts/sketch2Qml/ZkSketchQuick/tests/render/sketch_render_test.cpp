@@ -1,10 +1,15 @@
-// The primitives drawn by the OpenGL scene graph into a window (a private X server, see the
-// toolkit's run_with_xvfb.sh), then checked at a few pixels: fill, border band, halo, background.
+// The primitives and a control part drawn by the OpenGL scene graph into a window (a private X
+// server, see the toolkit's run_with_xvfb.sh), then checked at a few pixels: fill, border band,
+// halo, background, and the look a part selects for its control's state.
+#include "ZkSketchQuick.h"
 #include "primitives/SketchPrimitives.h"
 #include "primitives/SketchShadowRectanglePrimitive.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
+#include <QtQuickTemplates2/private/qquickcontrol_p.h>
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -142,4 +147,44 @@ TEST_F(SketchRender, PrimitivesDrawTheirPixels)
            {{90, 42}, Expect::Between, white},
            {{90, 30}, Expect::Background, {}},
            {{40, 40}, Expect::Between, white}});
+}
+
+// A material part inside a button draws the look of the button's state, inside the look's
+// paddings.
+TEST_F(SketchRender, ControlPartDrawsTheLookOfTheState)
+{
+    ZkSketchQuick::registerTypes(true);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import ZkSketchQuick.Controls 1.0 as C
+import ZkSketchQuick.Controls.impl 1.0 as I
+C.SketchButton {
+    id: button
+    x: 20; y: 20; width: 120; height: 60
+    background: I.SketchButtonMaterialBackground {
+        control: button
+        defaultBackground: C.RectangleData { fillColor: "red"; borderWidth: 0; leftPadding: 20 }
+        hoveredBackground: C.RectangleData { fillColor: "lime"; borderWidth: 0 }
+    }
+})",
+                      QUrl(QStringLiteral("file:///sketch_render_part.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto* button = qobject_cast<QQuickItem*>(object.get());
+    ASSERT_NE(button, nullptr);
+    button->setParentItem(window->contentItem());
+
+    const QColor red(255, 0, 0), lime(0, 255, 0);
+    QImage image = window->grabWindow();
+    EXPECT_TRUE(near(image.pixelColor(80, 50), red));
+    EXPECT_TRUE(near(image.pixelColor(30, 50), kBackground)); // inside the look's left padding
+    EXPECT_TRUE(near(image.pixelColor(150, 50), kBackground));
+
+    auto* control = qobject_cast<QQuickControl*>(button);
+    ASSERT_NE(control, nullptr);
+    control->setHovered(true);
+    image = window->grabWindow();
+    EXPECT_TRUE(near(image.pixelColor(80, 50), lime));
+    EXPECT_TRUE(near(image.pixelColor(30, 50), lime));
 }
