@@ -8,12 +8,15 @@
 #include "document/format/systemdocumenthelpers.h"
 #include "document/system/freename.h"
 #include "document/system/library.h"
+#include "document/system/systemviewinternalagentcontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "global/ioenums.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "plugins/abstractarbelomoduleplugin.h"
+#include "plugins/pluginmanager.h"
 
 using namespace JsonMessages;
 
@@ -88,7 +91,10 @@ void s_platform_parseEventsTimeline(const QJsonObject& root, QList<JsonDocumentE
         errors.append(JsonDocumentError(QString::fromLatin1(MUST_BE_AN_OBJECT).arg(PLATFORM_JSON_KEY_EVENTS_AND_TIMELINE)));
         return;
     }
-    // No extension plug-in is loaded yet, so the events-and-timeline extension is never there.
+    if (AbstractArbeloModulePlugin* plugin = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::EVENTS_AND_TIMELINE)) {
+        plugin->loadFromJson(root.value(PLATFORM_JSON_KEY_EVENTS_AND_TIMELINE).toObject(), errors);
+        return;
+    }
     errors.append(JsonDocumentError(QStringLiteral("%1: Plugin %2 is not available, events & timeline cannot be imported.")
                                         .arg(PLATFORM_JSON_KEY_EVENTS_AND_TIMELINE, ReservedExtensions::EVENTS_AND_TIMELINE)));
 }
@@ -379,8 +385,9 @@ void platformImportAgent(SystemDocument* document, SystemView* view, const QJson
             }
         }
     }
-    // The controllers of shipped agents would take over settings of the legacy definition here;
-    // no class plug-in provides one yet.
+    // The controller of a shipped agent takes over what it knows of the legacy definition.
+    if (auto* internal = qobject_cast<SystemViewInternalAgentController*>(instance->controller()))
+        internal->updateInstanceDefinitionFromV3Json(agent.value(PLATFORM_JSON_KEY_AGENT_DEFINITION).toObject());
 }
 
 } // namespace

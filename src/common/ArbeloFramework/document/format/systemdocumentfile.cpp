@@ -13,6 +13,8 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
+#include "plugins/abstractarbelomoduleplugin.h"
+#include "plugins/pluginmanager.h"
 
 using namespace JsonMessages;
 
@@ -173,8 +175,18 @@ QJsonDocument SystemDocumentFile::toJson(SystemDocument* document)
         return {};
     QJsonObject root;
     root.insert(JSON_KEY_LIBRARY, s_exportLibrary(document->library()));
-    // No extension plug-in saves data yet: the object is written empty.
-    root.insert(JSON_KEY_EXTENSIONS, QJsonObject());
+    // Each extension plug-in that has something to save, under its tag (a later plug-in with the
+    // same tag replaces an earlier one).
+    QJsonObject extensions;
+    for (AbstractArbeloModulePlugin* plugin : PluginManager::instance()->extensionPluginList()) {
+        const QString tag = plugin ? plugin->jsonTag() : QString();
+        if (tag.isEmpty())
+            continue;
+        const QJsonObject data = plugin->exportToJson();
+        if (!data.isEmpty())
+            extensions.insert(tag, data);
+    }
+    root.insert(JSON_KEY_EXTENSIONS, extensions);
     QJsonArray views;
     for (SystemView* view : document->systemViews())
         views.append(exportSystemView(view));
@@ -205,10 +217,15 @@ SystemDocument* SystemDocumentFile::fromJson(const QJsonDocument& json, QList<Js
     if (root.contains(JSON_KEY_EXTENSIONS)) {
         const QJsonValue value = root.value(JSON_KEY_EXTENSIONS);
         if (value.isObject()) {
-            // No extension plug-in is loaded yet, so no tag is known.
-            for (const QString& tag : value.toObject().keys())
-                errors.append(JsonDocumentError(QStringLiteral("%1.%2 extension tag does not correspond to any known extension. It will not be loaded.")
-                                                    .arg(JSON_KEY_EXTENSIONS, tag)));
+            // Extension plug-ins read their data before the views exist.
+            const QJsonObject extensions = value.toObject();
+            for (const QString& tag : extensions.keys()) {
+                if (AbstractArbeloModulePlugin* plugin = PluginManager::instance()->getExtensionPluginFromJsonTag(tag))
+                    plugin->loadFromJson(extensions.value(tag).toObject(), errors);
+                else
+                    errors.append(JsonDocumentError(QStringLiteral("%1.%2 extension tag does not correspond to any known extension. It will not be loaded.")
+                                                        .arg(JSON_KEY_EXTENSIONS, tag)));
+            }
         } else {
             errors.append(JsonDocumentError(QString::fromLatin1(MUST_BE_AN_OBJECT).arg(JSON_KEY_EXTENSIONS)));
         }

@@ -9,6 +9,8 @@
 #include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentconfig.h"
+#include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 
@@ -47,18 +49,6 @@ bool classInstanceJsonHostLess(const EncounteredAgentsOnHost* a, const Encounter
             return order < 0;
     }
     return false;
-}
-
-// The arguments of an agent's command line that the user added: the program and the options the
-// editor sets itself (name, port, device, with their values) are left out.
-QString classInstanceJsonCustomArguments(const QString& commandLine)
-{
-    QString arguments = ArbeloUtils::removeCommandLineExe(commandLine);
-    for (const auto& [longOption, shortOption] : {std::pair{QStringLiteral("--name"), QStringLiteral("-n")},
-                                                  std::pair{QStringLiteral("--port"), QStringLiteral("-p")},
-                                                  std::pair{QStringLiteral("--device"), QStringLiteral("-d")}})
-        arguments = ArbeloUtils::updateCommandLineWithArgumentOptionFor(arguments, longOption, shortOption, QString());
-    return arguments;
 }
 
 } // namespace
@@ -112,7 +102,7 @@ QJsonObject SystemViewClassInstance::exportToJsonObject(bool withChildren) const
                 entry.insert(JSON_KEY_INSTANCE_UUID, info->uuid());
                 entry.insert(JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO, attached);
                 if (attached) {
-                    const QString arguments = classInstanceJsonCustomArguments(commandLine);
+                    const QString arguments = SystemViewInternalAgentConfig::getCommandLineCustomArguments(commandLine);
                     if (!arguments.isEmpty())
                         entry.insert(JSON_KEY_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS, arguments);
                 } else {
@@ -144,13 +134,14 @@ namespace {
 
 // The copies of an agent placed on hosts ("agent.instances"): each valid entry becomes an
 // encountered agent of its host record (the record attached to the editor for attached entries).
-void classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, const QJsonValue& value,
+bool classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, const QJsonValue& value,
                                          QList<JsonDocumentError>* errors, const QString& path)
 {
     using C = SystemViewClassInstance;
+    bool recorded = false;
     if (!value.isArray()) {
         JsonPath::report(errors, errors ? QString::fromLatin1(JsonMessages::MUST_BE_AN_ARRAY).arg(path) : QString());
-        return;
+        return recorded;
     }
     const QJsonArray entries = value.toArray();
     QStringList attachedCommandLines;
@@ -219,8 +210,21 @@ void classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
         if (!valid)
             continue;
 
-        // An attached copy without command line takes its program from the controller of a shipped
-        // agent; without one nothing can start it.
+        // The controller of a shipped agent gives the editor's own copies its program, and every
+        // copy the agent's name (and, attached, the editor's network options).
+        auto* internal = qobject_cast<SystemViewInternalAgentController*>(instance->controller());
+        if (internal) {
+            if (attached) {
+                const QString executable = ArbeloUtils::ensureIsInQuotes(internal->defaultExecutablePath());
+                if (!commandLine.isEmpty())
+                    commandLine = ArbeloUtils::updateCommandLineExe(commandLine, executable);
+                else
+                    commandLine = customArguments.isEmpty() ? executable : QStringLiteral("%1 %2").arg(executable, customArguments);
+            }
+            commandLine = SystemViewInternalAgentConfig::defaultCommandLine(commandLine, instance->name(), attached);
+        }
+        // Without such a controller an attached copy written without command line cannot be
+        // started by anything: it is not kept.
         if (commandLine.trimmed().isEmpty()) {
             qWarning().noquote() << elementPath << "Skipping instance attached to the editor: its command line is unknown";
             continue;
@@ -255,12 +259,14 @@ void classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
                                                    : instance->getOrCreateEncounteredAgentsOnHost(ipAddress, hostname);
         if (!record)
             continue;
+        recorded = true;
         record->setmacAddress(macAddress);
         EncounteredAgentInfo* info = agentUuid.isEmpty() ? instance->getOrCreateEncounteredAgentInfo(record, commandLine)
                                                          : instance->_getOrCreateEncounteredAgentInfo(record, agentUuid, commandLine);
         if (info)
             info->loadDefinitionFromJson(QJsonObject());
     }
+    return recorded;
 }
 
 } // namespace
@@ -285,6 +291,7 @@ void SystemViewClassInstance::initFromJsonObject(const QJsonObject& json, QList<
     if (json.contains(JSON_KEY_COMMENT))
         setcomment(json.value(JSON_KEY_COMMENT).toString());
 
+    bool copiesRecorded = false;
     if (json.contains(JSON_KEY_AGENT)) {
         const QString agentPath = errors ? JsonPath::key(path, JSON_KEY_AGENT) : QString();
         const QJsonValue agentValue = json.value(JSON_KEY_AGENT);
@@ -305,10 +312,14 @@ void SystemViewClassInstance::initFromJsonObject(const QJsonObject& json, QList<
                 _setIsAgent(true);
             const QJsonObject agent = agentValue.toObject();
             if (agent.contains(JSON_KEY_AGENT_INSTANCES))
-                classInstanceJsonReadAgentInstances(this, agent.value(JSON_KEY_AGENT_INSTANCES), errors,
+                copiesRecorded = classInstanceJsonReadAgentInstances(this, agent.value(JSON_KEY_AGENT_INSTANCES), errors,
                                                     errors ? JsonPath::key(agentPath, JSON_KEY_AGENT_INSTANCES) : QString());
         }
     }
+
+    // A shipped agent read without any copy is placed on the editor's machine.
+    if (auto* internal = qobject_cast<SystemViewInternalAgentController*>(_controller); internal && !copiesRecorded)
+        internal->attachToArbelo();
 
     if (_controller && json.contains(JSON_KEY_DATA)) {
         const QJsonValue data = json.value(JSON_KEY_DATA);

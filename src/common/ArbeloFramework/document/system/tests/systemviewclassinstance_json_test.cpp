@@ -8,6 +8,8 @@
 #include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentconfig.h"
+#include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "librarymodel_test_support.h"
@@ -30,6 +32,25 @@ public:
     QJsonObject exportData() const override { return data; }
     void updateFromData(const QJsonObject& value, bool) override { data = value; }
     QJsonObject data;
+};
+
+// The controller of an agent the editor can start itself.
+class ShippedAgentController : public SystemViewInternalAgentController
+{
+public:
+    ShippedAgentController(SystemDocument* document, SystemViewClassInstance* instance)
+        : SystemViewInternalAgentController(document, instance, QStringLiteral("/opt/agents/probe/probe"))
+    {
+    }
+    bool definesMinimumHeight() const override { return false; }
+    void attachToArbelo() override { ++attached; }
+    int attached = 0;
+
+protected:
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent) override
+    {
+        return new SystemViewInternalAgentConfig(instance(), record, agent);
+    }
 };
 
 class ClassInstanceJson : public ::testing::Test
@@ -287,6 +308,41 @@ TEST_F(ClassInstanceJson, ControllerData)
     wrong.insert("data", "gain");
     instance->initFromJsonObject(wrong, &errors, "p");
     EXPECT_EQ(messages(errors), QStringList({"p.data must be an object"}));
+    instance->setcontroller(nullptr);
+    delete controller;
+}
+
+TEST_F(ClassInstanceJson, CopiesOfAShippedAgent)
+{
+    SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "s", true, "probe");
+    view.addInstance(instance);
+    auto* controller = new ShippedAgentController(&document, instance);
+    instance->setcontroller(controller);
+
+    // The editor's own copy takes the controller's program and the agent's name; a copy on
+    // another host keeps its program and gets the name.
+    QList<JsonDocumentError> errors;
+    instance->initFromJsonObject(json(R"({"agent":{"instances":[
+        {"isAttachedToArbelo":true,"commandLineCustomArguments":"--verbose"},
+        {"isAttachedToArbelo":false,"commandLine":"/usr/bin/probe --verbose","ip":"127.0.0.2","hostname":"bench"}]}})"),
+                                 &errors, "p");
+    EXPECT_TRUE(errors.isEmpty()) << text(messages(errors));
+    EXPECT_EQ(controller->attached, 0);
+    EncounteredAgentsOnHost* own = instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->agents().size(), 1);
+    const QString commandLine = own->agents().first()->commandLine();
+    EXPECT_TRUE(QString(commandLine).remove('"').startsWith("/opt/agents/probe/probe ")) << commandLine.toStdString();
+    EXPECT_TRUE(commandLine.contains("--verbose") && commandLine.contains("--name probe")) << commandLine.toStdString();
+
+    // Written again: the arguments the user added, without the program and the editor's options.
+    const QJsonArray copies = instance->exportToJsonObject(false).value("agent").toObject().value("instances").toArray();
+    ASSERT_FALSE(copies.isEmpty());
+    EXPECT_EQ(copies.first().toObject().value("commandLineCustomArguments"), "--verbose");
+
+    // An agent read without any copy is placed on the editor's machine.
+    instance->initFromJsonObject(json(R"({"agent":{}})"), &errors, "p");
+    EXPECT_EQ(controller->attached, 1);
     instance->setcontroller(nullptr);
     delete controller;
 }
