@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
+#include <QUrl>
 #include <QString>
 #include <utility>
 
@@ -51,6 +52,7 @@ class SystemViewIO;
 class SystemViewLink;
 class SystemViewBaseGroupInstance;
 class SystemViewBaseInstance;
+class BaseArbeloSystemViewPlugin;
 class SystemViewBaseIO;
 class SystemViewClassInstance;
 class SystemViewIO;
@@ -308,6 +310,21 @@ public:
                                    const QPointF& positionInParent, bool centerInstance, const QString& classTypeUuid,
                                    const QString& classFullyQualifiedName, SystemDocumentColor::Value color,
                                    SystemDocumentIcon::Value icon, const QString& name, bool isAgent);
+    // Instances made by system-view plug-ins (an empty uuid when the tool or plug-in is unknown).
+    QString createInstanceFromToolUuid(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                       const QPointF& positionInParent, bool centerInstance, const QString& toolUuid,
+                                       const QJsonObject& data);
+    QString createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                     const QPointF& positionInParent, bool centerInstance,
+                                     BaseArbeloSystemViewPlugin* plugin, bool usePluginData, const QJsonObject& data);
+    QString createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                     const QPointF& positionInParent, Qt::AlignmentFlag horizontalAlignment,
+                                     Qt::AlignmentFlag verticalAlignment, BaseArbeloSystemViewPlugin* plugin,
+                                     bool usePluginData, const QJsonObject& data);
+    QString createInstanceFromPluginWithUrls(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                             const QPointF& positionInParent, Qt::AlignmentFlag horizontalAlignment,
+                                             Qt::AlignmentFlag verticalAlignment, BaseArbeloSystemViewPlugin* plugin,
+                                             bool usePluginData, const QList<QUrl>& urls);
     void updateInstanceName(SystemViewBaseInstance* instance, const QString& name);
     void updateInstanceLocked(SystemViewBaseInstance* instance, bool locked);
     // The first z of an instance (never set before) is no undo step.

@@ -13,6 +13,8 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "document/systemdocumenthandler_edits.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/systemdocument/systemview/instancecreationcommands.h"
 #include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
@@ -34,6 +36,48 @@ bool instCanRemoveIsAgent(SystemViewBaseGroupInstance* agent)
 {
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(agent);
     return classInstance && classInstance->classObject() && classInstance->classObject()->instanceCanChangeIsAgent();
+}
+
+// The agent that must stop being one before the plug-in creates an agent inside the group.
+SystemViewBaseGroupInstance* s_systemdocumenthandler_getAgentToUntoggle(BaseArbeloSystemViewPlugin* plugin,
+                                                                       SystemViewBaseGroupInstance* parentGroup)
+{
+    Q_ASSERT(plugin);
+    if (!parentGroup)
+        return nullptr;
+    auto* classPlugin = qobject_cast<ArbeloSystemViewClassPlugin*>(plugin);
+    if (!classPlugin)
+        return nullptr; // tools never make agents
+    Class* classObject = classPlugin->classObject();
+    Q_ASSERT(classObject);
+    if (!classObject || !classObject->instanceIsAgentByDefault())
+        return nullptr;
+    return instSelfOrAgentAncestor(parentGroup);
+}
+
+// Untoggles that agent inside a macro of the given text; true when the macro was opened (the
+// caller closes it).
+bool s_systemdocumenthandler_untoggleIsAgentIfNeeded(SystemDocumentHandler* handler, BaseArbeloSystemViewPlugin* plugin,
+                                                     SystemViewBaseGroupInstance* parentGroup, const QString& macroText)
+{
+    Q_ASSERT(handler && plugin);
+    SystemViewBaseGroupInstance* agent = s_systemdocumenthandler_getAgentToUntoggle(plugin, parentGroup);
+    if (!agent)
+        return false;
+    Q_ASSERT_X(instCanRemoveIsAgent(agent), "untoggleIsAgentIfNeeded", "s_systemdocumenthandler_canRemoveIsAgent");
+    UndoRedo::instance()->beginMacro(macroText);
+    handler->updateInstanceIsAgent(agent, false);
+    return true;
+}
+
+// Pushes a creation (inside the macro when one was opened) and returns the uuid it obtained.
+QString instPushCreation(BaseCreateSingleRootInstanceCommand* command, bool closeMacro)
+{
+    const std::shared_ptr<const QString> uuid = command->instanceUuidHandle();
+    UndoRedo::instance()->push(command);
+    if (closeMacro)
+        UndoRedo::instance()->endMacro();
+    return *uuid;
 }
 } // namespace
 
@@ -175,4 +219,60 @@ QString SystemDocumentHandler::createClassAndInstance(SystemView* view, SystemVi
                                        name, isAgent);
     stack->endMacro();
     return uuid;
+}
+
+QString SystemDocumentHandler::createInstanceFromToolUuid(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                                          const QPointF& positionInParent, bool centerInstance,
+                                                          const QString& toolUuid, const QJsonObject& data)
+{
+    Q_ASSERT(!toolUuid.isEmpty());
+    BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(toolUuid);
+    if (!plugin)
+        return {};
+    return createInstanceFromPlugin(view, parentGroup, positionInParent, centerInstance, plugin, false, data);
+}
+
+QString SystemDocumentHandler::createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                                        const QPointF& positionInParent, bool centerInstance,
+                                                        BaseArbeloSystemViewPlugin* plugin, bool usePluginData,
+                                                        const QJsonObject& data)
+{
+    Q_ASSERT(view && plugin);
+    const bool opened =
+        s_systemdocumenthandler_untoggleIsAgentIfNeeded(this, plugin, parentGroup, tr("Create instance from plugin"));
+    return instPushCreation(new CreateInstanceFromPluginCommand(view, parentGroup, positionInParent, centerInstance,
+                                                                plugin, usePluginData, data),
+                            opened);
+}
+
+QString SystemDocumentHandler::createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                                        const QPointF& positionInParent,
+                                                        Qt::AlignmentFlag horizontalAlignment,
+                                                        Qt::AlignmentFlag verticalAlignment,
+                                                        BaseArbeloSystemViewPlugin* plugin, bool usePluginData,
+                                                        const QJsonObject& data)
+{
+    Q_ASSERT(view && plugin);
+    const bool opened =
+        s_systemdocumenthandler_untoggleIsAgentIfNeeded(this, plugin, parentGroup, tr("Create instance from plugin"));
+    return instPushCreation(new CreateInstanceFromPluginCommand(view, parentGroup, positionInParent, verticalAlignment,
+                                                                horizontalAlignment, plugin, usePluginData, data),
+                            opened);
+}
+
+QString SystemDocumentHandler::createInstanceFromPluginWithUrls(SystemView* view,
+                                                                SystemViewBaseGroupInstance* parentGroup,
+                                                                const QPointF& positionInParent,
+                                                                Qt::AlignmentFlag horizontalAlignment,
+                                                                Qt::AlignmentFlag verticalAlignment,
+                                                                BaseArbeloSystemViewPlugin* plugin, bool usePluginData,
+                                                                const QList<QUrl>& urls)
+{
+    Q_ASSERT(view && plugin);
+    const bool opened = s_systemdocumenthandler_untoggleIsAgentIfNeeded(this, plugin, parentGroup,
+                                                                        tr("Create instance from plugin with urls"));
+    return instPushCreation(new CreateInstanceFromPluginWithUrlCommand(view, parentGroup, positionInParent,
+                                                                       verticalAlignment, horizontalAlignment, plugin,
+                                                                       usePluginData, urls),
+                            opened);
 }

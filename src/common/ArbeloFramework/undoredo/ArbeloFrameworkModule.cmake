@@ -23,3 +23,10 @@ arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
   ${_dir}/tests/librarycommands_test.cpp
   ${_dir}/tests/documenthandler_test.cpp
   ${_dir}/tests/instancecommands_test.cpp)
+
+# The instance edits make tool instances with the test tool plug-in (built by the plug-ins module).
+if(TARGET arbeloframework_document_edits_tests)
+  add_dependencies(arbeloframework_document_edits_tests arbelotest_tool)
+  target_compile_definitions(arbeloframework_document_edits_tests PRIVATE
+    ARBELO_TEST_TOOL_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi/tools")
+endif()

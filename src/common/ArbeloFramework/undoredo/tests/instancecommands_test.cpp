@@ -19,6 +19,8 @@
 #include "document/system/systemviewservice.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "documentedits_test_support.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
 #include "undoredo/systemdocument/systemview/classinstanceiocommands.h"
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/systemdocument/systemview/instancecreationcommands.h"
@@ -628,4 +630,52 @@ TEST_F(InstanceCommandsFixture, RandomInstanceEditsUndoneAndRedone)
     while (stack->canRedo())
         stack->redo();
     EXPECT_EQ(json(), edited) << text(edited) << text(json());
+}
+
+// Tool instances made by the test tool plug-in: with its default data or the data given, placed
+// by their alignment, undone and redone under the same uuid; an unknown tool makes nothing.
+TEST_F(InstanceCommandsFixture, InstancesFromPlugins)
+{
+    static bool loaded = false;
+    PluginManager* manager = PluginManager::instance();
+    if (!loaded) {
+        manager->addPluginPath(QStringLiteral(ARBELO_TEST_TOOL_PLUGIN_DIR));
+        manager->initPlugins();
+        manager->loadPlugins();
+        loaded = true;
+    }
+    BaseArbeloSystemViewToolPlugin* plugin = manager->getSystemViewToolPlugin("com.ruvidevi.arbelo.tool.microphone");
+    ASSERT_TRUE(plugin);
+
+    EXPECT_EQ(handler->createInstanceFromToolUuid(view, nullptr, {}, false, "no-such-tool", {}), QString());
+    EXPECT_EQ(stack->count(), 0);
+
+    const QString given = handler->createInstanceFromToolUuid(view, nullptr, {100, 100}, false,
+                                                              "com.ruvidevi.arbelo.tool.microphone", {{"gain", 7}});
+    auto* withData = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(given));
+    ASSERT_TRUE(withData);
+    EXPECT_EQ(withData->data(), QJsonObject({{"gain", 7}}));
+    EXPECT_EQ(withData->geometry().topLeft(), QPointF(100, 100));
+
+    const QJsonObject before = json();
+    const QString uuid = handler->createInstanceFromPlugin(view, a(), {300, 200}, Qt::AlignRight, Qt::AlignBottom,
+                                                           plugin, true, {});
+    auto* tool = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->parentGroup(), a());
+    EXPECT_EQ(tool->data(), QJsonObject({{"gain", 1}}));
+    EXPECT_EQ(stack->command(stack->count() - 1)->childCount(), 0) << "a tool never untoggles an agent";
+    // At the root, the point given is the instance's bottom right corner.
+    const QString cornered = handler->createInstanceFromPlugin(view, nullptr, {300, 200}, Qt::AlignRight,
+                                                               Qt::AlignBottom, plugin, true, {});
+    SystemViewBaseInstance* atRoot = view->getInstanceByUuid(cornered);
+    ASSERT_TRUE(atRoot);
+    EXPECT_EQ(atRoot->geometry().bottomRight(), QPointF(300, 200));
+    stack->undo();
+    const QJsonObject after = json();
+    stack->undo();
+    EXPECT_EQ(json(), before) << text(before) << text(json());
+    stack->redo();
+    EXPECT_EQ(json(), after) << text(after) << text(json());
+    EXPECT_TRUE(view->getInstanceByUuid(uuid));
 }

@@ -10,6 +10,8 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
 #include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
 
 namespace Lookup = SystemViewCommandLookup;
@@ -196,6 +198,78 @@ SystemViewBaseInstance* CreateInstanceFromClassCommand::_createInstance(SystemDo
         instance->setcolor(_color);
     if (_iconGiven)
         instance->seticon(_icon);
+    return instance;
+}
+
+// --- Instances made by plug-ins ------------------------------------------------------------------
+
+CreateInstanceFromPluginCommand::CreateInstanceFromPluginCommand(SystemView* view,
+                                                                 SystemViewBaseGroupInstance* parentGroup,
+                                                                 const QPointF& position, bool centerInstance,
+                                                                 BaseArbeloSystemViewPlugin* plugin,
+                                                                 bool useDefaultData, const QJsonObject& data,
+                                                                 QUndoCommand* parent)
+    : CreateInstanceFromPluginCommand(view, parentGroup, position, centerInstance ? Qt::AlignVCenter : Qt::AlignTop,
+                                      centerInstance ? Qt::AlignHCenter : Qt::AlignLeft, plugin, useDefaultData, data,
+                                      parent)
+{
+}
+
+CreateInstanceFromPluginCommand::CreateInstanceFromPluginCommand(
+    SystemView* view, SystemViewBaseGroupInstance* parentGroup, const QPointF& position,
+    Qt::AlignmentFlag verticalAlignment, Qt::AlignmentFlag horizontalAlignment, BaseArbeloSystemViewPlugin* plugin,
+    bool useDefaultData, const QJsonObject& data, QUndoCommand* parent)
+    : BaseCreateSingleRootInstanceCommand(view, parentGroup, position, verticalAlignment, horizontalAlignment, parent)
+    , _useDefaultData(useDefaultData)
+    , _data(data)
+{
+    Q_ASSERT_X(plugin, "CreateInstanceFromPluginCommand", "plugin");
+    _pluginUuid = plugin ? plugin->uuid() : QString();
+    if (_pluginUuid.isEmpty())
+        setObsolete(true);
+}
+
+BaseArbeloSystemViewPlugin* CreateInstanceFromPluginCommand::_plugin() const
+{
+    BaseArbeloSystemViewPlugin* plugin = PluginManager::instance()->getSystemViewPlugin(_pluginUuid);
+    if (!plugin)
+        qWarning() << "Failed to create instance - plugin" << _pluginUuid << "does not exist";
+    return plugin;
+}
+
+SystemViewBaseInstance* CreateInstanceFromPluginCommand::_createInstance(SystemDocument* document, SystemView* view,
+                                                                         const QString& wishedUuid)
+{
+    Q_ASSERT_X(document, "_createInstance", "document");
+    Q_ASSERT_X(view, "_createInstance", "systemView");
+    BaseArbeloSystemViewPlugin* plugin = _plugin();
+    if (!plugin)
+        return nullptr;
+    SystemViewBaseInstance* instance = view->createInstanceFromPlugin(document, plugin, wishedUuid, _useDefaultData, _data);
+    if (!instance)
+        qWarning() << "Failed to create instance - unsupported plugin " << plugin->uuid() << "(" << plugin->name() << ")";
+    return instance;
+}
+
+CreateInstanceFromPluginWithUrlCommand::CreateInstanceFromPluginWithUrlCommand(
+    SystemView* view, SystemViewBaseGroupInstance* parentGroup, const QPointF& position,
+    Qt::AlignmentFlag verticalAlignment, Qt::AlignmentFlag horizontalAlignment, BaseArbeloSystemViewPlugin* plugin,
+    bool useDefaultData, const QList<QUrl>& urls, QUndoCommand* parent)
+    : CreateInstanceFromPluginCommand(view, parentGroup, position, verticalAlignment, horizontalAlignment, plugin,
+                                      useDefaultData, QJsonObject(), parent)
+    , _urls(urls)
+{
+}
+
+SystemViewBaseInstance* CreateInstanceFromPluginWithUrlCommand::_createInstance(SystemDocument* document,
+                                                                                SystemView* view,
+                                                                                const QString& wishedUuid)
+{
+    SystemViewBaseInstance* instance = CreateInstanceFromPluginCommand::_createInstance(document, view, wishedUuid);
+    if (instance && !_urls.isEmpty()) {
+        if (BaseArbeloSystemViewPlugin* plugin = _plugin())
+            plugin->openUrls(instance, _urls);
+    }
     return instance;
 }
 

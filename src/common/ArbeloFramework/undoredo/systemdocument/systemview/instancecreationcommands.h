@@ -10,12 +10,14 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <memory>
 #include <utility>
 
 #include "global/arbeloenums.h"
 #include "undoredo/undoredo.h"
 
+class BaseArbeloSystemViewPlugin;
 class Class;
 class SystemDocument;
 class SystemView;
@@ -88,6 +90,47 @@ private:
     SystemDocumentColor::Value _color;
     bool _iconGiven;
     SystemDocumentIcon::Value _icon;
+};
+
+// An instance made by a system-view plug-in: an instance of a class plug-in's class, or a tool
+// instance with the plug-in's default data or the data given.
+class CreateInstanceFromPluginCommand : public BaseCreateSingleRootInstanceCommand
+{
+public:
+    CreateInstanceFromPluginCommand(SystemView* view, SystemViewBaseGroupInstance* parentGroup, const QPointF& position,
+                                    bool centerInstance, BaseArbeloSystemViewPlugin* plugin, bool useDefaultData,
+                                    const QJsonObject& data, QUndoCommand* parent = nullptr);
+    CreateInstanceFromPluginCommand(SystemView* view, SystemViewBaseGroupInstance* parentGroup, const QPointF& position,
+                                    Qt::AlignmentFlag verticalAlignment, Qt::AlignmentFlag horizontalAlignment,
+                                    BaseArbeloSystemViewPlugin* plugin, bool useDefaultData, const QJsonObject& data,
+                                    QUndoCommand* parent = nullptr);
+
+protected:
+    SystemViewBaseInstance* _createInstance(SystemDocument* document, SystemView* view,
+                                            const QString& wishedUuid) override;
+    // The plug-in of the command, or null after a warning.
+    BaseArbeloSystemViewPlugin* _plugin() const;
+
+    QString _pluginUuid;
+    bool _useDefaultData;
+    QJsonObject _data;
+};
+
+// The same, then the plug-in opens the dropped URLs with the new instance (at every redo).
+class CreateInstanceFromPluginWithUrlCommand : public CreateInstanceFromPluginCommand
+{
+public:
+    CreateInstanceFromPluginWithUrlCommand(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                           const QPointF& position, Qt::AlignmentFlag verticalAlignment,
+                                           Qt::AlignmentFlag horizontalAlignment, BaseArbeloSystemViewPlugin* plugin,
+                                           bool useDefaultData, const QList<QUrl>& urls, QUndoCommand* parent = nullptr);
+
+protected:
+    SystemViewBaseInstance* _createInstance(SystemDocument* document, SystemView* view,
+                                            const QString& wishedUuid) override;
+
+private:
+    QList<QUrl> _urls;
 };
 
 // Several instances, keeping their relative layout.
