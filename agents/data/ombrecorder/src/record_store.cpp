@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace ombrecorder {
 
@@ -173,6 +174,19 @@ std::optional<int64_t> RecordStore::recordStartMs(const Uuid &id)
     } catch (const StorageError &) {
         return std::nullopt;
     }
+}
+
+int32_t RecordStore::highestBucketFrom(const Uuid &id, int32_t known)
+{
+    int32_t highest = known;
+    try {
+        while (highest < std::numeric_limits<int32_t>::max()
+               && !m_session->execute(Statement(StatementId::RecSelectEventHeaders, {id, highest + 1}, m_keyspace)).rows.empty())
+            ++highest;
+    } catch (const StorageError &e) {
+        omb_log(OMB_LOG_ERROR, "stopRecord", "Failed to look for the last bucket of record %s: %s", id.text().c_str(), e.what());
+    }
+    return highest;
 }
 
 bool RecordStore::deleteRecord(const Uuid &id)

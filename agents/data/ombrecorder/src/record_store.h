@@ -70,6 +70,9 @@ public:
     bool deleteRecord(const Uuid &id);
     // The start of a record in milliseconds since the epoch, when it is known.
     std::optional<int64_t> recordStartMs(const Uuid &id);
+    // The highest bucket of the record holding rows, looking upwards from `known` (a bucket known
+    // to hold rows, or -1): buckets fill one after another, so the first empty one ends the search.
+    int32_t highestBucketFrom(const Uuid &id, int32_t known);
     bool insertEventNow(const EventRow &row, std::string &error);
     bool insertBlob(const std::string &name, int32_t date, int64_t timeNs, const std::string &agent,
                     const Blob &content, const std::optional<Uuid> &record, const std::optional<Uuid> &event,

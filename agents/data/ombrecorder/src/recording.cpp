@@ -487,6 +487,7 @@ Uuid Recorder::startRecord(const std::string &name, const std::string &tag)
     if (m_recording)
         stopRecord(std::nullopt, std::nullopt);
     m_eventCounter = 0;
+    m_adopted = false;
     m_firstRow = true;
     m_timeUs = 0;
     m_lastClock = std::chrono::steady_clock::now();
@@ -561,8 +562,12 @@ void Recorder::stopRecord(const std::optional<std::string> &caller, const std::o
     int64_t timeNs = 0;
     int32_t date = 0;
     dateTimeNow(timeNs, date);
-    if (m_store)
-        m_store->endRecord(m_current, timeNs, date, m_timeUs, m_eventCounter / m_bucketSize);
+    if (m_store) {
+        int32_t maxBucket = m_eventCounter / m_bucketSize;
+        if (m_adopted)
+            maxBucket = m_store->highestBucketFrom(m_current, maxBucket);
+        m_store->endRecord(m_current, timeNs, date, m_timeUs, maxBucket);
+    }
     if (m_actor)
         m_actor->endRecord(caller, token);
     omb_log(OMB_LOG_INFO, "stopRecord", "Stop recording (ending record with UUID %s)", m_current.text().c_str());
@@ -614,6 +619,7 @@ void Recorder::adoptRecord(bool recording, const Uuid &record)
             m_actor->startRecord();
         // Rows numbered after the leader's snapshot, timed from the record's start.
         m_eventCounter = 0;
+        m_adopted = true;
         m_firstRow = false;
         m_timeUs = 0;
         if (m_store)

@@ -131,6 +131,9 @@ private:
     bool m_paused = false;
     Uuid m_current;
     int32_t m_eventCounter = 0;
+    // The record was started by another recorder (the leader) and taken over: its rows may reach
+    // buckets beyond this recorder's own count.
+    bool m_adopted = false;
     bool m_firstRow = true;
     int64_t m_timeUs = 0;
     std::chrono::steady_clock::time_point m_lastClock;

@@ -180,6 +180,12 @@ TEST_F(StoreTest, RecordRowsRenameAndDeleteByBucket)
         std::string error;
         ASSERT_TRUE(store->insertEventNow(e, error)) << error;
     }
+    // A recorder that took the record over counted fewer rows than its leader wrote: the buckets
+    // above its own count that hold rows are found, from any bucket known to hold rows.
+    EXPECT_EQ(store->highestBucketFrom(id, 1), 3);
+    EXPECT_EQ(store->highestBucketFrom(id, -1), 3);
+    EXPECT_EQ(store->highestBucketFrom(id, 3), 3);
+    EXPECT_EQ(store->highestBucketFrom(makeTimeUuid(), 0), 0);
     std::string error;
     ASSERT_TRUE(store->insertEventNow(row(id, 9, "a", "extra"), error)) << error;   // a section's row
     store->deleteRecord(id);
