@@ -6,6 +6,8 @@
 #include "document/system/agentdefinition.h"
 #include "document/system/conflict.h"
 #include "document/system/encounteredagentsonhost.h"
+#include "document/system/systemviewclassinstancecontroller.h"
+#include "document/system/systemviewinternalagentconfig.h"
 #include "document/system/library.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
@@ -46,6 +48,8 @@ void DocumentModule::registerQmlTypes()
     registerInternal<ConflictingRunningAgentInfo>("ConflictingRunningAgentInfo");
     registerInternal<EncounteredAgentsOnHost>("EncounteredAgentsOnHost");
     registerInternal<EncounteredAgentInfo>("EncounteredAgentInfo");
+    registerInternal<SystemViewClassInstanceController>("SystemViewClassInstanceController");
+    registerInternal<SystemViewInternalAgentConfig>("SystemViewInternalAgentConfig");
     registerInternal<Snippet>("Snippet");
     registerInternal<PackageOrScriptOrReport>("PackageOrScriptOrReport");
     registerInternal<ScriptPackage>("ScriptPackage");

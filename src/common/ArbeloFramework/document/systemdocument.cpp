@@ -2,14 +2,17 @@
 
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QSet>
 #include <QUuid>
 #include <QtDebug>
 #include <algorithm>
 
+#include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
 #include "global/arbeloutils.h"
 #include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "plugins/pluginmanager.h"
 
 const QString SystemDocument::FIRSTVIEW_NAME = QStringLiteral("Main view");
 const QString SystemDocument::OTHERVIEWS_DEFAULTNAME = QStringLiteral("System view");
@@ -33,6 +36,7 @@ SystemDocument::SystemDocument(bool createFirstView, QObject* parent)
         package->setimmutable(true);
         package->seticon(icon);
     }
+    _addClassesOfClassPlugins();
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::arbeloNetworkInformationChanged, this,
             &SystemDocument::_updateArbeloHost);
     _updateArbeloHost();
@@ -313,4 +317,30 @@ Peer* SystemDocument::getPeer(const QString& uuid) const
             return peer;
     }
     return nullptr;
+}
+
+void SystemDocument::_addClassesOfClassPlugins()
+{
+    // The classes of the system-view class plug-ins are immutable parts of every library, in the
+    // plug-in manager's order, with their packages immutable too.
+    QList<Class*> classes;
+    QSet<QString> packagePaths;
+    for (BaseArbeloSystemViewPlugin* plugin : PluginManager::instance()->systemViewPluginList()) {
+        auto* classPlugin = qobject_cast<ArbeloSystemViewClassPlugin*>(plugin);
+        Class* pluginClass = classPlugin ? classPlugin->classObject() : nullptr;
+        if (!pluginClass)
+            continue;
+        pluginClass->setimmutable(true);
+        classes.append(pluginClass);
+        if (!pluginClass->package().isEmpty())
+            packagePaths.insert(pluginClass->package());
+    }
+    for (const QString& path : std::as_const(packagePaths)) {
+        if (Package* package = _library._getOrCreatePackage(path))
+            package->setimmutable(true);
+    }
+    for (Class* pluginClass : std::as_const(classes)) {
+        if (!_library.getClassWithUUID(pluginClass->uuid()))
+            _library.addClass(pluginClass);
+    }
 }

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void _updateArbeloHost();
 
 private:
+    void _addClassesOfClassPlugins();
     void _registerSystemView(SystemView* view);
     void _unregisterSystemView(SystemView* view);
 

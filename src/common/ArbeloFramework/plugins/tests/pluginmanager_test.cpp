@@ -484,6 +484,11 @@ TEST(SystemViewPlugins, ViewsMakeInstancesFromPluginsWithTheirControllers)
         EXPECT_TRUE(log.contains("Can not create instance - plugin", "unknown-tool"));
     }
 
+    // The classes of class plug-ins are immutable parts of every new document's library.
+    Class* pluginClass = manager->getSystemViewClassPlugin("test-agent-class")->classObject();
+    EXPECT_EQ(document.library()->getClassWithUUID("test-agent-class"), pluginClass);
+    EXPECT_TRUE(pluginClass->immutable());
+
     // A class plug-in of agents the editor starts: named, attached to the editor's machine.
     std::unique_ptr<SystemViewBaseInstance> agent(
         view->createInstanceFromPlugin(&document, manager->getSystemViewPlugin("test-agent-class"), QString(), true, {}));
