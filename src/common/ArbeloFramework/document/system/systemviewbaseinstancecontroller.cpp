@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 #include <QPainter>
+#include <QtDebug>
 
 #include "document/system/systemviewtoolinstance.h"
 
@@ -17,6 +18,13 @@ SystemViewToolInstanceController::SystemViewToolInstanceController(SystemViewToo
     : SystemViewBaseInstanceController(parent)
     , _instance(instance)
 {
+}
+
+SystemViewToolInstanceController::~SystemViewToolInstanceController()
+{
+    clearIOs();
+    setHasTriggerIn(false);
+    setHasTriggerOut(false);
 }
 
 void SystemViewToolInstanceController::getValidSizeAndContentScale(double&, double&, double&) const {}
@@ -132,6 +140,187 @@ void SystemViewToolInstanceController::_settriggerOut(SystemViewTriggerIO* trigg
     if (trigger == _triggerOut)
         return;
     _triggerOut = trigger;
+    Q_EMIT triggerOutChanged();
+}
+
+void SystemViewToolInstanceController::setwarningWhenIOExists(bool value)
+{
+    if (_warningWhenIOExists == value)
+        return;
+    _warningWhenIOExists = value;
+    Q_EMIT warningWhenIOExistsChanged();
+}
+
+SystemViewIO* SystemViewToolInstanceController::createIO(IOType::Value type, const QString& name,
+                                                         IOValueType::Value valueType, long long index)
+{
+    if (type != IOType::INPUT && type != IOType::OUTPUT) {
+        qWarning() << "SystemViewToolInstanceController can not create an IO with type"
+                   << IOType::instance()->enumToString(type);
+        return nullptr;
+    }
+    return _createAndAddIO(type, name, valueType, index);
+}
+
+SystemViewIO* SystemViewToolInstanceController::createInput(const QString& name, IOValueType::Value valueType,
+                                                            long long index)
+{
+    return _createAndAddIO(IOType::INPUT, name, valueType, index);
+}
+
+SystemViewIO* SystemViewToolInstanceController::createOutput(const QString& name, IOValueType::Value valueType,
+                                                             long long index)
+{
+    return _createAndAddIO(IOType::OUTPUT, name, valueType, index);
+}
+
+SystemViewIO* SystemViewToolInstanceController::_createAndAddIO(IOType::Value type, const QString& name,
+                                                                IOValueType::Value valueType, long long index)
+{
+    Q_ASSERT(type == IOType::INPUT || type == IOType::OUTPUT);
+    if (type != IOType::INPUT && type != IOType::OUTPUT)
+        return nullptr;
+    SystemViewBaseIO* existing = nullptr;
+    if (type == IOType::INPUT)
+        existing = (!name.isEmpty() && !_inputs.isEmpty()) ? getInput(name) : nullptr;
+    else
+        existing = getOutput(name, false);
+    if (existing) {
+        if (_warningWhenIOExists)
+            qWarning() << "Warning:" << IOType::instance()->enumToString(type) << name << "already exists with type"
+                       << IOValueType::instance()->enumToString(existing->valueType());
+        return nullptr;
+    }
+    SystemViewIO* io = (valueType == IOValueType::WILDCARD || valueType == IOValueType::WILDCARD_SINGLE_MAPPING)
+                           ? new SystemViewWildcardIO(type, name, valueType)
+                           : new SystemViewIO(type, name, valueType, false);
+    io->setname(name);
+    ZkCustomItemListModel<SystemViewIO>& list = type == IOType::INPUT ? _inputs : _outputs;
+    if (index >= 0 && index < list.count())
+        list.insertRow(int(index), io);
+    else
+        list.appendRow(io);
+    return io;
+}
+
+void SystemViewToolInstanceController::loadInputsFromJson(const QJsonArray& array, QList<JsonDocumentError>* errors,
+                                                          const QString& path)
+{
+    _loadIOsFromJson(IOType::INPUT, array, errors, path);
+}
+
+void SystemViewToolInstanceController::loadOutputsFromJson(const QJsonArray& array, QList<JsonDocumentError>* errors,
+                                                           const QString& path)
+{
+    _loadIOsFromJson(IOType::OUTPUT, array, errors, path);
+}
+
+void SystemViewToolInstanceController::_loadIOsFromJson(IOType::Value type, const QJsonArray& array,
+                                                        QList<JsonDocumentError>* errors, const QString& path)
+{
+    Q_ASSERT(type == IOType::INPUT || type == IOType::OUTPUT);
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString elementPath = errors ? QStringLiteral("%1[%2]").arg(path).arg(i) : QString();
+        const auto report = [errors, &elementPath](const QString& message) {
+            if (errors)
+                errors->append(JsonDocumentError(message.arg(elementPath)));
+        };
+        if (!array.at(i).isObject()) {
+            report(QStringLiteral("%1 must be an object"));
+            continue;
+        }
+        const QJsonObject object = array.at(i).toObject();
+        const QString name = object.value(QStringLiteral("name")).toString();
+        const QString typeText = object.value(QStringLiteral("type")).toString();
+        if (name.isEmpty())
+            report(QStringLiteral("%1 does not have a name"));
+        if (typeText.isEmpty())
+            report(QStringLiteral("%1 does not have a value type"));
+        if (name.isEmpty() || typeText.isEmpty())
+            continue;
+        if (!_createAndAddIO(type, name, IOValueType::enumFromString(typeText), -1))
+            report(QStringLiteral("%1 failed to create IO"));
+    }
+}
+
+SystemViewBaseIO* SystemViewToolInstanceController::getInput(const QString& name, bool useFallback)
+{
+    return getIO(SystemViewIOSubType::INPUT, name, useFallback);
+}
+
+SystemViewBaseIO* SystemViewToolInstanceController::getIO(IOType::Value type, const QString& name, bool useFallback)
+{
+    if (type == IOType::INPUT)
+        return getIO(SystemViewIOSubType::INPUT, name, useFallback);
+    if (type == IOType::OUTPUT)
+        return getIO(SystemViewIOSubType::OUTPUT, name, useFallback);
+    return nullptr;
+}
+
+void SystemViewToolInstanceController::deleteIO(SystemViewIO* io)
+{
+    Q_ASSERT(io);
+    if (!io)
+        return;
+    if (io->type() == IOType::OUTPUT)
+        _outputs.remove(io);
+    else if (io->type() == IOType::INPUT)
+        _inputs.remove(io);
+    else
+        qWarning() << "SystemViewToolInstanceController can not delete an IO with type"
+                   << IOType::instance()->enumToString(io->type());
+    delete io;
+}
+
+void SystemViewToolInstanceController::clearIOs()
+{
+    _inputs.deleteAllItems();
+    _outputs.deleteAllItems();
+}
+
+void SystemViewToolInstanceController::setHasTriggerIn(bool hasTrigger)
+{
+    if (hasTrigger == (_triggerIn != nullptr))
+        return;
+    if (hasTrigger) {
+        _triggerIn = new SystemViewTriggerIO(true);
+        connect(_triggerIn, &QObject::destroyed, this, &SystemViewToolInstanceController::_ontriggerInDestroyed);
+        Q_EMIT triggerInChanged();
+        return;
+    }
+    SystemViewTriggerIO* trigger = _triggerIn;
+    disconnect(trigger, &QObject::destroyed, this, &SystemViewToolInstanceController::_ontriggerInDestroyed);
+    _triggerIn = nullptr;
+    Q_EMIT triggerInChanged();
+    delete trigger;
+}
+
+void SystemViewToolInstanceController::setHasTriggerOut(bool hasTrigger)
+{
+    if (hasTrigger == (_triggerOut != nullptr))
+        return;
+    if (hasTrigger) {
+        _triggerOut = new SystemViewTriggerIO(false);
+        connect(_triggerOut, &QObject::destroyed, this, &SystemViewToolInstanceController::_ontriggerOutDestroyed);
+        Q_EMIT triggerOutChanged();
+        return;
+    }
+    SystemViewTriggerIO* trigger = _triggerOut;
+    disconnect(trigger, &QObject::destroyed, this, &SystemViewToolInstanceController::_ontriggerOutDestroyed);
+    _triggerOut = nullptr;
+    Q_EMIT triggerOutChanged();
+    delete trigger;
+}
+
+void SystemViewToolInstanceController::_ontriggerInDestroyed(QObject*)
+{
+    _triggerIn = nullptr;
+    Q_EMIT triggerInChanged();
+}
+
+void SystemViewToolInstanceController::_ontriggerOutDestroyed(QObject*)
+{
+    _triggerOut = nullptr;
     Q_EMIT triggerOutChanged();
 }
 

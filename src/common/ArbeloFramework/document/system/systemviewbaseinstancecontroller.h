@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointF>
 #include <QUrl>
 
 #include "base/ZkCustomItemListModel.h"
+#include "document/jsondocumenterror.h"
 #include "document/system/systemviewbaseio.h"
 
 class QPainter;
@@ -36,6 +38,8 @@ class SystemViewToolInstanceController : public SystemViewBaseInstanceController
 
 public:
     explicit SystemViewToolInstanceController(SystemViewToolInstance* instance, QObject* parent = nullptr);
+    // Deletes the tool's IOs and trigger IOs.
+    ~SystemViewToolInstanceController() override;
 
     SystemViewToolInstance* instance() const { return _instance; }
 
@@ -72,7 +76,28 @@ public:
 
     Q_INVOKABLE void expandOrCollapse(bool expand);
 
+    // Whether asking for an IO under a name already taken is logged (it is refused either way).
+    bool warningWhenIOExists() const { return _warningWhenIOExists; }
+    void setwarningWhenIOExists(bool value);
+    // A new input or output (a wildcard IO for the wildcard value types) owned by the controller,
+    // inserted at index (appended when index is negative or past the end); none when the name is
+    // taken in its list or the kind is neither INPUT nor OUTPUT. Not undoable.
+    SystemViewIO* createIO(IOType::Value type, const QString& name, IOValueType::Value valueType, long long index);
+    SystemViewIO* createInput(const QString& name, IOValueType::Value valueType, long long index = -1);
+    SystemViewIO* createOutput(const QString& name, IOValueType::Value valueType, long long index = -1);
+    // IOs read from a JSON array of {"name", "type"} objects; problems are reported and skipped.
+    void loadInputsFromJson(const QJsonArray& array, QList<JsonDocumentError>* errors, const QString& path);
+    void loadOutputsFromJson(const QJsonArray& array, QList<JsonDocumentError>* errors, const QString& path);
+    SystemViewBaseIO* getInput(const QString& name, bool useFallback);
+    SystemViewBaseIO* getIO(IOType::Value type, const QString& name, bool useFallback);
+    void deleteIO(SystemViewIO* io);
+    void clearIOs();
+    // Adds or removes the trigger input (output), owned by the controller.
+    void setHasTriggerIn(bool hasTrigger);
+    void setHasTriggerOut(bool hasTrigger);
+
 Q_SIGNALS:
+    void warningWhenIOExistsChanged();
     void triggerInChanged();
     void triggerOutChanged();
     void isExpandedChanged();
@@ -84,8 +109,17 @@ protected:
     void _appendOutput(SystemViewIO* io) { _outputs.appendRow(io); }
     void _settriggerIn(SystemViewTriggerIO* trigger);
     void _settriggerOut(SystemViewTriggerIO* trigger);
+    SystemViewIO* _createAndAddIO(IOType::Value type, const QString& name, IOValueType::Value valueType,
+                                  long long index);
+    void _loadIOsFromJson(IOType::Value type, const QJsonArray& array, QList<JsonDocumentError>* errors,
+                          const QString& path);
+
+private Q_SLOTS:
+    void _ontriggerInDestroyed(QObject*);
+    void _ontriggerOutDestroyed(QObject*);
 
 private:
+    bool _warningWhenIOExists = true;
     SystemViewToolInstance* _instance;
     ZkCustomItemListModel<SystemViewIO> _inputs;
     ZkCustomItemListModel<SystemViewIO> _outputs;

@@ -11,6 +11,7 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewinternalagentcontroller.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "global/networkconfiguration.h"
@@ -551,4 +552,66 @@ TEST(PluginsModule, ToolbarAndExtensionsMenuModels)
     menu.invalidateFilter();
     EXPECT_TRUE(shown(menu).isEmpty());
     manager->getExtensionPlugin("test-extension")->setisInModulesMenu(true);
+}
+
+TEST(ToolController, IOsTriggersAndTheirJson)
+{
+    SystemViewToolInstance tool("tool", "com.example.tool", "Tool");
+    auto* controller = new SystemViewToolInstanceController(&tool);
+    tool.setcontroller(controller);
+    const auto inputNames = [controller] {
+        QStringList names;
+        for (SystemViewIO* io : controller->inputs())
+            names << io->name();
+        return names;
+    };
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(controller->createInput(name, IOValueType::INTEGER));
+    controller->createInput("first", IOValueType::INTEGER, 0);
+    controller->createInput("last", IOValueType::INTEGER, 4);
+    EXPECT_EQ(inputNames(), QStringList({"first", "a", "b", "c", "last"}));
+
+    // A taken name is refused, with a warning unless it is turned off.
+    ASSERT_TRUE(controller->createOutput("out", IOValueType::STRING));
+    {
+        MessageLog log;
+        EXPECT_FALSE(controller->createOutput("out", IOValueType::DOUBLE));
+        EXPECT_TRUE(log.contains("already exists with type"));
+        controller->setwarningWhenIOExists(false);
+        EXPECT_FALSE(controller->createOutput("out", IOValueType::DOUBLE));
+        EXPECT_EQ(log.messages().size(), 1);
+        EXPECT_FALSE(controller->createIO(IOType::ATTRIBUTE, "attr", IOValueType::INTEGER, -1));
+        EXPECT_TRUE(log.contains("can not create an IO with type"));
+    }
+    EXPECT_EQ(controller->outputs().size(), 1);
+    EXPECT_TRUE(qobject_cast<SystemViewWildcardIO*>(controller->createOutput("any", IOValueType::WILDCARD)));
+    SystemViewIO* trigger = controller->createOutput("t", IOValueType::TRIGGER);
+    EXPECT_TRUE(trigger && !qobject_cast<SystemViewWildcardIO*>(trigger));
+    EXPECT_FALSE(controller->getIO(IOType::ATTRIBUTE, "attr", true));
+    EXPECT_EQ(controller->getIO(IOType::OUTPUT, "out", false), controller->outputs().first());
+
+    // One trigger input however often it is asked for; removing it clears the property.
+    QSignalSpy triggerIn(controller, &SystemViewToolInstanceController::triggerInChanged);
+    controller->setHasTriggerIn(true);
+    controller->setHasTriggerIn(true);
+    EXPECT_EQ(triggerIn.count(), 1);
+    EXPECT_EQ(tool.getIO(SystemViewIOSubType::TRIGGER_IN, QString(), false), controller->triggerIn());
+    controller->setHasTriggerIn(false);
+    EXPECT_FALSE(controller->triggerIn());
+
+    // IOs from JSON: each problem is reported under its path and the element skipped.
+    controller->clearIOs();
+    QList<JsonDocumentError> errors;
+    const QJsonArray array{QJsonObject{{"name", "x"}, {"type", "INTEGER"}}, 5, QJsonObject{{"name", "y"}},
+                           QJsonObject{{"type", "STRING"}}, QJsonObject{{"name", "x"}, {"type", "STRING"}}};
+    controller->setwarningWhenIOExists(false);
+    controller->loadInputsFromJson(array, &errors, "P");
+    EXPECT_EQ(inputNames(), QStringList({"x"}));
+    QStringList messages;
+    for (const JsonDocumentError& error : errors)
+        messages << error.message();
+    EXPECT_EQ(messages, QStringList({"P[1] must be an object", "P[2] does not have a value type",
+                                     "P[3] does not have a name", "P[4] failed to create IO"}));
+    controller->deleteIO(controller->inputs().first());
+    EXPECT_TRUE(controller->inputs().isEmpty());
 }
