@@ -15,6 +15,9 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocumenthandler_undoredo_library_scripts.cpp
   ${_dir}/systemdocumenthandler_instances.cpp
   ${_dir}/systemdocumenthandler_instances_properties.cpp
+  ${_dir}/systemdocumenthandler_links.cpp
+  ${_dir}/systemdocumenthandler_snippets.cpp
+  ${_dir}/systemdocumenthandler_views.cpp
   ${_sys}/agentdefinition.cpp ${_sys}/agentdefinition.h
   ${_sys}/class.cpp ${_sys}/class.h ${_sys}/class_conflicts.cpp
   ${_sys}/conflict.cpp ${_sys}/conflict.h

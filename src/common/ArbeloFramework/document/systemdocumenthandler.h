@@ -49,6 +49,9 @@ class SystemDocument;
 class SystemViewBaseGroupInstance;
 class SystemViewClassInstance;
 class SystemViewIO;
+class Snippet;
+class SystemViewBaseInstance;
+class SystemViewBaseIO;
 class SystemViewLink;
 class SystemViewBaseGroupInstance;
 class SystemViewBaseInstance;
@@ -361,8 +364,35 @@ public:
     void renameToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewBaseIO* io, const QString& name,
                                         const QJsonObject& newData);
 
-    // Removes one link of a view through undo commands (no macro of its own).
+    // --- Links, instance deletion and views (systemdocumenthandler_links.cpp, _views.cpp) ---
+    // The link's ends are ordered source first; older links of a wildcard IO whose far end has the
+    // same value type go first, in the same undo step.
+    void createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1, SystemViewBaseInstance* instance2,
+                    SystemViewBaseIO* io2);
+    void deleteLink(SystemViewLink* link);
+    void deleteLinks(const QList<SystemViewLink*>& links);
+    void deleteLinksAndInstances(const QList<SystemViewLink*>& links, const QList<SystemViewBaseInstance*>& instances);
+    void deleteInstance(SystemViewBaseInstance* instance);
+    void deleteInstances(const QList<SystemViewBaseInstance*>& instances, bool withinMacro);
+    // Removes one link of a view through undo commands (no macro of its own); a tool at either
+    // end whose data changed with it gets its data back on undo.
     void _deleteLink(SystemViewLink* link);
+    // Removes an instance, its descendants and every link touching them.
+    void _deleteInstance(SystemViewBaseInstance* instance, bool withinMacro);
+    QString createSystemView();
+    void deleteSystemView(SystemView* systemView);
+    void selectSystemView(SystemView* systemView);
+    QString duplicateSystemView(SystemView* systemView);
+    void updateSystemViewName(SystemView* systemView, const QString& name);
+
+    // --- Snippets (systemdocumenthandler_snippets.cpp) ---
+    bool isSnippetUsed(Snippet* snippet) const;
+    QString createEmptySnippet(const QString& name);
+    QString duplicateSnippet(Snippet* snippet);
+    QString importSnippetFromXml(const QString& filePath, QList<QString>* errors);
+    void deleteSnippet(Snippet* snippet);
+    void updateSnippetName(Snippet* snippet, const QString& name);
+    void updateSnippetCode(Snippet* snippet, const QString& code);
 
     // --- Reactions to the network (systemdocumenthandler_network.cpp) ---
     // Changes made here bypass the undo stack and mark the document as changed. The undo history

@@ -146,15 +146,19 @@ void SystemDocumentHandler::deleteClass(Class* systemClass)
 void SystemDocumentHandler::_deleteClass(Class* systemClass, bool withinMacro)
 {
     Q_ASSERT(systemClass);
-    // Deleting the instances of a class (with their links) comes with the system views' own edits;
-    // until then a class that still has instances is kept, so that no instance is left without
-    // its class.
-    if (!libInstancesOfClass(_document, systemClass).isEmpty()) {
-        qWarning() << "Can not delete class" << systemClass->fullyQualifiedName() << ": it has instances in a view";
-        return;
-    }
     LazyMacro macro(QStringLiteral("Delete class"), !withinMacro);
     macro.open();
+    // The instances of the class go first, with their links (an instance inside another one goes
+    // with it).
+    if (_document) {
+        for (SystemView* view : _document->systemViews()) {
+            const QList<SystemViewClassInstance*> instances = view->getAllInstancesOfClass(systemClass);
+            for (SystemViewClassInstance* instance : SystemView::removeChildrenInstances(instances)) {
+                if (instance)
+                    _deleteInstance(instance, true);
+            }
+        }
+    }
     UndoRedo::instance()->push(new DeleteClassCommand(systemClass));
 }
 
@@ -178,13 +182,6 @@ void SystemDocumentHandler::deletePackage(Package* package)
         packages.append(current);
     };
     walk(package);
-    for (Class* systemClass : std::as_const(classes)) {
-        if (!libInstancesOfClass(_document, systemClass).isEmpty()) {
-            qWarning() << "Can not delete package" << package->fullyQualifiedName() << ": class"
-                       << systemClass->fullyQualifiedName() << "has instances in a view";
-            return;
-        }
-    }
     UndoRedo* stack = UndoRedo::instance();
     stack->beginMacro(QStringLiteral("Delete package"));
     for (Class* systemClass : std::as_const(classes))
@@ -642,11 +639,4 @@ void SystemDocumentHandler::deleteReplyArgument(Class* systemClass, Service* ser
     Q_ASSERT(systemClass && service && reply && argument);
     UndoRedo::instance()->push(new RemoveClassArgumentFromReplyCommand(systemClass, service, reply, argument,
                                                                        reply->getArgumentIndex(argument)));
-}
-
-void SystemDocumentHandler::_deleteLink(SystemViewLink* link)
-{
-    Q_ASSERT(link && link->source() && link->destination());
-    // The ends of links here are class instances: no tool data to restore.
-    UndoRedo::instance()->push(new DeleteLinkCommand(link));
 }

@@ -15,14 +15,22 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocument/systemview/instancecommands.h
   ${_dir}/systemdocument/systemview/instancecreationcommands.cpp
   ${_dir}/systemdocument/systemview/instancecreationcommands.h
-  ${_dir}/systemdocument/systemview/systemviewcommandlookup.h)
+  ${_dir}/systemdocument/systemview/systemviewcommandlookup.h
+  # Links, instance deletion, views and snippets.
+  ${_dir}/systemdocument/systemview/systemviewlookup.h
+  ${_dir}/systemdocument/systemview/linkcommands.cpp ${_dir}/systemdocument/systemview/linkcommands.h
+  ${_dir}/systemdocument/systemview/instancedeletioncommands.cpp
+  ${_dir}/systemdocument/systemview/instancedeletioncommands.h
+  ${_dir}/systemdocument/systemview/systemviewcommands.cpp ${_dir}/systemdocument/systemview/systemviewcommands.h
+  ${_lib}/snippet/snippetcommands.cpp ${_lib}/snippet/snippetcommands.h)
 
 arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
   ${_dir}/tests/documentedits_test_support.h
   ${_dir}/tests/undostack_test.cpp
   ${_dir}/tests/librarycommands_test.cpp
   ${_dir}/tests/documenthandler_test.cpp
-  ${_dir}/tests/instancecommands_test.cpp)
+  ${_dir}/tests/instancecommands_test.cpp
+  ${_dir}/tests/viewedits_test.cpp)
 
 # The instance edits make tool instances with the test tool plug-in (built by the plug-ins module).
 if(TARGET arbeloframework_document_edits_tests)

@@ -56,7 +56,7 @@ inline QJsonArray requirementTree(RequirementPackage* package)
 
 // The document as JSON: classes, packages, scripts and script packages by uuid (their trees have
 // no order of their own: the library views sort them by name), requirements as their ordered
-// tree, and the views in their order.
+// tree, the user snippets by uuid, and the views in their order with their instances and links.
 inline QJsonObject documentJson(SystemDocument* document)
 {
     Library* library = document->library();
@@ -70,9 +70,16 @@ inline QJsonObject documentJson(SystemDocument* document)
     for (ScriptPackage* package : library->scriptPackagesList())
         scriptPackages.insert(package->uuid(), package->exportToJsonObject());
     QJsonArray views;
-    for (SystemView* view : document->systemViews())
-        views.append(QJsonObject{{"uuid", view->uuid()}, {"name", view->name()}});
+    for (SystemView* view : document->systemViews()) {
+        QJsonObject json = view->exportToJsonObject();
+        json.insert("uuid", view->uuid());
+        views.append(json);
+    }
+    QJsonObject snippets;
+    for (Snippet* snippet : library->userSnippetsList())
+        snippets.insert(snippet->uuid(), snippet->exportToJson(true));
     return QJsonObject{{"classes", classes},
+                       {"snippets", snippets},
                        {"packages", packages},
                        {"scripts", scripts},
                        {"scriptPackages", scriptPackages},

@@ -12,7 +12,6 @@ class IO;
 class Service;
 class SystemView;
 class SystemViewClassInstance;
-class SystemViewLink;
 
 // Base of the commands on one class instance: keeps the uuids of its view and of the instance.
 class ClassInstanceUndoCommand : public SystemDocumentUndoCommand
@@ -100,25 +99,4 @@ protected:
 private:
     QString _name;
     long long _position = -1;
-};
-
-// Deletes one link of a view (found again by the uuids of its instances and its IOs); undo
-// brings it back between the same IOs.
-class DeleteLinkCommand : public SystemDocumentUndoCommand
-{
-public:
-    explicit DeleteLinkCommand(SystemViewLink* link, QUndoCommand* parent = nullptr);
-
-protected:
-    void _undo() override;
-    void _redo() override;
-
-private:
-    QString _viewUuid;
-    QString _sourceInstanceUuid;
-    SystemViewIOSubType::Value _sourceSubType;
-    QString _sourceName;
-    QString _destinationInstanceUuid;
-    SystemViewIOSubType::Value _destinationSubType;
-    QString _destinationName;
 };

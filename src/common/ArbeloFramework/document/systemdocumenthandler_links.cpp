@@ -1,0 +1,188 @@
+// The document handler's edits of links and the deletion of instances. Every change becomes undo
+// commands, grouped in one macro when a request needs several.
+#include <QtDebug>
+
+#include "document/system/systemview.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "document/systemdocumenthandler_edits.h"
+#include "undoredo/systemdocument/systemview/instancedeletioncommands.h"
+#include "undoredo/systemdocument/systemview/linkcommands.h"
+#include "undoredo/systemdocument/systemview/systemviewlookup.h"
+#include "undoredo/undoredo.h"
+
+using SystemDocumentHandlerEdits::LazyMacro;
+
+namespace {
+// Whether an existing link of a wildcard IO may stay beside a new one, from the value types of
+// their far ends: impulsions and triggers gather, other types keep one link each.
+bool s_checkIOsCompatibilityForWildcardLink(IOValueType::Value existing, IOValueType::Value added)
+{
+    const auto isPulse = [](IOValueType::Value type) {
+        return type == IOValueType::TRIGGER || type == IOValueType::IMPULSION;
+    };
+    if (isPulse(existing) && isPulse(added))
+        return true;
+    return existing != added;
+}
+
+// The links of a wildcard IO that a new link whose far end has the given value type replaces.
+void linksDeleteReplacedOnWildcard(SystemDocumentHandler* handler, SystemView* view, SystemViewBaseIO* io,
+                                   IOValueType::Value farEndType)
+{
+    const QList<SystemViewLink*> links = view->getLinksForInstanceIO(io);
+    if (io->valueType() == IOValueType::WILDCARD_SINGLE_MAPPING) {
+        for (qsizetype i = links.size() - 1; i >= 0; --i) {
+            if (links.at(i))
+                handler->_deleteLink(links.at(i));
+        }
+        return;
+    }
+    for (qsizetype i = links.size() - 1; i >= 0; --i) {
+        SystemViewLink* link = links.at(i);
+        if (!link)
+            continue;
+        if (link->sourceIO() == io && link->destinationIO()
+            && !s_checkIOsCompatibilityForWildcardLink(link->destinationIO()->valueType(), farEndType)) {
+            handler->_deleteLink(link);
+        } else if (link->destinationIO() == io && link->sourceIO()
+                   && !s_checkIOsCompatibilityForWildcardLink(link->sourceIO()->valueType(), farEndType)) {
+            handler->_deleteLink(link);
+        }
+    }
+}
+
+bool linksIsWildcard(IOValueType::Value type)
+{
+    return type == IOValueType::WILDCARD || type == IOValueType::WILDCARD_SINGLE_MAPPING;
+}
+
+} // namespace
+
+// --- Links --------------------------------------------------------------------------------------
+
+void SystemDocumentHandler::createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+                                       SystemViewBaseInstance* instance2, SystemViewBaseIO* io2)
+{
+    Q_ASSERT(instance1 && io1 && instance2 && io2);
+    SystemView* view = SystemViewLookup::viewOf(instance1);
+    Q_ASSERT(view && view == SystemViewLookup::viewOf(instance2));
+    if (!view)
+        return;
+    const bool firstIsSource = SystemViewBaseLink::firstInstanceIsSource(instance1, io1, instance2, io2);
+    SystemViewBaseInstance* source = firstIsSource ? instance1 : instance2;
+    SystemViewBaseIO* sourceIO = firstIsSource ? io1 : io2;
+    SystemViewBaseInstance* destination = firstIsSource ? instance2 : instance1;
+    SystemViewBaseIO* destinationIO = firstIsSource ? io2 : io1;
+    const IOValueType::Value sourceType = sourceIO->valueType();
+    const IOValueType::Value destinationType = destinationIO->valueType();
+    LazyMacro macro(tr("Link between io"), linksIsWildcard(sourceType) || linksIsWildcard(destinationType));
+    macro.open();
+    if (linksIsWildcard(sourceType))
+        linksDeleteReplacedOnWildcard(this, view, sourceIO, destinationType);
+    if (linksIsWildcard(destinationType))
+        linksDeleteReplacedOnWildcard(this, view, destinationIO, sourceType);
+    UndoRedo::instance()->push(new CreateLinkCommand(source, sourceIO, destination, destinationIO));
+}
+
+void SystemDocumentHandler::_deleteLink(SystemViewLink* link)
+{
+    Q_ASSERT(link && link->source() && link->destination());
+    // A tool may change its own data when it loses a link; the command that gives the data back
+    // on undo comes with the edits of instance data.
+    UndoRedo::instance()->push(new DeleteLinkCommand(link));
+}
+
+void SystemDocumentHandler::deleteLink(SystemViewLink* link)
+{
+    Q_ASSERT(link);
+    LazyMacro macro(tr("Delete link"));
+    macro.open();
+    _deleteLink(link);
+}
+
+void SystemDocumentHandler::deleteLinks(const QList<SystemViewLink*>& links)
+{
+    if (links.isEmpty())
+        return;
+    if (links.size() == 1) {
+        if (links.constFirst())
+            deleteLink(links.constFirst());
+        return;
+    }
+    LazyMacro macro(tr("Delete links"));
+    macro.open();
+    for (SystemViewLink* link : links) {
+        if (link)
+            _deleteLink(link);
+    }
+}
+
+// --- Instances ----------------------------------------------------------------------------------
+
+void SystemDocumentHandler::deleteLinksAndInstances(const QList<SystemViewLink*>& links,
+                                                    const QList<SystemViewBaseInstance*>& instances)
+{
+    const qsizetype total = links.size() + instances.size();
+    if (total == 0)
+        return;
+    if (instances.isEmpty()) {
+        deleteLinks(links);
+        return;
+    }
+    LazyMacro macro(tr("Delete links and/or instances"), total > 1);
+    macro.open();
+    for (SystemViewLink* link : links) {
+        if (link)
+            _deleteLink(link);
+    }
+    for (SystemViewBaseInstance* instance : SystemView::removeChildrenInstances(instances)) {
+        if (instance)
+            _deleteInstance(instance, total > 1);
+    }
+}
+
+void SystemDocumentHandler::_deleteInstance(SystemViewBaseInstance* instance, bool withinMacro)
+{
+    SystemView* view = SystemViewLookup::viewOf(instance);
+    Q_ASSERT(instance && view && instance->parentGroup());
+    if (!view)
+        return;
+    Q_ASSERT(view->canDeleteInstance(instance));
+    LazyMacro macro(tr("Delete instance and related links"), !withinMacro);
+    macro.open();
+    // Built before its links go, so that it records the instance as it is.
+    auto* command = new DeleteInstanceCommand(instance);
+    const QList<SystemViewLink*> links = view->getLinksForInstanceAndDescendants(instance);
+    for (qsizetype i = links.size() - 1; i >= 0; --i) {
+        if (links.at(i))
+            _deleteLink(links.at(i));
+    }
+    // Extension plug-ins add their own commands here once the plug-in manager knows them.
+    UndoRedo::instance()->push(command);
+}
+
+void SystemDocumentHandler::deleteInstance(SystemViewBaseInstance* instance)
+{
+    Q_ASSERT(instance);
+    _deleteInstance(instance, false);
+}
+
+void SystemDocumentHandler::deleteInstances(const QList<SystemViewBaseInstance*>& instances, bool withinMacro)
+{
+    if (instances.isEmpty())
+        return;
+    if (instances.size() == 1) {
+        if (instances.constFirst())
+            _deleteInstance(instances.constFirst(), false);
+        return;
+    }
+    const QList<SystemViewBaseInstance*> kept = SystemView::removeChildrenInstances(instances);
+    LazyMacro macro(tr("Delete instances"), !withinMacro);
+    macro.open();
+    for (SystemViewBaseInstance* instance : kept) {
+        if (instance)
+            _deleteInstance(instance, true);
+    }
+}

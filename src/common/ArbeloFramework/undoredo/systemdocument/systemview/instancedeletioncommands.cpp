@@ -1,0 +1,191 @@
+#include "undoredo/systemdocument/systemview/instancedeletioncommands.h"
+
+#include <QJsonArray>
+#include <QtDebug>
+#include <cmath>
+
+#include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "undoredo/systemdocument/systemview/systemviewlookup.h"
+
+namespace {
+QString deletionViewUuidOf(SystemViewBaseInstance* instance)
+{
+    SystemView* view = SystemViewLookup::viewOf(instance);
+    Q_ASSERT(view);
+    return view ? view->uuid() : QString();
+}
+
+// Re-creates an instance (with its descendants) from its JSON, at its saved z, in its parent group.
+bool deletionRestore(SystemDocument* document, SystemView* view, SystemViewBaseGroupInstance* parent,
+                     const QJsonObject& snapshot, double z)
+{
+    SystemViewBaseInstance* instance = view->createInstanceFromJson(document, snapshot, nullptr, QString());
+    if (!instance) {
+        qWarning() << "Failed to create instance from JSON in SystemView" << view->uuid();
+        return false;
+    }
+    if (!SystemViewBaseInstance::fuzzyEqual(instance->z(), z))
+        instance->setz(z);
+    view->addInstance(instance, parent);
+    return true;
+}
+} // namespace
+
+// --- Deletion -----------------------------------------------------------------------------------
+
+DeleteInstanceCommand::DeleteInstanceCommand(SystemViewBaseInstance* instance, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _systemViewUuid(deletionViewUuidOf(instance))
+    , _parentUuid(SystemViewLookup::parentGroupUuid(instance))
+    , _instanceUuid(instance->uuid())
+    , _z(instance->z())
+    , _snapshot(instance->exportToJsonObject(true))
+{
+}
+
+DeleteInstanceCommand::~DeleteInstanceCommand() = default;
+
+void DeleteInstanceCommand::_redo()
+{
+    SystemDocument* document = SystemViewLookup::document(false);
+    SystemView* view = SystemViewLookup::view(document, _systemViewUuid);
+    SystemViewBaseInstance* instance = SystemViewLookup::instance(view, _instanceUuid);
+    if (!instance || !view->deleteInstance(instance))
+        _giveUp();
+}
+
+void DeleteInstanceCommand::_undo()
+{
+    SystemDocument* document = SystemViewLookup::document(false);
+    SystemView* view = SystemViewLookup::view(document, _systemViewUuid);
+    SystemViewBaseGroupInstance* parent = SystemViewLookup::group(view, _parentUuid);
+    if (!parent || !deletionRestore(document, view, parent, _snapshot, _z))
+        _giveUp();
+}
+
+// --- Conversion into a container ----------------------------------------------------------------
+
+ConvertInstanceIntoContainerCommand::ConvertInstanceIntoContainerCommand(SystemViewBaseInstance* instance,
+                                                                         QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _systemViewUuid(deletionViewUuidOf(instance))
+    , _parentUuid(SystemViewLookup::parentGroupUuid(instance))
+    , _instanceUuid(instance->uuid())
+{
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    if (!classInstance) {
+        setObsolete(true);
+        return;
+    }
+    Class* systemClass = classInstance->classObject();
+    _name = classInstance->name();
+    if (_name.isEmpty() && systemClass)
+        _name = systemClass->name();
+    if (classInstance->colorIsExplicit())
+        _fillColor = classInstance->color();
+    else if (systemClass)
+        _fillColor = systemClass->color();
+    _fillOpacity = _parentUuid.isEmpty() ? 0.08 : 0.15;
+    _size = classInstance->size();
+    _z = classInstance->z();
+    _contentScale = classInstance->contentScale();
+    _snapshot = classInstance->exportToJsonObject(true);
+    _hasChildren = classInstance->hasInstances();
+    auto* parentGroup = qobject_cast<SystemViewBaseGroupInstance*>(classInstance->parent());
+    const QPointF position(classInstance->x(), classInstance->y());
+    _position = parentGroup ? parentGroup->mapFromContent(position) : position;
+    if (_hasChildren) {
+        const QRectF box = classInstance->instancesBoundingBoxInContent();
+        const double scale = classInstance->contentScale();
+        _childrenOrigin = std::abs(scale) <= 1e-12
+                              ? box.topLeft()
+                              : QPointF(box.x(), box.y() + (classInstance->contentTopMargin() - 5.0) / scale);
+    }
+}
+
+ConvertInstanceIntoContainerCommand::~ConvertInstanceIntoContainerCommand() = default;
+
+void ConvertInstanceIntoContainerCommand::_redo()
+{
+    SystemDocument* document = SystemViewLookup::document(false);
+    SystemView* view = SystemViewLookup::view(document, _systemViewUuid);
+    SystemViewBaseGroupInstance* parent = SystemViewLookup::group(view, _parentUuid);
+    if (!parent) {
+        _giveUp();
+        return;
+    }
+    // A class instance that cannot go stays beside the container; the view gives the children
+    // new uuids when theirs are taken.
+    if (SystemViewBaseInstance* instance = SystemViewLookup::instance(view, _instanceUuid)) {
+        if (!view->deleteInstance(instance))
+            qWarning() << "Failed to delete class instance (" << _instanceUuid << ") in SystemView" << _systemViewUuid;
+    }
+    SystemViewBaseInstance* created =
+        view->createInstanceForTool(ReservedAgentAndToolFamilies::CONTAINER, QString(), true, QJsonObject());
+    auto* container = qobject_cast<SystemViewGroupToolInstance*>(created);
+    if (!container) {
+        qWarning() << "Failed to create a container in SystemView" << _systemViewUuid;
+        delete created;
+        _containerUuid.clear();
+        return;
+    }
+    _containerUuid = container->uuid();
+    container->setname(_name);
+    if (container->_setPosition(0, 0)) {
+        Q_EMIT container->geometryChangesStarted();
+        Q_EMIT container->geometryChanged(container->geometry());
+        Q_EMIT container->geometryChangesFinished();
+    }
+    container->setsize(_size);
+    if (!SystemViewBaseInstance::fuzzyEqual(container->z(), _z))
+        container->setz(_z);
+    QJsonObject data = container->data();
+    data.insert(QStringLiteral("fillColor"), int(_fillColor));
+    data.insert(QStringLiteral("fillOpacity"), _fillOpacity);
+    // Stored, and the controller told, only when it changes.
+    container->setdata(data, true);
+    if (!_parentUuid.isEmpty()) {
+        view->addInstanceAt(container, _position, parent);
+    } else if (view->addInstance(container)) {
+        container->setposition(_position);
+    }
+    if (_hasChildren) {
+        container->setcontentScale(_contentScale);
+        QList<SystemViewBaseInstance*> children;
+        for (const QJsonValue& value : _snapshot.value(SystemViewBaseGroupInstance::JSON_KEY_CHILDREN).toArray()) {
+            if (!value.isObject())
+                continue;
+            QList<JsonDocumentError> errors;
+            SystemViewBaseInstance* child = view->createInstanceFromJson(document, value.toObject(), &errors, QString());
+            if (child) {
+                children.append(child);
+                continue;
+            }
+            qWarning() << "Failed to create instance - invalid JSON";
+            for (const JsonDocumentError& error : std::as_const(errors))
+                qWarning().noquote() << error.message();
+        }
+        if (!children.isEmpty())
+            view->addInstancesAt(children, container->mapFromContent(_childrenOrigin), container);
+    }
+    container->onAllInstancesReady();
+    container->onAllLinksReady();
+}
+
+void ConvertInstanceIntoContainerCommand::_undo()
+{
+    SystemDocument* document = SystemViewLookup::document(false);
+    SystemView* view = SystemViewLookup::view(document, _systemViewUuid);
+    SystemViewBaseGroupInstance* parent = SystemViewLookup::group(view, _parentUuid);
+    if (!parent) {
+        _giveUp();
+        return;
+    }
+    SystemViewBaseInstance* container = _containerUuid.isEmpty() ? nullptr : view->getInstanceByUuid(_containerUuid);
+    if (!container || !view->deleteInstance(container))
+        qWarning() << "Failed to delete container instance (" << _containerUuid << ") in SystemView" << _systemViewUuid;
+    if (!deletionRestore(document, view, parent, _snapshot, _z))
+        _giveUp();
+}

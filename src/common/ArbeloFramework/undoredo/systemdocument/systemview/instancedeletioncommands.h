@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include "global/arbeloenums.h"
+#include "undoredo/undoredo.h"
+
+class SystemViewBaseInstance;
+
+// Deletes an instance with its descendants (and, through the view, the links touching them);
+// undo re-creates them from the JSON taken when the command was built, under the same uuids. The
+// handler deletes the links with their own commands before pushing this one, so that undo brings
+// the links back after the instance.
+class DeleteInstanceCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit DeleteInstanceCommand(SystemViewBaseInstance* instance, QUndoCommand* parent = nullptr);
+    ~DeleteInstanceCommand() override;
+
+protected:
+    void _undo() override;
+    void _redo() override;
+
+private:
+    QString _systemViewUuid;
+    QString _parentUuid;
+    QString _instanceUuid;
+    double _z;
+    QJsonObject _snapshot;
+};
+
+// Replaces a class instance used as a group by a container that receives its children (with
+// their uuids); undo deletes the container and brings the class instance back. Obsolete when the
+// instance is not a class instance. Links are the handler's business.
+class ConvertInstanceIntoContainerCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit ConvertInstanceIntoContainerCommand(SystemViewBaseInstance* instance, QUndoCommand* parent = nullptr);
+    ~ConvertInstanceIntoContainerCommand() override;
+
+    // The container made by the last redo; empty before.
+    QString containerUuid() const { return _containerUuid; }
+
+protected:
+    void _undo() override;
+    void _redo() override;
+
+private:
+    QString _systemViewUuid;
+    QString _parentUuid;
+    QString _instanceUuid;
+    QString _containerUuid;
+    QString _name;
+    SystemDocumentColor::Value _fillColor = SystemDocumentColor::Value(0);
+    double _fillOpacity = 0.08;
+    QSizeF _size;
+    double _z = 0.0;
+    double _contentScale = 1.0;
+    QJsonObject _snapshot;
+    bool _hasChildren = false;
+    QPointF _position;
+    QPointF _childrenOrigin;
+};
