@@ -379,6 +379,9 @@ public:
     void _deleteLink(SystemViewLink* link);
     // Removes an instance, its descendants and every link touching them.
     void _deleteInstance(SystemViewBaseInstance* instance, bool withinMacro);
+    // Replaces a class instance used as a group by a container holding its children; the links of
+    // the children are made again, those of the class instance itself go.
+    void convertInstanceIntoContainer(SystemViewBaseInstance* instance);
     QString createSystemView();
     void deleteSystemView(SystemView* systemView);
     void selectSystemView(SystemView* systemView);

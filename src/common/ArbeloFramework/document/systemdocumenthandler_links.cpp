@@ -186,3 +186,38 @@ void SystemDocumentHandler::deleteInstances(const QList<SystemViewBaseInstance*>
             _deleteInstance(instance, true);
     }
 }
+
+// --- Conversion into a container ----------------------------------------------------------------
+
+void SystemDocumentHandler::convertInstanceIntoContainer(SystemViewBaseInstance* instance)
+{
+    SystemView* view = SystemViewLookup::viewOf(instance);
+    Q_ASSERT(instance && view && instance->parentGroup() && view->canConvertInstanceIntoContainer(instance));
+    if (!view)
+        return;
+    LazyMacro macro(tr("Convert instance into container"));
+    macro.open();
+    // Built before its links go, so that it records the instance as it is.
+    auto* command = new ConvertInstanceIntoContainerCommand(instance);
+    QList<UndoRedoLinkInfo> links;
+    const QList<SystemViewLink*> touching = view->getLinksForInstanceAndDescendants(instance);
+    for (qsizetype i = touching.size() - 1; i >= 0; --i) {
+        if (!touching.at(i))
+            continue;
+        links.append(UndoRedoLinkInfo(touching.at(i)));
+        _deleteLink(touching.at(i));
+    }
+    UndoRedo::instance()->push(command);
+    // The children keep their uuids in the container: their links are made again. Those of the
+    // class instance itself find no end and are dropped.
+    for (qsizetype i = links.size() - 1; i >= 0; --i) {
+        const UndoRedoLinkInfo& info = links.at(i);
+        SystemViewBaseInstance* source = view->getInstanceByUuid(info.sourceUuid);
+        SystemViewBaseInstance* destination = view->getInstanceByUuid(info.destinationUuid);
+        SystemViewBaseIO* sourceIO = source ? source->getIO(info.sourceIOSubType, info.sourceIOName, false) : nullptr;
+        SystemViewBaseIO* destinationIO =
+            destination ? destination->getIO(info.destinationIOSubType, info.destinationIOName, false) : nullptr;
+        if (sourceIO && destinationIO)
+            createLink(source, sourceIO, destination, destinationIO);
+    }
+}

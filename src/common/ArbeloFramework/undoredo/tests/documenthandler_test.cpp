@@ -318,6 +318,17 @@ TEST_F(HandlerEditsFixture, RandomEditsUndoneAndRedone)
         [&] { if (Script* s = pick(library->scriptsList())) handler->moveScriptToScriptPackage(s, random.bounded(2) ? "sp2" : newName()); },
         [&] { if (ScriptPackage* p = pick(library->scriptPackagesList())) if (!p->fullyQualifiedName().isEmpty()) handler->updateScriptPackageDescription(p, newName()); },
         [&] { if (ScriptPackage* p = pick(library->scriptPackagesList())) if (!p->fullyQualifiedName().isEmpty()) handler->duplicateScriptPackage(p, newName()); },
+        // Views and snippets.
+        [&] { handler->createSystemView(); },
+        [&] { if (SystemView* v = pick(document->systemViews())) handler->duplicateSystemView(v); },
+        [&] { if (SystemView* v = pick(document->systemViews())) handler->updateSystemViewName(v, newName()); },
+        [&] { if (SystemView* v = pick(document->systemViews())) handler->deleteSystemView(v); },
+        [&] { if (SystemView* v = pick(document->systemViews())) handler->selectSystemView(v); },
+        [&] { handler->createEmptySnippet(newName()); },
+        [&] { if (Snippet* s = pick(library->userSnippetsList())) handler->duplicateSnippet(s); },
+        [&] { if (Snippet* s = pick(library->userSnippetsList())) handler->updateSnippetName(s, newName()); },
+        [&] { if (Snippet* s = pick(library->userSnippetsList())) handler->updateSnippetCode(s, newName()); },
+        [&] { if (Snippet* s = pick(library->userSnippetsList())) handler->deleteSnippet(s); },
     };
     const QJsonObject original = json();
     // The stack's limit (100 steps) holds every step of the sequence.

@@ -481,3 +481,26 @@ TEST_F(ViewEditsFixture, DeletingASnippetDeletesItsTools)
     stack->undo();
     EXPECT_EQ(other->code(), Snippet::basicExampleCode());
 }
+
+// Conversion into a container: dropped at once for an instance that is not a class instance; when
+// no container can be made, the class instance, its children and every link stay as they were.
+TEST_F(ViewEditsFixture, ConversionIntoAContainerLosesNothing)
+{
+    auto* tool = new SystemViewToolInstance(mainView->generateInstanceUUID({}), ReservedAgentAndToolFamilies::SNIPPET, "Snippet");
+    mainView->addInstance(tool);
+    stack->push(new ConvertInstanceIntoContainerCommand(tool));
+    EXPECT_EQ(stack->count(), 0);
+
+    SystemViewClassInstance* child = mainView->createInstanceFromClass(document, systemClass, false, {}, false, {});
+    mainView->addInstance(child, a);
+    ASSERT_TRUE(mainView->createLink(child, output(child), b, input(b, "other")));
+    if (SystemViewBaseInstance* made = mainView->createInstanceForTool(ReservedAgentAndToolFamilies::CONTAINER, {}, true, {})) {
+        delete made;
+        GTEST_SKIP() << "a container plug-in is installed";
+    }
+    const QJsonObject before = json();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to create a container in SystemView"));
+    handler->convertInstanceIntoContainer(a);
+    EXPECT_EQ(json(), before) << text(before) << text(json());
+    EXPECT_TRUE(mainView->getInstanceByUuid(child->uuid()));
+}

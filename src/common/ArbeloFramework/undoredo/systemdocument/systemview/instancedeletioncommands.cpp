@@ -116,12 +116,7 @@ void ConvertInstanceIntoContainerCommand::_redo()
         _giveUp();
         return;
     }
-    // A class instance that cannot go stays beside the container; the view gives the children
-    // new uuids when theirs are taken.
-    if (SystemViewBaseInstance* instance = SystemViewLookup::instance(view, _instanceUuid)) {
-        if (!view->deleteInstance(instance))
-            qWarning() << "Failed to delete class instance (" << _instanceUuid << ") in SystemView" << _systemViewUuid;
-    }
+    // The container is made first: when it cannot be, the class instance and its children stay.
     SystemViewBaseInstance* created =
         view->createInstanceForTool(ReservedAgentAndToolFamilies::CONTAINER, QString(), true, QJsonObject());
     auto* container = qobject_cast<SystemViewGroupToolInstance*>(created);
@@ -129,7 +124,14 @@ void ConvertInstanceIntoContainerCommand::_redo()
         qWarning() << "Failed to create a container in SystemView" << _systemViewUuid;
         delete created;
         _containerUuid.clear();
+        _giveUp();
         return;
+    }
+    // A class instance that cannot go stays beside the container; the view gives the children
+    // new uuids when theirs are taken.
+    if (SystemViewBaseInstance* instance = SystemViewLookup::instance(view, _instanceUuid)) {
+        if (!view->deleteInstance(instance))
+            qWarning() << "Failed to delete class instance (" << _instanceUuid << ") in SystemView" << _systemViewUuid;
     }
     _containerUuid = container->uuid();
     container->setname(_name);

@@ -6,6 +6,7 @@
 
 #include "global/networkconfiguration.h"
 #include "ruvidevi.h"
+#include "systemview/systemviewmanager.h"
 #include "undoredo/systemdocument/systemview/systemviewlookup.h"
 
 // --- Helpers ------------------------------------------------------------------------------------
@@ -32,7 +33,7 @@ void s_systemviewcommands_safe_deleteSystemView(SystemDocument* document, System
         document->deleteSystemView(systemView);
         return;
     }
-    // The open palettes belong to the view editor, which closes them when its view goes.
+    SystemViewManager::instance()->closeAllPalettes();
     s_systemviewcommands_disconnectEditor();
     document->deleteSystemView(systemView);
     if (document->hasSystemViews())
