@@ -7,6 +7,8 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "document/systemdocumenthandler_edits.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/systemdocument/systemview/instancedeletioncommands.h"
 #include "undoredo/systemdocument/systemview/linkcommands.h"
 #include "undoredo/systemdocument/systemview/systemviewlookup.h"
@@ -53,6 +55,15 @@ void linksDeleteReplacedOnWildcard(SystemDocumentHandler* handler, SystemView* v
     }
 }
 
+QJsonObject linksToolData(SystemViewBaseInstance* instance)
+{
+    if (auto* tool = qobject_cast<SystemViewToolInstance*>(instance))
+        return tool->data();
+    if (auto* groupTool = qobject_cast<SystemViewGroupToolInstance*>(instance))
+        return groupTool->data();
+    return {};
+}
+
 bool linksIsWildcard(IOValueType::Value type)
 {
     return type == IOValueType::WILDCARD || type == IOValueType::WILDCARD_SINGLE_MAPPING;
@@ -89,9 +100,14 @@ void SystemDocumentHandler::createLink(SystemViewBaseInstance* instance1, System
 void SystemDocumentHandler::_deleteLink(SystemViewLink* link)
 {
     Q_ASSERT(link && link->source() && link->destination());
-    // A tool may change its own data when it loses a link; the command that gives the data back
-    // on undo comes with the edits of instance data.
+    // A tool may change its own data when it loses a link: undo gives it its former data back.
+    SystemViewBaseInstance* ends[2] = {link->source(), link->destination()};
+    const QJsonObject before[2] = {linksToolData(ends[0]), linksToolData(ends[1])};
     UndoRedo::instance()->push(new DeleteLinkCommand(link));
+    for (int i = 0; i < 2; ++i) {
+        if (ends[i]->isTool() && linksToolData(ends[i]) != before[i])
+            UndoRedo::instance()->push(new UpdateInstanceDataCommand(ends[i], before[i], false));
+    }
 }
 
 void SystemDocumentHandler::deleteLink(SystemViewLink* link)

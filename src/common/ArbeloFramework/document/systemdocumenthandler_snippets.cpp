@@ -12,6 +12,7 @@
 #include "document/systemdocumenthandler_edits.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "undoredo/systemdocument/library/snippet/snippetcommands.h"
+#include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/undoredo.h"
 
 using SystemDocumentHandlerEdits::LazyMacro;
@@ -124,8 +125,11 @@ void SystemDocumentHandler::updateSnippetCode(Snippet* snippet, const QString& c
         usage.append({view, instances});
     }
     UndoRedo::instance()->push(new UpdateSnippetCodeCommand(snippet, code, usage));
-    // The data a tool rewrote for the new code comes back on undo once the instance data command
-    // is there; until then only the code and the links are undone.
+    // The data a tool rewrote for the new code comes back on undo.
+    for (const auto& [instance, data] : std::as_const(dataBefore)) {
+        if (snippetsCurrentData(instance) != data)
+            UndoRedo::instance()->push(new UpdateInstanceDataCommand(instance, data, false));
+    }
     dataBefore.clear();
     for (qsizetype i = links.size() - 1; i >= 0; --i) {
         const SnippetRebuildLinkInfo& info = links.at(i);
