@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "document/system/systemviewbaseinstance.h"
 #include "global/ioenums.h"
 #include "undoredo/undoredo.h"
 
