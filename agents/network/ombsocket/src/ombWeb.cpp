@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ombsocket {
@@ -59,6 +60,10 @@ struct WsRecord {
     zactor_t *listener = nullptr;
     lws_context *context = nullptr;
     std::atomic<int> stop{0};
+    // Set once the owner has woken the service for the last time: the listener destroys the
+    // context (and its wake-up descriptor) only after that. The $TERM that follows would order it
+    // too, but through the messaging library, which the thread checker cannot see.
+    std::atomic<bool> lastWakeDone{false};
     std::vector<lws *> connections; // listener thread only
     RetryTimer timer{};
     uint16_t attempts = 0;          // listener thread only
@@ -405,6 +410,8 @@ void lws_listener_actor(zsock_t *pipe, void *args)
         if (term)
             break;
     }
+    while (!record->lastWakeDone.load(std::memory_order_acquire))
+        std::this_thread::yield();
     lws_context_destroy(record->context);
     record->context = nullptr;
 }
@@ -415,6 +422,7 @@ void s_free_record(std::unique_ptr<WsRecord> record)
     record->stop = 1;
     if (record->listener) {
         lws_cancel_service(record->context);
+        record->lastWakeDone.store(true, std::memory_order_release);
         zactor_destroy(&record->listener); // the listener destroys the context
     } else if (record->context) {
         lws_context_destroy(record->context);
