@@ -741,85 +741,64 @@ RunningAgentInfo* reportedRecord(SystemDocumentHandler* handler, const QString& 
     return info;
 }
 
+// The same, saying that what the agent reported (`what`, the `kept` part of it) is not kept.
+RunningAgentInfo* reportedRecord(SystemDocumentHandler* handler, const QString& agentUuid, const char* what,
+                                 const char* kept)
+{
+    return reportedRecord(handler, agentUuid, [&] {
+        qCritical() << what << "from agent" << agentUuid
+                    << "which is unknown to us (no definition received for this agent, yet). The" << kept
+                    << "won't be saved.";
+    });
+}
+
 } // namespace
 
 void SystemDocumentHandler::updateAgentInstanceDefinitionFilePath(const QString& agentUuid, const QString& path)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, [&] {
-            qCritical() << "Definition file path from agent" << agentUuid
-                        << "which is unknown to us (no definition received for this agent, yet). The path won't be "
-                           "saved.";
-        }))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Definition file path", "path"))
         info->setdefinitionFilePath(path);
 }
 
 void SystemDocumentHandler::updateAgentInstanceMappingFilePath(const QString& agentUuid, const QString& path)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, [&] {
-            qCritical() << "Mapping file path from agent" << agentUuid
-                        << "which is unknown to us (no definition received for this agent, yet). The path won't be "
-                           "saved.";
-        }))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Mapping file path", "path"))
         info->setmappingFilePath(path);
 }
 
 void SystemDocumentHandler::updateAgentInstanceState(const QString& agentUuid, const QString& state)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, [&] {
-            qCritical() << "State from agent" << agentUuid
-                        << "which is unknown to us (no definition received for this agent, yet). The state won't be "
-                           "saved.";
-        }))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "State", "state"))
         info->setstate(state);
 }
 
 void SystemDocumentHandler::updateAgentInstanceIsMuted(const QString& agentUuid, bool isMuted)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, [&] {
-            qCritical() << "Mute state from agent" << agentUuid
-                        << "which is unknown to us (no definition received for this agent, yet). The mute state "
-                           "won't be saved.";
-        }))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Mute state", "mute state"))
         info->setisMuted(isMuted);
 }
 
 void SystemDocumentHandler::updateAgentInstanceIsFrozen(const QString& agentUuid, bool isFrozen)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, [&] {
-            qCritical() << "Freeze state from agent" << agentUuid
-                        << "which is unknown to us (no definition received for this agent, yet). The freeze state "
-                           "won't be saved";
-        }))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Freeze state", "freeze state"))
         info->setisFrozen(isFrozen);
 }
 
 void SystemDocumentHandler::updateAgentInstanceLogFilePath(const QString& agentUuid, const QString& path)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, [&] {
-            qCritical() << "Log file path from agent" << agentUuid
-                        << "which is unknown to us (no definition received for this agent, yet). The path won't be "
-                           "saved.";
-        }))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log file path", "path"))
         info->setlogFilePath(path);
 }
 
 void SystemDocumentHandler::updateAgentInstanceLogInFile(const QString& agentUuid, bool logInFile)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, [&] {
-            qCritical() << "Log in file state from agent" << agentUuid
-                        << "which is unknown to us (no definition received for this agent, yet). The state won't be "
-                           "saved.";
-        }))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log in file state", "state"))
         info->setlogInFile(logInFile);
 }
 
 void SystemDocumentHandler::updateAgentInstanceLogInStream(const QString& agentUuid, bool logInStream)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, [&] {
-            qCritical() << "Log in stream state from agent" << agentUuid
-                        << "which is unknown to us (no definition received for this agent, yet). The state won't be "
-                           "saved.";
-        }))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log in stream state", "state"))
         info->setlogInStream(logInStream);
 }
 

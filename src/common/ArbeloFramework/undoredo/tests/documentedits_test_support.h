@@ -26,6 +26,29 @@ inline std::string text(const QJsonObject& json)
     return QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
 }
 
+// Pushes the command that `make` gives on a clean stack, and checks that it changes the document
+// (as `json` reads it), that undo gives back exactly the document before and redo exactly the one
+// after, with the count of changes following; leaves the stack clean and the document as before.
+template <typename Make, typename Json>
+void expectExactUndoRedo(SystemDocumentHandler* handler, UndoRedo* stack, const Make& make, const Json& json)
+{
+    const QJsonObject before = json();
+    stack->push(make());
+    ASSERT_EQ(stack->count(), 1) << "the command was dropped";
+    const QJsonObject after = json();
+    EXPECT_NE(before, after) << "the command changed nothing";
+    EXPECT_EQ(handler->changesCount(), 1);
+    stack->undo();
+    EXPECT_EQ(json(), before) << text(before) << text(json());
+    EXPECT_FALSE(handler->hasChanges());
+    stack->redo();
+    EXPECT_EQ(json(), after) << text(after) << text(json());
+    stack->undo();
+    stack->clear();
+    handler->resetChangesCount();
+    EXPECT_EQ(json(), before);
+}
+
 // Links that are sets (derivations, scripts of a requirement) in a fixed order.
 inline QJsonObject sortedLinks(QJsonObject json)
 {

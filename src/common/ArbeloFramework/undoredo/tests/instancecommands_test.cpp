@@ -242,21 +242,7 @@ TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
     };
     for (const InstanceCommandCase& row : cases) {
         SCOPED_TRACE(row.name);
-        const QJsonObject before = json();
-        stack->push(row.make());
-        ASSERT_EQ(stack->count(), 1) << "the command was dropped";
-        const QJsonObject after = json();
-        EXPECT_NE(before, after) << "the command changed nothing";
-        EXPECT_EQ(handler->changesCount(), 1);
-        stack->undo();
-        EXPECT_EQ(json(), before) << text(before) << text(json());
-        EXPECT_FALSE(handler->hasChanges());
-        stack->redo();
-        EXPECT_EQ(json(), after) << text(after) << text(json());
-        stack->undo();
-        stack->clear();
-        handler->resetChangesCount();
-        EXPECT_EQ(json(), before);
+        expectExactUndoRedo(handler, stack, row.make, [this] { return json(); });
     }
 }
 

@@ -145,21 +145,7 @@ TEST_F(ViewEditsFixture, EveryCommandRedoesAndUndoesExactly)
     const QString bUuid = b->uuid();
     for (const ViewCommandCase& row : all) {
         SCOPED_TRACE(row.name);
-        const QJsonObject before = json();
-        stack->push(row.make());
-        ASSERT_EQ(stack->count(), 1) << "the command was dropped";
-        const QJsonObject after = json();
-        EXPECT_NE(before, after) << "the command changed nothing";
-        EXPECT_EQ(handler->changesCount(), 1);
-        stack->undo();
-        EXPECT_EQ(json(), before) << text(before) << text(json());
-        EXPECT_FALSE(handler->hasChanges());
-        stack->redo();
-        EXPECT_EQ(json(), after) << text(after) << text(json());
-        stack->undo();
-        stack->clear();
-        handler->resetChangesCount();
-        EXPECT_EQ(json(), before);
+        expectExactUndoRedo(handler, stack, row.make, [this] { return json(); });
         mainView = document->systemViews().value(0);
         a = qobject_cast<SystemViewClassInstance*>(mainView->getInstanceByUuid(aUuid));
         b = qobject_cast<SystemViewClassInstance*>(mainView->getInstanceByUuid(bUuid));
