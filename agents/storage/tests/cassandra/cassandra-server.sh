@@ -49,7 +49,8 @@ if [ ! -d "$lib" ]; then
   exit 1
 fi
 stop_server
-rm -rf "$folder/data" "$folder/conf"
+# The log of an earlier server (a run that was interrupted) would make it look ready at once.
+rm -rf "$folder/data" "$folder/conf" "$folder/server.log" "$folder/server.out"
 mkdir -p "$folder/data" "$folder/conf"
 echo "$native_port" > "$folder/native_port"
 
