@@ -74,6 +74,14 @@ SystemViewClassInstance* ClassInstanceUndoCommand::_instance() const
     return findInstance(_viewUuid, _instanceUuid);
 }
 
+SystemViewClassInstance* ClassInstanceUndoCommand::_instanceOrGiveUp()
+{
+    SystemViewClassInstance* instance = _instance();
+    if (!instance)
+        _giveUp();
+    return instance;
+}
+
 void ClassInstanceUndoCommand::_restoreAgentService(SystemViewClassInstance* instance, const QString& name,
                                                    const QJsonObject& json)
 {

@@ -8,6 +8,8 @@
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/undoredo.h"
 
+class SystemViewIO;
+
 class IO;
 class Service;
 class SystemView;
@@ -21,6 +23,10 @@ protected:
 
     // The instance, or null after a warning.
     SystemViewClassInstance* _instance() const;
+    // The same, the command giving up (obsolete from then on) when it is gone.
+    SystemViewClassInstance* _instanceOrGiveUp();
+    // `io`, or null after a warning naming the missing IO, the command giving up.
+    SystemViewIO* _ioOrGiveUp(SystemViewIO* io, IOType::Value type, const QString& name);
     // An agent-only service rebuilt from its JSON (name and arguments): the class item of that
     // name takes it as its own, or it is added.
     static void _restoreAgentService(SystemViewClassInstance* instance, const QString& name, const QJsonObject& json);

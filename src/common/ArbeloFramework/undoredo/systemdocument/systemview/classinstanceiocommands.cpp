@@ -42,6 +42,15 @@ SystemDocument* ioCmdDocument()
 }
 } // namespace
 
+SystemViewIO* ClassInstanceUndoCommand::_ioOrGiveUp(SystemViewIO* io, IOType::Value type, const QString& name)
+{
+    if (!io) {
+        ioCmdWarnMissingIO(_instanceUuid, type, name);
+        _giveUp();
+    }
+    return io;
+}
+
 // --- Class IO moves and renames -------------------------------------------------------------------
 
 ClassInstanceIOMovedCommand::ClassInstanceIOMovedCommand(SystemViewClassInstance* instance, IO* io, long long from,
@@ -58,11 +67,9 @@ ClassInstanceIOMovedCommand::ClassInstanceIOMovedCommand(SystemViewClassInstance
 
 void ClassInstanceIOMovedCommand::_move(long long from, long long to)
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     instance->moveClassIO(_type, from, to);
 }
 
@@ -81,17 +88,12 @@ ClassInstanceUpdateIONameCommand::ClassInstanceUpdateIONameCommand(SystemViewCla
 
 void ClassInstanceUpdateIONameCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
-    SystemViewIO* classIO = instance->getClassIO(_type, _oldName);
-    if (!classIO) {
-        ioCmdWarnMissingIO(_instanceUuid, _type, _oldName);
-        _giveUp();
+    SystemViewIO* classIO = _ioOrGiveUp(instance->getClassIO(_type, _oldName), _type, _oldName);
+    if (!classIO)
         return;
-    }
     // The running agent keeps showing its IO under the old name.
     _keptOldIO = classIO->isInRunningInstance();
     if (_keptOldIO) {
@@ -111,11 +113,9 @@ void ClassInstanceUpdateIONameCommand::_redo()
 
 void ClassInstanceUpdateIONameCommand::_undo()
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     if (_keptOldIO) {
         if (SystemViewIO* agentIO = instance->getAgentIO(_type, _oldName))
             ioCmdRemoveAgentIO(instance, agentIO);
@@ -140,11 +140,9 @@ ClassInstanceUpdateServiceNameCommand::ClassInstanceUpdateServiceNameCommand(Sys
 
 void ClassInstanceUpdateServiceNameCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     SystemViewService* agentService = instance->getSystemViewAgentService(_newName);
     _hadAgentService = agentService != nullptr;
     _agentServiceJson = QJsonObject();
@@ -157,11 +155,9 @@ void ClassInstanceUpdateServiceNameCommand::_redo()
 
 void ClassInstanceUpdateServiceNameCommand::_undo()
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     if (_hadAgentService && !instance->getSystemViewAgentService(_newName))
         _restoreAgentService(instance, _newName, _agentServiceJson);
     _hadAgentService = false;
@@ -228,27 +224,20 @@ ClassInstanceAgentIORemovedCommand::ClassInstanceAgentIORemovedCommand(SystemVie
 
 void ClassInstanceAgentIORemovedCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
-    SystemViewIO* io = instance->getAgentIO(_type, _name);
-    if (!io) {
-        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
-        _giveUp();
+    SystemViewIO* io = _ioOrGiveUp(instance->getAgentIO(_type, _name), _type, _name);
+    if (!io)
         return;
-    }
     ioCmdRemoveAgentIO(instance, io);
 }
 
 void ClassInstanceAgentIORemovedCommand::_undo()
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     if (!instance->getAgentIO(_type, _name))
         instance->addAgentIO(instance->createAgentIO(_type, _name, _valueType), _index);
 }
@@ -269,17 +258,12 @@ ClassInstanceAgentIORenameCommand::ClassInstanceAgentIORenameCommand(SystemViewC
 
 void ClassInstanceAgentIORenameCommand::_rename(const QString& from, const QString& to)
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
-    SystemViewIO* io = instance->getAgentIO(_type, from);
-    if (!io) {
-        ioCmdWarnMissingIO(_instanceUuid, _type, from);
-        _giveUp();
+    SystemViewIO* io = _ioOrGiveUp(instance->getAgentIO(_type, from), _type, from);
+    if (!io)
         return;
-    }
     io->setname(to);
     instance->_updateIOIsInRunningInstance(io);
 }
@@ -301,17 +285,12 @@ ClassInstanceAgentIOChangeTypeCommand::ClassInstanceAgentIOChangeTypeCommand(Sys
 
 void ClassInstanceAgentIOChangeTypeCommand::_set(IOValueType::Value valueType)
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
-    SystemViewIO* io = instance->getAgentIO(_type, _name);
-    if (!io) {
-        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
-        _giveUp();
+    SystemViewIO* io = _ioOrGiveUp(instance->getAgentIO(_type, _name), _type, _name);
+    if (!io)
         return;
-    }
     io->setvalueType(valueType);
 }
 
@@ -329,11 +308,9 @@ ClassInstanceReplaceAgentIOWithClassIOCommand::ClassInstanceReplaceAgentIOWithCl
 
 void ClassInstanceReplaceAgentIOWithClassIOCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     Class* classObject = instance->classObject();
     if (!classObject) {
         qWarning() << "Instance" << _instanceUuid << "does not reference a valid class";
@@ -358,22 +335,17 @@ void ClassInstanceReplaceAgentIOWithClassIOCommand::_redo()
 
 void ClassInstanceReplaceAgentIOWithClassIOCommand::_undo()
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     if (!instance->classObject()) {
         qWarning() << "Instance" << _instanceUuid << "does not reference a valid class";
         _giveUp();
         return;
     }
-    SystemViewIO* classIO = instance->getClassIO(_type, _name);
-    if (!classIO) {
-        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
-        _giveUp();
+    SystemViewIO* classIO = _ioOrGiveUp(instance->getClassIO(_type, _name), _type, _name);
+    if (!classIO)
         return;
-    }
     instance->transformClassIoIntoAgentIO(classIO);
 }
 
@@ -413,11 +385,9 @@ DeleteEncounteredAgentInfo::DeleteEncounteredAgentInfo(SystemViewClassInstance* 
 
 void DeleteEncounteredAgentInfo::_performAction(bool undo)
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     EncounteredAgentsOnHost* record = ioCmdRecord(instance, _isAttached, _hostIpAddress, _hostName);
     if (!record) {
         qWarning() << "EncounteredAgentOnHost for" << _hostName << "does not exist";
@@ -449,11 +419,9 @@ DeleteEncounteredAgentsOnHost::DeleteEncounteredAgentsOnHost(SystemViewClassInst
 
 void DeleteEncounteredAgentsOnHost::_performAction(bool undo)
 {
-    SystemViewClassInstance* instance = _instance();
-    if (!instance) {
-        _giveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    if (!instance)
         return;
-    }
     SystemDocument* document = ioCmdDocument();
     if (_isAttached) {
         if (!undo) {
