@@ -40,7 +40,7 @@ CustomVisitor::NodeStack::Entry CustomVisitor::NodeStack::takeEntry() {
 
 void CustomVisitor::NodeStack::drop() {
   Entry e = takeEntry();
-  if (e.owned) omb_json_node_destroy(&e.node);
+  if (e.owned) destroyNode(&e.node);
 }
 
 void CustomVisitor::NodeStack::clear() {
@@ -126,10 +126,10 @@ CustomVisitor::~CustomVisitor() {
     setFailureHook(nullptr);
   }
   releaseWalkState();
-  omb_json_node_destroy(&classesRoot);
-  omb_json_node_destroy(&reqsRoot);
-  omb_json_node_destroy(&typesRoot);
-  omb_json_node_destroy(&systemView);
+  destroyNode(&classesRoot);
+  destroyNode(&reqsRoot);
+  destroyNode(&typesRoot);
+  destroyNode(&systemView);
   // The containers are inside the view once the walk has ended; before that
   // "Definitions" is the bottom of its stack (released above).
   definitionsContainer = usagesContainer = nullptr;
@@ -146,10 +146,10 @@ void CustomVisitor::releaseWalkState() {
   detailedTypeUuids.clear();
   knownClasses.clear();  // records of classesRoot
   for (omb_json_node_t*& node : portDefinitions)
-    omb_json_node_destroy(&node);
+    destroyNode(&node);
   portDefinitions.clear();
-  omb_json_node_destroy(&nameNode);
-  omb_json_node_destroy(&shortNameNode);
+  destroyNode(&nameNode);
+  destroyNode(&shortNameNode);
   members_.clear();
   annotationsPushed_.clear();
   knownClassIndex_.clear();
@@ -284,10 +284,14 @@ antlrcpp::Any CustomVisitor::visitRoot(SysMLParser::RuleRootNamespaceContext* ct
   warnings.clear();
   warned_.clear();
   releaseWalkState();
-  omb_json_node_destroy(&classesRoot);
-  omb_json_node_destroy(&reqsRoot);
-  omb_json_node_destroy(&typesRoot);
-  omb_json_node_destroy(&systemView);
+  destroyNode(&classesRoot);
+  destroyNode(&reqsRoot);
+  destroyNode(&typesRoot);
+  destroyNode(&systemView);
+  // The records of this walk, results and work alike, in an arena of their
+  // own (those of an earlier walk go with its arena).
+  arena_ = std::make_unique<NodeArena>();
+  NodeArena::Scope arenaScope(*arena_);
   classesRoot = jsonArrayNode();
   reqsRoot = jsonArrayNode();
   typesRoot = jsonArrayNode();
@@ -524,7 +528,7 @@ void CustomVisitor::setText(omb_json_node_t* map, const char* key, const std::st
 void CustomVisitor::placeUnderTop(NodeStack& stack, omb_json_node_t** node) {
   omb_json_node_t* parent = stack.top();
   if (parent == nullptr) {
-    omb_json_node_destroy(node);
+    destroyNode(node);
     return;
   }
   moveInto(arrayMember(parent, "children"), nullptr, node);
@@ -594,7 +598,7 @@ void CustomVisitor::closeMember() {
       finishClass(e.node);
       keepInstance = true;
     } else {
-      omb_json_node_destroy(&e.node);
+      destroyNode(&e.node);
     }
   }
   for (NodeStack* stack : {&definitionInstanceStack, &usageInstanceStack}) {
@@ -605,7 +609,7 @@ void CustomVisitor::closeMember() {
       if (keepInstance && stack->size() == base) {
         placeUnderTop(*stack, &node);
       } else {
-        omb_json_node_destroy(&node);
+        destroyNode(&node);
       }
     }
   }

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -583,4 +584,7 @@ class CustomVisitor : public SysMLBaseVisitor {
   omb_json_node_t* flowRecord_ = nullptr;
   omb_json_node_t* interfaceRecord_ = nullptr;
   omb_json_node_t* usageEnd_ = nullptr;
+  // Where the records of the last walk live (the results among them): made
+  // by each walk, released with the visitor or by the next walk.
+  std::unique_ptr<SysMLUtils::NodeArena> arena_;
 };

@@ -38,7 +38,7 @@ antlrcpp::Any CustomVisitor::visitRuleActionDefinition(
     if (memberAt(definition, {"sysmlDefinition", "directedFeatures"}) != nullptr) {
       debugLine("directed features of " + stringMember(definition, "className"));
       omb_json_node_t* expanded = _instantiateDirectedFeature(definition);
-      omb_json_node_destroy(&definition);
+      destroyNode(&definition);
       definition = expanded;
     }
     debugLine("action definition " + stringMember(definition, "className"));
@@ -91,7 +91,7 @@ antlrcpp::Any CustomVisitor::visitRuleStateDefinition(SysMLParser::RuleStateDefi
   omb_json_node_t* definition = takeOwnElement().node;
   omb_json_node_t* instance = takeOwnInstance(definitionInstanceStack);
   if (definition == nullptr) {
-    omb_json_node_destroy(&instance);
+    destroyNode(&instance);
     return result;
   }
   description.clear();
@@ -100,11 +100,11 @@ antlrcpp::Any CustomVisitor::visitRuleStateDefinition(SysMLParser::RuleStateDefi
   if (memberAt(definition, {"sysmlDefinition", "specializes"}) != nullptr && instance != nullptr) {
     warnUnresolvedSpecialisations(definition, ctx);
     omb_json_node_t* generalised = _generalizedRuvideviClass(knownClasses, definition, instance);
-    omb_json_node_destroy(&instance);
+    destroyNode(&instance);
     instance = generalised;
   }
   omb_json_node_t* expanded = _instantiateSysMLV2port(definition, portDefinitions);
-  omb_json_node_destroy(&definition);
+  destroyNode(&definition);
   debugLine("state definition " + stringMember(expanded, "className"));
   addKnownClass(&expanded);
   debugLine(std::to_string(knownClasses.size()) + " known classes");

@@ -12,7 +12,7 @@ namespace {
 // frees it when there is no map.
 void appendEnd(omb_json_node_t* map, omb_json_node_t** node) {
   if (map == nullptr || map->type != OMB_JSON_MAP) {
-    omb_json_node_destroy(node);
+    destroyNode(node);
     return;
   }
   moveInto(arrayMember(map, "ends"), nullptr, node);
@@ -48,14 +48,14 @@ antlrcpp::Any CustomVisitor::visitRuleConnectionUsage(SysMLParser::RuleConnectio
   // recorded: no link is ever made from it (what its member placed goes).
   if (!own || !usageMode || instances == nullptr) return result;
   NodeStack::Entry element = takeOwnElement();
-  omb_json_node_destroy(&element.node);
+  destroyNode(&element.node);
   omb_json_node_t* record = takeOwnInstance(*instances);
   if (record == nullptr) return result;
   if (member(record, "uuid") == nullptr) setText(record, "uuid", generateUuid());
   recordLines_[stringMember(record, "uuid")] = lineOf(ctx);
   omb_json_node_t* owner = instances->top();
   if (owner == nullptr) {
-    omb_json_node_destroy(&record);
+    destroyNode(&record);
     return result;
   }
   moveInto(arrayMember(mapMember(owner, "sysmlDefinition"), "connections"), nullptr, &record);
@@ -173,7 +173,7 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionUsage(
   if (!own) return result;
   NodeStack::Entry element = takeOwnElement();
   if (usageMode) {
-    omb_json_node_destroy(&element.node);
+    destroyNode(&element.node);
     omb_json_node_t* record = instances != nullptr ? takeOwnInstance(*instances) : nullptr;
     if (record == nullptr) return result;
     if (member(record, "uuid") == nullptr) setText(record, "uuid", generateUuid());
@@ -182,7 +182,7 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionUsage(
   } else {
     if (instances != nullptr) {
       omb_json_node_t* instance = takeOwnInstance(*instances);
-      omb_json_node_destroy(&instance);
+      destroyNode(&instance);
     }
     omb_json_node_t* record = element.node;
     if (record == nullptr) return result;
@@ -195,7 +195,7 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionUsage(
 
 void CustomVisitor::fileFlow(omb_json_node_t* owner, omb_json_node_t** record) {
   if (owner == nullptr || owner->type != OMB_JSON_MAP) {
-    omb_json_node_destroy(record);
+    destroyNode(record);
     return;
   }
   moveInto(arrayMember(mapMember(owner, "sysmlDefinition"), "flowConnections"), nullptr, record);
@@ -326,7 +326,7 @@ antlrcpp::Any CustomVisitor::visitRuleDefaultInterfaceEnd(
   if (end != nullptr && definition != nullptr && definition->type == OMB_JSON_MAP) {
     moveInto(arrayMember(definition, "ends"), nullptr, &end);
   } else {
-    omb_json_node_destroy(&end);  // no definition to be an end of
+    destroyNode(&end);  // no definition to be an end of
   }
   return result;
 }

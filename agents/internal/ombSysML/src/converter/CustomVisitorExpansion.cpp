@@ -41,7 +41,7 @@ const omb_json_node_t* arrayAt(const omb_json_node_t* map,
 omb_json_node_t* CustomVisitor::_instantiateSysMLV2port(
     const omb_json_node_t* classNode, const std::vector<omb_json_node_t*>& portDefinitions) {
   OMBSYSML_REQUIRE(classNode);
-  omb_json_node_t* result = omb_json_node_dup(classNode);
+  omb_json_node_t* result = copyNode(classNode);
   // The ports are read from the copy, which only gains "definition" below.
   const omb_json_node_t* ports = arrayAt(result, {"sysmlDefinition", "ports"});
   if (ports == nullptr || jsonArrayNode_count(ports) == 0) return result;
@@ -109,7 +109,7 @@ omb_json_node_t* CustomVisitor::_createInFlightRuvideviClass(const omb_json_node
   omb_json_node_t* ports = arrayMember(mapMember(created, "sysmlDefinition"), "ports");
   if (const omb_json_node_t* added = arrayAt(usage, {"sysmlDefinition", "addedPorts"})) {
     for (size_t i = 0; i < jsonArrayNode_count(added); ++i) {
-      omb_json_node_t* copy = omb_json_node_dup(added->u.array.values[i]);
+      omb_json_node_t* copy = copyNode(added->u.array.values[i]);
       moveInto(ports, nullptr, &copy);
     }
   }
@@ -118,13 +118,13 @@ omb_json_node_t* CustomVisitor::_createInFlightRuvideviClass(const omb_json_node
     if (const omb_json_node_t* inherited =
             base != nullptr ? arrayAt(base, {"sysmlDefinition", "ports"}) : nullptr) {
       for (size_t i = 0; i < jsonArrayNode_count(inherited); ++i) {
-        omb_json_node_t* copy = omb_json_node_dup(inherited->u.array.values[i]);
+        omb_json_node_t* copy = copyNode(inherited->u.array.values[i]);
         moveInto(ports, nullptr, &copy);
       }
     }
   }
   omb_json_node_t* result = _instantiateSysMLV2port(created, portDefinitions);
-  omb_json_node_destroy(&created);
+  destroyNode(&created);
   const std::string className = stringMember(result, "className");
   const std::string uuid = stringMember(result, "uuid");
   const bool inserted = classUuids.emplace(className, uuid).second;
@@ -134,7 +134,7 @@ omb_json_node_t* CustomVisitor::_createInFlightRuvideviClass(const omb_json_node
 
 omb_json_node_t* CustomVisitor::_instantiateDirectedFeature(const omb_json_node_t* classNode) {
   OMBSYSML_REQUIRE(classNode);
-  omb_json_node_t* result = omb_json_node_dup(classNode);
+  omb_json_node_t* result = copyNode(classNode);
   auto [inputs, outputs] = ioArrays(result);
   const omb_json_node_t* features = arrayAt(result, {"sysmlDefinition", "directedFeatures"});
   if (features == nullptr) return result;
@@ -151,7 +151,7 @@ omb_json_node_t* CustomVisitor::_instantiateDirectedFeature(const omb_json_node_
     if (direction != "in" && direction != "out" && direction != "inout") continue;
     omb_json_node_t* typeText = jsonStringNode(type);
     const std::string valueType = _typeCompliance(typeText);
-    omb_json_node_destroy(&typeText);
+    destroyNode(&typeText);
     const std::string detailedType = _detailedTypeFor(type, detailedTypeUuids);
     auto makeIO = [&] {
       omb_json_node_t* io = jsonMapNode();
@@ -177,7 +177,7 @@ omb_json_node_t* CustomVisitor::_generalizedRuvideviClass(
     const omb_json_node_t* instance) {
   OMBSYSML_REQUIRE(classNode);
   OMBSYSML_REQUIRE(instance);
-  omb_json_node_t* result = omb_json_node_dup(instance);
+  omb_json_node_t* result = copyNode(instance);
   const omb_json_node_t* specializes = arrayAt(classNode, {"sysmlDefinition", "specializes"});
   if (specializes == nullptr || jsonArrayNode_count(specializes) == 0) return result;
   const bool ownList = &knownClasses == &this->knownClasses;

@@ -97,12 +97,12 @@ antlrcpp::Any CustomVisitor::visitRuleIdentification(SysMLParser::RuleIdentifica
   antlrcpp::Any result = walk(ctx);
 
   const std::vector<SysMLParser::RuleNameContext*> names = ctx->ruleName();
-  omb_json_node_destroy(&shortNameNode);
+  destroyNode(&shortNameNode);
   if (names.size() >= 2) {
     shortNameNode = jsonStringNode(textOf(names[0]));
     debugLine("short name: " + textOf(names[0]));
   }
-  omb_json_node_destroy(&nameNode);
+  destroyNode(&nameNode);
   nameNode = jsonStringNode(currentName);
   debugLine("name: " + currentName);
 

@@ -173,7 +173,7 @@ antlrcpp::Any CustomVisitor::visitRuleImport(SysMLParser::RuleImportContext* ctx
   if (omb_json_node_t* owner = elementStack.top()) {
     moveInto(arrayMember(mapMember(owner, "sysmlDefinition"), "imports"), nullptr, &import);
   } else {
-    omb_json_node_destroy(&import);  // an import at the top level of the file has no owner
+    destroyNode(&import);  // an import at the top level of the file has no owner
   }
   return result;
 }
@@ -228,7 +228,7 @@ antlrcpp::Any CustomVisitor::visitRuleAnnotatingElement(
     if (omb_json_node_t* owner = elementStack.top()) {
       moveInto(arrayMember(mapMember(owner, "definition"), "annotations"), nullptr, &view);
     } else {
-      omb_json_node_destroy(&view);
+      destroyNode(&view);
     }
   }
   return result;

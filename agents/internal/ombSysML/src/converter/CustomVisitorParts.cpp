@@ -108,7 +108,7 @@ antlrcpp::Any CustomVisitor::visitRuleItemUsage(SysMLParser::RuleItemUsageContex
   } else {
     warnUnresolvedType(usage, "item", ctx);
     if (isInstanceOfItsType(usage)) {
-      omb_json_node_destroy(&usage);
+      destroyNode(&usage);
     } else {
       registerUsageClass(usage, Registration{});
     }
@@ -116,7 +116,7 @@ antlrcpp::Any CustomVisitor::visitRuleItemUsage(SysMLParser::RuleItemUsageContex
   if (instances != nullptr) {
     omb_json_node_t* instance = takeOwnInstance(*instances);
     if (directed) {
-      omb_json_node_destroy(&instance);
+      destroyNode(&instance);
     } else if (instance != nullptr) {
       placeUnderTop(*instances, &instance);
     }
@@ -141,11 +141,11 @@ antlrcpp::Any CustomVisitor::visitRulePartDefinition(SysMLParser::RulePartDefini
   if (memberAt(definition, {"sysmlDefinition", "specializes"}) != nullptr && instance != nullptr) {
     warnUnresolvedSpecialisations(definition, ctx);
     omb_json_node_t* generalised = _generalizedRuvideviClass(knownClasses, definition, instance);
-    omb_json_node_destroy(&instance);
+    destroyNode(&instance);
     instance = generalised;
   }
   omb_json_node_t* expanded = _instantiateSysMLV2port(definition, portDefinitions);
-  omb_json_node_destroy(&definition);
+  destroyNode(&definition);
   debugLine("known class " + nameOf(expanded) + ", " + std::to_string(knownClasses.size() + 1) +
             " known");
   addKnownClass(&expanded);
@@ -170,7 +170,7 @@ antlrcpp::Any CustomVisitor::visitRulePartUsage(SysMLParser::RulePartUsageContex
         added != nullptr && added->type == OMB_JSON_ARRAY) {
       debugLine(std::to_string(jsonArrayNode_count(added)) + " added ports");
       omb_json_node_t* inFlight = _createInFlightRuvideviClass(usage);
-      omb_json_node_destroy(&usage);
+      destroyNode(&usage);
       usage = inFlight;
       addsPorts = true;
       if (member(usage, "package") == nullptr) {
@@ -185,7 +185,7 @@ antlrcpp::Any CustomVisitor::visitRulePartUsage(SysMLParser::RulePartUsageContex
     Registration how;
     how.classLook = true;
     if (!addsPorts && isInstanceOfItsType(usage)) {
-      omb_json_node_destroy(&usage);
+      destroyNode(&usage);
     } else {
       registerUsageClass(usage, how);
     }
@@ -194,7 +194,7 @@ antlrcpp::Any CustomVisitor::visitRulePartUsage(SysMLParser::RulePartUsageContex
   } else {
     warnUnresolvedType(usage, "part", ctx);
     if (isInstanceOfItsType(usage)) {
-      omb_json_node_destroy(&usage);
+      destroyNode(&usage);
     } else {
       registerUsageClass(usage, Registration{});
     }
@@ -232,7 +232,7 @@ antlrcpp::Any CustomVisitor::visitRulePortDefinition(SysMLParser::RulePortDefini
     debugLine(std::to_string(portDefinitions.size()) + " port definitions");
   }
   omb_json_node_t* instance = takeOwnInstance(definitionInstanceStack);
-  omb_json_node_destroy(&instance);
+  destroyNode(&instance);
   return result;
 }
 
@@ -269,20 +269,20 @@ antlrcpp::Any CustomVisitor::visitRulePortUsage(SysMLParser::RulePortUsageContex
   } else {
     // Neither a type nor a name: nothing to expand it into.
     debugLine("a port usage without a type or a name is left out");
-    omb_json_node_destroy(&port);
+    destroyNode(&port);
   }
   if (port != nullptr) {
     if (member(port, "uuid") != nullptr) recordLines_[stringMember(port, "uuid")] = lineOf(ctx);
     if (usageMode) {
       fileInOwner("addedPorts", &port);
     } else {
-      if (untyped) addPortDefinition(omb_json_node_dup(port));
+      if (untyped) addPortDefinition(copyNode(port));
       fileInOwner("ports", &port);
     }
   }
   if (instances != nullptr) {
     omb_json_node_t* instance = takeOwnInstance(*instances);
-    omb_json_node_destroy(&instance);
+    destroyNode(&instance);
   }
   featureDirectionSeen = false;
   return result;

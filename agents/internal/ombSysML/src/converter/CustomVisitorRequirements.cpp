@@ -38,7 +38,7 @@ antlrcpp::Any CustomVisitor::visitRuleRequirementDefinition(
     if (entry.owned) moveInto(reqsRoot, nullptr, &record);
   }
   omb_json_node_t* instance = takeOwnInstance(definitionInstanceStack);
-  omb_json_node_destroy(&instance);
+  destroyNode(&instance);
   return result;
 }
 
@@ -55,9 +55,9 @@ antlrcpp::Any CustomVisitor::visitRuleRequirementUsage(
   inRequirementUsage = false;
   requirement = takeWork(elementStack, elementMark).node;
   instance = takeWork(definitionInstanceStack, instanceMark).node;
-  omb_json_node_destroy(&instance);
+  destroyNode(&instance);
   if (!requirementFeatureDeclared || requirement == nullptr) {
-    omb_json_node_destroy(&requirement);
+    destroyNode(&requirement);
     return result;
   }
   if (member(requirement, "package") == nullptr) {
@@ -93,7 +93,7 @@ antlrcpp::Any CustomVisitor::visitRuleRequirementConstraintMember(
   if (constraint != nullptr && facts != nullptr && facts->type == OMB_JSON_MAP) {
     moveInto(arrayMember(facts, "constraints"), nullptr, &constraint);
   } else {
-    omb_json_node_destroy(&constraint);
+    destroyNode(&constraint);
   }
   return result;
 }
@@ -124,7 +124,7 @@ antlrcpp::Any CustomVisitor::visitRuleRelationalExpression(
                 stringMember(comparison, "operator") + " " +
                 stringMember(comparison, "postOperatorMember"));
   }
-  omb_json_node_destroy(&comparison);
+  destroyNode(&comparison);
   return result;
 }
 

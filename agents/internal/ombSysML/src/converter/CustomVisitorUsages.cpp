@@ -37,7 +37,7 @@ bool CustomVisitor::isInstanceOfItsType(omb_json_node_t* usage) {
 void CustomVisitor::fileInOwner(const char* key, omb_json_node_t** node) {
   omb_json_node_t* owner = elementStack.top();
   if (owner == nullptr || owner->type != OMB_JSON_MAP) {
-    omb_json_node_destroy(node);  // nobody's feature (top level of the file)
+    destroyNode(node);  // nobody's feature (top level of the file)
     return;
   }
   moveInto(arrayMember(mapMember(owner, "sysmlDefinition"), key), nullptr, node);
@@ -47,7 +47,7 @@ void CustomVisitor::registerUsageClass(omb_json_node_t* usage, const Registratio
   if (member(usage, "className") == nullptr && member(usage, "name") == nullptr) {
     // Nothing to be known by: no nameless class reaches the library.
     debugLine("a usage without a name is not made a class");
-    omb_json_node_destroy(&usage);
+    destroyNode(&usage);
     return;
   }
   if (member(usage, "uuid") == nullptr) setText(usage, "uuid", generateUuid());
@@ -68,7 +68,7 @@ void CustomVisitor::registerUsageClass(omb_json_node_t* usage, const Registratio
   debugLine("known class " + stringMember(usage, "className") + ", " +
             std::to_string(knownClasses.size() + 1) + " known");
   // The library's copy, which the lookups by name see as well.
-  omb_json_node_t* copy = omb_json_node_dup(usage);
+  omb_json_node_t* copy = copyNode(usage);
   if (how.colourOn == ColourOn::LibraryCopy)
     jsonNode_addOrUpdateIntPropertyValue(copy, "color", how.colour);
   description.clear();
@@ -90,7 +90,7 @@ void CustomVisitor::finishBehaviourUsage(const antlr4::ParserRuleContext* ctx,
       if (keep) {
         fileInOwner(how.list, &element.node);
       } else {
-        omb_json_node_destroy(&element.node);
+        destroyNode(&element.node);
       }
     } else {
       registerUsageClass(element.node, how);
@@ -246,14 +246,14 @@ antlrcpp::Any CustomVisitor::visitRuleDefaultReferenceUsage(
     debugLine("directed feature");
     fileInOwner("directedFeatures", &element.node);
   } else if (isInstanceOfItsType(element.node)) {
-    omb_json_node_destroy(&element.node);
+    destroyNode(&element.node);
   } else {
     registerUsageClass(element.node, Registration{});
   }
   if (instances != nullptr) {
     omb_json_node_t* instance = takeOwnInstance(*instances);
     if (directed) {
-      omb_json_node_destroy(&instance);
+      destroyNode(&instance);
     } else if (instance != nullptr) {
       placeUnderTop(*instances, &instance);
     }
@@ -314,7 +314,7 @@ antlrcpp::Any CustomVisitor::visitRuleAttributeDefinition(
   NodeStack::Entry type = takeOwnElement();
   if (type.node != nullptr) finishDetailedType(type.node);
   omb_json_node_t* instance = takeOwnInstance(definitionInstanceStack);
-  omb_json_node_destroy(&instance);
+  destroyNode(&instance);
   return result;
 }
 
@@ -330,7 +330,7 @@ antlrcpp::Any CustomVisitor::visitRuleEnumerationDefinition(
   NodeStack::Entry type = takeOwnElement();
   if (type.node != nullptr) finishDetailedType(type.node);
   omb_json_node_t* instance = takeOwnInstance(definitionInstanceStack);
-  omb_json_node_destroy(&instance);
+  destroyNode(&instance);
   return result;
 }
 
@@ -348,12 +348,12 @@ antlrcpp::Any CustomVisitor::visitRuleAttributeUsage(SysMLParser::RuleAttributeU
   }
   if (NodeStack* instances = ownInstanceStack()) {
     omb_json_node_t* instance = takeOwnInstance(*instances);
-    omb_json_node_destroy(&instance);
+    destroyNode(&instance);
   }
   omb_json_node_t* attribute = takeOwnElement().node;
   omb_json_node_t* owner = elementStack.top();
   if (attribute == nullptr || owner == nullptr || owner->type != OMB_JSON_MAP) {
-    omb_json_node_destroy(&attribute);  // at the top level of the file: nobody's attribute
+    destroyNode(&attribute);  // at the top level of the file: nobody's attribute
   } else if (inPortDefinition || inRequirementDefinition) {
     moveInto(arrayMember(mapMember(owner, "sysmlDefinition"), "attributes"), nullptr, &attribute);
   } else {
@@ -381,7 +381,7 @@ antlrcpp::Any CustomVisitor::visitRuleAttributeUsage(SysMLParser::RuleAttributeU
     if (inDetailedTypeDefinition) {
       moveInto(facts, nullptr, &attribute);
     } else {
-      omb_json_node_t* copy = omb_json_node_dup(attribute);
+      omb_json_node_t* copy = copyNode(attribute);
       moveInto(facts, nullptr, &copy);
       moveInto(attributes, nullptr, &attribute);
     }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,21 +52,114 @@ void outOfMemory(const char* file, unsigned line) {
   std::abort();
 }
 
+// ---- Arena ----
+
 namespace {
 
+thread_local NodeArena* currentArena = nullptr;
+
+// An arena's nodes are marked in the bytes between the type and the union
+// (padding that the library never reads or writes).
+constexpr uint32_t kArenaMark = 0x4e4f4445;
+constexpr size_t kMarkOffset = sizeof(int);
+static_assert(offsetof(omb_json_node_t, u) >= kMarkOffset + sizeof(uint32_t),
+              "a node has room for the arena's mark between its type and its value");
+
+// Blocks of 1 MB; a larger request gets a block of its own.
+constexpr size_t kBlockBytes = size_t(1) << 20;
+constexpr size_t kAlign = 8;
+
+}  // namespace
+
+NodeArena::~NodeArena() {
+  void* block = blocks_;
+  while (block != nullptr) {
+    void* next = *static_cast<void**>(block);
+    std::free(block);
+    block = next;
+  }
+}
+
+void* NodeArena::allocate(size_t bytes) {
+  bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+  if (bytes > size_t(end_ - next_)) {
+    const size_t room = std::max(kBlockBytes, bytes + kAlign);
+    auto* block = static_cast<char*>(std::malloc(room));
+    if (block == nullptr) outOfMemory(__FILE__, __LINE__);
+    reserved_ += room;
+    *reinterpret_cast<void**>(block) = blocks_;
+    blocks_ = block;
+    char* start = block + kAlign;
+    char* end = block + room;
+    if (room > kBlockBytes) return start;  // a block of its own: the current one goes on
+    next_ = start;
+    end_ = end;
+  }
+  void* p = next_;
+  next_ += bytes;
+  return p;
+}
+
+NodeArena::Scope::Scope(NodeArena& arena) : previous_(currentArena) { currentArena = &arena; }
+
+NodeArena::Scope::~Scope() { currentArena = previous_; }
+
+NodeArena* NodeArena::current() { return currentArena; }
+
+bool inArena(const omb_json_node_t* node) {
+  uint32_t mark;
+  std::memcpy(&mark, reinterpret_cast<const char*>(node) + kMarkOffset, sizeof mark);
+  return mark == kArenaMark;
+}
+
+namespace {
+
+// The arena that a change of `node` takes its room from: null for a heap
+// node; the current one for a node of an arena.
+NodeArena* arenaOf(const omb_json_node_t* node) {
+  if (!inArena(node)) return nullptr;
+  NodeArena* arena = currentArena;
+  OMBSYSML_REQUIRE(arena != nullptr);
+  return arena;
+}
+
 omb_json_node_t* newNode(int type) {
-  auto* node = static_cast<omb_json_node_t*>(std::calloc(1, sizeof(omb_json_node_t)));
-  if (node == nullptr) outOfMemory(__FILE__, __LINE__);
+  omb_json_node_t* node;
+  if (NodeArena* arena = currentArena) {
+    node = static_cast<omb_json_node_t*>(arena->allocate(sizeof(omb_json_node_t)));
+    std::memset(static_cast<void*>(node), 0, sizeof(omb_json_node_t));
+    std::memcpy(reinterpret_cast<char*>(node) + kMarkOffset, &kArenaMark, sizeof kArenaMark);
+  } else {
+    node = static_cast<omb_json_node_t*>(std::calloc(1, sizeof(omb_json_node_t)));
+    if (node == nullptr) outOfMemory(__FILE__, __LINE__);
+  }
   node->type = type;
   return node;
 }
 
-char* copyText(const char* text, size_t length) {
-  auto* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy == nullptr) outOfMemory(__FILE__, __LINE__);
+char* copyText(const char* text, size_t length, NodeArena* arena) {
+  char* copy;
+  if (arena != nullptr) {
+    copy = static_cast<char*>(arena->allocate(length + 1));
+  } else {
+    copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy == nullptr) outOfMemory(__FILE__, __LINE__);
+  }
   std::memcpy(copy, text, length);
   copy[length] = '\0';
   return copy;
+}
+
+// An array of an arena keeps its capacity in the word before its first
+// element.
+void** arenaArray(NodeArena* arena, size_t capacity) {
+  auto** block = static_cast<void**>(arena->allocate((capacity + 1) * sizeof(void*)));
+  block[0] = reinterpret_cast<void*>(capacity);
+  return block + 1;
+}
+
+size_t arenaCapacity(void* array) {
+  return reinterpret_cast<size_t>(static_cast<void**>(array)[-1]);
 }
 
 // The member found by omb_json_node_find on a one-key path (the first of
@@ -111,7 +206,7 @@ omb_json_node_t* jsonDoubleNode(double value) {
 omb_json_node_t* jsonStringNode(const char* value) {
   OMBSYSML_REQUIRE(value);
   omb_json_node_t* node = newNode(OMB_JSON_STRING);
-  node->u.string = copyText(value, std::strlen(value));
+  node->u.string = copyText(value, std::strlen(value), currentArena);
   return node;
 }
 
@@ -209,8 +304,9 @@ void jsonStringNode_setValue(omb_json_node_t* node, const char* value) {
   OMBSYSML_REQUIRE(node);
   OMBSYSML_REQUIRE(jsonNodeIsString(node));
   OMBSYSML_REQUIRE(value);
-  char* copy = copyText(value, std::strlen(value));
-  std::free(node->u.string);
+  NodeArena* arena = arenaOf(node);
+  char* copy = copyText(value, std::strlen(value), arena);
+  if (arena == nullptr) std::free(node->u.string);
   node->u.string = copy;
 }
 
@@ -400,7 +496,7 @@ omb_json_node_t* createClassInstance(const omb_json_node_t* associatedClass) {
   OMBSYSML_REQUIRE(classUUID);
   omb_json_node_t* instance = jsonMapNode();
   jsonNode_addOrUpdateStringPropertyValue(instance, "uuid", generateUuid());
-  omb_json_node_t* classCopy = omb_json_node_dup(classUUID);
+  omb_json_node_t* classCopy = copyNode(classUUID);
   moveInto(instance, "class", &classCopy);
   jsonNode_addOrUpdateDoublePropertyValue(instance, "x", 0.0);
   jsonNode_addOrUpdateDoublePropertyValue(instance, "y", 0.0);
@@ -605,9 +701,15 @@ omb_json_node_t* memberAt(const omb_json_node_t* map, std::initializer_list<cons
 namespace {
 
 // An array of `len` pointers with room for one more: grown by doubling
-// (the allocator says how much room a block has, whoever allocated it; the
-// library's own functions keep working on it, blocks being plain heap).
-void* grow(void* array, size_t len) {
+// (the allocator says how much room a heap block has, whoever allocated it;
+// the library's own functions keep working on it, blocks being plain heap).
+void* grow(void* array, size_t len, NodeArena* arena) {
+  if (arena != nullptr) {
+    if (array != nullptr && arenaCapacity(array) > len) return array;
+    void** grown = arenaArray(arena, std::max<size_t>(8, 2 * len + 1));
+    if (len != 0) std::memcpy(grown, array, len * sizeof(void*));
+    return grown;
+  }
   const size_t need = (len + 1) * sizeof(void*);
   if (array != nullptr && malloc_usable_size(array) >= need) return array;
   // Eight at first: a record has about that many members.
@@ -616,7 +718,67 @@ void* grow(void* array, size_t len) {
   return grown;
 }
 
+// Room for exactly `len` pointers (at least one).
+void* exactArray(size_t len, NodeArena* arena) {
+  if (arena != nullptr) return arenaArray(arena, std::max<size_t>(1, len));
+  void* array = std::calloc(std::max<size_t>(1, len), sizeof(void*));
+  if (array == nullptr) outOfMemory(__FILE__, __LINE__);
+  return array;
+}
+
 }  // namespace
+
+void destroyNode(omb_json_node_t** node) {
+  OMBSYSML_REQUIRE(node);
+  if (*node != nullptr && !inArena(*node)) omb_json_node_destroy(node);
+  *node = nullptr;
+}
+
+omb_json_node_t* copyNode(const omb_json_node_t* node) {
+  OMBSYSML_REQUIRE(node);
+  NodeArena* const arena = currentArena;
+  omb_json_node_t* copy = newNode(node->type);
+  switch (node->type) {
+    case OMB_JSON_STRING:
+      if (node->u.string != nullptr)
+        copy->u.string = copyText(node->u.string, std::strlen(node->u.string), arena);
+      break;
+    case OMB_JSON_NUMBER:
+      copy->u.number = node->u.number;
+      if (node->u.number.r != nullptr)
+        copy->u.number.r = copyText(node->u.number.r, std::strlen(node->u.number.r), arena);
+      break;
+    case OMB_JSON_MAP: {
+      const size_t len = node->u.object.len;
+      auto** keys = static_cast<const char**>(exactArray(len, arena));
+      auto** values = static_cast<omb_json_node_t**>(exactArray(len, arena));
+      for (size_t i = 0; i < len; ++i) {
+        const char* key = node->u.object.keys[i];
+        keys[i] = key != nullptr ? copyText(key, std::strlen(key), arena) : nullptr;
+        const omb_json_node_t* value = node->u.object.values[i];
+        values[i] = value != nullptr ? copyNode(value) : nullptr;
+      }
+      copy->u.object.keys = keys;
+      copy->u.object.values = values;
+      copy->u.object.len = len;
+      break;
+    }
+    case OMB_JSON_ARRAY: {
+      const size_t len = node->u.array.len;
+      auto** values = static_cast<omb_json_node_t**>(exactArray(len, arena));
+      for (size_t i = 0; i < len; ++i) {
+        const omb_json_node_t* value = node->u.array.values[i];
+        values[i] = value != nullptr ? copyNode(value) : nullptr;
+      }
+      copy->u.array.values = values;
+      copy->u.array.len = len;
+      break;
+    }
+    default:
+      break;
+  }
+  return copy;
+}
 
 void moveInto(omb_json_node_t* parent, const char* key, omb_json_node_t** node) {
   OMBSYSML_REQUIRE(parent);
@@ -625,27 +787,30 @@ void moveInto(omb_json_node_t* parent, const char* key, omb_json_node_t** node) 
   OMBSYSML_REQUIRE(jsonNodeIsArray(parent) || jsonNodeIsMap(parent));
   // The node itself goes in (what omb_json_node_insert2 gives, without its
   // deep copy): the tree owns it from now on.
+  NodeArena* const arena = arenaOf(parent);
+  OMBSYSML_REQUIRE(inArena(*node) == (arena != nullptr));
   if (parent->type == OMB_JSON_MAP) {
     const size_t len = parent->u.object.len;
     for (size_t i = 0; i < len; ++i) {
       const char* existing = parent->u.object.keys[i];
       if (existing != nullptr && existing[0] == key[0] && std::strcmp(existing, key) == 0) {
-        if (parent->u.object.values[i] != *node) omb_json_node_destroy(&parent->u.object.values[i]);
+        if (parent->u.object.values[i] != *node) destroyNode(&parent->u.object.values[i]);
         parent->u.object.values[i] = *node;
         *node = nullptr;
         return;
       }
     }
-    auto** keys = static_cast<const char**>(grow(const_cast<char**>(parent->u.object.keys), len));
+    auto** keys =
+        static_cast<const char**>(grow(const_cast<char**>(parent->u.object.keys), len, arena));
     parent->u.object.keys = keys;
-    auto** values = static_cast<omb_json_node_t**>(grow(parent->u.object.values, len));
+    auto** values = static_cast<omb_json_node_t**>(grow(parent->u.object.values, len, arena));
     parent->u.object.values = values;
-    keys[len] = copyText(key, std::strlen(key));
+    keys[len] = copyText(key, std::strlen(key), arena);
     values[len] = *node;
     parent->u.object.len = len + 1;
   } else {
     const size_t len = parent->u.array.len;
-    auto** values = static_cast<omb_json_node_t**>(grow(parent->u.array.values, len));
+    auto** values = static_cast<omb_json_node_t**>(grow(parent->u.array.values, len, arena));
     parent->u.array.values = values;
     values[len] = *node;
     parent->u.array.len = len + 1;

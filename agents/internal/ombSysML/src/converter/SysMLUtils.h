@@ -2,8 +2,9 @@
 // library's tree, identifiers and texts, and the system-view builders with
 // their size rules.
 //
-// Every node returned by a maker belongs to the caller; omb_json_node_insert2
-// stores a copy of it and frees it.  Nodes returned by the readers belong to
+// Every node returned by a maker belongs to the caller (or, made while a
+// NodeArena is current, to that arena); omb_json_node_insert2 stores a copy
+// of a heap node and frees it.  Nodes returned by the readers belong to
 // their tree.  Broken preconditions (all of them internal invariants: every
 // node passed here was built by the converter) stop the program with a
 // message naming the function, the file, the line and the expression.
@@ -55,6 +56,59 @@ void setFailureHook(void (*hook)());
 // Memory exhaustion: writes the place and "OUT OF MEMORY" on standard error
 // and aborts.
 [[noreturn]] void outOfMemory(const char* file, unsigned line);
+
+// ---- Where nodes live ----
+// The records of one walk: their nodes, keys, texts and arrays are carved
+// out of large blocks and released together with the arena, instead of
+// millions of allocations freed one by one.  While an arena is current on
+// a thread (NodeArena::Scope), every maker of this file allocates from it;
+// otherwise from the heap, as the agent library's functions expect.
+// Nodes of an arena carry its mark: destroyNode() leaves them to the
+// arena, and what changes such a node (a new member, a new text) takes its
+// room from the current arena, which must then be the node's own.  Nodes of
+// an arena never reach the library's omb_json_node_destroy, and heap nodes
+// never go into an arena's tree, nor the other way round.
+class NodeArena {
+ public:
+  NodeArena() = default;
+  ~NodeArena();
+  NodeArena(const NodeArena&) = delete;
+  NodeArena& operator=(const NodeArena&) = delete;
+
+  // Room for `bytes`, aligned for pointers and doubles.
+  void* allocate(size_t bytes);
+  // Bytes taken from the system so far.
+  size_t reservedBytes() const { return reserved_; }
+
+  // Makes an arena the current one of this thread for its lifetime (the
+  // previous one comes back after).
+  class Scope {
+   public:
+    explicit Scope(NodeArena& arena);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    NodeArena* previous_;
+  };
+  // The arena of this thread, or null.
+  static NodeArena* current();
+
+ private:
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  void* blocks_ = nullptr;  // singly linked through each block's first word
+  size_t reserved_ = 0;
+};
+
+// Whether the node lives in an arena.
+bool inArena(const omb_json_node_t* node);
+// Frees a tree made on the heap (omb_json_node_destroy) or leaves one of an
+// arena to its arena; the pointer becomes null either way.
+void destroyNode(omb_json_node_t** node);
+// A deep copy of a tree, in the current arena when there is one.
+omb_json_node_t* copyNode(const omb_json_node_t* node);
 
 // ---- Typed nodes ----
 omb_json_node_t* jsonMapNode();

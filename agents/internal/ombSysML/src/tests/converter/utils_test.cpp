@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "SysMLUtils.h"
 
@@ -110,6 +111,82 @@ TEST(JsonNodesDeathTest, BrokenPreconditionsStopTheProgram) {
   jsonNode_addOrUpdateStringPropertyValue(map.node, "k", "v");
   EXPECT_DEATH(jsonNode_addOrUpdateIntPropertyValue(map.node, "k", 1), "jsonNodeIsInt\\(node\\)");
   EXPECT_DEATH(jsonStringNode(static_cast<const char*>(nullptr)), "value");
+}
+
+// Records built in an arena: the same trees as on the heap, members added
+// past any array's first room keep their order, copies go between the two
+// kinds of node, and nothing of an arena reaches the heap's functions.
+TEST(JsonNodes, ArenaTrees) {
+  auto build = [] {
+    omb_json_node_t* root = jsonMapNode();
+    omb_json_node_t* list = arrayMember(root, "list");
+    for (int i = 0; i < 40; ++i) {
+      omb_json_node_t* item = jsonMapNode();
+      for (int k = 0; k < 12; ++k)
+        jsonNode_addOrUpdateIntPropertyValue(item, ("k" + std::to_string(k)).c_str(), i * k);
+      jsonNode_addOrUpdateStringPropertyValue(item, "name", "first");
+      jsonNode_addOrUpdateStringPropertyValue(item, "name", "replaced " + std::to_string(i));
+      moveInto(list, nullptr, &item);
+    }
+    omb_json_node_t* text = jsonStringNode("first");
+    moveInto(root, "text", &text);
+    omb_json_node_t* again = jsonStringNode("second");
+    moveInto(root, "text", &again);  // replaces the first in place
+    jsonNode_addOrUpdateDoublePropertyValue(root, "x", 1.5);
+    return root;
+  };
+  Owned onHeap(build());
+  EXPECT_FALSE(inArena(onHeap.node));
+  const std::string expected = dump(onHeap.node);
+
+  NodeArena arena;
+  omb_json_node_t* tree = nullptr;
+  {
+    NodeArena::Scope scope(arena);
+    EXPECT_EQ(NodeArena::current(), &arena);
+    tree = build();
+    EXPECT_TRUE(inArena(tree));
+    EXPECT_TRUE(inArena(jsonArrayNode_last(member(tree, "list"))));
+    // A copy of a heap tree made here lives in the arena.
+    omb_json_node_t* arenaCopy = copyNode(onHeap.node);
+    EXPECT_TRUE(inArena(arenaCopy));
+    EXPECT_EQ(dump(arenaCopy), expected);
+    destroyNode(&arenaCopy);  // left to the arena
+    EXPECT_EQ(arenaCopy, nullptr);
+    {
+      NodeArena other;
+      NodeArena::Scope nested(other);
+      EXPECT_EQ(NodeArena::current(), &other);
+    }
+    EXPECT_EQ(NodeArena::current(), &arena);
+  }
+  EXPECT_EQ(NodeArena::current(), nullptr);
+  EXPECT_EQ(dump(tree), expected);
+  EXPECT_NE(expected.find("\"replaced 39\""), std::string::npos);
+  EXPECT_NE(expected.find("\"text\":\"second\""), std::string::npos);
+  // Outside the arena's scope a copy is a heap tree the library can free.
+  Owned heapCopy(copyNode(tree));
+  EXPECT_FALSE(inArena(heapCopy.node));
+  EXPECT_FALSE(inArena(jsonArrayNode_first(member(heapCopy.node, "list"))));
+  EXPECT_EQ(dump(heapCopy.node), expected);
+  // Changing an arena's node needs its arena current; a heap node never
+  // goes into an arena's tree.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(jsonNode_addOrUpdateStringPropertyValue(tree, "text", "third"), "arena");
+  {
+    NodeArena::Scope scope(arena);
+    omb_json_node_t* heapNode = nullptr;
+    {
+      // (made where no arena is current)
+      std::thread([&heapNode] { heapNode = jsonIntNode(1); }).join();
+    }
+    EXPECT_FALSE(inArena(heapNode));
+    EXPECT_DEATH(moveInto(tree, "heap", &heapNode), "inArena");
+    destroyNode(&heapNode);
+    jsonNode_addOrUpdateStringPropertyValue(tree, "text", "third");
+    EXPECT_STREQ(jsonStringNode_value(member(tree, "text")), "third");
+  }
+  destroyNode(&tree);
 }
 
 TEST(Texts, EscapeJson) {
