@@ -292,6 +292,10 @@ void JsonText::node(const omb_json_node_t* tree) {
       }
       break;
     case OMB_JSON_MAP:
+      if (states_.size() > maxDepth_) {
+        tooDeep_ = true;
+        break;
+      }
       openMap();
       for (size_t i = 0; i < tree->u.object.len; ++i) {
         key(tree->u.object.keys[i] != nullptr ? tree->u.object.keys[i] : "");
@@ -300,6 +304,10 @@ void JsonText::node(const omb_json_node_t* tree) {
       closeMap();
       break;
     case OMB_JSON_ARRAY:
+      if (states_.size() > maxDepth_) {
+        tooDeep_ = true;
+        break;
+      }
       openArray();
       for (size_t i = 0; i < tree->u.array.len; ++i)
         node(tree->u.array.values[i]);

@@ -29,8 +29,11 @@ class JsonText {
   // A member's name (in a map) or a string value.
   void key(const char* name);
   void string(const char* text, size_t length);
-  // A whole tree at the current place.
+  // A whole tree at the current place.  A map or array that would be open
+  // with `maxDepth` others is left out, and tooDeep() says so.
   void node(const omb_json_node_t* tree);
+  void setMaxDepth(size_t maxDepth) { maxDepth_ = maxDepth; }
+  bool tooDeep() const { return tooDeep_; }
 
   // The text (heap string, freed by the caller); the writer is empty after.
   char* release();
@@ -53,6 +56,8 @@ class JsonText {
   size_t length_ = 0;
   size_t capacity_ = 0;
   std::basic_string<State> states_;
+  size_t maxDepth_ = size_t(-1);
+  bool tooDeep_ = false;
 };
 
 // What the library's generator checks before writing a string.

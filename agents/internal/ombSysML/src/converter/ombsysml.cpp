@@ -85,7 +85,8 @@ size_t nesting(const omb_json_node_t* root) {
 }
 
 // The JSON generator keeps at most this many maps and arrays open at once;
-// a deeper document would come out broken.
+// a deeper document would come out broken (the text stops going deeper than
+// that, and the document is refused).
 constexpr size_t kMaxNesting = 127;
 
 }  // namespace
@@ -111,23 +112,10 @@ char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* fileP
   visitor.verbose = true;
   runOnLargeStack(options.stackBytes, [&] { visitor.visitRuleRootNamespace(doc->root()); });
 
-  // The document: its map, "library" and the arrays of the library (two
-  // levels above each library tree), "systemViews" (one level above the
-  // view).
-  const size_t depth = std::max({2 + nesting(visitor.classesRoot), 2 + nesting(visitor.reqsRoot),
-                                 2 + nesting(visitor.typesRoot), 2 + nesting(visitor.systemView)});
-  if (depth > kMaxNesting) {
-    omb_log(
-        OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
-        "the document of %s nests too deeply to be written (%zu levels, at most %zu), ignoring.",
-        filePath != nullptr ? filePath : "the string", depth, kMaxNesting);
-    setConverted(converted, false);
-    return nullptr;
-  }
-
   // The library generator's text, written in one buffer (JsonText).
   // A document is some 30 to 40 times the size of its SysML text.
   SysMLUtils::JsonText json(input.size() * 40 + 4096);
+  json.setMaxDepth(kMaxNesting);
   json.openMap();
   json.key("extensions");
   json.openMap();
@@ -150,6 +138,20 @@ char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* fileP
   if (visitor.systemView != nullptr) json.node(visitor.systemView);
   json.closeArray();
   json.closeMap();
+  if (json.tooDeep()) {
+    // The document: its map, "library" and the arrays of the library (two
+    // levels above each library tree), "systemViews" (one level above the
+    // view).
+    const size_t depth =
+        std::max({2 + nesting(visitor.classesRoot), 2 + nesting(visitor.reqsRoot),
+                  2 + nesting(visitor.typesRoot), 2 + nesting(visitor.systemView)});
+    omb_log(
+        OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
+        "the document of %s nests too deeply to be written (%zu levels, at most %zu), ignoring.",
+        filePath != nullptr ? filePath : "the string", depth, kMaxNesting);
+    setConverted(converted, false);
+    return nullptr;
+  }
   char* text = json.release();
   setConverted(converted, text != nullptr);
   return text;

@@ -63,6 +63,28 @@ TEST(JsonText, SameBytesAsTheLibraryGenerator) {
   }
 }
 
+// A depth limit: a tree that stays within it is written whole; one that
+// would open more maps and arrays at once is cut there and says so.
+TEST(JsonText, DepthLimit) {
+  Owned tree(omb_json_node_parse_from_str(R"({"a": [{"b": [1, {"c": {}}]}], "d": []})"));
+  ASSERT_NE(tree.node, nullptr);
+  const struct {
+    size_t limit;
+    bool tooDeep;
+  } rows[] = {{6, false}, {5, true}, {2, true}, {1, true}};
+  for (const auto& row : rows) {
+    JsonText json;
+    json.setMaxDepth(row.limit);
+    json.node(tree.node);
+    EXPECT_EQ(json.tooDeep(), row.tooDeep) << row.limit;
+    char* text = json.release();
+    if (!row.tooDeep) {
+      EXPECT_EQ(text, byLibrary(tree.node));
+    }
+    std::free(text);
+  }
+}
+
 TEST(JsonText, DocumentsOfTheFixturesAsTheLibraryWritesThem) {
   for (const auto& entry : fs::directory_iterator(OMBSYSML_FIXTURES_DIR)) {
     if (entry.path().extension() != ".sysml") continue;
