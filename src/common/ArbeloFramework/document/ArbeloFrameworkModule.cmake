@@ -161,11 +161,10 @@ if(TARGET commands_peer AND TARGET arbeloframework_library_model_tests)
   ruvidevi_qt_setup(arbeloframework_test_network_peer)
   target_link_libraries(arbeloframework_test_network_peer PRIVATE ArbeloFramework)
   arbeloframework_add_test(arbeloframework_network_reactions_tests SERIAL
-    SOURCES ${_dir}/tests/networkreactions_test.cpp
+    SOURCES ${_dir}/tests/networkreactions_test.cpp ${_dir}/../tests/network_test_support.h
     PROGRAMS arbeloframework_test_network_peer commands_peer)
   if(TARGET arbeloframework_network_reactions_tests)
     target_link_libraries(arbeloframework_network_reactions_tests PRIVATE Ruvidevi::test_support)
-    target_include_directories(arbeloframework_network_reactions_tests PRIVATE ${_dir}/../global/tests)
     # The agent class plug-in of the plug-in tests stands for a class of agents the editor starts.
     add_dependencies(arbeloframework_network_reactions_tests arbelotest_agentclass)
     target_compile_definitions(arbeloframework_network_reactions_tests PRIVATE

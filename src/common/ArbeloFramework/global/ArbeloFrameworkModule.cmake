@@ -44,10 +44,10 @@ endif()
 # of a network namespace of the test's own.
 if(TARGET commands_peer)
   arbeloframework_add_test(arbeloframework_network_tests SERIAL
-    SOURCES ${_dir}/tests/ruvideviinterface_network_test.cpp ${_dir}/tests/network_test_support.h
+    SOURCES ${_dir}/tests/ruvideviinterface_network_test.cpp ${_dir}/../tests/network_test_support.h
     PROGRAMS commands_peer)
   arbeloframework_add_test(arbeloframework_network_device_tests SERIAL
-    SOURCES ${_dir}/tests/network_device_test.cpp ${_dir}/tests/network_test_support.h
+    SOURCES ${_dir}/tests/network_device_test.cpp ${_dir}/../tests/network_test_support.h
     PROGRAMS commands_peer)
   foreach(test arbeloframework_network_tests arbeloframework_network_device_tests)
     if(TARGET ${test})

@@ -46,7 +46,7 @@ if(RUVIDEVI_BUILD_AGENTS AND TARGET commands_peer)
   add_executable(arbeloframework_test_launcher ${_dir}/tests/launcher_peer.cpp)
   target_link_libraries(arbeloframework_test_launcher PRIVATE ruvidevi PkgConfig::CZMQ)
   arbeloframework_add_test(arbeloframework_agent_launch_tests SERIAL
-    SOURCES ${_dir}/tests/agentlaunch_network_test.cpp
+    SOURCES ${_dir}/tests/agentlaunch_network_test.cpp ${_dir}/../tests/network_test_support.h
     PROGRAMS ombTime commands_peer arbeloframework_test_launcher)
   if(TARGET arbeloframework_agent_launch_tests)
     target_link_libraries(arbeloframework_agent_launch_tests PRIVATE Ruvidevi::test_support)

@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include "child_process.h"
 #include "document/system/class.h"
 #include "document/system/library.h"
 #include "document/system/runningagentinfo.h"
@@ -25,7 +24,6 @@
 #include "global/host.h"
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
-#include "loopback_ports.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
 #include "network_test_support.h"
@@ -44,30 +42,18 @@ const char* kListenerMapping = R"({"mappings": [{"fromInput": "in", "toAgent": "
     "splits": []})";
 
 // One process of the tests' network peer program.
-class PeerProcess : public ruvidevi_test::ChildProcess
+class PeerProcess : public NetworkTest::PeerProgram
 {
 public:
     explicit PeerProcess(const std::vector<std::string>& arguments)
+        : PeerProgram(ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH, arguments)
     {
-        start(ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH, arguments);
-    }
-    // The agent uuid of its "READY" line.
-    QString waitReady()
-    {
-        const std::string ready = findLine("^READY ");
-        return ready.size() > 6 ? QString::fromStdString(ready.substr(6)) : QString();
     }
 };
 
-class NetworkReactions : public ::testing::Test
+class NetworkReactions : public NetworkTest::LoopbackEditorTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        NetworkTest::enterPrivateNetwork();
-        s_port = unsigned(ruvidevi_test::nextFreePort());
-    }
-
     void SetUp() override
     {
         handler = SystemDocumentHandler::instance();
@@ -75,21 +61,15 @@ protected:
         UndoRedo::instance()->clear();
         handler->setdocument(handler->createEmptySystemDocument());
         view = handler->currentSystemView();
-        bridge = RuvideviInterface::instance();
-        configuration = NetworkConfiguration::instance();
-        configuration->setisBrokerActivated(false);
-        configuration->setisRuvideviSecurityActivated(false);
-        configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
-        configuration->setcurrentPort(s_port);
+        LoopbackEditorTest::SetUp();
         omb_net_set_timeout(3000);
-        ASSERT_EQ(configuration->connectToRuvidevi(), OMB_SUCCESS);
+        connectEditor();
     }
 
     void TearDown() override
     {
         processes.clear();
-        configuration->disconnectFromRuvidevi();
-        QCoreApplication::processEvents();
+        LoopbackEditorTest::TearDown();
         handler->setelectionResult(ElectionResult::NONE);
         handler->clearCurrentDocument();
         UndoRedo::instance()->clear();
@@ -132,11 +112,8 @@ protected:
         return nullptr;
     }
 
-    static inline unsigned s_port = 0;
     SystemDocumentHandler* handler = nullptr;
     SystemView* view = nullptr;
-    RuvideviInterface* bridge = nullptr;
-    NetworkConfiguration* configuration = nullptr;
     QTemporaryDir folder;
     std::vector<std::unique_ptr<PeerProcess>> processes;
 };

@@ -23,7 +23,6 @@
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "logs/logstream/logstream.h"
-#include "loopback_ports.h"
 #include "network_test_support.h"
 #include "ruvidevi.h"
 
@@ -39,31 +38,14 @@ struct EnteredPeer {
     QString logPort;
 };
 
-class EditorAgent : public ::testing::Test
+class EditorAgent : public NetworkTest::LoopbackEditorTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        NetworkTest::enterPrivateNetwork();
-        s_port = unsigned(ruvidevi_test::nextFreePort());
-    }
-
     void SetUp() override
     {
-        bridge = RuvideviInterface::instance();
-        configuration = NetworkConfiguration::instance();
-        configuration->setisBrokerActivated(false);
-        configuration->setisRuvideviSecurityActivated(false);
-        configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
-        configuration->setcurrentPort(s_port);
+        LoopbackEditorTest::SetUp();
         omb_net_set_timeout(3000);
         connect();
-    }
-
-    void TearDown() override
-    {
-        configuration->disconnectFromRuvidevi();
-        QCoreApplication::processEvents();
     }
 
     void connect()
@@ -76,8 +58,7 @@ protected:
                          [this](QString ip, QString, QString peerId, QString, QString, QString, QString, QString logPort) {
                              entered.append({ip, peerId, logPort});
                          });
-        ASSERT_EQ(configuration->connectToRuvidevi(), OMB_SUCCESS);
-        ASSERT_TRUE(configuration->isConnected());
+        connectEditor();
     }
 
     // The peer id of the process that runs `agent`, once the editor has seen it enter.
@@ -108,9 +89,6 @@ protected:
         return agents.back().get();
     }
 
-    static inline unsigned s_port = 0;
-    RuvideviInterface* bridge = nullptr;
-    NetworkConfiguration* configuration = nullptr;
     QObject context;
     QList<EnteredPeer> entered;
     struct ParsedDefinition {

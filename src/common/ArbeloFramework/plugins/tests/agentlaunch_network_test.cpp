@@ -17,8 +17,7 @@
 #include "global/host.h"
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
-#include "global/tests/network_test_support.h"
-#include "loopback_ports.h"
+#include "network_test_support.h"
 
 namespace {
 
@@ -38,40 +37,23 @@ protected:
     }
 };
 
-class AgentLaunch : public ::testing::Test
+class AgentLaunch : public NetworkTest::LoopbackEditorTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        NetworkTest::enterPrivateNetwork();
-        s_port = unsigned(ruvidevi_test::nextFreePort());
-    }
-
     void SetUp() override
     {
-        bridge = RuvideviInterface::instance();
-        configuration = NetworkConfiguration::instance();
-        configuration->setisBrokerActivated(false);
-        configuration->setisRuvideviSecurityActivated(false);
-        configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
-        configuration->setcurrentPort(s_port);
+        LoopbackEditorTest::SetUp();
         QObject::connect(bridge, &RuvideviInterface::ombDefinitionParsed, &context,
                          [this](QString peerUuid, QString, QString, QJsonObject definition) {
                              definitions.append({peerUuid, QString::fromUtf8(QJsonDocument(definition).toJson())});
                          });
         QObject::connect(bridge, &RuvideviInterface::launcherEntered, &context,
                          [this](QString, QString, QString launcherUuid) { launchers.append(launcherUuid); });
-        ASSERT_EQ(configuration->connectToRuvidevi(), OMB_SUCCESS);
+        connectEditor();
 
         agentClass.setname(QStringLiteral("Clock"));
         agentClass.setinstanceIsAgentByDefault(true);
         agentClass.setinstanceCanChangeIsAgent(false);
-    }
-
-    void TearDown() override
-    {
-        configuration->disconnectFromRuvidevi();
-        QCoreApplication::processEvents();
     }
 
     SystemViewClassInstance* makeInstance(const QString& name, const QString& executable)
@@ -83,9 +65,6 @@ protected:
         return instance.get();
     }
 
-    static inline unsigned s_port = 0;
-    RuvideviInterface* bridge = nullptr;
-    NetworkConfiguration* configuration = nullptr;
     QObject context;
     struct Definition {
         QString peerUuid;
