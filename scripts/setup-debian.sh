@@ -26,6 +26,8 @@ PACKAGES=(
   qt6-svg-dev libgit2-dev
   # system view exports checked again: PDF rendered back to PNG
   poppler-utils
+  # system view icon font: its generator (run by hand; the font it wrote is committed)
+  python3-fonttools
   # pixel tests of the toolkit's scene-graph shapes: a virtual X server with Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # SysML grammar

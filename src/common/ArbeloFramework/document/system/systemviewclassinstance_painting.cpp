@@ -8,6 +8,7 @@
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewbaseresizablegroupwithimplicitiosinstance.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewexport.h"
 #include "document/system/systemviewthemepalette.h"
 #include "global/arbeloutils.h"
 #include "ui/misc/iconfontprovider.h"
@@ -28,8 +29,12 @@ QFont classFont(const QString& family, double pointSize, QFont::Weight weight)
 
 const IconFontProvider& iconFontProvider()
 {
-    // Created once, on first use, by whichever thread paints first.
-    static const IconFontProvider provider(QStringLiteral(":/resources/fonts/ombsystem-icons/config.json"), 16);
+    // Created once, on first use, by whichever thread paints first; the icon font (with the text
+    // fonts) is then known to the font database.
+    static const IconFontProvider provider = [] {
+        SystemViewExport::registerFonts();
+        return IconFontProvider(QStringLiteral(":/resources/fonts/ombsystem-icons/config.json"), 16);
+    }();
     return provider;
 }
 

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -90,6 +91,25 @@ bool writeAtomically(const QByteArray& bytes, const QString& path)
 }
 } // namespace
 
+QStringList SystemViewExport::registerFonts()
+{
+    static const QStringList families = [] {
+        QStringList loaded;
+        for (const EmbeddedFont& font : EMBEDDED_FONTS) {
+            const QString file = QString::fromLatin1(font.file);
+            const int id = QFontDatabase::addApplicationFont(file);
+            if (id < 0) {
+                qWarning() << "Could not load font file:" << file;
+                continue;
+            }
+            loaded += QFontDatabase::applicationFontFamilies(id);
+        }
+        loaded.removeDuplicates();
+        return loaded;
+    }();
+    return families;
+}
+
 QString SystemViewExport::pdfTargetPath(const QString& filePath)
 {
     if (filePath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -102,6 +122,7 @@ QString SystemViewExport::pdfTargetPath(const QString& filePath)
 QByteArray SystemViewExport::renderPDF(const SystemViewRootInstance& root, const QString& viewName,
                                        const SystemViewThemePalette& palette, const QString& targetForMessages)
 {
+    registerFonts();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -201,6 +222,7 @@ QFuture<bool> SystemViewExport::exportAsPDFInBackground(const SystemViewRootInst
 QByteArray SystemViewExport::renderSVG(const SystemViewRootInstance& root, const QString& viewName,
                                        const SystemViewThemePalette& palette, const QString& targetForMessages)
 {
+    registerFonts();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

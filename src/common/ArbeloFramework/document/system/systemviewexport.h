@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 
 class SystemViewRootInstance;
 class SystemViewThemePalette;
@@ -50,6 +51,10 @@ public:
     // The fonts of the drawing as @font-face rules added to the SVG's style; false when the SVG
     // cannot be parsed (the bytes are then unchanged).
     static bool embedFonts(QByteArray& svg, const QString& filePathForMessages);
+    // The fonts of the drawing (the same files as the @font-face rules), made known to the font
+    // database once per process; any thread. The families that could be loaded.
+    static QStringList registerFonts();
+
     // One @font-face rule with the font file's bytes in Base64; empty when the file cannot be read.
     static QString createFontFace(const QString& family, const QString& fontFile, const QString& weight,
                                   const QString& style);

@@ -22,13 +22,13 @@ IconFontProvider::IconFontProvider(const QString& configFile, const int& size)
     }
     for (const QJsonValue& value : document.object().value(QStringLiteral("glyphs")).toArray()) {
         const QJsonObject glyph = value.toObject();
-        const QString name = glyph.value(QStringLiteral("css")).toString().toLower();
+        const QString css = glyph.value(QStringLiteral("css")).toString().toLower();
         const qint64 code = glyph.value(QStringLiteral("code")).toInteger(-1);
         // Code points only: anything else is left out.
-        if (name.isEmpty() || code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        if (css.isEmpty() || code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             continue;
         const char32_t point = char32_t(code);
-        _glyphs.insert(name, QString::fromUcs4(&point, 1));
+        _glyphs.insert(QStringLiteral("icon") + css, QString::fromUcs4(&point, 1));
     }
 }
 

@@ -4,8 +4,8 @@
 #include <QString>
 
 // The glyphs of an icon font, read from the font's JSON configuration: an object whose "glyphs"
-// array lists each glyph's name ("css") and code point ("code"). Names are matched without
-// regard to letter case.
+// array lists each glyph's name ("css") and code point ("code"). A glyph is asked for by "icon"
+// followed by its name ("iconAlarm" for "alarm"), without regard to letter case.
 class IconFontProvider
 {
 public:

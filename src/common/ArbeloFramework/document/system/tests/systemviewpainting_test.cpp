@@ -5,12 +5,18 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QMetaEnum>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include "document/system/cubicbezierutils.h"
@@ -20,6 +26,7 @@
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/conflict.h"
 #include "librarymodel_test_support.h"
 #include "ui/misc/iconfontprovider.h"
 #include "document/system/systemviewexport.h"
@@ -579,8 +586,8 @@ TEST(SystemViewPainting, IconGlyphsAndTheirFont)
     ASSERT_TRUE(dir.isValid());
     QFile config(dir.filePath("config.json"));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(R"({"name":"icons","glyphs":[{"css":"iconAlarm","code":59392},{"css":"iconWide","code":128512},
-                   {"css":"iconBroken","code":"x"},{"css":"iconSurrogate","code":55296}]})");
+    config.write(R"({"name":"icons","glyphs":[{"css":"alarm","code":59392},{"css":"wide","code":128512},
+                   {"css":"broken","code":"x"},{"css":"surrogate","code":55296}]})");
     config.close();
     const IconFontProvider provider(config.fileName(), 16);
     EXPECT_EQ(provider.getText("ICONALARM"), QString(QChar(0xE800)));
@@ -589,6 +596,65 @@ TEST(SystemViewPainting, IconGlyphsAndTheirFont)
     EXPECT_TRUE(provider.getText("iconSurrogate").isNull());
     EXPECT_TRUE(provider.getText("iconMissing").isNull());
     EXPECT_TRUE(IconFontProvider(dir.filePath("missing.json"), 16).getText("iconAlarm").isNull());
+}
+
+namespace {
+// Every glyph name the painter asks the icon font for: one per icon value, and the class icon.
+QStringList paintedGlyphNames()
+{
+    QStringList names;
+    const QMetaEnum icons = QMetaEnum::fromType<SystemDocumentIcon::Value>();
+    for (int i = 0; i < icons.keyCount(); ++i)
+        names.append(SystemViewClassInstance::iconGlyphName(SystemDocumentIcon::Value(icons.value(i))));
+    names.removeDuplicates();
+    return names;
+}
+} // namespace
+
+TEST(SystemViewPainting, ShippedIconFontDrawsEveryGlyphThePainterNames)
+{
+    const int id = QFontDatabase::addApplicationFont(":/resources/fonts/ombsystem-icons/font/ombsystem-icons.ttf");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList({"ombsystem-icons"}));
+    QFont font("ombsystem-icons");
+    font.setPixelSize(32);
+    EXPECT_EQ(QFontInfo(font).family(), "ombsystem-icons");
+    const QFontMetrics metrics(font);
+
+    const IconFontProvider provider(":/resources/fonts/ombsystem-icons/config.json", 16);
+    const QStringList names = paintedGlyphNames();
+    ASSERT_TRUE(names.contains("iconClass"));
+    ASSERT_TRUE(names.contains("iconOmbData"));
+    QSet<QString> drawn; // glyph texts already drawn
+    QSet<QByteArray> drawings;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString glyph = provider.getText(name);
+        ASSERT_FALSE(glyph.isNull());
+        ASSERT_EQ(glyph.size(), 1);
+        EXPECT_TRUE(metrics.inFont(glyph.at(0)));
+        if (drawn.contains(glyph))
+            continue; // a second name of one glyph
+        drawn.insert(glyph);
+
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, 0, 40, 40), Qt::AlignCenter, glyph);
+        painter.end();
+        bool ink = false;
+        for (int y = 0; y < 40 && !ink; ++y) {
+            for (int x = 0; x < 40 && !ink; ++x)
+                ink = isDark(image.pixel(x, y));
+        }
+        EXPECT_TRUE(ink);
+        // Each glyph has a drawing of its own.
+        const QByteArray drawing(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        EXPECT_FALSE(drawings.contains(drawing));
+        drawings.insert(drawing);
+    }
 }
 
 TEST(SystemViewPainting, ClassInstancePortsAndLook)
@@ -630,4 +696,125 @@ TEST(SystemViewPainting, ClassInstancePortsAndLook)
             ink += near(image.pixel(origin + QPoint(x, int(a.y()) + y)), QColor(0, 0, 255)) ? 0 : 1;
     }
     EXPECT_GT(ink, 5);
+}
+
+TEST(SystemViewPainting, ConflictingInstanceShowsTheWarningIcon)
+{
+    LibraryModelTest::ListClass systemClass;
+    systemClass.setname("Sensor");
+    systemClass.setinstanceHasTriggers(false);
+    SystemViewClassInstance instance("instance-uuid", &systemClass);
+    instance.setname("s");
+    instance.seticon(SystemDocumentIcon::ICON_16);
+    SystemViewThemePalette palette;
+    palette.setgrey(QColor(0, 0, 255));
+    palette.setclassFillOpacityAtFirstLevel(1);
+    palette.setclassFillOpacityAtOtherLevels(1);
+    palette.setclassDefaultHeaderOpacity(1);
+    palette.settextColor(Qt::white);
+
+    // The icon's box: (w - 34, 11, 20, 18) in the instance, 20 more in the image.
+    const QPointF box(20 + instance.width() - 34, 20 + 11);
+    // The pixel that holds a point of the icon's box.
+    auto at = [&box](const QImage& image, double x, double y) {
+        return image.pixel(int(std::floor(box.x() + x)), int(std::floor(box.y() + y)));
+    };
+    const QColor orange(0xF3, 0x92, 0x00);
+    const QImage plain = paintedInstance(instance, palette);
+    EXPECT_FALSE(near(at(plain, 5, 15), orange));
+    // The glyph of the instance's icon is drawn in the text colour at (14, 10, 16, 16).
+    bool glyph = false;
+    for (int y = 10; y < 26 && !glyph; ++y) {
+        for (int x = 14; x < 30 && !glyph; ++x)
+            glyph = near(plain.pixel(20 + x, 20 + y), Qt::white);
+    }
+    EXPECT_TRUE(glyph);
+
+    instance.registerConflicts("agent-1", {new VersionConflict});
+    ASSERT_TRUE(instance.hasConflicts());
+    const QImage conflicting = paintedInstance(instance, palette);
+    // An orange triangle around a white exclamation mark.
+    EXPECT_TRUE(near(at(conflicting, 5, 15), orange));
+    EXPECT_TRUE(near(at(conflicting, 15, 15), orange));
+    EXPECT_TRUE(near(at(conflicting, 10, 7), Qt::white));
+    EXPECT_TRUE(near(at(conflicting, 10, 14.5), Qt::white));
+    // Beside the triangle's top the body shows.
+    EXPECT_TRUE(near(at(conflicting, 1, 2), QColor(0, 0, 255)));
+}
+
+TEST(SystemViewPainting, SvgExportCarriesTheDrawingsFonts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Diagram diagram;
+    SystemViewThemePalette palette;
+    const QString path = dir.filePath("view.svg");
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings.append(text);
+        });
+    const bool exported = SystemViewExport::exportAsSVG(diagram.root, "view", path, palette);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(exported);
+    EXPECT_EQ(warnings, QStringList());
+
+    // The style sheet of the first "defs": CDATA read as characters.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QString style;
+    bool inStyle = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("style"))
+            inStyle = true;
+        else if (reader.isEndElement() && reader.name() == QLatin1String("style"))
+            break;
+        else if (inStyle && reader.isCharacters())
+            style += reader.text();
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+
+    struct Face
+    {
+        const char* family;
+        const char* file;
+        const char* weight;
+        const char* style;
+    };
+    const Face expected[] = {
+        {"Asap Condensed", ":/resources/fonts/asapcondensed/AsapCondensed-SemiBold.ttf", "600", "normal"},
+        {"Asap Condensed", ":/resources/fonts/asapcondensed/AsapCondensed-Bold.ttf", "bold", "normal"},
+        {"Asap", ":/resources/fonts/asap/Asap-MediumItalic.ttf", "500", "italic"},
+        {"Asap", ":/resources/fonts/asap/Asap-Bold.ttf", "bold", "normal"},
+        {"JetBrains Mono", ":/resources/fonts/jetbrainsmono/JetBrainsMono-Regular.ttf", "normal", "normal"},
+        {"JetBrains Mono", ":/resources/fonts/jetbrainsmono/JetBrainsMono-Bold.ttf", "bold", "normal"},
+        {"ombsystem-icons", ":/resources/fonts/ombsystem-icons/font/ombsystem-icons.ttf", "normal", "normal"},
+    };
+    const QRegularExpression rule(
+        "@font-face \\{ font-family: '([^']+)'; src: url\\(data:application/font-ttf;base64,([A-Za-z0-9+/=]+)\\) "
+        "format\\('truetype'\\); font-weight: ([^;]+); font-style: ([^;]+); \\}");
+    QRegularExpressionMatchIterator rules = rule.globalMatch(style);
+    for (const Face& face : expected) {
+        SCOPED_TRACE(face.file);
+        ASSERT_TRUE(rules.hasNext());
+        const QRegularExpressionMatch match = rules.next();
+        EXPECT_EQ(match.captured(1), face.family);
+        EXPECT_EQ(match.captured(3), face.weight);
+        EXPECT_EQ(match.captured(4), face.style);
+        QFile font(face.file);
+        ASSERT_TRUE(font.open(QIODevice::ReadOnly));
+        const QByteArray bytes = QByteArray::fromBase64(match.captured(2).toLatin1());
+        EXPECT_EQ(bytes, font.readAll());
+        // The embedded data is a font of that family.
+        const int id = QFontDatabase::addApplicationFontFromData(bytes);
+        ASSERT_GE(id, 0);
+        EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(face.family));
+        QFontDatabase::removeApplicationFont(id);
+    }
+    EXPECT_FALSE(rules.hasNext());
+    EXPECT_EQ(style.count("@font-face"), 7);
 }
