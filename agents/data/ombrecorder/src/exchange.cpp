@@ -14,15 +14,6 @@
 
 namespace ombrecorder {
 
-using ombstorage::Date;
-using ombstorage::Result;
-using ombstorage::Statement;
-using ombstorage::StatementId;
-using ombstorage::StorageError;
-using ombstorage::TimeOfDay;
-using ombstorage::Value;
-using ombstorage::valueOr;
-
 namespace {
 
 constexpr const char *kExportFunction = "s_export_record";

@@ -10,14 +10,6 @@
 
 namespace ombrecorder {
 
-using ombstorage::Date;
-using ombstorage::Session;
-using ombstorage::Statement;
-using ombstorage::StatementId;
-using ombstorage::StorageError;
-using ombstorage::TimeOfDay;
-using ombstorage::Value;
-
 RecordStore::RecordStore(std::unique_ptr<Session> session, std::string keyspace, int replicationFactor, int timeToLive)
     : m_session(std::move(session)), m_keyspace(std::move(keyspace)), m_replicationFactor(replicationFactor),
       m_timeToLive(timeToLive)

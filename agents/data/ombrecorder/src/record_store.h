@@ -18,8 +18,18 @@
 
 namespace ombrecorder {
 
+// The names of the storage layer that the recorder's sources use as their own.
 using ombstorage::Blob;
+using ombstorage::Date;
+using ombstorage::Result;
+using ombstorage::Session;
+using ombstorage::Statement;
+using ombstorage::StatementId;
+using ombstorage::StorageError;
+using ombstorage::TimeOfDay;
 using ombstorage::Uuid;
+using ombstorage::Value;
+using ombstorage::valueOr;
 
 // Event kinds of the "type" column beyond the library's value types (1 INTEGER ... 6 DATA).
 enum EventType : int8_t {

@@ -15,15 +15,6 @@
 
 namespace ombrecorder {
 
-using ombstorage::Date;
-using ombstorage::Result;
-using ombstorage::Statement;
-using ombstorage::StatementId;
-using ombstorage::StorageError;
-using ombstorage::TimeOfDay;
-using ombstorage::Value;
-using ombstorage::valueOr;
-
 namespace {
 
 constexpr const char *kLoadFunction = "loadActor";
