@@ -818,3 +818,24 @@ TEST(SystemViewPainting, SvgExportCarriesTheDrawingsFonts)
     EXPECT_FALSE(rules.hasNext());
     EXPECT_EQ(style.count("@font-face"), 7);
 }
+
+TEST(SystemViewPainting, PdfExportDrawsWithTheShippedFonts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LibraryModelTest::ListClass systemClass;
+    systemClass.setname("Sensor");
+    SystemView view("view-uuid", "view");
+    auto* instance = new SystemViewClassInstance("instance-uuid", &systemClass);
+    instance->setname("sensor");
+    view.rootInstance()->addInstance(instance);
+    SystemViewThemePalette palette;
+    ASSERT_TRUE(view.exportAsPDF(dir.filePath("view.pdf"), palette));
+    QProcess fonts;
+    fonts.start("pdffonts", {dir.filePath("view.pdf")});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString text = QString::fromUtf8(fonts.readAllStandardOutput());
+    // The title and subtitle, and the icon of the class instance.
+    EXPECT_TRUE(text.contains("AsapCondensed")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ombsystem-icons")) << text.toStdString();
+}
