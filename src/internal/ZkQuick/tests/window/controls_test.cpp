@@ -12,34 +12,17 @@
 
 #include <memory>
 
+#include "window_scene.h"
+
 namespace {
 
-struct ControlsScene
+struct ControlsScene : ZkWindowScene
 {
     explicit ControlsScene(const QByteArray& body)
+        : ZkWindowScene("controls.qml", 400, 300, body, "import ZkQuick.Controls\n")
     {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport ZkQuick\nimport ZkQuick.Controls\nWindow { id: win; width: 400; height: 300; visible: true\n"
-                              + body + "\n}",
-                          QUrl(QStringLiteral("file:///controls.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(window) << component.errorString().toStdString();
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
-    }
-    QVariant eval(const char* js)
-    {
-        QQmlExpression expression(qmlContext(window.get()), window.get(), QString::fromUtf8(js));
-        const QVariant value = expression.evaluate();
-        EXPECT_FALSE(expression.hasError()) << js << ": " << expression.error().toString().toStdString();
-        QCoreApplication::processEvents();
-        return value;
     }
     QString color(const char* js) { return eval(js).value<QColor>().name(QColor::HexArgb); }
-
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 } // namespace

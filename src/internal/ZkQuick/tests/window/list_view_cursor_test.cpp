@@ -12,20 +12,14 @@
 #include "../ZkQuickTestSupport.h"
 #include "graphics/misc/ZkCursor.h"
 #include "graphics/misc/ZkListView.h"
+#include "window_scene.h"
 
 namespace {
 
 std::unique_ptr<QQuickWindow> makeWindow(QQmlEngine& engine, const QByteArray& body)
 {
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport ZkQuick\nWindow { width: 200; height: 200; visible: true\n" + body + "\n}",
-                      QUrl(QStringLiteral("file:///listview.qml")));
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    EXPECT_TRUE(window) << component.errorString().toStdString();
-    if (window) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    return window;
+    return zkShowWindow(engine, "import QtQuick\nimport ZkQuick\nWindow { width: 200; height: 200; visible: true\n" + body + "\n}",
+                        "listview.qml");
 }
 
 // Model indexes of the delegates, in the content item's child order (= paint order here).

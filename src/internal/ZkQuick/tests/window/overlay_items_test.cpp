@@ -12,30 +12,13 @@
 #include <memory>
 
 #include "graphics/misc/ZkOverlayItem.h"
+#include "window_scene.h"
 
 namespace {
 
-struct OverlayScene
+struct OverlayScene : ZkWindowScene
 {
-    explicit OverlayScene(const QByteArray& body)
-    {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport ZkQuick\nWindow { id: win; width: 400; height: 300; visible: true\n" + body + "\n}",
-                          QUrl(QStringLiteral("file:///overlays.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(window) << component.errorString().toStdString();
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
-    }
-    QVariant eval(const char* js)
-    {
-        QQmlExpression expression(qmlContext(window.get()), window.get(), QString::fromUtf8(js));
-        const QVariant value = expression.evaluate();
-        EXPECT_FALSE(expression.hasError()) << js << ": " << expression.error().toString().toStdString();
-        QCoreApplication::processEvents();
-        return value;
-    }
+    explicit OverlayScene(const QByteArray& body) : ZkWindowScene("overlays.qml", 400, 300, body) {}
     ZkOverlayItem* overlay(const char* name) { return window->findChild<ZkOverlayItem*>(QString::fromLatin1(name)); }
     QString targetOf(const char* name)
     {

@@ -12,38 +12,13 @@
 
 #include <memory>
 
+#include "window_scene.h"
+
 namespace {
 
-struct PointerScene
+struct PointerScene : ZkWindowScene
 {
-    explicit PointerScene(const QByteArray& body)
-    {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport ZkQuick\nWindow { id: win; width: 200; height: 200; visible: true\n"
-                          "property var log: []\nfunction note(t) { log.push(t) }\n"
-                              + body + "\n}",
-                          QUrl(QStringLiteral("file:///pointer.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(window) << component.errorString().toStdString();
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
-    }
-    QStringList takeLog()
-    {
-        QCoreApplication::processEvents();
-        QStringList entries = window->property("log").toStringList();
-        window->setProperty("log", QVariantList());
-        return entries;
-    }
-    QVariant eval(const char* js)
-    {
-        QQmlExpression expression(qmlContext(window.get()), window.get(), QString::fromUtf8(js));
-        return expression.evaluate();
-    }
-
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
+    explicit PointerScene(const QByteArray& body) : ZkWindowScene("pointer.qml", 200, 200, kNotes + body) {}
 };
 
 } // namespace

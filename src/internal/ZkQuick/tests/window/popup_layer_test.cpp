@@ -11,33 +11,16 @@
 
 #include <memory>
 
+#include "window_scene.h"
+
 namespace {
 
-struct PopupScene
+struct PopupScene : ZkWindowScene
 {
     explicit PopupScene(const QByteArray& body)
+        : ZkWindowScene("popups.qml", 300, 200, body + "\nZkLayer { id: layer; anchors.fill: parent; animationDuration: 0 }")
     {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport ZkQuick\nWindow { id: win; width: 300; height: 200; visible: true\n" + body
-                              + "\nZkLayer { id: layer; anchors.fill: parent; animationDuration: 0 }\n}",
-                          QUrl(QStringLiteral("file:///popups.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(window) << component.errorString().toStdString();
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
     }
-    QVariant eval(const char* js)
-    {
-        QQmlExpression expression(qmlContext(window.get()), window.get(), QString::fromUtf8(js));
-        const QVariant value = expression.evaluate();
-        EXPECT_FALSE(expression.hasError()) << js << ": " << expression.error().toString().toStdString();
-        QCoreApplication::processEvents();
-        return value;
-    }
-
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "../ZkQuickTestSupport.h"
 #include "graphics/misc/ZkSnapshotHelper.h"
+#include "window_scene.h"
 
 namespace {
 
@@ -23,17 +24,11 @@ struct SnapshotScene
 {
     SnapshotScene()
     {
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        window = zkShowWindow(engine, R"(
             import QtQuick
             Window { width: 200; height: 120; visible: true; color: "white"
                 Rectangle { objectName: "red"; x: 10; y: 10; width: 100; height: 50; color: "red" } })",
-                          QUrl(QStringLiteral("file:///snapshot.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(window) << component.errorString().toStdString();
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
+                              "snapshot.qml");
         red = window ? window->findChild<QQuickItem*>(QStringLiteral("red")) : nullptr;
     }
     QQmlEngine engine;

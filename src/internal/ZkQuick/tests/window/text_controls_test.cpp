@@ -19,6 +19,7 @@
 
 #include "graphics/widgets/ZkQuickClick.h"
 #include "graphics/widgets/ZkQuickTextControls.h"
+#include "window_scene.h"
 
 namespace {
 
@@ -30,28 +31,9 @@ std::unique_ptr<QMouseEvent> release(QPointF local, QPointF scene, quint64 times
     return event;
 }
 
-struct TextScene
+struct TextScene : ZkWindowScene
 {
-    explicit TextScene(const QByteArray& body)
-    {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport ZkQuick\nWindow { id: win; width: 300; height: 200; visible: true\n"
-                          "property var log: []\nfunction note(t) { log.push(t) }\n"
-                              + body + "\n}",
-                          QUrl(QStringLiteral("file:///text.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(window) << component.errorString().toStdString();
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
-    }
-    QStringList takeLog()
-    {
-        QCoreApplication::processEvents();
-        QStringList entries = window->property("log").toStringList();
-        window->setProperty("log", QVariantList());
-        return entries;
-    }
+    explicit TextScene(const QByteArray& body) : ZkWindowScene("text.qml", 300, 200, kNotes + body) {}
     void click(QPoint at, quint64 timestamp)
     {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -61,9 +43,6 @@ struct TextScene
             QCoreApplication::sendEvent(window.get(), &event);
         }
     }
-
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 } // namespace

@@ -16,40 +16,22 @@
 
 #include "../ZkQuickTestSupport.h"
 #include "graphics/misc/ZkTooltips.h"
+#include "window_scene.h"
 
 namespace {
 
-struct TooltipScene
+struct TooltipScene : ZkWindowScene
 {
     explicit TooltipScene(const QByteArray& body)
+        : ZkWindowScene("tooltips.qml", 400, 300, body + "\nZkLayer { id: layer; anchors.fill: parent; animationDuration: 0 }")
     {
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport ZkQuick\nWindow { id: win; width: 400; height: 300; visible: true\n" + body
-                              + "\nZkLayer { id: layer; anchors.fill: parent; animationDuration: 0 }\n}",
-                          QUrl(QStringLiteral("file:///tooltips.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(window) << component.errorString().toStdString();
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
     }
     ~TooltipScene()
     {
         ZkSharedTooltipStyle::instance()->setcurrentItem(nullptr);
         ZkControlsTooltipStyle::instance()->setcurrentItem(nullptr);
     }
-    QVariant eval(const char* js)
-    {
-        QQmlExpression expression(qmlContext(window.get()), window.get(), QString::fromUtf8(js));
-        const QVariant value = expression.evaluate();
-        EXPECT_FALSE(expression.hasError()) << js << ": " << expression.error().toString().toStdString();
-        QCoreApplication::processEvents();
-        return value;
-    }
     QObject* sharedTooltip() { return engine.property("__private__ZkSharedTooltip").value<QObject*>(); }
-
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 const char* kItems = R"(
