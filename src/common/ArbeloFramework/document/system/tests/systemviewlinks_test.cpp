@@ -174,6 +174,33 @@ protected:
         view.addInstance(instance, parent);
         return instance;
     }
+    // A class of agents with an integer input "in" and an integer output "out", in the library.
+    static Class* addAgentClass(SystemDocument& document)
+    {
+        Class* agentClass = document.library()->createClassFromRuvideviDefinition(
+            LibraryModelTest::object(R"({"class":"C","version":"1","inputs":[{"name":"in","type":"INTEGER"}],
+                                         "outputs":[{"name":"out","type":"INTEGER"}]})"),
+            true);
+        document.library()->addClass(agentClass);
+        agentClass->setinstanceIsAgentByDefault(true);
+        return agentClass;
+    }
+    // An instance of the class on the view.
+    SystemViewClassInstance* addAgent(SystemDocument& document, Class* agentClass, const QString& name)
+    {
+        SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "", true, name);
+        view.addInstance(instance);
+        return instance;
+    }
+    // A running agent of the instance, known to the view.
+    RunningAgentInfo* addRunningAgent(SystemViewClassInstance* instance, const QString& uuid)
+    {
+        auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent", instance->name(), nullptr);
+        info->setagentUuid(uuid);
+        instance->addRunningAgentInfo(info);
+        view._registerRunningAgentInfo(instance, info);
+        return info;
+    }
     SystemView view{QStringLiteral("view"), QStringLiteral("Main view")};
 };
 
@@ -660,28 +687,12 @@ TEST_F(LinksFixture, ACycleOfToolLinksIsCutAndReportedOnce)
 TEST_F(LinksFixture, RequestsToRunningAgents)
 {
     SystemDocument document;
-    Class* agentClass = document.library()->createClassFromRuvideviDefinition(
-        LibraryModelTest::object(R"({"class":"C","version":"1","inputs":[{"name":"in","type":"INTEGER"}],
-                                     "outputs":[{"name":"out","type":"INTEGER"}]})"),
-        true);
-    document.library()->addClass(agentClass);
-    agentClass->setinstanceIsAgentByDefault(true);
-    auto make = [&](const QString& name) {
-        SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "", true, name);
-        view.addInstance(instance);
-        return instance;
-    };
+    Class* agentClass = addAgentClass(document);
+    auto make = [&](const QString& name) { return addAgent(document, agentClass, name); };
     SystemViewClassInstance* a = make("A");
     SystemViewClassInstance* b = make("B");
-    auto running = [&](SystemViewClassInstance* instance, const QString& uuid) {
-        auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent", instance->name(), nullptr);
-        info->setagentUuid(uuid);
-        instance->addRunningAgentInfo(info);
-        view._registerRunningAgentInfo(instance, info);
-        return info;
-    };
-    RunningAgentInfo* b1 = running(b, "b1");
-    RunningAgentInfo* b2 = running(b, "b2");
+    RunningAgentInfo* b1 = addRunningAgent(b, "b1");
+    RunningAgentInfo* b2 = addRunningAgent(b, "b2");
     SystemViewBaseIO* aOut = a->getIO(SystemViewIOSubType::OUTPUT, "out", false);
     SystemViewBaseIO* bIn = b->getIO(SystemViewIOSubType::INPUT, "in", false);
     ASSERT_TRUE(aOut && bIn);
@@ -759,30 +770,14 @@ public:
 TEST_F(LinksFixture, SplitsThroughASplitter)
 {
     SystemDocument document;
-    Class* agentClass = document.library()->createClassFromRuvideviDefinition(
-        LibraryModelTest::object(R"({"class":"C","version":"1","inputs":[{"name":"in","type":"INTEGER"}],
-                                     "outputs":[{"name":"out","type":"INTEGER"}]})"),
-        true);
-    document.library()->addClass(agentClass);
-    agentClass->setinstanceIsAgentByDefault(true);
-    auto make = [&](const QString& name) {
-        SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "", true, name);
-        view.addInstance(instance);
-        return instance;
-    };
+    Class* agentClass = addAgentClass(document);
+    auto make = [&](const QString& name) { return addAgent(document, agentClass, name); };
     SystemViewClassInstance* a = make("A");
     SystemViewClassInstance* b = make("B");
     SystemViewClassInstance* c = make("C");
-    auto running = [&](SystemViewClassInstance* instance, const QString& uuid) {
-        auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent", instance->name(), nullptr);
-        info->setagentUuid(uuid);
-        instance->addRunningAgentInfo(info);
-        view._registerRunningAgentInfo(instance, info);
-        return info;
-    };
-    RunningAgentInfo* b1 = running(b, "b1");
-    running(c, "c1");
-    RunningAgentInfo* c2 = running(c, "c2");
+    RunningAgentInfo* b1 = addRunningAgent(b, "b1");
+    addRunningAgent(c, "c1");
+    RunningAgentInfo* c2 = addRunningAgent(c, "c2");
     auto* splitter = new SystemViewToolInstance("splitter", "com.ruvidevi.arbelo.tool.splitter", "Splitter");
     splitter->setcontroller(new SplitterPorts(splitter));
     view.addInstance(splitter);
