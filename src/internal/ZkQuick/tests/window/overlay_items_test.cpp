@@ -25,9 +25,6 @@ struct OverlayScene : ZkWindowScene
         QQuickItem* target = overlay(name)->target();
         return target ? target->objectName() : QStringLiteral("-");
     }
-
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 const char* kNested = R"(
