@@ -161,7 +161,8 @@ DeviceChoice chooseDevice(const std::vector<std::string> &devices,
     return {DeviceRule::Several, ""};
 }
 
-ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void()> &printUsage)
+ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void()> &printUsage,
+                               const DeviceChoiceWords &words)
 {
     if (!settings.device.empty())
         return std::nullopt;
@@ -188,18 +189,18 @@ ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void
         return std::nullopt;
     case DeviceRule::NoDevice:
         frameError("main", "No network device found: aborting.");
-        return 1;
+        return words.status;
     case DeviceRule::Several:
-        frameError("main", "No network device passed as command line parameter and several are available.");
-        printf("Please use one of these network devices:\n");
+        frameError("main", "%s", words.several);
+        printf("%s\n", words.pleaseUse);
         for (const std::string &d : devices)
             printf("\t%s\n", d.c_str());
         printf("\n");
         printUsage();
         fflush(stdout);
-        return 1;
+        return words.status;
     }
-    return 1;
+    return words.status;
 }
 
 // ---- start and loops ------------------------------------------------------------------------

@@ -90,9 +90,17 @@ struct DeviceChoice {
 // The choice among the devices and their addresses (same order, same length).
 DeviceChoice chooseDevice(const std::vector<std::string> &devices,
                           const std::vector<std::string> &addresses);
+// What a program says and ends with when there is no device or several to choose from.
+struct DeviceChoiceWords {
+    const char *several = "No network device passed as command line parameter and several are available.";
+    const char *pleaseUse = "Please use one of these network devices:";
+    int status = 1;
+};
 // Without --device: the choice above on the library's lists, logged; no device or several end
-// the program with status 1 (several: the list on standard output, then the usage text).
-ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void()> &printUsage);
+// the program with the status of `words` (several: the list on standard output, then the usage
+// text).
+ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void()> &printUsage,
+                               const DeviceChoiceWords &words = {});
 
 // ---- start, loops and stop ------------------------------------------------------------------
 

@@ -118,47 +118,6 @@ ExitStatus mustExist(const char *path, const char *missingFormat)
     return -1;
 }
 
-// The device choice with the proxy's own messages and statuses.
-ExitStatus chooseDeviceOfProxy()
-{
-    if (!settings.device.empty())
-        return std::nullopt;
-    int nbDevices = 0, nbAddresses = 0;
-    char **deviceList = omb_net_devices_list(&nbDevices);
-    char **addressList = omb_net_addresses_list(&nbAddresses);
-    std::vector<std::string> devices(deviceList, deviceList + nbDevices);
-    std::vector<std::string> addresses(addressList, addressList + nbAddresses);
-    omb_free_net_devices_list(deviceList, nbDevices);
-    omb_free_net_addresses_list(addressList, nbAddresses);
-    DeviceChoice choice = chooseDevice(devices, addresses);
-    switch (choice.rule) {
-    case DeviceRule::OnlyOne:
-        settings.device = choice.device;
-        omb_log(OMB_LOG_INFO, "main", "using %s as default network device (this is the only one available)",
-                choice.device.c_str());
-        return std::nullopt;
-    case DeviceRule::OnlyNonLoopback:
-        settings.device = choice.device;
-        omb_log(OMB_LOG_INFO, "main",
-                "using %s as default network device (this is the only one available that is not the loopback)",
-                choice.device.c_str());
-        return std::nullopt;
-    case DeviceRule::NoDevice:
-        frameError("main", "No network device found: aborting.");
-        return -1;
-    case DeviceRule::Several:
-        frameError("main", "No network device passed with the command line and several devices are available.");
-        printf("Please restart with one of these network devices:\n");
-        for (const std::string &d : devices)
-            printf("\t%s\n", d.c_str());
-        printf("\n");
-        print_usage();
-        fflush(stdout);
-        return -1;
-    }
-    return -1;
-}
-
 // ---- socket test mode -----------------------------------------------------------------------
 
 // Waits up to `ms` for `socket` to be readable; false when a stop signal came.
@@ -369,7 +328,10 @@ int main(int argc, char **argv)
         return runSocketClient(tcpConnect);
 
     // 5. network device
-    if (ExitStatus status = chooseDeviceOfProxy())
+    if (ExitStatus status = chooseNetworkDevice(
+            settings, print_usage,
+            {"No network device passed with the command line and several devices are available.",
+             "Please restart with one of these network devices:", -1}))
         return *status;
 
     // 6. to 9. certificates, used as given

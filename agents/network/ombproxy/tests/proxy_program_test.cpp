@@ -46,6 +46,26 @@ TEST(ProxyCommandLine, VersionUsageAndFileChecks)
     }
 }
 
+// Without --device, in a network of the test's own with two devices besides the loopback: the
+// proxy's words, the list of devices and the usage text, status 255.
+TEST(ProxyCommandLine, SeveralDevicesAndNoneChosen)
+{
+    if (!canMakeNetworks())
+        GTEST_SKIP() << "needs root for network namespaces";
+    TempDir home;
+    RunResult run = runProgram(kUnshare,
+                               inOwnNetwork("ip link add va type veth peer name vb && ip link set va up && ip link set vb up"
+                                            " && ip addr add 10.77.0.1/24 dev va && ip addr add 10.78.0.1/24 dev vb",
+                                            kProxy, {"--logDisabled"}),
+                               {{"HOME", home.path()}});
+    EXPECT_EQ(run.status, 255) << run.out << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("^Please restart with one of these network devices:\n"
+                                                      "\t(va\n\tvb|vb\n\tva)\n\nombProxy - v1\\.6\\.6\nUsage examples:")))
+        << run.out;
+    EXPECT_NE(run.err.find("No network device passed with the command line and several devices are available."),
+              std::string::npos) << run.err;
+}
+
 TEST(ProxyCommandLine, OptionsWithoutTheirSideAreWarnedAbout)
 {
     TempDir home;
