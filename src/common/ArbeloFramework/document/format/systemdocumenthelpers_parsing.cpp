@@ -388,6 +388,81 @@ public:
         }
     }
 
+    // What differs between the readers of scripts and of classes.
+    struct Entries {
+        // The leaf's name in the messages ("script", "class") and at the start of a sentence.
+        QString leafWord;
+        QString leafWordCapitalised;
+        // Reports an entry whose uuid is held already (createdHere: by an entry read before).
+        std::function<void(const QString& entryPath, const QJsonObject& entry, const QString& uuid, bool isPackage,
+                           Node* held, bool createdHere)>
+            reportHeldUuid;
+        // The new package or leaf of an entry, not yet read from it; null skips the entry.
+        std::function<Node*(const QString& entryPath, const QJsonObject& entry, const QString& uuid, bool isPackage)>
+            create;
+        QString (*generateLeafName)(const QString&, const QString&, const QHash<QString, LeafT*>&, FreeNameHints*);
+        // Called on each leaf accepted (may be empty).
+        std::function<void(LeafT* leaf)> leafAccepted;
+        // A package that a path implies (the reading gives it its name and place).
+        std::function<PackageT*(const QString& name)> makeImpliedPackage;
+    };
+
+    // Reads a flat array of packages and leaves, each entry naming its place by a package path;
+    // the new elements go to packages and leaves, implied packages included.
+    void read(const QJsonArray& array, const Entries& how, QList<PackageT*>& packages, QList<LeafT*>& leaves,
+              QList<JsonDocumentError>* errors, const QString& path)
+    {
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const QString entryPath = s_elementPath(errors, path, i);
+            if (!array.at(i).isObject()) {
+                if (errors)
+                    JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_OBJECT).arg(entryPath));
+                continue;
+            }
+            const QJsonObject entry = array.at(i).toObject();
+            const QString uuid = entry.value(Node::JSON_KEY_UUID).toString();
+            if (uuid.isEmpty()) {
+                if (errors)
+                    JsonPath::report(errors, QStringLiteral("%1 %2 does not have an UUID").arg(entryPath, how.leafWord));
+                continue;
+            }
+            const bool isPackage = entry.value(Node::JSON_KEY_IS_PACKAGE).toBool(false);
+            if (Node* held = known.value(uuid)) {
+                if (errors)
+                    how.reportHeldUuid(entryPath, entry, uuid, isPackage, held, created.contains(uuid));
+                continue;
+            }
+            Node* element = how.create(entryPath, entry, uuid, isPackage);
+            if (!element)
+                continue;
+            element->initFromJsonObject(entry, errors, entryPath);
+            const QString packagePath = element->package();
+            if (s_isTooDeep(packagePath)) {
+                s_reportTooDeep(errors, entryPath);
+                delete element;
+                continue;
+            }
+            if (auto* package = qobject_cast<PackageT*>(element)) {
+                if (!acceptPackage(package, uuid, packages)) {
+                    if (errors)
+                        JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a package named '%3'. Package with UUID (%4) is ignored")
+                                                     .arg(entryPath, packagePath, package->name(), uuid));
+                    delete package;
+                }
+            } else {
+                auto* leaf = static_cast<LeafT*>(element);
+                const QString readName = acceptLeaf(leaf, uuid, leaves, how.generateLeafName);
+                if (errors && leaf->name() != readName)
+                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a %3 named '%4'. %5 with UUID (%6) is renamed '%7'")
+                                                 .arg(entryPath, packagePath, how.leafWord, readName, how.leafWordCapitalised, uuid, leaf->name()));
+                if (how.leafAccepted)
+                    how.leafAccepted(leaf);
+            }
+            ensurePackagePath(packagePath, how.makeImpliedPackage);
+        }
+        finish(packages);
+    }
+
     // The implied packages join the accepted ones with uuids of their own; parents come first.
     void finish(QList<PackageT*>& packages)
     {
@@ -434,55 +509,23 @@ LibraryParsingResult s_systemdocumenthelpers_parseScripts(SystemDocument* docume
     Library* library = document->library();
     PackageTreeReading<PackageOrScriptOrReport, ScriptPackage, Script> tables(library->scriptsList(),
                                                                               library->scriptPackagesList());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString entryPath = s_elementPath(errors, path, i);
-        if (!entries.at(i).isObject()) {
-            if (errors)
-                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_OBJECT).arg(entryPath));
-            continue;
-        }
-        const QJsonObject entry = entries.at(i).toObject();
-        const QString uuid = entry.value(PackageOrScriptOrReport::JSON_KEY_UUID).toString();
-        if (uuid.isEmpty()) {
-            if (errors)
-                JsonPath::report(errors, QStringLiteral("%1 script does not have an UUID").arg(entryPath));
-            continue;
-        }
-        const bool isPackage = entry.value(PackageOrScriptOrReport::JSON_KEY_IS_PACKAGE).toBool(false);
-        if (PackageOrScriptOrReport* held = tables.known.value(uuid)) {
-            if (errors)
-                s_reportUuidClash(errors, entryPath, isPackage ? PACKAGE_WORD : SCRIPT_WORD,
-                                  Script::getPackageAndScriptFromJsonObject(entry), uuid,
-                                  held->type() == PackageScriptType::PACKAGE ? PACKAGE_WORD : SCRIPT_WORD,
-                                  held->package(), held->name());
-            continue;
-        }
-        PackageOrScriptOrReport* element = isPackage ? static_cast<PackageOrScriptOrReport*>(library->createScriptPackage(QString(), uuid))
-                                                     : library->createScript(uuid, QString(), QString());
-        element->initFromJsonObject(entry, errors, entryPath);
-        const QString packagePath = element->package();
-        if (s_isTooDeep(packagePath)) {
-            s_reportTooDeep(errors, entryPath);
-            delete element;
-            continue;
-        }
-        if (auto* package = qobject_cast<ScriptPackage*>(element)) {
-            if (!tables.acceptPackage(package, uuid, result.scriptPackages)) {
-                if (errors)
-                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a package named '%3'. Package with UUID (%4) is ignored")
-                                                 .arg(entryPath, packagePath, package->name(), uuid));
-                delete package;
-            }
-        } else {
-            auto* script = static_cast<Script*>(element);
-            const QString readName = tables.acceptLeaf(script, uuid, result.scripts, &s_systemdocumenthelpers_generateValidScriptName);
-            if (errors && script->name() != readName)
-                JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a script named '%3'. script with UUID (%4) is renamed '%5'")
-                                             .arg(entryPath, packagePath, readName, uuid, script->name()));
-        }
-        tables.ensurePackagePath(packagePath, [library](const QString& name) { return library->createScriptPackage(name, QString()); });
-    }
-    tables.finish(result.scriptPackages);
+    decltype(tables)::Entries how;
+    how.leafWord = SCRIPT_WORD;
+    how.leafWordCapitalised = SCRIPT_WORD;
+    how.reportHeldUuid = [errors](const QString& entryPath, const QJsonObject& entry, const QString& uuid,
+                                  bool isPackage, PackageOrScriptOrReport* held, bool) {
+        s_reportUuidClash(errors, entryPath, isPackage ? PACKAGE_WORD : SCRIPT_WORD,
+                          Script::getPackageAndScriptFromJsonObject(entry), uuid,
+                          held->type() == PackageScriptType::PACKAGE ? PACKAGE_WORD : SCRIPT_WORD, held->package(),
+                          held->name());
+    };
+    how.create = [library](const QString&, const QJsonObject&, const QString& uuid, bool isPackage) {
+        return isPackage ? static_cast<PackageOrScriptOrReport*>(library->createScriptPackage(QString(), uuid))
+                         : library->createScript(uuid, QString(), QString());
+    };
+    how.generateLeafName = &s_systemdocumenthelpers_generateValidScriptName;
+    how.makeImpliedPackage = [library](const QString& name) { return library->createScriptPackage(name, QString()); };
+    tables.read(entries, how, result.scriptPackages, result.scripts, errors, path);
     return result;
 }
 
@@ -519,40 +562,30 @@ LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndClasses(Syste
         return result;
     Library* library = document->library();
     PackageTreeReading<PackageOrClass, Package, Class> tables(library->classesList(), library->packagesList());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        const QString elementPath = s_elementPath(errors, path, i);
-        if (!array.at(i).isObject()) {
-            if (errors)
-                JsonPath::report(errors, QString::fromLatin1(MUST_BE_AN_OBJECT).arg(elementPath));
-            continue;
-        }
-        const QJsonObject object = array.at(i).toObject();
-        const QString uuid = object.value(PackageOrClass::JSON_KEY_UUID).toString();
-        if (uuid.isEmpty()) {
-            if (errors)
-                JsonPath::report(errors, QStringLiteral("%1 class does not have an UUID").arg(elementPath));
-            continue;
-        }
-        const bool isPackage = object.value(PackageOrClass::JSON_KEY_IS_PACKAGE).toBool(false);
-        if (PackageOrClass* held = tables.known.value(uuid)) {
-            if (!errors)
-                continue;
-            const QPair<QString, QString> packageAndName = Class::getPackageAndClassFromJsonObject(object);
-            const QString kind = isPackage ? PACKAGE_WORD : CLASS_WORD;
-            const QString heldKind = held->isPackage() ? PACKAGE_WORD : CLASS_WORD;
-            if (held->immutable())
-                JsonPath::report(errors, QStringLiteral("%1 can not create %2 (%3, %4) with UUID %5. A plugin already defines a %6 (%7, %8) with this UUID")
-                                             .arg(elementPath, kind, packageAndName.first, packageAndName.second, uuid, heldKind,
-                                                  held->package(), held->name()));
-            else if (packageAndName.first == held->package() && packageAndName.second == held->name()) {
-                if (tables.created.contains(uuid))
-                    JsonPath::report(errors, QStringLiteral("%1 %2 (%3, %4) with UUID %5 is duplicated.")
-                                                 .arg(elementPath, kind, packageAndName.first, packageAndName.second, uuid));
-            } else
-                s_reportUuidClash(errors, elementPath, kind, packageAndName, uuid, heldKind, held->package(), held->name());
-            continue;
-        }
-        QString plugin = object.value(PackageOrClass::JSON_KEY_PLUGIN).toString();
+    decltype(tables)::Entries how;
+    how.leafWord = CLASS_WORD;
+    how.leafWordCapitalised = QStringLiteral("Class");
+    how.reportHeldUuid = [errors](const QString& elementPath, const QJsonObject& object, const QString& uuid,
+                                  bool isPackage, PackageOrClass* held, bool createdHere) {
+        const QPair<QString, QString> packageAndName = Class::getPackageAndClassFromJsonObject(object);
+        const QString kind = isPackage ? PACKAGE_WORD : CLASS_WORD;
+        const QString heldKind = held->isPackage() ? PACKAGE_WORD : CLASS_WORD;
+        if (held->immutable())
+            JsonPath::report(errors, QStringLiteral("%1 can not create %2 (%3, %4) with UUID %5. A plugin already defines a %6 (%7, %8) with this UUID")
+                                         .arg(elementPath, kind, packageAndName.first, packageAndName.second, uuid, heldKind,
+                                              held->package(), held->name()));
+        else if (packageAndName.first == held->package() && packageAndName.second == held->name()) {
+            if (createdHere)
+                JsonPath::report(errors, QStringLiteral("%1 %2 (%3, %4) with UUID %5 is duplicated.")
+                                             .arg(elementPath, kind, packageAndName.first, packageAndName.second, uuid));
+        } else
+            s_reportUuidClash(errors, elementPath, kind, packageAndName, uuid, heldKind, held->package(), held->name());
+    };
+    // The class plug-in of the entry read last: its implied packages and its classes' IOs use it.
+    QString plugin;
+    how.create = [library, errors, &plugin](const QString& elementPath, const QJsonObject& object, const QString& uuid,
+                                            bool isPackage) {
+        plugin = object.value(PackageOrClass::JSON_KEY_PLUGIN).toString();
         if (plugin.compare(QStringLiteral("capella_class"), Qt::CaseInsensitive) == 0)
             plugin = ReservedClassType::OMB_CLASS;
         if (!PluginManager::instance()->isClassPluginKnownForType(plugin)) {
@@ -561,43 +594,23 @@ LibraryParsingResult SystemDocumentHelpers::parseLibraryPackagesAndClasses(Syste
                                              .arg(elementPath, plugin, uuid, ReservedClassType::OMB_CLASS));
             plugin = ReservedClassType::OMB_CLASS;
         }
-        PackageOrClass* element = isPackage ? static_cast<PackageOrClass*>(library->createPackage(plugin, uuid))
-                                            : library->createClass(plugin, uuid);
-        if (!element)
-            continue;
-        element->initFromJsonObject(object, errors, elementPath);
-        const QString packagePath = element->package();
-        if (s_isTooDeep(packagePath)) {
-            s_reportTooDeep(errors, elementPath);
-            delete element;
-            continue;
-        }
-        if (auto* package = qobject_cast<Package*>(element)) {
-            if (!tables.acceptPackage(package, uuid, result.packages)) {
-                if (errors)
-                    JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a package named '%3'. Package with UUID (%4) is ignored")
-                                                 .arg(elementPath, packagePath, package->name(), uuid));
-                delete package;
-            }
-        } else {
-            auto* systemClass = static_cast<Class*>(element);
-            const QString readName = tables.acceptLeaf(systemClass, uuid, result.classes, &s_systemdocumenthelpers_generateValidClassName);
-            if (errors && systemClass->name() != readName)
-                JsonPath::report(errors, QStringLiteral("%1 Package '%2' already contains a class named '%3'. Class with UUID (%4) is renamed '%5'")
-                                             .arg(elementPath, packagePath, readName, uuid, systemClass->name()));
-            if (plugin == ReservedClassType::OMB_CLASS && qobject_cast<OmbClass*>(systemClass)) {
-                const QString fullName = systemClass->fullyQualifiedName();
-                const std::pair<const char*, IOType::Value> kinds[] = {
-                    {"Input", IOType::INPUT}, {"Output", IOType::OUTPUT}, {"Attribute", IOType::ATTRIBUTE}};
-                for (const auto& [label, type] : kinds)
-                    s_systemdocumenthelpers_updateDetailedTypesRefsInIOs(
-                        document, systemClass->getIOs(type), errors,
-                        errors ? QStringLiteral("%1 %2").arg(QLatin1String(label), fullName) : QString());
-            }
-        }
-        tables.ensurePackagePath(packagePath, [library, &plugin](const QString&) { return library->createPackage(plugin, QString()); });
-    }
-    tables.finish(result.packages);
+        return isPackage ? static_cast<PackageOrClass*>(library->createPackage(plugin, uuid))
+                         : library->createClass(plugin, uuid);
+    };
+    how.generateLeafName = &s_systemdocumenthelpers_generateValidClassName;
+    how.leafAccepted = [document, errors, &plugin](Class* systemClass) {
+        if (plugin != ReservedClassType::OMB_CLASS || !qobject_cast<OmbClass*>(systemClass))
+            return;
+        const QString fullName = systemClass->fullyQualifiedName();
+        const std::pair<const char*, IOType::Value> kinds[] = {
+            {"Input", IOType::INPUT}, {"Output", IOType::OUTPUT}, {"Attribute", IOType::ATTRIBUTE}};
+        for (const auto& [label, type] : kinds)
+            s_systemdocumenthelpers_updateDetailedTypesRefsInIOs(
+                document, systemClass->getIOs(type), errors,
+                errors ? QStringLiteral("%1 %2").arg(QLatin1String(label), fullName) : QString());
+    };
+    how.makeImpliedPackage = [library, &plugin](const QString&) { return library->createPackage(plugin, QString()); };
+    tables.read(array, how, result.packages, result.classes, errors, path);
     return result;
 }
 
