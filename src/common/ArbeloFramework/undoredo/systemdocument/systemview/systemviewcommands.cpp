@@ -1,9 +1,8 @@
 #include "undoredo/systemdocument/systemview/systemviewcommands.h"
 
-#include <QJsonArray>
 #include <QtDebug>
-#include <cmath>
 
+#include "document/format/systemdocumenthelpers.h"
 #include "global/networkconfiguration.h"
 #include "ruvidevi.h"
 #include "systemview/systemviewmanager.h"
@@ -40,44 +39,16 @@ void s_systemviewcommands_safe_deleteSystemView(SystemDocument* document, System
         document->setcurrentSystemView(document->systemViews().constFirst());
 }
 
-SystemView* s_systemviewcommands_rebuildSystemView(SystemDocument* document, const QJsonObject& json,
-                                                   const QString& uuid, qint64 index)
+namespace {
+// A view of the document built again from its JSON (name, instances and links) under the wished
+// uuid, finished as after reading a file, and inserted at index (appended when out of range).
+void viewsRebuild(SystemDocument* document, const QJsonObject& json, const QString& uuid, qint64 index)
 {
     Q_ASSERT(document);
-    SystemView* view = document->createSystemView(uuid, SystemView::cleanName(json.value(SystemView::JSON_KEY_NAME).toString()));
+    SystemView* view = SystemDocumentHelpers::parseSystemView(document, json, uuid, nullptr, QString());
     document->addSystemView(view, index);
-    QList<JsonDocumentError> errors;
-    // Instances first, in their order, with the z of the file or one after the other.
-    QList<SystemViewBaseInstance*> instances;
-    double z = 0.0;
-    for (const QJsonValue& value : json.value(SystemView::JSON_KEY_CHILDREN).toArray()) {
-        if (!value.isObject())
-            continue;
-        SystemViewBaseInstance* instance = view->createInstanceFromJson(document, value.toObject(), &errors, QString());
-        if (!instance)
-            continue;
-        if (std::isnan(instance->z()))
-            instance->setz(z);
-        z += 0.01;
-        instances.append(instance);
-    }
-    view->addInstances(instances);
-    const QJsonObject links = json.value(SystemView::JSON_KEY_LINKS).toObject();
-    for (const QString& key :
-         {SystemView::JSON_KEY_LINKS_MAPPINGS, SystemView::JSON_KEY_LINKS_SPLITS, SystemView::JSON_KEY_LINKS_OTHERS}) {
-        for (const QJsonValue& value : links.value(key).toArray()) {
-            if (value.isObject())
-                view->createLinkFromJson(value.toObject(), &errors, QString());
-        }
-    }
-    if (!instances.isEmpty()) {
-        view->rootInstance()->onAllInstancesReady();
-        view->rootInstance()->onAllLinksReady();
-    }
-    for (const JsonDocumentError& error : std::as_const(errors))
-        qWarning().noquote() << error.message();
-    return view;
 }
+} // namespace
 
 // --- Selection ----------------------------------------------------------------------------------
 
@@ -211,7 +182,7 @@ void DeleteSystemViewCommand::_undo()
         _giveUp();
         return;
     }
-    s_systemviewcommands_rebuildSystemView(document, _systemViewJson, _systemViewUuid, _index);
+    viewsRebuild(document, _systemViewJson, _systemViewUuid, _index);
 }
 
 // --- Duplication --------------------------------------------------------------------------------
@@ -239,7 +210,7 @@ void DuplicateSystemViewCommand::_redo()
         _giveUp();
         return;
     }
-    s_systemviewcommands_rebuildSystemView(document, _systemViewJson, _systemViewUuid, _index);
+    viewsRebuild(document, _systemViewJson, _systemViewUuid, _index);
 }
 
 void DuplicateSystemViewCommand::_undo()

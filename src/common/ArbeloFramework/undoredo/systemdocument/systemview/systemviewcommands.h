@@ -108,11 +108,6 @@ private:
 // the editor from the agent network and makes the first remaining view current.
 void s_systemviewcommands_safe_deleteSystemView(SystemDocument* document, SystemView* systemView);
 
-// Builds a view of the document from its JSON (name, instances and links) under the wished uuid
-// and inserts it at index (appended when the index is out of range).
-SystemView* s_systemviewcommands_rebuildSystemView(SystemDocument* document, const QJsonObject& json,
-                                                   const QString& uuid, qint64 index);
-
 // Disconnects the editor from the agent network when it is connected, as a whole: the device
 // monitor stops, security goes off, the editor's agent stops and the editor reports itself
 // disconnected, whichever of these was left running.
