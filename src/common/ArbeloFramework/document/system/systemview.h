@@ -226,6 +226,9 @@ public:
     static constexpr int MAXIMUM_FORWARDING_DEPTH = 64;
 
     QList<SystemViewLink*> links() const { return _links; }
+    // Puts a link at that place in the view's list (the order links are saved in); the last place
+    // for a negative or too large index.
+    void moveLinkToIndex(SystemViewLink* link, qsizetype index);
     bool canCreateLink(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
                        SystemViewBaseIO* ioB) const;
     SystemViewLink* createLink(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,

@@ -262,6 +262,17 @@ void SystemView::_addLink(SystemViewLink* link)
     connect(link, &QObject::destroyed, this, [this, link] { _forgetLink(link); });
 }
 
+void SystemView::moveLinkToIndex(SystemViewLink* link, qsizetype index)
+{
+    const qsizetype from = _links.indexOf(link);
+    if (from < 0)
+        return;
+    const qsizetype last = _links.size() - 1;
+    const qsizetype to = (index < 0 || index > last) ? last : index;
+    if (from != to)
+        _links.move(from, to);
+}
+
 void SystemView::_forgetLink(SystemViewLink* link)
 {
     _links.removeOne(link);

@@ -152,6 +152,12 @@ void SystemViewBaseGroupInstance::raiseInstance(SystemViewBaseInstance* instance
     instance->setz(top->z() + increment);
 }
 
+void SystemViewBaseGroupInstance::moveInstanceToIndex(SystemViewBaseInstance* instance, qsizetype index)
+{
+    const qsizetype last = _instances.count() - 1;
+    _instances.moveTo(instance, (index < 0 || index > last) ? last : index);
+}
+
 bool SystemViewBaseGroupInstance::hasInstance(SystemViewBaseInstance* instance) const
 {
     Q_ASSERT(instance);

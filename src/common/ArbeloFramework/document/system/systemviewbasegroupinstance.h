@@ -44,6 +44,9 @@ public:
     virtual bool addInstancesAt(const QList<SystemViewBaseInstance*>& instances, const QPointF& point);
     virtual bool removeInstance(SystemViewBaseInstance* instance, bool deleteIt);
     void raiseInstance(SystemViewBaseInstance* instance, double increment);
+    // Puts a child at that place in the list of children (the last place for a negative or too
+    // large index); the list's order is the drawing order of children of equal z.
+    void moveInstanceToIndex(SystemViewBaseInstance* instance, qsizetype index);
     bool hasInstances() const { return !_instances.isEmpty(); }
     Q_INVOKABLE bool hasInstance(SystemViewBaseInstance* instance) const;
     Q_INVOKABLE bool hasInstanceNamed(const QString& name) const;

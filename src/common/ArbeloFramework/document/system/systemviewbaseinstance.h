@@ -93,6 +93,8 @@ public:
     QString name() const { return _name; }
     virtual void setname(const QString& name);
     quint64 creationIndex() const { return _creationIndex; }
+    // An instance brought back in place of a deleted one takes its place in the creation order.
+    void _setcreationIndex(quint64 index) { _creationIndex = index; }
     SystemView* systemView() const { return _systemView; }
     void setsystemView(SystemView* view) { _systemView = view; }
 

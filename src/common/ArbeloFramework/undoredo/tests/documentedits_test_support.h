@@ -49,6 +49,19 @@ void expectExactUndoRedo(SystemDocumentHandler* handler, UndoRedo* stack, const 
     EXPECT_EQ(json(), before);
 }
 
+// The edit just made (the last entry of the stack) from the document `before`: undo gives back
+// exactly `before` and redo exactly the document after the edit; leaves the edit undone.
+template <typename Json>
+void expectLastStepUndoesExactly(UndoRedo* stack, const QJsonObject& before, const Json& json)
+{
+    const QJsonObject after = json();
+    stack->undo();
+    EXPECT_EQ(json(), before) << text(before) << text(json());
+    stack->redo();
+    EXPECT_EQ(json(), after) << text(after) << text(json());
+    stack->undo();
+}
+
 // Links that are sets (derivations, scripts of a requirement) in a fixed order.
 inline QJsonObject sortedLinks(QJsonObject json)
 {

@@ -24,6 +24,7 @@
 #include "undoredo/systemdocument/systemview/classinstanceiocommands.h"
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/systemdocument/systemview/instancecreationcommands.h"
+#include "undoredo/systemdocument/systemview/instancedeletioncommands.h"
 
 using namespace DocumentEditsTest;
 
@@ -111,6 +112,20 @@ QJsonArray instViewsJson(SystemDocument* document)
         views.append(QJsonObject{{"uuid", view->uuid()}, {"instances", instances}, {"links", links}});
     }
     return views;
+}
+
+// The test tool plug-in (a microphone without IOs of its own), loaded once.
+BaseArbeloSystemViewToolPlugin* instTestToolPlugin()
+{
+    static bool loaded = false;
+    PluginManager* manager = PluginManager::instance();
+    if (!loaded) {
+        manager->addPluginPath(QStringLiteral(ARBELO_TEST_TOOL_PLUGIN_DIR));
+        manager->initPlugins();
+        manager->loadPlugins();
+        loaded = true;
+    }
+    return manager->getSystemViewToolPlugin("com.ruvidevi.arbelo.tool.microphone");
 }
 
 // A tool controller with one input "x" and one output "y".
@@ -444,6 +459,40 @@ TEST_F(InstanceCommandsFixture, CreationsAndTheirUndo)
     EXPECT_EQ(view->rootInstance()->instances().size(), instances);
 }
 
+// An instance brought back by undoing its deletion, or made from JSON, is finished as after reading
+// a file: the agents remembered in its tree are bound to the document's hosts (no second host of
+// the same address), on the first run and after undo and redo.
+TEST_F(InstanceCommandsFixture, InstancesFromJsonFindTheirRememberedAgentsOnTheDocumentsHosts)
+{
+    // An agent inside the group "a" remembers an agent on a host of the document.
+    handler->updateInstanceIsAgent(inner(), true);
+    inner()->createEncounteredAgentInfo(inner()->getOrCreateEncounteredAgentsOnHost(host), "agent --inner");
+    stack->clear();
+    const qsizetype hosts = document->hosts().size();
+    const auto remembered = [&](SystemViewBaseInstance* group) -> qsizetype {
+        auto* child = qobject_cast<SystemViewClassInstance*>(qobject_cast<SystemViewClassInstance*>(group)->instances().value(0));
+        EncounteredAgentsOnHost* record = child ? child->getExistingEncounteredAgentsOnHost(host) : nullptr;
+        return record ? record->agents().size() : -1;
+    };
+
+    handler->deleteInstance(a());
+    stack->undo();
+    ASSERT_TRUE(a());
+    EXPECT_EQ(remembered(a()), 1);
+    stack->clear();
+
+    stack->push(new CreateInstancesFromJsonCommand(view, nullptr, {600, 600}, QJsonArray{a()->exportToJsonObject(true)}, true));
+    for (const char* run : {"first run", "redo"}) {
+        SCOPED_TRACE(run);
+        SystemViewBaseInstance* copy = view->rootInstance()->instances().constLast();
+        ASSERT_NE(copy->uuid(), aUuid);
+        EXPECT_EQ(remembered(copy), 1);
+        EXPECT_EQ(document->hosts().size(), hosts);
+        stack->undo();
+        stack->redo();
+    }
+}
+
 TEST_F(InstanceCommandsFixture, ClassEditsBringEveryInstanceIntoStep)
 {
     // A second view with its own instance of the class.
@@ -622,15 +671,7 @@ TEST_F(InstanceCommandsFixture, RandomInstanceEditsUndoneAndRedone)
 // by their alignment, undone and redone under the same uuid; an unknown tool makes nothing.
 TEST_F(InstanceCommandsFixture, InstancesFromPlugins)
 {
-    static bool loaded = false;
-    PluginManager* manager = PluginManager::instance();
-    if (!loaded) {
-        manager->addPluginPath(QStringLiteral(ARBELO_TEST_TOOL_PLUGIN_DIR));
-        manager->initPlugins();
-        manager->loadPlugins();
-        loaded = true;
-    }
-    BaseArbeloSystemViewToolPlugin* plugin = manager->getSystemViewToolPlugin("com.ruvidevi.arbelo.tool.microphone");
+    BaseArbeloSystemViewToolPlugin* plugin = instTestToolPlugin();
     ASSERT_TRUE(plugin);
 
     EXPECT_EQ(handler->createInstanceFromToolUuid(view, nullptr, {}, false, "no-such-tool", {}), QString());

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <typeinfo>
 
@@ -57,31 +58,6 @@ protected:
         return instance->getIO(SystemViewIOSubType::INPUT, name, false);
     }
     SystemViewLink* abLink() const { return mainView->links().value(0); }
-    // The document, with the instances of each view in uuid order: an instance brought back by undo
-    // comes last among its siblings, its z keeps its place in the drawing.
-    QJsonObject json() const
-    {
-        QJsonObject document = DocumentEditsFixture::json();
-        QJsonArray views;
-        for (const QJsonValue& value : document.value("views").toArray()) {
-            QJsonObject view = value.toObject();
-            QList<QJsonValue> children;
-            for (const QJsonValue& child : view.value("children").toArray())
-                children.append(child);
-            std::sort(children.begin(), children.end(), [](const QJsonValue& x, const QJsonValue& y) {
-                return x.toObject().value("uuid").toString() < y.toObject().value("uuid").toString();
-            });
-            if (view.contains("children")) {
-                QJsonArray sorted;
-                for (const QJsonValue& child : children)
-                    sorted.append(child);
-                view.insert("children", sorted);
-            }
-            views.append(view);
-        }
-        document.insert("views", views);
-        return document;
-    }
     // The names of the commands of the last entry of the stack (a macro's children, or one command).
     QStringList lastEntry(QString* text = nullptr) const
     {
@@ -292,6 +268,31 @@ TEST_F(ViewEditsFixture, DeletionsOfLinksAndInstancesAreOneUndoStepEach)
     handler->deleteLinksAndInstances({}, {b});
     EXPECT_EQ(lastEntry(&macro), QStringList({"DeleteLinkCommand", "DeleteLinkCommand", "DeleteInstanceCommand"}));
     EXPECT_EQ(macro, "Delete instance and related links");
+}
+
+// An instance brought back by undo takes its own place among its siblings: the saved view is the
+// same, z order and order of the instances included, whether their z were ever set or not.
+TEST_F(ViewEditsFixture, UndoingADeletionPutsTheInstanceBackInItsPlace)
+{
+    SystemViewClassInstance* c = addInstance(mainView, "C");
+    ASSERT_TRUE(mainView->createLink(b, output(b), c, input(c, "in")));
+    stack->clear();
+    handler->resetChangesCount();
+    const QList<std::pair<const char*, QList<double>>> zRows = {{"z never set", {NAN, NAN, NAN}},
+                                                               {"z set", {3, 1, 2}}};
+    for (const auto& [zName, zs] : zRows) {
+        const QList<SystemViewBaseInstance*> siblings = mainView->rootInstance()->instances();
+        ASSERT_EQ(siblings.size(), zs.size());
+        for (qsizetype i = 0; i < siblings.size(); ++i)
+            siblings.at(i)->setz(zs.at(i));
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("%1, deleting sibling %2").arg(zName).arg(i).toStdString());
+            const QJsonObject before = json();
+            handler->deleteInstance(mainView->rootInstance()->instances().at(i));
+            expectLastStepUndoesExactly(stack, before, [this] { return json(); });
+            stack->clear();
+        }
+    }
 }
 
 TEST_F(ViewEditsFixture, DeletingAClassDeletesItsInstancesAndTheirLinks)

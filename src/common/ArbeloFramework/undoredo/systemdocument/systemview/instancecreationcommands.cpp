@@ -2,6 +2,7 @@
 
 #include <QtDebug>
 
+#include "document/format/systemdocumenthelpers.h"
 #include "document/jsondocumenterror.h"
 #include "document/system/class.h"
 #include "document/system/library.h"
@@ -151,9 +152,8 @@ bool BaseCreateSingleRootInstanceCommand::_performCreate(SystemDocument* documen
     }
     if (!parentGroup)
         creationSetPosition(instance, x, y);
-    instance->onAllInstancesReady();
-    if (_notifyAllLinksReady)
-        instance->onAllLinksReady();
+    // Told that it is complete; the records of agents it remembers are bound to the document's hosts.
+    SystemDocumentHelpers::systemViewInstanceParsingPostProcessing(document, instance, _notifyAllLinksReady);
     return true;
 }
 
@@ -304,9 +304,7 @@ bool BaseCreateMultipleRootInstancesCommand::_performCreate(SystemDocument* docu
     for (SystemViewBaseInstance* instance : instances) {
         _instancesUuids->append(instance->uuid());
         geometry = geometry.united(instance->geometry());
-        instance->onAllInstancesReady();
-        if (_notifyAllLinksReady)
-            instance->onAllLinksReady();
+        SystemDocumentHelpers::systemViewInstanceParsingPostProcessing(document, instance, _notifyAllLinksReady);
     }
     _geometry = geometry;
     return true;

@@ -1,9 +1,11 @@
 #include "undoredo/systemdocument/systemview/instancedeletioncommands.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QtDebug>
 #include <cmath>
 
+#include "document/format/systemdocumenthelpers.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -17,9 +19,10 @@ QString deletionViewUuidOf(SystemViewBaseInstance* instance)
     return view ? view->uuid() : QString();
 }
 
-// Re-creates an instance (with its descendants) from its JSON, at its saved z, in its parent group.
+// Re-creates an instance (with its descendants) from its JSON, at its saved z, in its parent group,
+// each at its former place; the agents they remember are bound to the document's hosts again.
 bool deletionRestore(SystemDocument* document, SystemView* view, SystemViewBaseGroupInstance* parent,
-                     const QJsonObject& snapshot, double z)
+                     const QJsonObject& snapshot, double z, const QList<InstancePlace>& places)
 {
     SystemViewBaseInstance* instance = view->createInstanceFromJson(document, snapshot, nullptr, QString());
     if (!instance) {
@@ -28,7 +31,9 @@ bool deletionRestore(SystemDocument* document, SystemView* view, SystemViewBaseG
     }
     if (!SystemViewBaseInstance::fuzzyEqual(instance->z(), z))
         instance->setz(z);
-    view->addInstance(instance, parent);
+    if (view->addInstance(instance, parent))
+        InstancePlace::restore(instance, places);
+    s_systemdocumenthelpers_systemviewinstance_recursivepostprocessing(document, instance);
     return true;
 }
 } // namespace
@@ -42,6 +47,7 @@ DeleteInstanceCommand::DeleteInstanceCommand(SystemViewBaseInstance* instance, Q
     , _instanceUuid(instance->uuid())
     , _z(instance->z())
     , _snapshot(instance->exportToJsonObject(true))
+    , _places(InstancePlace::of(instance))
 {
 }
 
@@ -61,7 +67,7 @@ void DeleteInstanceCommand::_undo()
     SystemDocument* document = SystemViewLookup::document(false);
     SystemView* view = SystemViewLookup::view(document, _systemViewUuid);
     SystemViewBaseGroupInstance* parent = SystemViewLookup::group(view, _parentUuid);
-    if (!parent || !deletionRestore(document, view, parent, _snapshot, _z))
+    if (!parent || !deletionRestore(document, view, parent, _snapshot, _z, _places))
         _giveUp();
 }
 
@@ -92,6 +98,7 @@ ConvertInstanceIntoContainerCommand::ConvertInstanceIntoContainerCommand(SystemV
     _z = classInstance->z();
     _contentScale = classInstance->contentScale();
     _snapshot = classInstance->exportToJsonObject(true);
+    _places = InstancePlace::of(classInstance);
     _hasChildren = classInstance->hasInstances();
     auto* parentGroup = qobject_cast<SystemViewBaseGroupInstance*>(classInstance->parent());
     const QPointF position(classInstance->x(), classInstance->y());
@@ -172,8 +179,7 @@ void ConvertInstanceIntoContainerCommand::_redo()
         if (!children.isEmpty())
             view->addInstancesAt(children, container->mapFromContent(_childrenOrigin), container);
     }
-    container->onAllInstancesReady();
-    container->onAllLinksReady();
+    SystemDocumentHelpers::systemViewInstanceParsingPostProcessing(document, container, true);
 }
 
 void ConvertInstanceIntoContainerCommand::_undo()
@@ -188,6 +194,60 @@ void ConvertInstanceIntoContainerCommand::_undo()
     SystemViewBaseInstance* container = _containerUuid.isEmpty() ? nullptr : view->getInstanceByUuid(_containerUuid);
     if (!container || !view->deleteInstance(container))
         qWarning() << "Failed to delete container instance (" << _containerUuid << ") in SystemView" << _systemViewUuid;
-    if (!deletionRestore(document, view, parent, _snapshot, _z))
+    if (!deletionRestore(document, view, parent, _snapshot, _z, _places))
         _giveUp();
+}
+
+// --- Places of instances ------------------------------------------------------------------------
+
+namespace {
+bool deletionSameZ(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || SystemViewBaseInstance::fuzzyEqual(a, b);
+}
+
+void deletionCollectPlaces(SystemViewBaseInstance* instance, qsizetype index, QList<InstancePlace>& places)
+{
+    places.append({instance->uuid(), instance->z(), index, instance->creationIndex()});
+    if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+        const QList<SystemViewBaseInstance*> children = group->instances();
+        for (qsizetype i = 0; i < children.size(); ++i)
+            deletionCollectPlaces(children.at(i), i, places);
+    }
+}
+
+void deletionCollectTree(SystemViewBaseInstance* instance, QHash<QString, SystemViewBaseInstance*>& tree)
+{
+    tree.insert(instance->uuid(), instance);
+    if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+        for (SystemViewBaseInstance* child : group->instances())
+            deletionCollectTree(child, tree);
+    }
+}
+} // namespace
+
+QList<InstancePlace> InstancePlace::of(SystemViewBaseInstance* instance)
+{
+    QList<InstancePlace> places;
+    auto* parent = qobject_cast<SystemViewBaseGroupInstance*>(instance->parent());
+    deletionCollectPlaces(instance, parent ? parent->instances().indexOf(instance) : -1, places);
+    return places;
+}
+
+void InstancePlace::restore(SystemViewBaseInstance* instance, const QList<InstancePlace>& places)
+{
+    // Only the tree brought back: an instance whose uuid was taken meanwhile came back under another.
+    QHash<QString, SystemViewBaseInstance*> tree;
+    deletionCollectTree(instance, tree);
+    // Parents first and siblings from the first place on: each move leaves the earlier ones in place.
+    for (const InstancePlace& place : places) {
+        SystemViewBaseInstance* restored = tree.value(place.uuid);
+        if (!restored)
+            continue;
+        if (!deletionSameZ(restored->z(), place.z))
+            restored->setz(place.z);
+        restored->_setcreationIndex(place.creationIndex);
+        if (auto* parent = qobject_cast<SystemViewBaseGroupInstance*>(restored->parent()))
+            parent->moveInstanceToIndex(restored, place.index);
+    }
 }

@@ -1,14 +1,30 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
 
+#include "document/system/systemviewbaseinstance.h"
 #include "global/arbeloenums.h"
 #include "undoredo/undoredo.h"
 
 class SystemViewBaseInstance;
+
+// Where an instance and each of its descendants sat: z, place in the parent's list of children
+// (the drawing order of equal z) and in the creation order (the order they are saved in). Restored
+// on the tree an undo brings back, so that it is in every way the one deleted.
+struct InstancePlace {
+    QString uuid;
+    double z = 0.0;
+    qsizetype index = -1;
+    quint64 creationIndex = 0;
+
+    // The instance first, then its descendants depth first, children in their order.
+    static QList<InstancePlace> of(SystemViewBaseInstance* instance);
+    static void restore(SystemViewBaseInstance* instance, const QList<InstancePlace>& places);
+};
 
 // Deletes an instance with its descendants (and, through the view, the links touching them);
 // undo re-creates them from the JSON taken when the command was built, under the same uuids. The
@@ -30,6 +46,7 @@ private:
     QString _instanceUuid;
     double _z;
     QJsonObject _snapshot;
+    QList<InstancePlace> _places;
 };
 
 // Replaces a class instance used as a group by a container that receives its children (with
@@ -60,6 +77,7 @@ private:
     double _z = 0.0;
     double _contentScale = 1.0;
     QJsonObject _snapshot;
+    QList<InstancePlace> _places;
     bool _hasChildren = false;
     QPointF _position;
     QPointF _childrenOrigin;

@@ -156,6 +156,8 @@ DeleteLinkCommand::DeleteLinkCommand(SystemViewLink* link, QUndoCommand* parent)
     : LinkUndoCommand(link->source(), link->sourceIO(), link->destination(), link->destinationIO(), parent)
 {
     _hasLink = true;
+    if (SystemView* view = SystemViewLookup::viewOf(link->source()))
+        _index = view->links().indexOf(link);
 }
 
 DeleteLinkCommand::~DeleteLinkCommand() = default;
@@ -180,8 +182,13 @@ void DeleteLinkCommand::_undo()
         return;
     }
     _hasLink = _createLink(nullptr);
-    if (!_hasLink)
+    if (!_hasLink) {
         _giveUp();
+        return;
+    }
+    SystemView* view = SystemViewLookup::view(SystemViewLookup::document(), _systemViewUuid);
+    if (SystemViewLink* link = view ? _ends.find(view) : nullptr)
+        view->moveLinkToIndex(link, _index);
 }
 
 // --- Links of a paste ---------------------------------------------------------------------------

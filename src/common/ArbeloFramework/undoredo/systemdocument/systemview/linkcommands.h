@@ -76,6 +76,10 @@ public:
 protected:
     void _undo() override;
     void _redo() override;
+
+private:
+    // The link's place in its view's list: undo puts it back there.
+    qsizetype _index = -1;
 };
 
 // Creates the links of a JSON array (a paste) in one view. Obsolete when the array is empty.
