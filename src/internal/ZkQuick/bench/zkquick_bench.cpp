@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZkBenchTiming.h"
 #include "graphics/ZkTriangulationHelpers.h"
 #include "graphics/shapes/ZkCubicBezierCurves.h"
 #include "graphics/shapes/ZkPieSlice.h"
@@ -23,28 +24,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Median of `runs` timed runs after one untimed run (the first run of a large list pays for
-// fresh pages from the system, which the allocator keeps for the runs after it).
-double medianMs(int runs, const std::function<void()>& work)
-{
-    if (runs > 1)
-        work();
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char* what, double ms)
-{
-    std::printf("%-62s %9.2f ms\n", what, ms);
-    std::fflush(stdout);
-}
 
 // Polish and paint of a shape, as the scene graph runs them, reachable from here.
 template <typename Shape>
@@ -126,13 +105,13 @@ int main(int argc, char** argv)
     polyline.reserve(100000);
     for (int i = 0; i < 100000; ++i)
         polyline.append(QPointF(i * 2.0, 40 * std::sin(i * 0.05)));
-    report("thick polyline, 100,000 points, triangles (width 4, round caps)", medianMs(5, [&] {
+    zkReport("thick polyline, 100,000 points, triangles (width 4, round caps)", zkMedianMs(5, [&] {
                ZkTriangulationHelpers::computeVerticesForPolyline(polyline, 4, Qt::RoundCap, 4);
            }));
-    report("thick polyline, 100,000 points, triangle strip", medianMs(5, [&] {
+    zkReport("thick polyline, 100,000 points, triangle strip", zkMedianMs(5, [&] {
                ZkTriangulationHelpers::computeVerticesForPolyline(polyline, 4, Qt::FlatCap, 5);
            }));
-    report("indexed polyline, 100,000 points (32-bit indices)", medianMs(5, [&] {
+    zkReport("indexed polyline, 100,000 points (32-bit indices)", zkMedianMs(5, [&] {
                ZkTriangulationHelpers::computeGeometryForDashedPolyline(polyline, 4, QString(), 0, Qt::FlatCap, 1, 1,
                                                                         false);
            }));
@@ -142,28 +121,28 @@ int main(int argc, char** argv)
         contour.append(QPointF(5000 * std::cos(a), 3000 * std::sin(a)));
     }
     contour.append(contour.first());
-    report("offset band of a closed 100,000-point contour (exterior, 2 px)", medianMs(5, [&] {
+    zkReport("offset band of a closed 100,000-point contour (exterior, 2 px)", zkMedianMs(5, [&] {
                ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(contour, 2, true);
            }));
     QList<QPointF> dashedLine = polyline.mid(0, 10000);
-    report("dashed polyline, 10,000 points, stroked and triangulated", medianMs(3, [&] {
+    zkReport("dashed polyline, 10,000 points, stroked and triangulated", zkMedianMs(3, [&] {
                ZkTriangulationHelpers::computeGeometryForDashedPolyline(dashedLine, 2, QStringLiteral("6 3"), 0,
                                                                         Qt::FlatCap, 1, 1, false);
            }));
 
-    report("1,000 shapes: create and set properties", medianMs(5, [] { buildShapes(nullptr); }));
-    report("1,000 shapes: compute vertices (polish)", medianMs(5, [] {
+    zkReport("1,000 shapes: create and set properties", zkMedianMs(5, [] { buildShapes(nullptr); }));
+    zkReport("1,000 shapes: compute vertices (polish)", zkMedianMs(5, [] {
                Built built = buildShapes(nullptr);
                const auto start = Clock::now();
                for (auto& polish : built.polish)
                    polish();
                (void)start;
-           }) - medianMs(5, [] { buildShapes(nullptr); }));
+           }) - zkMedianMs(5, [] { buildShapes(nullptr); }));
     {
         Built built = buildShapes(nullptr);
         for (auto& polish : built.polish)
             polish();
-        report("1,000 shapes: build scene-graph nodes (first paint)", medianMs(5, [&] {
+        zkReport("1,000 shapes: build scene-graph nodes (first paint)", zkMedianMs(5, [&] {
                    std::vector<std::unique_ptr<QSGNode>> nodes;
                    for (auto& paint : built.paint)
                        nodes.emplace_back(paint());
@@ -175,8 +154,8 @@ int main(int argc, char** argv)
         window.resize(1000, 640);
         window.show();
         Built built = buildShapes(window.contentItem());
-        const double first = medianMs(1, [&] { window.grabWindow(); });
-        report("window with 1,000 shapes: first frame (polish, nodes, render)", first);
+        const double first = zkMedianMs(1, [&] { window.grabWindow(); });
+        zkReport("window with 1,000 shapes: first frame (polish, nodes, render)", first);
         double gui = 0;
         int frames = 0;
         Clock::time_point syncStart;
@@ -186,9 +165,9 @@ int main(int argc, char** argv)
             gui += std::chrono::duration<double, std::milli>(Clock::now() - syncStart).count();
             ++frames;
         }, Qt::DirectConnection);
-        const double frame = medianMs(20, [&] { window.grabWindow(); });
-        report("window with 1,000 static shapes: whole frame (Mesa llvmpipe)", frame);
-        report("window with 1,000 static shapes: synchronisation per frame", frames ? gui / frames : 0);
+        const double frame = zkMedianMs(20, [&] { window.grabWindow(); });
+        zkReport("window with 1,000 static shapes: whole frame (Mesa llvmpipe)", frame);
+        zkReport("window with 1,000 static shapes: synchronisation per frame", frames ? gui / frames : 0);
     }
     return 0;
 }

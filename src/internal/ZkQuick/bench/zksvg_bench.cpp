@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZkBenchTiming.h"
 #include "graphics/svg/ZkSimpleSvgParser.h"
 #include "graphics/svg/ZkSvgImageProvider.h"
 #include "graphics/svg/ZkSvgItem.h"
@@ -28,28 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 const QSize kViewport(1000, 800);
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    if (runs > 1)
-        work();
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char* what, double ms)
-{
-    std::printf("%-62s %9.2f ms\n", what, ms);
-    std::fflush(stdout);
-}
 
 void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -95,7 +75,7 @@ public:
 // Time from showing `item` in a fresh window to the end of its first frame.
 double firstFrameMs(const std::function<QQuickItem*()>& make)
 {
-    return medianMs(3, [&] {
+    return zkMedianMs(3, [&] {
         QQuickWindow window;
         window.resize(kViewport);
         window.setColor(Qt::white);
@@ -129,18 +109,18 @@ int main(int argc, char** argv)
     std::printf("document: %lld bytes, %d groups of five shapes (about %d elements)\n", qint64(svg.size()), groups,
                 groups * 7 + groups / 10);
 
-    report("toolkit parser: parse", medianMs(5, [&] { FileParser parser(url); }));
-    report("Qt SVG: load into a renderer", medianMs(5, [&] { QSvgRenderer renderer(path); }));
+    zkReport("toolkit parser: parse", zkMedianMs(5, [&] { FileParser parser(url); }));
+    zkReport("Qt SVG: load into a renderer", zkMedianMs(5, [&] { QSvgRenderer renderer(path); }));
 
     ZkSvgVectorFileCache cache;
     cache.setsvgFile(url);
-    report("vector item: instantiate the parsed tree", medianMs(5, [&] {
+    zkReport("vector item: instantiate the parsed tree", zkMedianMs(5, [&] {
                ZkSvgVectorItem item;
                item.setdisplayWholeSvgFile(true);
                item.setsvgVectorFileCache(&cache);
            }));
     QSvgRenderer renderer(path);
-    report("Qt SVG: draw into a 1000 x 800 image", medianMs(5, [&] {
+    zkReport("Qt SVG: draw into a 1000 x 800 image", zkMedianMs(5, [&] {
                QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
                image.fill(Qt::white);
                QPainter painter(&image);
@@ -148,7 +128,7 @@ int main(int argc, char** argv)
                renderer.render(&painter);
            }));
     ZkSVGImageProvider provider;
-    report("zksvg provider: 1000 x 800 image (file parsed once)", medianMs(5, [&] {
+    zkReport("zksvg provider: 1000 x 800 image (file parsed once)", zkMedianMs(5, [&] {
                provider.requestImage(QStringLiteral("~file") + path, nullptr, kViewport);
            }));
 
@@ -156,7 +136,7 @@ int main(int argc, char** argv)
         std::printf("(no DISPLAY: window figures skipped; run under tests/render/run_with_xvfb.sh)\n");
         return 0;
     }
-    report("first frame: parse + vector items + scene graph", firstFrameMs([&] {
+    zkReport("first frame: parse + vector items + scene graph", firstFrameMs([&] {
                auto* fileCache = new ZkSvgVectorFileCache();
                fileCache->setsvgFile(url);
                auto* item = new ZkSvgVectorItem();
@@ -166,7 +146,7 @@ int main(int argc, char** argv)
                item->setSize(kViewport);
                return item;
            }));
-    report("first frame: raster item (Qt SVG load + draw)", firstFrameMs([&] {
+    zkReport("first frame: raster item (Qt SVG load + draw)", firstFrameMs([&] {
                auto* item = new ZkSvgItem();
                item->setsvgFile(url);
                item->setdisplayWholeSvgFile(true);
