@@ -374,6 +374,10 @@ public:
     void deleteLinksAndInstances(const QList<SystemViewLink*>& links, const QList<SystemViewBaseInstance*>& instances);
     void deleteInstance(SystemViewBaseInstance* instance);
     void deleteInstances(const QList<SystemViewBaseInstance*>& instances, bool withinMacro);
+    // Removes an IO of a tool with its links, in one undo step; newData is the tool's data without
+    // the IO, index the IO's place among the tool's IOs of its kind (where undo puts it back).
+    void deleteToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewIO* io, const QJsonObject& newData,
+                                        qint64 index);
     // Removes one link of a view through undo commands (no macro of its own); a tool at either
     // end whose data changed with it gets its data back on undo.
     void _deleteLink(SystemViewLink* link);

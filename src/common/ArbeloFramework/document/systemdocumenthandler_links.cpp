@@ -135,6 +135,26 @@ void SystemDocumentHandler::deleteLinks(const QList<SystemViewLink*>& links)
     }
 }
 
+// --- IOs of tools -------------------------------------------------------------------------------
+
+void SystemDocumentHandler::deleteToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewIO* io,
+                                                           const QJsonObject& newData, qint64 index)
+{
+    Q_ASSERT(instance && io);
+    SystemView* view = SystemViewLookup::viewOf(instance);
+    Q_ASSERT(view);
+    if (!instance || !io || !view)
+        return;
+    UndoRedo* stack = UndoRedo::instance();
+    stack->beginMacro(tr("Delete tool instance system view io and associated links"));
+    for (SystemViewLink* link : view->getLinksForInstanceIO(io)) {
+        if (link)
+            _deleteLink(link);
+    }
+    stack->push(new DeleteToolInstanceSystemViewIO(instance, io, newData, index));
+    stack->endMacro();
+}
+
 // --- Instances ----------------------------------------------------------------------------------
 
 void SystemDocumentHandler::deleteLinksAndInstances(const QList<SystemViewLink*>& links,

@@ -180,6 +180,17 @@ protected:
         handler->resetChangesCount();
     }
 
+    // A tool of the test plug-in (a microphone with the gain given) at the root, with no IOs.
+    SystemViewToolInstance* addMicrophone(int gain)
+    {
+        if (!instTestToolPlugin())
+            return nullptr;
+        const QString uuid = handler->createInstanceFromToolUuid(view, nullptr, {300, 300}, false,
+                                                                 "com.ruvidevi.arbelo.tool.microphone", {{"gain", gain}});
+        auto* tool = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+        return tool && tool->controller() ? tool : nullptr;
+    }
+
     QJsonObject json() const
     {
         QJsonObject all = documentJson(document);
@@ -212,6 +223,20 @@ using InstGeometriesAndValues = QList<std::pair<SystemViewBaseInstance*, std::pa
 
 TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
 {
+    // A tool of the test plug-in given inputs "i0", "i1", "i2" and an output "o".
+    SystemViewToolInstance* mic = addMicrophone(3);
+    ASSERT_TRUE(mic);
+    const QString micUuid = mic->uuid();
+    for (const char* name : {"i0", "i1", "i2"})
+        mic->controller()->createInput(name, IOValueType::DOUBLE);
+    mic->controller()->createOutput("o", IOValueType::STRING);
+    stack->clear();
+    handler->resetChangesCount();
+    const auto micIO = [&](IOType::Value type, const QString& name) {
+        auto* tool = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(micUuid));
+        return type == IOType::INPUT ? tool->controller()->getInput(name)
+                                     : qobject_cast<SystemViewIO*>(tool->controller()->getOutput(name, false));
+    };
     const QList<InstanceCommandCase> cases = {
         // Properties.
         {"UpdateInstanceName", [&] { return new UpdateInstanceNameCommand(a(), "renamed"); }},
@@ -233,6 +258,12 @@ TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
         // Tools.
         {"UpdateInstanceIsExpanded", [&] { return new UpdateInstanceIsExpandedCommand(tool(), false, true); }},
         {"UpdateInstanceData", [&] { return new UpdateInstanceDataCommand(tool(), QJsonObject{{"k", 2}}, true); }},
+        {"DeleteToolInstanceSystemViewIOMiddleInput", [&] { return new DeleteToolInstanceSystemViewIO(mic, micIO(IOType::INPUT, "i1"), QJsonObject{{"gain", 2}}, 1); }},
+        {"DeleteToolInstanceSystemViewIOOutputDataUnchanged", [&] { return new DeleteToolInstanceSystemViewIO(mic, micIO(IOType::OUTPUT, "o"), mic->data(), 0); }},
+        // Deletion (its links are the handler's): the child of a group, and the middle one of three
+        // siblings, brought back in their places.
+        {"DeleteInstanceInGroup", [&] { return new DeleteInstanceCommand(inner()); }},
+        {"DeleteInstanceBetweenSiblings", [&] { return new DeleteInstanceCommand(b()); }},
         {"RenameToolInstanceSystemViewIO", [&] { return new RenameToolInstanceSystemViewIO(tool(), tool()->getIO(SystemViewIOSubType::OUTPUT, "y", false), "z", QJsonObject{{"k", 5}}); }},
         // Creation.
         {"CreateInstanceFromClassAtRoot", [&] { return new CreateInstanceFromClassCommand(view, nullptr, {700, 700}, true, cls(), SystemDocumentColor::GREEN, cls()->icon(), "c", false); }},
@@ -579,6 +610,42 @@ TEST_F(InstanceCommandsFixture, MacroEditsOfOneInstance)
     // A redo deletes the agent that the undo brought back under a new uuid.
     stack->redo();
     EXPECT_EQ(record()->agents().size(), 1);
+}
+
+// A tool output with two links goes with its links and the tool's reduced data in one step; undo
+// brings the output back at its place with the former data, then the links.
+TEST_F(InstanceCommandsFixture, ToolIODeletedWithItsLinks)
+{
+    SystemViewToolInstance* mic = addMicrophone(3);
+    ASSERT_TRUE(mic);
+    mic->controller()->createOutput("first", IOValueType::INTEGER);
+    SystemViewIO* out = mic->controller()->createOutput("second", IOValueType::INTEGER);
+    mic->controller()->createOutput("third", IOValueType::INTEGER);
+    ASSERT_TRUE(view->createLink(mic, out, b(), b()->getInput("in", false)));
+    ASSERT_TRUE(view->createLink(mic, out, a(), a()->getInput("other", false)));
+    stack->clear();
+    const QJsonObject before = json();
+
+    handler->deleteToolInstanceSystemViewIO(mic, out, QJsonObject{{"gain", 3}, {"outputs", 2}}, 1);
+    ASSERT_EQ(stack->count(), 1);
+    EXPECT_EQ(stack->command(0)->text(), "Delete tool instance system view io and associated links");
+    EXPECT_EQ(stack->command(0)->childCount(), 3);
+    EXPECT_TRUE(view->links().isEmpty());
+    EXPECT_EQ(instIoList(mic->controller()->outputs()), QJsonArray({"first:1", "third:1"}));
+    EXPECT_EQ(mic->data(), QJsonObject({{"gain", 3}, {"outputs", 2}}));
+    expectLastStepUndoesExactly(stack, before, [this] { return json(); });
+
+    // A tool that lost its controller meanwhile: the redo says so and changes nothing.
+    for (SystemViewLink* link : view->links())
+        view->deleteLink(link);
+    stack->clear();
+    handler->deleteToolInstanceSystemViewIO(mic, mic->controller()->outputs().constFirst(), mic->data(), 0);
+    stack->undo();
+    delete mic->controller();
+    const QJsonObject withoutController = json();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Instance .* doesn't have a controller in SystemView"));
+    stack->redo();
+    EXPECT_EQ(json(), withoutController);
 }
 
 // A tool whose live state moved on drops the data command it had in the history; a command gone

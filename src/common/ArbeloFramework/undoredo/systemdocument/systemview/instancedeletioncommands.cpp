@@ -198,6 +198,75 @@ void ConvertInstanceIntoContainerCommand::_undo()
         _giveUp();
 }
 
+// --- Deletion of a tool's IO --------------------------------------------------------------------
+
+DeleteToolInstanceSystemViewIO::DeleteToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewIO* io,
+                                                               const QJsonObject& newData, qint64 index,
+                                                               QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _systemViewUuid(deletionViewUuidOf(instance))
+    , _instanceUuid(instance->uuid())
+    , _ioType(io->type())
+    , _ioSubType(io->type() == IOType::INPUT    ? SystemViewIOSubType::INPUT
+                 : io->type() == IOType::OUTPUT ? SystemViewIOSubType::OUTPUT
+                                                : SystemViewIOSubType::UNKNOWN)
+    , _ioName(io->name())
+    , _ioValueType(io->valueType())
+    , _index(index)
+    , _previousData(instance->data())
+    , _newData(newData)
+{
+    Q_ASSERT_X(io, "DeleteToolInstanceSystemViewIO", "io");
+}
+
+DeleteToolInstanceSystemViewIO::~DeleteToolInstanceSystemViewIO() = default;
+
+void DeleteToolInstanceSystemViewIO::_performAction(bool undo)
+{
+    SystemDocument* document = SystemViewLookup::document(false);
+    SystemView* view = SystemViewLookup::view(document, _systemViewUuid);
+    SystemViewBaseInstance* instance = SystemViewLookup::instance(view, _instanceUuid);
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
+    if (!tool) {
+        qWarning() << "Instance" << _instanceUuid << "is not a tool instance in SystemView" << _systemViewUuid;
+        _giveUp();
+        return;
+    }
+    SystemViewToolInstanceController* controller = tool->controller();
+    if (!controller) {
+        qWarning() << "Instance" << _instanceUuid << "doesn't have a controller in SystemView" << _systemViewUuid;
+        _giveUp();
+        return;
+    }
+    if (undo) {
+        controller->createIO(_ioType, _ioName, _ioValueType, _index);
+    } else {
+        SystemViewBaseIO* io = nullptr;
+        if (_ioSubType == SystemViewIOSubType::INPUT && !_ioName.isEmpty() && !controller->inputs().isEmpty())
+            io = controller->getInput(_ioName);
+        else if (_ioSubType == SystemViewIOSubType::OUTPUT)
+            io = controller->getOutput(_ioName, false);
+        auto* toolIO = qobject_cast<SystemViewIO*>(io);
+        if (!toolIO) {
+            qWarning() << "Instance" << _instanceUuid << "doesn't have a system view io named" << _ioName
+                       << " in SystemView" << _systemViewUuid;
+            _giveUp();
+            return;
+        }
+        controller->deleteIO(toolIO);
+    }
+    // Stored as it is, then the controller brings itself into step with it.
+    const QJsonObject& data = undo ? _previousData : _newData;
+    if (tool->data() != data) {
+        tool->setdata(data, false);
+        controller->updateFromData(data, false);
+    }
+}
+
 // --- Places of instances ------------------------------------------------------------------------
 
 namespace {

@@ -11,6 +11,8 @@
 #include "undoredo/undoredo.h"
 
 class SystemViewBaseInstance;
+class SystemViewIO;
+class SystemViewToolInstance;
 
 // Where an instance and each of its descendants sat: z, place in the parent's list of children
 // (the drawing order of equal z) and in the creation order (the order they are saved in). Restored
@@ -81,4 +83,32 @@ private:
     bool _hasChildren = false;
     QPointF _position;
     QPointF _childrenOrigin;
+};
+
+// Removes one input or output of a tool through its controller and gives the tool the data that
+// goes without it; undo puts the IO back at its index among the tool's IOs of its kind, with the
+// former data. Links are the handler's business (the same undo step deletes them first).
+class DeleteToolInstanceSystemViewIO : public SystemDocumentUndoCommand
+{
+public:
+    DeleteToolInstanceSystemViewIO(SystemViewToolInstance* instance, SystemViewIO* io, const QJsonObject& newData,
+                                   qint64 index, QUndoCommand* parent = nullptr);
+    ~DeleteToolInstanceSystemViewIO() override;
+
+protected:
+    void _undo() override { _performAction(true); }
+    void _redo() override { _performAction(false); }
+
+private:
+    void _performAction(bool undo);
+
+    QString _systemViewUuid;
+    QString _instanceUuid;
+    IOType::Value _ioType;
+    SystemViewIOSubType::Value _ioSubType;
+    QString _ioName;
+    IOValueType::Value _ioValueType;
+    long long _index;
+    QJsonObject _previousData;
+    QJsonObject _newData;
 };
