@@ -31,13 +31,22 @@ foreach(plugin extension library classtype duplicateclasstype requirementtype ag
   list(APPEND _test_plugins arbelotest_${plugin})
 endforeach()
 target_link_options(arbelotest_broken PRIVATE -Wl,--unresolved-symbols=ignore-all)
+# Plug-ins searched after that folder, in a second one: an extension with the first one's document
+# tag, and an extension and a library view without uuid.
+set(ARBELO_TEST_EXTRA_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins-extra/ruvidevi)
+foreach(plugin extensiontwin extensionnouuid librarynouuid)
+  ruvidevi_add_editor_plugin(arbelotest_${plugin} NO_INSTALL SOURCES ${_dir}/tests/testplugins/test${plugin}.cpp)
+  set_target_properties(arbelotest_${plugin} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_EXTRA_PLUGIN_DIR})
+  list(APPEND _test_plugins arbelotest_${plugin})
+endforeach()
 
 arbeloframework_add_test(arbeloframework_plugins_tests
   SOURCES ${_dir}/tests/pluginmanager_test.cpp ${_dir}/tests/agentlaunch_test.cpp)
 if(TARGET arbeloframework_plugins_tests)
   add_dependencies(arbeloframework_plugins_tests ${_test_plugins})
   target_compile_definitions(arbeloframework_plugins_tests PRIVATE
-    ARBELO_TEST_PLUGIN_DIR="${ARBELO_TEST_PLUGIN_DIR}")
+    ARBELO_TEST_PLUGIN_DIR="${ARBELO_TEST_PLUGIN_DIR}"
+    ARBELO_TEST_EXTRA_PLUGIN_DIR="${ARBELO_TEST_EXTRA_PLUGIN_DIR}")
 endif()
 
 # Starting agents against real processes, on the loopback device of a network namespace of the

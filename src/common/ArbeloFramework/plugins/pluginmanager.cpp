@@ -71,7 +71,12 @@ PluginManager* PluginManager::qmlSingleton(QQmlEngine*, QJSEngine*)
 
 QString PluginManager::defaultPluginPath()
 {
-    QDir base(QCoreApplication::applicationDirPath());
+    return defaultPluginPathFor(QCoreApplication::applicationDirPath());
+}
+
+QString PluginManager::defaultPluginPathFor(const QString& executableDirectory)
+{
+    QDir base(executableDirectory);
     if (base.dirName() == QLatin1String("MacOS"))
         base.cdUp();
     return QStringLiteral("%1%2PlugIns%2ruvidevi").arg(base.path(), QStringLiteral("/"));

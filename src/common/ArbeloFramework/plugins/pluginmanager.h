@@ -46,6 +46,8 @@ public:
     // The default plug-in folder: "PlugIns/ruvidevi" beside the executable (in an application
     // bundle, inside its "Contents" folder).
     static QString defaultPluginPath();
+    // The same for an executable in that folder.
+    static QString defaultPluginPathFor(const QString& executableDirectory);
 
     QStringList pluginPaths() const { return _pluginPaths; }
     void addPluginPath(const QString& path);

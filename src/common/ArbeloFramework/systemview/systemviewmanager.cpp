@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewclassinstance.h"
@@ -118,6 +120,59 @@ void SystemViewManager::_ensureInstanceIsVisible(SystemViewBaseInstance* instanc
             minimumZoom /= product;
     }
     Q_EMIT ensureAreaIsVisible(minimumZoom, instance->mapToSystem(QRectF(0, 0, instance->width(), instance->height())));
+}
+
+void SystemViewManager::deleteEncounteredAgentInfo(SystemViewBaseInstance* instance,
+                                                   EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                                   EncounteredAgentInfo* encounteredAgentInfo)
+{
+    Q_ASSERT(instance && encounteredAgentsOnHost && encounteredAgentInfo);
+    if (!instance || !encounteredAgentsOnHost || !encounteredAgentInfo)
+        return;
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance))
+        SystemDocumentHandler::instance()->deleteEncounteredAgentInfo(classInstance, encounteredAgentsOnHost,
+                                                                      encounteredAgentInfo);
+}
+
+void SystemViewManager::udapteEncounteredAgentInfoCommandLineNoUndoRedo(SystemViewBaseInstance* instance,
+                                                                        EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                                                        EncounteredAgentInfo* encounteredAgentInfo,
+                                                                        QString value, bool checkExisting)
+{
+    Q_ASSERT(instance && encounteredAgentsOnHost && encounteredAgentInfo);
+    if (!instance || !encounteredAgentsOnHost || !encounteredAgentInfo)
+        return;
+    if (value.isEmpty()) {
+        qWarning() << "Command line for host" << encounteredAgentsOnHost->hostname() << "is empty";
+        return;
+    }
+    if (value == encounteredAgentInfo->commandLine())
+        return;
+    if (checkExisting) {
+        EncounteredAgentInfo* existing = encounteredAgentsOnHost->getExistingEncounteredAgentInfo(value);
+        if (existing && existing != encounteredAgentInfo) {
+            qWarning() << "Command line" << value << "for host" << encounteredAgentsOnHost->hostname()
+                       << "already exists";
+            return;
+        }
+    }
+    SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+    encounteredAgentsOnHost->updateEncounteredAgentInfoCommandLine(encounteredAgentInfo, value);
+
+    // The agents running on that host keep a remembered command line each.
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    if (!classInstance)
+        return;
+    const QString ipAddress = encounteredAgentsOnHost->ipAddress();
+    if (ipAddress.isEmpty())
+        return;
+    for (RunningAgentInfo* running : classInstance->getAllRunningAgentInfo()) {
+        if (!running || running->ipAddress() != ipAddress)
+            continue;
+        const QString commandLine = running->commandLine();
+        if (!commandLine.isEmpty() && !encounteredAgentsOnHost->getExistingEncounteredAgentInfo(commandLine))
+            classInstance->getOrCreateEncounteredAgentInfo(encounteredAgentsOnHost, commandLine);
+    }
 }
 
 QJsonArray SystemViewManager::s_sortInstancesForConflictCheck(const QJsonArray& instances)

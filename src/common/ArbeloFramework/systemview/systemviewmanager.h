@@ -8,6 +8,8 @@
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbaseinstance.h"
 
+class EncounteredAgentInfo;
+class EncounteredAgentsOnHost;
 class QJSEngine;
 class QQmlEngine;
 
@@ -42,6 +44,21 @@ public:
     // ensureAreaIsVisible); nothing for an unknown uuid or an instance of the first level.
     Q_INVOKABLE void ensureInstanceIsVisible(const QString& uuid);
     void _ensureInstanceIsVisible(SystemViewBaseInstance* instance);
+
+    // Forgets a command line remembered for a class instance on a host, as one undoable edit (the
+    // host record goes with its last command line); nothing for other instances.
+    Q_INVOKABLE void deleteEncounteredAgentInfo(SystemViewBaseInstance* instance,
+                                                EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                                EncounteredAgentInfo* encounteredAgentInfo);
+    // Gives a remembered command line a new text outside the undo history (the document counts a
+    // change that cannot be undone). An empty text is refused with a warning, an unchanged one does
+    // nothing; with checkExisting, a text another command line of the host already has (in any
+    // option order) is refused with a warning. Running agents of a class instance on that host
+    // whose command line is not remembered yet get one.
+    Q_INVOKABLE void udapteEncounteredAgentInfoCommandLineNoUndoRedo(SystemViewBaseInstance* instance,
+                                                                     EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                                                     EncounteredAgentInfo* encounteredAgentInfo,
+                                                                     QString value, bool checkExisting = true);
 
     // The instance objects of a JSON array in the order the conflict check of a paste walks them:
     // by their "name" (QString's comparison; a missing name sorts as empty).

@@ -4,7 +4,38 @@
 #include <QPainter>
 #include <QtDebug>
 
+#include <cmath>
+
 #include "document/system/systemviewtoolinstance.h"
+#include "document/systemdocumenthandler.h"
+
+namespace {
+constexpr const char* INSTANCE_DESTROYED_FIRST = "Something went wrong: instance has been destroyed before our controller";
+
+// The view of an instance, found through the root of its tree.
+SystemView* controlledInstanceView(const SystemViewBaseInstance* instance)
+{
+    for (const SystemViewBaseInstance* current = instance; current; current = current->parentGroup()) {
+        if (current->systemView())
+            return current->systemView();
+    }
+    return nullptr;
+}
+
+// Stores a tool's data object in one of the save modes; Instance is a tool or a group tool.
+template <class Instance>
+void saveToolData(Instance* instance, const QJsonObject& data, SavePropertyMode mode)
+{
+    Q_ASSERT_X(instance, "saveData", "_instance");
+    if (!instance)
+        return;
+    if (mode == SavePropertyMode::UNDOABLE) {
+        SystemDocumentHandler::instance()->updateInstanceData(instance, data);
+        return;
+    }
+    instance->setdata(data, mode == SavePropertyMode::NOT_UNDOABLE_NOTIFY);
+}
+} // namespace
 
 SystemViewBaseInstanceController::SystemViewBaseInstanceController(QObject* parent)
     : QObject(parent)
@@ -18,6 +49,9 @@ SystemViewToolInstanceController::SystemViewToolInstanceController(SystemViewToo
     : SystemViewBaseInstanceController(parent)
     , _instance(instance)
 {
+    Q_ASSERT_X(instance, "SystemViewToolInstanceController", "instance");
+    if (instance)
+        connect(instance, &QObject::destroyed, this, &SystemViewToolInstanceController::_onInstanceDestroyed);
 }
 
 SystemViewToolInstanceController::~SystemViewToolInstanceController()
@@ -25,6 +59,118 @@ SystemViewToolInstanceController::~SystemViewToolInstanceController()
     clearIOs();
     setHasTriggerIn(false);
     setHasTriggerOut(false);
+    if (_instance)
+        disconnect(_instance, &QObject::destroyed, this, &SystemViewToolInstanceController::_onInstanceDestroyed);
+}
+
+void SystemViewToolInstanceController::_onInstanceDestroyed()
+{
+    // The instance deletes its controller first: this is an internal error, logged, and the
+    // controller no longer reaches the instance.
+    _instance = nullptr;
+    qCritical() << INSTANCE_DESTROYED_FIRST;
+}
+
+SystemViewToolInstance* SystemViewToolInstanceController::instance() const
+{
+    Q_ASSERT_X(_instance, "SystemViewToolInstanceController::instance", "_instance");
+    return _instance;
+}
+
+SystemView* SystemViewToolInstanceController::instanceSystemView() const
+{
+    Q_ASSERT_X(_instance, "SystemViewToolInstanceController::instanceSystemView", "_instance");
+    return controlledInstanceView(_instance);
+}
+
+// Instance accessors: a controller without its instance answers 0 (or nothing) and changes nothing.
+#define TOOL_CONTROLLER_GETTER(TYPE, NAME, GETTER)                                                 \
+    TYPE SystemViewToolInstanceController::NAME() const                                            \
+    {                                                                                              \
+        Q_ASSERT_X(_instance, #NAME, "_instance");                                                 \
+        return _instance ? TYPE(_instance->GETTER()) : TYPE();                                     \
+    }
+#define TOOL_CONTROLLER_SETTER(NAME, SETTER, TYPE)                                                 \
+    void SystemViewToolInstanceController::NAME(TYPE value)                                        \
+    {                                                                                              \
+        Q_ASSERT_X(_instance, #NAME, "_instance");                                                 \
+        if (_instance)                                                                             \
+            _instance->SETTER(value);                                                              \
+    }
+TOOL_CONTROLLER_GETTER(double, instanceMinimumWidth, minimumWidth)
+TOOL_CONTROLLER_GETTER(double, instanceMinimumHeight, minimumHeight)
+TOOL_CONTROLLER_GETTER(QSizeF, instanceMinimumSize, minimumSize)
+TOOL_CONTROLLER_GETTER(double, instanceMaximumWidth, maximumWidth)
+TOOL_CONTROLLER_GETTER(double, instanceMaximumHeight, maximumHeight)
+TOOL_CONTROLLER_GETTER(QSizeF, instanceMaximumSize, maximumSize)
+TOOL_CONTROLLER_GETTER(double, instanceWidth, width)
+TOOL_CONTROLLER_GETTER(double, instanceHeight, height)
+TOOL_CONTROLLER_GETTER(QSizeF, instanceSize, size)
+TOOL_CONTROLLER_GETTER(double, instanceMinimumConentScale, minimumContentScale)
+TOOL_CONTROLLER_GETTER(double, instanceMaximumContentScale, maximumContentScale)
+TOOL_CONTROLLER_GETTER(bool, instanceCornerResizingPreservesAspectRatio, cornerResizingPreservesAspectRatio)
+TOOL_CONTROLLER_GETTER(bool, instanceIsExpanded, isExpanded)
+TOOL_CONTROLLER_GETTER(QJsonObject, instanceData, data)
+// One value of the instance's geometry: a change of the value (a bound too, even when the size
+// stays) is announced as one geometry change.
+#define TOOL_CONTROLLER_GEOMETRY_SETTER(NAME, GETTER, SETTER)                                      \
+    void SystemViewToolInstanceController::NAME(double value)                                      \
+    {                                                                                              \
+        Q_ASSERT_X(_instance, #NAME, "_instance");                                                 \
+        if (!_instance)                                                                            \
+            return;                                                                                \
+        const double before = _instance->GETTER();                                                 \
+        const bool sizeChanged = _instance->SETTER(value);                                         \
+        const double after = _instance->GETTER();                                                  \
+        if (sizeChanged || !(before == after || (std::isnan(before) && std::isnan(after))))        \
+            _instance->_notifyGeometryChanged();                                                   \
+    }
+TOOL_CONTROLLER_GEOMETRY_SETTER(setinstanceMinimumWidth, minimumWidth, _setMinimumWidth)
+TOOL_CONTROLLER_GEOMETRY_SETTER(setinstanceMinimumHeight, minimumHeight, _setMinimumHeight)
+TOOL_CONTROLLER_GEOMETRY_SETTER(setinstanceMaximumWidth, maximumWidth, _setMaximumWidth)
+TOOL_CONTROLLER_GEOMETRY_SETTER(setinstanceMaximumHeight, maximumHeight, _setMaximumHeight)
+TOOL_CONTROLLER_GEOMETRY_SETTER(setinstanceWidth, width, _setWidth)
+TOOL_CONTROLLER_GEOMETRY_SETTER(setinstanceHeight, height, _setHeight)
+#undef TOOL_CONTROLLER_GEOMETRY_SETTER
+TOOL_CONTROLLER_SETTER(setinstanceMinimumSize, setminimumSize, const QSizeF&)
+TOOL_CONTROLLER_SETTER(setinstanceMaximumSize, setmaximumSize, const QSizeF&)
+TOOL_CONTROLLER_SETTER(setinstanceSize, setsize, const QSizeF&)
+TOOL_CONTROLLER_SETTER(setinstanceMinimumContentScale, setminimumContentScale, double)
+TOOL_CONTROLLER_SETTER(setinstanceMaximumContentScale, setmaximumContentScale, double)
+TOOL_CONTROLLER_SETTER(setinstanceCornerResizingPreservesAspectRatio, setcornerResizingPreservesAspectRatio, bool)
+#undef TOOL_CONTROLLER_GETTER
+#undef TOOL_CONTROLLER_SETTER
+
+void SystemViewToolInstanceController::setinstanceMinimumSize(double width, double height)
+{
+    setinstanceMinimumSize(QSizeF(width, height));
+}
+
+void SystemViewToolInstanceController::setinstanceMaximumSize(double width, double height)
+{
+    setinstanceMaximumSize(QSizeF(width, height));
+}
+
+void SystemViewToolInstanceController::setinstanceSize(double width, double height)
+{
+    setinstanceSize(QSizeF(width, height));
+}
+
+void SystemViewToolInstanceController::saveData(const QJsonObject& data, SavePropertyMode mode)
+{
+    saveToolData(_instance, data, mode);
+}
+
+void SystemViewToolInstanceController::saveIsExpanded(bool expand, SavePropertyMode mode)
+{
+    Q_ASSERT_X(_instance, "saveIsExpanded", "_instance");
+    if (!_instance)
+        return;
+    if (mode == SavePropertyMode::UNDOABLE) {
+        SystemDocumentHandler::instance()->updateInstanceIsExpanded(_instance, expand);
+        return;
+    }
+    _instance->setisExpanded(expand, mode == SavePropertyMode::NOT_UNDOABLE_NOTIFY);
 }
 
 void SystemViewToolInstanceController::getValidSizeAndContentScale(double&, double&, double&) const {}
@@ -118,13 +264,7 @@ void SystemViewToolInstanceController::expandOrCollapse(bool expand)
 {
     if (!_instance || expand == _instance->isExpanded())
         return;
-    _saveIsExpanded(expand);
-}
-
-void SystemViewToolInstanceController::_saveIsExpanded(bool isExpanded)
-{
-    if (_instance)
-        _instance->setisExpanded(isExpanded, true);
+    saveIsExpanded(expand, SavePropertyMode::UNDOABLE);
 }
 
 void SystemViewToolInstanceController::_settriggerIn(SystemViewTriggerIO* trigger)
@@ -331,6 +471,44 @@ SystemViewGroupToolInstanceController::SystemViewGroupToolInstanceController(Sys
     : SystemViewBaseInstanceController(parent)
     , _instance(instance)
 {
+    Q_ASSERT_X(instance, "SystemViewGroupToolInstanceController", "instance");
+    if (instance)
+        connect(instance, &QObject::destroyed, this, &SystemViewGroupToolInstanceController::_onInstanceDestroyed);
+}
+
+SystemViewGroupToolInstanceController::~SystemViewGroupToolInstanceController()
+{
+    if (_instance)
+        disconnect(_instance, &QObject::destroyed, this, &SystemViewGroupToolInstanceController::_onInstanceDestroyed);
+}
+
+void SystemViewGroupToolInstanceController::_onInstanceDestroyed()
+{
+    _instance = nullptr;
+    qCritical() << INSTANCE_DESTROYED_FIRST;
+}
+
+SystemViewGroupToolInstance* SystemViewGroupToolInstanceController::instance() const
+{
+    Q_ASSERT_X(_instance, "SystemViewGroupToolInstanceController::instance", "_instance");
+    return _instance;
+}
+
+SystemView* SystemViewGroupToolInstanceController::instanceSystemView() const
+{
+    Q_ASSERT_X(_instance, "SystemViewGroupToolInstanceController::instanceSystemView", "_instance");
+    return controlledInstanceView(_instance);
+}
+
+QJsonObject SystemViewGroupToolInstanceController::instanceData() const
+{
+    Q_ASSERT_X(_instance, "SystemViewGroupToolInstanceController::instanceData", "_instance");
+    return _instance ? _instance->data() : QJsonObject();
+}
+
+void SystemViewGroupToolInstanceController::saveData(const QJsonObject& data, SavePropertyMode mode)
+{
+    saveToolData(_instance, data, mode);
 }
 
 void SystemViewGroupToolInstanceController::setminimumHeight(double value)

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointF>
+#include <QSizeF>
 #include <QUrl>
 
 #include "base/ZkCustomItemListModel.h"
@@ -11,9 +12,19 @@
 #include "document/system/systemviewbaseio.h"
 
 class QPainter;
+class SystemView;
 class SystemViewGroupToolInstance;
 class SystemViewThemePalette;
 class SystemViewToolInstance;
+
+// How a tool controller stores its data object or its instance's expanded flag: as one undoable
+// edit of the document, straight into the instance and applied again through the controller's
+// update call, or straight into the instance only (for state the controller has just applied).
+enum class SavePropertyMode {
+    UNDOABLE = 0,
+    NOT_UNDOABLE_NOTIFY = 1,
+    NOT_UNDOABLE_SILENT = 2,
+};
 
 // The base of every controller a plug-in attaches to an instance (the instance owns it).
 class SystemViewBaseInstanceController : public QObject
@@ -37,17 +48,59 @@ class SystemViewToolInstanceController : public SystemViewBaseInstanceController
     Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY isExpandedChanged)
 
 public:
+    // The instance is required; it owns the controller and deletes it before itself.
     explicit SystemViewToolInstanceController(SystemViewToolInstance* instance, QObject* parent = nullptr);
     // Deletes the tool's IOs and trigger IOs.
     ~SystemViewToolInstanceController() override;
 
-    SystemViewToolInstance* instance() const { return _instance; }
+    SystemViewToolInstance* instance() const;
+    SystemView* instanceSystemView() const;
+
+    // The instance's size limits and size. Each single-value setter announces a geometry change of
+    // the instance when the value changed. None of them is undoable.
+    double instanceMinimumWidth() const;
+    double instanceMinimumHeight() const;
+    QSizeF instanceMinimumSize() const;
+    double instanceMaximumWidth() const;
+    double instanceMaximumHeight() const;
+    QSizeF instanceMaximumSize() const;
+    double instanceWidth() const;
+    double instanceHeight() const;
+    QSizeF instanceSize() const;
+    void setinstanceMinimumWidth(double value);
+    void setinstanceMinimumHeight(double value);
+    void setinstanceMaximumWidth(double value);
+    void setinstanceMaximumHeight(double value);
+    void setinstanceWidth(double value);
+    void setinstanceHeight(double value);
+    void setinstanceMinimumSize(double width, double height);
+    void setinstanceMinimumSize(const QSizeF& size);
+    void setinstanceMaximumSize(double width, double height);
+    void setinstanceMaximumSize(const QSizeF& size);
+    void setinstanceSize(double width, double height);
+    void setinstanceSize(const QSizeF& size);
+    double instanceMinimumConentScale() const;
+    void setinstanceMinimumContentScale(double value);
+    double instanceMaximumContentScale() const;
+    void setinstanceMaximumContentScale(double value);
+    bool instanceCornerResizingPreservesAspectRatio() const;
+    void setinstanceCornerResizingPreservesAspectRatio(bool value);
+    bool instanceIsExpanded() const;
+    QJsonObject instanceData() const;
+
+    // Stores a new data object (expanded flag) of the instance in the given mode: UNDOABLE as one
+    // edit of the document whose redo and undo call updateFromData (updateFromIsExpanded); the
+    // other modes change nothing for an unchanged value.
+    void saveData(const QJsonObject& data, SavePropertyMode mode);
+    void saveIsExpanded(bool expand, SavePropertyMode mode);
 
     // Size and scale: the base keeps the values as they are.
     virtual void getValidSizeAndContentScale(double& width, double& height, double& contentScale) const;
     virtual bool canSetNonUndoableChangesOnInvalidSizeAndContentScale() const { return true; }
     virtual bool canAssumeMissingIsExpandedFlagMeansTrue() const { return true; }
     virtual void updateFromIsExpanded(bool isExpanded, bool settingUp);
+    // What QML calls: a changed flag is saved as one undoable edit.
+    Q_INVOKABLE virtual void expandOrCollapse(bool expand);
     virtual void updateFromData(const QJsonObject& data, bool settingUp);
     virtual QJsonObject exportData() const;
     virtual void onAllInstancesReady() {}
@@ -73,8 +126,6 @@ public:
     SystemViewIO* getInput(const QString& name) const;
     SystemViewBaseIO* getOutput(const QString& name, bool allowFallback);
     SystemViewBaseIO* getIO(SystemViewIOSubType::Value subType, const QString& name, bool allowFallback);
-
-    Q_INVOKABLE void expandOrCollapse(bool expand);
 
     // Whether asking for an IO under a name already taken is logged (it is refused either way).
     bool warningWhenIOExists() const { return _warningWhenIOExists; }
@@ -103,8 +154,6 @@ Q_SIGNALS:
     void isExpandedChanged();
 
 protected:
-    // Keeps a new expanded state (plug-ins record it as an edit).
-    virtual void _saveIsExpanded(bool isExpanded);
     void _appendInput(SystemViewIO* io) { _inputs.appendRow(io); }
     void _appendOutput(SystemViewIO* io) { _outputs.appendRow(io); }
     void _settriggerIn(SystemViewTriggerIO* trigger);
@@ -117,6 +166,7 @@ protected:
 private Q_SLOTS:
     void _ontriggerInDestroyed(QObject*);
     void _ontriggerOutDestroyed(QObject*);
+    void _onInstanceDestroyed();
 
 private:
     bool _warningWhenIOExists = true;
@@ -133,9 +183,15 @@ class SystemViewGroupToolInstanceController : public SystemViewBaseInstanceContr
     Q_OBJECT
 
 public:
+    // The instance is required; it owns the controller and deletes it before itself.
     explicit SystemViewGroupToolInstanceController(SystemViewGroupToolInstance* instance, QObject* parent = nullptr);
+    ~SystemViewGroupToolInstanceController() override;
 
-    SystemViewGroupToolInstance* instance() const { return _instance; }
+    SystemViewGroupToolInstance* instance() const;
+    SystemView* instanceSystemView() const;
+    QJsonObject instanceData() const;
+    // As the tool controller's, notifying through this controller's updateFromData.
+    void saveData(const QJsonObject& data, SavePropertyMode mode);
 
     virtual bool definesMinimumHeight() const { return false; }
     double minimumHeight() const { return _minimumHeight; }
@@ -156,6 +212,9 @@ Q_SIGNALS:
     void minimumHeightChanged();
     void forceCornerResizingPreservesAspectRatioChanged();
     void otherResizingPreservesAspectRatioChanged();
+
+private Q_SLOTS:
+    void _onInstanceDestroyed();
 
 private:
     SystemViewGroupToolInstance* _instance;

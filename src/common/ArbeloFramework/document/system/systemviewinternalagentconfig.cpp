@@ -10,6 +10,7 @@
 #include "global/arbeloutils.h"
 #include "global/host.h"
 #include "global/networkconfiguration.h"
+#include "systemview/systemviewmanager.h"
 
 const QString SystemViewInternalAgentConfig::OPTION_NAME = QStringLiteral("--name");
 const QString SystemViewInternalAgentConfig::OPTION_NAME_SHORT = QStringLiteral("-n");
@@ -203,10 +204,10 @@ void SystemViewInternalAgentConfig::_updateConfigCommandLineNoUndoRedo(const QSt
     if (!_agentInfo || newCommandLine == _agentInfo->commandLine())
         return;
     // Outside the undo stack and without the duplicate check; the document counts as changed.
-    if (!_encounteredAgentsOnHost || newCommandLine.isEmpty())
+    if (!_instance || !_encounteredAgentsOnHost)
         return;
-    _encounteredAgentsOnHost->updateEncounteredAgentInfoCommandLine(_agentInfo, newCommandLine);
-    SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+    SystemViewManager::instance()->udapteEncounteredAgentInfoCommandLineNoUndoRedo(
+        _instance, _encounteredAgentsOnHost, _agentInfo, newCommandLine, false);
     load();
 }
 

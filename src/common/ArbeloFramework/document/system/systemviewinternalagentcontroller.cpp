@@ -10,6 +10,7 @@
 #include "global/host.h"
 #include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "systemview/systemviewmanager.h"
 
 namespace {
 QString& trustedAgentsFolderOverride()
@@ -148,14 +149,15 @@ void SystemViewInternalAgentController::deleteEncounteredAgentInfo(EncounteredAg
     if (!instance() || !encounteredAgentsOnHost || !encounteredAgentInfo)
         return;
     if (SystemViewInternalAgentConfig* config = _configs.take(encounteredAgentInfo)) {
+        disconnect(config, &SystemViewInternalAgentConfig::canBeLaunchedChanged, this,
+                   &SystemViewClassInstanceController::canBeLaunchedChanged);
         config->deleteLater();
         Q_EMIT agentConfigListChanged();
     } else {
         qWarning() << "No config exists for" << encounteredAgentInfo->commandLine();
     }
-    // The remembered command line goes too (the undoable form of this edit belongs to the view's
-    // manager).
-    encounteredAgentsOnHost->deleteEncounteredAgentInfo(encounteredAgentInfo);
+    // The remembered command line goes as one undoable edit of the document.
+    SystemViewManager::instance()->deleteEncounteredAgentInfo(instance(), encounteredAgentsOnHost, encounteredAgentInfo);
 }
 
 // --- Starting ---------------------------------------------------------------------------------

@@ -8,13 +8,18 @@
 #include "OmbClass/ombclass.h"
 #include "arbeloframework_test_support.h"
 #include "document/system/encounteredagentsonhost.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewinternalagentconfig.h"
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
+#include "global/host.h"
 #include "global/networkconfiguration.h"
+#include "systemview/systemviewmanager.h"
+#include "undoredo/undoredo.h"
 
 namespace {
 // The editor's network settings for one test, put back afterwards.
@@ -230,4 +235,217 @@ TEST(InternalAgentController, StartsOnlyShippedAgentsWithoutConfirmation)
     record->updateEncounteredAgentInfoCommandLine(config->agentInfo(), agents.filePath("clock/none") + " --name clock");
     EXPECT_FALSE(controller->startLocally(config, true));
     SystemViewInternalAgentController::setTrustedAgentsFolder(QString());
+}
+
+namespace {
+// Collects the warnings logged while it lives.
+class WarningLog
+{
+public:
+    WarningLog()
+    {
+        s_messages = &_messages;
+        _previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (s_messages && type != QtDebugMsg && type != QtInfoMsg)
+                s_messages->append(text);
+        });
+    }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(_previous);
+        s_messages = nullptr;
+    }
+    bool contains(const QString& part) const
+    {
+        return std::any_of(_messages.begin(), _messages.end(), [&part](const QString& m) { return m.contains(part); });
+    }
+    QStringList messages() const { return _messages; }
+
+private:
+    static inline QStringList* s_messages = nullptr;
+    QStringList _messages;
+    QtMessageHandler _previous = nullptr;
+};
+
+// An agent instance with the clock controller in a view of the handler's open document, attached
+// to the editor's machine, with two command lines remembered on host 10.1.2.3.
+class RememberedCommandLines : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        handler->clearCurrentDocument();
+        document = handler->createEmptySystemDocument();
+        handler->setdocument(document);
+        view = document->systemViews().first();
+        Class* clock = handler->createClassWithRuvideviDefinition(QJsonObject{{"class", "Clock"}, {"version", "1"}});
+        ASSERT_TRUE(clock);
+        uuid = handler->createInstanceFromClass(view, nullptr, {10, 10}, false, clock, clock->color(), clock->icon(),
+                                                "clock", true);
+        ASSERT_TRUE(instance());
+        controller = new ClockController(document, instance(), QStringLiteral("/agents/clock"));
+        instance()->setcontroller(controller);
+        controller->attachToArbelo();
+        host = document->createHost("10.1.2.3", "far");
+        EncounteredAgentsOnHost* far = instance()->getOrCreateEncounteredAgentsOnHost(host);
+        instance()->createEncounteredAgentInfo(far, "/agents/clock --name clock --one");
+        instance()->createEncounteredAgentInfo(far, "/agents/clock --name clock --two");
+        stack->clear();
+        handler->resetChangesCount();
+        handler->sethasNonUndoableChanges(false);
+    }
+    void TearDown() override
+    {
+        stack->clear();
+        handler->clearCurrentDocument();
+        deleteLaterNow();
+    }
+    static void deleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    SystemViewClassInstance* instance() const { return view->getClassInstance(uuid); }
+    EncounteredAgentsOnHost* far() const { return instance()->getExistingEncounteredAgentsOnHost(host); }
+    // Every remembered command line with whether it has a configuration, by host address.
+    QStringList remembered() const
+    {
+        QStringList lines;
+        for (EncounteredAgentsOnHost* record : instance()->getAllEncounteredAgentsOnHost()) {
+            for (EncounteredAgentInfo* agent : record->agents())
+                lines << QStringLiteral("%1 %2%3").arg(record->isAttachedToArbelo() ? "editor" : record->ipAddress(),
+                                                       agent->commandLine(),
+                                                       controller->getConfigFromEncounteredAgentInfo(agent) ? "" : " (no config)");
+        }
+        lines.sort();
+        return lines;
+    }
+
+    const NetworkSettings settings{5670, QStringLiteral("lo"), QStringLiteral("127.0.0.1")};
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo* stack = UndoRedo::instance();
+    SystemDocument* document = nullptr;
+    SystemView* view = nullptr;
+    QString uuid;
+    ClockController* controller = nullptr;
+    Host* host = nullptr;
+};
+} // namespace
+
+// Forgetting a command line takes its configuration along and is one undoable edit; the host's
+// record goes with its last command line; undo brings both back with a configuration.
+TEST_F(RememberedCommandLines, DeletedAsUndoableEditsWithTheirConfigurations)
+{
+    const QStringList all = remembered();
+    ASSERT_EQ(all, QStringList({"10.1.2.3 /agents/clock --name clock --one", "10.1.2.3 /agents/clock --name clock --two",
+                                "editor /agents/clock --name clock --port 5670 --device lo"}));
+    QSignalSpy listChanged(controller, &SystemViewInternalAgentController::agentConfigListChanged);
+
+    controller->deleteEncounteredAgentInfo(far(), far()->agents().first());
+    deleteLaterNow();
+    ASSERT_EQ(stack->count(), 1);
+    EXPECT_EQ(stack->command(0)->childCount(), 0) << "one of two command lines: no macro";
+    EXPECT_GE(listChanged.count(), 1);
+    EXPECT_EQ(controller->configs().size(), 2);
+    const QStringList withoutOne = remembered();
+    EXPECT_EQ(withoutOne, QStringList({"10.1.2.3 /agents/clock --name clock --two",
+                                       "editor /agents/clock --name clock --port 5670 --device lo"}));
+    stack->undo();
+    EXPECT_EQ(remembered(), all);
+    stack->redo();
+    deleteLaterNow();
+    EXPECT_EQ(remembered(), withoutOne);
+
+    // The last command line of the host takes the host's record along, in one step.
+    controller->deleteEncounteredAgentInfo(far(), far()->agents().first());
+    deleteLaterNow();
+    ASSERT_EQ(stack->count(), 2);
+    EXPECT_EQ(stack->command(1)->text(), "Delete EncounteredAgentsOnHost with his EncounteredAgentInfo");
+    EXPECT_FALSE(far());
+    EXPECT_EQ(remembered(), QStringList({"editor /agents/clock --name clock --port 5670 --device lo"}));
+    stack->undo();
+    EXPECT_EQ(remembered(), withoutOne);
+    stack->undo();
+    EXPECT_EQ(remembered(), all);
+
+    // A command line without configuration is forgotten all the same, with a warning.
+    EncounteredAgentInfo* bare = far()->createEncounteredAgentInfo("/agents/clock --name clock --bare", QString());
+    stack->clear();
+    WarningLog log;
+    controller->deleteEncounteredAgentInfo(far(), bare);
+    deleteLaterNow();
+    EXPECT_TRUE(log.contains("No config exists for"));
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_EQ(remembered(), all);
+
+    // The only command line on the editor's machine: the instance is put back there at once with
+    // the default command line, and undo leaves that command line once, not twice.
+    EncounteredAgentsOnHost* attached = instance()->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    const int attachments = controller->attachments;
+    controller->deleteEncounteredAgentInfo(attached, attached->agents().first());
+    deleteLaterNow();
+    EXPECT_EQ(controller->attachments, attachments + 1);
+    EXPECT_EQ(remembered(), all);
+    for (int i = 0; i < 2; ++i) {
+        stack->undo();
+        deleteLaterNow();
+        EXPECT_EQ(remembered(), all);
+        stack->redo();
+        deleteLaterNow();
+        EXPECT_EQ(remembered(), all);
+    }
+}
+
+// Command lines written outside the undo history: by the configurations (without the duplicate
+// check) and by the view's manager (with it), the document counting a change that cannot be undone.
+TEST_F(RememberedCommandLines, WrittenOutsideTheUndoHistory)
+{
+    EncounteredAgentInfo* one = far()->agents().at(0);
+    EncounteredAgentInfo* two = far()->agents().at(1);
+    SystemViewInternalAgentConfig* config = controller->getConfigFromEncounteredAgentInfo(one);
+    ASSERT_TRUE(config);
+
+    config->markVerbose(true);
+    EXPECT_EQ(one->commandLine(), "/agents/clock --name clock --one --verbose");
+    EXPECT_TRUE(config->isVerbose());
+    EXPECT_TRUE(handler->hasNonUndoableChanges());
+    EXPECT_EQ(stack->count(), 0);
+
+    struct Case {
+        const char* name;
+        QString commandLine;
+        bool checkExisting;
+        QString expected;  // the command line of "two" afterwards
+        QString warning;
+    };
+    SystemViewManager* manager = SystemViewManager::instance();
+    const QList<Case> cases = {
+        {"Empty", "", true, "/agents/clock --name clock --two", "Command line for host"},
+        {"TakenInAnotherOrder", "/agents/clock --verbose --one --name clock", true, "/agents/clock --name clock --two",
+         "already exists"},
+        {"TakenWithoutCheck", "/agents/clock --name clock --one --verbose", false,
+         "/agents/clock --name clock --one --verbose", ""},
+        {"New", "/agents/clock --name clock --three", true, "/agents/clock --name clock --three", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        handler->sethasNonUndoableChanges(false);
+        QSignalSpy changed(two, &EncounteredAgentInfo::commandLineChanged);
+        WarningLog log;
+        manager->udapteEncounteredAgentInfoCommandLineNoUndoRedo(instance(), far(), two, row.commandLine,
+                                                                 row.checkExisting);
+        EXPECT_EQ(two->commandLine(), row.expected);
+        EXPECT_EQ(handler->hasNonUndoableChanges(), row.warning.isEmpty());
+        EXPECT_EQ(changed.count(), row.warning.isEmpty() ? 1 : 0);
+        if (!row.warning.isEmpty()) {
+            EXPECT_TRUE(log.contains(row.warning)) << log.messages().join('\n').toStdString();
+        }
+        EXPECT_EQ(stack->count(), 0);
+    }
+
+    // An agent running on that host gets its command line remembered on the next write.
+    instance()->addRunningAgentInfo(
+        new RunningAgentInfo("10.1.2.3", "far", "/agents/clock --name clock --running", "clock", nullptr));
+    instance()->addRunningAgentInfo(
+        new RunningAgentInfo("10.9.9.9", "other", "/agents/clock --name clock --elsewhere", "clock", nullptr));
+    manager->udapteEncounteredAgentInfoCommandLineNoUndoRedo(instance(), far(), two, "/agents/clock --name clock --four");
+    EXPECT_TRUE(far()->getExistingEncounteredAgentInfo("/agents/clock --name clock --running"));
+    EXPECT_EQ(far()->agents().size(), 3);
 }

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtDebug>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "OmbClass/ombclass.h"
@@ -14,10 +15,12 @@
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
 #include "plugins/pluginsmodule.h"
+#include "undoredo/undoredo.h"
 
 namespace {
 
@@ -174,6 +177,70 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_FALSE(manager.getExtensionPlugin("test-extension"));
     EXPECT_EQ(manager.systemViewPlugins()->count(), 0);
     EXPECT_EQ(manager.candidates().size(), candidateCount);
+}
+
+// Where the editor looks for plug-ins when the executable sits in a folder of a bundle or not.
+TEST(PluginManager, DefaultFolderBesideTheExecutableOrInsideItsBundle)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const struct {
+        const char* executableFolder;
+        const char* pluginFolder;
+    } cases[] = {
+        {"Editor.app/Contents/MacOS", "Editor.app/Contents/PlugIns/ruvidevi"},
+        {"bin", "bin/PlugIns/ruvidevi"},
+        {"other/macos", "other/macos/PlugIns/ruvidevi"},
+        {"other/MacOSX", "other/MacOSX/PlugIns/ruvidevi"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.executableFolder);
+        ASSERT_TRUE(QDir(root.path()).mkpath(row.executableFolder));
+        EXPECT_EQ(QDir::cleanPath(PluginManager::defaultPluginPathFor(root.filePath(row.executableFolder))),
+                  root.filePath(row.pluginFolder));
+    }
+}
+
+// Extensions and library views found in a second folder: one takes the document tag of an
+// extension loaded before it, two have no uuid. All are loaded and listed; the tag stays with the
+// first extension; a plug-in without uuid cannot be found by one.
+TEST(PluginManager, SharedDocumentTagAndPluginsWithoutUuid)
+{
+    PluginManager manager;
+    manager.addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    manager.addPluginPath(QStringLiteral(ARBELO_TEST_EXTRA_PLUGIN_DIR));
+    MessageLog log;
+    manager.initPlugins();
+    manager.loadPlugins();
+
+    const QString extra = QStringLiteral(ARBELO_TEST_EXTRA_PLUGIN_DIR);
+    const struct {
+        const char* file;
+        const char* name;
+        bool isExtension;
+        const char* uuid;
+    } cases[] = {
+        {"extensiontwin", "Test extension twin", true, "test-extension-twin"},
+        {"extensionnouuid", "Test extension without uuid", true, ""},
+        {"librarynouuid", "Test library view without uuid", false, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        const QString path = QStringLiteral("%1/libarbelotest_%2.so").arg(extra, row.file);
+        PluginInfo* info = candidateOf(manager, path);
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->isLoaded());
+        EXPECT_FALSE(log.contains("warning: uuid", path));
+        const QStringList listed = namesOf(row.isExtension ? manager.extensionPlugins() : manager.libraryPlugins());
+        EXPECT_TRUE(listed.contains(row.name)) << listed.join(", ").toStdString();
+        QObject* found = row.isExtension ? static_cast<QObject*>(manager.getExtensionPlugin(row.uuid))
+                                         : static_cast<QObject*>(manager.getLibraryPlugin(row.uuid));
+        EXPECT_EQ(found == info->instance(), *row.uuid != '\0');
+    }
+    EXPECT_EQ(manager.getExtensionPluginFromJsonTag("testTag"), manager.getExtensionPlugin("test-extension"));
+    EXPECT_TRUE(log.contains("jsonTag testTag is already used by another extension plugin",
+                             extra + "/libarbelotest_extensiontwin.so"));
+    EXPECT_TRUE(log.contains("data from one of those extension plugins will be lost after save"));
 }
 
 TEST(PluginManager, RoutesDroppedUrlsToThePluginsThatOpenThem)
@@ -614,4 +681,195 @@ TEST(ToolController, IOsTriggersAndTheirJson)
                                      "P[3] does not have a name", "P[4] failed to create IO"}));
     controller->deleteIO(controller->inputs().first());
     EXPECT_TRUE(controller->inputs().isEmpty());
+}
+
+namespace {
+// Records the updates its instance and the undo history hand it.
+class RecordingToolController : public SystemViewToolInstanceController
+{
+public:
+    using SystemViewToolInstanceController::SystemViewToolInstanceController;
+    void updateFromData(const QJsonObject& data, bool settingUp) override { dataUpdates.append({data, settingUp}); }
+    void updateFromIsExpanded(bool isExpanded, bool settingUp) override
+    {
+        expandedUpdates.append({isExpanded, settingUp});
+    }
+    QList<std::pair<QJsonObject, bool>> dataUpdates;
+    QList<std::pair<bool, bool>> expandedUpdates;
+};
+
+class RecordingGroupToolController : public SystemViewGroupToolInstanceController
+{
+public:
+    using SystemViewGroupToolInstanceController::SystemViewGroupToolInstanceController;
+    void updateFromData(const QJsonObject& data, bool settingUp) override { dataUpdates.append({data, settingUp}); }
+    QList<std::pair<QJsonObject, bool>> dataUpdates;
+};
+} // namespace
+
+// The three ways a tool controller stores its data object and its instance's expanded flag.
+TEST(ToolController, SaveModesOfDataAndExpandedFlag)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo* stack = UndoRedo::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    SystemView* view = document->systemViews().first();
+    auto* tool = new SystemViewToolInstance("t", "com.example.tool", "Tool");
+    tool->initdata(QJsonObject{{"k", 1}});
+    auto* controller = new RecordingToolController(tool);
+    tool->setcontroller(controller);
+    view->addInstanceAt(tool, {10, 300});
+    EXPECT_EQ(controller->instanceSystemView(), view);
+    stack->clear();
+
+    const struct {
+        const char* name;
+        SavePropertyMode mode;
+        int k;
+        bool updated;
+    } dataCases[] = {
+        {"NotifyUnchanged", SavePropertyMode::NOT_UNDOABLE_NOTIFY, 1, false},
+        {"NotifyNew", SavePropertyMode::NOT_UNDOABLE_NOTIFY, 2, true},
+        {"SilentNew", SavePropertyMode::NOT_UNDOABLE_SILENT, 3, false},
+        {"UndoableUnchanged", SavePropertyMode::UNDOABLE, 3, false},
+        {"UndoableNew", SavePropertyMode::UNDOABLE, 4, true},
+    };
+    for (const auto& row : dataCases) {
+        SCOPED_TRACE(row.name);
+        controller->dataUpdates.clear();
+        stack->clear();
+        const QJsonObject data{{"k", row.k}};
+        controller->saveData(data, row.mode);
+        EXPECT_EQ(controller->instanceData(), data);
+        using Updates = QList<std::pair<QJsonObject, bool>>;
+        EXPECT_EQ(controller->dataUpdates, (row.updated ? Updates{{data, false}} : Updates()));
+        EXPECT_EQ(stack->count(), row.mode == SavePropertyMode::UNDOABLE && row.updated ? 1 : 0);
+    }
+    stack->undo();
+    EXPECT_EQ(controller->instanceData(), QJsonObject({{"k", 3}}));
+    EXPECT_EQ(controller->dataUpdates.last(), std::make_pair(QJsonObject({{"k", 3}}), false));
+
+    QSignalSpy expandedChanged(controller, &SystemViewToolInstanceController::isExpandedChanged);
+    const struct {
+        const char* name;
+        SavePropertyMode mode;
+        bool expand;
+        bool updated;
+    } expandedCases[] = {
+        {"NotifyUnchanged", SavePropertyMode::NOT_UNDOABLE_NOTIFY, true, false},
+        {"NotifyNew", SavePropertyMode::NOT_UNDOABLE_NOTIFY, false, true},
+        {"SilentNew", SavePropertyMode::NOT_UNDOABLE_SILENT, true, false},
+        {"UndoableUnchanged", SavePropertyMode::UNDOABLE, true, false},
+        {"UndoableNew", SavePropertyMode::UNDOABLE, false, true},
+    };
+    for (const auto& row : expandedCases) {
+        SCOPED_TRACE(row.name);
+        controller->expandedUpdates.clear();
+        expandedChanged.clear();
+        stack->clear();
+        controller->saveIsExpanded(row.expand, row.mode);
+        EXPECT_EQ(controller->instanceIsExpanded(), row.expand);
+        EXPECT_EQ(controller->isExpanded(), row.expand);
+        using Updates = QList<std::pair<bool, bool>>;
+        EXPECT_EQ(controller->expandedUpdates, (row.updated ? Updates{{row.expand, false}} : Updates()));
+        EXPECT_EQ(expandedChanged.count(), row.updated ? 1 : 0);
+        EXPECT_EQ(stack->count(), row.mode == SavePropertyMode::UNDOABLE && row.updated ? 1 : 0);
+    }
+
+    // What QML calls: only a change is one undoable step.
+    stack->clear();
+    controller->expandOrCollapse(false);
+    EXPECT_EQ(stack->count(), 0);
+    controller->expandOrCollapse(true);
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_TRUE(controller->instanceIsExpanded());
+    stack->undo();
+    EXPECT_FALSE(controller->instanceIsExpanded());
+    EXPECT_EQ(controller->expandedUpdates.last(), std::make_pair(false, false));
+
+    // A group tool's data: the same modes, told through the group controller.
+    auto* group = new SystemViewGroupToolInstance("g", "com.example.group", "Group");
+    auto* groupController = new RecordingGroupToolController(group);
+    group->setcontroller(groupController);
+    view->addInstanceAt(group, {400, 300});
+    EXPECT_EQ(groupController->instanceSystemView(), view);
+    stack->clear();
+    groupController->dataUpdates.clear();
+    groupController->saveData(QJsonObject{{"g", 1}}, SavePropertyMode::NOT_UNDOABLE_SILENT);
+    groupController->saveData(QJsonObject{{"g", 2}}, SavePropertyMode::NOT_UNDOABLE_NOTIFY);
+    EXPECT_EQ(groupController->dataUpdates.size(), 1);
+    groupController->saveData(QJsonObject{{"g", 3}}, SavePropertyMode::UNDOABLE);
+    EXPECT_EQ(groupController->instanceData(), QJsonObject({{"g", 3}}));
+    EXPECT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(groupController->instanceData(), QJsonObject({{"g", 2}}));
+    EXPECT_EQ(groupController->dataUpdates.last(), std::make_pair(QJsonObject({{"g", 2}}), false));
+    stack->clear();
+    handler->clearCurrentDocument();
+}
+
+// The instance's sizes through its controller: a changed value is announced as one geometry
+// change, an unchanged one not at all; and an instance destroyed before its controller is logged.
+TEST(ToolController, InstanceSizesAndAnInstanceGoneFirst)
+{
+    SystemViewToolInstance tool("tool", "com.example.tool", "Tool");
+    auto* controller = new SystemViewToolInstanceController(&tool);
+    tool.setcontroller(controller);
+    QSignalSpy started(&tool, &SystemViewBaseInstance::geometryChangesStarted);
+    QSignalSpy geometry(&tool, &SystemViewBaseInstance::geometryChanged);
+    QSignalSpy finished(&tool, &SystemViewBaseInstance::geometryChangesFinished);
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        std::function<double()> get;
+        double value;
+    } cases[] = {
+        {"MinimumWidth", [&] { controller->setinstanceMinimumWidth(40); }, [&] { return controller->instanceMinimumWidth(); }, 40},
+        {"MinimumHeight", [&] { controller->setinstanceMinimumHeight(50); }, [&] { return controller->instanceMinimumHeight(); }, 50},
+        {"MaximumWidth", [&] { controller->setinstanceMaximumWidth(400); }, [&] { return controller->instanceMaximumWidth(); }, 400},
+        {"MaximumHeight", [&] { controller->setinstanceMaximumHeight(300); }, [&] { return controller->instanceMaximumHeight(); }, 300},
+        {"Width", [&] { controller->setinstanceWidth(250); }, [&] { return controller->instanceWidth(); }, 250},
+        {"Height", [&] { controller->setinstanceHeight(120); }, [&] { return controller->instanceHeight(); }, 120},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        started.clear();
+        geometry.clear();
+        finished.clear();
+        row.set();
+        EXPECT_EQ(row.get(), row.value);
+        ASSERT_EQ(started.count(), 1);
+        ASSERT_EQ(geometry.count(), 1);
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(geometry.first().first().toRectF(), QRectF(0, 0, tool.width(), tool.height()))
+            << "a position not set yet is announced as 0";
+        row.set();
+        EXPECT_EQ(started.count(), 1) << "an unchanged value announces nothing";
+    }
+    EXPECT_EQ(controller->instanceSize(), QSizeF(250, 120));
+    controller->setinstanceSize(300, 200);
+    EXPECT_EQ(controller->instanceSize(), QSizeF(300, 200));
+    controller->setinstanceMinimumSize(QSizeF(60, 70));
+    EXPECT_EQ(controller->instanceMinimumSize(), QSizeF(60, 70));
+    controller->setinstanceMaximumContentScale(4);
+    controller->setinstanceMinimumContentScale(0.5);
+    EXPECT_EQ(controller->instanceMinimumConentScale(), 0.5);
+    EXPECT_EQ(controller->instanceMaximumContentScale(), 4);
+    QSignalSpy corner(&tool, &SystemViewBaseInstance::cornerResizingPreservesAspectRatioChanged);
+    controller->setinstanceCornerResizingPreservesAspectRatio(true);
+    controller->setinstanceCornerResizingPreservesAspectRatio(true);
+    EXPECT_TRUE(controller->instanceCornerResizingPreservesAspectRatio());
+    EXPECT_EQ(corner.count(), 1);
+
+    // A controller that outlives its instance: logged, and it no longer reaches it.
+    auto* orphan = new SystemViewToolInstanceController(new SystemViewToolInstance("gone", "com.example.tool", "Tool"));
+    {
+        MessageLog log;
+        delete orphan->instance();
+        EXPECT_TRUE(log.contains("Something went wrong: instance has been destroyed before our controller"));
+    }
+    EXPECT_FALSE(orphan->isExpanded());
+    delete orphan;
 }

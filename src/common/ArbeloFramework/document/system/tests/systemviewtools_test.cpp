@@ -218,8 +218,8 @@ TEST(SystemViewTools, NewToolControllerBindingAndData)
     EXPECT_EQ(tool.data(), QJsonObject({{"v", 4}}));
     EXPECT_EQ(tool.exportData(), QJsonObject({{"v", 99}})); // the controller's
 
-    // Expanding from the controller goes through the instance.
-    controller->expandOrCollapse(true);
+    // Expanding from the controller outside the undo history goes through the instance.
+    controller->saveIsExpanded(true, SavePropertyMode::NOT_UNDOABLE_NOTIFY);
     EXPECT_TRUE(tool.isExpanded());
 
     // The controller destroyed by someone else: no controller, the instance's own data.

@@ -398,7 +398,11 @@ void DeleteEncounteredAgentInfo::_performAction(bool undo)
         record->deleteEncounteredAgentInfo(_infoUuid);
         return;
     }
-    EncounteredAgentInfo* info = instance->createEncounteredAgentInfo(record, _commandLine);
+    // A record that was given the same command line again meanwhile (an agent instance that lost
+    // its record on the editor's machine gets a new one at once) keeps it, without a twin.
+    EncounteredAgentInfo* info = record->getExistingEncounteredAgentInfo(_commandLine);
+    if (!info)
+        info = instance->createEncounteredAgentInfo(record, _commandLine);
     if (!info)
         return;
     _infoUuid = info->uuid();
