@@ -449,3 +449,69 @@ TEST_F(RememberedCommandLines, WrittenOutsideTheUndoHistory)
     EXPECT_TRUE(far()->getExistingEncounteredAgentInfo("/agents/clock --name clock --running"));
     EXPECT_EQ(far()->agents().size(), 3);
 }
+
+namespace {
+class ClockWithOneCommandLine : public SystemViewInternalAgentControllerWithUniqueCmdLine
+{
+public:
+    using SystemViewInternalAgentControllerWithUniqueCmdLine::SystemViewInternalAgentControllerWithUniqueCmdLine;
+    bool definesMinimumHeight() const override { return false; }
+    void attachToArbelo() override { _initFromArbelo<SystemViewInternalAgentConfig>(); }
+
+protected:
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent) override
+    {
+        return new SystemViewInternalAgentConfig(instance(), record, agent);
+    }
+};
+} // namespace
+
+// The variant with one current command line: the first one stays current when others come; the
+// only running agent makes its own command line current (remembered when new); with two running
+// agents nothing moves; when the current configuration goes, another one becomes current.
+TEST(InternalAgentController, OneCommandLineFollowsTheOnlyRunningAgent)
+{
+    const NetworkSettings settings(5670, QStringLiteral("lo"), QStringLiteral("127.0.0.1"));
+    AgentFixture fixture;
+    SystemViewClassInstance* instance = fixture.instance.get();
+    auto* controller = new ClockWithOneCommandLine(&fixture.document, instance, QStringLiteral("/agents/clock"));
+    instance->setcontroller(controller);
+    controller->attachToArbelo();
+    ASSERT_TRUE(controller->config());
+    SystemViewInternalAgentConfig* first = controller->config();
+    EXPECT_EQ(first->commandLine(), "/agents/clock --name clock --port 5670 --device lo");
+
+    Host* far = fixture.document.createHost("10.1.2.3", "far");
+    EncounteredAgentsOnHost* farRecord = instance->getOrCreateEncounteredAgentsOnHost(far);
+    {
+        WarningLog log;
+        instance->createEncounteredAgentInfo(farRecord, "/agents/clock --name clock --two");
+        EXPECT_TRUE(log.contains("already has a command line"));
+    }
+    EXPECT_EQ(controller->configs().size(), 2);
+    EXPECT_EQ(controller->config(), first);
+
+    // The only running agent, with a command line not remembered yet.
+    QSignalSpy configChanged(controller, &SystemViewInternalAgentControllerWithUniqueCmdLine::configChanged);
+    Peer runningPeer(far, "/agents/clock --name clock --running");
+    instance->createRunningAgentInfo(&runningPeer, far, "running-1", "clock", QJsonObject(), false);
+    ASSERT_TRUE(controller->config());
+    EXPECT_EQ(controller->config()->commandLine(), "/agents/clock --name clock --running");
+    EXPECT_EQ(controller->encounteredAgentsOnHost(), farRecord);
+    EXPECT_TRUE(farRecord->getExistingEncounteredAgentInfo("/agents/clock --name clock --running"));
+    EXPECT_EQ(configChanged.count(), 1);
+    SystemViewInternalAgentConfig* followed = controller->config();
+
+    // A second running agent: nothing moves.
+    Peer otherPeer(far, "/agents/clock --name clock --two");
+    instance->createRunningAgentInfo(&otherPeer, far, "running-2", "clock", QJsonObject(), false);
+    EXPECT_EQ(controller->config(), followed);
+    EXPECT_EQ(configChanged.count(), 1);
+
+    // The current configuration goes with its command line: another one becomes current.
+    farRecord->deleteEncounteredAgentInfo(controller->encounteredAgentInfo());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(controller->config());
+    EXPECT_NE(controller->config()->commandLine(), "/agents/clock --name clock --running");
+    EXPECT_EQ(controller->configs().size(), 2);
+}
