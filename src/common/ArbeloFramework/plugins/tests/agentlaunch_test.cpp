@@ -515,3 +515,23 @@ TEST(InternalAgentController, OneCommandLineFollowsTheOnlyRunningAgent)
     EXPECT_NE(controller->config()->commandLine(), "/agents/clock --name clock --running");
     EXPECT_EQ(controller->configs().size(), 2);
 }
+
+// A document destroyed before the controller of one of its instances: the controller forgets it
+// and says so once; the instance and its controller go later without touching it.
+TEST(InternalAgentController, DocumentGoneBeforeTheController)
+{
+    auto document = std::make_unique<SystemDocument>(true);
+    OmbClass agentClass(QStringLiteral("agent-class"));
+    agentClass.setname(QStringLiteral("Clock"));
+    std::unique_ptr<SystemViewClassInstance> instance(document->currentSystemView()->createInstanceFromClass(
+        document.get(), &agentClass, false, QString(), true, QStringLiteral("clock")));
+    ASSERT_TRUE(instance);
+    auto* controller = new ClockController(document.get(), instance.get(), QStringLiteral("/agents/clock"));
+    instance->setcontroller(controller);
+    EXPECT_EQ(controller->document(), document.get());
+    QSignalSpy documentChanged(controller, &SystemViewClassInstanceController::documentChanged);
+    document.reset();
+    EXPECT_EQ(controller->document(), nullptr);
+    EXPECT_EQ(documentChanged.count(), 1);
+    instance.reset();
+}
