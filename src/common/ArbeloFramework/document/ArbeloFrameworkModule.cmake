@@ -18,6 +18,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocumenthandler_links.cpp
   ${_dir}/systemdocumenthandler_snippets.cpp
   ${_dir}/systemdocumenthandler_views.cpp
+  # Importing a system, dropping and pasting into a view.
+  ${_dir}/systemdocumenthandler_import.cpp ${_dir}/systemdocumenthandler_import.h
   ${_sys}/agentdefinition.cpp ${_sys}/agentdefinition.h
   ${_sys}/class.cpp ${_sys}/class.h ${_sys}/class_conflicts.cpp
   ${_sys}/conflict.cpp ${_sys}/conflict.h
@@ -169,5 +171,9 @@ if(TARGET commands_peer AND TARGET arbeloframework_library_model_tests)
     add_dependencies(arbeloframework_network_reactions_tests arbelotest_agentclass)
     target_compile_definitions(arbeloframework_network_reactions_tests PRIVATE
       ARBELO_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi")
+    # A system imported through the editor agent's service goes into a container.
+    add_dependencies(arbeloframework_network_reactions_tests arbelotest_container)
+    target_compile_definitions(arbeloframework_network_reactions_tests PRIVATE
+      ARBELO_TEST_CONTAINER_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/containers")
   endif()
 endif()

@@ -20,6 +20,7 @@
 
 #include "base/ZkEnumListModel.h"
 #include "document/jsondocumenterror.h"
+#include "document/systemdocumenthandler_import.h"
 #include "global/arbeloenums.h"
 #include "global/ioenums.h"
 #include "document/system/systemviewlink.h"
@@ -400,6 +401,27 @@ public:
     void deleteSnippet(Snippet* snippet);
     void updateSnippetName(Snippet* snippet, const QString& name);
     void updateSnippetCode(Snippet* snippet, const QString& code);
+
+    // --- Importing into a view: a system, dropped library items, pasted content
+    // (systemdocumenthandler_import.cpp) ---
+    // A system JSON becomes one container in the group (null: the view's root) of the current view,
+    // at the position, with its library when asked; one undo step when undoable, else a change
+    // without undo step. False when no container was created; the JSON's problems go to errors.
+    bool createInstanceWithContentOfSystemJson(const QJsonDocument& json, const QString& name,
+                                               SystemViewBaseGroupInstance* parentGroup, const QPointF& position,
+                                               bool importLibrary, bool undoable, bool makeVisible,
+                                               QList<JsonDocumentError>* errors);
+    SystemViewParentGroupFilter::Value parentGroupFilterForSystemJson(const QJsonDocument& json) const;
+    CreateInstancesFromDragNDropInfo getCreateInstancesFromDragNDropInfo(const QJsonArray& payload) const;
+    // One instance per dropped class or tool, in one undo step.
+    CreatedInstancesArea createInstancesFromDragNDrop(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                                      const QPointF& position, const QJsonArray& payload);
+    // Pasted instances ("children") and their links ("links", a flat array), repaired against the
+    // view first, in one undo step.
+    CreatedInstancesArea createLinksAndInstancesFromJson(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                                         const QPointF& position, const QJsonObject& subTree);
+    CreatedInstancesArea _createdInstancesArea(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                               const QStringList& uuids) const;
 
     // --- Reactions to the network (systemdocumenthandler_network.cpp) ---
     // Changes made here bypass the undo stack and mark the document as changed. The undo history

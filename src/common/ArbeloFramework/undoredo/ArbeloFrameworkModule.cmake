@@ -22,7 +22,10 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocument/systemview/instancedeletioncommands.cpp
   ${_dir}/systemdocument/systemview/instancedeletioncommands.h
   ${_dir}/systemdocument/systemview/systemviewcommands.cpp ${_dir}/systemdocument/systemview/systemviewcommands.h
-  ${_lib}/snippet/snippetcommands.cpp ${_lib}/snippet/snippetcommands.h)
+  ${_lib}/snippet/snippetcommands.cpp ${_lib}/snippet/snippetcommands.h
+  # Importing a system into a view.
+  ${_dir}/systemdocument/document/importsystemcommands.cpp
+  ${_dir}/systemdocument/document/importsystemcommands.h)
 
 arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
   ${_dir}/tests/documentedits_test_support.h
@@ -36,5 +39,21 @@ arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
 if(TARGET arbeloframework_document_edits_tests)
   add_dependencies(arbeloframework_document_edits_tests arbelotest_tool)
   target_compile_definitions(arbeloframework_document_edits_tests PRIVATE
+    ARBELO_TEST_TOOL_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi/tools")
+endif()
+
+# Importing a system into a view, dropping and pasting, in a program of its own: its container
+# plug-in (a group tool of the container's family) must not reach the other edit tests, which
+# check what happens without one.
+set(ARBELO_TEST_CONTAINER_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/containers)
+ruvidevi_add_editor_plugin(arbelotest_container NO_INSTALL SOURCES ${_dir}/tests/testplugins/testcontainer.cpp)
+set_target_properties(arbelotest_container PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_CONTAINER_PLUGIN_DIR})
+arbeloframework_add_test(arbeloframework_document_import_tests SOURCES
+  ${_dir}/tests/documentedits_test_support.h
+  ${_dir}/tests/importsystem_test.cpp)
+if(TARGET arbeloframework_document_import_tests)
+  add_dependencies(arbeloframework_document_import_tests arbelotest_container arbelotest_tool)
+  target_compile_definitions(arbeloframework_document_import_tests PRIVATE
+    ARBELO_TEST_CONTAINER_PLUGIN_DIR="${ARBELO_TEST_CONTAINER_PLUGIN_DIR}"
     ARBELO_TEST_TOOL_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi/tools")
 endif()

@@ -111,6 +111,10 @@ QJsonObject fixSystemDocumentJson(SystemDocument* document, SystemView* systemVi
 // flat array of pasted and dropped content when linksAsArray is true.
 SystemViewJsonFixResult fixSystemViewJson(SystemDocument* document, SystemView* systemView, const QJsonObject& json,
                                           QList<JsonDocumentError>* errors, const QString& path, bool linksAsArray = false);
+// Copied or dropped content (its links as a flat array) repaired for pasting into the view.
+SystemViewJsonFixResult fixSystemViewCopyPasteJson(SystemDocument* document, SystemView* systemView,
+                                                   const QJsonObject& json, QList<JsonDocumentError>* errors,
+                                                   const QString& path);
 // Whether a system view to import holds agent instances (at any depth).
 SystemViewParentGroupFilter::Value parentGroupFilterForSystemViewJson(const QJsonObject& json);
 

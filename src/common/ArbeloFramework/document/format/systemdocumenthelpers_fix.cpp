@@ -574,6 +574,15 @@ SystemViewJsonFixResult SystemDocumentHelpers::fixSystemViewJson(SystemDocument*
     return result;
 }
 
+SystemViewJsonFixResult SystemDocumentHelpers::fixSystemViewCopyPasteJson(SystemDocument* document,
+                                                                          SystemView* systemView,
+                                                                          const QJsonObject& json,
+                                                                          QList<JsonDocumentError>* errors,
+                                                                          const QString& path)
+{
+    return fixSystemViewJson(document, systemView, json, errors, path, true);
+}
+
 SystemViewParentGroupFilter::Value SystemDocumentHelpers::parentGroupFilterForSystemViewJson(const QJsonObject& json)
 {
     if (json.isEmpty() || !json.value(KEY_CHILDREN).isArray())

@@ -19,10 +19,13 @@
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/host.h"
 #include "global/networkconfiguration.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "global/ruvideviinterface.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
@@ -240,20 +243,57 @@ TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
 
 TEST_F(NetworkReactions, APeerCallsImportSystem)
 {
+    // The editor application's answer to the service: the system goes to the root of the current
+    // view, with its library, as a change without undo step.
+    PluginManager* plugins = PluginManager::instance();
+    plugins->addPluginPath(QStringLiteral(ARBELO_TEST_CONTAINER_PLUGIN_DIR));
+    plugins->initPlugins();
+    plugins->loadPlugins();
+    ASSERT_TRUE(plugins->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::CONTAINER));
     QList<QPair<QString, QString>> calls;
+    QList<JsonDocumentError> errors;
     QObject context;
-    QObject::connect(bridge, &RuvideviInterface::importSystem, &context,
-                     [&](QString name, QString json) { calls.append({name, json}); });
+    QObject::connect(bridge, &RuvideviInterface::importSystem, &context, [&](QString name, QString json) {
+        calls.append({name, json});
+        handler->createInstanceWithContentOfSystemJson(QJsonDocument::fromJson(json.toUtf8()), name, nullptr,
+                                                       QPointF(0, 0), true, false, false, &errors);
+    });
     char* ownUuid = omb_agent_uuid();
     const std::string editorUuid = ownUuid ? ownUuid : "";
     free(ownUuid);
-    const char* system = R"({"library": {}, "systemViews": [{"name": "imported", "children": []}]})";
+    const char* system = R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+        "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump", "inputs": [{"name": "flow",
+        "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "imported", "children": [{"uuid": "pump-1",
+        "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70", "name": "pump", "x": 10, "y": 10}]}]})";
     processes.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{
         "call", std::to_string(s_port), editorUuid, "line", file("system.json", system).toStdString()}));
     EXPECT_FALSE(processes.back()->findLine("^CALLED$").empty()) << processes.back()->dump();
     ASSERT_TRUE(waitUntil([&] { return !calls.isEmpty(); })) << processes.back()->dump();
     EXPECT_EQ(calls.first().first, QStringLiteral("line"));
     EXPECT_EQ(QJsonDocument::fromJson(calls.first().second.toUtf8()), QJsonDocument::fromJson(system));
+
+    // One container named as asked, holding the instance of the imported class.
+    QStringList texts;
+    for (const JsonDocumentError& error : errors)
+        texts.append(error.message());
+    // (The calling agent itself shows as an instance of its own.)
+    QList<SystemViewGroupToolInstance*> containers;
+    for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+        if (auto* container = qobject_cast<SystemViewGroupToolInstance*>(instance))
+            containers.append(container);
+    ASSERT_EQ(containers.size(), 1) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('\n').toStdString();
+    SystemViewGroupToolInstance* container = containers.first();
+    EXPECT_EQ(container->name(), QStringLiteral("line"));
+    Class* pump = handler->library()->getClassWithUUID("6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70");
+    ASSERT_TRUE(pump);
+    ASSERT_EQ(container->instances().size(), 1);
+    auto* instance = qobject_cast<SystemViewClassInstance*>(container->instances().first());
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(instance->classObject(), pump);
+    EXPECT_EQ(UndoRedo::instance()->count(), 0);
+    EXPECT_TRUE(handler->hasNonUndoableChanges());
+    plugins->unloadPlugins();
 }
 
 // The same reactions without processes, where the network's timing would make a case hard to

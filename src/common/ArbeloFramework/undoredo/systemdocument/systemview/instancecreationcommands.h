@@ -5,6 +5,7 @@
 // step of a paste. Redo creates, undo deletes what was created and puts back the rectangles of
 // the instances around that the creation had moved or resized.
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPointF>
 #include <QRectF>

@@ -1,0 +1,542 @@
+// Ready-made content brought into a view through the document handler: a saved system imported as
+// one container (its classes merged into the library, its instances and links inside, clashing
+// uuids and agent names made unique), library items dropped and copied content pasted. Each is one
+// undo step whose redo, undo and redo give back the exact documents; hostile JSON gives errors
+// with their paths and changes nothing it cannot read.
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+
+#include "document/format/systemdocumentfile.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "documentedits_test_support.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/pluginmanager.h"
+#include "undoredo/systemdocument/document/importsystemcommands.h"
+
+using namespace DocumentEditsTest;
+
+namespace {
+
+// Where two JSON values differ, one line per difference with its path.
+void jsonDifferences(const QJsonValue& a, const QJsonValue& b, const QString& path, QStringList& out)
+{
+    if (a == b)
+        return;
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject x = a.toObject(), y = b.toObject();
+        QStringList keys = x.keys() + y.keys();
+        keys.removeDuplicates();
+        for (const QString& key : keys)
+            jsonDifferences(x.value(key), y.value(key), path + "." + key, out);
+        return;
+    }
+    if (a.isArray() && b.isArray() && a.toArray().size() == b.toArray().size()) {
+        for (qsizetype i = 0; i < a.toArray().size(); ++i)
+            jsonDifferences(a.toArray().at(i), b.toArray().at(i), QStringLiteral("%1[%2]").arg(path).arg(i), out);
+        return;
+    }
+    auto show = [](const QJsonValue& v) {
+        return v.isObject() ? QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact))
+               : v.isArray() ? QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact))
+                             : v.toVariant().toString() + (v.isUndefined() ? "(none)" : "");
+    };
+    out.append(QStringLiteral("%1: %2 / %3").arg(path, show(a).left(300), show(b).left(300)));
+}
+
+std::string diff(const QJsonObject& a, const QJsonObject& b)
+{
+    QStringList out;
+    jsonDifferences(a, b, QString(), out);
+    return out.join('\n').toStdString();
+}
+
+QStringList messages(const QList<JsonDocumentError>& errors)
+{
+    QStringList texts;
+    for (const JsonDocumentError& error : errors)
+        texts.append(error.message());
+    return texts;
+}
+
+// The open document of the edit tests with the container and tool plug-ins loaded.
+class ImportFixture : public DocumentEditsFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        PluginManager* manager = PluginManager::instance();
+        manager->addPluginPath(QStringLiteral(ARBELO_TEST_CONTAINER_PLUGIN_DIR));
+        manager->addPluginPath(QStringLiteral(ARBELO_TEST_TOOL_PLUGIN_DIR));
+        manager->initPlugins();
+        manager->loadPlugins();
+    }
+
+    void SetUp() override
+    {
+        DocumentEditsFixture::SetUp();
+        view = document->currentSystemView();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::CONTAINER));
+    }
+
+    // The saved form of a system holding, in its view, agent "A" of class C linked from its output
+    // "out" to the input "in" of "B" (C too, not an agent), and in its library a class "D" of
+    // package "p2" besides everything of the fixture. The open document gets its state back.
+    QJsonDocument savedSystem()
+    {
+        const QJsonObject before = json();
+        Class* d = handler->createClassWithRuvideviDefinition(object(R"({"class":"D","version":"1",
+            "inputs":[{"name":"din","type":"INTEGER"}]})"));
+        EXPECT_TRUE(d);
+        library->movePackageOrClassToPackage("p2", d);
+        EXPECT_FALSE(handler->createEmptyScript("S2", "sp3").isEmpty());
+        EXPECT_TRUE(handler->createRequirement(QString(), "R9", "rp3"));
+        SystemViewClassInstance* a = classInstance(view, nullptr, {100, 100}, "A", true);
+        SystemViewClassInstance* b = classInstance(view, nullptr, {400, 300}, "B", false);
+        handler->createLink(a, a->getIO(SystemViewIOSubType::OUTPUT, "out", false), b,
+                            b->getIO(SystemViewIOSubType::INPUT, "in", false));
+        EXPECT_EQ(view->links().size(), 1);
+        const QJsonDocument saved = SystemDocumentFile::toJson(document);
+        while (stack->canUndo())
+            stack->undo();
+        stack->clear();
+        handler->resetChangesCount();
+        // The class moved to "p2" outside the stack goes with its package.
+        if (Package* p2 = library->getPackageWithPath("p2"))
+            library->removePackageWithUUID(p2->uuid());
+        EXPECT_EQ(json(), before) << diff(before, json());
+        return saved;
+    }
+
+    SystemViewClassInstance* classInstance(SystemView* target, SystemViewBaseGroupInstance* group, QPointF point,
+                                           const QString& name, bool isAgent)
+    {
+        const QString uuid = handler->createInstanceFromClass(target, group, point, false, systemClass,
+                                                              systemClass->color(), systemClass->icon(), name, isAgent);
+        return qobject_cast<SystemViewClassInstance*>(target->getInstanceByUuid(uuid));
+    }
+
+    // Runs an edit through the handler on a clean stack and checks that it is one undo step whose
+    // redo, undo and redo give the exact documents; leaves the document as before.
+    void expectOneExactStep(const std::function<void()>& edit)
+    {
+        const QJsonObject before = json();
+        edit();
+        ASSERT_EQ(stack->count(), 1) << "not one undo step";
+        const QJsonObject after = json();
+        EXPECT_NE(before, after) << "the edit changed nothing";
+        stack->undo();
+        EXPECT_EQ(json(), before) << diff(before, json());
+        EXPECT_FALSE(handler->hasChanges());
+        stack->redo();
+        EXPECT_EQ(json(), after) << diff(after, json());
+        stack->undo();
+        EXPECT_EQ(json(), before) << diff(before, json());
+        stack->clear();
+        handler->resetChangesCount();
+    }
+
+    QList<SystemViewGroupToolInstance*> containers() const
+    {
+        QList<SystemViewGroupToolInstance*> found;
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+            if (auto* container = qobject_cast<SystemViewGroupToolInstance*>(instance))
+                found.append(container);
+        return found;
+    }
+
+    static SystemViewClassInstance* childNamed(SystemViewBaseGroupInstance* group, const QString& name)
+    {
+        for (SystemViewBaseInstance* instance : group->instances())
+            if (instance->name() == name)
+                return qobject_cast<SystemViewClassInstance*>(instance);
+        return nullptr;
+    }
+
+    bool import(const QJsonDocument& json, const QString& name, QList<JsonDocumentError>* errors = nullptr,
+                SystemViewBaseGroupInstance* group = nullptr, QPointF point = {20, 30}, bool withLibrary = true,
+                bool undoable = true)
+    {
+        return handler->createInstanceWithContentOfSystemJson(json, name, group, point, withLibrary, undoable, false,
+                                                               errors);
+    }
+
+    SystemView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(ImportFixture, ASavedSystemBecomesOneContainer)
+{
+    const QJsonDocument saved = savedSystem();
+    const QString cUuid = systemClass->uuid();
+    const qsizetype classes = library->classesList().size();
+
+    QList<JsonDocumentError> errors;
+    ASSERT_TRUE(import(saved, "Imported", &errors)) << messages(errors).join('\n').toStdString();
+    EXPECT_EQ(stack->count(), 1);
+    ASSERT_EQ(containers().size(), 1);
+    SystemViewGroupToolInstance* first = containers().first();
+    EXPECT_EQ(first->name(), QStringLiteral("Imported"));
+    EXPECT_EQ(first->geometry().topLeft(), QPointF(20, 30));
+    // C is merged with the class of the same name; D is added.
+    EXPECT_EQ(library->classesList().size(), classes + 1);
+    EXPECT_EQ(library->getClassWithUUID(cUuid), systemClass);
+    EXPECT_TRUE(library->getPackageWithPath("p2") && library->getPackageWithPath("p2")->getClassWithName("D"));
+    SystemViewClassInstance* a = childNamed(first, "A");
+    SystemViewClassInstance* b = childNamed(first, "B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->classObject(), systemClass);
+    EXPECT_TRUE(a->isAgent());
+    ASSERT_EQ(view->links().size(), 1);
+    EXPECT_EQ(view->links().first()->source(), a);
+    EXPECT_EQ(view->links().first()->destination(), b);
+    // The content fits in the container.
+    EXPECT_TRUE(first->mapFromContent(SystemViewBaseInstance::computeBoundingBox({a, b})).width() <= first->width());
+    const QJsonObject once = json();
+
+    // The same system again: new uuids for its instances, a free name for its agent, nothing more
+    // in the library.
+    errors.clear();
+    ASSERT_TRUE(import(saved, "Again", &errors, nullptr, {900, 30}));
+    EXPECT_EQ(library->classesList().size(), classes + 1);
+    ASSERT_EQ(containers().size(), 2);
+    SystemViewGroupToolInstance* second = containers().at(1);
+    EXPECT_NE(second->uuid(), first->uuid());
+    SystemViewClassInstance* secondB = childNamed(second, "B");
+    ASSERT_TRUE(secondB);
+    EXPECT_NE(secondB->uuid(), b->uuid());
+    EXPECT_FALSE(childNamed(second, "A"));
+    QList<SystemViewClassInstance*> agents;
+    for (SystemViewBaseInstance* instance : second->instances())
+        if (instance->isAgent())
+            agents.append(qobject_cast<SystemViewClassInstance*>(instance));
+    ASSERT_EQ(agents.size(), 1);
+    EXPECT_TRUE(agents.first()->name().startsWith("A_")) << agents.first()->name().toStdString();
+    EXPECT_EQ(view->links().size(), 2);
+    const QJsonObject twice = json();
+
+    // Each import is one undo step: the second one's redo gives the same uuids again.
+    stack->undo();
+    EXPECT_EQ(json(), once) << diff(once, json());
+    stack->redo();
+    EXPECT_EQ(json(), twice) << diff(twice, json());
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(library->classesList().size(), classes);
+    EXPECT_FALSE(library->getPackageWithPath("p2"));
+    EXPECT_TRUE(view->rootInstance()->instances().isEmpty());
+    stack->redo();
+    stack->redo();
+    EXPECT_EQ(json(), twice) << diff(twice, json());
+}
+
+// Every road of this file as one undo step: redo, undo and redo give the exact documents.
+TEST_F(ImportFixture, EveryEditRedoesAndUndoesExactly)
+{
+    const QJsonDocument saved = savedSystem();
+    SystemViewGroupToolInstance* group = nullptr;
+    ASSERT_TRUE(import(QJsonDocument(object(R"({})")), "Group"));
+    group = containers().value(0);
+    ASSERT_TRUE(group);
+    SystemViewClassInstance* agent = classInstance(view, nullptr, {600, 600}, "Agent", true);
+    ASSERT_TRUE(agent && agent->isAgent());
+    SystemViewClassInstance* inAgent = classInstance(view, agent, {10, 10}, "Inside", false);
+    ASSERT_TRUE(inAgent);
+    stack->clear();
+    handler->resetChangesCount();
+    const QString groupUuid = group->uuid();
+    const QString agentUuid = agent->uuid();
+    auto groupNow = [&] { return qobject_cast<SystemViewBaseGroupInstance*>(view->getInstanceByUuid(groupUuid)); };
+    auto agentNow = [&] { return qobject_cast<SystemViewBaseGroupInstance*>(view->getInstanceByUuid(agentUuid)); };
+
+    // Copied content: instances A and B linked (as the view exports them), pasted as they are.
+    SystemViewClassInstance* a = classInstance(view, nullptr, {0, 0}, "PA", true);
+    SystemViewClassInstance* b = classInstance(view, nullptr, {200, 0}, "PB", false);
+    SystemViewLink* link = view->createLink(a, a->getIO(SystemViewIOSubType::OUTPUT, "out", false), b,
+                                            b->getIO(SystemViewIOSubType::INPUT, "in", false));
+    ASSERT_TRUE(link);
+    const QJsonObject copied{{"children", QJsonArray{a->exportToJsonObject(true), b->exportToJsonObject(true)}},
+                             {"links", QJsonArray{link->exportToJsonObject()}}};
+    view->deleteLink(link);
+    view->deleteInstance(a);
+    view->deleteInstance(b);
+    stack->clear();
+    handler->resetChangesCount();
+    const QJsonArray threeClasses{QJsonObject{{"class", systemClass->uuid()}}, QJsonObject{{"class", systemClass->uuid()}},
+                                  QJsonObject{{"class", systemClass->uuid()}}};
+
+    struct Row {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const QList<Row> rows = {
+        {"import with its library", [&] { EXPECT_TRUE(import(saved, "S")); }},
+        {"import without its library", [&] { EXPECT_TRUE(import(saved, "S", nullptr, nullptr, {0, 0}, false)); }},
+        {"import into a group", [&] { EXPECT_TRUE(import(saved, QString(), nullptr, groupNow(), {5, 5})); }},
+        {"paste", [&] { EXPECT_GT(handler->createLinksAndInstancesFromJson(view, groupNow(), {7, 7}, copied).area.width(), 0); }},
+        {"paste of an agent into an agent",
+         [&] { EXPECT_GT(handler->createLinksAndInstancesFromJson(view, agentNow(), {7, 7}, copied).area.width(), 0); }},
+        {"drop of classes", [&] { EXPECT_GT(handler->createInstancesFromDragNDrop(view, groupNow(), {50, 50}, threeClasses).area.width(), 0); }},
+        {"drop of an agent class into an agent",
+         [&] { EXPECT_GT(handler->createInstancesFromDragNDrop(view, agentNow(), {50, 50}, threeClasses).area.width(), 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        expectOneExactStep(row.edit);
+    }
+}
+
+TEST_F(ImportFixture, WhatTheImportReadsAndReports)
+{
+    const QJsonObject instance = object(R"({"uuid":"i-1","class":"CLASS","name":"X","x":10,"y":20})");
+    auto system = [&](const QJsonValue& views) {
+        QJsonObject json{{"systemViews", views}};
+        QString text = QString::fromUtf8(QJsonDocument(json).toJson()).replace("CLASS", systemClass->uuid());
+        return QJsonDocument::fromJson(text.toUtf8());
+    };
+    const QJsonObject view1{{"children", QJsonArray{instance}}};
+    const QJsonObject view2{{"children", QJsonArray{object(R"({"uuid":"i-2","class":"CLASS","name":"Y"})")}}};
+
+    struct Row {
+        const char* name;
+        QJsonDocument json;
+        QStringList expected;  // messages, each matched as a pattern somewhere in the list
+        QStringList instances; // names found in the container
+    };
+    const QList<Row> rows = {
+        {"two views", system(QJsonArray{view1, view2}),
+         {"^systemViews contains 2 system view\\. Only the first one is imported$"}, {"X"}},
+        {"views not an array", system(QJsonObject()), {"^systemViews must be an array$"}, {}},
+        {"first view not an object", system(QJsonArray{1}), {"^systemViews\\[0\\] must be an object$"}, {}},
+        {"children not an array", system(QJsonArray{QJsonObject{{"children", 3}}}),
+         {"^systemViews\\[0\\]\\.children must be an array$"}, {}},
+        {"links not an object", system(QJsonArray{QJsonObject{{"children", QJsonArray{instance}}, {"links", QJsonArray()}}}),
+         {"^systemViews\\[0\\]\\.links must be an object$"}, {"X"}},
+        {"library not an object", QJsonDocument(QJsonObject{{"library", 5}}), {"^library must be an object$"}, {}},
+        {"duplicated uuids", system(QJsonArray{QJsonObject{{"children", QJsonArray{instance, instance}}}}), {}, {"X", "X"}},
+        {"a link to a missing end",
+         system(QJsonArray{QJsonObject{{"children", QJsonArray{instance}},
+                                       {"links", QJsonObject{{"others", QJsonArray{QJsonObject{
+                                                     {"source", QJsonObject{{"uuid", "i-1"}, {"output", "out"}}},
+                                                     {"destination", QJsonObject{{"uuid", "gone"}, {"input", "in"}}}}}}}}}}),
+         {"links"}, {"X"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<JsonDocumentError> errors;
+        ASSERT_TRUE(import(row.json, "N", &errors));
+        ASSERT_EQ(containers().size(), 1);
+        SystemViewGroupToolInstance* container = containers().first();
+        QStringList names;
+        QSet<QString> uuids;
+        for (SystemViewBaseInstance* child : container->instances()) {
+            names.append(child->name());
+            uuids.insert(child->uuid());
+        }
+        EXPECT_EQ(names, row.instances);
+        EXPECT_EQ(uuids.size(), names.size()) << "uuids are unique in the view";
+        const QStringList texts = messages(errors);
+        for (const QString& pattern : row.expected)
+            EXPECT_FALSE(texts.filter(QRegularExpression(pattern)).isEmpty())
+                << pattern.toStdString() << " in\n" << texts.join('\n').toStdString();
+        EXPECT_TRUE(view->links().isEmpty());
+        stack->undo();
+        stack->clear();
+        handler->resetChangesCount();
+        EXPECT_TRUE(view->rootInstance()->instances().isEmpty());
+    }
+
+    // A root that is not an object: nothing is created, nothing is left on the stack.
+    const QJsonObject before = json();
+    QList<JsonDocumentError> errors;
+    EXPECT_FALSE(import(QJsonDocument(QJsonArray{1, 2}), "N", &errors));
+    EXPECT_EQ(messages(errors), QStringList{"Root value of JSON structure must be an object"});
+    EXPECT_EQ(stack->count(), 0);
+    EXPECT_EQ(json(), before);
+    EXPECT_FALSE(handler->hasChanges());
+    EXPECT_FALSE(handler->hasNonUndoableChanges());
+}
+
+TEST_F(ImportFixture, ContainerPlacementAndSize)
+{
+    // Without views: an empty container of the plug-in's size.
+    ASSERT_TRUE(import(QJsonDocument(QJsonObject()), "Empty", nullptr, nullptr, {-40, 15}));
+    ASSERT_EQ(containers().size(), 1);
+    EXPECT_EQ(containers().first()->geometry(), QRectF(-40, 15, 400, 300));
+    EXPECT_TRUE(containers().first()->instances().isEmpty());
+    stack->undo();
+
+    // Small content is centred in the container, which keeps its size; a title lowers it.
+    const QString small = QStringLiteral(R"({"systemViews":[{"children":[
+        {"uuid":"s-1","class":"%1","name":"S","x":0,"y":0}]}]})").arg(systemClass->uuid());
+    QList<double> tops;
+    for (const QString& name : {QString(), QStringLiteral("Title")}) {
+        ASSERT_TRUE(import(QJsonDocument::fromJson(small.toUtf8()), name));
+        SystemViewGroupToolInstance* container = containers().value(0);
+        ASSERT_TRUE(container);
+        EXPECT_EQ(container->size(), QSizeF(400, 300));
+        SystemViewBaseInstance* child = container->instances().value(0);
+        ASSERT_TRUE(child);
+        const QRectF inside = container->mapFromContent(child->geometry());
+        EXPECT_NEAR(inside.left(), container->width() - inside.right(), 1e-6) << "centred across";
+        tops.append(inside.top());
+        stack->undo();
+    }
+    EXPECT_GT(tops.at(1), tops.at(0));
+
+    // Large content makes the container grow around it.
+    const QString large = QStringLiteral(R"({"systemViews":[{"children":[
+        {"uuid":"l-1","class":"%1","name":"L1","x":0,"y":0},
+        {"uuid":"l-2","class":"%1","name":"L2","x":3000,"y":2000}]}]})").arg(systemClass->uuid());
+    ASSERT_TRUE(import(QJsonDocument::fromJson(large.toUtf8()), "Large"));
+    SystemViewGroupToolInstance* container = containers().value(0);
+    ASSERT_TRUE(container);
+    const QRectF content = container->mapFromContent(SystemViewBaseInstance::computeBoundingBox(container->instances()));
+    EXPECT_GT(container->width(), 400);
+    EXPECT_GE(container->width(), content.right());
+    EXPECT_GE(container->height(), content.bottom());
+}
+
+TEST_F(ImportFixture, DirectImportAndGroupFilter)
+{
+    const QJsonDocument saved = savedSystem();
+    QList<JsonDocumentError> errors;
+    ASSERT_TRUE(import(saved, "Direct", &errors, nullptr, {0, 0}, true, false));
+    EXPECT_EQ(stack->count(), 0);
+    EXPECT_EQ(containers().size(), 1);
+    EXPECT_TRUE(handler->hasNonUndoableChanges());
+
+    EXPECT_EQ(handler->parentGroupFilterForSystemJson(saved), SystemViewParentGroupFilter::ADD_AGENT_INSTANCE);
+    for (const char* json : {R"({})", R"([])", R"({"systemViews":[]})", R"({"systemViews":{}})",
+                             R"({"systemViews":[1]})", R"({"systemViews":[{"children":[{"uuid":"x","class":"y"}]}]})"})
+        EXPECT_EQ(handler->parentGroupFilterForSystemJson(QJsonDocument::fromJson(json)), SystemViewParentGroupFilter::DEFAULT)
+            << json;
+}
+
+TEST_F(ImportFixture, DropsAndPastes)
+{
+    ASSERT_TRUE(import(QJsonDocument(QJsonObject()), "Group"));
+    SystemViewGroupToolInstance* group = containers().value(0);
+    ASSERT_TRUE(group);
+    stack->clear();
+
+    // Three classes: one step, the first at the point, the others near it; an item of the wrong
+    // type is skipped with its warning and the next is still created.
+    const QString c = systemClass->uuid();
+    QTest::ignoreMessage(QtWarningMsg, "Invalid JSON to create a systemview class instance, 'class' must be a string");
+    const CreatedInstancesArea area = handler->createInstancesFromDragNDrop(
+        view, group, {100, 100},
+        QJsonArray{QJsonObject{{"class", c}}, 7, QJsonObject{{"class", 5}}, QJsonObject{{"class", c}},
+                   QJsonObject{{"class", c}}, QJsonObject{{"other", c}}});
+    EXPECT_EQ(stack->count(), 1);
+    const QList<SystemViewBaseInstance*> dropped = group->instancesByCreationOrder();
+    ASSERT_EQ(dropped.size(), 3);
+    // Points in the group's coordinates, positions in its content's.
+    const QPointF firstPoint = group->mapFromContent(dropped.first()->geometry().topLeft());
+    EXPECT_NEAR(firstPoint.x(), 100, 1e-9);
+    EXPECT_NEAR(firstPoint.y(), 100, 1e-9);
+    for (SystemViewBaseInstance* instance : dropped.mid(1)) {
+        const QPointF point = group->mapFromContent(instance->geometry().topLeft());
+        EXPECT_LE(std::abs(point.x() - 100), 25);
+        EXPECT_LE(std::abs(point.y() - 100), 25);
+    }
+    EXPECT_EQ(area.area, group->mapFromContentToSystem(SystemViewBaseInstance::computeBoundingBox(dropped)));
+    // The container's content scale is 0.5 and it sits at the root.
+    EXPECT_DOUBLE_EQ(area.scale, 2);
+    stack->undo();
+    EXPECT_TRUE(group->instances().isEmpty());
+
+    // Nothing to create: no undo step.
+    EXPECT_EQ(handler->createInstancesFromDragNDrop(view, group, {0, 0}, QJsonArray{QJsonObject{{"class", "none"}}}).scale, 0);
+    EXPECT_EQ(handler->createLinksAndInstancesFromJson(view, group, {0, 0}, object(R"({"children":[1]})")).scale, 0);
+    EXPECT_EQ(handler->createLinksAndInstancesFromJson(view, group, {0, 0}, object(R"({"links":[]})")).scale, 0);
+    EXPECT_EQ(stack->count(), 1) << "only the undone drop waits for its redo";
+
+    // A paste into a group of content scale 0.5 inside a group of content scale 0.25: the zoom
+    // that shows it at its own size.
+    ASSERT_TRUE(import(QJsonDocument(QJsonObject()), "Inner", nullptr, group, {10, 10}));
+    auto* inner = qobject_cast<SystemViewGroupToolInstance*>(group->instances().value(0));
+    ASSERT_TRUE(inner);
+    group->setcontentScale(0.25);
+    inner->setcontentScale(0.5);
+    const QJsonObject withClass{{"children", QJsonArray{QJsonObject{{"uuid", "p-1"}, {"class", c}, {"name", "P"}}}}};
+    const CreatedInstancesArea scaled = handler->createLinksAndInstancesFromJson(view, inner, {0, 0}, withClass);
+    EXPECT_DOUBLE_EQ(scaled.scale, 8);
+    EXPECT_EQ(inner->instances().size(), 1);
+    // The same content pasted again gets a new uuid.
+    handler->createLinksAndInstancesFromJson(view, inner, {0, 0}, withClass);
+    ASSERT_EQ(inner->instances().size(), 2);
+    EXPECT_NE(inner->instances().at(0)->uuid(), inner->instances().at(1)->uuid());
+}
+
+// A long random sequence of imports, pastes and drops, mixed with edits of what they created,
+// undone as a whole and redone as a whole.
+TEST_F(ImportFixture, RandomImportsPastesAndDropsUndoneAndRedone)
+{
+    // ARBELO_RANDOM_EDITS_SEED replays a sequence that failed.
+    const QByteArray wanted = qgetenv("ARBELO_RANDOM_EDITS_SEED");
+    const quint32 seed = wanted.isEmpty() ? QRandomGenerator::global()->generate() : wanted.toUInt();
+    SCOPED_TRACE(QStringLiteral("ARBELO_RANDOM_EDITS_SEED=%1").arg(seed).toStdString());
+    QRandomGenerator random(seed);
+    const QJsonDocument saved = savedSystem();
+    int serial = 0;
+    const auto newName = [&] { return QStringLiteral("n%1").arg(++serial); };
+    const auto pick = [&](auto list) { return list.isEmpty() ? nullptr : list.at(random.bounded(int(list.size()))); };
+    const auto real = [&] { return random.bounded(1000) / 4.0; };
+    const auto groups = [&] {
+        QList<SystemViewBaseGroupInstance*> list{view->rootInstance()};
+        for (qsizetype i = 0; i < list.size(); ++i)
+            for (SystemViewBaseInstance* instance : list.at(i)->instances())
+                if (auto* container = qobject_cast<SystemViewGroupToolInstance*>(instance))
+                    list.append(container);
+        return list;
+    };
+    const auto classInstances = [&] { return view->getAllClassInstances(); };
+    // Two instances of one group with the links between them, as a copy holds them.
+    const auto copy = [&] {
+        SystemViewClassInstance* first = pick(classInstances());
+        if (!first)
+            return QJsonObject();
+        QList<SystemViewBaseInstance*> picked{first};
+        if (SystemViewBaseInstance* second = pick(first->parentGroup()->instances()); second && second != first)
+            picked.append(second);
+        QJsonArray children, links;
+        for (SystemViewBaseInstance* instance : picked)
+            children.append(instance->exportToJsonObject(true));
+        for (SystemViewLink* link : view->links())
+            if (picked.contains(link->source()) && picked.contains(link->destination()))
+                links.append(link->exportToJsonObject());
+        return QJsonObject{{"children", children}, {"links", links}};
+    };
+    const QList<std::function<void()>> edits = {
+        [&] { import(saved, random.bounded(2) ? newName() : QString(), nullptr, pick(groups()), {real(), real()},
+                     random.bounded(2)); },
+        [&] { handler->createLinksAndInstancesFromJson(view, pick(groups()), {real(), real()}, copy()); },
+        [&] { QJsonArray items;
+              for (int i = 0, n = 1 + random.bounded(3); i < n; ++i)
+                  items.append(QJsonObject{{"class", systemClass->uuid()}});
+              handler->createInstancesFromDragNDrop(view, pick(groups()), {real(), real()}, items); },
+        [&] { if (auto* i = pick(classInstances())) handler->updateInstanceName(i, newName()); },
+        [&] { if (auto* i = pick(classInstances())) handler->updateInstanceIsAgent(i, !i->isAgent()); },
+        [&] { if (auto* i = pick(classInstances())) handler->updateInstanceGeometry(i, {real(), real(), 200 + real(), 100 + real()}, true); },
+    };
+    const QJsonObject original = json();
+    for (int i = 0; i < 60; ++i)
+        edits.at(random.bounded(int(edits.size())))();
+    const QJsonObject edited = json();
+    ASSERT_NE(edited, original);
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(json(), original) << diff(original, json());
+    EXPECT_EQ(handler->changesCount(), 0);
+    while (stack->canRedo())
+        stack->redo();
+    EXPECT_EQ(json(), edited) << diff(edited, json());
+}
