@@ -499,6 +499,31 @@ class CodePointStream : public antlr4::ANTLRInputStream {
     _data = std::move(codePoints);
     p = 0;
   }
+
+  // The text of an interval, encoded here: the runtime converts it through
+  // a codecvt facet, at a high cost per call for a token's few characters.
+  // The same bytes (every code point is a scalar value, see decodeUtf8) and
+  // the same bounds as the runtime's.
+  std::string getText(const antlr4::misc::Interval& interval) override {
+    if (interval.a < 0 || interval.b < 0) return "";
+    const size_t size = _data.size();
+    const size_t start = static_cast<size_t>(interval.a);
+    if (start >= size) return "";
+    size_t stop = static_cast<size_t>(interval.b);
+    if (stop >= size) stop = size - 1;
+    const size_t count = std::min(stop - start + 1, size - start);
+    std::string out;
+    out.reserve(count);
+    const char32_t* c = _data.data() + start;
+    for (const char32_t* end = c + count; c != end; ++c) {
+      if (*c < 0x80) {
+        out.push_back(static_cast<char>(*c));
+      } else {
+        appendUtf8(out, *c);
+      }
+    }
+    return out;
+  }
 };
 
 }  // namespace

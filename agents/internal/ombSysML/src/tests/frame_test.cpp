@@ -87,6 +87,38 @@ TEST(Frame, TypedAccessors) {
   EXPECT_EQ(plain->ruleQualification(), nullptr);
 }
 
+// Texts read back from the input: the bytes of the (sanitised) text for
+// any interval, with the runtime's bounds.
+TEST(Frame, TextsOfIntervals) {
+  const std::string name = "'h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80'";  // 2, 3 and 4 bytes
+  const std::string text = "package " + name + " { /* \xFF */ }";
+  auto doc = parse(text);
+  ASSERT_EQ(doc->syntaxErrors(), 0u);
+  antlr4::CharStream* input = doc->root()->getStart()->getInputStream();
+  ASSERT_NE(input, nullptr);
+  const std::string sanitised = sanitizeUtf8(text);
+  const ssize_t last = ssize_t(input->size()) - 1;
+  const struct {
+    ssize_t a, b;
+    std::string expected;
+  } rows[] = {
+      {0, 6, "package"},
+      {8, 13, name},
+      {0, last, sanitised},
+      {0, last + 100, sanitised},  // the end is the input's
+      {3, 2, ""},
+      {last + 1, last + 3, ""},
+      {-1, 3, ""},
+      {2, -1, ""},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(input->getText(antlr4::misc::Interval(row.a, row.b)), row.expected)
+        << row.a << ".." << row.b;
+  // A token's text is its interval's.
+  auto* package = doc->root()->getStart();
+  EXPECT_EQ(package->getText(), "package");
+}
+
 TEST(Frame, RecoveryKeepsParsing) {
   // The error inside the first part does not stop the second one.
   auto doc = parse("part def A { part x : ; }\npart def B;");
