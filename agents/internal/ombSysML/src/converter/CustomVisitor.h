@@ -23,7 +23,9 @@
 // a VisitTrace and walk their children with walk().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -544,7 +546,16 @@ class CustomVisitor : public SysMLBaseVisitor {
    public:
     explicit TraceBuffer(std::ostream* target);
     ~TraceBuffer() override;
-    void put(const std::string& text) { sputn(text.data(), std::streamsize(text.size())); }
+    // A line of the trace: copied in place while the buffer has room.
+    void put(const std::string& text) {
+      const size_t n = text.size();
+      if (std::ptrdiff_t(n) <= epptr() - pptr()) {
+        std::memcpy(pptr(), text.data(), n);
+        pbump(int(n));
+      } else {
+        sputn(text.data(), std::streamsize(n));
+      }
+    }
     void flushToTarget();
 
    protected:
