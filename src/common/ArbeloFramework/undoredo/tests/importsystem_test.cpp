@@ -540,3 +540,48 @@ TEST_F(ImportFixture, RandomImportsPastesAndDropsUndoneAndRedone)
         stack->redo();
     EXPECT_EQ(json(), edited) << diff(edited, json());
 }
+
+// Agents dropped into an agent's family: the nearest agent stops being one in the same step, and
+// a drop that would need an agent that cannot stop being one is refused with nothing pushed.
+TEST_F(ImportFixture, DropsOfAgentsKeepTheViewsRules)
+{
+    Class* pure = handler->createClassWithRuvideviDefinition(object(R"({"class":"Pure","version":"1"})"));
+    ASSERT_TRUE(pure);
+    // Instances of C are agents by default; those of Pure cannot stop being agents.
+    systemClass->setinstanceIsAgentByDefault(true);
+    pure->setinstanceIsAgentByDefault(true);
+    pure->setinstanceCanChangeIsAgent(false);
+    SystemViewClassInstance* agent = classInstance(view, nullptr, {0, 0}, "Agent", true);
+    ASSERT_TRUE(agent && agent->isAgent());
+    SystemViewClassInstance* nested = classInstance(view, agent, {10, 10}, "Nested", false);
+    const QString pureUuid = handler->createInstanceFromClass(view, nullptr, {900, 0}, false, pure, pure->color(),
+                                                              pure->icon(), "PureAgent", true);
+    auto* pureAgent = qobject_cast<SystemViewClassInstance*>(view->getInstanceByUuid(pureUuid));
+    ASSERT_TRUE(nested && pureAgent && pureAgent->isAgent());
+    SystemViewClassInstance* insidePure = classInstance(view, pureAgent, {10, 10}, "InsidePure", false);
+    ASSERT_TRUE(insidePure);
+    stack->clear();
+    handler->resetChangesCount();
+    const QJsonObject before = json();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Can not add pure agent instances to .* because it \\(or one of its ancestor\\) can't switch its isAgent flag$"));
+    EXPECT_EQ(handler->createInstancesFromDragNDrop(view, insidePure, {0, 0}, QJsonArray{QJsonObject{{"class", pure->uuid()}}}).scale, 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Can not add agent instances to .* can't switch its isAgent flag$"));
+    EXPECT_EQ(handler->createInstancesFromDragNDrop(view, insidePure, {0, 0}, QJsonArray{QJsonObject{{"class", systemClass->uuid()}}}).scale, 0);
+    EXPECT_EQ(stack->count(), 0);
+    EXPECT_EQ(json(), before) << diff(before, json());
+
+    const CreateInstancesFromDragNDropInfo info = handler->getCreateInstancesFromDragNDropInfo(
+        QJsonArray{QJsonObject{{"class", systemClass->uuid()}}, QJsonObject{{"tool", "x"}}});
+    EXPECT_TRUE(info.containsAgentInstances);
+    EXPECT_FALSE(info.containsPureAgentInstances);
+    EXPECT_FALSE(handler->getCreateInstancesFromDragNDropInfo({}).containsAgentInstances);
+
+    handler->createInstancesFromDragNDrop(view, nested, {0, 0}, QJsonArray{QJsonObject{{"class", systemClass->uuid()}}});
+    ASSERT_EQ(stack->count(), 1);
+    EXPECT_FALSE(agent->isAgent());
+    ASSERT_EQ(nested->instances().size(), 1);
+    EXPECT_TRUE(nested->instances().first()->isAgent());
+    stack->undo();
+    EXPECT_EQ(json(), before) << diff(before, json());
+}
