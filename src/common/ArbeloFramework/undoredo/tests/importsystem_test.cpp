@@ -585,3 +585,20 @@ TEST_F(ImportFixture, DropsOfAgentsKeepTheViewsRules)
     stack->undo();
     EXPECT_EQ(json(), before) << diff(before, json());
 }
+
+// An undo that no longer finds the container (deleted outside the stack) says so and still takes
+// the library elements of the import away; an import brought into sight finds its container.
+TEST_F(ImportFixture, UndoWithoutTheContainer)
+{
+    const QJsonDocument saved = savedSystem();
+    const QJsonObject before = json();
+    ASSERT_TRUE(handler->createInstanceWithContentOfSystemJson(saved, "Seen", nullptr, {0, 0}, true, true, true, nullptr));
+    ASSERT_EQ(containers().size(), 1);
+    ASSERT_TRUE(library->getPackageWithPath("p2"));
+    const QString uuid = containers().first()->uuid();
+    view->deleteInstance(containers().first());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Instance \"%1\" does not exist in SystemView").arg(uuid)));
+    stack->undo();
+    EXPECT_FALSE(library->getPackageWithPath("p2"));
+    EXPECT_EQ(json(), before) << diff(before, json());
+}
