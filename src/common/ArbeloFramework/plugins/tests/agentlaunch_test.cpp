@@ -391,6 +391,25 @@ TEST_F(RememberedCommandLines, DeletedAsUndoableEditsWithTheirConfigurations)
         deleteLaterNow();
         EXPECT_EQ(remembered(), all);
     }
+
+    // A command line of its own there: undo gives it back alone, without the default one the
+    // instance was given meanwhile.
+    attached = instance()->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    controller->getConfigFromEncounteredAgentInfo(attached->agents().first())->markVerbose(true);
+    const QStringList custom = remembered();
+    ASSERT_TRUE(custom.contains("editor /agents/clock --name clock --port 5670 --device lo --verbose"));
+    stack->clear();
+    controller->deleteEncounteredAgentInfo(attached, attached->agents().first());
+    deleteLaterNow();
+    EXPECT_EQ(remembered(), all);
+    for (int i = 0; i < 2; ++i) {
+        stack->undo();
+        deleteLaterNow();
+        EXPECT_EQ(remembered(), custom);
+        stack->redo();
+        deleteLaterNow();
+        EXPECT_EQ(remembered(), all);
+    }
 }
 
 // Command lines written outside the undo history: by the configurations (without the duplicate

@@ -430,10 +430,21 @@ void DeleteEncounteredAgentsOnHost::_performAction(bool undo)
     if (_isAttached) {
         if (!undo) {
             instance->deleteEncounteredAgentsOnHostAttachedToArbelo();
+            _givenBack.clear();
+            if (EncounteredAgentsOnHost* again = instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()) {
+                for (EncounteredAgentInfo* agent : again->agents())
+                    _givenBack.append({agent->uuid(), agent->commandLine()});
+            }
             return;
         }
         // Bound again to the document's host of the editor's machine.
         EncounteredAgentsOnHost* record = instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
+        for (const auto& [uuid, commandLine] : std::as_const(_givenBack)) {
+            EncounteredAgentInfo* agent = record ? record->getExistingEncounteredAgentInfoFromUuid(uuid) : nullptr;
+            if (agent && agent->commandLine() == commandLine)
+                record->deleteEncounteredAgentInfo(agent);
+        }
+        _givenBack.clear();
         Host* host = document && !_hostIpAddress.isEmpty() ? document->getHost(_hostIpAddress) : nullptr;
         if (record && !record->host() && host)
             instance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(host);

@@ -4,7 +4,9 @@
 // and services, the commands that edit the agent-only IOs of one instance, and the deletion of
 // the agents an instance remembers having seen on a host.
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <utility>
 
 #include "global/ioenums.h"
 #include "undoredo/systemdocument/systemview/classinstancecommands.h"
@@ -192,7 +194,9 @@ private:
     QJsonObject _definitionJson;
 };
 
-// Forgets the (empty) record of a host; undo makes an empty record again.
+// Forgets the (empty) record of a host; undo makes an empty record again. An instance that the
+// deletion puts back on the editor's machine at once (its controller does so) loses on undo the
+// command lines it was given then, unless they were changed meanwhile.
 class DeleteEncounteredAgentsOnHost : public ClassInstanceUndoCommand
 {
 public:
@@ -209,4 +213,6 @@ private:
     bool _isAttached;
     QString _hostIpAddress;
     QString _hostName;
+    // Uuid and command line of each command line given back on the editor's machine by the redo.
+    QList<std::pair<QString, QString>> _givenBack;
 };
