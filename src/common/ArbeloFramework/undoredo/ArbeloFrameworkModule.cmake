@@ -33,7 +33,8 @@ arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
   ${_dir}/tests/librarycommands_test.cpp
   ${_dir}/tests/documenthandler_test.cpp
   ${_dir}/tests/instancecommands_test.cpp
-  ${_dir}/tests/viewedits_test.cpp)
+  ${_dir}/tests/viewedits_test.cpp
+  ${_dir}/tests/importwithoutcontainer_test.cpp)
 
 # The instance edits make tool instances with the test tool plug-in (built by the plug-ins module).
 if(TARGET arbeloframework_document_edits_tests)
