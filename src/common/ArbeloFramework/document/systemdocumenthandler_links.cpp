@@ -7,6 +7,8 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "document/systemdocumenthandler_edits.h"
+#include "plugins/abstractarbelomoduleplugin.h"
+#include "plugins/pluginmanager.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/systemdocument/systemview/instancedeletioncommands.h"
@@ -157,6 +159,16 @@ void SystemDocumentHandler::deleteToolInstanceSystemViewIO(SystemViewToolInstanc
 
 // --- Instances ----------------------------------------------------------------------------------
 
+// Extension plug-ins that keep data about an instance going away push, inside the open macro, the
+// commands that take that data away and give it back on undo.
+static void s_systemdocumenthandler_links_addExtensionsUndoRedo(SystemView* view, SystemViewBaseInstance* instance)
+{
+    for (AbstractArbeloModulePlugin* plugin : PluginManager::instance()->extensionPluginList()) {
+        if (plugin && plugin->canAddUndoRedoOnInstanceDeletion())
+            plugin->addUndoRedoOnInstanceDeletion(UndoRedo::instance(), view, instance);
+    }
+}
+
 void SystemDocumentHandler::deleteLinksAndInstances(const QList<SystemViewLink*>& links,
                                                     const QList<SystemViewBaseInstance*>& instances)
 {
@@ -195,7 +207,7 @@ void SystemDocumentHandler::_deleteInstance(SystemViewBaseInstance* instance, bo
         if (links.at(i))
             _deleteLink(links.at(i));
     }
-    // Extension plug-ins add their own commands here once the plug-in manager knows them.
+    s_systemdocumenthandler_links_addExtensionsUndoRedo(view, instance);
     UndoRedo::instance()->push(command);
 }
 
@@ -243,6 +255,7 @@ void SystemDocumentHandler::convertInstanceIntoContainer(SystemViewBaseInstance*
         links.append(UndoRedoLinkInfo(touching.at(i)));
         _deleteLink(touching.at(i));
     }
+    s_systemdocumenthandler_links_addExtensionsUndoRedo(view, instance);
     UndoRedo::instance()->push(command);
     // The children keep their uuids in the container: their links are made again. Those of the
     // class instance itself find no end and are dropped.

@@ -49,12 +49,17 @@ endif()
 set(ARBELO_TEST_CONTAINER_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/containers)
 ruvidevi_add_editor_plugin(arbelotest_container NO_INSTALL SOURCES ${_dir}/tests/testplugins/testcontainer.cpp)
 set_target_properties(arbelotest_container PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_CONTAINER_PLUGIN_DIR})
+# An extension keeping a note per instance, which it takes away with the instance, undoably.
+set(ARBELO_TEST_EXTENSION_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/extensions)
+ruvidevi_add_editor_plugin(arbelotest_notes NO_INSTALL SOURCES ${_dir}/tests/testplugins/testnotes.cpp)
+set_target_properties(arbelotest_notes PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_EXTENSION_PLUGIN_DIR})
 arbeloframework_add_test(arbeloframework_document_import_tests SOURCES
   ${_dir}/tests/documentedits_test_support.h
   ${_dir}/tests/importsystem_test.cpp)
 if(TARGET arbeloframework_document_import_tests)
-  add_dependencies(arbeloframework_document_import_tests arbelotest_container arbelotest_tool)
+  add_dependencies(arbeloframework_document_import_tests arbelotest_container arbelotest_tool arbelotest_notes)
   target_compile_definitions(arbeloframework_document_import_tests PRIVATE
     ARBELO_TEST_CONTAINER_PLUGIN_DIR="${ARBELO_TEST_CONTAINER_PLUGIN_DIR}"
+    ARBELO_TEST_EXTENSION_PLUGIN_DIR="${ARBELO_TEST_EXTENSION_PLUGIN_DIR}"
     ARBELO_TEST_TOOL_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi/tools")
 endif()

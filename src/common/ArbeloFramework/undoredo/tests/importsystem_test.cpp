@@ -73,6 +73,7 @@ protected:
         PluginManager* manager = PluginManager::instance();
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_CONTAINER_PLUGIN_DIR));
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_TOOL_PLUGIN_DIR));
+        manager->addPluginPath(QStringLiteral(ARBELO_TEST_EXTENSION_PLUGIN_DIR));
         manager->initPlugins();
         manager->loadPlugins();
     }
@@ -601,4 +602,129 @@ TEST_F(ImportFixture, UndoWithoutTheContainer)
     stack->undo();
     EXPECT_FALSE(library->getPackageWithPath("p2"));
     EXPECT_EQ(json(), before) << diff(before, json());
+}
+
+// --- Extensions' data and conversion into a container ----------------------------------------------
+
+namespace {
+
+// The test extension's notes, one per instance uuid.
+QObject* notesExtension()
+{
+    return PluginManager::instance()->getExtensionPlugin(QStringLiteral("test-notes"));
+}
+
+QJsonObject notes()
+{
+    return notesExtension() ? notesExtension()->property("notes").toJsonObject() : QJsonObject();
+}
+
+void setNotes(const QJsonObject& value)
+{
+    if (notesExtension())
+        notesExtension()->setProperty("notes", value);
+}
+
+} // namespace
+
+// Deleting or converting an instance that an extension keeps a note about: the extension's command
+// takes the note away in the same undo step, and undo gives the instance, its links and the note
+// back together. Notes about other instances stay.
+TEST_F(ImportFixture, ExtensionsDataGoesAndComesBackWithTheInstance)
+{
+    ASSERT_TRUE(notesExtension());
+    SystemViewClassInstance* a = classInstance(view, nullptr, {0, 0}, "A", false);
+    SystemViewClassInstance* b = classInstance(view, nullptr, {300, 0}, "B", false);
+    SystemViewClassInstance* inside = classInstance(view, a, {10, 10}, "Inside", false);
+    ASSERT_TRUE(a && b && inside);
+    handler->createLink(a, a->getIO(SystemViewIOSubType::OUTPUT, "out", false), b,
+                        b->getIO(SystemViewIOSubType::INPUT, "in", false));
+    handler->createLink(inside, inside->getIO(SystemViewIOSubType::OUTPUT, "out", false), b,
+                        b->getIO(SystemViewIOSubType::INPUT, "other", false));
+    ASSERT_EQ(view->links().size(), 2);
+    stack->clear();
+    handler->resetChangesCount();
+    const QString aUuid = a->uuid(), bUuid = b->uuid(), insideUuid = inside->uuid();
+    const QJsonObject notesBefore{{aUuid, "about A"}, {bUuid, QJsonObject{{"about", "B"}}}};
+    auto instanceA = [&] { return view->getInstanceByUuid(aUuid); };
+
+    struct Row {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const QList<Row> rows = {
+        {"deletion", [&] { handler->deleteInstance(instanceA()); }},
+        {"deletion of a selection", [&] { handler->deleteLinksAndInstances({}, {instanceA(), view->getInstanceByUuid(insideUuid)}); }},
+        {"deletion among instances", [&] { handler->deleteInstances({instanceA()}, false); }},
+        {"conversion into a container", [&] { handler->convertInstanceIntoContainer(instanceA()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setNotes(notesBefore);
+        const QJsonObject before = json();
+        row.edit();
+        ASSERT_EQ(stack->count(), 1) << "not one undo step";
+        EXPECT_FALSE(view->getInstanceByUuid(aUuid));
+        EXPECT_EQ(notes(), (QJsonObject{{bUuid, notesBefore.value(bUuid)}}));
+        const QJsonObject after = json();
+        stack->undo();
+        EXPECT_EQ(json(), before) << diff(before, json());
+        EXPECT_EQ(notes(), notesBefore);
+        stack->redo();
+        EXPECT_EQ(json(), after) << diff(after, json());
+        EXPECT_EQ(notes(), (QJsonObject{{bUuid, notesBefore.value(bUuid)}}));
+        stack->undo();
+        EXPECT_EQ(json(), before) << diff(before, json());
+        EXPECT_EQ(notes(), notesBefore);
+        stack->clear();
+        handler->resetChangesCount();
+    }
+    setNotes({});
+}
+
+// A class instance with children and links, converted into a container: the container takes its
+// name, place and size, the children move into it with their uuids and their links, the class
+// instance's own links go; undo and redo give the exact documents, nested in a group too.
+TEST_F(ImportFixture, ConversionIntoAContainer)
+{
+    SystemViewClassInstance* outer = classInstance(view, nullptr, {700, 500}, "Outer", false);
+    SystemViewClassInstance* a = classInstance(view, outer, {40, 60}, "A", false);
+    SystemViewClassInstance* b = classInstance(view, nullptr, {0, 300}, "B", false);
+    ASSERT_TRUE(outer && a && b);
+    SystemViewClassInstance* first = classInstance(view, a, {10, 10}, "First", false);
+    SystemViewClassInstance* second = classInstance(view, a, {200, 10}, "Second", false);
+    ASSERT_TRUE(first && second);
+    auto link = [&](SystemViewClassInstance* source, SystemViewClassInstance* destination, const char* input) {
+        handler->createLink(source, source->getIO(SystemViewIOSubType::OUTPUT, "out", false), destination,
+                            destination->getIO(SystemViewIOSubType::INPUT, input, false));
+    };
+    link(a, b, "in");
+    link(first, second, "in");
+    link(second, b, "other");
+    link(b, first, "other");
+    ASSERT_EQ(view->links().size(), 4);
+    stack->clear();
+    handler->resetChangesCount();
+    const QString aUuid = a->uuid(), firstUuid = first->uuid(), secondUuid = second->uuid(), bUuid = b->uuid();
+    const QSizeF size = a->size();
+
+    expectOneExactStep([&] { handler->convertInstanceIntoContainer(view->getInstanceByUuid(aUuid)); });
+
+    handler->convertInstanceIntoContainer(view->getInstanceByUuid(aUuid));
+    EXPECT_FALSE(view->getInstanceByUuid(aUuid));
+    auto* container = qobject_cast<SystemViewGroupToolInstance*>(view->getInstanceByUuid(firstUuid)
+                                                                       ? view->getInstanceByUuid(firstUuid)->parentGroup()
+                                                                       : nullptr);
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->name(), QStringLiteral("A"));
+    EXPECT_EQ(container->parentGroup(), view->getInstanceByUuid(outer->uuid()));
+    EXPECT_EQ(container->size(), size);
+    EXPECT_EQ(view->getInstanceByUuid(secondUuid)->parentGroup(), container);
+    // The children's links are made again; the class instance's own link found no end.
+    QStringList ends;
+    for (SystemViewLink* made : view->links())
+        ends.append(made->source()->name() + ">" + made->destination()->name());
+    ends.sort();
+    EXPECT_EQ(ends, QStringList({"B>First", "First>Second", "Second>B"}));
+    EXPECT_TRUE(view->getInstanceByUuid(bUuid));
 }

@@ -124,8 +124,9 @@ void ConvertInstanceIntoContainerCommand::_redo()
         return;
     }
     // The container is made first: when it cannot be, the class instance and its children stay.
+    // A redo gives it the uuid it had, so that later edits in the history find it again.
     SystemViewBaseInstance* created =
-        view->createInstanceForTool(ReservedAgentAndToolFamilies::CONTAINER, QString(), true, QJsonObject());
+        view->createInstanceForTool(ReservedAgentAndToolFamilies::CONTAINER, _containerUuid, true, QJsonObject());
     auto* container = qobject_cast<SystemViewGroupToolInstance*>(created);
     if (!container) {
         qWarning() << "Failed to create a container in SystemView" << _systemViewUuid;

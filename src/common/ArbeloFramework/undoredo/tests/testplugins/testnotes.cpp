@@ -1,0 +1,77 @@
+// An extension that keeps a note per instance uuid in its own document section. When an instance
+// with a note goes away, it pushes the command that takes the note away and gives it back on undo.
+#include <QJsonObject>
+#include <QUndoCommand>
+
+#include "document/system/systemviewbaseinstance.h"
+#include "plugins/abstractarbelomoduleplugin.h"
+
+class TestNotesPlugin;
+
+class RemoveTestNoteCommand : public QUndoCommand
+{
+public:
+    RemoveTestNoteCommand(TestNotesPlugin* plugin, const QString& uuid, const QJsonValue& note)
+        : QUndoCommand(QStringLiteral("Remove note")), _plugin(plugin), _uuid(uuid), _note(note)
+    {
+    }
+    void redo() override;
+    void undo() override;
+
+private:
+    TestNotesPlugin* _plugin;
+    QString _uuid;
+    QJsonValue _note;
+};
+
+class TestNotesPlugin : public AbstractArbeloModulePlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "io.tessmark.ArbeloModulePluginInterface/1.0" FILE "arbelotest_notes.json")
+    Q_INTERFACES(ArbeloModulePluginInterface)
+    Q_PROPERTY(QJsonObject notes READ notes WRITE setnotes)
+
+public:
+    TestNotesPlugin() { setname(QStringLiteral("Test notes")); }
+    QString uuid() const override { return QStringLiteral("test-notes"); }
+    QString jsonTag() const override { return QStringLiteral("testNotes"); }
+    QJsonObject exportToJson() const override
+    {
+        return _notes.isEmpty() ? QJsonObject() : QJsonObject{{QStringLiteral("notes"), _notes}};
+    }
+    void loadFromJson(const QJsonObject& json, QList<JsonDocumentError>&) override
+    {
+        _notes = json.value(QStringLiteral("notes")).toObject();
+    }
+    bool canAddUndoRedoOnInstanceDeletion() const override { return true; }
+    void addUndoRedoOnInstanceDeletion(QUndoStack* undoStack, SystemView*, SystemViewBaseInstance* instance) override
+    {
+        if (instance && _notes.contains(instance->uuid()))
+            undoStack->push(new RemoveTestNoteCommand(this, instance->uuid(), _notes.value(instance->uuid())));
+    }
+
+    QJsonObject notes() const { return _notes; }
+    void setnotes(const QJsonObject& notes) { _notes = notes; }
+
+protected:
+    AbstractArbeloModuleViewInstance* _createViewInstance(bool) override { return nullptr; }
+
+private:
+    QJsonObject _notes;
+};
+
+void RemoveTestNoteCommand::redo()
+{
+    QJsonObject notes = _plugin->notes();
+    notes.remove(_uuid);
+    _plugin->setnotes(notes);
+}
+
+void RemoveTestNoteCommand::undo()
+{
+    QJsonObject notes = _plugin->notes();
+    notes.insert(_uuid, _note);
+    _plugin->setnotes(notes);
+}
+
+#include "testnotes.moc"
