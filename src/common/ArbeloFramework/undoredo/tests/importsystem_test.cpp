@@ -2,7 +2,10 @@
 // one container (its classes merged into the library, its instances and links inside, clashing
 // uuids and agent names made unique), library items dropped and copied content pasted. Each is one
 // undo step whose redo, undo and redo give back the exact documents; hostile JSON gives errors
-// with their paths and changes nothing it cannot read.
+// with their paths and changes nothing it cannot read. The same program, with an extension and a
+// snippet tool loaded too, checks the edits that need those plug-ins: an extension's data going with
+// a deleted or converted instance, the conversion into a container, and snippet tools following
+// their snippet's code and deletion.
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -74,6 +77,7 @@ protected:
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_CONTAINER_PLUGIN_DIR));
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_TOOL_PLUGIN_DIR));
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_EXTENSION_PLUGIN_DIR));
+        manager->addPluginPath(QStringLiteral(ARBELO_TEST_SNIPPET_PLUGIN_DIR));
         manager->initPlugins();
         manager->loadPlugins();
     }
@@ -727,4 +731,105 @@ TEST_F(ImportFixture, ConversionIntoAContainer)
     ends.sort();
     EXPECT_EQ(ends, QStringList({"B>First", "First>Second", "Second>B"}));
     EXPECT_TRUE(view->getInstanceByUuid(bUuid));
+}
+
+// --- Snippet tools ---------------------------------------------------------------------------------
+
+namespace {
+
+QString snippetCode(const QString& input, const QString& output)
+{
+    return QStringLiteral("let i = Omb.createInput(\"%1\", IOValueType.STRING);\n"
+                          "let o = Omb.createOutput(\"%2\", IOValueType.STRING);\n")
+        .arg(input, output);
+}
+
+// The links of the document's views as "source.io>destination.io", by instance name, sorted.
+QStringList linkEnds(SystemDocument* document)
+{
+    QStringList ends;
+    for (SystemView* view : document->systemViews())
+        for (SystemViewLink* link : view->links())
+            ends.append(QStringLiteral("%1.%2>%3.%4")
+                            .arg(link->source()->name(), link->sourceIO()->name(), link->destination()->name(),
+                                 link->destinationIO()->name()));
+    ends.sort();
+    return ends;
+}
+
+} // namespace
+
+// Tool instances run snippet S (T1 and T2 in the first view, T3 in a second one) or snippet
+// S2 (U). Links join T1 and T2 both ways, T1 to U and T3 to B. A code change rebuilds the links
+// whose IOs still exist and drops the others; deleting S deletes its tools and their links. Each
+// is one undo step whose undo and redo give the exact documents.
+TEST_F(ImportFixture, SnippetToolsFollowTheirSnippet)
+{
+    Snippet* s = library->getSnippet(handler->createEmptySnippet("S"));
+    Snippet* s2 = library->getSnippet(handler->createEmptySnippet("S2"));
+    ASSERT_TRUE(s && s2);
+    handler->updateSnippetCode(s, snippetCode("in", "value"));
+    handler->updateSnippetCode(s2, snippetCode("in", "value"));
+    SystemView* second = document->getSystemViewForUUID(handler->createSystemView());
+    ASSERT_TRUE(second);
+    auto tool = [&](SystemView* target, Snippet* snippet, const QString& name, QPointF point) {
+        const QString uuid = handler->createInstanceFromToolUuid(target, nullptr, point, false,
+                                                                 ReservedAgentAndToolFamilies::SNIPPET,
+                                                                 {{Snippet::DATA_KEY_SNIPPET, snippet->uuid()}});
+        SystemViewBaseInstance* made = target->getInstanceByUuid(uuid);
+        if (made)
+            handler->updateInstanceName(made, name);
+        return made;
+    };
+    SystemViewBaseInstance* t1 = tool(view, s, "T1", {0, 0});
+    SystemViewBaseInstance* t2 = tool(view, s, "T2", {300, 0});
+    SystemViewBaseInstance* u = tool(view, s2, "U", {0, 300});
+    SystemViewBaseInstance* t3 = tool(second, s, "T3", {0, 0});
+    SystemViewClassInstance* b = classInstance(second, nullptr, {300, 0}, "B", false);
+    ASSERT_TRUE(t1 && t2 && u && t3 && b);
+    ASSERT_TRUE(t1->getIO(SystemViewIOSubType::OUTPUT, "value", false)) << "the snippet tool has no IOs";
+    auto link = [&](SystemViewBaseInstance* source, SystemViewBaseInstance* destination, const QString& input) {
+        handler->createLink(source, source->getIO(SystemViewIOSubType::OUTPUT, "value", false), destination,
+                            destination->getIO(SystemViewIOSubType::INPUT, input, false));
+    };
+    link(t1, t2, "in");
+    link(t2, t1, "in");
+    link(t1, u, "in");
+    link(u, t2, "in");
+    link(t3, b, "in");
+    const QStringList allLinks{"T1.value>T2.in", "T1.value>U.in", "T2.value>T1.in", "T3.value>B.in", "U.value>T2.in"};
+    ASSERT_EQ(linkEnds(document), allLinks);
+    stack->clear();
+    handler->resetChangesCount();
+    const QString sUuid = s->uuid();
+
+    struct Row {
+        const char* name;
+        QString code;
+        QStringList links;
+    };
+    const QList<Row> codes = {
+        {"keeps its IOs", snippetCode("in", "value") + "// changed\n", allLinks},
+        {"renames its input", snippetCode("entry", "value"), {"T1.value>U.in", "T3.value>B.in"}},
+        {"renames its output", snippetCode("in", "result"), {"U.value>T2.in"}},
+        {"declares nothing", QStringLiteral("log(1);"), {}},
+    };
+    for (const Row& row : codes) {
+        SCOPED_TRACE(row.name);
+        expectOneExactStep([&] {
+            handler->updateSnippetCode(library->getSnippet(sUuid), row.code);
+            EXPECT_EQ(library->getSnippet(sUuid)->code(), row.code);
+            EXPECT_EQ(linkEnds(document), row.links);
+        });
+        EXPECT_EQ(linkEnds(document), allLinks);
+    }
+
+    expectOneExactStep([&] {
+        handler->deleteSnippet(library->getSnippet(sUuid));
+        EXPECT_FALSE(library->getSnippet(sUuid));
+        EXPECT_EQ(linkEnds(document), QStringList());
+        EXPECT_EQ(view->rootInstance()->instances().size(), 1);
+        EXPECT_EQ(second->rootInstance()->instances().size(), 1);
+    });
+    EXPECT_EQ(linkEnds(document), allLinks);
 }
