@@ -799,20 +799,32 @@ TEST_F(ImportFixture, SnippetToolsFollowTheirSnippet)
     link(t3, b, "in");
     const QStringList allLinks{"T1.value>T2.in", "T1.value>U.in", "T2.value>T1.in", "T3.value>B.in", "U.value>T2.in"};
     ASSERT_EQ(linkEnds(document), allLinks);
+    const QString sUuid = s->uuid();
+
+    // T1 keeps a value for each of its IOs: those of the IOs that a code change takes away are
+    // forgotten, and come back with the undo.
+    const QJsonObject values{{"in", "x"}, {"value", "y"}};
+    auto* t1Tool = qobject_cast<SystemViewToolInstance*>(t1);
+    ASSERT_TRUE(t1Tool);
+    QJsonObject data = t1Tool->data();
+    data.insert("values", values);
+    t1Tool->setdata(data, false);
     stack->clear();
     handler->resetChangesCount();
-    const QString sUuid = s->uuid();
+    const QString t1Uuid = t1->uuid();
+    auto t1Data = [&] { return qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(t1Uuid))->data(); };
 
     struct Row {
         const char* name;
         QString code;
         QStringList links;
+        QJsonObject values;
     };
     const QList<Row> codes = {
-        {"keeps its IOs", snippetCode("in", "value") + "// changed\n", allLinks},
-        {"renames its input", snippetCode("entry", "value"), {"T1.value>U.in", "T3.value>B.in"}},
-        {"renames its output", snippetCode("in", "result"), {"U.value>T2.in"}},
-        {"declares nothing", QStringLiteral("log(1);"), {}},
+        {"keeps its IOs", snippetCode("in", "value") + "// changed\n", allLinks, values},
+        {"renames its input", snippetCode("entry", "value"), {"T1.value>U.in", "T3.value>B.in"}, {{"value", "y"}}},
+        {"renames its output", snippetCode("in", "result"), {"U.value>T2.in"}, {{"in", "x"}}},
+        {"declares nothing", QStringLiteral("log(1);"), {}, QJsonObject()},
     };
     for (const Row& row : codes) {
         SCOPED_TRACE(row.name);
@@ -820,7 +832,9 @@ TEST_F(ImportFixture, SnippetToolsFollowTheirSnippet)
             handler->updateSnippetCode(library->getSnippet(sUuid), row.code);
             EXPECT_EQ(library->getSnippet(sUuid)->code(), row.code);
             EXPECT_EQ(linkEnds(document), row.links);
+            EXPECT_EQ(t1Data().value("values"), row.values);
         });
+        EXPECT_EQ(t1Data().value("values"), values);
         EXPECT_EQ(linkEnds(document), allLinks);
     }
 

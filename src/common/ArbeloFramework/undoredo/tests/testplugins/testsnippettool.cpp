@@ -1,6 +1,8 @@
 // A tool of the snippet family for the tests: it runs the snippet whose uuid its data holds, and
 // has one input or output per `Omb.createInput("name", IOValueType.KIND)` (createOutput) line of
 // the snippet's code, rebuilt whenever that code changes. IOs that keep their name and kind stay.
+// It keeps a value per IO in its data, and a code change forgets (outside the history) those of
+// the IOs that go.
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -31,13 +33,15 @@ public:
                 disconnect(_snippet, nullptr, this, nullptr);
             _snippet = snippet;
             if (_snippet)
-                connect(_snippet, &Snippet::codeChanged, this, &TestSnippetToolController::_rebuildIOs);
+                connect(_snippet, &Snippet::codeChanged, this, [this] { _rebuildIOs(true); });
         }
-        _rebuildIOs();
+        _rebuildIOs(false);
     }
 
 private:
-    void _rebuildIOs()
+    // Data given from outside are kept as they are; a code change forgets the values of the IOs
+    // that go.
+    void _rebuildIOs(bool codeChanged)
     {
         static const QRegularExpression declaration(
             QStringLiteral("Omb\\.create(Input|Output)\\(\\s*\"([^\"]+)\"\\s*,\\s*IOValueType\\.(\\w+)"));
@@ -56,9 +60,27 @@ private:
             if (!isWanted(io))
                 deleteIO(io);
         }
+        QStringList names;
         for (const auto& [type, name, valueType] : wanted) {
             if (!getIO(type, name, false))
                 createIO(type, name, valueType, -1);
+            names.append(name);
+        }
+        SystemViewToolInstance* tool = instance();
+        if (!codeChanged || !tool)
+            return;
+        QJsonObject values = tool->data().value(QStringLiteral("values")).toObject();
+        bool forgotten = false;
+        for (const QString& key : values.keys()) {
+            if (!names.contains(key)) {
+                values.remove(key);
+                forgotten = true;
+            }
+        }
+        if (forgotten) {
+            QJsonObject data = tool->data();
+            data.insert(QStringLiteral("values"), values);
+            tool->setdata(data, false);
         }
     }
 
