@@ -360,14 +360,16 @@ bool SystemViewBaseResizableGroupInstance::_restoreSystemViewData(const QRectF& 
     if (!std::isnan(z) && !fuzzyEqual(z, this->z()))
         setz(z);
     const bool changed = _setGeometry(rect.x(), rect.y(), rect.width(), rect.height());
-    if (!std::isnan(contentScale)) {
-        if (_setcontentScale(contentScale)) {
-            _updateChildrenData(true);
-            return changed;
-        }
-    }
-    if (changed)
+    bool update = changed;
+    if (!std::isnan(contentScale) && _setcontentScale(contentScale))
+        update = true;
+    if (update) {
         _updateChildrenData(true);
+        // A size below what the content needs (a rectangle asked for rather than one the group
+        // had) is raised to it, as every other way of sizing the group does.
+        _checkWidth();
+        _checkHeight();
+    }
     return changed;
 }
 

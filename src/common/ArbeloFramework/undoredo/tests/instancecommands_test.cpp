@@ -348,6 +348,53 @@ TEST_F(InstanceCommandsFixture, GestureRecordedAfterTheFact)
     EXPECT_NE(tool()->geometry(), toolAfter);
 }
 
+// Geometry commands keep groups around their content: a child set beyond its group's content area
+// grows the group, a group asked to be smaller than its content takes the size the content needs.
+// Undo gives back exactly the geometry the view had, also after later edits that grow the same
+// groups (an instance created inside, an IO added to the class).
+TEST_F(InstanceCommandsFixture, GeometryCommandsKeepGroupsAroundTheirContent)
+{
+    const auto undoneExactly = [this](const QJsonObject& before) {
+        const QJsonObject after = json();
+        stack->undo();
+        EXPECT_EQ(json(), before) << text(before) << text(json());
+        stack->redo();
+        EXPECT_EQ(json(), after) << text(after) << text(json());
+    };
+    const QJsonObject original = json();
+    const QRectF aBefore = a()->geometry();
+
+    handler->updateInstanceGeometry(inner(), {202, 150, 361, 221}, true);
+    EXPECT_EQ(inner()->geometry(), QRectF(202, 150, 361, 221));
+    EXPECT_GT(a()->width(), aBefore.width());
+    EXPECT_GT(a()->height(), aBefore.height());
+    EXPECT_GE(a()->width(), a()->minimumWidth());
+    EXPECT_GE(a()->height(), a()->minimumHeight());
+    undoneExactly(original);
+    const QJsonObject moved = json();
+
+    handler->createInstanceFromClass(view, inner(), {600, 600}, false, cls(), cls()->color(), cls()->icon(), "deep",
+                                     false);
+    undoneExactly(moved);
+
+    // Several instances at once, one of them asked below its content's size.
+    const QJsonObject created = json();
+    handler->updateMultipleInstancesGeometryAndZ(
+        InstGeometriesAndValues{{a(), {{aBefore.x(), aBefore.y(), 90, 90}, 7}}, {b(), {{700, 10, 250, 200}, 8}}}, true);
+    EXPECT_EQ(a()->size(), QSizeF(a()->minimumWidth(), a()->minimumHeight()));
+    EXPECT_EQ(a()->z(), 7);
+    EXPECT_EQ(b()->geometry(), QRectF(700, 10, 250, 200));
+    undoneExactly(created);
+
+    const QJsonObject shrunk = json();
+    handler->createIO(cls(), IOType::INPUT, "more", IOValueType::INTEGER, 0);
+    undoneExactly(shrunk);
+
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(json(), original) << text(original) << text(json());
+}
+
 TEST_F(InstanceCommandsFixture, ZAndColourRulesOfTheHandler)
 {
     // The first z of an instance is set at once, without an undo step; the next one is undoable.

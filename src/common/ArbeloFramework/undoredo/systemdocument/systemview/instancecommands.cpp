@@ -1,13 +1,16 @@
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 
 #include <QtDebug>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewbaseresizablegroupinstance.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
@@ -92,6 +95,22 @@ void SystemViewCommandLookup::GeometrySnapshot::take(SystemViewBaseInstance* ins
     }
 }
 
+void SystemViewCommandLookup::GeometrySnapshot::take(const QList<SystemViewBaseInstance*>& instances)
+{
+    _entries.clear();
+    QList<SystemViewBaseInstance*> candidates;
+    QList<SystemViewBaseInstance*> present;
+    for (SystemViewBaseInstance* instance : instances) {
+        if (instance)
+            present.append(instance);
+    }
+    SystemView::computeCandidateInstancesToUpdateGeometry(candidates, present);
+    for (SystemViewBaseInstance* candidate : candidates) {
+        if (candidate)
+            _entries.append({candidate, candidate->geometry()});
+    }
+}
+
 QList<std::pair<QString, QRectF>> SystemViewCommandLookup::GeometrySnapshot::changed() const
 {
     QList<std::pair<QString, QRectF>> result;
@@ -105,11 +124,75 @@ QList<std::pair<QString, QRectF>> SystemViewCommandLookup::GeometrySnapshot::cha
 void SystemViewCommandLookup::restoreGeometries(SystemView* view, const QString& viewUuid,
                                                 const QList<std::pair<QString, QRectF>>& geometries)
 {
+    QList<SystemViewBaseInstance*> restored;
     for (const auto& [uuid, rect] : geometries) {
         SystemViewBaseInstance* instance = Lookup::instance(view, viewUuid, uuid);
-        if (instance && instance->geometry() != rect)
+        if (instance && instance->geometry() != rect) {
             instance->_restoreSystemViewData(rect, instanceNotSet, instanceNotSet);
+            restored.append(instance);
+        }
     }
+    refreshEnclosingGroups(restored);
+}
+
+void SystemViewCommandLookup::refreshEnclosingGroups(const QList<SystemViewBaseInstance*>& instances)
+{
+    // Each group with its depth, then the deepest first.
+    QList<std::pair<int, QPointer<SystemViewBaseResizableGroupInstance>>> groups;
+    for (SystemViewBaseInstance* instance : instances) {
+        if (!instance)
+            continue;
+        QList<SystemViewBaseResizableGroupInstance*> chain;
+        for (SystemViewBaseGroupInstance* group = instance->parentGroup(); group; group = group->parentGroup()) {
+            if (auto* resizable = qobject_cast<SystemViewBaseResizableGroupInstance*>(group))
+                chain.append(resizable);
+        }
+        for (qsizetype i = 0; i < chain.size(); ++i) {
+            const int depth = int(chain.size() - i);
+            const bool known = std::any_of(groups.cbegin(), groups.cend(),
+                                           [&](const auto& entry) { return entry.second == chain.at(i); });
+            if (!known)
+                groups.append({depth, chain.at(i)});
+        }
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, group] : groups) {
+        if (group)
+            group->_updateChildrenData(true);
+    }
+}
+
+void SystemViewCommandLookup::FollowingGeometries::redo(const QList<SystemViewBaseInstance*>& instances,
+                                                        bool firstRedo, const std::function<void()>& apply)
+{
+    GeometrySnapshot snapshot;
+    if (firstRedo)
+        snapshot.take(instances);
+    QStringList own;
+    for (SystemViewBaseInstance* instance : instances) {
+        if (instance)
+            own.append(instance->uuid());
+    }
+    apply();
+    // The instances themselves announce nothing; their groups grow to show them.
+    refreshEnclosingGroups(instances);
+    if (!firstRedo)
+        return;
+    _followed.clear();
+    for (const auto& entry : snapshot.changed()) {
+        const bool isOwn = own.contains(entry.first);
+        if (!isOwn)
+            _followed.append(entry);
+    }
+}
+
+void SystemViewCommandLookup::FollowingGeometries::undo(SystemView* view, const QString& viewUuid,
+                                                        const QList<SystemViewBaseInstance*>& instances,
+                                                        const std::function<void()>& apply) const
+{
+    apply();
+    restoreGeometries(view, viewUuid, _followed);
+    refreshEnclosingGroups(instances);
 }
 
 // --- One property of one instance -----------------------------------------------------------------
@@ -519,6 +602,18 @@ void instApplyGeometryAndValue(SystemViewBaseInstance* instance, const QRectF& g
         return;
     instance->_restoreSystemViewData(geometry, valueIsZ ? value : instanceNotSet, valueIsZ ? instanceNotSet : value);
 }
+
+// Sets the values of a geometry command's instances (`apply`): a redo lets the groups around follow,
+// an undo puts back what they did.
+void instSetFollowed(Lookup::FollowingGeometries& following, const QString& viewUuid,
+                     const QList<SystemViewBaseInstance*>& instances, bool isUndo, bool firstRedo,
+                     const std::function<void()>& apply)
+{
+    if (isUndo)
+        following.undo(Lookup::view(viewUuid), viewUuid, instances, apply);
+    else
+        following.redo(instances, firstRedo, apply);
+}
 } // namespace
 
 UpdateInstanceGeometryCommand::UpdateInstanceGeometryCommand(SystemViewBaseInstance* instance, const QRectF& geometry,
@@ -535,15 +630,17 @@ UpdateInstanceGeometryCommand::UpdateInstanceGeometryCommand(SystemViewBaseInsta
         setObsolete(true);
 }
 
-void UpdateInstanceGeometryCommand::_setGeometry(const QRectF& geometry)
+void UpdateInstanceGeometryCommand::_setGeometry(const QRectF& geometry, bool isUndo)
 {
     SystemViewBaseInstance* instance = instGeometryTarget(_systemViewUuid, _instanceUuid);
     if (!instance) {
         _giveUp();
         return;
     }
-    if (instance->geometry() != geometry)
-        instance->_restoreSystemViewData(geometry, instanceNotSet, instanceNotSet);
+    instSetFollowed(_following, _systemViewUuid, {instance}, isUndo, isFirstRedo(), [&] {
+        if (instance->geometry() != geometry)
+            instance->_restoreSystemViewData(geometry, instanceNotSet, instanceNotSet);
+    });
 }
 
 UpdateInstanceGeometryAndZCommand::UpdateInstanceGeometryAndZCommand(SystemViewBaseInstance* instance,
@@ -563,14 +660,15 @@ UpdateInstanceGeometryAndZCommand::UpdateInstanceGeometryAndZCommand(SystemViewB
         setObsolete(true);
 }
 
-void UpdateInstanceGeometryAndZCommand::_setGeometryAndZ(const QRectF& geometry, double z)
+void UpdateInstanceGeometryAndZCommand::_setGeometryAndZ(const QRectF& geometry, double z, bool isUndo)
 {
     SystemViewBaseInstance* instance = instGeometryTarget(_systemViewUuid, _instanceUuid);
     if (!instance) {
         _giveUp();
         return;
     }
-    instApplyGeometryAndValue(instance, geometry, z, true);
+    instSetFollowed(_following, _systemViewUuid, {instance}, isUndo, isFirstRedo(),
+                    [&] { instApplyGeometryAndValue(instance, geometry, z, true); });
 }
 
 UpdateInstanceGeometryAndContentScaleCommand::UpdateInstanceGeometryAndContentScaleCommand(
@@ -591,14 +689,15 @@ UpdateInstanceGeometryAndContentScaleCommand::UpdateInstanceGeometryAndContentSc
 }
 
 void UpdateInstanceGeometryAndContentScaleCommand::_setGeometryAndContentScale(const QRectF& geometry,
-                                                                               double contentScale)
+                                                                               double contentScale, bool isUndo)
 {
     SystemViewBaseInstance* instance = instGeometryTarget(_systemViewUuid, _instanceUuid);
     if (!instance) {
         _giveUp();
         return;
     }
-    instApplyGeometryAndValue(instance, geometry, contentScale, false);
+    instSetFollowed(_following, _systemViewUuid, {instance}, isUndo, isFirstRedo(),
+                    [&] { instApplyGeometryAndValue(instance, geometry, contentScale, false); });
 }
 
 UpdateMultipleInstancesGeometryCommand::UpdateMultipleInstancesGeometryCommand(
@@ -628,12 +727,17 @@ void UpdateMultipleInstancesGeometryCommand::_performAction(bool isUndo)
         _giveUp();
         return;
     }
-    for (const auto& [uuid, geometries] : _geometries) {
-        SystemViewBaseInstance* instance = Lookup::instance(view, _systemViewUuid, uuid);
-        const QRectF& geometry = isUndo ? geometries.first : geometries.second;
-        if (instance && instance->geometry() != geometry)
-            instance->_restoreSystemViewData(geometry, instanceNotSet, instanceNotSet);
-    }
+    QList<SystemViewBaseInstance*> instances;
+    for (const auto& record : _geometries)
+        instances.append(Lookup::instance(view, _systemViewUuid, record.first));
+    instSetFollowed(_following, _systemViewUuid, instances, isUndo, isFirstRedo(), [&] {
+        for (qsizetype i = 0; i < _geometries.size(); ++i) {
+            SystemViewBaseInstance* instance = instances.at(i);
+            const QRectF& geometry = isUndo ? _geometries.at(i).second.first : _geometries.at(i).second.second;
+            if (instance && instance->geometry() != geometry)
+                instance->_restoreSystemViewData(geometry, instanceNotSet, instanceNotSet);
+        }
+    });
 }
 
 BaseUpdateMultipleInstancesGeometryAndValueCommand::BaseUpdateMultipleInstancesGeometryAndValueCommand(
@@ -670,11 +774,16 @@ void BaseUpdateMultipleInstancesGeometryAndValueCommand::_performAction(bool isU
         _giveUp();
         return;
     }
-    for (const auto& [uuid, record] : _geometries) {
-        SystemViewBaseInstance* instance = Lookup::instance(view, _systemViewUuid, uuid);
-        if (!instance)
-            continue;
-        instApplyGeometryAndValue(instance, isUndo ? record.first.first : record.first.second,
-                                  isUndo ? record.second.first : record.second.second, _valueIsZ);
-    }
+    QList<SystemViewBaseInstance*> instances;
+    for (const auto& record : _geometries)
+        instances.append(Lookup::instance(view, _systemViewUuid, record.first));
+    instSetFollowed(_following, _systemViewUuid, instances, isUndo, isFirstRedo(), [&] {
+        for (qsizetype i = 0; i < _geometries.size(); ++i) {
+            SystemViewBaseInstance* instance = instances.at(i);
+            const auto& record = _geometries.at(i).second;
+            if (instance)
+                instApplyGeometryAndValue(instance, isUndo ? record.first.first : record.first.second,
+                                          isUndo ? record.second.first : record.second.second, _valueIsZ);
+        }
+    });
 }

@@ -13,6 +13,7 @@
 
 #include "document/system/systemviewbaseinstance.h"
 #include "global/arbeloenums.h"
+#include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
 #include "undoredo/undoredo.h"
 
 class SystemView;
@@ -237,7 +238,8 @@ private:
 // --- Geometry -------------------------------------------------------------------------------------
 // valueIsNew true: the values given are to be applied; false: the instance already shows its new
 // values (after a drag or a resize) and those given are the former ones. Equal values make the
-// command obsolete.
+// command obsolete. The groups holding the instances set grow to show them, and undo puts them
+// back.
 
 class UpdateInstanceGeometryCommand : public SystemDocumentUndoCommand
 {
@@ -246,16 +248,17 @@ public:
                                   QUndoCommand* parent = nullptr);
 
 protected:
-    void _undo() override { _setGeometry(_previousGeometry); }
-    void _redo() override { _setGeometry(_newGeometry); }
+    void _undo() override { _setGeometry(_previousGeometry, true); }
+    void _redo() override { _setGeometry(_newGeometry, false); }
 
 private:
-    void _setGeometry(const QRectF& geometry);
+    void _setGeometry(const QRectF& geometry, bool isUndo);
 
     QString _systemViewUuid;
     QString _instanceUuid;
     QRectF _previousGeometry;
     QRectF _newGeometry;
+    SystemViewCommandLookup::FollowingGeometries _following;
 };
 
 class UpdateInstanceGeometryAndZCommand : public SystemDocumentUndoCommand
@@ -265,11 +268,11 @@ public:
                                       bool valueIsNew, QUndoCommand* parent = nullptr);
 
 protected:
-    void _undo() override { _setGeometryAndZ(_previousGeometry, _previousZ); }
-    void _redo() override { _setGeometryAndZ(_newGeometry, _newZ); }
+    void _undo() override { _setGeometryAndZ(_previousGeometry, _previousZ, true); }
+    void _redo() override { _setGeometryAndZ(_newGeometry, _newZ, false); }
 
 private:
-    void _setGeometryAndZ(const QRectF& geometry, double z);
+    void _setGeometryAndZ(const QRectF& geometry, double z, bool isUndo);
 
     QString _systemViewUuid;
     QString _instanceUuid;
@@ -277,6 +280,7 @@ private:
     QRectF _newGeometry;
     double _previousZ;
     double _newZ;
+    SystemViewCommandLookup::FollowingGeometries _following;
 };
 
 class UpdateInstanceGeometryAndContentScaleCommand : public SystemDocumentUndoCommand
@@ -286,11 +290,11 @@ public:
                                                  double contentScale, bool valueIsNew, QUndoCommand* parent = nullptr);
 
 protected:
-    void _undo() override { _setGeometryAndContentScale(_previousGeometry, _previousContentScale); }
-    void _redo() override { _setGeometryAndContentScale(_newGeometry, _newContentScale); }
+    void _undo() override { _setGeometryAndContentScale(_previousGeometry, _previousContentScale, true); }
+    void _redo() override { _setGeometryAndContentScale(_newGeometry, _newContentScale, false); }
 
 private:
-    void _setGeometryAndContentScale(const QRectF& geometry, double contentScale);
+    void _setGeometryAndContentScale(const QRectF& geometry, double contentScale, bool isUndo);
 
     QString _systemViewUuid;
     QString _instanceUuid;
@@ -298,6 +302,7 @@ private:
     QRectF _newGeometry;
     double _previousContentScale;
     double _newContentScale;
+    SystemViewCommandLookup::FollowingGeometries _following;
 };
 
 // All instances of a multiple command belong to the view of the first one; null instances and
@@ -317,6 +322,7 @@ private:
 
     QString _systemViewUuid;
     QList<std::pair<QString, std::pair<QRectF, QRectF>>> _geometries;
+    SystemViewCommandLookup::FollowingGeometries _following;
 };
 
 // Geometry and one number (z, or content scale) of several instances.
@@ -338,6 +344,7 @@ private:
     bool _valueIsZ;
     QString _systemViewUuid;
     QList<std::pair<QString, std::pair<std::pair<QRectF, QRectF>, std::pair<double, double>>>> _geometries;
+    SystemViewCommandLookup::FollowingGeometries _following;
 };
 
 class UpdateMultipleInstancesGeometryAndZCommand : public BaseUpdateMultipleInstancesGeometryAndValueCommand

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <utility>
 
 class SystemDocument;
@@ -31,6 +33,8 @@ class GeometrySnapshot
 {
 public:
     void take(SystemViewBaseInstance* instance);
+    // The same for several instances at once (each instance counted once).
+    void take(const QList<SystemViewBaseInstance*>& instances);
     bool isEmpty() const { return _entries.isEmpty(); }
     QList<std::pair<QString, QRectF>> changed() const;
 
@@ -38,7 +42,29 @@ private:
     QList<std::pair<QPointer<SystemViewBaseInstance>, QRectF>> _entries;
 };
 
-// Puts each recorded instance back to its rectangle when it differs (a missing one is reported).
+// Puts each recorded instance back to its rectangle when it differs (a missing one is reported),
+// then brings the content bounds of the groups around them up to date.
 void restoreGeometries(SystemView* view, const QString& viewUuid, const QList<std::pair<QString, QRectF>>& geometries);
+
+// After rectangles were put back without notification: the groups holding these instances
+// recompute the bounds of their content (and so their minimum size), innermost first, so that a
+// later change measures against the content they really hold.
+void refreshEnclosingGroups(const QList<SystemViewBaseInstance*>& instances);
+
+// The groups around the instances that a geometry command sets keep showing them: a group grows
+// to show a child set beyond its content area, and its own group follows in turn. The first redo
+// records the rectangles that this changed; every undo puts them back after the command's own
+// instances, so the document gets back exactly the geometry it had.
+class FollowingGeometries
+{
+public:
+    // `apply` sets the command's values on `instances` without notification.
+    void redo(const QList<SystemViewBaseInstance*>& instances, bool firstRedo, const std::function<void()>& apply);
+    void undo(SystemView* view, const QString& viewUuid, const QList<SystemViewBaseInstance*>& instances,
+              const std::function<void()>& apply) const;
+
+private:
+    QList<std::pair<QString, QRectF>> _followed;
+};
 
 } // namespace SystemViewCommandLookup
