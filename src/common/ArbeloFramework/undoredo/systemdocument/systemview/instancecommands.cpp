@@ -30,10 +30,6 @@ bool instSameNumber(double a, double b)
     return qFuzzyCompare(a, b);
 }
 
-void instWarnNotClassInstance(const QString& uuid, const char* what)
-{
-    qWarning() << "Instance" << uuid << (QByteArray("is not a class instance - can not set ") + what).constData();
-}
 } // namespace
 
 // --- Lookups --------------------------------------------------------------------------------------
@@ -206,6 +202,18 @@ BaseUpdateInstanceUndoCommand::BaseUpdateInstanceUndoCommand(SystemViewBaseInsta
     _instanceUuid = instance->uuid();
 }
 
+SystemViewClassInstance* BaseUpdateInstanceUndoCommand::_classInstanceOrGiveUp(SystemViewBaseInstance* instance,
+                                                                              const char* what)
+{
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    if (!classInstance) {
+        qWarning() << "Instance" << _instanceUuid
+                   << (QByteArray("is not a class instance - can not set ") + what).constData();
+        _giveUp();
+    }
+    return classInstance;
+}
+
 void BaseUpdateInstanceUndoCommand::_action(bool isUndo)
 {
     SystemView* view = Lookup::view(_systemViewUuid);
@@ -279,12 +287,9 @@ UpdateInstanceCommentCommand::UpdateInstanceCommentCommand(SystemViewBaseInstanc
 
 void UpdateInstanceCommentCommand::_customAction(SystemViewBaseInstance* instance, bool isUndo)
 {
-    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
-    if (!classInstance) {
-        instWarnNotClassInstance(_instanceUuid, "comment");
-        _giveUp();
+    auto* classInstance = _classInstanceOrGiveUp(instance, "comment");
+    if (!classInstance)
         return;
-    }
     classInstance->setcomment(isUndo ? _previousComment : _newComment);
 }
 
@@ -304,12 +309,9 @@ UpdateInstanceColorCommand::UpdateInstanceColorCommand(SystemViewBaseInstance* i
 
 void UpdateInstanceColorCommand::_customAction(SystemViewBaseInstance* instance, bool isUndo)
 {
-    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
-    if (!classInstance) {
-        instWarnNotClassInstance(_instanceUuid, "color");
-        _giveUp();
+    auto* classInstance = _classInstanceOrGiveUp(instance, "color");
+    if (!classInstance)
         return;
-    }
     if (isUndo && !_previousColorIsExplicit)
         classInstance->resetcolor();
     else
@@ -332,12 +334,9 @@ UpdateInstanceIconCommand::UpdateInstanceIconCommand(SystemViewBaseInstance* ins
 
 void UpdateInstanceIconCommand::_customAction(SystemViewBaseInstance* instance, bool isUndo)
 {
-    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
-    if (!classInstance) {
-        instWarnNotClassInstance(_instanceUuid, "icon");
-        _giveUp();
+    auto* classInstance = _classInstanceOrGiveUp(instance, "icon");
+    if (!classInstance)
         return;
-    }
     if (isUndo && !_previousIconIsExplicit)
         classInstance->reseticon();
     else
@@ -356,12 +355,9 @@ UpdateInstanceIsAgentCommand::UpdateInstanceIsAgentCommand(SystemViewBaseInstanc
 
 void UpdateInstanceIsAgentCommand::_customAction(SystemViewBaseInstance* instance, bool isUndo)
 {
-    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
-    if (!classInstance) {
-        instWarnNotClassInstance(_instanceUuid, "isAgent");
-        _giveUp();
+    auto* classInstance = _classInstanceOrGiveUp(instance, "isAgent");
+    if (!classInstance)
         return;
-    }
     classInstance->setisAgent(isUndo ? !_newIsAgent : _newIsAgent);
 }
 
@@ -379,12 +375,9 @@ UpdateInstanceSimulationDurationCommand::UpdateInstanceSimulationDurationCommand
 
 void UpdateInstanceSimulationDurationCommand::_customAction(SystemViewBaseInstance* instance, bool isUndo)
 {
-    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
-    if (!classInstance) {
-        instWarnNotClassInstance(_instanceUuid, "simulationDuration");
-        _giveUp();
+    auto* classInstance = _classInstanceOrGiveUp(instance, "simulationDuration");
+    if (!classInstance)
         return;
-    }
     classInstance->setsimulationDuration(isUndo ? _previousSimulationDuration : _newSimulationDuration);
 }
 

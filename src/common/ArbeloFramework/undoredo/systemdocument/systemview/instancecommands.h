@@ -18,6 +18,7 @@
 
 class SystemView;
 class SystemViewBaseIO;
+class SystemViewClassInstance;
 class SystemViewToolInstance;
 
 // --- One property of one instance -----------------------------------------------------------------
@@ -30,6 +31,8 @@ protected:
     void _undo() override { _action(true); }
     void _redo() override { _action(false); }
     virtual void _customAction(SystemViewBaseInstance* instance, bool isUndo) = 0;
+    // The instance as a class instance; otherwise warns that "what" can not be set and gives up.
+    SystemViewClassInstance* _classInstanceOrGiveUp(SystemViewBaseInstance* instance, const char* what);
 
     QString _systemViewUuid;
     QString _instanceUuid;
