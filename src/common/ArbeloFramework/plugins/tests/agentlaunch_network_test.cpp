@@ -18,24 +18,13 @@
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "network_test_support.h"
+#include "testplugins/testagentcontroller.h"
 
 namespace {
 
 using ArbeloFrameworkTest::waitUntil;
 
-class LaunchController : public SystemViewInternalAgentController
-{
-public:
-    using SystemViewInternalAgentController::SystemViewInternalAgentController;
-    bool definesMinimumHeight() const override { return false; }
-    void attachToArbelo() override { _initFromArbelo<SystemViewInternalAgentConfig>(); }
-
-protected:
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent) override
-    {
-        return new SystemViewInternalAgentConfig(instance(), record, agent);
-    }
-};
+using LaunchController = TestAgentController<>;
 
 class AgentLaunch : public NetworkTest::LoopbackEditorTest
 {

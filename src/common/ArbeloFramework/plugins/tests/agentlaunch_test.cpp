@@ -20,6 +20,7 @@
 #include "global/networkconfiguration.h"
 #include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
+#include "testplugins/testagentcontroller.h"
 
 namespace {
 // The editor's network settings for one test, put back afterwards.
@@ -123,24 +124,7 @@ struct AgentFixture
     std::unique_ptr<SystemViewClassInstance> instance;
 };
 
-class ClockController : public SystemViewInternalAgentController
-{
-public:
-    using SystemViewInternalAgentController::SystemViewInternalAgentController;
-    bool definesMinimumHeight() const override { return false; }
-    void attachToArbelo() override
-    {
-        ++attachments;
-        _initFromArbelo<SystemViewInternalAgentConfig>();
-    }
-    int attachments = 0;
-
-protected:
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent) override
-    {
-        return new SystemViewInternalAgentConfig(instance(), record, agent);
-    }
-};
+using ClockController = TestAgentController<>;
 } // namespace
 
 TEST(AgentLaunchConfiguration, FollowsNameOptionsAndNetworkSettings)
@@ -470,19 +454,7 @@ TEST_F(RememberedCommandLines, WrittenOutsideTheUndoHistory)
 }
 
 namespace {
-class ClockWithOneCommandLine : public SystemViewInternalAgentControllerWithUniqueCmdLine
-{
-public:
-    using SystemViewInternalAgentControllerWithUniqueCmdLine::SystemViewInternalAgentControllerWithUniqueCmdLine;
-    bool definesMinimumHeight() const override { return false; }
-    void attachToArbelo() override { _initFromArbelo<SystemViewInternalAgentConfig>(); }
-
-protected:
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent) override
-    {
-        return new SystemViewInternalAgentConfig(instance(), record, agent);
-    }
-};
+using ClockWithOneCommandLine = TestAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine>;
 } // namespace
 
 // The variant with one current command line: the first one stays current when others come; the

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,20 @@
 #include "undoredo/undoredo.h"
 
 namespace DocumentEditsTest {
+
+// The seed of a randomised edit test: ARBELO_RANDOM_EDITS_SEED replays a sequence that failed,
+// otherwise every run draws a new one.
+inline quint32 randomEditsSeed()
+{
+    const QByteArray wanted = qgetenv("ARBELO_RANDOM_EDITS_SEED");
+    return wanted.isEmpty() ? QRandomGenerator::global()->generate() : wanted.toUInt();
+}
+
+// What a failure prints so that its sequence can be replayed.
+inline std::string randomEditsReplay(quint32 seed)
+{
+    return QStringLiteral("ARBELO_RANDOM_EDITS_SEED=%1").arg(seed).toStdString();
+}
 
 inline QJsonObject object(const char* json)
 {

@@ -243,10 +243,8 @@ TEST_F(HandlerEditsFixture, MacrosOfLibraryEdits)
 // A long random sequence of library edits through the handler, undone and redone as a whole.
 TEST_F(HandlerEditsFixture, RandomEditsUndoneAndRedone)
 {
-    // ARBELO_RANDOM_EDITS_SEED replays a sequence that failed.
-    const QByteArray wanted = qgetenv("ARBELO_RANDOM_EDITS_SEED");
-    const quint32 seed = wanted.isEmpty() ? QRandomGenerator::global()->generate() : wanted.toUInt();
-    SCOPED_TRACE(QStringLiteral("ARBELO_RANDOM_EDITS_SEED=%1").arg(seed).toStdString());
+    const quint32 seed = randomEditsSeed();
+    SCOPED_TRACE(randomEditsReplay(seed));
     QRandomGenerator random(seed);
     int serial = 0;
     const auto newName = [&] { return QStringLiteral("n%1").arg(++serial); };

@@ -485,10 +485,8 @@ TEST_F(ImportFixture, DropsAndPastes)
 // undone as a whole and redone as a whole.
 TEST_F(ImportFixture, RandomImportsPastesAndDropsUndoneAndRedone)
 {
-    // ARBELO_RANDOM_EDITS_SEED replays a sequence that failed.
-    const QByteArray wanted = qgetenv("ARBELO_RANDOM_EDITS_SEED");
-    const quint32 seed = wanted.isEmpty() ? QRandomGenerator::global()->generate() : wanted.toUInt();
-    SCOPED_TRACE(QStringLiteral("ARBELO_RANDOM_EDITS_SEED=%1").arg(seed).toStdString());
+    const quint32 seed = randomEditsSeed();
+    SCOPED_TRACE(randomEditsReplay(seed));
     QRandomGenerator random(seed);
     const QJsonDocument saved = savedSystem();
     int serial = 0;

@@ -1,25 +1,9 @@
 // A class plug-in of agents the editor starts (the clock agent). Its file declares the tool
 // interface id: the family comes from the class of its root object.
 #include "OmbClass/ombclass.h"
-#include "document/system/systemviewinternalagentcontroller.h"
 #include "global/arbeloutils.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
-
-namespace {
-class TestAgentController : public SystemViewInternalAgentController
-{
-public:
-    using SystemViewInternalAgentController::SystemViewInternalAgentController;
-    bool definesMinimumHeight() const override { return false; }
-    void attachToArbelo() override { _initFromArbelo<SystemViewInternalAgentConfig>(); }
-
-protected:
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent) override
-    {
-        return new SystemViewInternalAgentConfig(instance(), record, agent);
-    }
-};
-} // namespace
+#include "testagentcontroller.h"
 
 class TestAgentClassPlugin : public ArbeloSystemViewClassPluginAttachedToArbelo
 {
@@ -41,7 +25,7 @@ public:
 protected:
     SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override
     {
-        return new TestAgentController(doc, instance, _defaultExecutablePath);
+        return new TestAgentController<>(doc, instance, _defaultExecutablePath);
     }
 
 private:
