@@ -13,9 +13,11 @@ grammar SysML;
 // Rule contexts come from an arena of the parser instead of the runtime's
 // tracker (see SysMLContextArena.h); this member hides the tracker inside the
 // generated rule functions.  The build has accept() cast its visitor with
-// ombsysml::visitorCast (SysMLVisitorCast.h).
+// ombsysml::visitorCast (SysMLVisitorCast.h) and the typed child accessors
+// pick their children with ombsysml::ruleChild (SysMLContextChildren.h).
 @parser::postinclude {
 #include "SysMLContextArena.h"
+#include "SysMLContextChildren.h"
 #include "SysMLVisitorCast.h"
 }
 @parser::members {

@@ -706,7 +706,7 @@ const omb_json_node_t* CustomVisitor::portDefinitionNamed(const std::string& nam
 void CustomVisitor::_postProcessing() {
   out() << "Starting post-processing...\n";
   _postProcessing_Library_Requirements();
-  std::unordered_map<std::string, std::string> detailedTypeUuidsToReplace =
+  TextMap<std::string> detailedTypeUuidsToReplace =
       _postProcessing_Library_DetailedTyes();
   auto [classUuidsToReplace, classesByUuuid] =
       _postProcessing_Library_Classes(detailedTypeUuidsToReplace);

@@ -207,11 +207,11 @@ class CustomVisitor : public SysMLBaseVisitor {
   omb_json_node_t* _getRuvideviClass(const char* classUuid) const;
   omb_json_node_t* _createRuvideviSimplePortIO(
       const omb_json_node_t* port,
-      const std::unordered_map<std::string, std::string>& detailedTypeUuids,
+      const SysMLUtils::TextMap<std::string>& detailedTypeUuids,
       const omb_json_node_t* portDefinition);
   omb_json_node_t* _createRuvideviIO(
       const omb_json_node_t* port, const omb_json_node_t* feature,
-      const std::unordered_map<std::string, std::string>& detailedTypeUuids,
+      const SysMLUtils::TextMap<std::string>& detailedTypeUuids,
       const omb_json_node_t* portDefinition);
 
   // ---- Port expansion, directed features and specialisation ----
@@ -287,8 +287,8 @@ class CustomVisitor : public SysMLBaseVisitor {
   NodeStack definitionInstanceStack;
   NodeStack usageInstanceStack;
   std::vector<std::string> pathStack;
-  std::unordered_map<std::string, std::string> classUuids;
-  std::unordered_map<std::string, std::string> detailedTypeUuids;
+  SysMLUtils::TextMap<std::string> classUuids;
+  SysMLUtils::TextMap<std::string> detailedTypeUuids;
   // The finished classes, records of classesRoot (borrowed).
   std::vector<omb_json_node_t*> knownClasses;
   std::vector<omb_json_node_t*> portDefinitions;  // owned copies
@@ -451,7 +451,7 @@ class CustomVisitor : public SysMLBaseVisitor {
   // builders): the declared one, or a new detailed type in typesRoot.
   std::string _detailedTypeFor(
       const std::string& typeName,
-      const std::unordered_map<std::string, std::string>& detailedTypeUuids);
+      const SysMLUtils::TextMap<std::string>& detailedTypeUuids);
 
   // ---- Lists searched by name (first match) ----
   // Appends a finished class to classesRoot and makes it known.
@@ -497,30 +497,30 @@ class CustomVisitor : public SysMLBaseVisitor {
 
   // ---- Post-processing steps ----
   void _postProcessing_Library_Requirements();
-  std::unordered_map<std::string, std::string> _postProcessing_Library_DetailedTyes();
-  std::pair<std::unordered_map<std::string, std::string>,
-            std::unordered_map<std::string, omb_json_node_t*>>
+  SysMLUtils::TextMap<std::string> _postProcessing_Library_DetailedTyes();
+  std::pair<SysMLUtils::TextMap<std::string>,
+            SysMLUtils::TextMap<omb_json_node_t*>>
   _postProcessing_Library_Classes(
-      const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace);
+      const SysMLUtils::TextMap<std::string>& detailedTypeUuidsToReplace);
   void _postProcessing_Library_Class_Definition(
-      const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace,
+      const SysMLUtils::TextMap<std::string>& detailedTypeUuidsToReplace,
       omb_json_node_t* definitionNode);
   void _postProcessing_Library_Class_IOAGroup(
-      const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace,
+      const SysMLUtils::TextMap<std::string>& detailedTypeUuidsToReplace,
       omb_json_node_t* definitionNode, const char* ioType);
   void _postProcessing_Library_Class_IOA(
-      const std::unordered_map<std::string, std::string>& detailedTypeUuidsToReplace,
+      const SysMLUtils::TextMap<std::string>& detailedTypeUuidsToReplace,
       omb_json_node_t* ioaNode);
   void _postProcessing_SystemView(
       omb_json_node_t* view,
-      const std::unordered_map<std::string, std::string>& classUuidsToReplace,
-      const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+      const SysMLUtils::TextMap<std::string>& classUuidsToReplace,
+      const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid);
   void _postProcessing_SystemView_Instance(
       omb_json_node_t* instanceNode, bool updateSelf,
-      const std::unordered_map<std::string, std::string>& classUuidsToReplace);
+      const SysMLUtils::TextMap<std::string>& classUuidsToReplace);
   void _postProcessing_SystemView_Links(
       omb_json_node_t* systemViewNode, omb_json_node_t* instanceNode,
-      const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+      const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid);
 
  public:
   // Places the children of a system-view node in its children viewport and
@@ -533,11 +533,11 @@ class CustomVisitor : public SysMLBaseVisitor {
   antlrcpp::Any visitRoot(SysMLParser::RuleRootNamespaceContext* ctx);
   void releaseWalkState();
   void linkRecords(omb_json_node_t* others, const omb_json_node_t* records, const char* arrayPath,
-                   const std::unordered_map<std::string, omb_json_node_t*>& instances,
-                   const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+                   const SysMLUtils::TextMap<omb_json_node_t*>& instances,
+                   const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid);
   void linkTree(omb_json_node_t* others, const omb_json_node_t* node,
-                const std::unordered_map<std::string, omb_json_node_t*>& instances,
-                const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid);
+                const SysMLUtils::TextMap<omb_json_node_t*>& instances,
+                const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid);
 
   // The trace: lines collect in a large buffer that goes to the trace
   // stream when full, when the walk ends and before the program stops on a
@@ -579,14 +579,14 @@ class CustomVisitor : public SysMLBaseVisitor {
   std::vector<std::string> exitLines_;
   std::vector<bool> memberRules_;
   std::vector<MemberFrame> members_;
-  std::unordered_map<std::string, size_t> knownClassIndex_;
-  std::unordered_map<std::string, size_t> portDefinitionIndex_;
+  SysMLUtils::TextMap<size_t> knownClassIndex_;
+  SysMLUtils::TextMap<size_t> portDefinitionIndex_;
   // The line of each connection record (by its "uuid"), for the link
   // step's warnings.
-  std::unordered_map<std::string, size_t> recordLines_;
+  SysMLUtils::TextMap<size_t> recordLines_;
   // Records by "uuid" in classesRoot (the first of each), for the instance
   // step.
-  std::unordered_map<std::string, omb_json_node_t*> classIndex_;
+  SysMLUtils::TextMap<omb_json_node_t*> classIndex_;
   std::unordered_set<std::string> warned_;
   // The records being built by the connection, flow and interface usage
   // visits, and the usage-side end map of the connector or flow end being

@@ -9,7 +9,7 @@ using namespace SysMLUtils;
 
 namespace {
 
-using Table = std::unordered_map<std::string, std::string>;
+using Table = TextMap<std::string>;
 
 // Gives a record the identifier of its kind, package and name; notes the
 // old identifier in `replaced` when it changes.  A record without a name
@@ -32,7 +32,7 @@ std::string rename(omb_json_node_t* record, const char* kind, const char* nameKe
 
 void replaceText(omb_json_node_t* node, const Table& replaced) {
   if (node == nullptr || node->type != OMB_JSON_STRING) return;
-  auto found = replaced.find(jsonStringNode_valueAsStdString(node));
+  auto found = replaced.find(std::string_view(node->u.string != nullptr ? node->u.string : ""));
   if (found != replaced.end()) jsonStringNode_setValue(node, found->second);
 }
 
@@ -58,7 +58,7 @@ void CustomVisitor::_postProcessing_Library_Requirements() {
   }
 }
 
-std::unordered_map<std::string, std::string> CustomVisitor::_postProcessing_Library_DetailedTyes() {
+TextMap<std::string> CustomVisitor::_postProcessing_Library_DetailedTyes() {
   OMBSYSML_REQUIRE(this->typesRoot);
   OMBSYSML_REQUIRE(jsonNodeIsArray(this->typesRoot));
   Table uuidsToReplace;
@@ -70,13 +70,13 @@ std::unordered_map<std::string, std::string> CustomVisitor::_postProcessing_Libr
   return uuidsToReplace;
 }
 
-std::pair<std::unordered_map<std::string, std::string>,
-          std::unordered_map<std::string, omb_json_node_t*>>
+std::pair<TextMap<std::string>,
+          TextMap<omb_json_node_t*>>
 CustomVisitor::_postProcessing_Library_Classes(const Table& detailedTypeUuidsToReplace) {
   OMBSYSML_REQUIRE(this->classesRoot);
   OMBSYSML_REQUIRE(jsonNodeIsArray(this->classesRoot));
   Table classUuidsToReplace;
-  std::unordered_map<std::string, omb_json_node_t*> classesByUuuid;
+  TextMap<omb_json_node_t*> classesByUuuid;
   for (size_t i = 0; i < jsonArrayNode_count(classesRoot); ++i) {
     omb_json_node_t* packageOrClassNode = classesRoot->u.array.values[i];
     OMBSYSML_REQUIRE(packageOrClassNode);
@@ -129,7 +129,7 @@ void CustomVisitor::_postProcessing_Library_Class_IOA(const Table& detailedTypeU
 
 void CustomVisitor::_postProcessing_SystemView(
     omb_json_node_t* view, const Table& classUuidsToReplace,
-    const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid) {
+    const TextMap<omb_json_node_t*>& classesByUuuid) {
   OMBSYSML_REQUIRE(view);
   // The records by their final identifier, the first of each.
   classIndex_.clear();

@@ -124,7 +124,7 @@ antlrcpp::Any CustomVisitor::visitRuleIdentification(SysMLParser::RuleIdentifica
               jsonStringNode_valueAsStdString(shortNameNode));
     }
   };
-  auto register_ = [&](std::unordered_map<std::string, std::string>& table, const char* what) {
+  auto register_ = [&](TextMap<std::string>& table, const char* what) {
     const bool inserted = table.emplace(currentName, currentUuid).second;
     debugLine(std::string(what) + " " + currentName + " -> " + currentUuid +
               (inserted ? "" : " (already known)"));

@@ -81,7 +81,7 @@ omb_json_node_t* CustomVisitor::_getRuvideviClass(const char* classUuid) const {
 
 std::string CustomVisitor::_detailedTypeFor(
     const std::string& typeName,
-    const std::unordered_map<std::string, std::string>& detailedTypeUuids) {
+    const TextMap<std::string>& detailedTypeUuids) {
   auto found = detailedTypeUuids.find(typeName);
   if (found != detailedTypeUuids.end()) {
     debugLine("detailed type of " + typeName + ": " + found->second);
@@ -106,7 +106,7 @@ std::string portName(const omb_json_node_t* port) {
 
 omb_json_node_t* CustomVisitor::_createRuvideviSimplePortIO(
     const omb_json_node_t* port,
-    const std::unordered_map<std::string, std::string>& detailedTypeUuids,
+    const TextMap<std::string>& detailedTypeUuids,
     const omb_json_node_t* portDefinition) {
   OMBSYSML_REQUIRE(port);
   const std::string name = portName(port);
@@ -130,7 +130,7 @@ omb_json_node_t* CustomVisitor::_createRuvideviSimplePortIO(
 
 omb_json_node_t* CustomVisitor::_createRuvideviIO(
     const omb_json_node_t* port, const omb_json_node_t* feature,
-    const std::unordered_map<std::string, std::string>& detailedTypeUuids,
+    const TextMap<std::string>& detailedTypeUuids,
     const omb_json_node_t* portDefinition) {
   OMBSYSML_REQUIRE(port);
   OMBSYSML_REQUIRE(feature);

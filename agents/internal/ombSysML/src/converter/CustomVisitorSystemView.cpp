@@ -12,7 +12,7 @@ using namespace SysMLUtils;
 
 namespace {
 
-using Table = std::unordered_map<std::string, std::string>;
+using Table = TextMap<std::string>;
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 
@@ -38,12 +38,12 @@ void CustomVisitor::_postProcessing_SystemView_Instance(
   omb_json_node_t* classNode = member(instanceNode, "class");
   if (classNode != nullptr && classNode->type == OMB_JSON_STRING) {
     kind = Kind::Class;
-    std::string c = jsonStringNode_valueAsStdString(classNode);
+    std::string_view c = classNode->u.string != nullptr ? classNode->u.string : "";
     if (updateSelf && !classUuidsToReplace.empty()) {
       auto found = classUuidsToReplace.find(c);
       if (found != classUuidsToReplace.end()) {
         c = found->second;
-        jsonStringNode_setValue(classNode, c);
+        jsonStringNode_setValue(classNode, found->second);
       }
     }
     size_t n = 0;
@@ -263,7 +263,7 @@ std::pair<double, double> CustomVisitor::_layoutSystemViewInstances(omb_json_nod
 
 namespace {
 
-using Instances = std::unordered_map<std::string, omb_json_node_t*>;
+using Instances = TextMap<omb_json_node_t*>;
 
 void indexInstances(omb_json_node_t* node, Instances& table) {
   const omb_json_node_t* name = member(node, "name");
@@ -280,7 +280,7 @@ void indexInstances(omb_json_node_t* node, Instances& table) {
 }
 
 bool containsInstance(const omb_json_node_t* node, const std::string& uuid) {
-  if (stringMember(node, "uuid") == uuid) return true;
+  if (stringMemberView(node, "uuid") == uuid) return true;
   const omb_json_node_t* children = member(node, "children");
   if (children == nullptr || children->type != OMB_JSON_ARRAY) return false;
   for (size_t i = 0; i < jsonArrayNode_count(children); ++i) {
@@ -299,8 +299,8 @@ bool definitionHasIO(const omb_json_node_t* definition, const char* ioType,
     const omb_json_node_t* io = ios->u.array.values[i];
     if (io == nullptr || io->type != OMB_JSON_MAP) continue;
     const omb_json_node_t* name = member(io, "name");
-    if (name != nullptr && name->type == OMB_JSON_STRING &&
-        jsonStringNode_valueAsStdString(name) == ioName) {
+    if (name != nullptr && name->type == OMB_JSON_STRING && name->u.string != nullptr &&
+        name->u.string == ioName) {
       return true;
     }
   }
@@ -312,8 +312,8 @@ enum class IOKind { Input, Output, InOut };
 // The names of the inputs and outputs of an instance's class, for the
 // warnings ("none" when it has none, or no class).
 std::string ioNames(const omb_json_node_t* instance,
-                    const std::unordered_map<std::string, omb_json_node_t*>& classes) {
-  auto found = classes.find(stringMember(instance, "class"));
+                    const TextMap<omb_json_node_t*>& classes) {
+  auto found = classes.find(stringMemberView(instance, "class"));
   const omb_json_node_t* definition =
       found != classes.end() ? member(found->second, "definition") : nullptr;
   std::vector<std::string> names;
@@ -338,7 +338,7 @@ std::string ioNames(const omb_json_node_t* instance,
 
 void CustomVisitor::_postProcessing_SystemView_Links(
     omb_json_node_t* systemViewNode, omb_json_node_t* instanceNode,
-    const std::unordered_map<std::string, omb_json_node_t*>& classesByUuuid) {
+    const TextMap<omb_json_node_t*>& classesByUuuid) {
   OMBSYSML_REQUIRE(systemViewNode);
   OMBSYSML_REQUIRE(instanceNode);
   omb_json_node_t* linksNode = member(systemViewNode, "links");
@@ -358,12 +358,12 @@ void CustomVisitor::_postProcessing_SystemView_Links(
 
 void CustomVisitor::linkTree(omb_json_node_t* others, const omb_json_node_t* node,
                              const Instances& instances,
-                             const std::unordered_map<std::string, omb_json_node_t*>& classes) {
+                             const TextMap<omb_json_node_t*>& classes) {
   if (const omb_json_node_t* flows = memberAt(node, {"sysmlDefinition", "flowConnections"}))
     linkRecords(others, flows, "sysmlDefinition.flowConnections", instances, classes);
   if (const omb_json_node_t* connections = memberAt(node, {"sysmlDefinition", "connections"}))
     linkRecords(others, connections, "sysmlDefinition.connections", instances, classes);
-  const std::string classUuid = stringMember(node, "class");
+  const std::string_view classUuid = stringMemberView(node, "class");
   if (!classUuid.empty()) {
     auto found = classes.find(classUuid);
     if (found == classes.end()) {
@@ -383,7 +383,7 @@ void CustomVisitor::linkTree(omb_json_node_t* others, const omb_json_node_t* nod
 
 void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* records,
                                 const char* arrayPath, const Instances& instances,
-                                const std::unordered_map<std::string, omb_json_node_t*>& classes) {
+                                const TextMap<omb_json_node_t*>& classes) {
   if (records->type != OMB_JSON_ARRAY) return;
   const bool flow = std::string(arrayPath).find("flow") != std::string::npos;
   for (size_t r = 0; r < jsonArrayNode_count(records); ++r) {
@@ -392,7 +392,7 @@ void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* 
     const omb_json_node_t* endsNode = member(itemNode, "ends");
     if (endsNode == nullptr || endsNode->type != OMB_JSON_ARRAY) continue;
     // What the warnings call the record, and where it was written.
-    auto line = recordLines_.find(stringMember(itemNode, "uuid"));
+    auto line = recordLines_.find(stringMemberView(itemNode, "uuid"));
     const size_t at = line != recordLines_.end() ? line->second : 0;
     std::string what = flow ? "flow" : "connection";
     if (!stringMember(itemNode, "name").empty()) what += " '" + stringMember(itemNode, "name") + "'";
@@ -439,7 +439,7 @@ void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* 
     const std::string destinationInstanceUuid = stringMember(destination->second, "uuid");
     auto ioInfo = [&](const omb_json_node_t* instance, const std::string& ioName,
                       IOKind& kind) -> bool {
-      const std::string classUuid = stringMember(instance, "class");
+      const std::string_view classUuid = stringMemberView(instance, "class");
       if (classUuid.empty()) {
         out() << "Instance is not a class instance";
         return false;

@@ -1,6 +1,7 @@
 #include "SysMLUtils.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 
 #include <algorithm>
@@ -65,8 +66,11 @@ constexpr size_t kMarkOffset = sizeof(int);
 static_assert(offsetof(omb_json_node_t, u) >= kMarkOffset + sizeof(uint32_t),
               "a node has room for the arena's mark between its type and its value");
 
-// Blocks of 1 MB; a larger request gets a block of its own.
-constexpr size_t kBlockBytes = size_t(1) << 20;
+// Blocks of 2 MB, aligned on 2 MB so that the kernel can back each with one
+// huge page: a walk fills some 80 MB of fresh blocks per MB of text, and
+// small pages make that a page fault every 4 KB.  A larger request gets a
+// block of its own.
+constexpr size_t kBlockBytes = size_t(2) << 20;
 constexpr size_t kAlign = 8;
 
 }  // namespace
@@ -83,9 +87,10 @@ NodeArena::~NodeArena() {
 void* NodeArena::allocate(size_t bytes) {
   bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
   if (bytes > size_t(end_ - next_)) {
-    const size_t room = std::max(kBlockBytes, bytes + kAlign);
-    auto* block = static_cast<char*>(std::malloc(room));
+    const size_t room = (std::max(kBlockBytes, bytes + kAlign) + kBlockBytes - 1) & ~(kBlockBytes - 1);
+    auto* block = static_cast<char*>(std::aligned_alloc(kBlockBytes, room));
     if (block == nullptr) outOfMemory(__FILE__, __LINE__);
+    madvise(block, room, MADV_HUGEPAGE);
     reserved_ += room;
     *reinterpret_cast<void**>(block) = blocks_;
     blocks_ = block;
@@ -847,6 +852,12 @@ std::string stringMember(const omb_json_node_t* map, const char* key) {
   const omb_json_node_t* node = member(map, key);
   if (node == nullptr || node->type != OMB_JSON_STRING) return std::string();
   return jsonStringNode_valueAsStdString(node);
+}
+
+std::string_view stringMemberView(const omb_json_node_t* map, const char* key) {
+  const omb_json_node_t* node = member(map, key);
+  if (node == nullptr || node->type != OMB_JSON_STRING || node->u.string == nullptr) return {};
+  return node->u.string;
 }
 
 }  // namespace SysMLUtils

@@ -90,7 +90,7 @@ TEST_F(Records, ClassLookup) {
 }
 
 TEST_F(Records, PortIOs) {
-  std::unordered_map<std::string, std::string> known{{"Temperature", "t-1"}};
+  SysMLUtils::TextMap<std::string> known{{"Temperature", "t-1"}};
   Owned definition(json(R"({"sysmlDefinition":{"attributes":[{"name":"rate","type":"Real"}]}})"));
   Owned bare(json("{}"));
 
