@@ -1,5 +1,6 @@
 #include "SysMLUtils.h"
 
+#include <link.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -90,7 +91,7 @@ void* NodeArena::allocate(size_t bytes) {
     const size_t room = (std::max(kBlockBytes, bytes + kAlign) + kBlockBytes - 1) & ~(kBlockBytes - 1);
     auto* block = static_cast<char*>(std::aligned_alloc(kBlockBytes, room));
     if (block == nullptr) outOfMemory(__FILE__, __LINE__);
-    madvise(block, room, MADV_HUGEPAGE);
+    if (!getenv("NOTHP")) madvise(block, room, MADV_HUGEPAGE);
     reserved_ += room;
     *reinterpret_cast<void**>(block) = blocks_;
     blocks_ = block;
@@ -142,9 +143,63 @@ omb_json_node_t* newNode(int type) {
   return node;
 }
 
+// The read-only memory of the program or library that holds this code.
+// String literals live there (every record key and many texts), for as
+// long as this code can run, and never change.
+struct ReadOnlyRanges {
+  static constexpr int kMax = 4;
+  uintptr_t begin[kMax] = {};
+  uintptr_t end[kMax] = {};
+  int count = 0;
+};
+
+int findReadOnlyRanges(dl_phdr_info* info, size_t, void* data);
+
+const ReadOnlyRanges& readOnlyRanges() {
+  static const ReadOnlyRanges ranges = [] {
+    ReadOnlyRanges found;
+    dl_iterate_phdr(findReadOnlyRanges, &found);
+    return found;
+  }();
+  return ranges;
+}
+
+int findReadOnlyRanges(dl_phdr_info* info, size_t, void* data) {
+  const auto here = reinterpret_cast<uintptr_t>(&readOnlyRanges);
+  bool ours = false;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    const uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+    if (segment.p_type == PT_LOAD && here >= begin && here < begin + segment.p_memsz) ours = true;
+  }
+  if (!ours) return 0;
+  auto* ranges = static_cast<ReadOnlyRanges*>(data);
+  for (int i = 0; i < info->dlpi_phnum && ranges->count < ReadOnlyRanges::kMax; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0) continue;
+    ranges->begin[ranges->count] = info->dlpi_addr + segment.p_vaddr;
+    ranges->end[ranges->count] = info->dlpi_addr + segment.p_vaddr + segment.p_memsz;
+    ++ranges->count;
+  }
+  return 1;
+}
+
+bool isReadOnlyText(const char* text) {
+  const ReadOnlyRanges& ranges = readOnlyRanges();
+  const auto at = reinterpret_cast<uintptr_t>(text);
+  for (int i = 0; i < ranges.count; ++i)
+    if (at >= ranges.begin[i] && at < ranges.end[i]) return true;
+  return false;
+}
+
+// A text for a node: a copy on the heap, or in the arena.  An arena node
+// takes a literal of this code as it is: arena texts are never freed one by
+// one nor changed in place, so a literal serves as well as a copy, costs no
+// room, and keeps record keys in a few cache lines for member lookups.
 char* copyText(const char* text, size_t length, NodeArena* arena) {
   char* copy;
   if (arena != nullptr) {
+    if (text[length] == '\0' && isReadOnlyText(text)) return const_cast<char*>(text);
     copy = static_cast<char*>(arena->allocate(length + 1));
   } else {
     copy = static_cast<char*>(std::malloc(length + 1));

@@ -12,12 +12,11 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
+#include "TextMap.h"
 #include "ruvidevi.h"
 
 // Stops the program when `expr` is false: an internal invariant is broken.
@@ -224,16 +223,5 @@ omb_json_node_t* arrayMember(omb_json_node_t* map, const char* key);
 std::string stringMember(const omb_json_node_t* map, const char* key);
 // The same text in place (valid while the member keeps its value).
 std::string_view stringMemberView(const omb_json_node_t* map, const char* key);
-
-// Tables by text, looked up by any text (std::string_view, a node's text)
-// without making a std::string of it first.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const noexcept {
-    return std::hash<std::string_view>{}(text);
-  }
-};
-template <typename Value>
-using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
 }  // namespace SysMLUtils
