@@ -68,10 +68,15 @@ static_assert(offsetof(omb_json_node_t, u) >= kMarkOffset + sizeof(uint32_t),
               "a node has room for the arena's mark between its type and its value");
 
 // Blocks of 2 MB, aligned on 2 MB so that the kernel can back each with one
-// huge page: a walk fills some 80 MB of fresh blocks per MB of text, and
-// small pages make that a page fault every 4 KB.  A larger request gets a
-// block of its own.
+// huge page: a walk fills some 70 MB of fresh blocks per MB of text, and
+// small pages make that a page fault every 4 KB.  Only the first blocks ask
+// for huge pages: past a few hundred MB the kernel often has to compact
+// memory or bring in never-used memory for each huge page, which was found
+// to cost more than the faults it saves (an 8 MB model converted faster with
+// small pages, a 4 MB one 20 % faster with huge pages).  A larger request
+// gets a block of its own.
 constexpr size_t kBlockBytes = size_t(2) << 20;
+constexpr size_t kHugePageBytes = size_t(256) << 20;
 constexpr size_t kAlign = 8;
 
 }  // namespace
@@ -91,7 +96,7 @@ void* NodeArena::allocate(size_t bytes) {
     const size_t room = (std::max(kBlockBytes, bytes + kAlign) + kBlockBytes - 1) & ~(kBlockBytes - 1);
     auto* block = static_cast<char*>(std::aligned_alloc(kBlockBytes, room));
     if (block == nullptr) outOfMemory(__FILE__, __LINE__);
-    if (!getenv("NOTHP")) madvise(block, room, MADV_HUGEPAGE);
+    if (reserved_ + room <= kHugePageBytes) madvise(block, room, MADV_HUGEPAGE);
     reserved_ += room;
     *reinterpret_cast<void**>(block) = blocks_;
     blocks_ = block;

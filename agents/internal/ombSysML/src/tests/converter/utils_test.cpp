@@ -189,6 +189,46 @@ TEST(JsonNodes, ArenaTrees) {
   destroyNode(&tree);
 }
 
+// An arena node takes a literal of the program as it is, and copies every
+// other text: a key or a value built in a buffer that changes or goes
+// afterwards stays what it was in the node.
+TEST(JsonNodes, ArenaKeepsItsOwnTextsAndSharesLiterals) {
+  NodeArena arena;
+  NodeArena::Scope scope(arena);
+  omb_json_node_t* map = jsonMapNode();
+  jsonNode_addOrUpdateStringPropertyValue(map, "literal", "INPUT");
+  std::string key = "built key";
+  std::string value = "built value";
+  jsonNode_addOrUpdateStringPropertyValue(map, key.c_str(), value.c_str());
+  omb_json_node_t* text = jsonStringNode(value);
+  moveInto(map, std::string("temporary key").c_str(), &text);
+  const char* literalKey = map->u.object.keys[0];
+  EXPECT_STREQ(literalKey, "literal");
+  EXPECT_NE(map->u.object.keys[1], key.c_str());
+  EXPECT_NE(jsonStringNode_value(member(map, "built key")), value.c_str());
+  key.assign(key.size(), 'x');
+  value.assign(value.size(), 'y');
+  key.clear();
+  key.shrink_to_fit();
+  EXPECT_STREQ(jsonStringNode_value(member(map, "built key")), "built value");
+  EXPECT_STREQ(jsonStringNode_value(member(map, "temporary key")), "built value");
+  EXPECT_STREQ(jsonStringNode_value(member(map, "literal")), "INPUT");
+  // A copy made in the arena keeps every text, literals included.
+  omb_json_node_t* copy = copyNode(map);
+  EXPECT_EQ(dump(copy), dump(map));
+  EXPECT_EQ(copy->u.object.keys[0], literalKey);
+  EXPECT_NE(copy->u.object.keys[1], map->u.object.keys[1]);
+  // A new text for a node taking a literal, then a built one.
+  jsonNode_addOrUpdateStringPropertyValue(copy, "literal", "OUTPUT");
+  std::string later = "later";
+  jsonNode_addOrUpdateStringPropertyValue(copy, "literal", later.c_str());
+  later[0] = 'L';
+  EXPECT_STREQ(jsonStringNode_value(member(copy, "literal")), "later");
+  EXPECT_STREQ(jsonStringNode_value(member(map, "literal")), "INPUT");
+  destroyNode(&copy);
+  destroyNode(&map);
+}
+
 TEST(Texts, EscapeJson) {
   const struct {
     std::string in, out;
