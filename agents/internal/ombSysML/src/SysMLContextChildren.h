@@ -11,37 +11,21 @@
 //  - so a child is a T exactly when it is a rule context with T's rule index.
 // T's rule index is learned from the first child that a dynamic_cast finds
 // to be a T; whether a dynamic type is a rule context at all is remembered
-// per thread, per type.
+// per thread, per type (ombsysml::rememberedCast).
 #pragma once
 
 #include <atomic>
 #include <cstddef>
-#include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 #include "ParserRuleContext.h"
+#include "SysMLVisitorCast.h"
 
 namespace ombsysml {
 
 // `node` as a rule context, or nullptr for a leaf.
 inline antlr4::RuleContext* asRuleContext(antlr4::tree::ParseTree* node) {
-  struct Seen {
-    const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = 0;
-    bool rule = false;
-  };
-  thread_local Seen seen[256];
-  const std::type_info& type = typeid(*node);
-  Seen& s = seen[(reinterpret_cast<std::uintptr_t>(&type) >> 3) % 256];
-  if (s.type != &type) {
-    auto* rule = dynamic_cast<antlr4::RuleContext*>(node);
-    s.rule = rule != nullptr;
-    s.offset = rule != nullptr ? reinterpret_cast<char*>(rule) - reinterpret_cast<char*>(node) : 0;
-    s.type = &type;
-  }
-  return s.rule ? reinterpret_cast<antlr4::RuleContext*>(reinterpret_cast<char*>(node) + s.offset)
-                : nullptr;
+  return rememberedCast<antlr4::RuleContext, 256>(node);
 }
 
 namespace detail {

@@ -422,6 +422,10 @@ public:
                                                          const QPointF& position, const QJsonObject& subTree);
     CreatedInstancesArea _createdInstancesArea(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                                const QStringList& uuids) const;
+    // Ends the undo macro of a drop or a paste: a step that created nothing is dropped, so it leaves
+    // no empty undo step (nor throws the redo history away).
+    CreatedInstancesArea _endCreationMacro(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
+                                           const QStringList& created) const;
 
     // --- Reactions to the network (systemdocumenthandler_network.cpp) ---
     // Changes made here bypass the undo stack and mark the document as changed. The undo history

@@ -34,13 +34,6 @@ bool imptIsZero(double value)
     return std::abs(value) <= 1e-12;
 }
 
-// The step just closed changed nothing worth keeping (nothing was created): undone and dropped,
-// so that no empty undo step is left.
-void imptDropLastStep()
-{
-    UndoRedo::instance()->undoAndRemoveLastCommand();
-}
-
 // The agent that must stop being one before agents are dropped into the group: the group itself
 // or its nearest agent ancestor.
 SystemViewBaseGroupInstance* imptAgentToUntoggle(SystemViewBaseGroupInstance* parentGroup)
@@ -167,8 +160,7 @@ CreatedInstancesArea SystemDocumentHandler::createInstancesFromDragNDrop(SystemV
         return {};
     }
 
-    UndoRedo* stack = UndoRedo::instance();
-    stack->beginMacro(tr("Create multiple instances from drag-n-drop"));
+    UndoRedo::instance()->beginMacro(tr("Create multiple instances from drag-n-drop"));
     if (agent)
         updateInstanceIsAgent(agent, false);
     QStringList created;
@@ -220,12 +212,7 @@ CreatedInstancesArea SystemDocumentHandler::createInstancesFromDragNDrop(SystemV
         if (!uuid.isEmpty())
             created.append(uuid);
     }
-    stack->endMacro();
-    if (created.isEmpty()) {
-        imptDropLastStep();
-        return {};
-    }
-    return _createdInstancesArea(view, parentGroup, created);
+    return _endCreationMacro(view, parentGroup, created);
 }
 
 // --- Pasted instances and links ------------------------------------------------------------------
@@ -272,15 +259,22 @@ CreatedInstancesArea SystemDocumentHandler::createLinksAndInstancesFromJson(Syst
     }
     if (!created.isEmpty())
         stack->push(new PostPasteInstancesCommand(view, created));
-    stack->endMacro();
+    return _endCreationMacro(view, parentGroup, created);
+}
+
+// --- What a drop or a paste created --------------------------------------------------------------
+
+CreatedInstancesArea SystemDocumentHandler::_endCreationMacro(SystemView* view,
+                                                              SystemViewBaseGroupInstance* parentGroup,
+                                                              const QStringList& created) const
+{
+    UndoRedo::instance()->endMacro();
     if (created.isEmpty()) {
-        imptDropLastStep();
+        UndoRedo::instance()->undoAndRemoveLastCommand();
         return {};
     }
     return _createdInstancesArea(view, parentGroup, created);
 }
-
-// --- What a drop or a paste created --------------------------------------------------------------
 
 CreatedInstancesArea SystemDocumentHandler::_createdInstancesArea(SystemView* view,
                                                                   SystemViewBaseGroupInstance* parentGroup,

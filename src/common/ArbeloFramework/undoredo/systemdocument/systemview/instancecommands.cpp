@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseinstance.h"
@@ -596,6 +597,20 @@ void instApplyGeometryAndValue(SystemViewBaseInstance* instance, const QRectF& g
     instance->_restoreSystemViewData(geometry, valueIsZ ? value : instanceNotSet, valueIsZ ? instanceNotSet : value);
 }
 
+// The instances of a multi-instance geometry command, in the order of its records (null for one that is
+// gone); empty when the view is gone.
+template <typename Records>
+std::optional<QList<SystemViewBaseInstance*>> instGeometryTargets(const QString& viewUuid, const Records& records)
+{
+    SystemView* view = Lookup::view(viewUuid);
+    if (!view)
+        return std::nullopt;
+    QList<SystemViewBaseInstance*> instances;
+    for (const auto& record : records)
+        instances.append(Lookup::instance(view, viewUuid, record.first));
+    return instances;
+}
+
 // Sets the values of a geometry command's instances (`apply`): a redo lets the groups around follow,
 // an undo puts back what they did.
 void instSetFollowed(Lookup::FollowingGeometries& following, const QString& viewUuid,
@@ -715,14 +730,12 @@ UpdateMultipleInstancesGeometryCommand::UpdateMultipleInstancesGeometryCommand(
 
 void UpdateMultipleInstancesGeometryCommand::_performAction(bool isUndo)
 {
-    SystemView* view = Lookup::view(_systemViewUuid);
-    if (!view) {
+    const auto targets = instGeometryTargets(_systemViewUuid, _geometries);
+    if (!targets) {
         _giveUp();
         return;
     }
-    QList<SystemViewBaseInstance*> instances;
-    for (const auto& record : _geometries)
-        instances.append(Lookup::instance(view, _systemViewUuid, record.first));
+    const QList<SystemViewBaseInstance*>& instances = *targets;
     instSetFollowed(_following, _systemViewUuid, instances, isUndo, isFirstRedo(), [&] {
         for (qsizetype i = 0; i < _geometries.size(); ++i) {
             SystemViewBaseInstance* instance = instances.at(i);
@@ -762,14 +775,12 @@ BaseUpdateMultipleInstancesGeometryAndValueCommand::BaseUpdateMultipleInstancesG
 
 void BaseUpdateMultipleInstancesGeometryAndValueCommand::_performAction(bool isUndo)
 {
-    SystemView* view = Lookup::view(_systemViewUuid);
-    if (!view) {
+    const auto targets = instGeometryTargets(_systemViewUuid, _geometries);
+    if (!targets) {
         _giveUp();
         return;
     }
-    QList<SystemViewBaseInstance*> instances;
-    for (const auto& record : _geometries)
-        instances.append(Lookup::instance(view, _systemViewUuid, record.first));
+    const QList<SystemViewBaseInstance*>& instances = *targets;
     instSetFollowed(_following, _systemViewUuid, instances, isUndo, isFirstRedo(), [&] {
         for (qsizetype i = 0; i < _geometries.size(); ++i) {
             SystemViewBaseInstance* instance = instances.at(i);
