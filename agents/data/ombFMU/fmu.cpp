@@ -1,5 +1,6 @@
 #include "fmu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -67,12 +68,47 @@ void s_free_instance(FMU *fmu, bool terminate)
     fmu->instantiated = false;
 }
 
+// The status values both standards share.
+constexpr int kOk = 0, kWarning = 1, kDiscard = 2, kError = 3;
+
+bool s_succeeded(int status)
+{
+    return status == kOk || status == kWarning;
+}
+
+// Leaves the instance as the standards allow after a call that failed with `status`: a
+// discarded call changed nothing, but after a discarded FMI 2 step only Terminate is allowed; after an error the instance may only be freed; after a fatal error (or a status
+// neither standard has) the unit must never be called again. False when the instance is gone.
+bool s_after_failure(FMU *fmu, int status, bool step = false)
+{
+    if (status == kDiscard && !(step && fmu->model.version == Version::Fmi2))
+        return true;
+    if (status == kDiscard || status == kError) {
+        s_free_instance(fmu, status == kDiscard);
+        return false;
+    }
+    omb_log(OMB_LOG_ERROR, "FMU", "the unit reported a fatal error (status %d): it is not called again", status);
+    fmu->instance = nullptr;
+    fmu->instantiated = false;
+    fmu->unusable = true;
+    return false;
+}
+
 // ---- values between the IOs and the unit -----------------------------------------------------
 
 template <typename T> void s_bytes_of(const T &value, std::vector<uint8_t> &bytes)
 {
     bytes.resize(sizeof(T));
     memcpy(bytes.data(), &value, sizeof(T));
+}
+
+bool s_set_done(FMU *fmu, const FmuVariable &v, int status)
+{
+    if (s_succeeded(status))
+        return true;
+    omb_log(OMB_LOG_ERROR, "_simu_input_CB", "the unit refused the value of %s (status %d)", v.name.c_str(), status);
+    s_after_failure(fmu, status);
+    return false;
 }
 
 // Gives the value of an input to the unit; false (logged) when it is refused.
@@ -107,10 +143,7 @@ bool s_set_value(FMU *fmu, const FmuVariable &v, omb_io_value_type_t type, const
             omb_log(OMB_LOG_WARN, "_simu_input_CB", "unsupported type %d for input", (int)type);
             return false;
         }
-        if (status != fmi2OK)
-            omb_log(OMB_LOG_ERROR, "_simu_input_CB", "the unit refused the value of %s (status %d)", v.name.c_str(),
-                    (int)status);
-        return status == fmi2OK;
+        return s_set_done(fmu, v, status);
     }
 
     const fmil::Fmi3Functions &f = fmu->dll->fmi3();
@@ -184,43 +217,49 @@ bool s_set_value(FMU *fmu, const FmuVariable &v, omb_io_value_type_t type, const
     }
     default: return false;
     }
-    if (status != fmi3OK)
-        omb_log(OMB_LOG_ERROR, "_simu_input_CB", "the unit refused the value of %s (status %d)", v.name.c_str(),
-                (int)status);
-    return status == fmi3OK;
+    return s_set_done(fmu, v, status);
 }
 
 void _publish_simu_outputs(FMU *fmu)
 {
     for (const FmuVariable &v : fmu->variables) {
+        if (!fmu->instance)
+            return;
         if (!v.output)
             continue;
         const fmi3ValueReference vr = v.valueReference;
         const char *name = v.name.c_str();
+        auto got = [fmu, name](int status) {
+            if (s_succeeded(status))
+                return true;
+            omb_log(OMB_LOG_ERROR, "_publish_simu_outputs", "the unit gave no value for %s (status %d)", name, status);
+            s_after_failure(fmu, status);
+            return false;
+        };
         if (fmu->model.version == Version::Fmi2) {
             const fmil::Fmi2Functions &f = fmu->dll->fmi2();
             switch (v.ioType) {
             case OMB_INTEGER_T: {
                 fmi2Integer x = 0;
-                if (f.getInteger(fmu->instance, &vr, 1, &x) == fmi2OK)
+                if (got(f.getInteger(fmu->instance, &vr, 1, &x)))
                     omb_output_set_int(name, x);
                 break;
             }
             case OMB_DOUBLE_T: {
                 fmi2Real x = 0;
-                if (f.getReal(fmu->instance, &vr, 1, &x) == fmi2OK)
+                if (got(f.getReal(fmu->instance, &vr, 1, &x)))
                     omb_output_set_double(name, x);
                 break;
             }
             case OMB_STRING_T: {
                 fmi2String x = nullptr;
-                if (f.getString(fmu->instance, &vr, 1, &x) == fmi2OK)
+                if (got(f.getString(fmu->instance, &vr, 1, &x)))
                     omb_output_set_string(name, x ? x : "");
                 break;
             }
             case OMB_BOOL_T: {
                 fmi2Boolean x = 0;
-                if (f.getBoolean(fmu->instance, &vr, 1, &x) == fmi2OK)
+                if (got(f.getBoolean(fmu->instance, &vr, 1, &x)))
                     omb_output_set_bool(name, x != 0);
                 break;
             }
@@ -232,20 +271,20 @@ void _publish_simu_outputs(FMU *fmu)
         switch (v.type) {
         case BaseType::Float64: {
             fmi3Float64 x = 0;
-            if (f.getFloat64(fmu->instance, &vr, 1, &x, 1) == fmi3OK)
+            if (got(f.getFloat64(fmu->instance, &vr, 1, &x, 1)))
                 omb_output_set_double(name, x);
             break;
         }
         case BaseType::Float32: {
             fmi3Float32 x = 0;
-            if (f.getFloat32(fmu->instance, &vr, 1, &x, 1) == fmi3OK)
+            if (got(f.getFloat32(fmu->instance, &vr, 1, &x, 1)))
                 omb_output_set_double(name, x);
             break;
         }
 #define OMBFMU_TO_INT(T)                                                                                             \
     case BaseType::T: {                                                                                              \
         fmi3##T x = 0;                                                                                               \
-        if (f.get##T(fmu->instance, &vr, 1, &x, 1) == fmi3OK)                                                        \
+        if (got(f.get##T(fmu->instance, &vr, 1, &x, 1)))                                                       \
             omb_output_set_int(name, (int)x);                                                                        \
         break;                                                                                                       \
     }
@@ -256,7 +295,7 @@ void _publish_simu_outputs(FMU *fmu)
 #define OMBFMU_TO_BYTES(T, getter)                                                                                   \
     case BaseType::T: {                                                                                              \
         fmi3##getter x = 0;                                                                                          \
-        if (f.get##getter(fmu->instance, &vr, 1, &x, 1) == fmi3OK)                                                   \
+        if (got(f.get##getter(fmu->instance, &vr, 1, &x, 1)))                                                  \
             omb_output_set_data(name, &x, sizeof x);                                                                 \
         break;                                                                                                       \
     }
@@ -269,20 +308,20 @@ void _publish_simu_outputs(FMU *fmu)
 #undef OMBFMU_TO_BYTES
         case BaseType::Boolean: {
             fmi3Boolean x = false;
-            if (f.getBoolean(fmu->instance, &vr, 1, &x, 1) == fmi3OK)
+            if (got(f.getBoolean(fmu->instance, &vr, 1, &x, 1)))
                 omb_output_set_bool(name, x);
             break;
         }
         case BaseType::String: {
             fmi3String x = nullptr;
-            if (f.getString(fmu->instance, &vr, 1, &x, 1) == fmi3OK)
+            if (got(f.getString(fmu->instance, &vr, 1, &x, 1)))
                 omb_output_set_string(name, x ? x : "");
             break;
         }
         case BaseType::Binary: {
             fmi3Binary x = nullptr;
             size_t size = 0;
-            if (f.getBinary(fmu->instance, &vr, 1, &size, &x, 1) == fmi3OK)
+            if (got(f.getBinary(fmu->instance, &vr, 1, &size, &x, 1)))
                 omb_output_set_data(name, const_cast<fmi3Byte *>(x), x ? size : 0);
             break;
         }
@@ -298,11 +337,19 @@ bool _init_simu(FMU *fmu)
 {
     const char *function = "_init_simu";
     s_free_instance(fmu, true);
-    auto failed = [&](const char *message, bool terminate) {
+    if (fmu->unusable) {
+        omb_log(OMB_LOG_ERROR, function, "the unit reported a fatal error earlier: it is not set up again");
+        return false;
+    }
+    auto failed = [&](const char *message, int status) {
         omb_log(OMB_LOG_ERROR, function, "%s", message);
-        s_free_instance(fmu, terminate);
-        omb_log(OMB_LOG_ERROR, function,
-                "the unit could not be set up: no simulation runs until a reset or a step succeeds");
+        if (status == kDiscard || status == kError)
+            s_free_instance(fmu, false);
+        else
+            s_after_failure(fmu, status);
+        if (!fmu->unusable)
+            omb_log(OMB_LOG_ERROR, function,
+                    "the unit could not be set up: no simulation runs until a reset or a step succeeds");
         return false;
     };
     if (fmu->model.version == Version::Fmi2) {
@@ -310,39 +357,103 @@ bool _init_simu(FMU *fmu)
         fmu->instance = f.instantiate(kInstanceName, fmi2CoSimulation, fmu->model.token.c_str(), nullptr,
                                       &fmu->callbacks2, fmi2True, fmi2False);
         if (!fmu->instance)
-            return failed("fmi2_import_instantiate failed\n", false);
+            return failed("fmi2_import_instantiate failed\n", kError);
         fmu->instantiated = true;
         fmu->currentTime = fmu->startTime;
-        if (f.setupExperiment(fmu->instance, fmi2True, kTolerance, fmu->startTime, fmi2False, fmu->stopTime) !=
-            fmi2OK)
-            return failed("fmi2_import_setup_experiment failed\n", false);
-        if (f.enterInitializationMode(fmu->instance) != fmi2OK)
-            return failed("fmi2_import_enter_initialization_mode failed\n", false);
+        int status = f.setupExperiment(fmu->instance, fmi2True, kTolerance, fmu->startTime, fmi2False, fmu->stopTime);
+        if (!s_succeeded(status))
+            return failed("fmi2_import_setup_experiment failed\n", status);
+        if (!s_succeeded(status = f.enterInitializationMode(fmu->instance)))
+            return failed("fmi2_import_enter_initialization_mode failed\n", status);
     } else {
         const fmil::Fmi3Functions &f = fmu->dll->fmi3();
+        // early return allowed: the steps go on from where the unit returned (s_step_to)
         fmu->instance = f.instantiateCoSimulation(kInstanceName, fmu->model.token.c_str(), nullptr, true, true, false,
                                                   true, nullptr, 0, &fmu->environment, _fmi3_log_messageCB, nullptr);
         if (!fmu->instance)
-            return failed("fmi3_import_instantiate failed\n", false);
+            return failed("fmi3_import_instantiate failed\n", kError);
         fmu->instantiated = true;
         fmu->currentTime = fmu->startTime;
-        if (f.enterInitializationMode(fmu->instance, true, kTolerance, fmu->startTime, true, fmu->stopTime) != fmi3OK)
-            return failed("fmi3_import_enter_initialization_mode failed\n", false);
+        int status = f.enterInitializationMode(fmu->instance, true, kTolerance, fmu->startTime, true, fmu->stopTime);
+        if (!s_succeeded(status))
+            return failed("fmi3_import_enter_initialization_mode failed\n", status);
     }
     // the inputs written so far hold from the start
     for (const FmuVariable &v : fmu->variables)
-        if (!v.output && v.hasPending)
+        if (!v.output && v.hasPending && fmu->instance)
             s_set_value(fmu, v, v.pendingType, v.pending.data(), v.pending.size());
+    if (!fmu->instance) {
+        if (!fmu->unusable)
+            omb_log(OMB_LOG_ERROR, function,
+                    "the unit could not be set up: no simulation runs until a reset or a step succeeds");
+        return false;
+    }
     if (fmu->model.version == Version::Fmi2) {
-        if (fmu->dll->fmi2().exitInitializationMode(fmu->instance) != fmi2OK)
-            return failed("fmi2_import_exit_initialization_mode failed\n", false);
-    } else if (fmu->dll->fmi3().exitInitializationMode(fmu->instance) != fmi3OK) {
-        return failed("fmi3_import_exit_initialization_mode failed\n", false);
+        int status = fmu->dll->fmi2().exitInitializationMode(fmu->instance);
+        if (!s_succeeded(status))
+            return failed("fmi2_import_exit_initialization_mode failed\n", status);
+    } else {
+        int status = fmu->dll->fmi3().exitInitializationMode(fmu->instance);
+        if (!s_succeeded(status))
+            return failed("fmi3_import_exit_initialization_mode failed\n", status);
     }
     _publish_state(fmu);
     omb_output_set_double("current_time", fmu->startTime);
     _publish_simu_outputs(fmu);
     return true;
+}
+
+// Times equal but for the rounding of a sum (a unit's t + h beside the t asked for).
+bool s_same_time(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+// Bound on the early returns of one step (a unit whose events pile up must not hold the agent).
+constexpr int kMostEarlyReturns = 100000;
+
+// Moves the unit from the current time to t, stepping on from wherever it returns early, and
+// gives the time it reached; `terminate` tells whether it asked to end the simulation. The
+// instance is gone (freed or abandoned) after a failed step.
+double s_advance(FMU *fmu, double t, bool &terminate)
+{
+    const char *function = "_step_toCB";
+    double reached = fmu->currentTime;
+    for (int earlyReturns = 0;; ++earlyReturns) {
+        const double from = reached;
+        double last = t;
+        int status;
+        if (fmu->model.version == Version::Fmi2) {
+            status = fmu->dll->fmi2().doStep(fmu->instance, from, t - from, fmi2True);
+        } else {
+            fmi3Boolean eventNeeded = false, terminateAsked = false, earlyReturn = false;
+            fmi3Float64 lastSuccessful = t;
+            status = fmu->dll->fmi3().doStep(fmu->instance, from, t - from, true, &eventNeeded, &terminateAsked,
+                                             &earlyReturn, &lastSuccessful);
+            terminate = s_succeeded(status) && terminateAsked;
+            last = lastSuccessful;
+        }
+        if (!s_succeeded(status)) {
+            omb_log(OMB_LOG_ERROR, function, "could not do step %f", t);
+            if (!s_after_failure(fmu, status, true))
+                omb_log(OMB_LOG_INFO, function, "simulation stopped at %f by the failure of the unit", from);
+            return from;
+        }
+        if (std::isnan(last) || last > t || s_same_time(last, t))
+            return t;
+        if (terminate)
+            return std::max(last, from);
+        if (!(last > from)) {
+            omb_log(OMB_LOG_ERROR, function, "the unit stopped at %f without reaching %f", from, t);
+            return from;
+        }
+        reached = last;
+        if (earlyReturns + 1 == kMostEarlyReturns) {
+            omb_log(OMB_LOG_ERROR, function, "the unit returned early %d times on its way to %f: stopped at %f",
+                    kMostEarlyReturns, t, reached);
+            return reached;
+        }
+    }
 }
 
 void s_step_to(FMU *fmu, double t)
@@ -356,30 +467,18 @@ void s_step_to(FMU *fmu, double t)
     if (t > fmu->startTime && t > fmu->currentTime && t <= fmu->stopTime) {
         if (!fmu->instantiated && !_init_simu(fmu))
             return;
-        const double h = t - fmu->currentTime;
-        bool terminate = false, early = false;
-        int status;
-        if (fmu->model.version == Version::Fmi2) {
-            status = fmu->dll->fmi2().doStep(fmu->instance, fmu->currentTime, h, fmi2True);
-        } else {
-            fmi3Boolean eventNeeded = false, terminateAsked = false, earlyReturn = false;
-            fmi3Float64 last = fmu->currentTime;
-            status = fmu->dll->fmi3().doStep(fmu->instance, fmu->currentTime, h, true, &eventNeeded, &terminateAsked,
-                                             &earlyReturn, &last);
-            terminate = terminateAsked;
-            early = earlyReturn;
-        }
-        if (status != 0) {
-            omb_log(OMB_LOG_ERROR, function, "could not do step %f", t);
+        bool terminate = false;
+        const double reached = s_advance(fmu, t, terminate);
+        if (!fmu->instance)
             return;
+        if (reached != fmu->currentTime) {
+            omb_output_set_double("current_time", reached);
+            _publish_simu_outputs(fmu);
+            fmu->currentTime = reached;
         }
-        omb_output_set_double("current_time", t);
-        _publish_simu_outputs(fmu);
-        fmu->currentTime = t;
-        if (fmu->currentTime == fmu->stopTime || terminate || early) {
+        if (fmu->instance && (terminate || s_same_time(reached, fmu->stopTime))) {
             s_free_instance(fmu, true);
-            omb_log(OMB_LOG_INFO, function, early ? "simulation returned early (%f)" : "end of simulation reached (%f)",
-                    t);
+            omb_log(OMB_LOG_INFO, function, "end of simulation reached (%f)", reached);
         }
         return;
     }
@@ -598,11 +697,12 @@ FMU *FMU_new(const char *path)
         omb_log(OMB_LOG_ERROR, function, "Error parsing XML, rejecting. (%s)", error.c_str());
         return nullptr;
     }
-    if (fmu->model.version == Version::Fmi3 && fmu->model.kinds != fmil::kFmi3KindCs) {
+    // a unit may offer other kinds beside co-simulation; the wrapper uses co-simulation only
+    if (fmu->model.version == Version::Fmi3 && !(fmu->model.kinds & fmil::kFmi3KindCs)) {
         omb_log(OMB_LOG_ERROR, function, "Only CS (co-simulation) is supported for FMI 3, rejecting this FMU.");
         return nullptr;
     }
-    if (fmu->model.version == Version::Fmi2 && fmu->model.kinds != fmil::kFmi2KindCs) {
+    if (fmu->model.version == Version::Fmi2 && !(fmu->model.kinds & fmil::kFmi2KindCs)) {
         omb_log(OMB_LOG_ERROR, function, "Only CS (co-simulation) is supported for FMI 2, rejecting this FMU.");
         return nullptr;
     }

@@ -40,6 +40,7 @@ struct FMU {
     fmi2CallbackFunctions callbacks2{};
     std::vector<FmuVariable> variables;
     bool instantiated = false;
+    bool unusable = false;    // the unit reported a fatal error: it is never called again
     double startTime = 0.0;
     double stopTime = 1.0;
     double currentTime = 0.0;

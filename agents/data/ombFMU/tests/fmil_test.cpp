@@ -79,6 +79,10 @@ TEST(ModelDescriptions, Fmi2)
 
     ASSERT_TRUE(parse_xml(kUnits + "/fmi2ModelExchange", model, error)) << error;
     EXPECT_EQ(model.kinds, kFmi2KindMe);
+    // both kinds, under different identifiers: the library is the co-simulation one
+    ASSERT_TRUE(parse_xml(kUnits + "/fmi2BothKinds", model, error)) << error;
+    EXPECT_EQ(model.kinds, kFmi2KindMe | kFmi2KindCs);
+    EXPECT_EQ(model.modelIdentifier, "fmi2BothKinds");
 }
 
 TEST(ModelDescriptions, Fmi3)
@@ -114,6 +118,12 @@ TEST(ModelDescriptions, Fmi3)
     EXPECT_EQ(find(model, "u16Out")->start, "7");
     EXPECT_TRUE(find(model, "sIn")->hasStart); // from its Start child
     EXPECT_FALSE(find(model, "f32Out")->hasStart);
+
+    ASSERT_TRUE(parse_xml(kUnits + "/fmi3BothKinds", model, error)) << error;
+    EXPECT_EQ(model.kinds, kFmi3KindMe | kFmi3KindCs);
+    EXPECT_EQ(model.modelIdentifier, "fmi3BothKinds");
+    ASSERT_TRUE(parse_xml(kUnits + "/fmi3ScheduledOnly", model, error)) << error;
+    EXPECT_EQ(model.kinds, kFmi3KindSe);
 }
 
 TEST(ModelDescriptions, RefusedWithAClearError)

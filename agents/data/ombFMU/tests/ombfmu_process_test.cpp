@@ -1,5 +1,6 @@
 // ombFMU as a program on the loopback device: its command line and the units it refuses, the
-// step sequence of both FMI versions, every variable type in and out through another agent
+// step sequence of both FMI versions, units that also offer model exchange, units with events
+// (which return early from their steps), every variable type in and out through another agent
 // process, and units whose set-up fails.
 #include "agent_process.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 using namespace agent_test;
 namespace fs = std::filesystem;
@@ -98,6 +100,8 @@ TEST_F(FmuRun, CommandLineAndRefusedUnits)
          "file /nonexistent/unit does not exist"},
         {"model exchange only", {"--device", "lo", "--path", kUnits + "/fmi2ModelExchange"}, 255, "*",
          "Only CS \\(co-simulation\\) is supported for FMI 2, rejecting this FMU\\.(.|\n)*no FMU agent created"},
+        {"scheduled execution only", {"--device", "lo", "--path", kUnits + "/fmi3ScheduledOnly"}, 255, "*",
+         "Only CS \\(co-simulation\\) is supported for FMI 3, rejecting this FMU\\.(.|\n)*no FMU agent created"},
         {"malformed description", {"--device", "lo", "--path", broken.path()}, 255, "*",
          "Error parsing XML, rejecting\\. \\(modelDescription.xml: line 1: (.|\n)*no FMU agent created"},
         {"no binary", {"--device", "lo", "--path", noBinary.path()}, 255, "*",
@@ -160,6 +164,77 @@ TEST_F(FmuRun, StepSequence)
         probe->writeLine("set_input " + unit + " step_to 1.75");
         EXPECT_NE(fmu->findLine("cannot go before simulation start \\(start is 3.000000 and next is 1.750000\\)", 5s, &logs), "");
         EXPECT_EQ(fmu->count("could not do step"), 0u) << fmu->dump();
+        stopFmu();
+        fresh();
+    }
+}
+
+TEST_F(FmuRun, UnitsThatAlsoOfferModelExchangeRunAsCoSimulation)
+{
+    // their model-exchange interface names a library that does not exist: only co-simulation is used
+    for (const std::string unit : {"fmi2BothKinds", "fmi3BothKinds"}) {
+        SCOPED_TRACE(unit);
+        startProbe({"input t double", "input y double", "map t " + unit + " current_time", "map y " + unit + " y"});
+        startFmu(unit);
+        size_t from = 0;
+        probe->writeLine("set_input " + unit + " u 1");
+        probe->writeLine("set_input " + unit + " step_to 0.5");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "") << probe->dump() << fmu->dump();
+        EXPECT_NE(probe->findLine("^INPUT y " + fixed(1 - std::exp(-1.0)) + "$", 5s, &from), "") << probe->dump();
+        stopFmu();
+        fresh();
+    }
+}
+
+TEST_F(FmuRun, UnitsWithEventsFollowTheirOwnTrajectory)
+{
+    // The bouncing ball and staircase of the event units (h from 1.25 under g = 10, bounces with
+    // e = 0.75; a counter from 1, one more at every whole second), exact from event to event.
+    // The FMI 3 unit returns early at every event before the end of a step: the steps between
+    // 1 and 2 stop at the landings at 1.25 and 1.8125, and each must go on from there.
+    struct Row {
+        double t;
+        const char *h, *v;
+        int bounces, counter, earlyReturns;
+    } rows[] = {
+        {0.25, "0.937500", "-2.500000", 0, 1, 0},  {1.0, "0.625000", "-1.250000", 1, 2, 1},
+        {2.0, "0.219727", "0.234375", 3, 3, 3},    {2.5, "0.067444", "-1.074219", 4, 3, 4},
+        {3.0, "0.016891", "0.328064", 7, 4, 7},
+    };
+    for (const std::string unit : {"fmi2Events", "fmi3Events"}) {
+        SCOPED_TRACE(unit);
+        const bool fmi3 = unit == "fmi3Events";
+        std::vector<std::string> commands = {"input t double", "input h double", "input v double",
+                                             "input bounces int", "input counter int", "input early int"};
+        for (const char *io : {"t current_time", "h h", "v v", "bounces bounces", "counter counter",
+                               "early early_returns"}) {
+            std::istringstream words(io);
+            std::string mine, theirs;
+            words >> mine >> theirs;
+            commands.push_back("map " + mine + " " + unit + " " + theirs);
+        }
+        startProbe(commands);
+        startFmu(unit);
+        probe->writeLine("set_input " + unit + " stop_time 3");
+        size_t from = 0, logs = 0;
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.t);
+            probe->writeLine("set_input " + unit + " step_to " + fixed(row.t));
+            ASSERT_NE(probe->findLine("^INPUT t " + fixed(row.t) + "$", 10s, &from), "") << probe->dump() << fmu->dump();
+            // published after the time, in model order
+            size_t at = from;
+            EXPECT_NE(probe->findLine(std::string("^INPUT h ") + row.h + "$", 5s, &at), "") << probe->dump();
+            EXPECT_NE(probe->findLine(std::string("^INPUT v ") + row.v + "$", 5s, &at), "") << probe->dump();
+            EXPECT_NE(probe->findLine("^INPUT bounces " + std::to_string(row.bounces) + "$", 5s, &at), "");
+            EXPECT_NE(probe->findLine("^INPUT counter " + std::to_string(row.counter) + "$", 5s, &at), "");
+            if (fmi3) {
+                EXPECT_NE(probe->findLine("^INPUT early " + std::to_string(row.earlyReturns) + "$", 5s, &at), "");
+            }
+        }
+        // one run from start to stop: never set up again on the way
+        EXPECT_NE(fmu->findLine("INFO;_step_toCB;end of simulation reached \\(3.000000\\)", 5s, &logs), "")
+            << fmu->dump();
+        EXPECT_EQ(fmu->count("end of simulation|could not|stopped|_init_simu"), 1u) << fmu->dump();
         stopFmu();
         fresh();
     }
@@ -234,34 +309,69 @@ TEST_F(FmuRun, EveryTypeInAndOut)
 
 TEST_F(FmuRun, FailedStepsAndUnitsThatEnd)
 {
-    // a step the unit refuses changes nothing
-    startProbe({"input t double", "map t fmi2FailStep current_time"});
-    startFmu("fmi2FailStep");
+    // A failed step moves no time. After an error the instance is freed (the unit may take no
+    // other call then) and the next step sets the unit up again; after a fatal error the unit is
+    // never called again. Steps with a warning went through. The units stop the process on any
+    // call the standards forbid.
+    struct Case {
+        const char *unit;
+        const char *failure; // logged after "could not do step"
+        bool setUpAgain;
+    } cases[] = {
+        {"fmi2FailStep", "INFO;_step_toCB;simulation stopped at 0.500000 by the failure of the unit", true},
+        {"fmi3FatalStep", "ERROR;FMU;the unit reported a fatal error \\(status 4\\): it is not called again", false},
+    };
     size_t from = 0, logs = 0;
-    probe->writeLine("set_input fmi2FailStep step_to 0.5");
-    EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "") << fmu->dump();
-    probe->writeLine("set_input fmi2FailStep step_to 0.75");
-    EXPECT_NE(fmu->findLine("ERROR;_step_toCB;could not do step 0.750000", 5s, &logs), "") << fmu->dump();
-    probe->writeLine("set_input fmi2FailStep step_to 0.5");
-    EXPECT_NE(fmu->findLine("next step is same as previous \\(0.500000\\)", 5s, &logs), "") << fmu->dump();
-    EXPECT_EQ(probe->count("^INPUT t " + fixed(0.75)), 0u);
-    stopFmu();
-    fresh();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::string unit = c.unit;
+        startProbe({"input t double", "map t " + unit + " current_time"});
+        startFmu(unit);
+        from = logs = 0;
+        for (double t : {0.25, 0.5}) {
+            probe->writeLine("set_input " + unit + " step_to " + fixed(t));
+            EXPECT_NE(probe->findLine("^INPUT t " + fixed(t) + "$", 10s, &from), "") << fmu->dump();
+        }
+        probe->writeLine("set_input " + unit + " step_to 0.75");
+        EXPECT_NE(fmu->findLine("ERROR;_step_toCB;could not do step 0.750000", 5s, &logs), "") << fmu->dump();
+        EXPECT_NE(fmu->findLine(c.failure, 5s, &logs), "") << fmu->dump();
+        probe->writeLine("set_input " + unit + " step_to 0.5");
+        EXPECT_NE(fmu->findLine("next step is same as previous \\(0.500000\\)", 5s, &logs), "") << fmu->dump();
+        EXPECT_EQ(probe->count("^INPUT t " + fixed(0.75)), 0u);
+        probe->writeLine("set_input " + unit + " step_to 0.75");
+        if (c.setUpAgain) {
+            EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.0) + "$", 10s, &from), "") << fmu->dump();
+            EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.75) + "$", 10s, &from), "") << fmu->dump();
+        } else {
+            probe->writeLine("set_input " + unit + " reset_simu x");
+            for (int i = 0; i < 2; ++i)
+                EXPECT_NE(fmu->findLine("ERROR;_init_simu;the unit reported a fatal error earlier: it is not set up again",
+                                        5s, &logs), "")
+                    << fmu->dump();
+        }
+        EXPECT_TRUE(fmu->alive());
+        stopFmu();
+        fresh();
+    }
 
-    // a unit that asks to end: the simulation ends there, the next step sets it up again
+    // a unit that asks to end within a step (at 0.5 on the way to 0.75): the simulation ends at
+    // the time the unit reached, and the next step sets it up again
     startProbe({"input t double", "input steps int", "map t fmi3Terminates current_time",
                 "map steps fmi3Terminates steps"});
     startFmu("fmi3Terminates");
     from = logs = 0;
     probe->writeLine("set_input fmi3Terminates step_to 0.25");
     EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.25) + "$", 10s, &from), "");
-    probe->writeLine("set_input fmi3Terminates step_to 0.5");
-    EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "");
+    probe->writeLine("set_input fmi3Terminates step_to 0.75");
+    EXPECT_EQ(probe->findLine("^INPUT t ", 10s, &from), "INPUT t " + fixed(0.5)) << probe->dump();
     EXPECT_NE(fmu->findLine("INFO;_step_toCB;end of simulation reached \\(0.500000\\)", 5s, &logs), "") << fmu->dump();
+    // set up again from the start, it stops at 0.5 again after one step
     size_t stepsFrom = probe->lineCount();
     probe->writeLine("set_input fmi3Terminates step_to 0.75");
-    EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.75) + "$", 10s, &from), "");
-    EXPECT_NE(probe->findLine("^INPUT steps 1$", 5s, &stepsFrom), "") << probe->dump(); // one step from the start
+    EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.0) + "$", 10s, &from), "");
+    EXPECT_EQ(probe->findLine("^INPUT t ", 10s, &from), "INPUT t " + fixed(0.5)) << probe->dump();
+    EXPECT_NE(probe->findLine("^INPUT steps 1$", 5s, &stepsFrom), "") << probe->dump();
+    EXPECT_NE(fmu->findLine("end of simulation reached \\(0.500000\\)", 5s, &logs), "") << fmu->dump();
     stopFmu();
 }
 

@@ -2,9 +2,18 @@
      MODEL_FIRST_ORDER: y' = (u - y) / tau, and a step counter;
      MODEL_FEEDTHROUGH: each output (odd value reference + 1) takes its input's value at every
      step, for every type;
-   and faults: FAIL_INIT (initialization fails); TERMINATE_AT=<t>: the unit asks to end the
-   simulation once it reaches time t. */
+     MODEL_EVENTS: the bouncing ball and staircase of events_model.h; when the importer allows
+     it, the step returns early at every event before its end (as units that handle events
+     inside the step commonly do), and counts those early returns;
+   and faults: FAIL_INIT (initialization fails); TERMINATE_AT=<t>: the step that passes time t
+   stops there and the unit asks to end the simulation; FAIL_STEP_FROM=<t>: every step from
+   time t on fails with FAIL_STATUS (fmi3Error unless given); WARN_STEPS: the steps that succeed
+   give fmi3Warning. After an error the units take only fmi3FreeInstance, after a fatal error
+   nothing, as the standard allows: any other call stops the process, so that a test sees it. */
 #include "fmi_types.h"
+#ifdef MODEL_EVENTS
+#include "events_model.h"
+#endif
 
 #include <math.h>
 #include <stdio.h>
@@ -18,6 +27,11 @@ typedef struct {
     fmi3InstanceEnvironment environment;
     fmi3LogMessageCallback log;
     double time;
+    fmi3Boolean earlyReturnAllowed;
+    fmi3Status failed; /* fmi3OK, or the error or fatal error given */
+#ifdef MODEL_EVENTS
+    EventsState events;
+#endif
     fmi3Float32 f32[SLOTS];
     fmi3Float64 f64[SLOTS];
     fmi3Int8 i8[SLOTS];
@@ -40,6 +54,27 @@ static void logError(Model *m, const char *message)
         m->log(m->environment, fmi3Error, "logStatusError", message);
 }
 
+static Model *alive(fmi3Instance instance, const char *function)
+{
+    Model *m = instance;
+    if (m->failed != fmi3OK) {
+        fprintf(stderr, "%s called after the unit failed\n", function);
+        abort();
+    }
+    return m;
+}
+
+#ifdef MODEL_EVENTS
+/* Float64 1 h, 2 v; Int32 3 bounces, 4 counter, 5 early returns. */
+static void showEvents(Model *m)
+{
+    m->f64[1] = m->events.h;
+    m->f64[2] = m->events.v;
+    m->i32[3] = m->events.bounces;
+    m->i32[4] = m->events.counter;
+}
+#endif
+
 EXPORT const char *fmi3GetVersion(void) { return "3.0"; }
 
 EXPORT fmi3Instance fmi3InstantiateCoSimulation(
@@ -49,7 +84,7 @@ EXPORT fmi3Instance fmi3InstantiateCoSimulation(
     fmi3InstanceEnvironment instanceEnvironment, fmi3LogMessageCallback logMessage,
     fmi3IntermediateUpdateCallback intermediateUpdate)
 {
-    (void)resourcePath, (void)visible, (void)loggingOn, (void)earlyReturnAllowed, (void)requiredIntermediateVariables,
+    (void)resourcePath, (void)visible, (void)loggingOn, (void)requiredIntermediateVariables,
         (void)nRequiredIntermediateVariables, (void)intermediateUpdate;
     if (!instanceName || !*instanceName || !instantiationToken || strcmp(instantiationToken, TOKEN) != 0 ||
         eventModeUsed)
@@ -57,11 +92,12 @@ EXPORT fmi3Instance fmi3InstantiateCoSimulation(
     Model *m = calloc(1, sizeof(Model));
     m->environment = instanceEnvironment;
     m->log = logMessage;
+    m->earlyReturnAllowed = earlyReturnAllowed;
     for (int i = 0; i < SLOTS; ++i)
         m->s[i] = strdup("");
 #ifdef MODEL_FIRST_ORDER
     m->f64[3] = 0.5; /* tau */
-#else
+#elif defined(MODEL_FEEDTHROUGH)
     m->u16[12] = 7;    /* start value of the UInt16 output */
     m->f64[2] = 1.5;   /* start value of the Float64 output */
 #endif
@@ -73,6 +109,10 @@ EXPORT void fmi3FreeInstance(fmi3Instance instance)
     Model *m = instance;
     if (!m)
         return;
+    if (m->failed == fmi3Fatal) {
+        fprintf(stderr, "%s called after a fatal error\n", __func__);
+        abort();
+    }
     for (int i = 0; i < SLOTS; ++i) {
         free(m->s[i]);
         free(m->bin[i]);
@@ -85,28 +125,39 @@ EXPORT fmi3Status fmi3EnterInitializationMode(fmi3Instance instance, fmi3Boolean
                                               fmi3Boolean stopTimeDefined, fmi3Float64 stopTime)
 {
     (void)toleranceDefined, (void)tolerance, (void)stopTimeDefined, (void)stopTime;
-    ((Model *)instance)->time = startTime;
+    Model *m = alive(instance, __func__);
+    m->time = startTime;
+#ifdef MODEL_EVENTS
+    events_start(&m->events, startTime);
+    showEvents(m);
+#endif
     return fmi3OK;
 }
 
 EXPORT fmi3Status fmi3ExitInitializationMode(fmi3Instance instance)
 {
+    Model *m = alive(instance, __func__);
 #ifdef FAIL_INIT
-    logError(instance, "this unit never initializes");
+    logError(m, "this unit never initializes");
+    m->failed = fmi3Error;
     return fmi3Error;
 #else
-    (void)instance;
+    (void)m;
     return fmi3OK;
 #endif
 }
 
-EXPORT fmi3Status fmi3Terminate(fmi3Instance instance) { (void)instance; return fmi3OK; }
+EXPORT fmi3Status fmi3Terminate(fmi3Instance instance)
+{
+    alive(instance, __func__);
+    return fmi3OK;
+}
 
 #define ACCESSORS(T, field)                                                                                          \
     EXPORT fmi3Status fmi3Get##T(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr, fmi3##T values[], \
                                  size_t nValues)                                                                     \
     {                                                                                                                \
-        Model *m = instance;                                                                                         \
+        Model *m = alive(instance, __func__);                                                                        \
         if (nValues != nvr)                                                                                          \
             return fmi3Error;                                                                                        \
         for (size_t i = 0; i < nvr; ++i) {                                                                           \
@@ -119,7 +170,7 @@ EXPORT fmi3Status fmi3Terminate(fmi3Instance instance) { (void)instance; return 
     EXPORT fmi3Status fmi3Set##T(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr,                   \
                                  const fmi3##T values[], size_t nValues)                                             \
     {                                                                                                                \
-        Model *m = instance;                                                                                         \
+        Model *m = alive(instance, __func__);                                                                        \
         if (nValues != nvr)                                                                                          \
             return fmi3Error;                                                                                        \
         for (size_t i = 0; i < nvr; ++i) {                                                                           \
@@ -144,7 +195,7 @@ ACCESSORS(Boolean, b)
 EXPORT fmi3Status fmi3GetString(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr,
                                 fmi3String values[], size_t nValues)
 {
-    Model *m = instance;
+    Model *m = alive(instance, __func__);
     if (nValues != nvr)
         return fmi3Error;
     for (size_t i = 0; i < nvr; ++i) {
@@ -158,7 +209,7 @@ EXPORT fmi3Status fmi3GetString(fmi3Instance instance, const fmi3ValueReference 
 EXPORT fmi3Status fmi3SetString(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr,
                                 const fmi3String values[], size_t nValues)
 {
-    Model *m = instance;
+    Model *m = alive(instance, __func__);
     if (nValues != nvr)
         return fmi3Error;
     for (size_t i = 0; i < nvr; ++i) {
@@ -182,7 +233,7 @@ static void setBinary(Model *m, unsigned vr, const fmi3Byte *bytes, size_t size)
 EXPORT fmi3Status fmi3GetBinary(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr, size_t sizes[],
                                 fmi3Binary values[], size_t nValues)
 {
-    Model *m = instance;
+    Model *m = alive(instance, __func__);
     if (nValues != nvr)
         return fmi3Error;
     for (size_t i = 0; i < nvr; ++i) {
@@ -197,7 +248,7 @@ EXPORT fmi3Status fmi3GetBinary(fmi3Instance instance, const fmi3ValueReference 
 EXPORT fmi3Status fmi3SetBinary(fmi3Instance instance, const fmi3ValueReference vr[], size_t nvr,
                                 const size_t sizes[], const fmi3Binary values[], size_t nValues)
 {
-    Model *m = instance;
+    Model *m = alive(instance, __func__);
     if (nValues != nvr)
         return fmi3Error;
     for (size_t i = 0; i < nvr; ++i) {
@@ -214,13 +265,38 @@ EXPORT fmi3Status fmi3DoStep(fmi3Instance instance, fmi3Float64 currentCommunica
                              fmi3Boolean *earlyReturn, fmi3Float64 *lastSuccessfulTime)
 {
     (void)noSetFMUStatePriorToCurrentPoint;
-    Model *m = instance;
+    Model *m = alive(instance, __func__);
     if (communicationStepSize <= 0 || fabs(currentCommunicationPoint - m->time) > 1e-9) {
         logError(m, "step from a time the unit is not at");
+        m->failed = fmi3Error;
         return fmi3Error;
     }
-#ifdef MODEL_FIRST_ORDER
-    m->f64[2] = m->f64[1] + (m->f64[2] - m->f64[1]) * exp(-communicationStepSize / m->f64[3]);
+#ifdef FAIL_STEP_FROM
+#ifndef FAIL_STATUS
+#define FAIL_STATUS fmi3Error
+#endif
+    if (currentCommunicationPoint >= FAIL_STEP_FROM - 1e-12) {
+        logError(m, "this unit cannot step any further");
+        m->failed = FAIL_STATUS;
+        return FAIL_STATUS;
+    }
+#endif
+    double tEnd = currentCommunicationPoint + communicationStepSize;
+    *terminateSimulation = false;
+#ifdef TERMINATE_AT
+    if (tEnd >= TERMINATE_AT - 1e-12) {
+        tEnd = TERMINATE_AT;
+        *terminateSimulation = true;
+    }
+#endif
+    *earlyReturn = false;
+#if defined(MODEL_EVENTS)
+    *earlyReturn = events_advance(&m->events, tEnd, m->earlyReturnAllowed);
+    tEnd = m->events.time;
+    showEvents(m);
+    m->i32[5] += *earlyReturn;
+#elif defined(MODEL_FIRST_ORDER)
+    m->f64[2] = m->f64[1] + (m->f64[2] - m->f64[1]) * exp(-(tEnd - m->time) / m->f64[3]);
     m->i32[4] += 1;
 #else
     m->f64[2] = m->f64[1];
@@ -238,15 +314,15 @@ EXPORT fmi3Status fmi3DoStep(fmi3Instance instance, fmi3Float64 currentCommunica
     m->s[24] = strdup(m->s[23]);
     setBinary(m, 26, m->bin[25], m->binSize[25]);
 #endif
-    m->time = currentCommunicationPoint + communicationStepSize;
+    m->time = tEnd;
     m->f64[0] = m->time;
     *eventHandlingNeeded = false;
-#ifdef TERMINATE_AT
-    *terminateSimulation = m->time >= TERMINATE_AT - 1e-12;
-#else
-    *terminateSimulation = false;
-#endif
-    *earlyReturn = false;
     *lastSuccessfulTime = m->time;
+#ifdef WARN_STEPS
+    if (m->log)
+        m->log(m->environment, fmi3Warning, "logStatusWarning", "a step with a warning");
+    return fmi3Warning;
+#else
     return fmi3OK;
+#endif
 }
