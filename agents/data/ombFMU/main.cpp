@@ -53,6 +53,8 @@ int main(int argc, char **argv)
     omb_log_set_console(true);
     omb_log_set_console_level(OMB_LOG_INFO);
     omb_log_set_file(true, nullptr);
+    // every step writes a few values: their DEBUG lines only with --verbose
+    omb_log_set_file_level(settings.verbose ? OMB_LOG_TRACE : OMB_LOG_INFO);
     omb_log_set_stream(settings.verbose);
     omb_set_command_line_from_args(argc, argv);
     omb_log(OMB_LOG_DEBUG, "main", "Ruvidevi version: %d (protocol v%d)", omb_version(), omb_protocol());

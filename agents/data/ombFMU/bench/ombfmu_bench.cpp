@@ -4,13 +4,16 @@
 //
 //   ombfmu_bench [--count N] [--port P]
 //
-// Both FMI versions are measured, each the same number of steps of 1 ms.
+// Both FMI versions are measured, each the same number of steps of 1 ms. Through the agent,
+// the median and 99th percentile of one step (a network round trip) are given too, to set
+// beside the library's own round trip (scripts/bench.sh latency).
 #include "agent_process.h"
 #include "fmil.h"
 
 #include <czmq.h>
 #include <ruvidevi.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -94,9 +97,14 @@ double direct(const std::string &unit, int count)
     return count / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+struct AgentFigures {
+    double rate = 0;         // steps per second
+    double median = 0, p99 = 0; // of one step, in microseconds
+};
+
 // Steps per second through the agent: each step written on "step_to", then "current_time"
 // awaited in this process.
-double throughAgent(const std::string &unit, int count, int port)
+AgentFigures throughAgent(const std::string &unit, int count, int port)
 {
     AgentProcess wrapper;
     wrapper.start(OMBFMU_PATH, {"--device", "lo", "--port", std::to_string(port), "--path", kUnits + "/" + unit});
@@ -118,22 +126,29 @@ double throughAgent(const std::string &unit, int count, int port)
     }
     if (reached != 0.0) {
         fprintf(stderr, "%s: the wrapper did not answer\n%s", unit.c_str(), wrapper.dump().c_str());
-        return 0;
+        return {};
     }
+    std::vector<double> steps(count);
     auto start = Clock::now();
     for (int i = 1; i <= count; ++i) {
         const double t = i * kStep;
+        auto sent = Clock::now();
         omb_output_set_double("step", t);
         std::unique_lock<std::mutex> guard(timeLock);
         if (!timeMoved.wait_for(guard, 5s, [t] { return reached >= t - 1e-12; })) {
             fprintf(stderr, "%s: step %d lost\n", unit.c_str(), i);
-            return 0;
+            return {};
         }
+        steps[i - 1] = std::chrono::duration<double, std::micro>(Clock::now() - sent).count();
     }
-    double rate = count / std::chrono::duration<double>(Clock::now() - start).count();
+    AgentFigures figures;
+    figures.rate = count / std::chrono::duration<double>(Clock::now() - start).count();
+    std::sort(steps.begin(), steps.end());
+    figures.median = steps[steps.size() / 2];
+    figures.p99 = steps[std::min(steps.size() - 1, steps.size() * 99 / 100)];
     omb_clear_mappings_for_input("t");
     wrapper.stop();
-    return rate;
+    return figures;
 }
 
 } // namespace
@@ -147,6 +162,10 @@ int main(int argc, char **argv)
         else if (!strcmp(argv[i], "--port"))
             port = atoi(argv[i + 1]);
     }
+    if (count < 1 || count > 10000000 || port < 0 || port > 65535) {
+        fprintf(stderr, "usage: ombfmu_bench [--count N (1 to 10000000)] [--port P]\n");
+        return 2;
+    }
     if (port == 0)
         port = freePort(SOCK_DGRAM);
     omb_agent_set_name("bench");
@@ -159,11 +178,13 @@ int main(int argc, char **argv)
         return 1;
     }
     printf("== steps/s of the first-order unit (%d steps of %g s, 127.0.0.1)\n", count, kStep);
-    printf("%-16s %14s %14s %10s\n", "", "through agent", "direct calls", "ratio");
+    printf("%-16s %14s %14s %10s %16s %13s\n", "", "through agent", "direct calls", "ratio", "step median us",
+           "step p99 us");
     for (const std::string unit : {"fmi2FirstOrder", "fmi3FirstOrder"}) {
-        double viaAgent = throughAgent(unit, count, port);
+        AgentFigures viaAgent = throughAgent(unit, count, port);
         double calls = direct(unit, count * 50);
-        printf("%-16s %14.0f %14.0f %10.5f\n", unit.c_str(), viaAgent, calls, calls > 0 ? viaAgent / calls : 0.0);
+        printf("%-16s %14.0f %14.0f %10.5f %16.0f %13.0f\n", unit.c_str(), viaAgent.rate, calls,
+               calls > 0 ? viaAgent.rate / calls : 0.0, viaAgent.median, viaAgent.p99);
     }
     omb_stop();
     return 0;

@@ -66,9 +66,11 @@ struct FmuRun : testing::Test {
             probe->writeLine(c);
     }
     // Starts the wrapper on a unit and waits until the probe knows it by its model name.
-    std::string startFmu(const std::string &unit)
+    std::string startFmu(const std::string &unit, const std::vector<std::string> &more = {})
     {
-        fmu->start(kFmu, {"--device", "lo", "--port", port, "--path", kUnits + "/" + unit}, env());
+        std::vector<std::string> args = {"--device", "lo", "--port", port, "--path", kUnits + "/" + unit};
+        args.insert(args.end(), more.begin(), more.end());
+        fmu->start(kFmu, args, env());
         std::string definition = probe->findLine("^DEFINITION " + unit + " ", 15s);
         EXPECT_NE(definition, "") << probe->dump() << fmu->dump();
         std::this_thread::sleep_for(1500ms); // the probe's mappings take hold
@@ -121,11 +123,25 @@ TEST_F(FmuRun, CommandLineAndRefusedUnits)
 
 TEST_F(FmuRun, StepSequence)
 {
+    // the log files (named after the agent when their first line came) have the DEBUG lines of
+    // every value written only with --verbose
+    auto logLines = [this](const std::string &part) {
+        size_t n = 0;
+        std::error_code error;
+        for (const auto &file : fs::directory_iterator(home.path() + "/Documents/Ruvidevi/logs", error)) {
+            std::ifstream in(file.path());
+            for (std::string line; std::getline(in, line);)
+                n += line.find(part) != std::string::npos;
+        }
+        return n;
+    };
+    const std::string debugLine = ";DEBUG;model_write;set input step_to";
     for (const std::string unit : {"fmi2FirstOrder", "fmi3FirstOrder"}) {
         SCOPED_TRACE(unit);
+        const bool verbose = unit == "fmi3FirstOrder";
         startProbe({"input t double", "input y double", "input steps int", "map t " + unit + " current_time",
                     "map y " + unit + " y", "map steps " + unit + " steps"});
-        std::string definition = startFmu(unit);
+        std::string definition = startFmu(unit, verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
         for (const char *part : {"\"step_to\"", "\"reset_simu\"", "\"start_time\"", "\"stop_time\"",
                                  "\"current_time\"", "\"u\"", "\"y\"", "\"steps\"", "\"tau\"",
                                  "parameter variable", "E77885C3F1C34E99B87B675EFCD68F92", "\"class\": \"FMU\"",
@@ -166,6 +182,12 @@ TEST_F(FmuRun, StepSequence)
         EXPECT_EQ(fmu->count("could not do step"), 0u) << fmu->dump();
         stopFmu();
         fresh();
+        EXPECT_EQ(logLines(";INFO;_step_toCB;end of simulation reached (1.000000)"), verbose ? 2u : 1u);
+        if (verbose) {
+            EXPECT_GE(logLines(debugLine), 5u);
+        } else {
+            EXPECT_EQ(logLines(debugLine), 0u);
+        }
     }
 }
 
