@@ -76,18 +76,21 @@ bool s_succeeded(int status)
     return status == kOk || status == kWarning;
 }
 
-// Leaves the instance as the standards allow after a call that failed with `status`: a
-// discarded call changed nothing, but after a discarded FMI 2 step only Terminate is allowed; after an error the instance may only be freed; after a fatal error (or a status
-// neither standard has) the unit must never be called again. False when the instance is gone.
-bool s_after_failure(FMU *fmu, int status, bool step = false)
+// Leaves the instance as the standards allow after a call that failed with `status` (logged
+// under `function`): a discarded call changed nothing, but after a discarded FMI 2 step only
+// Terminate is allowed; after an error the instance may only be freed; after a fatal error (or a
+// status neither standard has) the unit must never be called again. False when the instance is
+// gone.
+bool s_after_failure(FMU *fmu, int status, const char *function, bool step = false)
 {
     if (status == kDiscard && !(step && fmu->model.version == Version::Fmi2))
         return true;
     if (status == kDiscard || status == kError) {
         s_free_instance(fmu, status == kDiscard);
+        omb_log(OMB_LOG_INFO, function, "simulation stopped at %f by the failure of the unit", fmu->currentTime);
         return false;
     }
-    omb_log(OMB_LOG_ERROR, "FMU", "the unit reported a fatal error (status %d): it is not called again", status);
+    omb_log(OMB_LOG_ERROR, function, "the unit reported a fatal error (status %d): it is not called again", status);
     fmu->instance = nullptr;
     fmu->instantiated = false;
     fmu->unusable = true;
@@ -107,7 +110,7 @@ bool s_set_done(FMU *fmu, const FmuVariable &v, int status)
     if (s_succeeded(status))
         return true;
     omb_log(OMB_LOG_ERROR, "_simu_input_CB", "the unit refused the value of %s (status %d)", v.name.c_str(), status);
-    s_after_failure(fmu, status);
+    s_after_failure(fmu, status, "_simu_input_CB");
     return false;
 }
 
@@ -233,7 +236,7 @@ void _publish_simu_outputs(FMU *fmu)
             if (s_succeeded(status))
                 return true;
             omb_log(OMB_LOG_ERROR, "_publish_simu_outputs", "the unit gave no value for %s (status %d)", name, status);
-            s_after_failure(fmu, status);
+            s_after_failure(fmu, status, "_publish_simu_outputs");
             return false;
         };
         if (fmu->model.version == Version::Fmi2) {
@@ -284,7 +287,7 @@ void _publish_simu_outputs(FMU *fmu)
 #define OMBFMU_TO_INT(T)                                                                                             \
     case BaseType::T: {                                                                                              \
         fmi3##T x = 0;                                                                                               \
-        if (got(f.get##T(fmu->instance, &vr, 1, &x, 1)))                                                       \
+        if (got(f.get##T(fmu->instance, &vr, 1, &x, 1)))                                                             \
             omb_output_set_int(name, (int)x);                                                                        \
         break;                                                                                                       \
     }
@@ -295,7 +298,7 @@ void _publish_simu_outputs(FMU *fmu)
 #define OMBFMU_TO_BYTES(T, getter)                                                                                   \
     case BaseType::T: {                                                                                              \
         fmi3##getter x = 0;                                                                                          \
-        if (got(f.get##getter(fmu->instance, &vr, 1, &x, 1)))                                                  \
+        if (got(f.get##getter(fmu->instance, &vr, 1, &x, 1)))                                                        \
             omb_output_set_data(name, &x, sizeof x);                                                                 \
         break;                                                                                                       \
     }
@@ -346,7 +349,7 @@ bool _init_simu(FMU *fmu)
         if (status == kDiscard || status == kError)
             s_free_instance(fmu, false);
         else
-            s_after_failure(fmu, status);
+            s_after_failure(fmu, status, function);
         if (!fmu->unusable)
             omb_log(OMB_LOG_ERROR, function,
                     "the unit could not be set up: no simulation runs until a reset or a step succeeds");
@@ -435,8 +438,7 @@ double s_advance(FMU *fmu, double t, bool &terminate)
         }
         if (!s_succeeded(status)) {
             omb_log(OMB_LOG_ERROR, function, "could not do step %f", t);
-            if (!s_after_failure(fmu, status, true))
-                omb_log(OMB_LOG_INFO, function, "simulation stopped at %f by the failure of the unit", from);
+            s_after_failure(fmu, status, function, true);
             return from;
         }
         if (std::isnan(last) || last > t || s_same_time(last, t))

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -141,7 +142,8 @@ TEST_F(FmuRun, StepSequence)
         const bool verbose = unit == "fmi3FirstOrder";
         startProbe({"input t double", "input y double", "input steps int", "map t " + unit + " current_time",
                     "map y " + unit + " y", "map steps " + unit + " steps"});
-        std::string definition = startFmu(unit, verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+        std::string definition = startFmu(unit, verbose ? std::vector<std::string>{"--verbose"}
+                                                        : std::vector<std::string>{});
         for (const char *part : {"\"step_to\"", "\"reset_simu\"", "\"start_time\"", "\"stop_time\"",
                                  "\"current_time\"", "\"u\"", "\"y\"", "\"steps\"", "\"tau\"",
                                  "parameter variable", "E77885C3F1C34E99B87B675EFCD68F92", "\"class\": \"FMU\"",
@@ -242,7 +244,8 @@ TEST_F(FmuRun, UnitsWithEventsFollowTheirOwnTrajectory)
         for (const Row &row : rows) {
             SCOPED_TRACE(row.t);
             probe->writeLine("set_input " + unit + " step_to " + fixed(row.t));
-            ASSERT_NE(probe->findLine("^INPUT t " + fixed(row.t) + "$", 10s, &from), "") << probe->dump() << fmu->dump();
+            ASSERT_NE(probe->findLine("^INPUT t " + fixed(row.t) + "$", 10s, &from), "")
+                << probe->dump() << fmu->dump();
             // published after the time, in model order
             size_t at = from;
             EXPECT_NE(probe->findLine(std::string("^INPUT h ") + row.h + "$", 5s, &at), "") << probe->dump();
@@ -341,7 +344,8 @@ TEST_F(FmuRun, FailedStepsAndUnitsThatEnd)
         bool setUpAgain;
     } cases[] = {
         {"fmi2FailStep", "INFO;_step_toCB;simulation stopped at 0.500000 by the failure of the unit", true},
-        {"fmi3FatalStep", "ERROR;FMU;the unit reported a fatal error \\(status 4\\): it is not called again", false},
+        {"fmi3FatalStep", "ERROR;_step_toCB;the unit reported a fatal error \\(status 4\\): it is not called again",
+         false},
     };
     size_t from = 0, logs = 0;
     for (const Case &c : cases) {
@@ -355,8 +359,10 @@ TEST_F(FmuRun, FailedStepsAndUnitsThatEnd)
             EXPECT_NE(probe->findLine("^INPUT t " + fixed(t) + "$", 10s, &from), "") << fmu->dump();
         }
         probe->writeLine("set_input " + unit + " step_to 0.75");
+        size_t failureFrom = logs; // errors and information come on two streams: no order between them
         EXPECT_NE(fmu->findLine("ERROR;_step_toCB;could not do step 0.750000", 5s, &logs), "") << fmu->dump();
-        EXPECT_NE(fmu->findLine(c.failure, 5s, &logs), "") << fmu->dump();
+        EXPECT_NE(fmu->findLine(c.failure, 5s, &failureFrom), "") << fmu->dump();
+        logs = std::max(logs, failureFrom);
         probe->writeLine("set_input " + unit + " step_to 0.5");
         EXPECT_NE(fmu->findLine("next step is same as previous \\(0.500000\\)", 5s, &logs), "") << fmu->dump();
         EXPECT_EQ(probe->count("^INPUT t " + fixed(0.75)), 0u);
