@@ -403,6 +403,44 @@ TEST_F(FmuRun, FailedStepsAndUnitsThatEnd)
     stopFmu();
 }
 
+TEST_F(FmuRun, UnitsThatFallShortOfTheTimeAskedForDoNotHoldTheAgent)
+{
+    // From 0.5 on these units return early without moving, or after 1e-9 s each time: the
+    // wrapper stops at the time reached (with an error), keeps the instance, and answers.
+    struct Case {
+        const char *unit;
+        const char *error;
+        const char *reached; // published on current_time, or nullptr for nothing new
+        const char *answer;  // to a step to 0.5 afterwards
+    } cases[] = {
+        {"fmi3Stalls", "ERROR;_step_toCB;the unit stopped at 0.500000 without reaching 0.750000", nullptr,
+         "next step is same as previous \\(0.500000\\)"},
+        {"fmi3Crawls", "ERROR;_step_toCB;the unit returned early 100000 times on its way to 0.750000: stopped at 0.500100",
+         "0.500100", "cannot go in the past \\(current is 0.500100 and next is 0.500000\\)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::string unit = c.unit;
+        startProbe({"input t double", "map t " + unit + " current_time"});
+        startFmu(unit);
+        size_t from = 0, logs = 0;
+        probe->writeLine("set_input " + unit + " step_to 0.5");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "") << fmu->dump();
+        probe->writeLine("set_input " + unit + " step_to 0.75");
+        EXPECT_NE(fmu->findLine(c.error, 10s, &logs), "") << fmu->dump();
+        if (c.reached) {
+            EXPECT_NE(probe->findLine(std::string("^INPUT t ") + c.reached + "$", 10s, &from), "") << probe->dump();
+        }
+        // still there, at the time reached
+        probe->writeLine("set_input " + unit + " step_to 0.5");
+        EXPECT_NE(fmu->findLine(c.answer, 5s, &logs), "") << fmu->dump();
+        EXPECT_EQ(probe->count("^INPUT t " + fixed(0.75)), 0u);
+        EXPECT_EQ(fmu->count("could not do step|simulation stopped|end of simulation"), 0u) << fmu->dump();
+        stopFmu();
+        fresh();
+    }
+}
+
 TEST_F(FmuRun, SetUpThatFailsLeavesTheAgentUp)
 {
     for (const std::string unit : {"fmi2FailInit", "fmi3FailInit"}) {

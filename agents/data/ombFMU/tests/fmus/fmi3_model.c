@@ -8,7 +8,8 @@
    and faults: FAIL_INIT (initialization fails); TERMINATE_AT=<t>: the step that passes time t
    stops there and the unit asks to end the simulation; FAIL_STEP_FROM=<t>: every step from
    time t on fails with FAIL_STATUS (fmi3Error unless given); WARN_STEPS: the steps that succeed
-   give fmi3Warning. After an error the units take only fmi3FreeInstance, after a fatal error
+   give fmi3Warning; CRAWL_FROM=<t> CRAWL_BY=<d>: with early return allowed, every step from
+   time t on returns early after d (0: without moving). After an error the units take only fmi3FreeInstance, after a fatal error
    nothing, as the standard allows: any other call stops the process, so that a test sees it. */
 #include "fmi_types.h"
 #ifdef MODEL_EVENTS
@@ -283,6 +284,17 @@ EXPORT fmi3Status fmi3DoStep(fmi3Instance instance, fmi3Float64 currentCommunica
 #endif
     double tEnd = currentCommunicationPoint + communicationStepSize;
     *terminateSimulation = false;
+#ifdef CRAWL_FROM
+    if (m->earlyReturnAllowed && currentCommunicationPoint >= CRAWL_FROM - 1e-12 &&
+        currentCommunicationPoint + CRAWL_BY < tEnd) {
+        m->time = currentCommunicationPoint + CRAWL_BY;
+        m->f64[0] = m->time;
+        *eventHandlingNeeded = false;
+        *earlyReturn = true;
+        *lastSuccessfulTime = m->time;
+        return fmi3OK;
+    }
+#endif
 #ifdef TERMINATE_AT
     if (tEnd >= TERMINATE_AT - 1e-12) {
         tEnd = TERMINATE_AT;
