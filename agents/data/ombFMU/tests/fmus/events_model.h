@@ -57,6 +57,15 @@ static void events_fly_to(EventsState *s, double t)
     s->time = t;
 }
 
+/* The outputs of the model. */
+static void events_show(const EventsState *s, double *h, double *v, int *bounces, int *counter)
+{
+    *h = s->h;
+    *v = s->v;
+    *bounces = s->bounces;
+    *counter = s->counter;
+}
+
 /* Advances to tEnd, handling every event up to and including tEnd. With stopAtEvent it returns
    at the first event before tEnd instead; the result tells whether it did. */
 static int events_advance(EventsState *s, double tEnd, int stopAtEvent)

@@ -30,20 +30,10 @@ typedef struct {
     char *string[SLOTS];
     int failed;
 #ifdef MODEL_EVENTS
-    EventsState events;
+    EventsState events; /* Reals 1 h, 2 v; Integers 1 bounces, 2 counter. */
 #endif
 } Model;
 
-#ifdef MODEL_EVENTS
-/* Reals 1 h, 2 v; Integers 1 bounces, 2 counter. */
-static void showEvents(Model *m)
-{
-    m->real[1] = m->events.h;
-    m->real[2] = m->events.v;
-    m->integer[1] = m->events.bounces;
-    m->integer[2] = m->events.counter;
-}
-#endif
 
 static void logError(Model *m, const char *message)
 {
@@ -110,7 +100,7 @@ EXPORT fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean toleranceDefi
     m->time = startTime;
 #ifdef MODEL_EVENTS
     events_start(&m->events, startTime);
-    showEvents(m);
+    events_show(&m->events, &m->real[1], &m->real[2], &m->integer[1], &m->integer[2]);
 #endif
     return fmi2OK;
 }
@@ -217,7 +207,7 @@ EXPORT fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint
 #endif
 #if defined(MODEL_EVENTS)
     events_advance(&m->events, currentCommunicationPoint + communicationStepSize, 0);
-    showEvents(m);
+    events_show(&m->events, &m->real[1], &m->real[2], &m->integer[1], &m->integer[2]);
 #elif defined(MODEL_FIRST_ORDER)
     /* exact step of the first-order system with the input held */
     m->real[2] = m->real[1] + (m->real[2] - m->real[1]) * exp(-communicationStepSize / m->real[3]);

@@ -31,7 +31,7 @@ typedef struct {
     fmi3Boolean earlyReturnAllowed;
     fmi3Status failed; /* fmi3OK, or the error or fatal error given */
 #ifdef MODEL_EVENTS
-    EventsState events;
+    EventsState events; /* Float64 1 h, 2 v; Int32 3 bounces, 4 counter, 5 early returns. */
 #endif
     fmi3Float32 f32[SLOTS];
     fmi3Float64 f64[SLOTS];
@@ -65,16 +65,6 @@ static Model *alive(fmi3Instance instance, const char *function)
     return m;
 }
 
-#ifdef MODEL_EVENTS
-/* Float64 1 h, 2 v; Int32 3 bounces, 4 counter, 5 early returns. */
-static void showEvents(Model *m)
-{
-    m->f64[1] = m->events.h;
-    m->f64[2] = m->events.v;
-    m->i32[3] = m->events.bounces;
-    m->i32[4] = m->events.counter;
-}
-#endif
 
 EXPORT const char *fmi3GetVersion(void) { return "3.0"; }
 
@@ -130,7 +120,7 @@ EXPORT fmi3Status fmi3EnterInitializationMode(fmi3Instance instance, fmi3Boolean
     m->time = startTime;
 #ifdef MODEL_EVENTS
     events_start(&m->events, startTime);
-    showEvents(m);
+    events_show(&m->events, &m->f64[1], &m->f64[2], &m->i32[3], &m->i32[4]);
 #endif
     return fmi3OK;
 }
@@ -305,7 +295,7 @@ EXPORT fmi3Status fmi3DoStep(fmi3Instance instance, fmi3Float64 currentCommunica
 #if defined(MODEL_EVENTS)
     *earlyReturn = events_advance(&m->events, tEnd, m->earlyReturnAllowed);
     tEnd = m->events.time;
-    showEvents(m);
+    events_show(&m->events, &m->f64[1], &m->f64[2], &m->i32[3], &m->i32[4]);
     m->i32[5] += *earlyReturn;
 #elif defined(MODEL_FIRST_ORDER)
     m->f64[2] = m->f64[1] + (m->f64[2] - m->f64[1]) * exp(-(tEnd - m->time) / m->f64[3]);
