@@ -1,0 +1,126 @@
+// Design symbol ButtonHeaderSmall: a push button.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QtQuick.Layouts
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+import ZkSketchQuick.Controls.impl 1.0
+
+SketchButton {
+    id: root
+
+    property alias textItem: textItem
+    property alias defaultText: textItem.defaultText
+    property alias hoveredText: textItem.hoveredText
+    property alias pressedText: textItem.pressedText
+    property alias disabledText: textItem.disabledText
+    property alias wrapMode: textItem.wrapMode
+    property alias elide: textItem.elide
+    property alias maximumLineCount: textItem.maximumLineCount
+    property alias horizontalAlignment: textItem.horizontalAlignment
+    property alias verticalAlignment: textItem.verticalAlignment
+    property alias defaultBackground: backgroundItem.override_defaultBackground
+    property alias disabledBackground: backgroundItem.override_disabledBackground
+    property alias hoverFeedback: hoverFeedbackItem.partData
+    property alias pressFeedback: pressFeedbackItem.partData
+    property alias focusFeedback: focusFeedbackItem.partData
+
+    leftPadding: textItem.textData ? textItem.textData.leftPadding : 0
+    rightPadding: textItem.textData ? textItem.textData.rightPadding : 0
+    topPadding: textItem.textData ? textItem.textData.topPadding : 0
+    bottomPadding: textItem.textData ? textItem.textData.bottomPadding : 0
+    text: textItem.textData ? textItem.textData.text : ""
+    font: textItem.textData ? textItem.textData.font : Qt.application.font
+
+    background: SketchButtonSymbolFeedbackBackground {
+        id: backgroundItem
+        objectName: "backgroundItem"
+        control: root
+        implicitWidth: 185
+        implicitHeight: 18
+        override_defaultBackground: UIElementsBackgroundMiniDefaultBackground {
+            implicitWidth: 185
+            implicitHeight: 18
+        }
+        override_disabledBackground: UIElementsBackgroundMiniDisabledBackground {
+            implicitWidth: 185
+            implicitHeight: 18
+        }
+        SketchControlMaterialPart {
+            id: hoverFeedbackItem
+            objectName: "hoverFeedbackItem"
+            anchors.fill: parent
+            visible: root.hoveredState
+            partData: RectangleData {
+                fillColor: ArbeloUISketchTheme.missingSwatchC7C7C8
+                borderWidth: 0
+                opacity: 0.25
+                radius: 3
+            }
+        }
+        SketchControlMaterialPart {
+            id: pressFeedbackItem
+            objectName: "pressFeedbackItem"
+            anchors.fill: parent
+            visible: root.pressedState
+            partData: RectangleData {
+                fillColor: ArbeloUISketchTheme.missingSwatchC7C7C8
+                borderWidth: 0
+                opacity: 0.5
+                radius: 3
+            }
+        }
+    }
+
+    contentItem: SketchButtonText {
+        id: textItem
+        objectName: "textItem"
+        control: root
+        text: root.text
+        font: root.font
+        defaultText: TextData {
+            textStyle: ArbeloUISketchTheme.sectionTitlePlaceholder
+            font.family: "Asap"
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            font.styleName: "Bold"
+            font.italic: false
+            font.capitalization: Font.AllUppercase
+            text: qsTr("Section")
+            leftPadding: 20
+            rightPadding: 21
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            textBehaviour: SketchTextBehaviour.FixedSize
+        }
+        disabledText: TextData {
+            textStyle: ArbeloUISketchTheme.sectionTitleReleased
+            font.family: "Asap"
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            font.styleName: "Bold"
+            font.italic: false
+            font.capitalization: Font.AllUppercase
+            text: qsTr("section")
+            rightPadding: 52
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            textBehaviour: SketchTextBehaviour.FixedSize
+        }
+    }
+
+    SketchControlMaterialPart {
+        id: focusFeedbackItem
+        objectName: "focusFeedbackItem"
+        anchors.fill: parent
+        z: 2
+        visible: root.visualFocus
+        partData: RectangleData {
+            fillColor: ArbeloUISketchTheme.missingSwatchC7C7C8
+            borderWidth: 0
+            opacity: 0.5
+            radius: 3
+        }
+    }
+}

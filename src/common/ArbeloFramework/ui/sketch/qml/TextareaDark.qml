@@ -1,0 +1,98 @@
+// Design symbol TextareaDark: a text area.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QtQuick.Layouts
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+import ZkSketchQuick.Controls.impl 1.0
+
+BaseSketchTextArea {
+    id: root
+
+    property alias hoverFeedback: hoverFeedbackItem.partData
+    property alias focusedBackground: backgroundItem.override_focusedBackground
+
+    implicitWidth: 200
+    implicitHeight: 24
+
+    defaultText: TextData {
+        textStyle: ArbeloUISketchTheme.currentTextLightSimpleText
+        color: ArbeloUISketchTheme.ombColorWhite
+        font.family: "Asap"
+        font.pixelSize: 13
+        font.weight: Font.Normal
+        font.italic: false
+        text: qsTr("Text")
+        leftPadding: 4
+        topPadding: 4
+        rightPadding: 10
+        bottomPadding: 4
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignTop
+        textBehaviour: SketchTextBehaviour.FixedSize
+    }
+    disabledText: TextData {
+        textStyle: ArbeloUISketchTheme.currentTextLightSimpleText
+        color: ArbeloUISketchTheme.ombColorWhite
+        font.family: "Asap"
+        font.pixelSize: 13
+        font.weight: Font.Normal
+        font.italic: false
+        text: qsTr("Text")
+        leftPadding: 4
+        topPadding: 4
+        rightPadding: 10
+        bottomPadding: 4
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignTop
+        textBehaviour: SketchTextBehaviour.FixedSize
+        opacity: 0.4
+    }
+    placeholder: TextData {
+        textStyle: ArbeloUISketchTheme.currentTextLightSimpleText
+        color: ArbeloUISketchTheme.ombGreyGrey4InspectorPressed
+        font.family: "Asap"
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        font.styleName: "Medium Italic"
+        font.italic: true
+        text: qsTr("Placeholder")
+        leftPadding: 4
+        topPadding: 4
+        rightPadding: 10
+        bottomPadding: 4
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignTop
+        textBehaviour: SketchTextBehaviour.FixedSize
+    }
+    selection: RectangleData {
+        fillColor: ArbeloUISketchTheme.ombColorOrangeOmbLight
+        borderWidth: 0
+        opacity: 0.4
+    }
+
+    background: SketchTextAreaSymbolFeedbackBackground {
+        id: backgroundItem
+        objectName: "backgroundItem"
+        control: root
+        implicitWidth: 200
+        implicitHeight: 24
+        override_focusedBackground: UIElementsBackgroundFocusedBackgroundDark {
+            implicitWidth: 200
+            implicitHeight: 24
+        }
+        SketchControlMaterialPart {
+            id: hoverFeedbackItem
+            objectName: "hoverFeedbackItem"
+            anchors.fill: parent
+            visible: root.hoveredState
+            partData: RectangleData {
+                fillColor: ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
+                borderWidth: 0
+                opacity: 0.25
+                radius: 3
+            }
+        }
+    }
+}

@@ -1,0 +1,118 @@
+// Design symbol TextfieldJetSmallDarkWithError: a text field.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QtQuick.Layouts
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+import ZkSketchQuick.Controls.impl 1.0
+
+BaseSketchTextField {
+    id: root
+
+    property alias errorFeedback: errorFeedbackItem.partData
+    property alias errorMessage: errorMessage
+    property bool onlyOpenErrorPopupInActiveFocus: false
+    property alias defaultBackground: backgroundItem.override_defaultBackground
+
+    implicitWidth: 200
+    implicitHeight: 20
+
+    defaultText: TextData {
+        color: ArbeloUISketchTheme.ombColorWhite
+        font.family: "JetBrains Mono"
+        font.pixelSize: 12
+        font.weight: Font.Bold
+        font.styleName: "Bold"
+        font.italic: false
+        text: qsTr("new_argument")
+        leftPadding: 5
+        rightPadding: 5
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        textBehaviour: SketchTextBehaviour.FixedSize
+    }
+    disabledText: TextData {
+        color: ArbeloUISketchTheme.ombColorWhite
+        font.family: "JetBrains Mono"
+        font.pixelSize: 12
+        font.weight: Font.Bold
+        font.styleName: "Bold"
+        font.italic: false
+        text: qsTr("new_argument")
+        leftPadding: 5
+        rightPadding: 5
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        textBehaviour: SketchTextBehaviour.FixedSize
+        opacity: 0.4
+    }
+    placeholder: TextData {
+        textStyle: ArbeloUISketchTheme.currentTextDarkPlaceholder
+        font.family: "Asap"
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        font.styleName: "Medium Italic"
+        font.italic: true
+        text: qsTr("Placeholder")
+        leftPadding: 5
+        rightPadding: 3
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        textBehaviour: SketchTextBehaviour.FixedSize
+    }
+    selection: RectangleData {
+        fillColor: ArbeloUISketchTheme.ombColorOrangeOmbLight
+        borderWidth: 0
+        opacity: 0.4
+    }
+
+    background: SketchTextFieldSymbolFeedbackBackground {
+        id: backgroundItem
+        objectName: "backgroundItem"
+        control: root
+        implicitWidth: 200
+        implicitHeight: 20
+        override_defaultBackground: UIElementsBackgroundDefaultBackgroundDark {
+            implicitWidth: 200
+            implicitHeight: 20
+        }
+        SketchControlMaterialPart {
+            id: errorFeedbackItem
+            objectName: "errorFeedbackItem"
+            anchors.fill: parent
+            visible: root.errorState
+            partData: RectangleData {
+                fillColor: "transparent"
+                borderColor: ArbeloUISketchTheme.ombColorErrorOmb
+                borderWidth: 1
+                borderPosition: SketchBorderPosition.Inside
+                radius: 3
+            }
+        }
+    }
+
+    // The error tooltip: open exactly while the component is visible, in a window, in error
+    // and not suppressed (only with active focus when onlyOpenErrorPopupInActiveFocus is set).
+    readonly property bool _errorMessageSuppressed: !root.errorState || (onlyOpenErrorPopupInActiveFocus && !root.activeFocus)
+    function _updateErrorMessage() {
+        if (_errorMessageSuppressed || !visible || Window.window === null)
+            errorMessage.close();
+        else
+            errorMessage.open();
+    }
+    onActiveFocusChanged: _updateErrorMessage()
+    onVisibleChanged: _updateErrorMessage()
+    Window.onWindowChanged: _updateErrorMessage()
+    Connections {
+        target: root
+        function onErrorStateChanged() { root._updateErrorMessage(); }
+        function onActiveFocusChanged() { root._updateErrorMessage(); }
+    }
+
+    UIElementsError {
+        id: errorMessage
+        objectName: "errorMessage"
+        y: root.height - height + 23
+    }
+}

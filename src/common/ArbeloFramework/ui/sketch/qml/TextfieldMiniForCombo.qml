@@ -1,0 +1,89 @@
+// Design symbol TextfieldMiniForCombo: a text field.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QtQuick.Layouts
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+import ZkSketchQuick.Controls.impl 1.0
+
+BaseSketchTextField {
+    id: root
+
+    property alias hoverFeedback: hoverFeedbackItem.partData
+    property alias focusedBackground: backgroundItem.override_focusedBackground
+
+    implicitWidth: 200
+    implicitHeight: 20
+
+    defaultText: TextData {
+        textStyle: ArbeloUISketchTheme.currentTextLightFilled
+        font.family: "Asap"
+        font.pixelSize: 12
+        font.weight: Font.Normal
+        font.italic: false
+        text: qsTr("Text")
+        leftPadding: 4
+        rightPadding: 24
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        textBehaviour: SketchTextBehaviour.FixedSize
+    }
+    disabledText: TextData {
+        textStyle: ArbeloUISketchTheme.currentTextLightFilled
+        font.family: "Asap"
+        font.pixelSize: 12
+        font.weight: Font.Normal
+        font.italic: false
+        text: qsTr("Text")
+        leftPadding: 4
+        rightPadding: 24
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        textBehaviour: SketchTextBehaviour.FixedSize
+        opacity: 0.4
+    }
+    placeholder: TextData {
+        textStyle: ArbeloUISketchTheme.currentTextDarkPlaceholder
+        font.family: "Asap"
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        font.styleName: "Medium Italic"
+        font.italic: true
+        text: qsTr("Placeholder")
+        leftPadding: 4
+        rightPadding: 24
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        textBehaviour: SketchTextBehaviour.FixedSize
+    }
+    selection: RectangleData {
+        fillColor: ArbeloUISketchTheme.ombColorOrangeOmbLight
+        borderWidth: 0
+        opacity: 0.4
+    }
+
+    background: SketchTextFieldSymbolFeedbackBackground {
+        id: backgroundItem
+        objectName: "backgroundItem"
+        control: root
+        implicitWidth: 200
+        implicitHeight: 20
+        override_focusedBackground: UIElementsBackgroundDefaultBackground {
+            implicitWidth: 200
+            implicitHeight: 20
+        }
+        SketchControlMaterialPart {
+            id: hoverFeedbackItem
+            objectName: "hoverFeedbackItem"
+            anchors.fill: parent
+            visible: root.hoveredState
+            partData: RectangleData {
+                fillColor: ArbeloUISketchTheme.ombGreyGrey3InspectorHover
+                borderWidth: 0
+                opacity: 0.25
+                radius: 3
+            }
+        }
+    }
+}

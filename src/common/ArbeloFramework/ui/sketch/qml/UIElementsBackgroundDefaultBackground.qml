@@ -1,0 +1,24 @@
+// Design symbol UIElementsBackgroundDefaultBackground: a static drawing of 24×24.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QtQuick.Layouts
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+
+Item {
+    id: root
+
+
+    implicitWidth: 24
+    implicitHeight: 24
+
+    SketchRectangle {
+        id: rect
+        objectName: "rect"
+        anchors.fill: parent
+        fillColor: ArbeloUISketchTheme.ombColorWhite
+        borderWidth: 0
+        radius: 3
+    }
+}

@@ -1,0 +1,37 @@
+// Design symbol UIElementsCheckboxIconChecked: a static drawing of 16×16.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QtQuick.Layouts
+import ZkSketchQuick 1.0
+import ZkSketchQuick.Controls 1.0
+
+Item {
+    id: root
+
+    property alias defaultIndicator: defaultIndicator
+
+    implicitWidth: 16
+    implicitHeight: 16
+
+    SketchRectangle {
+        id: rect
+        objectName: "rect"
+        x: 0
+        y: 0
+        width: 16
+        height: 16
+        fillColor: ArbeloUISketchTheme.ombColorWhite
+        borderWidth: 0
+        radius: 1.33
+    }
+    SketchSimpleImage {
+        id: defaultIndicator
+        objectName: "defaultIndicator"
+        x: 1
+        y: 3
+        width: 14
+        height: 11
+        source: "qrc:/resources/Arbelo/UI/Sketch/images/defaultIndicator__776A8A7E-6F59-B1D8-35B2-9D6E17F02142.png"
+    }
+}

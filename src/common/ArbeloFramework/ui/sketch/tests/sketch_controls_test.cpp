@@ -1,0 +1,305 @@
+// The interactive components used as a person uses them: a real window (Xvfb, OpenGL), real
+// mouse and key events, results read from the controls and from the drawn pixels.
+#include "arbelouisketch_test_support.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace ArbeloUISketchTest;
+
+namespace {
+
+class SketchControls : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the controls need an X server: run them through run_with_xvfb.sh";
+        registerOnce();
+    }
+
+    // Shows `body` (an Item) in a window of its own.
+    QQuickItem* show(const QByteArray& body)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(400, 300);
+        window->setColor(Qt::darkGray);
+        root = create(engine, body, problems);
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        if (!item)
+            return nullptr;
+        item->setParentItem(window->contentItem());
+        window->show();
+        window->requestActivate();
+        if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitForWindowActive(window.get()))
+            return nullptr;
+        return item;
+    }
+
+    QQuickItem* item(const char* name) const { return root->findChild<QQuickItem*>(QLatin1String(name)); }
+    QObject* object(const char* name) const { return root->findChild<QObject*>(QLatin1String(name)); }
+
+    QPoint centre(const QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    void click(const QQuickItem* item) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre(item)); }
+    void click(QPoint point) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, point); }
+    void hoverOver(const QQuickItem* item) { QTest::mouseMove(window.get(), centre(item)); }
+    QColor pixel(QPoint point) { return window->grabWindow().pixelColor(point); }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        root.reset();
+        window.reset();
+    }
+
+    QQmlEngine engine;
+    QStringList problems;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QObject> root;
+};
+
+// The items drawn in the window, popups included (their items lie in the window's overlay).
+void visualItems(QQuickItem* item, QList<QQuickItem*>& items)
+{
+    items << item;
+    for (QQuickItem* child : item->childItems())
+        visualItems(child, items);
+}
+
+bool sameColour(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 && std::abs(a.blue() - b.blue()) <= 6;
+}
+
+} // namespace
+
+// Two segments: the left one starts checked; clicking the right one checks it alone.
+TEST_F(SketchControls, SegmentedGroupKeepsOneSegmentChecked)
+{
+    ASSERT_TRUE(show("Item { ButtonGroupText { objectName: \"group\"; x: 20; y: 20 } }"));
+    QQuickItem* left = item("leftToggle");
+    QQuickItem* right = item("rightToggle");
+    ASSERT_TRUE(left && right);
+    EXPECT_TRUE(left->property("checked").toBool());
+    EXPECT_FALSE(right->property("checked").toBool());
+    click(right);
+    EXPECT_TRUE(right->property("checked").toBool());
+    EXPECT_FALSE(left->property("checked").toBool());
+    click(right); // an exclusive segment stays checked
+    EXPECT_TRUE(right->property("checked").toBool());
+    click(left);
+    EXPECT_TRUE(left->property("checked").toBool());
+    EXPECT_FALSE(right->property("checked").toBool());
+}
+
+// A toggle shows its checked background only while checked, keeping its glyph's colour.
+TEST_F(SketchControls, ToggleIconShowsItsCheckedBackground)
+{
+    ASSERT_TRUE(show("Item { ToggleIcon { objectName: \"toggle\"; x: 20; y: 20; width: 40; height: 40 } }"));
+    QQuickItem* toggle = item("toggle");
+    ASSERT_TRUE(toggle);
+    const QPoint corner = toggle->mapToScene(QPointF(4, 4)).toPoint(); // beside the glyph
+    EXPECT_TRUE(sameColour(pixel(corner), Qt::darkGray));
+    click(toggle);
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    QTest::mouseMove(window.get(), QPoint(300, 250)); // away: no hover feedback over the colour
+    QTRY_VERIFY(!toggle->property("hovered").toBool());
+    EXPECT_TRUE(sameColour(pixel(corner), QColor(QStringLiteral("#e4e4e4")))) << pixel(corner).name().toStdString();
+    EXPECT_EQ(item("textItem")->property("color").value<QColor>(), QColor(QStringLiteral("#4e5156")));
+    click(toggle);
+    EXPECT_FALSE(toggle->property("checked").toBool());
+}
+
+// A push button: hover and press feedback follow the mouse; a click emits clicked once.
+TEST_F(SketchControls, ButtonFeedbackFollowsTheMouse)
+{
+    ASSERT_TRUE(show(R"(Item {
+    property int clicks: 0
+    ButtonTextOrange { objectName: "button"; x: 20; y: 20; text: "Apply"; onClicked: parent.clicks++ }
+})"));
+    QQuickItem* button = item("button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(item("textItem")->property("text").toString(), QStringLiteral("Apply"));
+    EXPECT_EQ(button->implicitWidth(), 40);
+    EXPECT_EQ(button->implicitHeight(), 26);
+    hoverOver(button);
+    QTRY_VERIFY(item("hoverFeedbackItem")->isVisible());
+    EXPECT_FALSE(item("pressFeedbackItem")->isVisible());
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, centre(button));
+    EXPECT_TRUE(item("pressFeedbackItem")->isVisible());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centre(button));
+    EXPECT_EQ(root->property("clicks").toInt(), 1);
+    button->setEnabled(false);
+    EXPECT_DOUBLE_EQ(item("textItem")->property("opacity").toDouble(), 0.5);
+}
+
+// A menu button opens its menu (checking itself), a choice closes it and unchecks the button,
+// and hiding the button closes the menu.
+TEST_F(SketchControls, MenuButtonMirrorsItsMenu)
+{
+    ASSERT_TRUE(show("Item { MenuButtonRight { objectName: \"button\"; x: 20; y: 20 } }"));
+    QQuickItem* button = item("button");
+    ASSERT_TRUE(button);
+    QObject* menu = object("menu");
+    ASSERT_TRUE(menu);
+    click(button);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    EXPECT_TRUE(button->property("checked").toBool());
+    // The design preview's two actions, in the menu's own items.
+    QList<QQuickItem*> all;
+    visualItems(window->contentItem(), all);
+    QList<QQuickItem*> items;
+    for (QQuickItem* child : all)
+        if (QByteArray(child->metaObject()->className()).startsWith("UIElementsMenuItemMenuItem_QMLTYPE"))
+            items << child;
+    ASSERT_EQ(items.size(), 2);
+    std::sort(items.begin(), items.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    EXPECT_EQ(items.at(0)->property("text").toString(), QStringLiteral("Action 1"));
+    EXPECT_EQ(items.at(1)->property("text").toString(), QStringLiteral("Action 2"));
+    click(items.at(1));
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    EXPECT_FALSE(button->property("checked").toBool());
+
+    click(button);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    button->setVisible(false);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    EXPECT_FALSE(button->property("checked").toBool());
+}
+
+// Check boxes: two states, or three for the tri-state one, by clicks and by the space bar.
+TEST_F(SketchControls, CheckBoxesCycleTheirStates)
+{
+    ASSERT_TRUE(show(R"(Item {
+    CheckboxDark { objectName: "two"; x: 20; y: 20 }
+    Checkbox3statesDark { objectName: "three"; x: 20; y: 80 }
+})"));
+    QQuickItem* two = item("two");
+    QQuickItem* three = item("three");
+    ASSERT_TRUE(two && three);
+    click(two);
+    EXPECT_EQ(two->property("checkState").toInt(), int(Qt::Checked));
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_EQ(two->property("checkState").toInt(), int(Qt::Unchecked));
+    QList<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        click(three);
+        seen << three->property("checkState").toInt();
+    }
+    EXPECT_EQ(seen, (QList<int>{int(Qt::PartiallyChecked), int(Qt::Checked), int(Qt::Unchecked)}));
+    EXPECT_TRUE(three->property("tristate").toBool());
+}
+
+// A field whose validator refuses its text shows the error border and the tooltip below it;
+// valid text hides both; with onlyOpenErrorPopupInActiveFocus the tooltip needs the focus.
+TEST_F(SketchControls, FieldInErrorShowsItsTooltip)
+{
+    ASSERT_TRUE(show(R"(Item {
+    TextfieldSmall {
+        objectName: "field"; x: 20; y: 20; text: ""
+        validator: RegularExpressionValidator { regularExpression: /[0-9]{3}/ }
+        errorMessage.text: "three digits"
+    }
+    TextfieldSmall { objectName: "other"; x: 20; y: 120; text: "" }
+})"));
+    QQuickItem* field = item("field");
+    ASSERT_TRUE(field);
+    QObject* tooltip = object("errorMessage");
+    ASSERT_TRUE(tooltip);
+    click(field);
+    QTest::keyClicks(window.get(), QStringLiteral("1"));
+    EXPECT_TRUE(field->property("errorState").toBool());
+    EXPECT_TRUE(item("errorFeedbackItem")->isVisible());
+    QTRY_VERIFY(tooltip->property("visible").toBool());
+    EXPECT_EQ(tooltip->property("text").toString(), QStringLiteral("three digits"));
+    auto* tooltipItem = tooltip->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(tooltipItem);
+    EXPECT_GT(tooltipItem->mapToScene(QPointF()).y(), field->mapToScene(QPointF()).y() + 10) << "below the field";
+    QTest::keyClicks(window.get(), QStringLiteral("23"));
+    EXPECT_FALSE(field->property("errorState").toBool());
+    EXPECT_FALSE(item("errorFeedbackItem")->isVisible());
+    QTRY_VERIFY(!tooltip->property("visible").toBool());
+
+    // In error again, then hidden and shown: the tooltip follows.
+    QTest::keyClick(window.get(), Qt::Key_Backspace);
+    QTRY_VERIFY(tooltip->property("visible").toBool());
+    field->setVisible(false);
+    QTRY_VERIFY(!tooltip->property("visible").toBool());
+    field->setVisible(true);
+    QTRY_VERIFY(tooltip->property("visible").toBool());
+
+    // Only with focus: moving the focus away closes it.
+    field->setProperty("onlyOpenErrorPopupInActiveFocus", true);
+    click(item("other"));
+    QTRY_VERIFY(!tooltip->property("visible").toBool());
+    EXPECT_TRUE(field->property("errorState").toBool());
+    click(field);
+    QTRY_VERIFY(tooltip->property("visible").toBool());
+}
+
+// A combo box lists its preview model in its popup; a click on a row chooses it.
+TEST_F(SketchControls, ComboBoxChoosesARowByMouse)
+{
+    ASSERT_TRUE(show("Item { ComboboxSmallDark { objectName: \"combo\"; x: 20; y: 20 } }"));
+    QQuickItem* combo = item("combo");
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->property("count").toInt(), 7);
+    EXPECT_EQ(item("textfield")->property("text").toString(), QStringLiteral("Apple"));
+    click(combo);
+    QObject* popup = combo->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    EXPECT_TRUE(combo->property("openedState").toBool());
+    QTRY_COMPARE(item("indicatorItem")->rotation(), -180.0);
+    // The third row ("Kiwi") is one row height below the first, under the box.
+    const QPoint kiwi = combo->mapToScene(QPointF(60, combo->height() + 24 * 2 + 12)).toPoint();
+    click(kiwi);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_EQ(combo->property("currentIndex").toInt(), 2);
+    EXPECT_EQ(item("textfield")->property("text").toString(), QStringLiteral("Kiwi"));
+    QTRY_COMPARE(item("indicatorItem")->rotation(), 0.0);
+}
+
+// A modal message popup: 400 × 200 with a short message, wider with a long one.
+TEST_F(SketchControls, MessagePopupSizesToItsMessage)
+{
+    ASSERT_TRUE(show(R"(Item {
+    width: 400; height: 300
+    PopupMessage { objectName: "popup"; text: "Saved" }
+})"));
+    QObject* popup = object("popup");
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    QTRY_VERIFY(popup->property("opened").toBool());
+    EXPECT_EQ(popup->property("implicitWidth").toDouble(), 400.0);
+    EXPECT_EQ(popup->property("implicitHeight").toDouble(), 200.0);
+    EXPECT_TRUE(popup->property("modal").toBool());
+    popup->setProperty("text", QString(60, QLatin1Char('W')));
+    const double messageWidth = item("message")->implicitWidth();
+    EXPECT_GT(messageWidth, 304.0);
+    EXPECT_EQ(popup->property("implicitWidth").toDouble(), messageWidth + 96);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+}
+
+// The slider's handle is 7 px wide at rest, 10 while hovered, centred on the value.
+TEST_F(SketchControls, SliderHandleWidensWhileHovered)
+{
+    ASSERT_TRUE(show("Item { SliderDark { objectName: \"slider\"; x: 20; y: 20; width: 130; value: 0.5 } }"));
+    QQuickItem* slider = item("slider");
+    QQuickItem* handle = item("handleItem");
+    ASSERT_TRUE(slider && handle);
+    EXPECT_EQ(handle->width(), 7.0);
+    hoverOver(slider);
+    QTRY_COMPARE(handle->width(), 10.0);
+    const QQuickItem* anchor = item("handleAnchor");
+    EXPECT_NEAR(handle->mapToItem(slider, QPointF(handle->width() / 2, 0)).x(),
+                anchor->mapToItem(slider, QPointF()).x(), 0.01);
+}
