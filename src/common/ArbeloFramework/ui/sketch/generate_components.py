@@ -1405,7 +1405,9 @@ def generate_groups_and_toolbox():
                   "        radius: %d" % (18 if medium else 4), "    }", "",
                   "    // Exactly one of the segments is checked.",
                   "    ButtonGroup {", "        id: buttonGroup",
-                  "        buttons: Array.prototype.filter.call(root.children, child => child instanceof AbstractButton)", "    }", ""]
+                  "        buttons: Array.prototype.filter.call(root.children,",
+                  "                                             child => typeof child.toggle === \"function\"",
+                  "                                                      && child.checkable !== undefined)", "    }", ""]
         if medium:
             geometry = {"leftToggle": ["x: 3", "y: 3", "width: (root.width - 2 * 3 - 1) / 2", "height: 30"],
                         "rightToggle": ["x: leftToggle.x + leftToggle.width + 1", "y: 3",
@@ -1475,17 +1477,20 @@ def error_message_lines(kind, control):
         head, place = "UIElementsError", ["y: root.height - height + 23"]
     lines = ["", "// The error tooltip: open exactly while the component is visible, in a window, in error",
              "// and not suppressed (only with active focus when onlyOpenErrorPopupInActiveFocus is set).",
-             "readonly property bool _errorMessageSuppressed: !%s.errorState" % control
-             + " || (onlyOpenErrorPopupInActiveFocus && !%s.activeFocus)" % control,
+             "// (Read at each event rather than bound: a binding may be updated after the handler runs.)",
              "function _updateErrorMessage() {",
-             "    if (_errorMessageSuppressed || !visible || Window.window === null)",
+             "    const suppressed = !%s.errorState || (onlyOpenErrorPopupInActiveFocus && !%s.activeFocus);"
+             % (control, control),
+             "    if (suppressed || !visible || Window.window === null)",
              "        errorMessage.close();",
              "    else",
              "        errorMessage.open();",
              "}",
              "onActiveFocusChanged: _updateErrorMessage()",
              "onVisibleChanged: _updateErrorMessage()",
-             "Window.onWindowChanged: _updateErrorMessage()",
+             "onOnlyOpenErrorPopupInActiveFocusChanged: _updateErrorMessage()",
+             "// The tooltip learns of the new window after the component: it is told one turn later.",
+             "Window.onWindowChanged: Qt.callLater(_updateErrorMessage)",
              "Connections {",
              "    target: %s" % control,
              "    function onErrorStateChanged() { root._updateErrorMessage(); }",
@@ -1575,7 +1580,7 @@ def text_input(name, root, size=None, background=None, hover_feedback=None, erro
         suffix = {"S": "SymbolFeedbackBackground", "M": "MaterialFeedbackBackground", "I": "ImageFeedbackBackground"}[kind]
         body += ["", "background: %s%s {" % (part, suffix), "    id: backgroundItem", '    objectName: "backgroundItem"',
                  "    control: %s" % control]
-        if size:
+        if size and kind != "I":  # an image's implicit size is its own
             body += ["    implicitWidth: %s" % number(size[0]), "    implicitHeight: %s" % number(size[1])]
         for state, value in data.items():
             if kind == "S":

@@ -28,7 +28,9 @@ Item {
     // Exactly one of the segments is checked.
     ButtonGroup {
         id: buttonGroup
-        buttons: Array.prototype.filter.call(root.children, child => child instanceof AbstractButton)
+        buttons: Array.prototype.filter.call(root.children,
+                                             child => typeof child.toggle === "function"
+                                                      && child.checkable !== undefined)
     }
 
     ToggleButtonGroupDark {

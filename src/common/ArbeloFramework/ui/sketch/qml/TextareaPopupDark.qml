@@ -80,8 +80,6 @@ BaseSketchScrollableTextArea {
         id: backgroundItem
         objectName: "backgroundItem"
         control: root.textArea
-        implicitWidth: 208
-        implicitHeight: 32
         defaultBackground: ImageData {
             source: "qrc:/resources/Arbelo/UI/Sketch/images/defaultBackground__0A159B96-32C2-5ADD-9AAA-9B266B313151.png"
         }

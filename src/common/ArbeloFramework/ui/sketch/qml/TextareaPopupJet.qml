@@ -84,8 +84,6 @@ BaseSketchScrollableTextArea {
         id: backgroundItem
         objectName: "backgroundItem"
         control: root.textArea
-        implicitWidth: 208
-        implicitHeight: 32
         defaultBackground: ImageData {
             source: "qrc:/resources/Arbelo/UI/Sketch/images/defaultBackground__87548867-BE6E-3B87-7371-5C177114C552.png"
         }

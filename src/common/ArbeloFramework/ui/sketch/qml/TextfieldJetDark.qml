@@ -117,16 +117,19 @@ BaseSketchTextField {
 
     // The error tooltip: open exactly while the component is visible, in a window, in error
     // and not suppressed (only with active focus when onlyOpenErrorPopupInActiveFocus is set).
-    readonly property bool _errorMessageSuppressed: !root.errorState || (onlyOpenErrorPopupInActiveFocus && !root.activeFocus)
+    // (Read at each event rather than bound: a binding may be updated after the handler runs.)
     function _updateErrorMessage() {
-        if (_errorMessageSuppressed || !visible || Window.window === null)
+        const suppressed = !root.errorState || (onlyOpenErrorPopupInActiveFocus && !root.activeFocus);
+        if (suppressed || !visible || Window.window === null)
             errorMessage.close();
         else
             errorMessage.open();
     }
     onActiveFocusChanged: _updateErrorMessage()
     onVisibleChanged: _updateErrorMessage()
-    Window.onWindowChanged: _updateErrorMessage()
+    onOnlyOpenErrorPopupInActiveFocusChanged: _updateErrorMessage()
+    // The tooltip learns of the new window after the component: it is told one turn later.
+    Window.onWindowChanged: Qt.callLater(_updateErrorMessage)
     Connections {
         target: root
         function onErrorStateChanged() { root._updateErrorMessage(); }

@@ -10,6 +10,9 @@
 
 using namespace ArbeloUISketchTest;
 
+// Waits (at most 3 s, serving events) until the condition holds; fails the test otherwise.
+#define EXPECT_SOON(condition) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 3000)) << #condition
+
 namespace {
 
 class SketchControls : public testing::Test
@@ -50,6 +53,11 @@ protected:
     void click(const QQuickItem* item) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre(item)); }
     void click(QPoint point) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, point); }
     void hoverOver(const QQuickItem* item) { QTest::mouseMove(window.get(), centre(item)); }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(window.get(), *c);
+    }
     QColor pixel(QPoint point) { return window->grabWindow().pixelColor(point); }
 
     void TearDown() override
@@ -110,7 +118,7 @@ TEST_F(SketchControls, ToggleIconShowsItsCheckedBackground)
     click(toggle);
     EXPECT_TRUE(toggle->property("checked").toBool());
     QTest::mouseMove(window.get(), QPoint(300, 250)); // away: no hover feedback over the colour
-    QTRY_VERIFY(!toggle->property("hovered").toBool());
+    EXPECT_SOON(!toggle->property("hovered").toBool());
     EXPECT_TRUE(sameColour(pixel(corner), QColor(QStringLiteral("#e4e4e4")))) << pixel(corner).name().toStdString();
     EXPECT_EQ(item("textItem")->property("color").value<QColor>(), QColor(QStringLiteral("#4e5156")));
     click(toggle);
@@ -127,10 +135,12 @@ TEST_F(SketchControls, ButtonFeedbackFollowsTheMouse)
     QQuickItem* button = item("button");
     ASSERT_TRUE(button);
     EXPECT_EQ(item("textItem")->property("text").toString(), QStringLiteral("Apply"));
-    EXPECT_EQ(button->implicitWidth(), 40);
+    // The design's size, or the text's with the design's paddings when wider.
+    EXPECT_DOUBLE_EQ(button->implicitWidth(), std::max(40.0, item("textItem")->implicitWidth() + 8));
+    EXPECT_GT(button->implicitWidth(), 40.0);
     EXPECT_EQ(button->implicitHeight(), 26);
     hoverOver(button);
-    QTRY_VERIFY(item("hoverFeedbackItem")->isVisible());
+    EXPECT_SOON(item("hoverFeedbackItem")->isVisible());
     EXPECT_FALSE(item("pressFeedbackItem")->isVisible());
     QTest::mousePress(window.get(), Qt::LeftButton, {}, centre(button));
     EXPECT_TRUE(item("pressFeedbackItem")->isVisible());
@@ -150,7 +160,7 @@ TEST_F(SketchControls, MenuButtonMirrorsItsMenu)
     QObject* menu = object("menu");
     ASSERT_TRUE(menu);
     click(button);
-    QTRY_VERIFY(menu->property("opened").toBool());
+    EXPECT_SOON(menu->property("opened").toBool());
     EXPECT_TRUE(button->property("checked").toBool());
     // The design preview's two actions, in the menu's own items.
     QList<QQuickItem*> all;
@@ -164,13 +174,13 @@ TEST_F(SketchControls, MenuButtonMirrorsItsMenu)
     EXPECT_EQ(items.at(0)->property("text").toString(), QStringLiteral("Action 1"));
     EXPECT_EQ(items.at(1)->property("text").toString(), QStringLiteral("Action 2"));
     click(items.at(1));
-    QTRY_VERIFY(!menu->property("visible").toBool());
+    EXPECT_SOON(!menu->property("visible").toBool());
     EXPECT_FALSE(button->property("checked").toBool());
 
     click(button);
-    QTRY_VERIFY(menu->property("opened").toBool());
+    EXPECT_SOON(menu->property("opened").toBool());
     button->setVisible(false);
-    QTRY_VERIFY(!menu->property("visible").toBool());
+    EXPECT_SOON(!menu->property("visible").toBool());
     EXPECT_FALSE(button->property("checked").toBool());
 }
 
@@ -214,34 +224,36 @@ TEST_F(SketchControls, FieldInErrorShowsItsTooltip)
     QObject* tooltip = object("errorMessage");
     ASSERT_TRUE(tooltip);
     click(field);
-    QTest::keyClicks(window.get(), QStringLiteral("1"));
+    type("1");
     EXPECT_TRUE(field->property("errorState").toBool());
     EXPECT_TRUE(item("errorFeedbackItem")->isVisible());
-    QTRY_VERIFY(tooltip->property("visible").toBool());
+    EXPECT_SOON(tooltip->property("visible").toBool());
     EXPECT_EQ(tooltip->property("text").toString(), QStringLiteral("three digits"));
     auto* tooltipItem = tooltip->property("contentItem").value<QQuickItem*>();
     ASSERT_TRUE(tooltipItem);
     EXPECT_GT(tooltipItem->mapToScene(QPointF()).y(), field->mapToScene(QPointF()).y() + 10) << "below the field";
-    QTest::keyClicks(window.get(), QStringLiteral("23"));
+    type("23");
     EXPECT_FALSE(field->property("errorState").toBool());
     EXPECT_FALSE(item("errorFeedbackItem")->isVisible());
-    QTRY_VERIFY(!tooltip->property("visible").toBool());
+    EXPECT_SOON(!tooltip->property("visible").toBool());
 
     // In error again, then hidden and shown: the tooltip follows.
     QTest::keyClick(window.get(), Qt::Key_Backspace);
-    QTRY_VERIFY(tooltip->property("visible").toBool());
+    EXPECT_SOON(tooltip->property("visible").toBool());
     field->setVisible(false);
-    QTRY_VERIFY(!tooltip->property("visible").toBool());
+    EXPECT_SOON(!tooltip->property("visible").toBool());
     field->setVisible(true);
-    QTRY_VERIFY(tooltip->property("visible").toBool());
+    EXPECT_SOON(tooltip->property("visible").toBool());
 
-    // Only with focus: moving the focus away closes it.
+    // Only with focus: shown while the field has it, closed when it moves away.
     field->setProperty("onlyOpenErrorPopupInActiveFocus", true);
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_TRUE(tooltip->property("visible").toBool());
     click(item("other"));
-    QTRY_VERIFY(!tooltip->property("visible").toBool());
+    EXPECT_SOON(!tooltip->property("visible").toBool());
     EXPECT_TRUE(field->property("errorState").toBool());
     click(field);
-    QTRY_VERIFY(tooltip->property("visible").toBool());
+    EXPECT_SOON(tooltip->property("visible").toBool());
 }
 
 // A combo box lists its preview model in its popup; a click on a row chooses it.
@@ -255,16 +267,16 @@ TEST_F(SketchControls, ComboBoxChoosesARowByMouse)
     click(combo);
     QObject* popup = combo->property("popup").value<QObject*>();
     ASSERT_TRUE(popup);
-    QTRY_VERIFY(popup->property("opened").toBool());
+    EXPECT_SOON(popup->property("opened").toBool());
     EXPECT_TRUE(combo->property("openedState").toBool());
-    QTRY_COMPARE(item("indicatorItem")->rotation(), -180.0);
+    EXPECT_SOON(item("indicatorItem")->rotation() == -180.0);
     // The third row ("Kiwi") is one row height below the first, under the box.
     const QPoint kiwi = combo->mapToScene(QPointF(60, combo->height() + 24 * 2 + 12)).toPoint();
     click(kiwi);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_SOON(!popup->property("visible").toBool());
     EXPECT_EQ(combo->property("currentIndex").toInt(), 2);
     EXPECT_EQ(item("textfield")->property("text").toString(), QStringLiteral("Kiwi"));
-    QTRY_COMPARE(item("indicatorItem")->rotation(), 0.0);
+    EXPECT_SOON(item("indicatorItem")->rotation() == 0.0);
 }
 
 // A modal message popup: 400 × 200 with a short message, wider with a long one.
@@ -277,7 +289,7 @@ TEST_F(SketchControls, MessagePopupSizesToItsMessage)
     QObject* popup = object("popup");
     ASSERT_TRUE(popup);
     QMetaObject::invokeMethod(popup, "open");
-    QTRY_VERIFY(popup->property("opened").toBool());
+    EXPECT_SOON(popup->property("opened").toBool());
     EXPECT_EQ(popup->property("implicitWidth").toDouble(), 400.0);
     EXPECT_EQ(popup->property("implicitHeight").toDouble(), 200.0);
     EXPECT_TRUE(popup->property("modal").toBool());
@@ -286,7 +298,7 @@ TEST_F(SketchControls, MessagePopupSizesToItsMessage)
     EXPECT_GT(messageWidth, 304.0);
     EXPECT_EQ(popup->property("implicitWidth").toDouble(), messageWidth + 96);
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_SOON(!popup->property("visible").toBool());
 }
 
 // The slider's handle is 7 px wide at rest, 10 while hovered, centred on the value.
@@ -298,7 +310,7 @@ TEST_F(SketchControls, SliderHandleWidensWhileHovered)
     ASSERT_TRUE(slider && handle);
     EXPECT_EQ(handle->width(), 7.0);
     hoverOver(slider);
-    QTRY_COMPARE(handle->width(), 10.0);
+    EXPECT_SOON(handle->width() == 10.0);
     const QQuickItem* anchor = item("handleAnchor");
     EXPECT_NEAR(handle->mapToItem(slider, QPointF(handle->width() / 2, 0)).x(),
                 anchor->mapToItem(slider, QPointF()).x(), 0.01);
