@@ -45,7 +45,8 @@ if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
     ${_dir}/tests/sketch_gallery_test.cpp
     ${_dir}/tests/sketch_controls_test.cpp)
   ruvidevi_qt_setup(arbelouisketch_tests)
-  target_include_directories(arbelouisketch_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_include_directories(arbelouisketch_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/../../internal/codeGeneration/gsl_scripts/sketch2Qml/ZkSketchQuick/tests)
   target_link_libraries(arbelouisketch_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)
   add_test(NAME arbelouisketch_tests
            COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh

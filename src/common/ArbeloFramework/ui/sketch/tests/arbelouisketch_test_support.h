@@ -1,8 +1,9 @@
 // Helpers of the design-generated components' tests: one registration of the Sketch runtime and
-// of the module per process, and QML created from text with every error and warning collected.
+// of the module per process, and QML created from text with every error and warning collected
+// (the runtime's own test helpers, sketch_test_support.h, underneath).
 #pragma once
 
-#include "ZkSketchQuick.h"
+#include "sketch_test_support.h"
 #include "ui/sketch/arbelouisketchqml.h"
 
 #include <QCoreApplication>
@@ -16,34 +17,15 @@ namespace ArbeloUISketchTest {
 inline void registerOnce()
 {
     static const bool done = [] {
-        ZkSketchQuick::registerTypes(true);
+        registerSketchOnce();
         ArbeloUISketchQml::registerTypes();
         return true;
     }();
     (void)done;
 }
 
-// Collects the warnings printed while it lives.
-class WarningCapture
-{
-public:
-    WarningCapture()
-    {
-        s_messages.clear();
-        _previous = qInstallMessageHandler(&WarningCapture::handle);
-    }
-    ~WarningCapture() { qInstallMessageHandler(_previous); }
-    QStringList messages() const { return s_messages; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_messages << message;
-    }
-    static inline QStringList s_messages;
-    QtMessageHandler _previous;
-};
+// Collects the warnings printed while it lives (the Sketch runtime's tests' capture).
+using WarningCapture = SketchWarningCapture;
 
 inline const QByteArray kImports = "import QtQuick\nimport QtQuick.Controls\nimport ZkSketchQuick 1.0\n"
                                    "import ZkSketchQuick.Controls 1.0\nimport Arbelo.UI.Sketch 1.0\n";

@@ -1,11 +1,18 @@
-"""Shared drawing kit of the editor's icon fonts.
+#!/usr/bin/env python3
+"""Draws the editor's icon fonts: "ombsystem-icons", "vorezidur-ariza", "ombtools-icons" and
+"ruvidevi-icons".
 
-Each font folder holds a make_font.py that lists its glyphs (name, code point, drawing) and calls
-build(); the drawings are made here from filled shapes on a 100 x 100 grid (x to the right, y
-downwards): polygons, discs, rings, strokes along lines and arcs. Shapes of one icon are united
-(non-zero winding); a hole is a shape drawn the other way round. The grid maps onto a 1000-unit em
-with an ascent of 850: the grid's centre is the middle of the line. Needs python3-fonttools; every
-run writes the same bytes.
+Writes <name>/font/<name>.ttf and <name>/config.json next to this script for each font. Both are
+committed; run this again only after changing a drawing or a glyph list (needs python3-fonttools;
+every run writes the same bytes):
+
+    python3 make_icon_fonts.py
+
+Every icon is drawn on a 100 x 100 grid (x to the right, y downwards) from filled shapes:
+polygons, discs, rings, strokes along lines and arcs. Shapes of one icon are united (non-zero
+winding); a hole is a shape drawn the other way round. The grid maps onto a 1000-unit em with an
+ascent of 850: the grid's centre is the middle of the line. Fonts that name the same thing share a
+drawing.
 """
 
 import hashlib
@@ -517,3 +524,243 @@ def build(folder, family, copyright_notice, icons, aliases=()):
     with open(os.path.join(folder, "config.json"), "w", encoding="utf-8") as f:
         json.dump(config, f, indent=1)
         f.write("\n")
+
+
+# --- the fonts: (name, what it holds, copyright notice, glyphs (name, code point, drawing)) ------
+
+FONTS = [
+    ("ombsystem-icons", "the icons of system-view instances", "Icons of the system view, drawn for Arbelo", [
+        ("alarm", 0xE800, "alarm"),
+        ("board", 0xE801, "board"),
+        ("computer", 0xE802, "computer"),
+        ("convert", 0xE803, "convert"),
+        ("database", 0xE804, "database"),
+        ("down", 0xE805, "down"),
+        ("engine", 0xE806, "engine"),
+        ("file", 0xE807, "file"),
+        ("flag", 0xE808, "flag"),
+        ("folder", 0xE809, "folder"),
+        ("home", 0xE80A, "home"),
+        ("left", 0xE80B, "left"),
+        ("lright", 0xE80C, "lright"),
+        ("network", 0xE80D, "network"),
+        ("proxy", 0xE80E, "proxy"),
+        ("question", 0xE80F, "question"),
+        ("refresh", 0xE810, "refresh"),
+        ("round-check", 0xE811, "round-check"),
+        ("round-star", 0xE812, "round-star"),
+        ("star", 0xE813, "star"),
+        ("storage", 0xE814, "storage"),
+        ("up", 0xE815, "up"),
+        ("user", 0xE816, "user"),
+        ("user2", 0xE817, "user2"),
+        ("warning", 0xE818, "warning"),
+        ("actor", 0xE819, "actor"),
+        ("capability", 0xE81A, "capability"),
+        ("capabilityrealization", 0xE81B, "capabilityrealization"),
+        ("diagram", 0xE81C, "diagram"),
+        ("epbsstructure", 0xE81D, "epbsstructure"),
+        ("functionalchain", 0xE81E, "functionalchain"),
+        ("interface", 0xE81F, "interface"),
+        ("logicalcomponent", 0xE820, "logicalcomponent"),
+        ("logicalfunction", 0xE821, "logicalfunction"),
+        ("mission", 0xE822, "mission"),
+        ("operationalactivity", 0xE823, "operationalactivity"),
+        ("operationalcapability", 0xE824, "operationalcapability"),
+        ("operationalentity", 0xE825, "operationalentity"),
+        ("physicalfunction", 0xE826, "physicalfunction"),
+        ("physicallink", 0xE827, "physicallink"),
+        ("physicalstructure", 0xE828, "physicalstructure"),
+        ("scenario", 0xE829, "scenario"),
+        ("systemcomponent", 0xE82A, "systemcomponent"),
+        ("systemfunction", 0xE82B, "systemfunction"),
+        ("topics", 0xE82C, "topics"),
+        ("class", 0xE82D, "class"),
+        ("crosshair", 0xE82E, "crosshair"),
+        ("omb-data", 0xE82F, "omb-data"),
+        ("omb-network", 0xE830, "omb-network"),
+        ("record", 0xE831, "record"),
+        ("kafka", 0xE832, "kafka"),
+        ("mqtt", 0xE833, "mqtt"),
+        ("arbelo", 0xE834, "arbelo"),
+        ("requirements", 0xE835, "requirements"),
+        ("script", 0xE836, "script"),
+        ("omb-tools", 0xE837, "wrench"),
+        ("function", 0xE839, "function"),
+        ("variable", 0xE83A, "variable"),
+        ("zenoh", 0xE83B, "zenoh"),
+        ("fmi", 0xE853, "fmi"),
+    ]),
+    ("vorezidur-ariza", "the general icons of the editor", "General icons, drawn for Arbelo", [
+        ("arrow-down", 0xE800, "chevron-down"),
+        ("arrow", 0xE801, "arrow"),
+        ("bold", 0xE802, "bold"),
+        ("bullet", 0xE803, "bullet"),
+        ("condegen", 0xE804, "script"),
+        ("copy", 0xE805, "copy"),
+        ("create-handle", 0xE806, "create-handle"),
+        ("create", 0xE807, "plus"),
+        ("dashed", 0xE808, "dashed"),
+        ("delete", 0xE809, "cross"),
+        ("download", 0xE80A, "download"),
+        ("drag-mini", 0xE80B, "drag-mini"),
+        ("drag", 0xE80C, "drag"),
+        ("duplicate", 0xE80D, "duplicate"),
+        ("edit", 0xE80E, "edit"),
+        ("folder", 0xE80F, "folder"),
+        ("italic", 0xE810, "italic"),
+        ("library", 0xE811, "library"),
+        ("locked", 0xE812, "locked"),
+        ("menu", 0xE813, "menu"),
+        ("open-window", 0xE814, "open-window"),
+        ("palette", 0xE815, "palette"),
+        ("play", 0xE816, "play"),
+        ("power", 0xE817, "power"),
+        ("reply", 0xE818, "reply"),
+        ("rescale-handle", 0xE819, "rescale-handle"),
+        ("resize-handle", 0xE81A, "resize-handle"),
+        ("send", 0xE81B, "send"),
+        ("underlined", 0xE81C, "underlined"),
+        ("warning", 0xE81D, "warning"),
+        ("arrow-service", 0xE81E, "arrow-service"),
+        ("backtostart", 0xE81F, "backtostart"),
+        ("check", 0xE820, "check"),
+        ("clear", 0xE821, "clear"),
+        ("pause", 0xE822, "pause"),
+        ("stop", 0xE823, "stop"),
+        ("arbelo", 0xE824, "arbelo"),
+        ("not-valid", 0xE825, "not-valid"),
+        ("forward", 0xE826, "forward"),
+        ("mute", 0xE827, "mute"),
+        ("speaker", 0xE828, "speaker"),
+        ("recording", 0xE829, "record"),
+        ("unknown", 0xE82A, "question"),
+        ("alignbottom", 0xE82B, "alignbottom"),
+        ("aligncenter", 0xE82C, "aligncenter"),
+        ("alignleft", 0xE82D, "alignleft"),
+        ("alignmid", 0xE82E, "alignmid"),
+        ("alignright", 0xE82F, "alignright"),
+        ("aligntop", 0xE830, "aligntop"),
+        ("textcolor", 0xE831, "textcolor"),
+        ("texthighlight", 0xE832, "texthighlight"),
+        ("link", 0xE833, "link"),
+        ("textimage", 0xE834, "picture"),
+        ("info", 0xE835, "info"),
+        ("service", 0xE836, "service"),
+        ("service-tool", 0xE837, "wrench"),
+        ("order-old", 0xE838, "order-old"),
+        ("order-new", 0xE839, "order-new"),
+        ("clock", 0xE83A, "clock"),
+        ("unlocked", 0xE83B, "unlocked"),
+        ("pin", 0xE83D, "pin"),
+        ("unpin", 0xE83E, "unpin"),
+        ("trash", 0xE83F, "trash"),
+        ("timestamp", 0xE880, "timestamp"),
+    ]),
+    ("ombtools-icons", "the icons of system-view tools", "Icons of the tools, drawn for Arbelo", [
+        ("actions", 0xE800, "bolt"),
+        ("branch", 0xE801, "branch"),
+        ("count", 0xE802, "count"),
+        ("listen", 0xE803, "listen"),
+        ("end", 0xE804, "end"),
+        ("file", 0xE805, "file"),
+        ("image", 0xE806, "picture"),
+        ("kafka", 0xE807, "kafka"),
+        ("mqtt", 0xE808, "mqtt"),
+        ("observer", 0xE809, "observer"),
+        ("proxy", 0xE80A, "proxy"),
+        ("pushtotalk", 0xE80B, "microphone"),
+        ("service-caller", 0xE80C, "service-caller"),
+        ("service-observer", 0xE80D, "service-observer"),
+        ("splitter", 0xE80E, "splitter"),
+        ("start", 0xE80F, "start"),
+        ("sync", 0xE810, "sync"),
+        ("task", 0xE811, "task"),
+        ("timer", 0xE812, "timer"),
+        ("topics", 0xE813, "topics"),
+        ("writer", 0xE814, "edit"),
+        ("create", 0xE815, "plus"),
+        ("video", 0xE816, "video"),
+        ("nomic", 0xE817, "no-microphone"),
+        ("text", 0xE818, "text"),
+        ("container", 0xE819, "container"),
+        ("fmi", 0xE81A, "fmi"),
+        ("zenoh", 0xE81B, "zenoh"),
+    ]),
+    ("ruvidevi-icons", "a further set of general icons", "General icons, drawn for Arbelo", [
+        ("unknown", 0xE800, "question"),
+        ("mute", 0xE801, "mute"),
+        ("power", 0xE802, "power"),
+        ("unmute", 0xE803, "speaker"),
+        ("download", 0xE804, "download"),
+        ("freeze", 0xE805, "snowflake"),
+        ("not-valid", 0xE806, "not-valid"),
+        ("valid", 0xE807, "round-check"),
+        ("code-generation", 0xE808, "script"),
+        ("close", 0xE809, "cross"),
+        ("create", 0xE80A, "plus"),
+        ("delete", 0xE80B, "trash"),
+        ("drag", 0xE80C, "drag"),
+        ("fold", 0xE80D, "chevron-down"),
+        ("foldup", 0xE80E, "chevron-up"),
+        ("logo_omb", 0xE80F, "arbelo"),
+        ("menu", 0xE810, "menu"),
+        ("warning", 0xE811, "warning"),
+        ("actions", 0xE812, "bolt"),
+        ("history", 0xE813, "history"),
+        ("extend", 0xE814, "extend"),
+        ("send", 0xE815, "send"),
+        ("proxy", 0xE816, "proxy"),
+        ("topics", 0xE817, "topics"),
+        ("observer", 0xE818, "observer"),
+        ("master", 0xE819, "crown"),
+        ("choose-file", 0xE81A, "choose-file"),
+        ("service-observer", 0xE81B, "service-observer"),
+        ("service-caller", 0xE81C, "service-caller"),
+        ("writer", 0xE81D, "edit"),
+        ("mqtt", 0xE81E, "mqtt"),
+        ("kafka", 0xE81F, "kafka"),
+        ("rabbitmq", 0xE820, "rabbit"),
+        ("time", 0xE821, "clock"),
+        ("trash", 0xE822, "trash"),
+        ("backtostart", 0xE823, "backtostart"),
+        ("reply", 0xE824, "reply"),
+        ("speed", 0xE825, "speed"),
+        ("files", 0xE826, "copy"),
+        ("recording", 0xE827, "record"),
+        ("branch", 0xE828, "branch"),
+        ("reset", 0xE829, "reset"),
+        ("duplicate", 0xE82A, "duplicate"),
+        ("sync", 0xE82B, "sync"),
+        ("count", 0xE82C, "count"),
+        ("log", 0xE82D, "log"),
+        ("pause", 0xE82E, "pause"),
+        ("peer", 0xE82F, "user2"),
+        ("play", 0xE830, "play"),
+        ("search", 0xE831, "search"),
+        ("splitter", 0xE833, "splitter"),
+        ("stop", 0xE834, "stop"),
+        ("channel", 0xE835, "channel"),
+        ("grabsnippet", 0xE836, "grab"),
+        ("timer", 0xE837, "timer"),
+        ("edit", 0xE838, "edit"),
+        ("mic", 0xE83A, "microphone"),
+        ("no-mic", 0xE83B, "no-microphone"),
+        ("speaker", 0xE83C, "speaker"),
+    ]),
+]
+
+# Second names of glyphs in a font's configuration (alias, glyph name): the system-view painter
+# names four glyphs of "ombsystem-icons" differently.
+ALIASES = {"ombsystem-icons": [("ombdata", "omb-data"), ("ombnetwork", "omb-network"), ("omb", "arbelo"),
+                               ("requirement", "requirements")]}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name, _, copyright_notice, icons in FONTS:
+        build(os.path.join(here, name), name, copyright_notice, icons, ALIASES.get(name, ()))
+
+
+if __name__ == "__main__":
+    main()
