@@ -1,7 +1,9 @@
 // arbelo_check: loads a ".ombsystem" document, prints every problem found while reading it and a
 // summary of what it holds, and optionally saves it again (as the editor would write it).
+// A legacy platform document (a file named ".ombplatform") is imported into a new document the
+// way the editor imports it, and then reported and saved the same way.
 //
-//   arbelo_check [--save <file>] [--force] <file.ombsystem>
+//   arbelo_check [--save <file>] [--force] <file.ombsystem | file.ombplatform>
 //
 // Exit status: 0 when the document was read without problems (and saved when asked), 1 when it
 // was read with problems, 2 when it could not be read or saved, 64 for a wrong command line.
@@ -9,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTextStream>
 
 #include <memory>
@@ -53,7 +56,9 @@ int main(int argc, char* argv[])
                                                         "(what could not be read is then lost)."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Show the framework's log."));
     parser.addOptions({saveOption, forceOption, verboseOption});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .ombsystem document to read."));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("The .ombsystem document to read, or a legacy .ombplatform document "
+                                                "to import."));
     if (!parser.parse(application.arguments())) {
         err << parser.errorText() << Qt::endl;
         return 64;
@@ -71,7 +76,16 @@ int main(int argc, char* argv[])
 
     const QString filePath = parser.positionalArguments().first();
     QList<JsonDocumentError> errors;
-    std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(filePath, errors));
+    std::unique_ptr<SystemDocument> document;
+    if (QFileInfo(filePath).suffix().compare(QStringLiteral("ombplatform"), Qt::CaseInsensitive) == 0) {
+        // The legacy import reads the JSON itself; the file goes through the same size and node
+        // limits as a system document.
+        const QJsonDocument json = SystemDocumentFile::readFile(filePath, errors);
+        if (!json.isNull())
+            document.reset(SystemDocumentHandler::instance()->loadDocumentFromArbeloV3PlatformJson(json, errors));
+    } else {
+        document.reset(SystemDocumentFile::load(filePath, errors));
+    }
     for (const JsonDocumentError& error : errors)
         out << "error: " << error.message() << Qt::endl;
     if (!document)

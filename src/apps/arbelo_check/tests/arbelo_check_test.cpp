@@ -87,3 +87,60 @@ TEST(ArbeloCheck, SavesAgainButNotOverWhatItCouldNotRead)
     EXPECT_EQ(run({"--save", bad, "--force", bad}).status, 1);
     EXPECT_EQ(run({bad}).status, 0);
 }
+
+TEST(ArbeloCheck, ImportsLegacyPlatformDocuments)
+{
+    QTemporaryDir folder;
+    const QByteArray platform = R"({
+      "snippets": [{"identity": "sn-1", "name": "double it", "code": "return 2 * x"}],
+      "platform": {
+        "agents": [
+          {"identity": "A1",
+           "definition": {"name": "Pump", "inputs": [{"name": "speed", "type": "DOUBLE"}],
+                          "outputs": [{"name": "flow", "type": "DOUBLE"}]},
+           "instances": [{"ipAddress": "127.0.0.2", "commandLine": "pump", "hostname": "bench",
+                          "mac": "02:00:00:00:00:01"}],
+           "view": {"positionX": 10, "positionY": 20, "width": 250, "height": 180}},
+          {"identity": "A2",
+           "definition": {"name": "Tank", "inputs": [{"name": "flow", "type": "DOUBLE"}],
+                          "outputs": [{"name": "level", "type": "DOUBLE"}]},
+           "view": {"positionX": 400, "positionY": 20}}],
+        "mappings": [{"fromAgent": "A2", "fromInput": "flow", "toAgent": "A1", "toOutput": "flow"}]}})";
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+        int status;
+        QStringList lines;  // lines the output must hold
+    };
+    QByteArray withErrors = platform;
+    withErrors.replace(R"("toOutput": "flow")", R"("toOutput": "pressure")");
+    const Case cases[] = {
+        {"plant.ombplatform", platform, 0,
+         {"errors: 0", "classes: 2", "snippets: 1", "views: 1", "instances: 2", "links: 1"}},
+        // The suffix is matched without regard to case.
+        {"PLANT.OMBPLATFORM", platform, 0, {"errors: 0", "classes: 2", "instances: 2", "links: 1"}},
+        {"faulty.ombplatform", withErrors, 1,
+         {"error: platform.mappings[0].toOutput Instance 'A1' does not have an output named 'pressure'", "errors: 1",
+          "classes: 2", "instances: 2", "links: 0"}},
+        {"array.ombplatform", "[]", 2, {"error: Root value of JSON structure must be an object"}},
+        {"garbage.ombplatform", "{{{", 2, {}},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = run({write(folder, c.name, c.content)});
+        EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.out.toStdString();
+        const QStringList out = result.out.split('\n');
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(out.contains(line)) << c.name << ": " << line.toStdString() << "\n" << result.out.toStdString();
+        if (c.status == 2)
+            EXPECT_TRUE(result.out.startsWith("error: ")) << c.name << result.out.toStdString();
+    }
+
+    // The imported document saved as a system document reads back the same.
+    const QString saved = folder.filePath("plant.ombsystem");
+    const RunResult imported = run({"--save", saved, folder.filePath("plant.ombplatform")});
+    EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
+    const RunResult reread = run({saved});
+    EXPECT_EQ(reread.status, 0) << reread.out.toStdString();
+    EXPECT_EQ(reread.out, imported.out.left(imported.out.indexOf("saved: ")));
+}

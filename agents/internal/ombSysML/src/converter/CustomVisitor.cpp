@@ -705,6 +705,7 @@ const omb_json_node_t* CustomVisitor::portDefinitionNamed(const std::string& nam
 
 void CustomVisitor::_postProcessing() {
   out() << "Starting post-processing...\n";
+  _conformLibrary();
   _postProcessing_Library_Requirements();
   TextMap<std::string> detailedTypeUuidsToReplace =
       _postProcessing_Library_DetailedTyes();
@@ -712,6 +713,7 @@ void CustomVisitor::_postProcessing() {
       _postProcessing_Library_Classes(detailedTypeUuidsToReplace);
   if (systemView != nullptr)
     _postProcessing_SystemView(systemView, classUuidsToReplace, classesByUuuid);
+  _conformReferences();
   // classesByUuuid only borrows records of classesRoot.
   out() << "Post-processing finished\n";
 }

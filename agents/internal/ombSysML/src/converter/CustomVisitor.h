@@ -496,6 +496,11 @@ class CustomVisitor : public SysMLBaseVisitor {
   void fileFlow(omb_json_node_t* owner, omb_json_node_t** record);
 
   // ---- Post-processing steps ----
+  // What the document reader demands of the library, before the identifiers
+  // are made (CustomVisitorConformance.cpp).
+  void _conformLibrary();
+  // The same of the references between records and of the view, after them.
+  void _conformReferences();
   void _postProcessing_Library_Requirements();
   SysMLUtils::TextMap<std::string> _postProcessing_Library_DetailedTyes();
   std::pair<SysMLUtils::TextMap<std::string>,

@@ -58,6 +58,7 @@ antlrcpp::Any CustomVisitor::visitRulePackage(SysMLParser::RulePackageContext* c
   }
   antlrcpp::Any result = walk(ctx);
   if (placed) {
+    std::string packagePath;
     for (int i = 0; i < 2; ++i) {
       NodeStack::Entry e = takeOwnElement();
       if (e.node == nullptr) break;
@@ -65,6 +66,12 @@ antlrcpp::Any CustomVisitor::visitRulePackage(SysMLParser::RulePackageContext* c
         description.clear();
         description = _buildDescription(e.node);
         setText(e.node, "description", description);
+        packagePath = stringMember(e.node, "package");
+      } else if (member(e.node, "package") == nullptr) {
+        // The class that stands for the package in the view lives beside it:
+        // packages of one name in different places give classes of
+        // different places.
+        setText(e.node, "package", packagePath);
       }
       moveInto(classesRoot, nullptr, &e.node);
     }

@@ -84,6 +84,34 @@ size_t nesting(const omb_json_node_t* root) {
   return deepest;
 }
 
+size_t entries(const omb_json_node_t* array) {
+  return array != nullptr && array->type == OMB_JSON_ARRAY ? array->u.array.len : 0;
+}
+
+// Counts what a document holds (see OmbsysmlCounts).
+OmbsysmlCounts countDocument(const CustomVisitor& visitor) {
+  OmbsysmlCounts counts;
+  for (size_t i = 0; i < entries(visitor.classesRoot); ++i) {
+    const omb_json_node_t* packageNode = SysMLUtils::member(visitor.classesRoot->u.array.values[i], "isPackage");
+    ++(packageNode != nullptr && packageNode->type == OMB_JSON_TRUE ? counts.packages : counts.classes);
+  }
+  counts.requirements = entries(visitor.reqsRoot);
+  counts.detailedTypes = entries(visitor.typesRoot);
+  if (visitor.systemView == nullptr) return counts;
+  counts.links = entries(SysMLUtils::memberAt(visitor.systemView, {"links", "others"}));
+  std::vector<const omb_json_node_t*> pending{visitor.systemView};
+  while (!pending.empty()) {
+    const omb_json_node_t* children = SysMLUtils::member(pending.back(), "children");
+    pending.pop_back();
+    for (size_t i = 0; i < entries(children); ++i) {
+      const omb_json_node_t* child = children->u.array.values[i];
+      ++(SysMLUtils::member(child, "class") != nullptr ? counts.instances : counts.containers);
+      pending.push_back(child);
+    }
+  }
+  return counts;
+}
+
 // The JSON generator keeps at most this many maps and arrays open at once;
 // a deeper document would come out broken (the text stops going deeper than
 // that, and the document is refused).
@@ -92,7 +120,7 @@ constexpr size_t kMaxNesting = 127;
 }  // namespace
 
 char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath,
-                                       bool* converted, bool /*verbose*/) {
+                                       bool* converted, bool /*verbose*/, OmbsysmlCounts* counts) {
   ombsysml::ParseOptions options;
   options.echoToStderr = true;
   auto doc = std::make_unique<ombsysml::Document>(input, options);
@@ -154,6 +182,15 @@ char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* fileP
   }
   char* text = json.release();
   setConverted(converted, text != nullptr);
+  if (text != nullptr) {
+    const OmbsysmlCounts made = countDocument(visitor);
+    omb_log(OMB_LOG_INFO, "_ombsysml_convert_to_arbelo_json",
+            "%s: %zu classes, %zu packages, %zu requirements, %zu detailed types, %zu instances, "
+            "%zu containers, %zu links",
+            filePath != nullptr ? filePath : "the string", made.classes, made.packages,
+            made.requirements, made.detailedTypes, made.instances, made.containers, made.links);
+    if (counts != nullptr) *counts = made;
+  }
   return text;
 }
 

@@ -14,9 +14,25 @@
 // Files larger than this are refused without being read.
 inline constexpr size_t kOmbsysmlMaxInputBytes = size_t(64) << 20;
 
+// What a converted document holds, as the document reader counts it: class
+// and package records of the library, requirements, detailed types, the
+// class instances and the containers of the view, its links.
+struct OmbsysmlCounts {
+  size_t classes = 0;
+  size_t packages = 0;
+  size_t requirements = 0;
+  size_t detailedTypes = 0;
+  size_t instances = 0;
+  size_t containers = 0;
+  size_t links = 0;
+};
+
 char* ombsysml_convert_file_to_arbelo_json(const char* filePath, bool* converted, bool verbose);
 char* ombsysml_convert_content_to_arbelo_json(const char* content, bool* converted, bool verbose);
 // The common core; `filePath` names the text in messages (null for text
 // from memory).
+// from memory).  Each converted document is announced with its counts
+// (INFO), which `counts` receives when given.
 char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath,
-                                       bool* converted, bool verbose);
+                                       bool* converted, bool verbose,
+                                       OmbsysmlCounts* counts = nullptr);

@@ -1,14 +1,35 @@
 // libFuzzer target: any bytes through the whole conversion (parse, walk,
 // post-processing, the document's text).  A text that parses must give a
-// document that the library's JSON parser reads back; nothing may crash.
+// document that the library's JSON parser reads back, and (when the fuzz
+// build carries the editor's framework) that the framework's document reader
+// loads without a single problem, holding what the conversion announced;
+// without the framework the document's structure is checked here instead.
+// Nothing may crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ombsysml.h"
 #include "ruvidevi.h"
+
+#ifdef OMBSYSML_FUZZ_READER
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+
+#include "document/format/systemdocumentfile.h"
+#include "document/system/library.h"
+#include "document/system/systemviewbasegroupinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#endif
 
 namespace {
 
@@ -19,7 +40,141 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+const char* const kContainerTool = "com.ruvidevi.arbelo.tool.container";
+
+const omb_json_node_t* find(const omb_json_node_t* map, const char* key) {
+  if (map == nullptr || map->type != OMB_JSON_MAP) return nullptr;
+  for (size_t i = 0; i < map->u.object.len; ++i)
+    if (std::strcmp(map->u.object.keys[i], key) == 0) return map->u.object.values[i];
+  return nullptr;
+}
+
+std::string text(const omb_json_node_t* map, const char* key) {
+  const omb_json_node_t* node = find(map, key);
+  return node != nullptr && node->type == OMB_JSON_STRING && node->u.string != nullptr
+             ? node->u.string
+             : std::string();
+}
+
+void require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// The structure the document reader demands: library records with a uuid, a
+// name and (classes) the class type; names unique per package, requirement
+// names unique; view nodes that are class instances of library classes or
+// containers, each with a uuid.
+void checkStructure(const omb_json_node_t* document) {
+  const omb_json_node_t* library = find(document, "library");
+  const omb_json_node_t* classes = find(library, "classes");
+  require(classes != nullptr && classes->type == OMB_JSON_ARRAY);
+  std::set<std::string> classUuids, names;
+  for (size_t i = 0; i < classes->u.array.len; ++i) {
+    const omb_json_node_t* record = classes->u.array.values[i];
+    require(!text(record, "uuid").empty() && text(record, "plugin") == "ruvidevi_class");
+    require(!text(record, "className").empty());
+    const omb_json_node_t* isPackage = find(record, "isPackage");
+    const bool package = isPackage != nullptr && isPackage->type == OMB_JSON_TRUE;
+    require(!package || find(record, "definition") == nullptr);
+    require(names.insert((package ? "p " : "c ") + text(record, "package") + "::" + text(record, "className")).second);
+    require(classUuids.insert(text(record, "uuid")).second);
+    if (package) classUuids.erase(text(record, "uuid"));
+  }
+  const omb_json_node_t* requirements = find(library, "requirements");
+  std::set<std::string> requirementNames;
+  for (size_t i = 0; requirements != nullptr && i < requirements->u.array.len; ++i) {
+    const omb_json_node_t* record = requirements->u.array.values[i];
+    require(!text(record, "uuid").empty() && requirementNames.insert(text(record, "name")).second);
+  }
+  const omb_json_node_t* views = find(document, "systemViews");
+  std::vector<const omb_json_node_t*> pending;
+  for (size_t i = 0; views != nullptr && i < views->u.array.len; ++i) pending.push_back(views->u.array.values[i]);
+  while (!pending.empty()) {
+    const omb_json_node_t* children = find(pending.back(), "children");
+    pending.pop_back();
+    if (children == nullptr) continue;
+    require(children->type == OMB_JSON_ARRAY);
+    for (size_t i = 0; i < children->u.array.len; ++i) {
+      const omb_json_node_t* child = children->u.array.values[i];
+      require(!text(child, "uuid").empty());
+      require(classUuids.count(text(child, "class")) != 0 || text(child, "tool") == kContainerTool);
+      pending.push_back(child);
+    }
+  }
+}
+
+#ifdef OMBSYSML_FUZZ_READER
+void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The container tool's plug-in is not loaded here: containers give way to
+// their children before the document is read.
+QJsonArray liftContainers(const QJsonArray& children) {
+  QJsonArray lifted;
+  for (const QJsonValue& value : children) {
+    QJsonObject child = value.toObject();
+    const QJsonArray inner = liftContainers(child.value("children").toArray());
+    if (child.value("tool").toString() == kContainerTool) {
+      for (const QJsonValue& grandChild : inner) lifted.append(grandChild);
+      continue;
+    }
+    if (child.contains("children")) child.insert("children", inner);
+    lifted.append(child);
+  }
+  return lifted;
+}
+
+qsizetype countInstances(const SystemViewBaseInstance* instance) {
+  qsizetype count = 0;
+  if (const auto* group = qobject_cast<const SystemViewBaseGroupInstance*>(instance)) {
+    for (const SystemViewBaseInstance* child : group->instances()) count += 1 + countInstances(child);
+  }
+  return count;
+}
+
+void checkWithReader(const char* text, const OmbsysmlCounts& counts) {
+  QJsonDocument json = QJsonDocument::fromJson(QByteArray(text));
+  require(json.isObject());
+  QJsonObject root = json.object();
+  QJsonArray views = root.value("systemViews").toArray();
+  for (qsizetype i = 0; i < views.size(); ++i) {
+    QJsonObject view = views.at(i).toObject();
+    view.insert("children", liftContainers(view.value("children").toArray()));
+    views[i] = view;
+  }
+  root.insert("systemViews", views);
+  QList<JsonDocumentError> errors;
+  static std::unique_ptr<SystemDocument> empty(SystemDocumentFile::fromJson(QJsonDocument(QJsonObject()), errors, QString()));
+  std::unique_ptr<SystemDocument> document(SystemDocumentFile::fromJson(QJsonDocument(root), errors, QString()));
+  SystemDocumentHandler::instance()->_setlibrary(nullptr);
+  if (!errors.isEmpty()) {
+    for (const JsonDocumentError& error : errors) std::cerr << error.message().toStdString() << "\n";
+    __builtin_trap();
+  }
+  require(document != nullptr);
+  Library* library = document->library();
+  require(library->classesList().size() - empty->library()->classesList().size() == qsizetype(counts.classes));
+  require(library->requirementsList().size() == qsizetype(counts.requirements));
+  require(library->detailedTypesList().size() == qsizetype(counts.detailedTypes));
+  qsizetype instances = 0, links = 0;
+  for (SystemView* view : document->systemViews()) {
+    instances += countInstances(view->rootInstance());
+    links += view->links().size();
+  }
+  require(instances == qsizetype(counts.instances) && links == qsizetype(counts.links));
+  document.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+#endif
+
 }  // namespace
+
+#ifdef OMBSYSML_FUZZ_READER
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qInstallMessageHandler(&quietMessages);
+  new QCoreApplication(*argc, *argv);
+  return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static NullBuffer null;
@@ -28,15 +183,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  if (text.find('\0') != std::string::npos) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  if (input.find('\0') != std::string::npos) return 0;
   bool converted = false;
-  char* document = ombsysml_convert_content_to_arbelo_json(text.c_str(), &converted, false);
+  OmbsysmlCounts counts;
+  char* document = _ombsysml_convert_to_arbelo_json(input, nullptr, &converted, false, &counts);
   if (converted != (document != nullptr)) __builtin_trap();
   if (document != nullptr) {
     omb_json_node_t* tree = omb_json_node_parse_from_str(document);
     if (tree == nullptr) __builtin_trap();
+    checkStructure(tree);
     omb_json_node_destroy(&tree);
+#ifdef OMBSYSML_FUZZ_READER
+    checkWithReader(document, counts);
+#endif
   }
   std::free(document);
   return 0;

@@ -343,8 +343,8 @@ TEST_F(Cli, ModelFilesEndToEnd) {
     };
     links.push_back(end("source", "sourceIO") + " -> " + end("destination", "destinationIO"));
   }
+  // The connection and the flow between the same IOs give one link.
   EXPECT_EQ(links, (std::vector<std::string>{
-                       "tank.fuelOut_fuel(OUTPUT) -> engine.fuel_fuel(INPUT)",
                        "tank.fuelOut_fuel(OUTPUT) -> engine.fuel_fuel(INPUT)",
                        "engine.drive(OUTPUT) -> pump.shaft(INPUT)",
                    }));

@@ -196,11 +196,11 @@ TEST(Semantics, OneLinkPerConnectionOrFlowThatResolves) {
   err = testing::internal::GetCapturedStderr();
   // Flows of a node come before its connections; ends are never swapped;
   // an inout port of a usage joined to one of its parts passes the same
-  // kind on (input to input).
+  // kind on (input to input); a connection and a flow between the same IOs
+  // give one link (a view holds one link per pair of IOs).
   EXPECT_EQ(linksOf(doc), (std::vector<std::string>{
                               "valve.b(OUTPUT)->sink.in1(INPUT)",
                               "source.out1(OUTPUT)->valve.a(INPUT)",
-                              "valve.b(OUTPUT)->sink.in1(INPUT)",
                               "panel.bus(INPUT)->board.bus(INPUT)",
                           }));
   // Each connection or flow that joins nothing is reported with its line.

@@ -104,7 +104,8 @@ TEST(Walk, Packages) {
   Walk w("package Outer { package Inner; }");
   CustomVisitor& v = w.v();
   // Inner's records first (finished first), each package's second record
-  // before its first.
+  // before its first; the first (the class that stands for the package in
+  // the view) lives beside the package.
   ASSERT_EQ(jsonArrayNode_count(v.classesRoot), 4u);
   omb_json_node_t* innerSecond = v.classesRoot->u.array.values[0];
   omb_json_node_t* innerFirst = v.classesRoot->u.array.values[1];
@@ -117,7 +118,7 @@ TEST(Walk, Packages) {
   EXPECT_EQ(
       normaliseUuids(compact(innerFirst)),
       R"({"uuid":"<uuid-1>","color":0,"icon":7,"plugin":"ruvidevi_class","sysmlDefinition":{},"className":)"
-      R"("Inner"})");
+      R"("Inner","package":"Outer"})");
   EXPECT_EQ(stringMember(outerSecond, "package"), "");
   // One instance on each side, the inner one nested in the outer one; both
   // refer to the first record; the definitions side has an empty name.
@@ -158,8 +159,10 @@ TEST(Walk, NamesAndPaths) {
   omb_json_node_t* first = classNamed(v, "Engine");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(stringMember(member(first, "sysmlDefinition"), "shortName"), "'E-1'");
+  // A second class of one name in one package is numbered (the document
+  // reader would rename it with a problem).
   const omb_json_node_t* second = v.classesRoot->u.array.values[2];
-  EXPECT_EQ(stringMember(second, "className"), "Engine");
+  EXPECT_EQ(stringMember(second, "className"), "Engine_1");
   EXPECT_EQ(member(member(second, "sysmlDefinition"), "shortName"), nullptr);
   // The name table keeps the first identifier of a name (the second
   // definition's own, random one is reported as not entered).
@@ -270,7 +273,8 @@ TEST(Walk, MembersKeepTheirRecordsToThemselves) {
     classes.push_back(member(c, "className") != nullptr ? stringMember(c, "className")
                                                         : stringMember(c, "name"));
   }
-  EXPECT_EQ(classes, (std::vector<std::string>{"Inner", "A", "I", "After", "P", "P"}));
+  // Inner's path names the definition A: the package P::A is written too.
+  EXPECT_EQ(classes, (std::vector<std::string>{"Inner", "A", "I", "After", "P", "P", "A"}));
   ASSERT_EQ(jsonArrayNode_count(v.typesRoot), 2u);
   EXPECT_EQ(stringMember(jsonArrayNode_first(v.typesRoot), "name"), "T");
   EXPECT_EQ(stringMember(jsonArrayNode_last(v.typesRoot), "name"), "I");
