@@ -12,6 +12,8 @@
 # "replay" events per second replayed by the recorder at its highest speed beside reading the same
 # events from the store alone (--events N), in a network of its own.
 # "system" opening and saving system documents of growing size (--classes N).
+# "sketch" the gallery of the design-generated components to its first frame beside as many Qt
+# Quick Controls (ARBELOUISKETCH_BENCH_RUNS runs), in a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -45,6 +47,11 @@ fi
 if [ "${1:-}" = system ]; then
   shift
   exec "./${BUILD_DIR:-build}/src/common/ArbeloFramework/arbeloframework_document_bench" "$@"
+fi
+if [ "${1:-}" = sketch ]; then
+  shift
+  exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh \
+    "./${BUILD_DIR:-build}/src/common/ArbeloFramework/arbelouisketch_bench" "$@"
 fi
 if [ "${1:-}" = fmu ]; then
   shift

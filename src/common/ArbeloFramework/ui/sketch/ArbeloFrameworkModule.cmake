@@ -47,9 +47,17 @@ if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
   ruvidevi_qt_setup(arbelouisketch_tests)
   target_include_directories(arbelouisketch_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
     ${CMAKE_CURRENT_SOURCE_DIR}/../../internal/codeGeneration/gsl_scripts/sketch2Qml/ZkSketchQuick/tests)
-  target_link_libraries(arbelouisketch_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)
+  target_link_libraries(arbelouisketch_tests PRIVATE ArbeloFramework Qt6::Test Qt6::QmlPrivate GTest::gtest)
   add_test(NAME arbelouisketch_tests
            COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
                    $<TARGET_FILE:arbelouisketch_tests>)
   set_tests_properties(arbelouisketch_tests PROPERTIES TIMEOUT 300 LABELS "arbeloframework;render")
+endif()
+
+# A gallery of every component to its first frame, beside as many Qt Quick Controls of the Basic
+# style (not a test; scripts/bench.sh sketch).
+if(NOT RUVIDEVI_FUZZ)
+  add_executable(arbelouisketch_bench ${_dir}/bench/arbelouisketch_bench.cpp)
+  ruvidevi_qt_setup(arbelouisketch_bench)
+  target_link_libraries(arbelouisketch_bench PRIVATE ArbeloFramework)
 endif()

@@ -315,3 +315,86 @@ TEST_F(SketchControls, SliderHandleWidensWhileHovered)
     EXPECT_NEAR(handle->mapToItem(slider, QPointF(handle->width() / 2, 0)).x(),
                 anchor->mapToItem(slider, QPointF()).x(), 0.01);
 }
+
+// A scrollable area shows its scroll bar only while its text is taller than the area, wraps its
+// lines, and scrolls by the wheel.
+TEST_F(SketchControls, ScrollableAreaShowsItsScrollBarOnlyWhenNeeded)
+{
+    ASSERT_TRUE(show("Item { TextareaDarkScroll { objectName: \"area\"; x: 20; y: 20; width: 200; height: 60 } }"));
+    QQuickItem* area = item("area");
+    ASSERT_TRUE(area);
+    auto* bar = area->property("verticalScrollbar").value<QQuickItem*>();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isVisible());
+    QQuickItem* textArea = area->property("textArea").value<QQuickItem*>();
+    ASSERT_TRUE(textArea);
+    click(area);
+    EXPECT_TRUE(textArea->hasActiveFocus());
+    for (int line = 0; line < 12; ++line)
+        type("a long line of words that wraps ");
+    EXPECT_EQ(textArea->width(), area->width()) << "wraps at the area's width";
+    EXPECT_SOON(bar->isVisible());
+    EXPECT_EQ(bar->width(), 10.0);
+    EXPECT_NEAR(bar->mapToItem(area, QPointF(bar->width(), 0)).x(), area->width(), 0.5) << "at the right edge";
+    textArea->setProperty("text", QStringLiteral("short"));
+    EXPECT_SOON(!bar->isVisible());
+}
+
+// The detailed popup: 136 px reserved for empty details, at most 400 px for long ones (which then
+// scroll), and the details refilled from detailedText whenever it opens.
+TEST_F(SketchControls, DetailedPopupBoundsItsDetails)
+{
+    ASSERT_TRUE(show(R"(Item {
+    width: 400; height: 300
+    PopupDetailedMessage { objectName: "popup"; text: "Failed" }
+})"));
+    QObject* popup = object("popup");
+    QQuickItem* message = item("message");
+    ASSERT_TRUE(popup && message);
+    const double fixed = message->y() + message->height() + 37 + 58;
+    EXPECT_DOUBLE_EQ(popup->property("implicitHeight").toDouble(), fixed + 136);
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QStringLiteral("detail line %1").arg(i);
+    popup->setProperty("detailedText", lines.join(QLatin1Char('\n')));
+    EXPECT_DOUBLE_EQ(popup->property("implicitHeight").toDouble(), fixed + 400);
+    QObject* details = object("details");
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->property("text").toString(), lines.join(QLatin1Char('\n')));
+    // An edit of the shown details is undone by the next opening.
+    details->setProperty("text", QStringLiteral("changed"));
+    QMetaObject::invokeMethod(popup, "open");
+    EXPECT_SOON(popup->property("opened").toBool());
+    EXPECT_EQ(details->property("text").toString(), lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(details->property("readOnly").toBool());
+}
+
+// The search combo box elides a long row in the middle, keeping both ends of its text.
+TEST_F(SketchControls, SearchComboElidesRowsInTheMiddle)
+{
+    ASSERT_TRUE(show(R"(Item {
+    ComboboxSearchWithError {
+        objectName: "combo"; x: 20; y: 20; width: 160
+        model: ["begin-" + "x".repeat(80) + "-end", "short"]
+    }
+})"));
+    QQuickItem* combo = item("combo");
+    ASSERT_TRUE(combo);
+    click(combo);
+    QObject* popup = combo->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    EXPECT_SOON(popup->property("opened").toBool());
+    QList<QQuickItem*> all;
+    visualItems(window->contentItem(), all);
+    QQuickItem* row = nullptr;
+    for (QQuickItem* candidate : all)
+        if (QByteArray(candidate->metaObject()->className()).startsWith("ComboboxItemList_QMLTYPE")
+            && candidate->property("text").toString().startsWith(QLatin1String("begin-")))
+            row = candidate;
+    ASSERT_TRUE(row);
+    QQuickItem* label = row->property("textItem").value<QQuickItem*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("elide").toInt(), int(Qt::ElideMiddle));
+    EXPECT_TRUE(label->property("truncated").toBool());
+    EXPECT_TRUE(row->property("selected").toBool()) << "the current row";
+}

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFont>
 #include <QQmlProperty>
+#include <QtQml/private/qqmlmetatype_p.h>
 #include <gtest/gtest.h>
 
 using namespace ArbeloUISketchTest;
 
-// Every registered name has its file under the module's resource folder.
+// Every registered name has its file under the module's resource folder, compiled to byte code at
+// build time (no engine parses it at run time).
 TEST(ArbeloUISketchModule, EveryRegisteredNameHasItsFile)
 {
     registerOnce();
@@ -17,9 +19,13 @@ TEST(ArbeloUISketchModule, EveryRegisteredNameHasItsFile)
     ASSERT_GE(names.size(), 2);
     EXPECT_EQ(names.at(0), QStringLiteral("ArbeloUISketchTheme"));
     EXPECT_EQ(names.at(1), QStringLiteral("ArbeloUISketchFontLoaders"));
-    for (const QString& name : names)
-        EXPECT_TRUE(QFile::exists(QStringLiteral(":/qml/Arbelo/UI/Sketch/") + name + QStringLiteral(".qml")))
+    for (const QString& name : names) {
+        const QString file = QStringLiteral(":/qml/Arbelo/UI/Sketch/") + name + QStringLiteral(".qml");
+        EXPECT_TRUE(QFile::exists(file)) << name.toStdString();
+        QQmlMetaType::CachedUnitLookupError status;
+        EXPECT_TRUE(QQmlMetaType::findCachedCompilationUnit(QUrl(QStringLiteral("qrc") + file), &status))
             << name.toStdString();
+    }
     EXPECT_EQ(names.size(), QSet<QString>(names.cbegin(), names.cend()).size()) << "a name is registered twice";
 }
 
