@@ -75,4 +75,18 @@ TEST(ArbeloUISketchGallery, EveryComponentIsDrawnWithoutWarnings)
         for (int x = 0; x < image.width(); x += 2)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 50);
+
+    // The floating ones, opened over the gallery: a message popup, a menu and a combo box's list.
+    WarningCapture openingWarnings;
+    QObject* popup = root->findChild<QObject*>(QStringLiteral("gallery_PopupInformativeMessage"));
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    auto* combo = root->findChild<QQuickItem*>(QStringLiteral("gallery_ComboboxSmall"));
+    ASSERT_TRUE(combo);
+    QMetaObject::invokeMethod(combo->property("popup").value<QObject*>(), "open");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 3000));
+    const QImage opened = window.grabWindow();
+    EXPECT_TRUE(opened.save(QDir::current().absoluteFilePath(QStringLiteral("arbelouisketch_gallery_opened.png"))));
+    EXPECT_NE(opened, image);
+    EXPECT_TRUE(openingWarnings.messages().isEmpty()) << openingWarnings.messages().join(QLatin1Char('\n')).toStdString();
 }
