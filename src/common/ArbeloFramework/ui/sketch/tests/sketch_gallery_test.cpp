@@ -76,6 +76,27 @@ TEST(ArbeloUISketchGallery, EveryComponentIsDrawnWithoutWarnings)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 50);
 
+    // Every component disabled, then checked where it can be: their other looks draw without a
+    // warning too.
+    {
+        WarningCapture stateWarnings;
+        for (const QString& name : components) {
+            auto* component = root->findChild<QQuickItem*>(QStringLiteral("gallery_") + name);
+            if (!component)
+                continue;
+            component->setEnabled(false);
+            if (component->property("checkable").toBool())
+                component->setProperty("checked", true);
+        }
+        const QImage disabled = window.grabWindow();
+        EXPECT_NE(disabled, image);
+        for (const QString& name : components)
+            if (auto* component = root->findChild<QQuickItem*>(QStringLiteral("gallery_") + name))
+                component->setEnabled(true);
+        window.grabWindow();
+        EXPECT_TRUE(stateWarnings.messages().isEmpty()) << stateWarnings.messages().join(QLatin1Char('\n')).toStdString();
+    }
+
     // The floating ones, opened over the gallery: a message popup, a menu and a combo box's list.
     WarningCapture openingWarnings;
     QObject* popup = root->findChild<QObject*>(QStringLiteral("gallery_PopupInformativeMessage"));
