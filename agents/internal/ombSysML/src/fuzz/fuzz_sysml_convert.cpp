@@ -19,16 +19,8 @@
 
 #ifdef OMBSYSML_FUZZ_READER
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <memory>
 
-#include "document/format/systemdocumentfile.h"
-#include "document/system/library.h"
-#include "document/system/systemviewbasegroupinstance.h"
-#include "document/systemdocument.h"
-#include "document/systemdocumenthandler.h"
+#include "../tests/converter/document_reading.h"
 #endif
 
 namespace {
@@ -106,62 +98,10 @@ void checkStructure(const omb_json_node_t* document) {
 #ifdef OMBSYSML_FUZZ_READER
 void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-// The container tool's plug-in is not loaded here: containers give way to
-// their children before the document is read.
-QJsonArray liftContainers(const QJsonArray& children) {
-  QJsonArray lifted;
-  for (const QJsonValue& value : children) {
-    QJsonObject child = value.toObject();
-    const QJsonArray inner = liftContainers(child.value("children").toArray());
-    if (child.value("tool").toString() == kContainerTool) {
-      for (const QJsonValue& grandChild : inner) lifted.append(grandChild);
-      continue;
-    }
-    if (child.contains("children")) child.insert("children", inner);
-    lifted.append(child);
-  }
-  return lifted;
-}
-
-qsizetype countInstances(const SystemViewBaseInstance* instance) {
-  qsizetype count = 0;
-  if (const auto* group = qobject_cast<const SystemViewBaseGroupInstance*>(instance)) {
-    for (const SystemViewBaseInstance* child : group->instances()) count += 1 + countInstances(child);
-  }
-  return count;
-}
-
 void checkWithReader(const char* text, const OmbsysmlCounts& counts) {
-  QJsonDocument json = QJsonDocument::fromJson(QByteArray(text));
-  require(json.isObject());
-  QJsonObject root = json.object();
-  QJsonArray views = root.value("systemViews").toArray();
-  for (qsizetype i = 0; i < views.size(); ++i) {
-    QJsonObject view = views.at(i).toObject();
-    view.insert("children", liftContainers(view.value("children").toArray()));
-    views[i] = view;
-  }
-  root.insert("systemViews", views);
-  QList<JsonDocumentError> errors;
-  static std::unique_ptr<SystemDocument> empty(SystemDocumentFile::fromJson(QJsonDocument(QJsonObject()), errors, QString()));
-  std::unique_ptr<SystemDocument> document(SystemDocumentFile::fromJson(QJsonDocument(root), errors, QString()));
-  SystemDocumentHandler::instance()->_setlibrary(nullptr);
-  if (!errors.isEmpty()) {
-    for (const JsonDocumentError& error : errors) std::cerr << error.message().toStdString() << "\n";
-    __builtin_trap();
-  }
-  require(document != nullptr);
-  Library* library = document->library();
-  require(library->classesList().size() - empty->library()->classesList().size() == qsizetype(counts.classes));
-  require(library->requirementsList().size() == qsizetype(counts.requirements));
-  require(library->detailedTypesList().size() == qsizetype(counts.detailedTypes));
-  qsizetype instances = 0, links = 0;
-  for (SystemView* view : document->systemViews()) {
-    instances += countInstances(view->rootInstance());
-    links += view->links().size();
-  }
-  require(instances == qsizetype(counts.instances) && links == qsizetype(counts.links));
-  document.reset();
+  const ombsysml::reading::Read read = ombsysml::reading::readDocument(text);
+  for (const QString& error : read.errors) std::cerr << error.toStdString() << "\n";
+  require(read.errors.isEmpty() && !read.differsFrom(counts));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 #endif

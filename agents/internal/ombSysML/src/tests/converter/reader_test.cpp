@@ -4,33 +4,21 @@
 // to a document that the framework's document reader loads without a single
 // problem and with the counts the converter announced.
 //
-// The container tool of the view comes with the editor's built-in plug-ins,
-// which this program does not load: the reader would drop every container
-// with what it holds.  The test therefore lifts the children of each
-// container into its place before reading.
+// (Containers give way to their children before reading: see
+// document_reading.h.)
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "document/format/systemdocumentfile.h"
-#include "document/system/library.h"
-#include "document/system/systemviewbasegroupinstance.h"
-#include "document/systemdocument.h"
-#include "document/systemdocumenthandler.h"
+#include "document_reading.h"
 #include "ombsysml.h"
 
 namespace {
-
-const char* const kContainerTool = "com.ruvidevi.arbelo.tool.container";
 
 void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
@@ -41,76 +29,6 @@ void ensureApplication() {
   static char* argv[] = {name, nullptr};
   qInstallMessageHandler(&quietMessages);
   new QCoreApplication(argc, argv);
-}
-
-// The children of a node with every container replaced by its own children.
-QJsonArray liftContainers(const QJsonArray& children) {
-  QJsonArray lifted;
-  for (const QJsonValue& value : children) {
-    QJsonObject child = value.toObject();
-    const QJsonArray inner = liftContainers(child.value("children").toArray());
-    if (child.value("tool").toString() == kContainerTool) {
-      for (const QJsonValue& grandChild : inner) lifted.append(grandChild);
-      continue;
-    }
-    if (child.contains("children")) child.insert("children", inner);
-    lifted.append(child);
-  }
-  return lifted;
-}
-
-qsizetype countInstances(const SystemViewBaseInstance* instance) {
-  qsizetype count = 0;
-  if (const auto* group = qobject_cast<const SystemViewBaseGroupInstance*>(instance)) {
-    for (const SystemViewBaseInstance* child : group->instances()) count += 1 + countInstances(child);
-  }
-  return count;
-}
-
-struct Read {
-  QStringList errors;
-  qsizetype classes = 0, packages = 0, requirements = 0, detailedTypes = 0, instances = 0, links = 0;
-};
-
-// The document read by the framework, with what a new document already holds
-// (reserved packages, the classes of the class plug-ins) taken off.
-Read readDocument(const std::string& text) {
-  ensureApplication();
-  QJsonParseError parseError;
-  QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parseError);
-  Read read;
-  if (json.isNull()) {
-    read.errors << parseError.errorString();
-    return read;
-  }
-  QJsonObject root = json.object();
-  QJsonArray views = root.value("systemViews").toArray();
-  for (qsizetype i = 0; i < views.size(); ++i) {
-    QJsonObject view = views.at(i).toObject();
-    if (view.contains("children")) view.insert("children", liftContainers(view.value("children").toArray()));
-    views[i] = view;
-  }
-  root.insert("systemViews", views);
-
-  QList<JsonDocumentError> errors;
-  std::unique_ptr<SystemDocument> empty(SystemDocumentFile::fromJson(QJsonDocument(QJsonObject()), errors, QString()));
-  std::unique_ptr<SystemDocument> document(SystemDocumentFile::fromJson(QJsonDocument(root), errors, QString()));
-  SystemDocumentHandler::instance()->_setlibrary(nullptr);
-  for (const JsonDocumentError& error : errors) read.errors << error.message();
-  if (!document || !empty) {
-    read.errors << "no document";
-    return read;
-  }
-  Library* library = document->library();
-  read.classes = library->classesList().size() - empty->library()->classesList().size();
-  read.packages = library->packagesList().size() - empty->library()->packagesList().size();
-  read.requirements = library->requirementsList().size();
-  read.detailedTypes = library->detailedTypesList().size();
-  for (SystemView* view : document->systemViews()) {
-    read.instances += countInstances(view->rootInstance());
-    read.links += view->links().size();
-  }
-  return read;
 }
 
 std::string fixture(const QString& name) {
@@ -132,7 +50,8 @@ void expectReadAsAnnounced(const std::string& what, const std::string& model) {
     std::free(document);
   }
   ASSERT_TRUE(converted) << what;
-  const Read read = readDocument(text);
+  ensureApplication();
+  const ombsysml::reading::Read read = ombsysml::reading::readDocument(text);
   EXPECT_TRUE(read.errors.isEmpty()) << what << ":\n  " << read.errors.join("\n  ").toStdString();
   EXPECT_EQ(read.classes, qsizetype(counts.classes)) << what;
   EXPECT_EQ(read.packages, qsizetype(counts.packages)) << what;
