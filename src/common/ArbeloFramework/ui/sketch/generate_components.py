@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the QML files of the design-generated components (qml/*.qml) from the design's tables.
 
-The generated files are committed; run this again after changing a table below (python3 only):
+The generated files are committed; run this again after changing a table below (needs
+python3-numpy, through make_images.py, which names the images):
 
     python3 generate_components.py
 
