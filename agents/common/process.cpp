@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "ruvidevi_home.h"
+
 #include <getopt.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -57,10 +59,10 @@ HomeExpansion expandHome(char *path, size_t capacity)
 {
     if (!path || path[0] != '~' || capacity == 0)
         return HomeExpansion::Unchanged;
-    const char *home = getenv("HOME");
-    if (!home)
+    const std::string home = admin_home_folder();
+    if (home.empty())
         return HomeExpansion::NoHome;
-    std::string expanded = std::string(home) + (path + 1);
+    std::string expanded = home + (path + 1);
     copyCut(path, capacity, expanded.c_str());
     return HomeExpansion::Expanded;
 }

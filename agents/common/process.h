@@ -28,9 +28,10 @@ int takeStopSignal();
 
 enum class HomeExpansion {
     Unchanged, // no leading "~" (or no text)
-    Expanded,  // "~" replaced by $HOME, cut to the capacity
-    NoHome,    // leading "~" but HOME is not set: the text is left as it is
+    Expanded,  // "~" replaced by the home folder, cut to the capacity
+    NoHome,    // leading "~" but no home folder is known: the text is left as it is
 };
+// The home folder is the library's (HOME, else the folder of the user's account).
 HomeExpansion expandHome(char *path, size_t capacity);
 
 // Copies `source` into `target` of `capacity` bytes, cut to capacity - 1 characters.

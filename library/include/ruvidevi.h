@@ -240,7 +240,9 @@ typedef void (ombagent_io_fn)(ombagent_t *agent, omb_io_type_t type, const char 
                               void *my_data);
 //  Service callback: called for each call of the service with the caller's name and uuid,
 //  the arguments (one per declared argument, each of its declared type, owned by the
-//  library), their count and the caller's token (NULL when none).
+//  library), their count and the caller's token: as the caller gave it for a call from this
+//  process (NULL when it gave none); for a call from another process an empty text when the
+//  caller gave none (never NULL).
 typedef void (ombagent_service_fn)(ombagent_t *agent, const char *sender_agent_name,
                                    const char *sender_agent_uuid, const char *service_name,
                                    omb_service_arg_t *first_argument, size_t args_nb,
@@ -814,7 +816,8 @@ OMB_EXPORT void omb_service_args_destroy(omb_service_arg_t **list);
 //  Calls the service on every agent whose name or uuid is `agent_name_or_uuid`: remote
 //  agents get a message, agents of this process are called before this returns. `list` is
 //  NULL or the address of the arguments, which the call takes (freed, *list set to NULL)
-//  whatever the result; `token` (may be NULL) is handed to the callee. OMB_FAILURE when no
+//  whatever the result; `token` (may be NULL) is handed to the callee: as it is to an agent of
+//  this process, as "" (an empty text) to a remote agent when NULL. OMB_FAILURE when no
 //  agent was found. A callee whose declaration the arguments do not match (count or types)
 //  is not called; that is logged.
 OMB_EXPORT omb_result_t ombagent_service_call(ombagent_t *agent, const char *agent_name_or_uuid,

@@ -1,7 +1,6 @@
 // Logging: one sink writing to the console, the log file, the log stream and syslog.
 #include "omb_private.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <syslog.h>
@@ -553,20 +552,6 @@ void admin_close_log_file(void)
     }
     if (core_context)
         core_context->log_file_path[0] = '\0';
-}
-
-std::string admin_home_folder(void)
-{
-    const char *home = getenv("HOME");
-    if (home && home[0] != '\0')
-        return home;
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? (size_t)size : 16384);
-    struct passwd entry, *found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && found->pw_dir[0] != '\0')
-        return found->pw_dir;
-    return "";
 }
 
 void admin_make_file_path(const char *source, char *destination, size_t length)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ruvidevi_internal.h"
+#include "ruvidevi_home.h"
 
 #include <czmq.h>
 
@@ -121,9 +122,6 @@ void admin_vlog(ombagent_t *agent, omb_log_level_t level, const char *function,
                 const char *format, va_list args);
 void admin_log_named(const char *agent_name, omb_log_level_t level, const char *function,
                      const char *format, ...) OMB_PRINTF(4, 5);
-// The user's home folder: HOME, or when it is unset or empty the folder of the user's account;
-// "" when neither is known (then no path under "~" is used).
-std::string admin_home_folder(void);
 // Writes `source` with a leading "~" replaced by the home folder into `destination`, which holds
 // at least length + 1 bytes; the result is cut to length characters. With no home folder known
 // an error is logged and `destination` is left empty.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -164,12 +167,22 @@ TEST(HomeExpansion, ReplacesALeadingTildeOnly)
     }
     EXPECT_EQ(expandHome(nullptr, 10), HomeExpansion::Unchanged);
 
+    // without HOME, the folder of the user's account (as the library finds it); a user without
+    // an account entry is tried in the process test
     unsetenv("HOME");
-    char buffer[64] = "~/agent.cert";
-    EXPECT_EQ(expandHome(buffer, sizeof(buffer)), HomeExpansion::NoHome);
-    EXPECT_STREQ(buffer, "~/agent.cert");
-    resolveUserPathIn(buffer, sizeof(buffer)); // logs, leaves the path
-    EXPECT_STREQ(buffer, "~/agent.cert");
+    if (const passwd *account = getpwuid(getuid()); account && account->pw_dir && *account->pw_dir) {
+        char buffer[256] = "~/agent.cert";
+        EXPECT_EQ(expandHome(buffer, sizeof(buffer)), HomeExpansion::Expanded);
+        EXPECT_EQ(std::string(buffer), std::string(account->pw_dir) + "/agent.cert");
+    }
+    setenv("HOME", "", 1);
+    if (!getpwuid(getuid())) {
+        char buffer[64] = "~/agent.cert";
+        EXPECT_EQ(expandHome(buffer, sizeof(buffer)), HomeExpansion::NoHome);
+        EXPECT_STREQ(buffer, "~/agent.cert");
+        resolveUserPathIn(buffer, sizeof(buffer)); // logs, leaves the path
+        EXPECT_STREQ(buffer, "~/agent.cert");
+    }
     if (saved)
         setenv("HOME", savedHome.c_str(), 1);
 }

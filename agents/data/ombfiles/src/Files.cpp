@@ -3,6 +3,7 @@
 #include "File.h"
 #include "fileio.h"
 #include "paths.h"
+#include "process.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -563,10 +564,11 @@ FILES_CALLBACK(removeFileCallback)
 
 std::string Files_saveFilePath(const std::string &agentName)
 {
-    const char *home = getenv("HOME");
-    if (!home || !*home)
+    char path[OMB_MAX_PATH_LENGTH];
+    ombagents::copyCut(path, ("~/Documents/Ruvidevi/Files/.tmp_" + agentName).c_str());
+    if (ombagents::expandHome(path, sizeof(path)) == ombagents::HomeExpansion::NoHome)
         return "";
-    return std::string(home) + "/Documents/Ruvidevi/Files/.tmp_" + agentName;
+    return path;
 }
 
 Files *Files_new(const std::string &rootDir, const std::string &onlyFile, std::vector<std::string> allowedReal,

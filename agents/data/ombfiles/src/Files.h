@@ -62,7 +62,7 @@ struct Files {
 };
 
 // The save file of the sub-agents of the agent `agentName`: "~/Documents/Ruvidevi/Files/.tmp_"
-// followed by the name; empty when HOME is not set.
+// followed by the name; empty when no home folder is known.
 std::string Files_saveFilePath(const std::string &agentName);
 
 // The record with its root (a directory, checked by the caller), the single-file text and the

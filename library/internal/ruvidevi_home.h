@@ -1,0 +1,16 @@
+/*  ruvidevi_home.h - the user's home folder, as the library and the suite's programs find it.
+
+    NOT PART OF THE LIBRARY'S PUBLIC INTERFACE, NOT INSTALLED. The one place where a leading
+    "~" of a path finds its folder: the library (log files, certificates, saved files) and the
+    agents (target Ruvidevi::home, which needs nothing else) use the same rule.
+*/
+#ifndef RUVIDEVI_HOME_H
+#define RUVIDEVI_HOME_H
+
+#include <string>
+
+// The user's home folder: HOME, or when it is unset or empty the folder of the user's account;
+// "" when neither is known (then no path under "~" is used).
+std::string admin_home_folder(void);
+
+#endif
