@@ -208,13 +208,13 @@ bool s_pause(File *file, std::chrono::milliseconds delay)
 
 void s_publish_content(File *file)
 {
-    std::string path = File_path(file);
-    if (path.empty()) {
+    Target target = File_place(file, false);
+    if (!target.refusal.empty()) {
         omb_log(OMB_LOG_ERROR, "read_actor_fn", "%s leads out of the root directory: not read", file->name.c_str());
         return;
     }
     std::vector<char> bytes;
-    if (readRange(path, 0, -1, bytes) != ReadStatus::Read)
+    if (!target.found() || readRange(target.place, 0, -1, bytes) != ReadStatus::Read)
         return;
     ombagent_output_set_string(file->agent, "name", file->name.c_str());
     ombagent_output_set_data(file->agent, "allAtOnceData", bytes.data(), bytes.size());
@@ -222,9 +222,11 @@ void s_publish_content(File *file)
     ombagent_output_set_string(file->agent, "allAtOnce", bytes.data());
     std::vector<char>().swap(bytes);
 
-    FILE *stream = fopen(path.c_str(), "rb");
+    Fd descriptor = openForReading(target.place);
+    FILE *stream = descriptor.ok() ? fdopen(descriptor.get(), "rb") : nullptr;
     if (!stream)
         return;
+    descriptor.release(); // the stream owns it now
     char *line = nullptr;
     size_t capacity = 0;
     ssize_t length;
@@ -414,8 +416,7 @@ void handleErrorCallback(ombagent_t *, const char *, const char *, const char *s
 
 } // namespace
 
-File *File_new(Files *parent, const std::string &parentUuid, const std::string &rootPath, const std::string &rootReal,
-               const std::string &name, const std::string &uid, const std::string &modeText,
+File *File_new(Files *parent, const std::string &parentUuid, const RootDir &root, const std::string &name, const std::string &uid, const std::string &modeText,
                const std::string &onlyFile)
 {
     if (!parent) {
@@ -425,16 +426,15 @@ File *File_new(Files *parent, const std::string &parentUuid, const std::string &
     auto *file = new File;
     file->parent = parent;
     file->parentUuid = parentUuid;
-    file->rootPath = rootPath;
-    file->rootReal = rootReal;
+    file->root = root;
     file->name = name;
     file->uid = uid;
     file->onlyFile = onlyFile;
     file->singleFile = !onlyFile.empty();
 
-    std::string path = File_path(file);
-    if (path.empty() || !makeFileIfMissing(path)) {
-        omb_log(OMB_LOG_ERROR, __func__, "could not create %s/%s: no sub-agent is made for it", rootPath.c_str(),
+    Target target = File_place(file, true);
+    if (!target.found() || !makeFileIfMissing(target.place)) {
+        omb_log(OMB_LOG_ERROR, __func__, "could not create %s/%s: no sub-agent is made for it", root.given.c_str(),
                 name.c_str());
         delete file;
         return nullptr;
@@ -517,10 +517,9 @@ std::string File_getOverwriteI(File *file)
     return file->overwriteI;
 }
 
-std::string File_path(File *file)
+Target File_place(File *file, bool makeParents)
 {
-    RootPath path = rootPath(file->rootPath, file->rootReal, file->name);
-    return path.ok() ? path.real : std::string();
+    return locateArgument(file->root, file->name, {true, makeParents});
 }
 
 void File_setReadI(File *file)
@@ -541,12 +540,12 @@ void s_append(File *file, const void *bytes, size_t size, const char *text)
         std::lock_guard<std::recursive_mutex> guard(file->work);
         if (text)
             file->appendI = text;
-        std::string path = File_path(file);
-        if (path.empty())
+        Target target = File_place(file, true);
+        if (!target.refusal.empty())
             omb_log(OMB_LOG_ERROR, "File_setAppendI", "%s leads out of the root directory: not written",
                     file->name.c_str());
-        else if (appendTo(path, bytes, size) != WriteStatus::Written)
-            omb_log(OMB_LOG_ERROR, "File_setAppendI", "could not append to %s", path.c_str());
+        else if (!target.found() || appendTo(target.place, bytes, size) != WriteStatus::Written)
+            omb_log(OMB_LOG_ERROR, "File_setAppendI", "could not append to %s", file->name.c_str());
     }
     s_set_written(file);
 }

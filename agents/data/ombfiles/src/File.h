@@ -9,6 +9,8 @@
 // of them returns: the sub-agent is never used once it is destroyed.
 #pragma once
 
+#include "beneath.h"
+
 #include <ruvidevi.h>
 
 #include <atomic>
@@ -38,8 +40,7 @@ struct File {
     std::deque<std::string> actorCommands;
     std::atomic<bool> stop{false};
 
-    std::string rootPath;  // the root when the sub-agent was made, as given
-    std::string rootReal;  // the same, resolved
+    RootDir root;          // the root when the sub-agent was made
     std::string name;      // relative to the root
     std::string uid;
     std::string parentUuid;
@@ -59,8 +60,8 @@ struct File {
 };
 
 // A sub-agent for root/name, its file made empty when missing; none when it cannot be made.
-File *File_new(Files *parent, const std::string &parentUuid, const std::string &rootPath,
-               const std::string &rootReal, const std::string &name, const std::string &uid,
+File *File_new(Files *parent, const std::string &parentUuid, const RootDir &root, const std::string &name,
+               const std::string &uid,
                const std::string &modeText, const std::string &onlyFile);
 // Leaves the network at once; the rest (read actor, agent) ends now, or when the last callback
 // running on the sub-agent returns. Clears the caller's pointer; the record itself stays with
@@ -79,7 +80,7 @@ void File_setOverwriteI(File *file, const char *text);
 void File_setAppendDataI(File *file, const void *bytes, size_t size);
 void File_setOverwriteDataI(File *file, const void *bytes, size_t size);
 
-// The file's path now (resolved under the sub-agent's root); empty when it leads out of it.
-std::string File_path(File *file);
+// The file's place now, found from the sub-agent's root (see locateArgument).
+Target File_place(File *file, bool makeParents);
 
 } // namespace ombfiles

@@ -1,10 +1,12 @@
 #include "Files.h"
 
 #include "File.h"
+#include "beneath.h"
 #include "fileio.h"
 #include "paths.h"
 #include "process.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,14 +43,11 @@ std::string format(const char *text, ...)
 }
 
 // The root as it stands now.
-struct Root {
-    std::string given;
-    std::string real;
-};
+using Root = RootDir;
 Root s_root(Files *files)
 {
     std::lock_guard<std::mutex> guard(files->lock);
-    return {files->rootDirP, files->rootReal};
+    return {files->rootDirP, files->rootReal, files->rootBase};
 }
 
 // The outcome of one step of a service: status 0 or -1 and the details text.
@@ -87,36 +86,22 @@ bool s_exists(const std::string &path)
     return lstat(path.c_str(), &status) == 0;
 }
 
-bool s_is_directory(const std::string &path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool s_hidden(const fs::path &name)
-{
-    std::string text = name.filename().string();
-    return !text.empty() && text[0] == '.';
-}
-
-// Walks the tree under `root` without following links, leaving out the entries whose names
-// begin with "." and what lies below them; `visit` gets the path relative to the root and the
-// entry's status (not followed).
+// Walks the tree under the directory `root` (see walkTree).
 void s_walk(const std::string &root, const std::function<void(const std::string &, const struct stat &)> &visit)
 {
-    std::error_code error;
-    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
-    while (!error && it != end) {
-        const fs::path &path = it->path();
-        if (s_hidden(path)) {
-            it.disable_recursion_pending();
-        } else {
-            struct stat status;
-            if (lstat(path.c_str(), &status) == 0)
-                visit(path.lexically_relative(root).string(), status);
-        }
-        it.increment(error);
-    }
+    Fd dir(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.ok())
+        walkTree(dir.get(), visit);
+}
+
+// The tree of the root, walked from its descriptor.
+void s_walk_root(const Root &root, const std::function<void(const std::string &, const struct stat &)> &visit)
+{
+    if (!root.base)
+        return;
+    Fd dir(openat(root.base->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.ok())
+        walkTree(dir.get(), visit);
 }
 
 // A name relative to the root in one form: "." and empty components dropped, ".." applied.
@@ -150,54 +135,41 @@ std::string s_ctime(time_t when)
 }
 
 // ---- the steps behind the services ----------------------------------------------------------
+//
+// Every step finds its paths from the root's descriptor (beneath.h) and acts on what it found by
+// descriptor: nothing that changes in the tree meanwhile leads a step outside the root.
 
 Outcome s_create_file_or_dir(Files *files, const char *path, bool isFile)
 {
-    Root root = s_root(files);
-    RootPath target = rootPath(root.given, root.real, path, false);
-    if (!target.ok())
+    Target target = locateArgument(s_root(files), path, {false, true});
+    if (!target.refusal.empty())
         return failed(target.refusal);
-    if (s_exists(target.real))
+    if (target.found() && existsAt(target.place))
         return failLogged(OMB_LOG_INFO, __func__, format("%s already exists", path));
     if (isFile) {
-        if (!makeFileIfMissing(target.real))
+        if (!target.found() || !makeFileIfMissing(target.place))
             return failLogged(OMB_LOG_ERROR, __func__, format("error while creating file %s", path));
         omb_log(OMB_LOG_INFO, __func__, "%s is writable", path);
         return ok(format("%s created successfully", path));
     }
-    std::error_code error;
-    fs::create_directories(target.real, error);
-    if (!s_is_directory(target.real))
+    if (!target.found() ||
+        (mkdirat(target.place.dir.get(), target.place.name.c_str(), 0777) != 0 && errno != EEXIST) ||
+        !isDirectoryAt(target.place))
         return failLogged(OMB_LOG_INFO, __func__, format("error while creating directory %s", path));
     return ok(format("%s created successfully", path));
 }
 
-// Deletes what is at the resolved `real` (a link itself, never what it points to).
-bool s_remove(const std::string &real)
-{
-    struct stat status;
-    if (lstat(real.c_str(), &status) != 0)
-        return false;
-    if (S_ISDIR(status.st_mode)) {
-        std::error_code error;
-        fs::remove_all(real, error);
-        return !error && !s_exists(real);
-    }
-    return unlink(real.c_str()) == 0;
-}
-
 Outcome s_delete_file_or_dir(Files *files, const char *path)
 {
-    Root root = s_root(files);
-    RootPath target = rootPath(root.given, root.real, path, false);
-    if (!target.ok())
+    Target target = locateArgument(s_root(files), path, {false, false});
+    if (!target.refusal.empty())
         return failed(target.refusal);
-    if (target.real == root.real)
+    if (target.found() && target.place.isDirectoryItself())
         return failed(kRootItself);
     struct stat status;
-    if (lstat(target.real.c_str(), &status) != 0)
+    if (!target.found() || !statPlace(target.place, status))
         return failLogged(OMB_LOG_INFO, __func__, format("%s does not exist", path));
-    if (!s_remove(target.real))
+    if (!removePlace(target.place))
         return failLogged(OMB_LOG_INFO, __func__,
                           format(S_ISDIR(status.st_mode) ? "error while deleting directory %s"
                                                          : "error while deleting file %s",
@@ -205,18 +177,13 @@ Outcome s_delete_file_or_dir(Files *files, const char *path)
     return ok(format("%s deleted successfully", path));
 }
 
-// The file copy: `source` and `destination` resolved, the texts for the messages beside them.
-Outcome s_create_file_and_copy(const Root &root, const std::string &source, const std::string &destination,
-                               const std::string &sourceText, const std::string &destinationText)
+// The file copy between two places, the texts for the messages beside them.
+Outcome s_create_file_and_copy(const Place &from, const Place &to, const std::string &sourceText,
+                               const std::string &destinationText)
 {
-    // an entry of a copied tree may be a link: what it leads to must be in the root too
-    std::optional<std::string> from = resolveReal(source);
-    std::optional<std::string> to = resolveReal(destination);
-    if (!from || !to || !isWithin(*from, root.real) || !isWithin(*to, root.real))
-        return failed(kUnauthorized);
-    if (s_exists(*to))
+    if (existsAt(to))
         return failLogged(OMB_LOG_INFO, __func__, format("%s already exists", destinationText.c_str()));
-    switch (copyToNew(*from, *to)) {
+    switch (copyToNew(from, to)) {
     case CopyStatus::Copied: return ok(format("%s copied successfully", sourceText.c_str()));
     case CopyStatus::SourceNotReadable:
         return failLogged(OMB_LOG_INFO, __func__, format("%s is not readable", sourceText.c_str()));
@@ -229,49 +196,65 @@ Outcome s_create_file_and_copy(const Root &root, const std::string &source, cons
     return failLogged(OMB_LOG_ERROR, __func__, format("error while writing to %s", destinationText.c_str()));
 }
 
-// Something at `real` that is in the way of a copy, removed when `overwrite` allows it.
-Outcome s_clear_for_copy(const std::string &real, const std::string &text, bool overwrite, const char *function)
+// Something at `place` that is in the way of a copy, removed when `overwrite` allows it.
+Outcome s_clear_for_copy(const Place &place, const std::string &text, bool overwrite, const char *function)
 {
     if (!overwrite)
         return failLogged(OMB_LOG_INFO, function,
                           format("%s already exists and overwrite is set to false", text.c_str()));
-    if (!s_remove(real))
+    if (!removePlace(place))
         return failLogged(OMB_LOG_INFO, function, format("error while deleting file %s", text.c_str()));
     return ok("");
 }
 
-// A directory of the copy at `real`, which must lie in the root.
-bool s_make_directory(const Root &root, const std::string &real)
+// The path of a place relative to the root ("." for the root itself); none when it is not in it.
+std::optional<std::string> s_relative_to_root(const Root &root, const Place &place)
 {
-    std::optional<std::string> resolved = resolveReal(real);
-    if (!resolved || !isWithin(*resolved, root.real))
-        return false;
-    std::error_code error;
-    fs::create_directories(*resolved, error);
-    return s_is_directory(*resolved);
+    std::string real = realPathOf(place);
+    if (real.empty() || !isWithin(real, root.real))
+        return std::nullopt;
+    std::string relative = real.substr(root.real == "/" ? 1 : root.real.size());
+    while (!relative.empty() && relative[0] == '/')
+        relative.erase(0, 1);
+    return relative.empty() ? std::string(".") : relative;
 }
 
+// Copies the tree under the root's directory `source` into its directory `target` (both relative
+// to the root): the entries are listed first, then each is found from the root again.
 Outcome s_copy_tree(const Root &root, const std::string &source, const std::string &target,
                     const std::string &targetText, bool overwrite)
 {
     const char *function = "s_copy_file_or_dir";
-    for (const std::string &entry : Files_listTree(source)) {
-        const bool directory = entry.back() == '/';
-        const std::string name = directory ? entry.substr(0, entry.size() - 1) : entry;
-        const std::string to = target + "/" + name, toText = targetText + "/" + name;
-        std::optional<std::string> toReal = resolveReal(to, false);
-        if (!toReal || !isWithin(*toReal, root.real))
+    std::vector<std::pair<std::string, bool>> entries; // path below the source, directory
+    {
+        Target from = locateArgument(root, source, {true, false});
+        Fd dir = from.found() ? openDirectory(from.place) : Fd();
+        if (!dir.ok())
             return failed(kUnauthorized);
+        walkTree(dir.get(), [&entries](const std::string &path, const struct stat &status) {
+            entries.emplace_back(path, S_ISDIR(status.st_mode));
+        });
+    }
+    for (const auto &[name, directory] : entries) {
+        const std::string toText = targetText + "/" + name;
+        Target to = locateArgument(root, target + "/" + name, {false, false});
+        if (!to.found())
+            return failed(to.refusal.empty() ? kUnauthorized : to.refusal);
         if (directory) {
-            if (overwrite && s_exists(*toReal) && !s_is_directory(*toReal) && !s_remove(*toReal))
+            if (overwrite && existsAt(to.place) && !isDirectoryAt(to.place) && !removePlace(to.place))
                 return failLogged(OMB_LOG_INFO, function, format("error while deleting file %s", toText.c_str()));
-            if (!s_exists(*toReal) && !s_make_directory(root, *toReal))
+            if (!existsAt(to.place) &&
+                (mkdirat(to.place.dir.get(), to.place.name.c_str(), 0777) != 0 || !isDirectoryAt(to.place)))
                 return failLogged(OMB_LOG_INFO, function, format("error while creating directory %s", toText.c_str()));
             continue;
         }
-        if (overwrite && s_exists(*toReal) && !s_remove(*toReal))
+        if (overwrite && existsAt(to.place) && !removePlace(to.place))
             return failLogged(OMB_LOG_INFO, function, format("error while deleting file %s", toText.c_str()));
-        Outcome step = s_create_file_and_copy(root, source + "/" + name, *toReal, name, toText);
+        // an entry of the copied tree may be a link: what it leads to must be in the root too
+        Target from = locateArgument(root, source + "/" + name, {true, false});
+        if (!from.found())
+            return failed(from.refusal.empty() ? kUnauthorized : from.refusal);
+        Outcome step = s_create_file_and_copy(from.place, to.place, name, toText);
         if (step.status != 0)
             return step;
     }
@@ -281,57 +264,74 @@ Outcome s_copy_tree(const Root &root, const std::string &source, const std::stri
 Outcome s_copy_file_or_dir(Files *files, const char *sourceArg, const char *destinationArg, bool overwrite)
 {
     Root root = s_root(files);
-    RootPath source = rootPath(root.given, root.real, sourceArg);
-    if (!source.ok())
+    Target source = locateArgument(root, sourceArg, {true, false});
+    if (!source.refusal.empty())
         return failed(source.refusal);
-    RootPath destination = rootPath(root.given, root.real, destinationArg);
-    if (!destination.ok())
+    Target destination = locateArgument(root, destinationArg, {true, false});
+    if (!destination.refusal.empty())
         return failed(destination.refusal);
-    if (source.real == root.real || lastComponent(sourceArg).empty())
+    if ((source.found() && source.place.isDirectoryItself()) || lastComponent(sourceArg).empty())
         return failed(kRootItself);
-    if (!s_exists(source.real))
+    struct stat sourceStatus;
+    if (!source.found() || !statPlace(source.place, sourceStatus))
         return failLogged(OMB_LOG_INFO, __func__, format("source %s does not exist", sourceArg));
-    const bool sourceIsDirectory = s_is_directory(source.real);
-    if (sourceIsDirectory && isWithin(destination.real, source.real))
-        return failLogged(OMB_LOG_INFO, __func__, kIntoItself);
-    if (!s_exists(destination.real) && sourceIsDirectory) {
-        std::error_code error;
-        fs::create_directories(destination.real, error);
-        if (!s_is_directory(destination.real))
+    const bool sourceIsDirectory = S_ISDIR(sourceStatus.st_mode);
+    std::optional<std::string> sourceRelative = s_relative_to_root(root, source.place);
+    if (!sourceRelative)
+        return failed(kUnauthorized);
+    if (sourceIsDirectory) {
+        const std::string destinationReal = destination.found()
+                                                ? realPathOf(destination.place)
+                                                : root.real + "/" + s_normal_name(destinationArg);
+        if (isWithin(destinationReal, root.real + "/" + *sourceRelative))
+            return failLogged(OMB_LOG_INFO, __func__, kIntoItself);
+    }
+    if (destination.reach == Reach::Missing)
+        destination = locateArgument(root, destinationArg, {true, true});
+    if (!destination.found())
+        return failLogged(OMB_LOG_INFO, __func__, "error while creating destination");
+    if (!existsAt(destination.place) && sourceIsDirectory) {
+        if ((mkdirat(destination.place.dir.get(), destination.place.name.c_str(), 0777) != 0 && errno != EEXIST) ||
+            !isDirectoryAt(destination.place))
             return failLogged(OMB_LOG_INFO, __func__, "error while creating destination");
     }
-    if (!s_is_directory(destination.real)) {
+    if (!isDirectoryAt(destination.place)) {
         if (sourceIsDirectory)
             return failLogged(OMB_LOG_INFO, __func__, "error : attempting to copy a directory in a file");
-        if (s_exists(destination.real)) {
-            Outcome cleared = s_clear_for_copy(destination.real, destinationArg, overwrite, __func__);
+        if (existsAt(destination.place)) {
+            Outcome cleared = s_clear_for_copy(destination.place, destinationArg, overwrite, __func__);
             if (cleared.status != 0)
                 return cleared;
         }
-        return s_create_file_and_copy(root, source.real, destination.real, sourceArg, destinationArg);
+        return s_create_file_and_copy(source.place, destination.place, sourceArg, destinationArg);
     }
 
     const std::string name = lastComponent(sourceArg);
     const std::string targetText = std::string(destinationArg) + "/" + name;
-    std::optional<std::string> target = resolveReal(destination.real + "/" + name, false);
-    if (!target || !isWithin(*target, root.real))
+    std::optional<std::string> destinationRelative = s_relative_to_root(root, destination.place);
+    if (!destinationRelative)
         return failed(kUnauthorized);
+    const std::string targetRelative = *destinationRelative + "/" + name;
+    Target target = locateArgument(root, targetRelative, {false, false});
+    if (!target.found())
+        return failed(target.refusal.empty() ? kUnauthorized : target.refusal);
     if (!sourceIsDirectory) {
-        if (s_exists(*target)) {
-            Outcome cleared = s_clear_for_copy(*target, targetText, overwrite, __func__);
+        if (existsAt(target.place)) {
+            Outcome cleared = s_clear_for_copy(target.place, targetText, overwrite, __func__);
             if (cleared.status != 0)
                 return cleared;
         }
-        return s_create_file_and_copy(root, source.real, *target, sourceArg, targetText);
+        return s_create_file_and_copy(source.place, target.place, sourceArg, targetText);
     }
-    if (s_exists(*target) && !s_is_directory(*target)) {
-        Outcome cleared = s_clear_for_copy(*target, targetText, overwrite, __func__);
+    if (existsAt(target.place) && !isDirectoryAt(target.place)) {
+        Outcome cleared = s_clear_for_copy(target.place, targetText, overwrite, __func__);
         if (cleared.status != 0)
             return cleared;
     }
-    if (!s_exists(*target) && !s_make_directory(root, *target))
+    if (!existsAt(target.place) &&
+        (mkdirat(target.place.dir.get(), target.place.name.c_str(), 0777) != 0 || !isDirectoryAt(target.place)))
         return failLogged(OMB_LOG_INFO, __func__, format("error while creating directory %s", targetText.c_str()));
-    Outcome copied = s_copy_tree(root, source.real, *target, targetText, overwrite);
+    Outcome copied = s_copy_tree(root, *sourceRelative, targetRelative, targetText, overwrite);
     if (copied.status != 0)
         return copied;
     return ok(format("%s copied successfully", sourceArg));
@@ -339,11 +339,10 @@ Outcome s_copy_file_or_dir(Files *files, const char *sourceArg, const char *dest
 
 Outcome s_write_in_file(Files *files, const char *path, int offset, bool insert, const void *content, size_t size)
 {
-    Root root = s_root(files);
-    RootPath target = rootPath(root.given, root.real, path);
-    if (!target.ok())
+    Target target = locateArgument(s_root(files), path, {true, true});
+    if (!target.refusal.empty())
         return failed(target.refusal);
-    switch (writeAt(target.real, offset, insert, content, size)) {
+    switch (target.found() ? writeAt(target.place, offset, insert, content, size) : WriteStatus::NotWritable) {
     case WriteStatus::Written: return ok(format("written successfully in %s", path));
     case WriteStatus::NotWritable: return failLogged(OMB_LOG_INFO, __func__, format("%s is not writable", path));
     case WriteStatus::Failed: break;
@@ -373,8 +372,8 @@ void s_restore_sub_agents(Files *files)
         }
         std::string uid = line.substr(0, first), name = line.substr(first + 1, last - first - 1),
                     mode = line.substr(last + 1);
-        RootPath path = rootPath(root.given, root.real, name);
-        if (!path.ok() || !s_exists(path.real) || s_is_directory(path.real)) {
+        Target path = locateArgument(root, name, {true, false});
+        if (!path.found() || !existsAt(path.place) || isDirectoryAt(path.place)) {
             omb_log(OMB_LOG_WARN, "Files_new", "saved sub-agent %s: %s is not a file of the root", uid.c_str(),
                     name.c_str());
             continue;
@@ -581,6 +580,9 @@ Files *Files_new(const std::string &rootDir, const std::string &onlyFile, std::v
     files->onlyFile = onlyFile;
     files->singleFile = !onlyFile.empty();
     files->allowedReal = std::move(allowedReal);
+    for (const std::string &folder : files->allowedReal)
+        if (std::shared_ptr<const Base> base = openBase(folder))
+            files->allowedBases.push_back(std::move(base));
     files->saveFile = saveFile;
     Files_setRootDirP(files, rootDir.c_str());
     files->startRootReal = files->rootReal;
@@ -636,10 +638,16 @@ bool Files_setRootDirP(Files *files, const char *path)
                 current.c_str());
         return false;
     }
+    std::shared_ptr<const Base> base = openBase(*real);
+    if (!base) {
+        omb_log(OMB_LOG_ERROR, function, "could not open %s - root dir remains %s", path, current.c_str());
+        return false;
+    }
     {
         std::lock_guard<std::mutex> guard(files->lock);
         files->rootDirP = path;
         files->rootReal = *real;
+        files->rootBase = std::move(base);
     }
     if (chdir(real->c_str()) != 0)
         omb_log(OMB_LOG_WARN, function, "could not make %s the working directory", path);
@@ -672,16 +680,16 @@ std::string Files_getchangedO(Files *files)
 File *Files_addFile(Files *files, const std::string &uid, const std::string &name, const std::string &mode)
 {
     Root root = s_root(files);
-    RootPath path = rootPath(root.given, root.real, name);
-    if (!path.ok()) {
+    Target path = locateArgument(root, name, {true, false});
+    if (!path.refusal.empty()) {
         omb_log(OMB_LOG_ERROR, __func__, "%s", path.refusal.c_str());
         return nullptr;
     }
-    if (s_is_directory(path.real)) {
+    if (path.found() && isDirectoryAt(path.place)) {
         omb_log(OMB_LOG_ERROR, __func__, "%s is a directory: no sub-agent is made for it", name.c_str());
         return nullptr;
     }
-    File *file = File_new(files, files->uuid, root.given, root.real, name, uid, mode,
+    File *file = File_new(files, files->uuid, root, name, uid, mode,
                           files->singleFile ? files->onlyFile : "");
     if (!file)
         return nullptr;
@@ -716,10 +724,14 @@ void Files_forgetFile(Files *files, File *file)
 
 // ---- the watch ------------------------------------------------------------------------------
 
-TreeSnapshot Files_scanTree(const std::string &root)
+namespace {
+
+using Walker = std::function<void(const std::function<void(const std::string &, const struct stat &)> &)>;
+
+TreeSnapshot s_scan_with(const Walker &walk)
 {
     TreeSnapshot tree;
-    s_walk(root, [&tree](const std::string &path, const struct stat &status) {
+    walk([&tree](const std::string &path, const struct stat &status) {
         if (S_ISREG(status.st_mode))
             tree[path] = {(int64_t)status.st_size,
                           (int64_t)status.st_mtim.tv_sec * 1000000000 + status.st_mtim.tv_nsec,
@@ -728,10 +740,37 @@ TreeSnapshot Files_scanTree(const std::string &root)
     return tree;
 }
 
+std::vector<std::string> s_list_with(const Walker &walk)
+{
+    std::vector<std::string> entries;
+    walk([&entries](const std::string &path, const struct stat &status) {
+        entries.push_back(S_ISDIR(status.st_mode) ? path + "/" : path);
+    });
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TreeSnapshot s_scan(const Root &root)
+{
+    return s_scan_with([&root](const auto &visit) { s_walk_root(root, visit); });
+}
+
+std::vector<std::string> s_list(const Root &root)
+{
+    return s_list_with([&root](const auto &visit) { s_walk_root(root, visit); });
+}
+
+} // namespace
+
+TreeSnapshot Files_scanTree(const std::string &root)
+{
+    return s_scan_with([&root](const auto &visit) { s_walk(root, visit); });
+}
+
 void Files_watch(Files *files)
 {
     Root root = s_root(files);
-    TreeSnapshot now = Files_scanTree(root.real);
+    TreeSnapshot now = s_scan(root);
     if (root.real != files->watchedRoot) {
         // a new root: watched from now on, what is there is no change
         files->watchedRoot = root.real;
@@ -752,12 +791,7 @@ void Files_watch(Files *files)
 
 std::vector<std::string> Files_listTree(const std::string &root)
 {
-    std::vector<std::string> entries;
-    s_walk(root, [&entries](const std::string &path, const struct stat &status) {
-        entries.push_back(S_ISDIR(status.st_mode) ? path + "/" : path);
-    });
-    std::sort(entries.begin(), entries.end());
-    return entries;
+    return s_list_with([&root](const auto &visit) { s_walk(root, visit); });
 }
 
 // ---- the services ---------------------------------------------------------------------------
@@ -765,7 +799,7 @@ std::vector<std::string> Files_listTree(const std::string &root)
 void Files_list(Files *files, const char *caller, const char *token)
 {
     std::string text;
-    for (const std::string &entry : Files_listTree(s_root(files).real))
+    for (const std::string &entry : s_list(s_root(files)))
         text += entry + "\n";
     if (!caller || !*caller)
         return;
@@ -805,12 +839,12 @@ void Files_move(Files *files, const char *source, const char *destination, bool 
 void Files_read(Files *files, const char *path, int offset, int size, const char *caller, const char *token)
 {
     const char *function = "Files_read";
-    Root root = s_root(files);
-    RootPath target = rootPath(root.given, root.real, path);
+    Target target = locateArgument(s_root(files), path, {true, false});
     std::vector<char> bytes;
     Outcome outcome = failed(target.refusal);
-    if (target.ok()) {
-        switch (readRange(target.real, offset, size, bytes)) {
+    if (target.refusal.empty()) {
+        switch (target.found() ? readRange(target.place, offset, size, bytes)
+                               : target.reach == Reach::Missing ? ReadStatus::Missing : ReadStatus::NotReadable) {
         case ReadStatus::Read: outcome = ok(format("%s read successfully", path)); break;
         case ReadStatus::Missing: outcome = failLogged(OMB_LOG_INFO, function, format("%s does not exist", path)); break;
         case ReadStatus::NotReadable:
@@ -840,11 +874,10 @@ void Files_write(Files *files, const char *path, int offset, bool insert, const 
 void Files_replace(Files *files, const char *path, const void *content, size_t size, const char *caller,
                    const char *token)
 {
-    Root root = s_root(files);
-    RootPath target = rootPath(root.given, root.real, path);
+    Target target = locateArgument(s_root(files), path, {true, true});
     Outcome outcome = failed(target.refusal);
-    if (target.ok()) {
-        switch (replaceContent(target.real, content, size)) {
+    if (target.refusal.empty()) {
+        switch (target.found() ? replaceContent(target.place, content, size) : WriteStatus::NotWritable) {
         case WriteStatus::Written: outcome = ok(format("written successfully in %s", path)); break;
         case WriteStatus::NotWritable:
             outcome = failLogged(OMB_LOG_INFO, "s_write_in_file", format("%s is not writable", path));
@@ -859,14 +892,13 @@ void Files_replace(Files *files, const char *path, const void *content, size_t s
 
 void Files_properties(Files *files, const char *path, const char *caller, const char *token)
 {
-    Root root = s_root(files);
-    RootPath target = rootPath(root.given, root.real, path);
+    Target target = locateArgument(s_root(files), path, {true, false});
     struct stat status;
     Outcome outcome = failed(target.refusal);
     std::string mode, modified;
     int size = 0, count = 0;
-    if (target.ok()) {
-        if (stat(target.real.c_str(), &status) != 0) {
+    if (target.refusal.empty()) {
+        if (!target.found() || !statPlace(target.place, status)) {
             outcome = failLogged(OMB_LOG_INFO, "Files_properties", format("%s does not exist", path));
         } else {
             outcome = ok(format("successfully read properties of %s", path));
@@ -876,8 +908,15 @@ void Files_properties(Files *files, const char *path, const char *caller, const 
                 mode += (status.st_mode & bits[i]) ? "rwx"[i % 3] : '-';
             modified = s_ctime(status.st_mtime);
             size = (int)std::min<off_t>(status.st_size, INT_MAX);
-            if (S_ISDIR(status.st_mode))
-                count = (int)std::min<size_t>(Files_scanTree(target.real).size(), INT_MAX);
+            if (S_ISDIR(status.st_mode)) {
+                size_t files = 0;
+                Fd dir = openDirectory(target.place);
+                if (dir.ok())
+                    walkTree(dir.get(), [&files](const std::string &, const struct stat &entry) {
+                        files += S_ISREG(entry.st_mode) ? 1 : 0;
+                    });
+                count = (int)std::min<size_t>(files, INT_MAX);
+            }
         }
     }
     s_reply(caller, "properties", outcome, token, [&](omb_service_arg_t **list) {
@@ -888,29 +927,53 @@ void Files_properties(Files *files, const char *path, const char *caller, const 
     });
 }
 
+namespace {
+
+// A host path accepted by confinedHostPath (resolved), found again from the descriptor of the
+// root or of the allowed folder it lies in.
+Target s_host_target(Files *files, const Root &root, const std::string &real, LocateOptions options)
+{
+    std::vector<std::shared_ptr<const Base>> bases{root.base};
+    bases.insert(bases.end(), files->allowedBases.begin(), files->allowedBases.end());
+    for (const std::shared_ptr<const Base> &base : bases) {
+        if (!base || !isWithin(real, base->real))
+            continue;
+        Located located = locate(*base, real.substr(base->real == "/" ? 0 : base->real.size()), options);
+        if (located.reach == Reach::Outside)
+            return {kUnauthorized, Reach::Outside, {}};
+        return {"", located.reach, std::move(located.place)};
+    }
+    return {kUnauthorized, Reach::Outside, {}};
+}
+
+} // namespace
+
 void Files_downloadFile(Files *files, const char *name, const char *destination)
 {
     const char *function = "Files_downloadFile";
     Root root = s_root(files);
-    RootPath source = rootPath(root.given, root.real, name);
-    if (!source.ok()) {
+    Target source = locateArgument(root, name, {true, false});
+    if (!source.refusal.empty()) {
         omb_log(OMB_LOG_ERROR, function, "%s", source.refusal.c_str());
         return;
     }
-    std::optional<std::string> target = confinedHostPath(destination, root.real, files->allowedReal);
-    if (!target) {
+    std::optional<std::string> real = confinedHostPath(destination, root.real, files->allowedReal);
+    Target target = real ? s_host_target(files, root, *real, {false, true}) : Target{kUnauthorized, Reach::Outside, {}};
+    if (!target.refusal.empty()) {
         omb_log(OMB_LOG_ERROR, function, "destination %s is outside the root directory and the allowed folders",
                 destination);
         return;
     }
-    if (!s_exists(source.real))
+    if (!source.found() || !existsAt(source.place))
         omb_log(OMB_LOG_ERROR, function, "source %s does not exist", name);
-    else if (s_is_directory(source.real))
+    else if (isDirectoryAt(source.place))
         omb_log(OMB_LOG_ERROR, function, "source %s is a directory", name);
-    else if (s_exists(*target))
+    else if (!target.found())
+        omb_log(OMB_LOG_ERROR, function, "%s is not writable", destination);
+    else if (existsAt(target.place))
         omb_log(OMB_LOG_ERROR, function, "destination %s already exists", destination);
     else {
-        switch (copyToNew(source.real, *target)) {
+        switch (copyToNew(source.place, target.place)) {
         case CopyStatus::Copied: break;
         case CopyStatus::SourceNotReadable: omb_log(OMB_LOG_ERROR, function, "%s is not readable", name); break;
         case CopyStatus::DestinationExists:
@@ -928,24 +991,27 @@ void Files_uploadFile(Files *files, const char *path, const char *name)
 {
     const char *function = "Files_uploadFile";
     Root root = s_root(files);
-    RootPath target = rootPath(root.given, root.real, name);
-    if (!target.ok()) {
+    Target target = locateArgument(root, name, {false, true});
+    if (!target.refusal.empty()) {
         omb_log(OMB_LOG_ERROR, function, "%s", target.refusal.c_str());
         return;
     }
-    std::optional<std::string> source = confinedHostPath(path, root.real, files->allowedReal);
-    if (!source) {
+    std::optional<std::string> real = confinedHostPath(path, root.real, files->allowedReal);
+    Target source = real ? s_host_target(files, root, *real, {true, false}) : Target{kUnauthorized, Reach::Outside, {}};
+    if (!source.refusal.empty()) {
         omb_log(OMB_LOG_ERROR, function, "%s is outside the root directory and the allowed folders", path);
         return;
     }
-    if (s_exists(target.real))
+    if (target.found() && existsAt(target.place))
         omb_log(OMB_LOG_ERROR, function, "%s already exists", name);
-    else if (!s_exists(*source))
+    else if (!source.found() || !existsAt(source.place))
         omb_log(OMB_LOG_ERROR, function, "%s does not exist", path);
-    else if (s_is_directory(*source))
+    else if (isDirectoryAt(source.place))
         omb_log(OMB_LOG_ERROR, function, "source %s is a directory", path);
+    else if (!target.found())
+        omb_log(OMB_LOG_ERROR, function, "%s is not writable", name);
     else {
-        switch (copyToNew(*source, target.real)) {
+        switch (copyToNew(source.place, target.place)) {
         case CopyStatus::Copied: break;
         case CopyStatus::SourceNotReadable: omb_log(OMB_LOG_ERROR, function, "%s is not readable", path); break;
         case CopyStatus::DestinationExists: omb_log(OMB_LOG_ERROR, function, "%s already exists", name); break;

@@ -8,6 +8,8 @@
 // a callback that the library runs meanwhile may use the record.
 #pragma once
 
+#include "beneath.h"
+
 #include <ruvidevi.h>
 
 #include <cstdint>
@@ -41,6 +43,7 @@ struct Files {
     std::mutex lock; // guards the fields down to `changedO`
     std::string rootDirP;  // the root as given
     std::string rootReal;  // the same, resolved
+    std::shared_ptr<const Base> rootBase; // the same, held open: every path of a service starts there
     std::vector<File *> table; // sub-agents; a slot emptied by a removal stays empty
     std::string changedO;
 
@@ -49,6 +52,7 @@ struct Files {
     bool singleFile = false;
     std::string onlyFile;
     std::vector<std::string> allowedReal; // folders besides the root for the host copies and new roots
+    std::vector<std::shared_ptr<const Base>> allowedBases; // the same, held open
     std::string startRootReal;            // the root given on the command line, resolved
     std::string saveFile;
 

@@ -12,54 +12,42 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <random>
 
 namespace ombfiles {
 
 namespace {
 
-// A descriptor closed at the end of its scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
-
-// A temporary file beside a target, removed unless it took the target's place.
+// A temporary file in a folder held open, removed unless it took the target's place.
 class TempFile {
 public:
-    explicit TempFile(const std::string &target)
+    explicit TempFile(int dir) : dir_(dir)
     {
-        std::string folder = std::filesystem::path(target).parent_path().string();
-        path_ = (folder.empty() ? std::string(".") : folder) + "/.ombfiles-XXXXXX";
-        fd_.reset(mkostemp(path_.data(), O_CLOEXEC));
-        if (!fd_.ok())
-            path_.clear();
+        static thread_local std::mt19937 random(std::random_device{}());
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100 && !fd_.ok(); ++attempt) {
+            std::string name = ".ombfiles-";
+            for (int i = 0; i < 6; ++i)
+                name += letters[random() % (sizeof(letters) - 1)];
+            fd_.reset(openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (fd_.ok())
+                name_ = name;
+            else if (errno != EEXIST)
+                break;
+        }
     }
     ~TempFile()
     {
         fd_.reset();
-        if (!path_.empty())
-            unlink(path_.c_str());
+        if (!name_.empty())
+            unlinkat(dir_, name_.c_str(), 0);
     }
     TempFile(const TempFile &) = delete;
     TempFile &operator=(const TempFile &) = delete;
     bool ok() const { return fd_.ok(); }
     int fd() const { return fd_.get(); }
-    // Flushes and gives the temporary file the target's name: over what is there, or only when
-    // nothing is (false with errno EEXIST then).
+    // Flushes and gives the temporary file the target's name in the same folder: over what is
+    // there, or only when nothing is (false with errno EEXIST then).
     bool moveTo(const std::string &target, mode_t mode, bool replace)
     {
         if (fchmod(fd_.get(), mode) != 0 || (replace && fdatasync(fd_.get()) != 0))
@@ -67,24 +55,25 @@ public:
         fd_.reset();
         int rc;
         if (replace) {
-            rc = rename(path_.c_str(), target.c_str());
+            rc = renameat(dir_, name_.c_str(), dir_, target.c_str());
         } else {
-            rc = renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+            rc = renameat2(dir_, name_.c_str(), dir_, target.c_str(), RENAME_NOREPLACE);
             if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
                 // a file system without that rename: a second name, then the first one goes
-                rc = link(path_.c_str(), target.c_str());
+                rc = linkat(dir_, name_.c_str(), dir_, target.c_str(), 0);
                 if (rc == 0)
-                    unlink(path_.c_str());
+                    unlinkat(dir_, name_.c_str(), 0);
             }
         }
         if (rc != 0)
             return false;
-        path_.clear();
+        name_.clear();
         return true;
     }
 
 private:
-    std::string path_;
+    int dir_;
+    std::string name_;
     Fd fd_;
 };
 
@@ -149,50 +138,71 @@ bool copyRange(int in, off_t from, off_t length, int out, off_t to)
 
 } // namespace
 
-bool makeParents(const std::string &path)
+namespace {
+
+// The place of a host path, with or without its missing folders made.
+Place s_host(const std::string &path, bool makeParents, bool &found)
 {
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (parent.empty())
-        return true;
-    std::error_code error;
-    std::filesystem::create_directories(parent, error);
-    return std::filesystem::is_directory(parent, error);
+    Located located = hostPlace(path, makeParents);
+    found = located.reach == Reach::Found;
+    return std::move(located.place);
 }
 
-CopyStatus copyToNew(const std::string &source, const std::string &destination)
+// Opens the file of a place (never through a link as last name).
+Fd s_open(const Place &place, int flags, mode_t mode = 0)
 {
-    Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    return Fd(openat(place.dir.get(), place.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
+} // namespace
+
+CopyStatus copyToNew(const Place &source, const Place &destination)
+{
+    Fd in = s_open(source, O_RDONLY);
     struct stat status;
-    if (!in.ok() || fstat(in.get(), &status) != 0 || S_ISDIR(status.st_mode))
+    if (!in.ok() || fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return CopyStatus::SourceNotReadable;
     struct stat existing;
-    if (lstat(destination.c_str(), &existing) == 0)
+    if (statPlace(destination, existing))
         return CopyStatus::DestinationExists;
-    if (!makeParents(destination))
+    if (destination.isDirectoryItself())
         return CopyStatus::DestinationNotWritable;
-    TempFile temp(destination);
+    TempFile temp(destination.dir.get());
     if (!temp.ok())
         return CopyStatus::DestinationNotWritable;
     if (!copyRange(in.get(), 0, -1, temp.fd(), 0))
         return CopyStatus::Failed;
-    if (!temp.moveTo(destination, newFileMode(), false))
+    if (!temp.moveTo(destination.name, newFileMode(), false))
         return errno == EEXIST ? CopyStatus::DestinationExists : CopyStatus::Failed;
     return CopyStatus::Copied;
 }
 
-WriteStatus writeAt(const std::string &path, int64_t offset, bool insert, const void *data, size_t size)
+CopyStatus copyToNew(const std::string &source, const std::string &destination)
+{
+    bool sourceFound, destinationFound;
+    Place from = s_host(source, false, sourceFound);
+    if (!sourceFound)
+        return CopyStatus::SourceNotReadable;
+    struct stat existing;
+    if (lstat(destination.c_str(), &existing) == 0)
+        return CopyStatus::DestinationExists;
+    Place to = s_host(destination, true, destinationFound);
+    if (!destinationFound)
+        return CopyStatus::DestinationNotWritable;
+    return copyToNew(from, to);
+}
+
+WriteStatus writeAt(const Place &place, int64_t offset, bool insert, const void *data, size_t size)
 {
     if (offset < 0)
         offset = 0;
-    Fd file(open(path.c_str(), O_RDWR | O_CLOEXEC));
+    Fd file = s_open(place, O_RDWR);
     struct stat status{};
     if (!file.ok()) {
         if (errno != ENOENT)
             return WriteStatus::NotWritable;
-        if (!makeParents(path))
-            return WriteStatus::NotWritable;
         status.st_mode = newFileMode();
-    } else if (fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) {
+    } else if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return WriteStatus::NotWritable;
     }
     const off_t oldSize = file.ok() ? status.st_size : 0;
@@ -202,11 +212,11 @@ WriteStatus writeAt(const std::string &path, int64_t offset, bool insert, const 
         if (writeAll(file.get(), data, size, (off_t)offset))
             return WriteStatus::Written;
         if (ftruncate(file.get(), oldSize) != 0)
-            fprintf(stderr, "could not cut %s back to %lld bytes\n", path.c_str(), (long long)oldSize);
+            fprintf(stderr, "could not cut %s back to %lld bytes\n", place.name.c_str(), (long long)oldSize);
         return WriteStatus::Failed;
     }
 
-    TempFile temp(path);
+    TempFile temp(place.dir.get());
     if (!temp.ok())
         return WriteStatus::NotWritable;
     const off_t at = (off_t)offset;
@@ -222,16 +232,23 @@ WriteStatus writeAt(const std::string &path, int64_t offset, bool insert, const 
         else if (!insert && at + (off_t)size < oldSize)
             ok = copyRange(file.get(), at + (off_t)size, oldSize - at - (off_t)size, temp.fd(), at + (off_t)size);
     }
-    if (!ok || !temp.moveTo(path, status.st_mode & 07777, true))
+    if (!ok || !temp.moveTo(place.name, status.st_mode & 07777, true))
         return WriteStatus::Failed;
     return WriteStatus::Written;
 }
 
-WriteStatus appendTo(const std::string &path, const void *data, size_t size)
+WriteStatus writeAt(const std::string &path, int64_t offset, bool insert, const void *data, size_t size)
 {
-    Fd file(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    bool found;
+    Place place = s_host(path, true, found);
+    return found ? writeAt(place, offset, insert, data, size) : WriteStatus::NotWritable;
+}
+
+WriteStatus appendTo(const Place &place, const void *data, size_t size)
+{
+    Fd file = s_open(place, O_WRONLY | O_APPEND | O_CREAT, 0666);
     struct stat status;
-    if (!file.ok() || fstat(file.get(), &status) != 0)
+    if (!file.ok() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return WriteStatus::NotWritable;
     const char *bytes = static_cast<const char *>(data);
     size_t left = size;
@@ -241,7 +258,8 @@ WriteStatus appendTo(const std::string &path, const void *data, size_t size)
             continue;
         if (n <= 0) {
             if (ftruncate(file.get(), status.st_size) != 0)
-                fprintf(stderr, "could not cut %s back to %lld bytes\n", path.c_str(), (long long)status.st_size);
+                fprintf(stderr, "could not cut %s back to %lld bytes\n", place.name.c_str(),
+                        (long long)status.st_size);
             return WriteStatus::Failed;
         }
         bytes += n;
@@ -250,29 +268,43 @@ WriteStatus appendTo(const std::string &path, const void *data, size_t size)
     return WriteStatus::Written;
 }
 
-WriteStatus replaceContent(const std::string &path, const void *data, size_t size)
+WriteStatus appendTo(const std::string &path, const void *data, size_t size)
+{
+    bool found;
+    Place place = s_host(path, false, found);
+    return found ? appendTo(place, data, size) : WriteStatus::NotWritable;
+}
+
+WriteStatus replaceContent(const Place &place, const void *data, size_t size)
 {
     struct stat status;
     mode_t mode = newFileMode();
-    if (stat(path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode))
+    if (statPlace(place, status)) {
+        if (!S_ISREG(status.st_mode))
             return WriteStatus::NotWritable;
         mode = status.st_mode & 07777;
-    } else if (!makeParents(path)) {
-        return WriteStatus::NotWritable;
     }
-    TempFile temp(path);
+    TempFile temp(place.dir.get());
     if (!temp.ok())
         return WriteStatus::NotWritable;
-    if (!writeAll(temp.fd(), data, size, 0) || !temp.moveTo(path, mode, true))
+    if (!writeAll(temp.fd(), data, size, 0) || !temp.moveTo(place.name, mode, true))
         return WriteStatus::Failed;
     return WriteStatus::Written;
 }
 
-ReadStatus readRange(const std::string &path, int64_t offset, int64_t size, std::vector<char> &bytes)
+WriteStatus replaceContent(const std::string &path, const void *data, size_t size)
+{
+    bool found;
+    Place place = s_host(path, true, found);
+    return found ? replaceContent(place, data, size) : WriteStatus::NotWritable;
+}
+
+Fd openForReading(const Place &place) { return s_open(place, O_RDONLY); }
+
+ReadStatus readRange(const Place &place, int64_t offset, int64_t size, std::vector<char> &bytes)
 {
     bytes.clear();
-    Fd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd file = openForReading(place);
     if (!file.ok())
         return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::NotReadable;
     struct stat status;
@@ -306,15 +338,31 @@ ReadStatus readRange(const std::string &path, int64_t offset, int64_t size, std:
     return ReadStatus::Read;
 }
 
-bool makeFileIfMissing(const std::string &path)
+ReadStatus readRange(const std::string &path, int64_t offset, int64_t size, std::vector<char> &bytes)
+{
+    bool found;
+    Place place = s_host(path, false, found);
+    if (!found) {
+        bytes.clear();
+        return ReadStatus::Missing;
+    }
+    return readRange(place, offset, size, bytes);
+}
+
+bool makeFileIfMissing(const Place &place)
 {
     struct stat status;
-    if (lstat(path.c_str(), &status) == 0)
+    if (statPlace(place, status))
         return true;
-    if (!makeParents(path))
-        return false;
-    Fd file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    Fd file = s_open(place, O_WRONLY | O_CREAT | O_EXCL, 0666);
     return file.ok() || errno == EEXIST;
+}
+
+bool makeFileIfMissing(const std::string &path)
+{
+    bool found;
+    Place place = s_host(path, true, found);
+    return found && makeFileIfMissing(place);
 }
 
 } // namespace ombfiles
