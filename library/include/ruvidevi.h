@@ -84,6 +84,16 @@ typedef enum {
 #define OMB_MAX_STATE_LENGTH 4096
 #define OMB_MAX_DESCRIPTION_LENGTH 16777216
 #define OMB_MAX_LOG_LINE_LENGTH 4096
+//  Largest frame of a message that another process may send to this one (its whispers and
+//  shouts, and each published value): twice the largest definition or mapping document a peer
+//  may send (64 MiB). A peer that sends a larger frame is disconnected by the transport, and a
+//  whole message over this size is dropped. So a value, a service call or a document of more
+//  than this never reaches another process. Besides, what one peer's messages hold while they
+//  wait for this process's network thread is bounded (32 MiB of messages over 64 KiB, 16 MiB of
+//  smaller ones; one message always passes), and so is what waits to be sent to one peer (64
+//  messages in the transport, then 64 MiB): a peer that sends faster, or stops reading, loses
+//  what is beyond, with a warning, and the other peers' messages keep flowing.
+#define OMB_MAX_PEER_MESSAGE_SIZE (128 * 1024 * 1024)
 
 //  An agent of this process. Its record is the library's: programs hold handles only.
 typedef struct ombagent ombagent_t;

@@ -146,6 +146,7 @@ omb_result_t s_network_setup(void)
                             level == ombzre::LogLevel::Error ? OMB_LOG_ERROR : OMB_LOG_WARN,
                             "zyre", "%s", line.c_str());
     });
+    node->setMaxMessageSize(OMB_MAX_PEER_MESSAGE_SIZE);
     network_adopt_node(node);
     auto fail = [&]() {
         s_destroy_setup(ctx);

@@ -27,9 +27,10 @@ ombzre::Node *s_live_node = nullptr;
 constexpr int kEventBatch = 64;
 constexpr int kCommandBatch = 16;
 
-int s_node_reader(zloop_t *, zsock_t *socket, void *)
+int s_node_reader(zloop_t *, zsock_t *socket, void *node)
 {
-    std::optional<ombzre::Event> ev = ombzre::Event::tryReceive(socket);
+    // read through the node: it then counts the peer's message as no longer waiting
+    std::optional<ombzre::Event> ev = static_cast<ombzre::Node *>(node)->tryReceive();
     if (!ev) // nothing waiting, or a message that is not an event: then look again
         return zsock_events(socket) & ZMQ_POLLIN ? 0 : NETWORK_WATCH_EMPTY;
     if (ev->type == ombzre::EventType::Stop)
@@ -215,7 +216,7 @@ void network_thread(zsock_t *pipe, void *args)
     ctx->loop = zloop_new();
     omb_ASSERT_ALLOC(ctx->loop);
     network_watch_socket(ctx->loop, pipe, s_pipe_reader, nullptr, kCommandBatch);
-    network_watch_socket(ctx->loop, node->socket(), s_node_reader, nullptr, kEventBatch);
+    network_watch_socket(ctx->loop, node->socket(), s_node_reader, node, kEventBatch);
     zloop_timer(ctx->loop, 1000, 0, network_definition_timer, nullptr);
     zloop_timer(ctx->loop, 1000, 0, network_mapping_timer, nullptr);
     network_user_timers_attach(ctx->loop); // user timers

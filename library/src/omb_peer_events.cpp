@@ -135,6 +135,7 @@ void s_handle_enter(const ombzre::Event &ev)
             zsock_t *sub = zsock_new(ZMQ_SUB);
             omb_ASSERT_ALLOC(sub);
             zsock_set_rcvhwm(sub, core_context->network_hwm_value);
+            zsock_set_maxmsgsize(sub, OMB_MAX_PEER_MESSAGE_SIZE);
             if (core_context->security_enabled && public_key && core_context->security_cert) {
                 zcert_apply(core_context->security_cert, sub);
                 zsock_set_curve_serverkey(sub, public_key->c_str());

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <regex>
@@ -193,6 +194,86 @@ TEST_F(NetworkChaos, AgentAnswersPingAndDeliversValuesUnderRandomFrames)
     chaos.stop();
     omb_stop();
     std::filesystem::remove_all(chaos_ipc_folder());
+}
+
+// The peak resident memory of a process (VmHWM), in bytes; 0 when unknown.
+long long peak_resident_bytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atoll(line.c_str() + 6) * 1024;
+    return 0;
+}
+
+// A peer that floods an agent process with 158 messages of 10 MB frames under the titles a peer
+// may send: the agent's memory stays bounded (each peer's waiting messages are), and the values
+// of an honest peer mapped to it keep flowing meanwhile and after.
+TEST(NetworkFlood, HostilePeerOfLargeFramesLeavesMemoryBoundedAndValuesFlowing)
+{
+    unsigned port = next_port();
+    peer_process::PeerProcess victim, honest;
+    victim.start(PUBLICATION_PEER_PATH, {"victim", "lo", std::to_string(port), "tcp"});
+    honest.start(PUBLICATION_PEER_PATH, {"honest", "lo", std::to_string(port), "tcp"});
+    ASSERT_FALSE(victim.find_line("READY ", 5000ms).empty());
+    ASSERT_FALSE(honest.find_line("READY ", 5000ms).empty());
+    victim.write_line("map in honest out");
+    ASSERT_FALSE(victim.find_line("^DONE map", 5000ms).empty());
+
+    ombzre::Node hostile("hostile");
+    hostile.setLogger([](ombzre::LogLevel, const std::string &) {});
+    ASSERT_TRUE(hostile.setInterface("lo"));
+    hostile.setPort((int)port);
+    hostile.setInterval(100);
+    ASSERT_TRUE(hostile.start());
+    hostile.join("RUVIDEVI");
+    zsock_set_rcvtimeo(hostile.socket(), 200);
+    std::string target;
+    for (auto end = std::chrono::steady_clock::now() + 10s; target.empty() && std::chrono::steady_clock::now() < end;)
+        if (auto event = hostile.receive(); event && event->type == ombzre::EventType::Enter &&
+                                            event->headers["pid"] == std::to_string(victim.pid()))
+            target = event->peerUuid;
+    ASSERT_FALSE(target.empty()) << "the victim was not seen";
+
+    size_t from = 0;
+    int value = 0;
+    auto value_arrives = [&](std::chrono::milliseconds within) {
+        honest.write_line("write " + std::to_string(++value));
+        return !victim.find_line("^INPUT victim in " + std::to_string(value) + "$", within, &from).empty();
+    };
+    bool mapped = false;
+    for (int i = 0; i < 50 && !mapped; ++i)
+        mapped = value_arrives(200ms);
+    ASSERT_TRUE(mapped) << "the mapping never delivered";
+
+    std::mt19937 random(4242);
+    std::string frame(10 * 1000 * 1000, '\0');
+    for (auto &b : frame)
+        b = "{}[]\":,0 aZ-"[random() % 12];
+    int delivered_during = 0;
+    for (int i = 0; i < 158; ++i) {
+        zmsg_t *msg = zmsg_new();
+        zmsg_addstr(msg, k_titles[i % (sizeof(k_titles) / sizeof(*k_titles))]);
+        zmsg_addmem(msg, frame.data(), frame.size());
+        hostile.whisper(target, &msg);
+        zmsg_destroy(&msg);
+        if (i % 16 == 15)
+            delivered_during += value_arrives(2000ms) ? 1 : 0;
+    }
+    EXPECT_GE(delivered_during, 5) << "values stalled during the flood";
+    bool after = false;
+    for (int i = 0; i < 30 && !after; ++i)
+        after = value_arrives(1000ms);
+    EXPECT_TRUE(after) << "no value after the flood";
+    const long long peak = peak_resident_bytes(victim.pid());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 200LL * 1024 * 1024) << "peak resident memory " << peak / (1024 * 1024) << " MiB";
+    std::printf("victim's peak resident memory: %lld MiB; %d of 10 values delivered during the flood\n",
+                peak / (1024 * 1024), delivered_during);
+    hostile.stop();
+    victim.write_line("exit");
+    honest.write_line("exit");
 }
 
 // The monitor's thread and the program may stop and start the network at the same moment; a

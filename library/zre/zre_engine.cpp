@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace ombzre {
 
 // ---------------------------------------------------------------- events
 
-void Engine::emit(EventType type, const std::string& id, const std::string& name,
+bool Engine::emit(EventType type, const std::string& id, const std::string& name,
     std::vector<std::string> extra, zmsg_t* content)
 {
     const char* typeName = eventTypeName(type);
@@ -22,8 +23,64 @@ void Engine::emit(EventType type, const std::string& id, const std::string& name
     if (content)
         for (zframe_t* f = zmsg_first(content); f; f = zmsg_next(content))
             parts.emplace_back(zframe_data(f), zframe_size(f));
-    if (!sendParts(zsock_resolve(events_), {}, parts))
-        log(LogLevel::Warning, format("event queue full: %s event of %s dropped", eventTypeName(type), id.c_str()));
+    if (sendParts(zsock_resolve(events_), {}, parts))
+        return true;
+    log(LogLevel::Warning, format("event queue full: %s event of %s dropped", eventTypeName(type), id.c_str()));
+    return false;
+}
+
+void Engine::emitContent(EventType type, Peer& peer, std::vector<std::string> extra, zmsg_t* content)
+{
+    const size_t bytes = content ? zmsg_content_size(content) : 0;
+    const bool tooLarge = maxMessageSize_ > 0 && static_cast<int64_t>(bytes) > maxMessageSize_;
+    if (tooLarge || (ledger_ && !ledger_->take(peer.id, bytes))) {
+        int64_t now = zclock_mono();
+        auto [reported, fresh] = droppedReported_.try_emplace(peer.id, now);
+        if (fresh || now - reported->second >= 1000) {
+            reported->second = now;
+            log(LogLevel::Warning, format("%s of %zu bytes from %s dropped: %s", eventTypeName(type), bytes,
+                peer.id.c_str(), tooLarge ? "larger than a message may be"
+                                          : "the peer's messages waiting for the application are over their bound"));
+        }
+        return;
+    }
+    if (!emit(type, peer.id, peer.name, std::move(extra), content) && ledger_)
+        ledger_->give(peer.id, bytes);
+}
+
+bool InboundLedger::take(const std::string& peer, size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    Held& held = held_[peer];
+    const int64_t size = static_cast<int64_t>(bytes);
+    if (bytes > kInboundSmallMessage) {
+        if (held.large > 0 && held.large + size > kInboundLargeBytesPerPeer)
+            return false;
+        held.large += size;
+    } else {
+        if (held.small + size > kInboundSmallBytesPerPeer)
+            return false;
+        held.small += size;
+    }
+    return true;
+}
+
+void InboundLedger::give(const std::string& peer, size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = held_.find(peer);
+    if (it == held_.end())
+        return;
+    int64_t& count = bytes > kInboundSmallMessage ? it->second.large : it->second.small;
+    count = std::max<int64_t>(0, count - static_cast<int64_t>(bytes));
+    if (it->second.large == 0 && it->second.small == 0)
+        held_.erase(it);
+}
+
+void InboundLedger::clear()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.clear();
 }
 
 // ---------------------------------------------------------------- main loop
@@ -32,23 +89,30 @@ void Engine::run()
 {
     zsock_signal(pipe_, 0);
     while (!terminated_) {
-        zmq_pollitem_t items[4];
-        int count = 0;
-        items[count++] = {zsock_resolve(pipe_), 0, ZMQ_POLLIN, 0};
+        // pipe, inbox, beacon and gossip, then the mailboxes of peers whose outbox waits
+        std::vector<zmq_pollitem_t>& items = pollItems_;
+        items.clear();
+        items.push_back({zsock_resolve(pipe_), 0, ZMQ_POLLIN, 0});
         int inboxIndex = -1, beaconIndex = -1, gossipIndex = -1;
         if (inbox_) {
-            inboxIndex = count;
-            items[count++] = {zsock_resolve(inbox_), 0, ZMQ_POLLIN, 0};
+            inboxIndex = static_cast<int>(items.size());
+            items.push_back({zsock_resolve(inbox_), 0, ZMQ_POLLIN, 0});
         }
         if (beaconOn_) {
-            beaconIndex = count;
-            items[count++] = {nullptr, beacon_.fd(), ZMQ_POLLIN, 0};
+            beaconIndex = static_cast<int>(items.size());
+            items.push_back({nullptr, beacon_.fd(), ZMQ_POLLIN, 0});
         }
         if (gossip_) {
-            gossipIndex = count;
-            items[count++] = {zsock_resolve(gossip_), 0, ZMQ_POLLIN, 0};
+            gossipIndex = static_cast<int>(items.size());
+            items.push_back({zsock_resolve(gossip_), 0, ZMQ_POLLIN, 0});
         }
-        int rc = zmq_poll(items, count, 50);
+        bool outboxesWait = false;
+        for (const auto& [id, peer] : peers_)
+            if (!peer.outbox.empty() && peer.mailbox) {
+                items.push_back({peer.mailbox, 0, ZMQ_POLLOUT, 0});
+                outboxesWait = true;
+            }
+        int rc = zmq_poll(items.data(), static_cast<int>(items.size()), 50);
         if (rc < 0) {
             if (errno == EINTR)
                 continue;
@@ -77,6 +141,8 @@ void Engine::run()
             handleBeacon();
         if (gossipIndex >= 0 && gossip_ && (items[gossipIndex].revents & ZMQ_POLLIN))
             handleGossip();
+        if (outboxesWait)
+            flushOutboxes();
         tick();
     }
 }
@@ -87,8 +153,11 @@ bool Engine::start()
 {
     if (started_)
         return true;
+    if (ledger_)
+        ledger_->clear();
     inbox_ = zsock_new(ZMQ_ROUTER);
     zsock_set_router_handover(inbox_, 1);
+    zsock_set_rcvhwm(inbox_, kInboxQueueLimit);
     if (maxMessageSize_ > 0)
         zsock_set_maxmsgsize(inbox_, static_cast<int>(std::min<int64_t>(maxMessageSize_, INT32_MAX)));
     zsock_set_linger(inbox_, 0);

@@ -22,11 +22,51 @@ struct LogSink {
 // stalling the engine.
 constexpr int kEventQueueLimit = 100000;
 
+// What each peer's whispers and shouts hold in memory while they wait for the application (in
+// the event queue, not yet received): a message over kInboundSmallMessage bytes is taken while
+// the peer's large messages waiting stay within kInboundLargeBytesPerPeer (and always when none
+// waits, whatever its size); smaller ones while its small ones stay within
+// kInboundSmallBytesPerPeer. A peer that sends faster than the application reads loses what is
+// beyond (the engine logs it once a second), and never holds more than that; the other peers'
+// messages keep flowing, large messages of one peer never hold back its small ones.
+constexpr size_t kInboundSmallMessage = 64 * 1024;
+// What waits to be sent to one peer: at most kMailboxQueueLimit messages in its mailbox (the
+// transport's queue), then at most kOutboxBytesPerPeer bytes in the engine's own queue for it
+// (one message always), sent on as the mailbox takes them; beyond that a message to the peer is
+// dropped (logged once a second). A peer that stops reading thus never holds more than that of
+// our memory, whatever it asks to be answered.
+constexpr int kMailboxQueueLimit = 64;
+// Messages of one peer the transport reads ahead of the engine (the inbox's queue for each
+// connection): beyond, the peer's connection waits, so a peer that floods faster than the engine
+// takes its messages holds no more than that of ours before they are counted above.
+constexpr int kInboxQueueLimit = 4;
+constexpr int64_t kOutboxBytesPerPeer = 64 * 1024 * 1024;
+constexpr int64_t kInboundLargeBytesPerPeer = 32 * 1024 * 1024;
+constexpr int64_t kInboundSmallBytesPerPeer = 16 * 1024 * 1024;
+
+class InboundLedger {
+public:
+    // The engine: whether a message of `bytes` from `peer` may wait (then counted).
+    bool take(const std::string& peer, size_t bytes);
+    // The node: the application received a message of `bytes` from `peer`.
+    void give(const std::string& peer, size_t bytes);
+    void clear();
+
+private:
+    struct Held {
+        int64_t large = 0;
+        int64_t small = 0;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Held> held_;
+};
+
 struct EngineArgs {
     Uuid uuid{};
     std::string name;
     std::shared_ptr<LogSink> log;
     std::string eventsEndpoint;
+    std::shared_ptr<InboundLedger> ledger;
 };
 
 // zactor function of the engine; args is an EngineArgs*.

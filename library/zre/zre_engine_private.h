@@ -12,6 +12,7 @@
 #include "zre_beacon.h"
 #include "zre_engine.h"
 
+#include <deque>
 #include <optional>
 #include <set>
 #include <string>
@@ -88,6 +89,11 @@ struct Peer {
     int64_t nextPing = 0;
     bool evasiveReported = false;
     bool silentReported = false;
+    // Messages for the peer while its mailbox's queue is full (whole messages, frames in order),
+    // and their bytes: at most kOutboxBytesPerPeer (one message always).
+    std::deque<std::vector<std::string>> outbox;
+    int64_t outboxBytes = 0;
+    int64_t droppedReported = 0; // when a drop for a full outbox was last logged
 };
 
 struct Election {
@@ -109,7 +115,8 @@ struct Election {
 class Engine {
 public:
     Engine(zsock_t* pipe, const EngineArgs& args)
-        : pipe_(pipe), uuid_(args.uuid), id_(uuidToText(args.uuid)), name_(args.name), log_(args.log)
+        : pipe_(pipe), uuid_(args.uuid), id_(uuidToText(args.uuid)), name_(args.name), log_(args.log),
+          ledger_(args.ledger)
     {
         events_ = zsock_new(ZMQ_PAIR);
         zsock_set_sndhwm(events_, kEventQueueLimit);
@@ -204,8 +211,12 @@ private:
     int settleDelay() const { return std::clamp(interval_, 200, 1000); }
 
     // ---- events
-    void emit(EventType type, const std::string& id, const std::string& name,
+    // Moves what waits in the peers' outboxes to their mailboxes, while they take it.
+    void flushOutboxes();
+    bool emit(EventType type, const std::string& id, const std::string& name,
         std::vector<std::string> extra = {}, zmsg_t* content = nullptr);
+    // A whisper or shout of the peer for the application, within the peer's inbound budget.
+    void emitContent(EventType type, Peer& peer, std::vector<std::string> extra, zmsg_t* content);
     std::string nameOf(const std::string& id)
     {
         if (id == id_)
@@ -220,6 +231,9 @@ private:
     std::string id_;
     std::string name_;
     std::shared_ptr<LogSink> log_;
+    std::shared_ptr<InboundLedger> ledger_;
+    std::map<std::string, int64_t> droppedReported_; // peer -> when its drops were last logged
+    std::vector<zmq_pollitem_t> pollItems_;          // the main loop's, kept between turns
 
     // settings
     std::map<std::string, std::string> headers_;

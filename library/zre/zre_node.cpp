@@ -167,7 +167,16 @@ Node::Node(const std::string& name)
     args.name = name.empty() ? uuidText_.substr(0, 6) : name.substr(0, 255);
     args.log = log_;
     args.eventsEndpoint = eventsEndpoint;
+    ledger_ = std::make_shared<InboundLedger>();
+    args.ledger = ledger_;
     actor_ = zactor_new(runEngine, &args);
+}
+
+std::optional<Event> Node::received(std::optional<Event> event)
+{
+    if (event && event->message && (event->type == EventType::Whisper || event->type == EventType::Shout))
+        ledger_->give(event->peerUuid, zmsg_content_size(event->message));
+    return event;
 }
 
 Node::~Node()

@@ -63,6 +63,7 @@ private:
 };
 
 struct LogSink;
+class InboundLedger;
 
 class Node {
 public:
@@ -93,7 +94,8 @@ public:
     // keys it accepts (without one, libzmq accepts any client key).
     void setCertificate(zcert_t* certificate);
     // Largest frame a peer may send to our mailbox; a peer that sends a larger one is
-    // disconnected. 0 = no limit (default). Before start.
+    // disconnected, a whisper or shout whose frames add up to more is dropped. 0 = no limit
+    // (default). Before start.
     bool setMaxMessageSize(int64_t bytes);
     void setZapDomain(const std::string& domain);
     // CURVE: the peers this node meets. With a certificate set, only peers whose public key
@@ -135,7 +137,10 @@ public:
 
     // ---- events
     zsock_t* socket() const { return events_; }
-    std::optional<Event> receive() { return Event::receive(events_); }
+    // The next event (waiting for it / none when nothing waits). Read events through these: the
+    // node then knows that a peer's message left its queue (see the inbound bounds).
+    std::optional<Event> receive() { return received(Event::receive(events_)); }
+    std::optional<Event> tryReceive() { return received(Event::tryReceive(events_)); }
 
     // ---- state queries (answered by the engine thread)
     std::string endpoint();                      // own mailbox endpoint, empty before start
@@ -157,7 +162,9 @@ private:
     std::string uuidText_;
     mutable std::mutex mutex_;
     zactor_t* actor_ = nullptr;
+    std::optional<Event> received(std::optional<Event> event);
     zsock_t* events_ = nullptr;
+    std::shared_ptr<InboundLedger> ledger_;
     std::shared_ptr<LogSink> log_;
     std::atomic<bool> running_{false}; // started by start(), until stop()
 };

@@ -85,7 +85,7 @@ Peer* Engine::createPeer(const Uuid& uuid, const std::string& endpoint, const st
     routing[0] = 1;
     memcpy(routing + 1, uuid_.data(), 16);
     zmq_setsockopt(mailbox, ZMQ_ROUTING_ID, routing, sizeof routing);
-    zsock_set_sndhwm(mailbox, 100000);
+    zsock_set_sndhwm(mailbox, kMailboxQueueLimit);
     zsock_set_sndtimeo(mailbox, 0);
     zsock_set_linger(mailbox, 0);
     if (cert_) {
@@ -131,6 +131,7 @@ void Engine::removePeer(const std::string& id, const char* reason, bool fault)
         regreet_[id] = zclock_mono() + std::clamp(interval_, 100, 1000);
     Peer peer = std::move(it->second);
     peers_.erase(it);
+    droppedReported_.erase(id);
     closeMailbox(peer.mailbox);
     ZRE_DEBUG("peer %s (%s) removed: %s", id.c_str(), peer.name.c_str(), reason);
     if (!peer.ready)
@@ -152,12 +153,38 @@ bool Engine::sendTo(Peer& peer, Message message, const Parts& content)
         return false;
     }
     std::vector<std::string> head = {std::string(frame->begin(), frame->end())};
-    if (!sendParts(peer.mailbox, head, content)) {
+    if (peer.outbox.empty() && sendParts(peer.mailbox, head, content))
+        return true;
+    // the mailbox's queue is full: the message waits in the outbox, within its bound
+    int64_t bytes = static_cast<int64_t>(head[0].size());
+    for (const auto& part : content)
+        bytes += static_cast<int64_t>(part.second);
+    if (!peer.outbox.empty() && peer.outboxBytes + bytes > kOutboxBytesPerPeer) {
         --peer.sentSequence;
-        log(LogLevel::Warning, format("%s to %s dropped: its queue is full", commandName(message.command), peer.id.c_str()));
+        int64_t now = zclock_mono();
+        if (now - peer.droppedReported >= 1000) {
+            peer.droppedReported = now;
+            log(LogLevel::Warning, format("%s to %s dropped: its queue is full (%lld bytes wait)",
+                commandName(message.command), peer.id.c_str(), static_cast<long long>(peer.outboxBytes)));
+        }
         return false;
     }
+    for (const auto& [data, size] : content)
+        head.emplace_back(static_cast<const char*>(data), size);
+    peer.outbox.push_back(std::move(head));
+    peer.outboxBytes += bytes;
     return true;
+}
+
+void Engine::flushOutboxes()
+{
+    for (auto& [id, peer] : peers_) {
+        while (!peer.outbox.empty() && peer.mailbox && sendParts(peer.mailbox, peer.outbox.front(), {})) {
+            for (const auto& frame : peer.outbox.front())
+                peer.outboxBytes -= static_cast<int64_t>(frame.size());
+            peer.outbox.pop_front();
+        }
+    }
 }
 
 void Engine::refresh(Peer& peer, bool message)
@@ -268,11 +295,11 @@ void Engine::handleMessage(Peer& peer, const Message& m, zmsg_t* content)
     std::string id = peer.id;
     switch (m.command) {
     case Command::Whisper:
-        emit(EventType::Whisper, id, peer.name, {}, content);
+        emitContent(EventType::Whisper, peer, {}, content);
         break;
     case Command::Shout:
         if (ownGroups_.count(m.group))
-            emit(EventType::Shout, id, peer.name, {m.group}, content);
+            emitContent(EventType::Shout, peer, {m.group}, content);
         break;
     case Command::Join:
     case Command::Leave: {

@@ -1,12 +1,18 @@
 // A node facing hand-made peers on the loopback interface: what it sends on the wire, and
 // what it does with malformed, out-of-sequence and out-of-step input.
+#include "zre_engine.h"
 #include "zre_node.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
 
 using namespace ombzre;
 
@@ -515,6 +521,79 @@ TEST(ZreNodeApi, FramesOverTheSizeLimitCutThePeerOff)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->type, EventType::Whisper);
     EXPECT_EQ(w->peerUuid, small.id());
+}
+
+// A peer's messages waiting for the application are bounded (large ones by bytes, small ones
+// apart), and so is what waits to be sent to a peer that does not read.
+TEST(ZreNodeApi, WaitingMessagesOfAPeerAreBoundedBothWays)
+{
+    Node node;
+    node.setInterface("lo");
+    node.setPort(kPort + 3);
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+    node.setLogger([&](LogLevel, const std::string& line) {
+        std::lock_guard<std::mutex> guard(linesMutex);
+        lines.push_back(line);
+    });
+    ASSERT_TRUE(node.start());
+    auto next = [&](int timeoutMs) -> std::optional<Event> {
+        zpoller_t* poller = zpoller_new(node.socket(), nullptr);
+        void* ready = zpoller_wait(poller, timeoutMs);
+        zpoller_destroy(&poller);
+        return ready ? node.tryReceive() : std::nullopt;
+    };
+    auto logged = [&](const std::string& text) {
+        for (int i = 0; i < 100; ++i) {
+            {
+                std::lock_guard<std::mutex> guard(linesMutex);
+                for (const auto& line : lines)
+                    if (line.find(text) != std::string::npos)
+                        return true;
+            }
+            zclock_sleep(50);
+        }
+        return false;
+    };
+    FakePeer flood(node.endpoint());
+    zsock_set_rcvhwm(flood.inbox, 1); // before the node connects to it: it barely reads
+    flood.hello();
+    auto enter = next(2000);
+    ASSERT_TRUE(enter);
+
+    // inbound: 40 whispers of 4 MB nobody reads yet, then a small one
+    Message whisper;
+    whisper.command = Command::Whisper;
+    const std::string large(4 * 1000 * 1000, 'L');
+    for (int i = 0; i < 40; ++i)
+        flood.send(whisper, {large});
+    flood.send(whisper, {"small"});
+    // the node answers a PING once it has taken everything before it
+    Message ping;
+    ping.command = Command::Ping;
+    flood.send(ping);
+    ASSERT_TRUE(flood.receive(Command::PingOk, "", 20000));
+    EXPECT_TRUE(logged("the peer's messages waiting for the application are over their bound"));
+    size_t largeCount = 0, smallCount = 0;
+    while (auto event = next(500))
+        if (event->type == EventType::Whisper && event->message)
+            (zmsg_content_size(event->message) > 1000 ? largeCount : smallCount) += 1;
+    EXPECT_GE(largeCount, 1u);
+    EXPECT_LE(largeCount * large.size(), static_cast<size_t>(kInboundLargeBytesPerPeer) + large.size());
+    EXPECT_EQ(smallCount, 1u) << "a small message passes beside the large ones";
+    flood.send(whisper, {large}); // read out: the peer may send again
+    auto again = next(2000);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->type, EventType::Whisper);
+
+    // outbound: 200 whispers of 1 MB to the peer that does not read
+    const std::string megabyte(1000 * 1000, 'M');
+    for (int i = 0; i < 200; ++i) {
+        zmsg_t* msg = zmsg_new();
+        zmsg_addmem(msg, megabyte.data(), megabyte.size());
+        node.whisper(flood.id(), &msg);
+    }
+    EXPECT_TRUE(logged("dropped: its queue is full"));
 }
 
 TEST(ZreNodeApi, GossipPeerDroppedForLostMessagesIsGreetedAgain)

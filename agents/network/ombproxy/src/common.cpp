@@ -242,7 +242,7 @@ zactor_t *startMonitor(zsock_t *socket, bool verbose)
 
 bool serversUseTls() { return !shared.httpCert.empty() && !shared.httpKey.empty(); }
 
-lws_context *makeServer(const std::string &url, const lws_protocols *protocols)
+lws_context *makeServer(const std::string &url, const lws_protocols *protocols, bool ownListener)
 {
     std::optional<ServerUrl> server = parseServerUrl(url);
     std::optional<ombsocket::BindAddress> address;
@@ -261,7 +261,9 @@ lws_context *makeServer(const std::string &url, const lws_protocols *protocols)
         host = kept.emplace_back(server->host).c_str();
     }
     lws_context_creation_info info{};
-    info.port = server->port;
+    info.port = ownListener ? CONTEXT_PORT_NO_LISTEN_SERVER : server->port;
+    if (ownListener)
+        info.max_http_header_data = (unsigned short)(kMaxRequestHead + 1024);
     info.iface = iface;
     info.vhost_name = host;
     info.protocols = protocols;

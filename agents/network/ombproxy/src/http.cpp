@@ -25,6 +25,7 @@ std::atomic<bool> http_interrupted{false};
 
 namespace {
 std::atomic<lws_context *> httpContext{nullptr};
+RequestGate *httpGate = nullptr; // set while the server runs (server thread)
 }
 
 void http_interruptLoop()
@@ -744,8 +745,14 @@ int writeAnswer(lws *wsi, Record *record)
         contentType = record->contentType;
         status = record->status;
     }
+    // in clear, every answer closes its connection: the next request comes through the gate again
+    static const char close[] = "close";
+    const bool closeAfter = !serversUseTls();
     if (lws_add_http_common_headers(wsi, (unsigned)status, contentType.empty() ? nullptr : contentType.c_str(),
                                     response.size(), &p, end)
+        || (closeAfter && lws_add_http_header_by_token(wsi, WSI_TOKEN_CONNECTION,
+                                                       reinterpret_cast<const unsigned char *>(close),
+                                                       (int)strlen(close), &p, end))
         || lws_finalize_write_http_header(wsi, start, &p, end))
         return 1;
     if (status == 200)
@@ -756,6 +763,8 @@ int writeAnswer(lws *wsi, Record *record)
     memcpy(body.data() + LWS_PRE, response.data(), response.size());
     if (lws_write(wsi, body.data() + LWS_PRE, response.size(), LWS_WRITE_HTTP_FINAL) < (int)response.size())
         return 1;
+    if (closeAfter && !lws_partial_buffered(wsi))
+        return -1; // all of it is with the system: closed
     return lws_http_transaction_completed(wsi) ? -1 : 0;
 }
 
@@ -865,6 +874,8 @@ int protocol_callback(lws *wsi, lws_callback_reasons reason, void *user, void *i
                 in ? static_cast<const char *>(in) : "");
         return 1;
     case LWS_CALLBACK_EVENT_WAIT_CANCELLED: {
+        if (httpGate)
+            httpGate->adoptPassed(lws_get_context(wsi));
         std::lock_guard<std::mutex> guard(sideMutex);
         for (Record *record : toWrite)
             lws_callback_on_writable(record->wsi);
@@ -895,7 +906,8 @@ void http_initHTTPActor(zsock_t *pipe, void *urlArg)
     routeServerLog("http_logEmit");
     if (serversUseTls())
         omb_log(OMB_LOG_INFO, f, "http server use SSL");
-    lws_context *context = makeServer(url, protocols);
+    RequestGate gate;
+    lws_context *context = gate.listen(url) ? makeServer(url, protocols, true) : nullptr;
     if (!context) {
         omb_log(OMB_LOG_FATAL, f, "Could not create http server on %s : our agent will STOP", url.c_str());
         zsock_signal(pipe, 0);
@@ -903,12 +915,16 @@ void http_initHTTPActor(zsock_t *pipe, void *urlArg)
         return;
     }
     httpContext = context;
+    httpGate = &gate;
+    gate.start(context);
     omb_observe_channels(http_observeChannelsCallback, nullptr);
     omb_log(OMB_LOG_INFO, f, "http proxy started at %s", url.c_str());
     zsock_signal(pipe, 0);
     while (!http_interrupted && lws_service(context, 0) >= 0) {
     }
     omb_log(OMB_LOG_INFO, f, "http proxy stopping...");
+    gate.stop();
+    httpGate = nullptr;
     httpContext = nullptr;
     lws_context_destroy(context);
     {

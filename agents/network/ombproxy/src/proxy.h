@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct lws_context;
@@ -158,9 +159,41 @@ void routeServerLog(const char *function);
 // A libwebsockets server for the url "scheme://host:port" with `protocols`: listening on the
 // url's address only ("*" or 0.0.0.0: every interface; IPv4), TLS with the --httpCert and
 // --httpPrivateKey files when both are given. Null when the url or the server is refused.
-lws_context *makeServer(const std::string &url, const lws_protocols *protocols);
+// With `ownListener` the server listens nowhere and takes the connections a RequestGate hands
+// over, with header space for kMaxRequestHead.
+lws_context *makeServer(const std::string &url, const lws_protocols *protocols, bool ownListener = false);
 // Whether the WebSocket and HTTP servers use TLS.
 bool serversUseTls();
+
+// The longest request head (request line and headers) the HTTP side takes.
+inline constexpr size_t kMaxRequestHead = 32768;
+// The HTTP side's own listener in front of its server (http_gate.cpp): a request whose head is
+// longer than kMaxRequestHead is answered "text/plain" 414 (request line) or 431 (headers) and
+// closed by the gate; other connections are handed to the server (makeServer with
+// `ownListener`), which then reads them.
+class RequestGate {
+public:
+    ~RequestGate();
+    // Listens on the url's address and port as makeServer would; false when it cannot.
+    bool listen(const std::string &url);
+    // The gate thread, handing connections over to `context` (woken by lws_cancel_service).
+    void start(lws_context *context);
+    // Ends the thread and closes what it still holds; before the server is destroyed.
+    void stop();
+    // On the server thread, on LWS_CALLBACK_EVENT_WAIT_CANCELLED: adopts the connections let
+    // through.
+    void adoptPassed(lws_context *context);
+
+private:
+    void run();
+    int listener_ = -1;
+    int wake_ = -1;
+    lws_context *context_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::vector<int> passed_;
+};
 // A monitor of a proxy-to-proxy socket, started, for the events that the sides log.
 zactor_t *startMonitor(zsock_t *socket, bool verbose);
 // Whether an "Authorization" header value carries the access token (always, without one).

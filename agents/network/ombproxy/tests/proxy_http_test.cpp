@@ -98,6 +98,11 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
         std::string method = ""; // other than GET and POST
     } cases[] = {
         {"/call?agent=alpha&service=svc&text=hi&n=4&token=t", {}, 200, ""},
+        // URLs of 5 KB (answered as the rules for long values say) and of 40 KB (over the
+        // longest request head: refused at once); the side goes on serving
+        {"/call?agent=alpha&service=" + std::string(5000, 's'), {}, 400, "URL does not contain a valid 'service' argument"},
+        {"/call?agent=alpha&service=" + std::string(40000, 's'), {}, 414,
+         "URL too long: the request line is over 32768 bytes"},
         {"/call", R"({"agent": "alpha", "service": "svc", "arguments": {"text": "by name", "n": 2}})", 200, ""},
         {"/call", R"({"agent": "alpha", "service": "svc", "arguments": ["by place", 5]})", 200, ""},
         {"/call", R"({"agent": "alpha", "service": "svc", "arguments": ["one short"]})", 400,
@@ -150,10 +155,17 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
         EXPECT_EQ(answer.body, c.answer) << c.path << " " << c.body.value_or("");
         EXPECT_EQ(answer.contentType, "text/plain") << c.path;
     }
+    // a header that makes the request head too long: 431, and the side still serves
+    Answer big = request(base + "/call?agent=alpha&service=svc&text=x&n=1", std::nullopt, "",
+                         {"X-Filler: " + std::string(40000, 'f')});
+    EXPECT_EQ(big.status, 431) << big.body;
+    EXPECT_EQ(big.body, "Request header fields too large: the request head is over 32768 bytes");
+    EXPECT_EQ(big.contentType, "text/plain");
+    EXPECT_EQ(request(base + "/call?agent=alpha&service=svc&text=after&n=9").status, 200);
     // what was done reached alpha
     for (const char *line : {"^CALLED svc phttp - text=hi n=4$", "^CALLED svc phttp - text=by name n=2$",
                              "^CALLED svc phttp - text=by place n=5$", "^INPUT in by get$", "^INPUT bin 0001ff$",
-                             "^INPUT in 3$"})
+                             "^INPUT in 3$", "^CALLED svc phttp - text=after n=9$"})
         EXPECT_NE(alpha.findLine(line), "") << line << "\n" << alpha.dump();
     EXPECT_EQ(alpha.count("^INPUT in 1$"), 0u) << "nothing after the first failure of an array";
     EXPECT_EQ(alpha.count("^CALLED svc phttp - text=one short"), 0u);
