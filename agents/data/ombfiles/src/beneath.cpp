@@ -21,29 +21,6 @@ namespace {
 
 std::atomic<bool> s_kernel{true};
 
-std::deque<std::string> s_components(const std::string &path)
-{
-    std::deque<std::string> parts;
-    size_t begin = 0;
-    while (begin <= path.size()) {
-        size_t end = path.find('/', begin);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > begin)
-            parts.push_back(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return parts;
-}
-
-bool s_only_dots(const std::deque<std::string> &parts)
-{
-    for (const std::string &p : parts)
-        if (p != ".")
-            return false;
-    return true;
-}
-
 Located s_found(Fd dir, std::string name) { return {Reach::Found, {std::move(dir), std::move(name)}}; }
 Located s_not(Reach reach) { return {reach, {}}; }
 
@@ -98,7 +75,7 @@ Located s_walk(const Base &base, const std::string &relative, LocateOptions opti
     stack.push_back({Fd(fcntl(base.fd.get(), F_DUPFD_CLOEXEC, 0)), "."});
     if (!stack.back().fd.ok())
         return s_not(Reach::Failed);
-    std::deque<std::string> pending = s_components(relative);
+    std::deque<std::string> pending = pathComponents(relative);
     int links = 0;
     while (!pending.empty()) {
         std::string part = std::move(pending.front());
@@ -111,7 +88,7 @@ Located s_walk(const Base &base, const std::string &relative, LocateOptions opti
             stack.pop_back();
             continue;
         }
-        const bool last = s_only_dots(pending);
+        const bool last = onlyDots(pending);
         const int parent = stack.back().fd.get();
         if (last && !options.followLast)
             return s_found(std::move(stack.back().fd), std::move(part));
@@ -145,7 +122,7 @@ Located s_walk(const Base &base, const std::string &relative, LocateOptions opti
                 if (base.real != "/")
                     target.erase(0, base.real.size());
             }
-            std::deque<std::string> more = s_components(target);
+            std::deque<std::string> more = pathComponents(target);
             pending.insert(pending.begin(), more.begin(), more.end());
             continue;
         }

@@ -10,8 +10,17 @@ namespace ombfiles {
 
 namespace {
 
-// The components of `path`, empty ones left out.
-std::deque<std::string> components(const std::string &path)
+// The parent of an absolute resolved path ("" stands for "/").
+void dropLast(std::string &path)
+{
+    size_t slash = path.rfind('/');
+    path.erase(slash == std::string::npos ? 0 : slash);
+}
+
+
+} // namespace
+
+std::deque<std::string> pathComponents(const std::string &path)
 {
     std::deque<std::string> parts;
     size_t begin = 0;
@@ -26,22 +35,13 @@ std::deque<std::string> components(const std::string &path)
     return parts;
 }
 
-// The parent of an absolute resolved path ("" stands for "/").
-void dropLast(std::string &path)
-{
-    size_t slash = path.rfind('/');
-    path.erase(slash == std::string::npos ? 0 : slash);
-}
-
-bool onlyDotsAndEmpty(const std::deque<std::string> &parts)
+bool onlyDots(const std::deque<std::string> &parts)
 {
     for (const std::string &p : parts)
         if (p != ".")
             return false;
     return true;
 }
-
-} // namespace
 
 bool staysBelowRoot(const std::string &argument)
 {
@@ -72,7 +72,7 @@ bool staysBelowRoot(const std::string &argument)
 
 std::optional<std::string> resolveReal(const std::string &path, bool followLast)
 {
-    std::deque<std::string> pending = components(path);
+    std::deque<std::string> pending = pathComponents(path);
     std::string resolved; // "" is "/"
     bool missing = false; // from here on nothing exists: the rest is applied as text
     int links = 0;
@@ -90,7 +90,7 @@ std::optional<std::string> resolveReal(const std::string &path, bool followLast)
             resolved = std::move(candidate);
             continue;
         }
-        const bool last = onlyDotsAndEmpty(pending);
+        const bool last = onlyDots(pending);
         struct stat status;
         if (lstat(candidate.c_str(), &status) != 0) {
             if (errno != ENOENT && errno != ENOTDIR)
@@ -112,7 +112,7 @@ std::optional<std::string> resolveReal(const std::string &path, bool followLast)
         target.resize((size_t)n);
         if (!target.empty() && target[0] == '/')
             resolved.clear();
-        std::deque<std::string> more = components(target);
+        std::deque<std::string> more = pathComponents(target);
         pending.insert(pending.begin(), more.begin(), more.end());
     }
     return resolved.empty() ? std::string("/") : resolved;
@@ -129,7 +129,7 @@ bool isWithin(const std::string &path, const std::string &folder)
 std::string lastComponent(const std::string &argument)
 {
     std::deque<std::string> kept;
-    for (std::string &part : components(argument)) {
+    for (std::string &part : pathComponents(argument)) {
         if (part == ".")
             continue;
         if (part == "..") {

@@ -3,6 +3,7 @@
 // confinement of resolved paths to the root and the allowed folders.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ inline constexpr size_t kMaxPathLength = 4095;
 // The details of a refused path.
 inline constexpr const char *kUnauthorized = "error : trying to access to an unauthorized directory";
 inline constexpr const char *kPathTooLong = "error : path too long";
+
+// The components of `path`, empty ones left out.
+std::deque<std::string> pathComponents(const std::string &path);
+// Whether nothing but "." is in `parts`.
+bool onlyDots(const std::deque<std::string> &parts);
 
 // The textual rule: walking the characters, a component that begins with an ordinary character
 // counts one level, every run of two or more dots takes one level back, and the walk may never
