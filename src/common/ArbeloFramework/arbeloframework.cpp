@@ -14,6 +14,7 @@
 #include "document/documentmodule.h"
 #include "library/librarymodule.h"
 #include "plugins/pluginsmodule.h"
+#include "ui/uimodule.h"
 #include "global/analytics.h"
 #include "global/arbeloenums.h"
 #include "global/arbeloutils.h"
@@ -37,6 +38,7 @@ std::vector<AbstractModule*> createFrameworkModules()
         new DocumentModule(),
         new LibraryModule(),
         new PluginsModule(),
+        new UIModule(),
     };
 }
 

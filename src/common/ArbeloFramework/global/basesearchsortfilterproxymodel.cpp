@@ -6,6 +6,18 @@ namespace {
 const QRegularExpression BASESEARCHSORTFILTERPROXYMODEL_REGEX_WHITESPACES(QStringLiteral("\\s+"));
 }
 
+QRegularExpression BaseSearchSortFilterProxyModel::literalSearchRule(const QString& token)
+{
+    // The user's text is searched as typed: no character has a pattern meaning.
+    return QRegularExpression(QRegularExpression::escape(token), QRegularExpression::CaseInsensitiveOption);
+}
+
+QString BaseSearchSortFilterProxyModel::processedSearchPattern(const QString& pattern, bool splitInTokens)
+{
+    const QString unaccented = ZkStringUtils::instance()->unaccent(pattern);
+    return splitInTokens ? unaccented.simplified() : unaccented.trimmed();
+}
+
 BaseSearchSortFilterProxyModel::BaseSearchSortFilterProxyModel(QObject* parent)
     : ZkSortFilterProxyModel(parent)
 {
@@ -36,10 +48,16 @@ QStringList BaseSearchSortFilterProxyModel::_splitSearchPattern(const QString& t
 
 bool BaseSearchSortFilterProxyModel::_matchSearchPattern(const QString& text, bool unaccent) const
 {
-    if (_searchRules.isEmpty())
+    return matchesAllRules(_searchRules, text, unaccent);
+}
+
+bool BaseSearchSortFilterProxyModel::matchesAllRules(const QList<QRegularExpression>& rules, const QString& text,
+                                                     bool unaccent)
+{
+    if (rules.isEmpty())
         return true;
     const QString subject = unaccent ? ZkStringUtils::instance()->unaccent(text) : text;
-    for (const QRegularExpression& rule : _searchRules) {
+    for (const QRegularExpression& rule : rules) {
         if (!rule.match(subject).hasMatch())
             return false;
     }
@@ -48,12 +66,7 @@ bool BaseSearchSortFilterProxyModel::_matchSearchPattern(const QString& text, bo
 
 void BaseSearchSortFilterProxyModel::_updateSearchPatternRules(bool force)
 {
-    QString prepared = ZkStringUtils::instance()->unaccent(_searchPattern);
-    prepared = _splitInTokens ? prepared.simplified() : prepared.trimmed();
-    prepared.replace(QLatin1String("."), QLatin1String("\\."));
-    prepared.replace(QLatin1String("?"), QLatin1String("\\?"));
-    prepared.replace(QLatin1String("("), QLatin1String("\\("));
-    prepared.replace(QLatin1String(")"), QLatin1String("\\)"));
+    const QString prepared = processedSearchPattern(_searchPattern, _splitInTokens);
     if (!force && prepared == _preparedSearchText)
         return;
 
@@ -62,7 +75,7 @@ void BaseSearchSortFilterProxyModel::_updateSearchPatternRules(bool force)
     if (!prepared.isEmpty()) {
         const QStringList tokens = _splitInTokens ? _splitSearchPattern(prepared) : QStringList{prepared};
         for (const QString& token : tokens)
-            _searchRules.append(QRegularExpression(token, QRegularExpression::CaseInsensitiveOption));
+            _searchRules.append(literalSearchRule(token));
     }
     invalidateFilter();
 }

@@ -27,6 +27,15 @@ public:
 
     bool hasSearchPattern() const { return !_searchRules.isEmpty(); }
 
+    // A case-insensitive rule that finds the token as it is written (every pattern character
+    // escaped); the QML string-list search proxies build their rules with it too.
+    static QRegularExpression literalSearchRule(const QString& token);
+    // The pattern as the rules are made of it: accents folded, whitespace simplified (split into
+    // tokens) or trimmed (one piece).
+    static QString processedSearchPattern(const QString& pattern, bool splitInTokens);
+    // No rule, or every rule finds a match in the text (accents folded first when asked).
+    static bool matchesAllRules(const QList<QRegularExpression>& rules, const QString& text, bool unaccent);
+
     virtual QStringList _splitSearchPattern(const QString& text) const;
     virtual bool _matchSearchPattern(const QString& text, bool unaccent) const;
 

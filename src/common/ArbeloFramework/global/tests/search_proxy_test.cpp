@@ -41,9 +41,15 @@ TEST(SearchFilter, TokensPhrasesAccentsAndEscapes)
         {"été", true, "ETE", true},
         {"a.b", true, "a.b", true},
         {"a.b", true, "axb", false},
-        {"a*b", true, "aaab", true},
+        // The text is searched as typed: no character has a pattern meaning.
+        {"a*b", true, "aaab", false},
+        {"a*b", true, "xA*By", true},
+        {"a|b", true, "a", false},
         {"f(x)?", true, "f(x)?", true},
-        {"[abc", true, "[abc", false}, // no valid expression: matches nothing
+        {"[abc", true, "[abc", true},
+        {"[abc", true, "abc", false},
+        {"^a$ \\d+", true, "x^A$ \\d+", true},
+        {"^a$ \\d+", true, "a 12", false},
         {"   ", true, "anything", true},
     };
     for (const auto& [pattern, tokens, text, match] : cases) {

@@ -1,0 +1,58 @@
+// The UI module: the icon-font providers of every engine and the QML registration.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <gtest/gtest.h>
+
+#include "arbeloframework.h"
+#include "ui/misc/iconfontprovider.h"
+#include "ui/uimodule.h"
+#include "ui_test_support.h"
+
+
+TEST(UIModule, EveryEngineGetsItsOwnIconFontProviders)
+{
+    UIModule module;
+    module.extendQmlEngine(nullptr);
+    QQmlEngine first;
+    QQmlEngine second;
+    module.extendQmlEngine(&first);
+    module.extendQmlEngine(&second);
+    for (const char* id : {"ombarbelofont", "ombtoolsfont"}) {
+        auto* a = dynamic_cast<IconFontProvider*>(first.imageProvider(id));
+        auto* b = dynamic_cast<IconFontProvider*>(second.imageProvider(id));
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_NE(a, b);
+        EXPECT_EQ(a->defaultPixelSize(), 16);
+    }
+    // The framework's own fan-out reaches the UI module too.
+    QQmlEngine third;
+    ArbeloFramework::instance()->extendQmlEngine(&third);
+    EXPECT_NE(dynamic_cast<IconFontProvider*>(third.imageProvider("ombtoolsfont")), nullptr);
+}
+
+TEST(UIModule, RegisteredTypes)
+{
+    QQmlEngine& engine = UiTest::registeredEngine();
+    const struct
+    {
+        const char* qml;
+        const char* error; // piece of the error text, or null when the object is made
+    } cases[] = {
+        {"import RuvideviArbelo.UI 1.0\nArbeloQuickView {}", "Internal class"},
+        {"import RuvideviArbelo.UI 1.0\nDynamicApplicationWindow { visible: false }", nullptr},
+        {"import RuvideviArbelo.UI 1.0\nArbeloApplicationWindow { visible: false; title: \"x\" }", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qml);
+        QQmlComponent component(&engine);
+        component.setData(c.qml, QUrl("file:///registered.qml"));
+        std::unique_ptr<QObject> object(component.create());
+        if (c.error) {
+            EXPECT_EQ(object, nullptr);
+            EXPECT_TRUE(component.errorString().contains(c.error)) << component.errorString().toStdString();
+        } else {
+            EXPECT_NE(object, nullptr) << component.errorString().toStdString();
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#include "ui/uimodule.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QtQml>
+
+#include "ui/misc/arbeloapplicationwindow.h"
+#include "ui/misc/arbeloquickview.h"
+#include "library/qmlsearchsortfilterproxymodel.h"
+#include "ui/misc/iconfontprovider.h"
+#include "ui/misc/fontstyleslistmodel.h"
+#include "ui/misc/qmlsortfiltermodels.h"
+#include "ui/misc/uisettings.h"
+#include "ui/quickitems/borders.h"
+#include "ui/quickitems/collapsiblecolumn.h"
+#include "ui/quickitems/richtextdocumenthandler.h"
+#include "ui/quickitems/smallqmltypes.h"
+#include "ui/quickitems/trackers.h"
+
+#if __has_include("ui/sketch/arbelouisketchqml.h")
+#include "ui/sketch/arbelouisketchqml.h"
+#define ARBELO_UI_HAS_SKETCH_COMPONENTS 1
+#endif
+
+namespace {
+
+const char* const RUVIDEVI_UI_URI = "RuvideviArbelo.UI";
+const char* const ARBELO_UI_URI = "Arbelo.UI";
+const char* const SKETCH_IMPL_URI = "Arbelo.UI.Sketch.impl";
+const char* const RUVIDEVI_UI_FOLDER = "RuvideviArbelo/UI/";
+const char* const ARBELO_UI_FOLDER = "Arbelo/UI/";
+const char* const SKETCH_IMPL_FOLDER = "Arbelo/UI/Sketch/impl/";
+const QString INTERNAL_CLASS = QStringLiteral("Internal class");
+
+// A QML file of the kit registered as a type (or a singleton) of its module; a file the kit does
+// not ship (yet) is left out, so that no module offers a type that cannot load.
+void registerQmlFile(const char* uri, const char* folder, const char* name, bool singleton = false)
+{
+    const QUrl url = UIModule::qmlFileUrl(folder, name);
+    if (!QFile::exists(QLatin1Char(':') + url.path()))
+        return;
+    if (singleton)
+        qmlRegisterSingletonType(url, uri, 1, 0, name);
+    else
+        qmlRegisterType(url, uri, 1, 0, name);
+}
+
+void registerQmlFiles(const char* uri, const char* folder, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        registerQmlFile(uri, folder, name);
+}
+
+// The design-generated components of "Arbelo.UI.Sketch" 1.0, registered by their own code.
+void registerSketchComponents()
+{
+#ifdef ARBELO_UI_HAS_SKETCH_COMPONENTS
+    ArbeloUISketchQml::registerTypes();
+#endif
+}
+
+} // namespace
+
+QUrl UIModule::qmlFileUrl(const char* folder, const char* name)
+{
+    return QUrl(QStringLiteral("qrc:/qml/") + QLatin1String(folder) + QLatin1String(name) + QStringLiteral(".qml"));
+}
+
+void UIModule::extendQmlEngine(QQmlEngine* engine)
+{
+    if (engine == nullptr)
+        return;
+    engine->addImageProvider(QStringLiteral("ombarbelofont"),
+                             new IconFontProvider(QStringLiteral(":/resources/fonts/vorezidur-ariza/config.json"), 16));
+    engine->addImageProvider(QStringLiteral("ombtoolsfont"),
+                             new IconFontProvider(QStringLiteral(":/resources/fonts/ombtools-icons/config.json"), 16));
+}
+
+void UIModule::registerQmlTypes()
+{
+    // "RuvideviArbelo.UI"
+    for (const char* name : {"ArbeloFont", "OmbarbeloFont", "OmbsystemFont", "OmbtoolsFont"})
+        registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, name, true);
+    qmlRegisterType<DynamicApplicationWindow>(RUVIDEVI_UI_URI, 1, 0, "DynamicApplicationWindow");
+    qmlRegisterType<ArbeloApplicationWindow>(RUVIDEVI_UI_URI, 1, 0, "ArbeloApplicationWindow");
+    qmlRegisterRevision<QQuickApplicationWindow, 3>(RUVIDEVI_UI_URI, 1, 0);
+    qmlRegisterUncreatableType<ArbeloQuickView>(RUVIDEVI_UI_URI, 1, 0, "ArbeloQuickView", INTERNAL_CLASS);
+    qmlRegisterSingletonType<UISettings>(RUVIDEVI_UI_URI, 1, 0, "UISettings", &UISettings::qmlSingleton);
+    qmlRegisterType<CollapsibleColumn>(RUVIDEVI_UI_URI, 1, 0, "CollapsibleColumn");
+    qmlRegisterType<Border>(RUVIDEVI_UI_URI, 1, 0, "Border");
+    qmlRegisterType<Bracket>(RUVIDEVI_UI_URI, 1, 0, "Bracket");
+    qmlRegisterType<Corner>(RUVIDEVI_UI_URI, 1, 0, "Corner");
+    qmlRegisterType<DetectInnerPressArea>(RUVIDEVI_UI_URI, 1, 0, "DetectInnerPressArea");
+    qmlRegisterType<KeyboardTracker>(RUVIDEVI_UI_URI, 1, 0, "KeyboardTracker");
+    qmlRegisterType<MouseTracker>(RUVIDEVI_UI_URI, 1, 0, "MouseTracker");
+    qmlRegisterType<PressArea>(RUVIDEVI_UI_URI, 1, 0, "PressArea");
+    qmlRegisterType<RichTextDocumentHandler>(RUVIDEVI_UI_URI, 1, 0, "RichTextDocumentHandler");
+    qmlRegisterType<Throttle>(RUVIDEVI_UI_URI, 1, 0, "Throttle");
+    qmlRegisterType<CustomFocusScope>(RUVIDEVI_UI_URI, 1, 0, "CustomFocusScope");
+    qmlRegisterType<CustomDoubleValidator>(RUVIDEVI_UI_URI, 1, 0, "CustomDoubleValidator");
+    qmlRegisterType<QmlFontStylesListModel>(RUVIDEVI_UI_URI, 1, 0, "FontStylesListModel");
+    qmlRegisterType<QmlSortFilter>(RUVIDEVI_UI_URI, 1, 0, "SortFilter");
+    qmlRegisterType<QmlSortFilterPackageOrClassByFullyQualifiedName>(RUVIDEVI_UI_URI, 1, 0,
+                                                                     "SortFilterPackageOrClassByFullyQualifiedName");
+    qmlRegisterType<QmlSortFilterIntListModel>(RUVIDEVI_UI_URI, 1, 0, "SortFilterIntListModel");
+    qmlRegisterType<QmlSortFilterQStringListModel>(RUVIDEVI_UI_URI, 1, 0, "SortFilterQStringListModel");
+    registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloDropArea");
+    registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloTheme", true);
+    registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloMessages", true);
+    registerQmlFiles(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER,
+                     {"ShadowedCircle", "ShadowedRectangle", "DragNDropFeedback", "DragCorner", "DragSide",
+                      "DraggableListItem", "DraggableList", "TextField", "TextFieldErrorHandler", "Expander",
+                      "CheckBox", "TabButton", "SunkenSwitch", "OnOffButton", "BaseDialog", "BaseComboBox",
+                      "DarkComboBox", "DarkStringComboBox", "DarkObjectComboBox", "DarkTextField",
+                      "DarkPseudoTooltip", "DarkTextFieldErrorHandler", "TooltipWithMaxWidth", "LightComboBox",
+                      "LightObjectComboBox", "LightBooleanComboBox", "LightEnumComboBox", "LightTextField",
+                      "IScrollableTextArea", "ITooltip", "IText"});
+
+    // "Arbelo.UI"
+    registerQmlFile(ARBELO_UI_URI, ARBELO_UI_FOLDER, "ArbeloValidators", true);
+    qmlRegisterType<QmlSortFilterSpeeds>(ARBELO_UI_URI, 1, 0, "SortFilterSpeeds");
+    qmlRegisterUncreatableType<Speed>(ARBELO_UI_URI, 1, 0, "Speed", INTERNAL_CLASS);
+    registerQmlFiles(ARBELO_UI_URI, ARBELO_UI_FOLDER,
+                     {"PopupDetailedMessage_Ok", "PopupInformativeMessage_Ok", "PopupInformativeMessage_Ok_Cancel",
+                      "PopupMessage_Ok", "RichTextToolbar", "CertificateInput", "ArbeloBusyIndicator", "CopyFeedback",
+                      "DarkCertificateInput", "FileDialogInput", "FileDialogInputDark", "GhostDragCounter",
+                      "ListViewAutoScrollOnDrag", "ToggleExpander", "ScrollNDragList", "ScrollNDragListItem", "Slider",
+                      "SpeedItem"});
+
+    // "Arbelo.UI.Sketch"
+    registerSketchComponents();
+
+    // "Arbelo.UI.Sketch.impl"
+    registerQmlFiles(SKETCH_IMPL_URI, SKETCH_IMPL_FOLDER,
+                     {"BigRoundButtonToolItem", "ButtonColoriconPicker", "ColorsIconsPopup", "ColorsToolbar", "ComboboxIo",
+                      "ComboboxJetSmallDark", "ComboboxJetSmallDarkSearch", "ComboboxMiniEnum",
+                      "ComboboxSearchMiniWithError", "ComboboxSearchWithError", "ComboboxSmallDark",
+                      "ComboboxSmallDarkBoolean", "ComboboxSmallDarkEnum", "ComboboxSmallDarkUntypedData",
+                      "ComboboxToolText", "ComboboxToolTextFontFamilies", "ComboboxToolTextFontSizes",
+                      "ComboboxToolTextFontStyles", "ImageResizeOverlay", "ImageResizeOverlayCornerHandle", "Scrollbar",
+                      "SliderDark", "TextareaJetDark", "TextareaRichtextNoscroll", "ToggleColoriconPicker",
+                      "ToggleColorPicker1", "ToggleColorPicker2", "TogglePopupColor", "TogglePopupColorDark", "Toolbox",
+                      "UIConflictsColorIcon"});
+}
