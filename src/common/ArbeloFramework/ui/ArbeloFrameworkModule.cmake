@@ -55,3 +55,11 @@ target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/smallqmltypes.cpp ${_d
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/borders.cpp ${_dir}/quickitems/borders.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/collapsiblecolumn.cpp ${_dir}/quickitems/collapsiblecolumn.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/trackers.cpp ${_dir}/quickitems/trackers.h)
+
+# Figures (not a test): a search keystroke over 10,000 rows, the kit's window to its first frame.
+if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
+  add_executable(arbeloframework_ui_bench ${_dir}/bench/ui_bench.cpp)
+  ruvidevi_qt_setup(arbeloframework_ui_bench)
+  target_include_directories(arbeloframework_ui_bench PRIVATE ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/bench)
+  target_link_libraries(arbeloframework_ui_bench PRIVATE ArbeloFramework)
+endif()
