@@ -170,17 +170,17 @@ bool BorderOutlineShape::contains(const QPointF& point) const
     return QQuickItem::contains(point);
 }
 
-bool BorderOutlineShape::_outlineMetrics(double& thickness, double& radius) const
+void BorderOutlineShape::_computeVertices()
 {
+    _vertices.clear();
     const double w = width();
     const double h = height();
     if (isNullValue(w) || isNullValue(h))
-        return false;
-    thickness = std::max(0.0, std::min({_borderWidth, w / 2, h / 2}));
+        return;
+    const double thickness = std::max(0.0, std::min({_borderWidth, w / 2, h / 2}));
     if (thickness <= 1e-12)
-        return false;
-    radius = std::min({_radius, w / 2, h / 2});
-    return true;
+        return;
+    _appendOutline(thickness, std::min({_radius, w / 2, h / 2}), w, h);
 }
 
 void BorderOutlineShape::_appendArc(QPointF centre, double a0, QPointF outer0, QPointF inner0, double r, double ri)
@@ -248,15 +248,8 @@ void Corner::setcorner(Qt::Corner value)
     emit cornerChanged();
 }
 
-void Corner::_computeVertices()
+void Corner::_appendOutline(double t, double r, double W, double H)
 {
-    _vertices.clear();
-    double t = 0;
-    double r = 0;
-    if (!_outlineMetrics(t, r))
-        return;
-    const double W = width();
-    const double H = height();
     if (isNullValue(r)) {
         QPointF u1, u2, u3, v1, v2, v3;
         switch (_corner) {
@@ -321,15 +314,8 @@ void Bracket::setedge(Qt::Edge value)
     emit edgeChanged();
 }
 
-void Bracket::_computeVertices()
+void Bracket::_appendOutline(double t, double r, double W, double H)
 {
-    _vertices.clear();
-    double t = 0;
-    double r = 0;
-    if (!_outlineMetrics(t, r))
-        return;
-    const double W = width();
-    const double H = height();
     if (isNullValue(r)) {
         QPointF u1, u2, u3, u4, v1, v2, v3, v4;
         switch (_edge) {

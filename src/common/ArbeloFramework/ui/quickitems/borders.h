@@ -94,8 +94,10 @@ Q_SIGNALS:
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
-    // Thickness and radius for the current size; false when nothing is drawn.
-    bool _outlineMetrics(double& thickness, double& radius) const;
+    // Thickness t and radius r (both limited by the size) of an outline of the size W x H; when
+    // nothing is drawn (no size, no thickness) it is not called.
+    void _computeVertices() override;
+    virtual void _appendOutline(double t, double r, double W, double H) = 0;
     // n segments from a0 around centre, outer radius r, inner radius ri.
     void _appendArc(QPointF centre, double a0, QPointF outer0, QPointF inner0, double r, double ri);
     // The quad as triangles (a, b, c) and (a, c, d), or (a, b, c) and (c, d, a).
@@ -126,7 +128,7 @@ Q_SIGNALS:
     void cornerChanged();
 
 protected:
-    void _computeVertices() override;
+    void _appendOutline(double t, double r, double W, double H) override;
 
 private:
     Qt::Corner _corner = Qt::TopLeftCorner;
@@ -148,7 +150,7 @@ Q_SIGNALS:
     void edgeChanged();
 
 protected:
-    void _computeVertices() override;
+    void _appendOutline(double t, double r, double W, double H) override;
 
 private:
     Qt::Edge _edge = Qt::LeftEdge;

@@ -15,6 +15,16 @@ TEST(UiGallery, EveryTypeLoadsWithoutWarning)
     ZkLogCapture log;
     QQmlEngine engine;
     ArbeloFramework::instance()->extendQmlEngine(&engine);
+    // The fonts first, as the editor loads them at start-up: a font added while text items exist
+    // makes every text item lay out again.
+    QQmlComponent fonts(&engine);
+    fonts.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\nQtObject { Component.onCompleted: { "
+                  "ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); OmbsystemFont.load(); OmbtoolsFont.load(); "
+                  "ArbeloUISketchFontLoaders.load() } }",
+                  QUrl("file:///gallery_fonts.qml"));
+    std::unique_ptr<QObject> loaded(fonts.create());
+    ASSERT_TRUE(loaded) << fonts.errorString().toStdString();
+    QCoreApplication::processEvents();
     QQmlComponent component(&engine);
     component.setData(R"(import QtQuick
 import RuvideviArbelo 1.0
@@ -22,9 +32,6 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.UI 1.0
 Window {
     width: 640; height: 360; visible: true; color: ArbeloTheme.inspectorBackground
-    Component.onCompleted: {
-        ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); OmbsystemFont.load(); OmbtoolsFont.load()
-    }
     readonly property var singletons: [UISettings.antialiasing, ArbeloMessages.integerErrorMessage, ArbeloValidators.time]
     Border { x: 10; y: 10; width: 100; height: 60; borderWidth: 3; color: ArbeloTheme.orange2 }
     Corner { x: 120; y: 10; width: 100; height: 60; borderWidth: 3; radius: 10; borderColor: ArbeloTheme.blue; corner: Qt.TopRightCorner }
