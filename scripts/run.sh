@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
-# One command from a fresh Debian 12 machine: installs what is missing, builds, and runs the
-# main job: the agent library's demonstrations (one process, then two processes discovering each
-# other on the loopback device, then values and a service call flowing between two processes).
-# PORT sets the UDP discovery port on the loopback device (default 5670).
+# One command from a fresh Debian 12 machine: installs what is missing, builds the editor Arbelo
+# and starts it on a system document (the first argument, or examples/drone_cell.ombsystem).
+# Without a display the editor runs under a private virtual X server: once the document is shown
+# it writes a screenshot (SCREENSHOT, default build/arbelo-screenshot.png), quits, and the script
+# says where the PNG is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
+file=${1:-examples/drone_cell.ombsystem}
+file=$(realpath "$file")
 ./scripts/setup-debian.sh
-./scripts/build.sh
-demo=./build/library/demo
-PORT=${PORT:-5670}
-echo "######## one agent: definition, values, observers, constraint, mapping"
-"$demo/ombdemo" "$@"
-echo
-echo "######## two agent processes discover each other (loopback, port $PORT)"
-"$demo/ombnetdemo" "$PORT"
-echo
-echo "######## a counter output feeds a mapped input in another process; a service call"
-"$demo/ombflowdemo" "$PORT"
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake --build "$BUILD_DIR" --target Arbelo
+arbelo="$root/$BUILD_DIR/bin/Arbelo"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$arbelo" "$file"
+fi
+screenshot=$(realpath -m "${SCREENSHOT:-$BUILD_DIR/arbelo-screenshot.png}")
+rm -f "$screenshot"
+# A private home keeps the user's settings and crash marker out of the run.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+  XDG_CACHE_HOME="$home/.cache" ARBELO_SCREENSHOT="$screenshot" \
+  timeout 60 "$root/src/internal/ZkQuick/tests/render/run_with_xvfb.sh" "$arbelo" "$file"
+if [ ! -s "$screenshot" ]; then
+  echo "No screenshot was written" >&2
+  exit 1
+fi
+echo "The editor showed $file; its window is in $screenshot"

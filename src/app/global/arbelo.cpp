@@ -1,0 +1,315 @@
+#include "global/arbelo.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include "document/format/systemdocumentfile.h"
+#include "document/system/systemview.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/arbelosettings.h"
+#include "global/crashtoken.h"
+#include "plugins/pluginmanager.h"
+#include "undoredo/undoredo.h"
+
+const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
+const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
+
+namespace {
+const char* const USER_FOLDERS[] = {"logs", "systems", "exports", "snapshots", "V&V scripts"};
+}
+
+Arbelo* Arbelo::instance()
+{
+    static Arbelo s_instance;
+    return &s_instance;
+}
+
+Arbelo::Arbelo()
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    connect(handler, &SystemDocumentHandler::hasChangesChanged, this, [this] {
+        Q_EMIT hasChangesChanged();
+        Q_EMIT windowTitleChanged();
+    });
+    connect(handler, &SystemDocumentHandler::documentChanged, this, [this] {
+        _watchDocument();
+        Q_EMIT documentNameChanged();
+        Q_EMIT windowTitleChanged();
+        Q_EMIT systemViewNamesChanged();
+    });
+    connect(handler, &SystemDocumentHandler::requestFileSave, this, [this] { saveOrAsk(); }, Qt::QueuedConnection);
+    connect(ArbeloSettings::instance(), &ArbeloSettings::recentFilesChanged, this, &Arbelo::recentFilesChanged);
+
+    CrashToken::setDocumentStateProvider([] {
+        CrashToken::DocumentState state;
+        SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+        SystemDocument* document = handler->document();
+        state.hasDocument = document != nullptr;
+        if (document == nullptr)
+            return state;
+        state.hasChanges = handler->hasChanges();
+        state.name = document->name();
+        const QString viewName = handler->currentSystemViewName();
+        state.hasCurrentSystemView = !viewName.isEmpty();
+        state.currentSystemViewName = viewName;
+        state.compactJson = [] { return SystemDocumentHandler::instance()->toJsonDocument().toJson(QJsonDocument::Compact); };
+        return state;
+    });
+}
+
+void Arbelo::initialize()
+{
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    for (const char* folder : USER_FOLDERS)
+        settings->ruvideviSubdirectoryPath(QString::fromLatin1(folder), true);
+    UndoRedo::instance()->applyUndoLimitFromSettings();
+    PluginManager::instance()->loadPlugins();
+    newSystem();
+}
+
+QString Arbelo::documentName() const
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    return document != nullptr ? document->name() : QString();
+}
+
+bool Arbelo::hasChanges() const
+{
+    return SystemDocumentHandler::instance()->hasChanges();
+}
+
+QString Arbelo::windowTitle() const
+{
+    QString title = documentName();
+    if (hasChanges())
+        title += QStringLiteral(" -Edited");
+    return title.isEmpty() ? APPLICATION_NAME : title + QStringLiteral(" - ") + APPLICATION_NAME;
+}
+
+QStringList Arbelo::recentFiles() const
+{
+    return ArbeloSettings::instance()->recentFiles();
+}
+
+QStringList Arbelo::systemViewNames() const
+{
+    QStringList names;
+    if (SystemDocument* document = SystemDocumentHandler::instance()->document()) {
+        for (SystemView* view : document->systemViews())
+            names << view->name();
+    }
+    return names;
+}
+
+QString Arbelo::currentSystemViewName() const
+{
+    return SystemDocumentHandler::instance()->currentSystemViewName();
+}
+
+QString Arbelo::withSystemExtension(const QString& filePath)
+{
+    if (filePath.isEmpty() || !QFileInfo(filePath).suffix().isEmpty())
+        return filePath;
+    return filePath + QLatin1Char('.') + SYSTEM_FILE_EXTENSION;
+}
+
+void Arbelo::_watchDocument()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_documentConnections))
+        disconnect(connection);
+    _documentConnections.clear();
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (document == nullptr)
+        return;
+    auto viewsChanged = [this] { Q_EMIT systemViewNamesChanged(); };
+    QAbstractItemModel* views = document->systemViewsModel();
+    _documentConnections << connect(views, &QAbstractItemModel::rowsInserted, this, viewsChanged)
+                         << connect(views, &QAbstractItemModel::rowsRemoved, this, viewsChanged)
+                         << connect(views, &QAbstractItemModel::rowsMoved, this, viewsChanged)
+                         << connect(views, &QAbstractItemModel::modelReset, this, viewsChanged)
+                         << connect(views, &QAbstractItemModel::dataChanged, this, viewsChanged)
+                         << connect(document, &SystemDocument::currentSystemViewChanged, this, viewsChanged)
+                         << connect(document, &SystemDocument::nameChanged, this, [this] {
+                                Q_EMIT documentNameChanged();
+                                Q_EMIT windowTitleChanged();
+                            });
+}
+
+void Arbelo::_setCurrentSystemFilePath(const QString& filePath)
+{
+    if (_currentSystemFilePath == filePath)
+        return;
+    _currentSystemFilePath = filePath;
+    Q_EMIT currentSystemFilePathChanged();
+}
+
+void Arbelo::_fail(const QString& message)
+{
+    qWarning().noquote() << message;
+    _lastError = message;
+    Q_EMIT errorOccurred(message);
+}
+
+void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo::instance()->clear();
+    handler->clearCurrentDocument();
+    handler->setdocument(document);
+    handler->resetChangesCount();
+    _setCurrentSystemFilePath(filePath);
+    // Prepared in advance so that a crash handler only has to write it.
+    CrashToken::prepare(filePath);
+}
+
+void Arbelo::newSystem()
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->createEmptySystemDocument();
+    if (document == nullptr) {
+        // Not expected; the editor goes on without a document rather than stopping.
+        qWarning() << "The new document could not be created";
+        return;
+    }
+    _setDocument(document, QString());
+}
+
+bool Arbelo::openSystem(const QString& filePath)
+{
+    if (filePath.isEmpty()) {
+        _fail(tr("No file to open"));
+        return false;
+    }
+    QList<JsonDocumentError> errors;
+    // Reads within the format's bounds (size, JSON containers) before parsing.
+    SystemDocument* document = SystemDocumentFile::load(filePath, errors);
+    if (document == nullptr) {
+        QString message = tr("The file %1 could not be opened").arg(QDir::toNativeSeparators(filePath));
+        if (!errors.isEmpty())
+            message += QStringLiteral(": ") + errors.first().message();
+        _fail(message);
+        return false;
+    }
+    for (const JsonDocumentError& error : std::as_const(errors))
+        qWarning().noquote() << filePath << error.message();
+    _setDocument(document, QFileInfo(filePath).absoluteFilePath());
+    ArbeloSettings::instance()->addRecentFile(_currentSystemFilePath);
+    ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    return true;
+}
+
+bool Arbelo::save()
+{
+    if (_currentSystemFilePath.isEmpty())
+        return false;
+    return saveTo(_currentSystemFilePath);
+}
+
+bool Arbelo::saveTo(const QString& requestedPath)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemDocument* document = handler->document();
+    if (document == nullptr || requestedPath.isEmpty())
+        return false;
+    const QString filePath = QFileInfo(withSystemExtension(requestedPath)).absoluteFilePath();
+    const bool renamed = filePath != _currentSystemFilePath;
+    QString error;
+    // Written through a temporary file renamed over the old one.
+    if (!SystemDocumentFile::save(document, filePath, &error)) {
+        _fail(tr("The system could not be saved to %1: %2").arg(QDir::toNativeSeparators(filePath), error));
+        return false;
+    }
+    if (renamed)
+        handler->setDocumentName(QFileInfo(filePath).completeBaseName());
+    handler->resetChangesCount();
+    _setCurrentSystemFilePath(filePath);
+    CrashToken::prepare(filePath);
+    ArbeloSettings::instance()->addRecentFile(filePath);
+    ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    Q_EMIT systemSaved();
+    return true;
+}
+
+bool Arbelo::saveAsWithDialog()
+{
+    QString directory = ArbeloSettings::instance()->lastSystemsDirPathUsed();
+    if (directory.isEmpty())
+        directory = ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("systems"), true);
+    const QString filePath = QFileDialog::getSaveFileName(
+        nullptr, tr("Save system"), QDir(directory).filePath(documentName()),
+        tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION), nullptr, QFileDialog::DontUseNativeDialog);
+    if (filePath.isEmpty()) {
+        Q_EMIT saveCanceled();
+        return false;
+    }
+    return saveTo(filePath);
+}
+
+bool Arbelo::openWithDialog()
+{
+    const QString filePath = QFileDialog::getOpenFileName(
+        nullptr, tr("Open system"), ArbeloSettings::instance()->lastSystemsDirPathUsed(),
+        tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION), nullptr, QFileDialog::DontUseNativeDialog);
+    if (filePath.isEmpty())
+        return false;
+    return openSystem(filePath);
+}
+
+bool Arbelo::saveOrAsk()
+{
+    if (save())
+        return true;
+    return saveAsWithDialog();
+}
+
+void Arbelo::createSystemView()
+{
+    SystemDocumentHandler::instance()->createSystemView();
+}
+
+void Arbelo::selectSystemView(const QString& name)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (document == nullptr)
+        return;
+    if (SystemView* view = document->getSystemViewWithName(name))
+        SystemDocumentHandler::instance()->selectSystemView(view);
+}
+
+void Arbelo::openAtStart(const QString& fileFromCommandLine)
+{
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    if (CrashToken::exists()) {
+        std::unique_ptr<CrashReport> report(CrashToken::read());
+        CrashToken::clean();
+        if (report != nullptr && fileFromCommandLine.isEmpty()) {
+            const QString copy = QDir(CrashToken::writableCrashDirectoryPath()).filePath(QString());
+            Q_UNUSED(copy)
+            qInfo().noquote() << "Recovering from a crash, last file:" << report->filePath();
+            if (!report->filePath().isEmpty() && QFileInfo::exists(report->filePath()) && openSystem(report->filePath()))
+                return;
+        }
+    }
+    if (!fileFromCommandLine.isEmpty()) {
+        openSystem(fileFromCommandLine);
+        return;
+    }
+    if (settings->continueLastSessionOnStart() && !settings->lastSessionFile().isEmpty()
+        && QFileInfo::exists(settings->lastSessionFile()))
+        openSystem(settings->lastSessionFile());
+}
+
+void Arbelo::storeSession()
+{
+    ArbeloSettings::instance()->setlastSessionFile(_currentSystemFilePath);
+    ArbeloSettings::instance()->setlastSessionSystemView(currentSystemViewName());
+}
+
+void Arbelo::clear()
+{
+    CrashToken::disarm();
+    UndoRedo::instance()->clear();
+    SystemDocumentHandler::instance()->clearCurrentDocument();
+}

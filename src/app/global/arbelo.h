@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class SystemDocument;
+
+// The editor's controller: the user's folders, the plug-ins, the open document's life cycle
+// (new, open, save, save as, the last session, recent files, crash recovery) and what the main
+// window shows of it. GUI thread; one per process (instance()).
+class Arbelo : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString documentName READ documentName NOTIFY documentNameChanged)
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
+    Q_PROPERTY(QString currentSystemFilePath READ currentSystemFilePath NOTIFY currentSystemFilePathChanged)
+    Q_PROPERTY(QStringList recentFiles READ recentFiles NOTIFY recentFilesChanged)
+    Q_PROPERTY(QStringList systemViewNames READ systemViewNames NOTIFY systemViewNamesChanged)
+    Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY systemViewNamesChanged)
+    Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
+
+public:
+    static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
+    static const QString APPLICATION_NAME;      // "Ruvidevi Arbelo"
+
+    static Arbelo* instance();
+
+    // Creates the user folders and loads the plug-ins; once, before the QML engine exists.
+    void initialize();
+
+    QString documentName() const;
+    bool hasChanges() const;
+    QString windowTitle() const;
+    QString currentSystemFilePath() const { return _currentSystemFilePath; }
+    QStringList recentFiles() const;
+    QStringList systemViewNames() const;
+    QString currentSystemViewName() const;
+    QString lastError() const { return _lastError; }
+
+    // The file name a save gives the path: ".ombsystem" added when it has no extension.
+    static QString withSystemExtension(const QString& filePath);
+
+    // Replaces the open document by a new empty one (the caller has asked about changes).
+    Q_INVOKABLE void newSystem();
+    // Opens a ".ombsystem" file; false (with lastError) when it cannot be read, keeping the open
+    // document.
+    Q_INVOKABLE bool openSystem(const QString& filePath);
+    // Saves to the current file; without one, false (the window then asks for a path).
+    Q_INVOKABLE bool save();
+    Q_INVOKABLE bool saveTo(const QString& filePath);
+    // The platform's dialogs; false when cancelled or failed.
+    Q_INVOKABLE bool saveAsWithDialog();
+    Q_INVOKABLE bool openWithDialog();
+    // Save, then true; or false when the user cancelled.
+    Q_INVOKABLE bool saveOrAsk();
+    Q_INVOKABLE void createSystemView();
+    Q_INVOKABLE void selectSystemView(const QString& name);
+    // Opens the pending file, else recovers a crash or opens the last session.
+    void openAtStart(const QString& fileFromCommandLine);
+    // Stores the session for the next start.
+    void storeSession();
+    // Discards the document (at quit).
+    void clear();
+
+Q_SIGNALS:
+    void documentNameChanged();
+    void hasChangesChanged();
+    void windowTitleChanged();
+    void currentSystemFilePathChanged();
+    void recentFilesChanged();
+    void systemViewNamesChanged();
+    void errorOccurred(const QString& message);
+    void systemSaved();
+    void saveCanceled();
+
+private:
+    Arbelo();
+    void _setDocument(SystemDocument* document, const QString& filePath);
+    void _setCurrentSystemFilePath(const QString& filePath);
+    void _fail(const QString& message);
+    void _watchDocument();
+
+    QString _currentSystemFilePath;
+    QString _lastError;
+    QList<QMetaObject::Connection> _documentConnections;
+};

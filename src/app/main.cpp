@@ -1,0 +1,255 @@
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QtDebug>
+
+#include <cstdio>
+
+#include <ruvidevi.h>
+
+#include "arbeloframework.h"
+#include "global/applicationrestarter.h"
+#include "global/arbelo.h"
+#include "global/arbeloapplication.h"
+#include "global/arbelosettings.h"
+#include "global/crashsignalhandler.h"
+#include "global/crashtoken.h"
+#include "global/networkconfiguration.h"
+#include "ui/sketch/arbelouisketchqml.h"
+
+namespace {
+
+const char* const APPLICATION_VERSION = "4.0.0-409";
+
+// The scene graph's API for a name given with -g; false for names this Qt does not offer.
+bool graphicsApiFromName(const QString& name, QSGRendererInterface::GraphicsApi* api)
+{
+    const QString key = name.toLower();
+    if (key == QLatin1String("software"))
+        *api = QSGRendererInterface::Software;
+    else if (key == QLatin1String("openvg"))
+        *api = QSGRendererInterface::OpenVG;
+    else if (key == QLatin1String("opengl"))
+        *api = QSGRendererInterface::OpenGL;
+    else if (key == QLatin1String("direct3d11"))
+        *api = QSGRendererInterface::Direct3D11;
+    else if (key == QLatin1String("vulkan"))
+        *api = QSGRendererInterface::Vulkan;
+    else if (key == QLatin1String("metal"))
+        *api = QSGRendererInterface::Metal;
+    else
+        return false;
+    return true;
+}
+
+void clearQmlDiskCache()
+{
+    QString path = qEnvironmentVariable("QML_DISK_CACHE_PATH");
+    if (path.isEmpty())
+        path = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("qmlcache"));
+    QDir cache(path);
+    if (cache.exists() && !cache.removeRecursively())
+        qWarning() << "Failed to clear the QML disk cache" << path;
+    else
+        qInfo() << "QML disk cache cleared:" << path;
+}
+
+// Every Qt message goes to the network library's log (console and log file).
+void ombMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    omb_log_level_t level = OMB_LOG_INFO;
+    switch (type) {
+    case QtDebugMsg: level = OMB_LOG_DEBUG; break;
+    case QtInfoMsg: level = OMB_LOG_INFO; break;
+    case QtWarningMsg: level = OMB_LOG_WARN; break;
+    case QtCriticalMsg: level = OMB_LOG_ERROR; break;
+    case QtFatalMsg: level = OMB_LOG_FATAL; break;
+    }
+    const char* category = context.category != nullptr ? context.category : "default";
+    omb_log(level, category, "%s", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.general = true\nqt.rhi.general = true"));
+    qInstallMessageHandler(ombMessageOutput);
+
+    ArbeloApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessmark io"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("ruvidevi.local"));
+    QCoreApplication::setApplicationName(Arbelo::APPLICATION_NAME);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(APPLICATION_VERSION));
+    QLocale locale(QLocale::English, QLocale::UnitedStates);
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    QLocale::setDefault(locale);
+
+    omb_set_command_line_from_args(argc, argv);
+    omb_agent_set_name(Arbelo::APPLICATION_NAME.toUtf8().constData());
+    omb_log_set_console(true);
+    omb_log_set_console_level(OMB_LOG_INFO);
+    {
+        const QString logFolder = ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("logs"), true);
+        const QString logFile = QDir(logFolder).filePath(Arbelo::APPLICATION_NAME + QStringLiteral("_v4.log"));
+        omb_log_set_file(true, QFile::encodeName(logFile).constData());
+    }
+    omb_net_raise_sockets_limit();
+
+    QImageReader::setAllocationLimit(1024);
+    if (!CrashSignalHandler::instance()->install())
+        qWarning() << "Crash handling is not available";
+    ArbeloSettings::instance()->checkValues();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(Arbelo::APPLICATION_NAME);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption graphicsApiOption({QStringLiteral("g"), QStringLiteral("graphicsapi")},
+                                               QCoreApplication::translate("main", "Requests the specified graphics api."),
+                                               QCoreApplication::translate("main", "Graphics API (Direct3D11, OpenGL, Metal, etc.)"));
+    const QCommandLineOption antialiasingOption({QStringLiteral("a"), QStringLiteral("antialiasing")},
+                                                QCoreApplication::translate("main", "Antialiasing samples"),
+                                                QCoreApplication::translate("main", "0 (disabled), 2, 4, etc."));
+    const QCommandLineOption deviceOption({QStringLiteral("d"), QStringLiteral("device")},
+                                          QCoreApplication::translate("main", "Network device"),
+                                          QCoreApplication::translate("main", "device"));
+    const QCommandLineOption portOption({QStringLiteral("p"), QStringLiteral("port")},
+                                        QCoreApplication::translate("main", "Network port"),
+                                        QCoreApplication::translate("main", "port"));
+    const QCommandLineOption safeOption(QStringLiteral("safe"), QCoreApplication::translate("main", "Safe mode"));
+    parser.addOptions({graphicsApiOption, antialiasingOption, deviceOption, portOption, safeOption});
+    parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "File to open"));
+    parser.process(app);
+
+    const QString fileToOpen = parser.positionalArguments().value(0);
+    if (parser.isSet(graphicsApiOption)) {
+        const QString name = parser.value(graphicsApiOption);
+        QSGRendererInterface::GraphicsApi api;
+        if (name.compare(QLatin1String("Direct3D12"), Qt::CaseInsensitive) == 0)
+            qWarning() << "The graphics API Direct3D12 is not available in this build; the default is used";
+        else if (graphicsApiFromName(name, &api))
+            QQuickWindow::setGraphicsApi(api);
+    }
+    bool connectAtStart = false;
+    if (parser.isSet(deviceOption)) {
+        NetworkConfiguration::instance()->setcurrentNetworkDevice(parser.value(deviceOption));
+        connectAtStart = true;
+    }
+    if (parser.isSet(portOption)) {
+        bool ok = false;
+        const uint port = parser.value(portOption).toUInt(&ok);
+        if (ok && port > 0 && port <= 65535) {
+            NetworkConfiguration::instance()->setcurrentPort(port);
+            connectAtStart = connectAtStart && true;
+        } else {
+            std::fprintf(stderr, "Invalid network port: %s\n", qPrintable(parser.value(portOption)));
+            connectAtStart = false;
+        }
+    } else {
+        connectAtStart = false;
+    }
+
+    // A crash restarts the editor with the same options, without the file: the marker says what
+    // to recover.
+    QStringList restartArguments;
+    for (const QCommandLineOption* option : {&graphicsApiOption, &antialiasingOption, &deviceOption, &portOption}) {
+        if (parser.isSet(*option))
+            restartArguments << QStringLiteral("--") + option->names().constLast() << parser.value(*option);
+    }
+    ApplicationRestarter::install(QCoreApplication::applicationFilePath(), restartArguments);
+    std::fprintf(stderr, "%s %s started, process %lld%s\n", qPrintable(Arbelo::APPLICATION_NAME), APPLICATION_VERSION,
+                 qint64(QCoreApplication::applicationPid()),
+                 ApplicationRestarter::isRestartedCopy() ? " (restarted after a crash)" : "");
+
+    Arbelo* arbelo = Arbelo::instance();
+    arbelo->initialize();
+
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    const bool versionChanged = settings->applicationVersion() != QCoreApplication::applicationVersion();
+    if (versionChanged)
+        settings->setapplicationVersion(QCoreApplication::applicationVersion());
+    if (versionChanged || parser.isSet(safeOption))
+        clearQmlDiskCache();
+
+    if (parser.isSet(antialiasingOption)) {
+        bool ok = false;
+        const int samples = parser.value(antialiasingOption).toInt(&ok);
+        if (ok && (samples == 0 || samples == 1 || samples == 2 || samples == 4 || samples == 8))
+            settings->setantialiasingSamples(samples <= 1 ? AntialiasingSetting::NONE
+                                                          : static_cast<AntialiasingSetting::Value>(samples));
+        else
+            qWarning() << "Unsupported antialiasing samples" << parser.value(antialiasingOption);
+    }
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    const int samples = int(settings->antialiasingSamples());
+    format.setSamples(samples > 1 ? samples : 0);
+    QSurfaceFormat::setDefaultFormat(format);
+    QQuickWindow::setTextRenderType(settings->quickTextRenderType());
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    QQmlApplicationEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    ArbeloUISketchQml::registerTypes();
+    qmlRegisterSingletonInstance("RuvideviArbeloApp", 1, 0, "Arbelo", arbelo);
+
+    QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::killRequested, &app, [](int signalNumber) {
+        // Killed: the marker so that the next start offers the work back, no new copy.
+        qWarning() << "Signal" << signalNumber << "received: quitting";
+        CrashToken::save(Arbelo::instance()->currentSystemFilePath());
+        ArbeloFramework::instance()->onApplicationKilled();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::crashed, &app,
+                     [] { ArbeloFramework::instance()->onApplicationCrashed(); });
+    QObject::connect(&app, &ArbeloApplication::openFileRequest, arbelo, [arbelo](const QString& path) { arbelo->openSystem(path); });
+
+    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        qCritical() << "The main window could not be loaded";
+        return -1;
+    }
+
+    if (connectAtStart)
+        NetworkConfiguration::instance()->connectToRuvidevi();
+    QTimer::singleShot(0, arbelo, [arbelo, fileToOpen] {
+        arbelo->openAtStart(fileToOpen);
+        ArbeloFramework::instance()->onApplicationStarted();
+    });
+
+    // ARBELO_SCREENSHOT=<file.png>: once the document is shown, the window is written there and the
+    // editor quits (used by scripts/run.sh without a display).
+    const QString screenshotPath = qEnvironmentVariable("ARBELO_SCREENSHOT");
+    if (!screenshotPath.isEmpty()) {
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        QTimer::singleShot(1500, window, [window, screenshotPath] {
+            const QImage image = window->grabWindow();
+            if (image.isNull() || !image.save(screenshotPath))
+                std::fprintf(stderr, "The screenshot could not be written to %s\n", qPrintable(screenshotPath));
+            else
+                std::printf("Screenshot: %s\n", qPrintable(screenshotPath));
+            std::fflush(stdout);
+            Arbelo::instance()->clear();
+            QCoreApplication::exit(0);
+        });
+    }
+
+    const int result = app.exec();
+
+    arbelo->storeSession();
+    NetworkConfiguration::instance()->disconnectFromRuvidevi();
+    ArbeloFramework::instance()->onApplicationAboutToQuit();
+    arbelo->clear();
+    return result;
+}

@@ -1,0 +1,241 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import RuvideviArbeloApp 1.0
+
+ApplicationWindow {
+    id: mainWindow
+    objectName: "mainWindow"
+    width: 1024
+    height: 700
+    minimumWidth: 640
+    minimumHeight: 400
+    visible: true
+    title: Arbelo.windowTitle
+    color: "#1c1d26"
+
+    // What to do once the unsaved changes are saved or dropped: "new", "open", "quit", or an
+    // absolute path of a recent file.
+    property string pendingAction: ""
+    property bool closeAccepted: false
+
+    function runAction(action) {
+        if (action === "new")
+            Arbelo.newSystem()
+        else if (action === "open")
+            Arbelo.openWithDialog()
+        else if (action === "quit") {
+            closeAccepted = true
+            mainWindow.close()
+        } else if (action !== "")
+            Arbelo.openSystem(action)
+    }
+
+    function askThen(action) {
+        if (Arbelo.hasChanges) {
+            pendingAction = action
+            saveChangesPopup.open()
+        } else {
+            runAction(action)
+        }
+    }
+
+    onClosing: function (close) {
+        if (!closeAccepted && Arbelo.hasChanges) {
+            close.accepted = false
+            askThen("quit")
+        }
+    }
+
+    Shortcut { sequence: StandardKey.New; onActivated: mainWindow.askThen("new") }
+    Shortcut { sequence: StandardKey.Open; onActivated: mainWindow.askThen("open") }
+    Shortcut { sequence: StandardKey.Save; onActivated: Arbelo.saveOrAsk() }
+    Shortcut { sequence: StandardKey.SaveAs; onActivated: Arbelo.saveAsWithDialog() }
+    Shortcut { sequence: "Ctrl+T"; onActivated: Arbelo.createSystemView() }
+    Shortcut { sequence: StandardKey.Quit; onActivated: mainWindow.close() }
+
+    menuBar: MenuBar {
+        objectName: "menuBar"
+        Menu {
+            title: qsTr("File")
+            MenuItem { text: qsTr("New"); onTriggered: mainWindow.askThen("new") }
+            MenuItem { text: qsTr("Open..."); onTriggered: mainWindow.askThen("open") }
+            Menu {
+                id: recentMenu
+                title: qsTr("Open recent")
+                enabled: Arbelo.recentFiles.length > 0
+                Repeater {
+                    model: Arbelo.recentFiles
+                    delegate: MenuItem {
+                        required property string modelData
+                        text: modelData
+                        onTriggered: mainWindow.askThen(modelData)
+                    }
+                }
+            }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Save"); onTriggered: Arbelo.saveOrAsk() }
+            MenuItem { text: qsTr("Save as..."); onTriggered: Arbelo.saveAsWithDialog() }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Quit"); onTriggered: mainWindow.close() }
+        }
+        Menu {
+            title: qsTr("View")
+            MenuItem { text: qsTr("New system view"); onTriggered: Arbelo.createSystemView() }
+        }
+        Menu {
+            title: qsTr("Help")
+            MenuItem { text: qsTr("About"); onTriggered: aboutPopup.open() }
+        }
+    }
+
+    header: ToolBar {
+        objectName: "header"
+        background: Rectangle { color: "#2e3037" }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+            ToolButton { text: qsTr("New"); onClicked: mainWindow.askThen("new") }
+            ToolButton { text: qsTr("Open"); onClicked: mainWindow.askThen("open") }
+            ToolButton { text: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
+            Item { Layout.fillWidth: true }
+            Label {
+                objectName: "documentNameLabel"
+                text: Arbelo.documentName
+                color: "white"
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+                ToolTip.visible: titleHover.hovered && Arbelo.currentSystemFilePath !== ""
+                ToolTip.delay: 300
+                ToolTip.text: Arbelo.currentSystemFilePath
+                HoverHandler { id: titleHover }
+            }
+            Label {
+                objectName: "editedLabel"
+                visible: Arbelo.hasChanges
+                text: "-Edited"
+                color: "#f39200"
+                font.pixelSize: 14
+                font.italic: true
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            TabBar {
+                id: viewTabs
+                objectName: "systemViewTabs"
+                Layout.fillWidth: true
+                background: Rectangle { color: "#2e3037" }
+                currentIndex: Math.max(0, Arbelo.systemViewNames.indexOf(Arbelo.currentSystemViewName))
+                Repeater {
+                    model: Arbelo.systemViewNames
+                    delegate: TabButton {
+                        required property string modelData
+                        text: modelData
+                        width: Math.max(120, implicitWidth)
+                        onClicked: Arbelo.selectSystemView(modelData)
+                    }
+                }
+            }
+            Button {
+                objectName: "newSystemViewButton"
+                text: "+"
+                onClicked: Arbelo.createSystemView()
+            }
+        }
+
+        // The place of the system view's workspace.
+        Rectangle {
+            objectName: "workspace"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            color: "#373940"
+            Label {
+                anchors.centerIn: parent
+                text: Arbelo.currentSystemViewName
+                color: "#c7c7c8"
+                font.pixelSize: 28
+            }
+        }
+    }
+
+    Dialog {
+        id: saveChangesPopup
+        objectName: "saveChangesPopup"
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Save changes?")
+        contentItem: Label {
+            text: qsTr("Do you want to save the changes made to %1?").arg(Arbelo.documentName)
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "saveChangesSave"
+                text: qsTr("Save")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+            Button {
+                objectName: "saveChangesDiscard"
+                text: qsTr("Don't save")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+            }
+            Button {
+                objectName: "saveChangesCancel"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            onClicked: function (button) {
+                var action = mainWindow.pendingAction
+                mainWindow.pendingAction = ""
+                saveChangesPopup.close()
+                if (button.objectName === "saveChangesSave") {
+                    if (Arbelo.saveOrAsk())
+                        mainWindow.runAction(action)
+                } else if (button.objectName === "saveChangesDiscard") {
+                    mainWindow.runAction(action)
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: aboutPopup
+        objectName: "aboutPopup"
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("About")
+        standardButtons: Dialog.Ok
+        contentItem: Label { text: Qt.application.name + " " + Qt.application.version }
+    }
+
+    Dialog {
+        id: errorPopup
+        objectName: "errorPopup"
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Error")
+        standardButtons: Dialog.Ok
+        width: 480
+        property alias text: errorLabel.text
+        contentItem: Label { id: errorLabel; wrapMode: Text.Wrap }
+    }
+
+    Connections {
+        target: Arbelo
+        function onErrorOccurred(message) {
+            errorPopup.text = message
+            errorPopup.open()
+        }
+    }
+}
