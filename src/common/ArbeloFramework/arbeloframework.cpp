@@ -14,6 +14,7 @@
 #include "document/documentmodule.h"
 #include "library/librarymodule.h"
 #include "plugins/pluginsmodule.h"
+#include "snippets/snippetsmodule.h"
 #include "ui/uimodule.h"
 #include "global/analytics.h"
 #include "global/arbeloenums.h"
@@ -38,6 +39,7 @@ std::vector<AbstractModule*> createFrameworkModules()
         new DocumentModule(),
         new LibraryModule(),
         new PluginsModule(),
+        new SnippetsModule(),
         new UIModule(),
     };
 }

@@ -13,6 +13,7 @@
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/systemdocumenthandler.h"
+#include "global/networkconfiguration.h"
 
 namespace {
 
@@ -46,6 +47,35 @@ SystemViewManager::SystemViewManager(QObject* parent)
     : QObject(parent)
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
+            &SystemViewManager::isConnectedChanged);
+}
+
+bool SystemViewManager::isConnected() const
+{
+    return NetworkConfiguration::instance()->isConnected();
+}
+
+void SystemViewManager::startAllAgents()
+{
+    SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
+    if (!isConnected() || !view)
+        return;
+    for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
+        if (instance && !instance->agentIsRunning())
+            instance->turnOn();
+    }
+}
+
+void SystemViewManager::stopAllAgents()
+{
+    SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
+    if (!isConnected() || !view)
+        return;
+    for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
+        if (instance && instance->agentIsRunning())
+            instance->turnOff();
+    }
 }
 
 void SystemViewManager::setsceneViewport(const QRectF& viewport)

@@ -22,6 +22,7 @@ class SystemViewManager : public QObject
     Q_OBJECT
     Q_PROPERTY(QRectF sceneViewport READ sceneViewport WRITE setsceneViewport NOTIFY sceneViewportChanged)
     Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
 
 public:
     static SystemViewManager* instance();
@@ -60,12 +61,20 @@ public:
                                                                      EncounteredAgentInfo* encounteredAgentInfo,
                                                                      QString value, bool checkExisting = true);
 
+    // Whether the editor's agent is on the network (the network configuration's isConnected).
+    bool isConnected() const;
+    // Start (stop) every agent of the current system view that is not running (that runs); nothing
+    // while the editor is not connected or without a current view.
+    Q_INVOKABLE void startAllAgents();
+    Q_INVOKABLE void stopAllAgents();
+
     // The instance objects of a JSON array in the order the conflict check of a paste walks them:
     // by their "name" (QString's comparison; a missing name sorts as empty).
     static QJsonArray s_sortInstancesForConflictCheck(const QJsonArray& instances);
 
 Q_SIGNALS:
     void sceneViewportChanged();
+    void isConnectedChanged();
     // The workspace zooms to at least minimumZoom and centres the area (system coordinates).
     void ensureAreaIsVisible(double minimumZoom, QRectF area);
 

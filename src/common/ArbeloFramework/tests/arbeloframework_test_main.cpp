@@ -1,7 +1,7 @@
-// Test entry of the framework's test programs: one headless QGuiApplication, with the home,
-// settings and data folders in a temporary folder of its own so that no test touches the
-// user's settings store or files.
-#include <QGuiApplication>
+// Test entry of the framework's test programs: one headless QApplication (the code editor's
+// widgets need one), with the home, settings and data folders in a temporary folder of its own so
+// that no test touches the user's settings store or files.
+#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         return 1;
     ArbeloFrameworkTest::setHome(home.path());
     ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(ArbeloFrameworkTest::ORGANIZATION);
     QCoreApplication::setApplicationName(ArbeloFrameworkTest::APPLICATION);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));

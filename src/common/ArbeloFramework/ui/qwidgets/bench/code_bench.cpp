@@ -1,0 +1,126 @@
+// Benchmark of the code editor and the snippet engine (not a test). Run it in a window system,
+// e.g. under src/internal/ZkQuick/tests/render/run_with_xvfb.sh:
+//   - a 10,000-line script to the first painted frame (goal: under 500 ms), against a plain
+//     QPlainTextEdit;
+//   - a keystroke to the repaint of the editor, in that script (goal: under 16 ms), against a
+//     plain QPlainTextEdit;
+//   - one evaluation of the built-in snippet "Add" by a runner: a fresh engine, the code, its IOs
+//     (goal: under 50 ms), against a bare QJSEngine evaluating the same code.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJSEngine>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "document/system/snippet.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "snippets/snippetengine.h"
+#include "ui/qwidgets/textedit.h"
+
+namespace {
+
+QString script(int lines)
+{
+    QStringList text;
+    for (int i = 0; i < lines / 5; ++i) {
+        text << QStringLiteral("// step %1: TODO keep the sum").arg(i)
+             << QStringLiteral("function step%1(value) {").arg(i)
+             << QStringLiteral("    if (value > %1) { log(\"big\", [value, 0x%2]); }").arg(i).arg(i, 0, 16)
+             << QStringLiteral("    return value * 2.5 + `t ${value}`.length;") << QStringLiteral("}");
+    }
+    return text.join(QLatin1Char('\n'));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+template <typename Editor>
+double firstFrameMs(const QString& text)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Editor editor;
+    editor.resize(900, 700);
+    editor.setPlainText(text);
+    editor.show();
+    if (!QTest::qWaitForWindowExposed(&editor))
+        return -1;
+    editor.viewport()->repaint();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+template <typename Editor>
+double keystrokeMs(const QString& text)
+{
+    Editor editor;
+    editor.resize(900, 700);
+    editor.setPlainText(text);
+    editor.show();
+    if (!QTest::qWaitForWindowExposed(&editor))
+        return -1;
+    QTextCursor cursor(editor.document()->findBlockByNumber(5000));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor.setTextCursor(cursor);
+    editor.centerCursor();
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(editor.viewport(), i % 2 ? Qt::Key_Backspace : Qt::Key_BraceLeft);
+        editor.viewport()->repaint();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    const QString text = script(10000);
+    std::printf("10,000-line script to first frame: TextEdit %.1f ms, QPlainTextEdit %.1f ms (goal < 500 ms)\n",
+                firstFrameMs<TextEdit>(text), firstFrameMs<QPlainTextEdit>(text));
+    std::printf("keystroke to repaint (median of 200): TextEdit %.2f ms, QPlainTextEdit %.2f ms (goal < 16 ms)\n",
+                keystrokeMs<TextEdit>(text), keystrokeMs<QPlainTextEdit>(text));
+
+    QStringList errors;
+    Snippet* add = Snippet::fromXml(QStringLiteral(":/com.ruvidevi.arbelo.snippets/add.xml"), &errors, true, QString());
+    SystemViewToolInstance instance(QStringLiteral("tool"), ReservedAgentAndToolFamilies::SNIPPET, QStringLiteral("Snippet"));
+    instance.setcontroller(new SystemViewToolInstanceController(&instance));
+    SnippetEngine runner;
+    runner.setinstance(&instance);
+    runner.setsnippet(add);
+    std::vector<double> runs;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        runner.evaluate();
+        runs.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::vector<double> bare;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QJSEngine engine;
+        engine.evaluate(QStringLiteral("function update(a, b) { return a + b; } update(1, 2);"));
+        bare.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("snippet evaluation (median of 50): SnippetEngine %.2f ms, bare QJSEngine %.2f ms (goal < 50 ms)\n",
+                median(runs), median(bare));
+    delete add;
+    return 0;
+}

@@ -1,0 +1,1249 @@
+#include "ui/qwidgets/syntax/syntaxhighlighting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QSet>
+#include <QTextDocument>
+#include <QXmlStreamReader>
+#include <QtDebug>
+
+#include <memory>
+
+namespace SyntaxHighlighting {
+
+namespace {
+
+const QStringList TEXT_STYLE_NAMES = {
+    "Normal", "Keyword", "Function", "Variable", "ControlFlow", "Operator", "BuiltIn", "Extension",
+    "Preprocessor", "Attribute", "Char", "SpecialChar", "String", "VerbatimString", "SpecialString", "Import",
+    "DataType", "DecVal", "BaseN", "Float", "Constant", "Comment", "Documentation", "Annotation", "CommentVar",
+    "RegionMarker", "Information", "Warning", "Alert", "Others", "Error",
+};
+
+const QStringList EDITOR_COLOR_NAMES = {
+    "BackgroundColor", "TextSelection", "CurrentLine", "SearchHighlight", "ReplaceHighlight", "BracketMatching",
+    "TabMarker", "SpellChecking", "IndentationLine", "IconBorder", "CodeFolding", "LineNumbers",
+    "CurrentLineNumber", "WordWrapMarker", "ModifiedLines", "SavedLines", "Separator", "MarkBookmark",
+    "MarkBreakpointActive", "MarkBreakpointReached", "MarkBreakpointDisabled", "MarkExecution", "MarkWarning",
+    "MarkError", "TemplateBackground", "TemplatePlaceholder", "TemplateFocusedPlaceholder",
+    "TemplateReadOnlyPlaceholder",
+};
+
+const QString DEFAULT_DELIMITERS = QStringLiteral(" \t.():!+,-<=>%&*/;?[]^{|}~\\");
+// Switches of contexts that do not advance (look-ahead, fall-through, line ends) are cut after
+// this many in a row, so that a definition that loops still ends.
+constexpr int MAX_SWITCHES_WITHOUT_PROGRESS = 64;
+constexpr int MAX_INCLUDE_DEPTH = 32;
+
+// Region ids shared by every definition: "definition/region" -> id.
+int regionId(const QString& definition, const QString& region)
+{
+    static QHash<QString, int> s_ids;
+    const QString key = definition + QLatin1Char('/') + region;
+    auto it = s_ids.constFind(key);
+    if (it != s_ids.constEnd())
+        return it.value();
+    const int id = int(s_ids.size()) + 1;
+    s_ids.insert(key, id);
+    return id;
+}
+
+bool parseBool(const QString& text, bool fallback = false)
+{
+    if (text.isEmpty())
+        return fallback;
+    return text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// --- Data ---------------------------------------------------------------------------------------
+
+struct StyleData
+{
+    QRgb text = 0;
+    QRgb selectedText = 0;
+    QRgb background = 0;
+    int bold = -1; // -1: not set
+    int italic = -1;
+    int underline = -1;
+    int strikeThrough = -1;
+
+    void overrideWith(const StyleData& other)
+    {
+        if (other.text)
+            text = other.text;
+        if (other.selectedText)
+            selectedText = other.selectedText;
+        if (other.background)
+            background = other.background;
+        if (other.bold >= 0)
+            bold = other.bold;
+        if (other.italic >= 0)
+            italic = other.italic;
+        if (other.underline >= 0)
+            underline = other.underline;
+        if (other.strikeThrough >= 0)
+            strikeThrough = other.strikeThrough;
+    }
+};
+
+struct ThemeData
+{
+    QString name;
+    QString filePath;
+    StyleData styles[Theme::Error + 1];
+    QRgb editorColors[Theme::TemplateReadOnlyPlaceholder + 1] = {};
+    QHash<QString, QHash<QString, StyleData>> customStyles; // definition -> item name -> style
+};
+
+struct ItemData
+{
+    QString name;
+    int defStyle = Theme::Normal;
+    StyleData style;
+    QString definitionName;
+};
+
+struct Context;
+
+struct ContextSwitch
+{
+    int pops = 0;
+    QString contextName;
+    QString definitionName; // "Ctx##Def" or "##Def"
+    bool crossDefinition = false;
+    Context* target = nullptr; // resolved
+    bool isStay() const { return pops == 0 && !target; }
+};
+
+enum class RuleType {
+    DetectChar, Detect2Chars, AnyChar, StringDetect, WordDetect, RegExpr, Keyword, Int, Float, HlCOct, HlCHex,
+    HlCStringChar, HlCChar, RangeDetect, LineContinue, DetectSpaces, DetectIdentifier, IncludeRules,
+};
+
+struct Rule
+{
+    RuleType type = RuleType::DetectChar;
+    QString attributeName;
+    const ItemData* attribute = nullptr;
+    ContextSwitch contextSwitch;
+    bool lookAhead = false;
+    bool firstNonSpace = false;
+    int column = -1;
+    int beginRegion = -1;
+    int endRegion = -1;
+    QChar c;
+    QChar c1;
+    QString string;
+    bool insensitive = false;
+    QRegularExpression regex;
+    QString listName;
+    const QSet<QString>* keywords = nullptr;
+    bool keywordsInsensitive = false;
+    // IncludeRules
+    QString includeContext;
+    QString includeDefinition;
+    bool includeAttrib = false;
+    DefinitionData* owner = nullptr;
+};
+
+struct Context
+{
+    QString name;
+    QString attributeName;
+    const ItemData* attribute = nullptr;
+    ContextSwitch lineEnd;
+    ContextSwitch lineEmpty;
+    bool hasLineEmpty = false;
+    bool fallthrough = false;
+    ContextSwitch fallthroughContext;
+    QList<Rule> rules;
+    QList<const Rule*> resolvedRules;
+    bool rulesResolved = false;
+    DefinitionData* owner = nullptr;
+};
+
+struct DefinitionData
+{
+    QString name;
+    QString filePath;
+    QStringList extensions;
+    bool indentationFolding = false;
+    QStringList foldingIgnoreList;
+    bool caseSensitive = true;
+    QString delimiters = DEFAULT_DELIMITERS;
+    std::vector<std::unique_ptr<Context>> contexts; // stable addresses
+    QHash<QString, Context*> contextsByName;
+    std::vector<std::unique_ptr<ItemData>> itemDatas;
+    QHash<QString, const ItemData*> itemDatasByName;
+    QHash<QString, QStringList> rawLists;
+    QHash<QString, QStringList> listIncludes;
+    QHash<QString, QSet<QString>> lists;
+    const Repository* repository = nullptr;
+    bool resolved = false;
+
+    Context* initialContext() const { return contexts.empty() ? nullptr : contexts.front().get(); }
+    bool isDelimiter(QChar ch) const { return delimiters.contains(ch); }
+    void resolve();
+    void resolveSwitch(ContextSwitch& sw);
+    void resolveRules(Context* context, QList<const Rule*>& out, QSet<const Context*>& visiting, int depth);
+    DefinitionData* other(const QString& name);
+};
+
+// --- Theme --------------------------------------------------------------------------------------
+
+Theme::Theme() = default;
+
+bool Theme::isValid() const
+{
+    return _d != nullptr;
+}
+
+QString Theme::name() const
+{
+    return _d ? _d->name : QString();
+}
+
+QString Theme::translatedName() const
+{
+    return _d ? QCoreApplication::translate("Theme", _d->name.toUtf8().constData()) : QString();
+}
+
+QString Theme::filePath() const
+{
+    return _d ? _d->filePath : QString();
+}
+
+QRgb Theme::textColor(TextStyle style) const
+{
+    return _d ? _d->styles[style].text : 0;
+}
+
+QRgb Theme::selectedTextColor(TextStyle style) const
+{
+    return _d ? _d->styles[style].selectedText : 0;
+}
+
+QRgb Theme::backgroundColor(TextStyle style) const
+{
+    return _d ? _d->styles[style].background : 0;
+}
+
+bool Theme::isBold(TextStyle style) const
+{
+    return _d && _d->styles[style].bold > 0;
+}
+
+bool Theme::isItalic(TextStyle style) const
+{
+    return _d && _d->styles[style].italic > 0;
+}
+
+bool Theme::isUnderline(TextStyle style) const
+{
+    return _d && _d->styles[style].underline > 0;
+}
+
+bool Theme::isStrikeThrough(TextStyle style) const
+{
+    return _d && _d->styles[style].strikeThrough > 0;
+}
+
+QRgb Theme::editorColor(EditorColorRole role) const
+{
+    return _d ? _d->editorColors[role] : 0;
+}
+
+int Theme::textStyleFromName(const QString& name)
+{
+    return int(TEXT_STYLE_NAMES.indexOf(name));
+}
+
+namespace {
+
+QRgb parseColor(const QJsonValue& value)
+{
+    const QColor color(value.toString());
+    return color.isValid() ? color.rgba() : 0;
+}
+
+StyleData parseStyle(const QJsonObject& object)
+{
+    StyleData style;
+    style.text = parseColor(object.value(QStringLiteral("text-color")));
+    style.selectedText = parseColor(object.value(QStringLiteral("selected-text-color")));
+    style.background = parseColor(object.value(QStringLiteral("background-color")));
+    const auto flag = [&object](const char* key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        return value.isBool() ? int(value.toBool()) : -1;
+    };
+    style.bold = flag("bold");
+    style.italic = flag("italic");
+    style.underline = flag("underline");
+    style.strikeThrough = flag("strike-through");
+    return style;
+}
+
+} // namespace
+
+Theme Theme::fromJson(const QByteArray& json, const QString& filePath, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    const auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return Theme();
+    };
+    if (!document.isObject())
+        return fail(QStringLiteral("not a JSON object: %1").arg(parseError.errorString()));
+    const QJsonObject root = document.object();
+    const QString name = root.value(QStringLiteral("metadata")).toObject().value(QStringLiteral("name")).toString();
+    if (name.isEmpty())
+        return fail(QStringLiteral("the theme has no name (metadata.name)"));
+    auto data = QSharedPointer<ThemeData>::create();
+    data->name = name;
+    data->filePath = filePath;
+    const QJsonObject styles = root.value(QStringLiteral("text-styles")).toObject();
+    for (auto it = styles.begin(); it != styles.end(); ++it) {
+        const int style = textStyleFromName(it.key());
+        if (style >= 0)
+            data->styles[style] = parseStyle(it.value().toObject());
+    }
+    const QJsonObject colors = root.value(QStringLiteral("editor-colors")).toObject();
+    for (auto it = colors.begin(); it != colors.end(); ++it) {
+        const int role = int(EDITOR_COLOR_NAMES.indexOf(it.key()));
+        if (role >= 0)
+            data->editorColors[role] = parseColor(it.value());
+    }
+    const QJsonObject custom = root.value(QStringLiteral("custom-styles")).toObject();
+    for (auto definition = custom.begin(); definition != custom.end(); ++definition) {
+        const QJsonObject items = definition.value().toObject();
+        for (auto item = items.begin(); item != items.end(); ++item)
+            data->customStyles[definition.key()].insert(item.key(), parseStyle(item.value().toObject()));
+    }
+    Theme theme;
+    theme._d = data;
+    return theme;
+}
+
+// --- Definition reading -------------------------------------------------------------------------
+
+Definition::Definition() = default;
+
+bool Definition::isValid() const
+{
+    return _d != nullptr;
+}
+
+QString Definition::name() const
+{
+    return _d ? _d->name : QString();
+}
+
+QString Definition::filePath() const
+{
+    return _d ? _d->filePath : QString();
+}
+
+QStringList Definition::extensions() const
+{
+    return _d ? _d->extensions : QStringList();
+}
+
+bool Definition::indentationBasedFoldingEnabled() const
+{
+    return _d && _d->indentationFolding;
+}
+
+QStringList Definition::foldingIgnoreList() const
+{
+    return _d ? _d->foldingIgnoreList : QStringList();
+}
+
+QStringList Definition::includedDefinitions() const
+{
+    QStringList names;
+    if (!_d)
+        return names;
+    for (const auto& context : _d->contexts) {
+        for (const Rule& rule : context->rules) {
+            if (rule.type == RuleType::IncludeRules && !rule.includeDefinition.isEmpty()
+                && !names.contains(rule.includeDefinition))
+                names.append(rule.includeDefinition);
+            if (rule.contextSwitch.crossDefinition && !names.contains(rule.contextSwitch.definitionName))
+                names.append(rule.contextSwitch.definitionName);
+        }
+    }
+    return names;
+}
+
+namespace {
+
+ContextSwitch parseSwitch(const QString& text)
+{
+    ContextSwitch sw;
+    QString rest = text.trimmed();
+    if (rest.isEmpty() || rest == QLatin1String("#stay"))
+        return sw;
+    while (rest.startsWith(QLatin1String("#pop"))) {
+        ++sw.pops;
+        rest = rest.mid(4);
+    }
+    if (rest.startsWith(QLatin1Char('!')))
+        rest = rest.mid(1);
+    const qsizetype hashes = rest.indexOf(QLatin1String("##"));
+    if (hashes >= 0) {
+        sw.contextName = rest.left(hashes);
+        sw.definitionName = rest.mid(hashes + 2);
+        sw.crossDefinition = true;
+    } else {
+        sw.contextName = rest;
+    }
+    return sw;
+}
+
+int defStyleFromName(const QString& name)
+{
+    // "dsKeyword" -> Keyword
+    const int style = Theme::textStyleFromName(name.startsWith(QLatin1String("ds")) ? name.mid(2) : name);
+    return style < 0 ? Theme::Normal : style;
+}
+
+const QHash<QString, RuleType>& ruleTypes()
+{
+    static const QHash<QString, RuleType> s_types = {
+        {"DetectChar", RuleType::DetectChar},       {"Detect2Chars", RuleType::Detect2Chars},
+        {"AnyChar", RuleType::AnyChar},             {"StringDetect", RuleType::StringDetect},
+        {"WordDetect", RuleType::WordDetect},       {"RegExpr", RuleType::RegExpr},
+        {"keyword", RuleType::Keyword},             {"Int", RuleType::Int},
+        {"Float", RuleType::Float},                 {"HlCOct", RuleType::HlCOct},
+        {"HlCHex", RuleType::HlCHex},               {"HlCStringChar", RuleType::HlCStringChar},
+        {"HlCChar", RuleType::HlCChar},             {"RangeDetect", RuleType::RangeDetect},
+        {"LineContinue", RuleType::LineContinue},   {"DetectSpaces", RuleType::DetectSpaces},
+        {"DetectIdentifier", RuleType::DetectIdentifier}, {"IncludeRules", RuleType::IncludeRules},
+    };
+    return s_types;
+}
+
+} // namespace
+
+Definition Definition::fromXml(const QByteArray& xml, const QString& filePath, QString* error)
+{
+    auto data = QSharedPointer<DefinitionData>::create();
+    data->filePath = filePath;
+    QXmlStreamReader reader(xml);
+    Context* context = nullptr;
+    QString listName;
+    bool inItemDatas = false;
+    QString element;
+    QStringList pendingEmptyLines;
+    const auto fail = [error, &reader](const QString& text) {
+        if (error)
+            *error = reader.hasError() ? QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString())
+                                       : text;
+        return Definition();
+    };
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            const QStringView name = reader.name();
+            if (name == QLatin1String("context"))
+                context = nullptr;
+            else if (name == QLatin1String("list"))
+                listName.clear();
+            else if (name == QLatin1String("itemDatas"))
+                inItemDatas = false;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = reader.name().toString();
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const auto attr = [&attributes](const char* key) { return attributes.value(QLatin1String(key)).toString(); };
+        if (name == QLatin1String("language")) {
+            data->name = attr("name");
+            for (const QString& pattern : attr("extensions").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                data->extensions.append(pattern.trimmed());
+        } else if (name == QLatin1String("list")) {
+            listName = attr("name");
+            data->rawLists.insert(listName, {});
+        } else if (name == QLatin1String("item") && !listName.isEmpty()) {
+            data->rawLists[listName].append(reader.readElementText().trimmed());
+        } else if (name == QLatin1String("include") && !listName.isEmpty()) {
+            data->listIncludes[listName].append(reader.readElementText().trimmed());
+        } else if (name == QLatin1String("context")) {
+            auto owned = std::make_unique<Context>();
+            owned->name = attr("name");
+            owned->attributeName = attr("attribute");
+            owned->lineEnd = parseSwitch(attr("lineEndContext"));
+            owned->hasLineEmpty = attributes.hasAttribute(QLatin1String("lineEmptyContext"));
+            owned->lineEmpty = parseSwitch(attr("lineEmptyContext"));
+            owned->fallthrough = attributes.hasAttribute(QLatin1String("fallthroughContext"))
+                                 && attr("fallthroughContext") != QLatin1String("#stay");
+            owned->fallthroughContext = parseSwitch(attr("fallthroughContext"));
+            owned->owner = data.get();
+            context = owned.get();
+            if (!data->contextsByName.contains(context->name))
+                data->contextsByName.insert(context->name, context);
+            data->contexts.push_back(std::move(owned));
+        } else if (context && ruleTypes().contains(name)) {
+            Rule rule;
+            rule.type = ruleTypes().value(name);
+            rule.owner = data.get();
+            rule.attributeName = attr("attribute");
+            rule.contextSwitch = parseSwitch(attr("context"));
+            rule.lookAhead = parseBool(attr("lookAhead"));
+            rule.firstNonSpace = parseBool(attr("firstNonSpace"));
+            bool ok = false;
+            const int column = attr("column").toInt(&ok);
+            rule.column = ok ? column : -1;
+            if (!attr("beginRegion").isEmpty())
+                rule.beginRegion = regionId(data->name, attr("beginRegion"));
+            if (!attr("endRegion").isEmpty())
+                rule.endRegion = regionId(data->name, attr("endRegion"));
+            const QString character = attr("char");
+            const QString character1 = attr("char1");
+            rule.c = character.isEmpty() ? QChar() : character.at(0);
+            rule.c1 = character1.isEmpty() ? QChar() : character1.at(0);
+            rule.string = attr("String");
+            rule.insensitive = parseBool(attr("insensitive"));
+            if (rule.type == RuleType::LineContinue && rule.c.isNull())
+                rule.c = QLatin1Char('\\');
+            if (rule.type == RuleType::RegExpr) {
+                QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+                if (rule.insensitive)
+                    options |= QRegularExpression::CaseInsensitiveOption;
+                if (parseBool(attr("minimal")))
+                    options |= QRegularExpression::InvertedGreedinessOption;
+                rule.regex = QRegularExpression(rule.string, options);
+                if (!rule.regex.isValid())
+                    return fail(QStringLiteral("context '%1': invalid regular expression '%2': %3")
+                                    .arg(context->name, rule.string, rule.regex.errorString()));
+                rule.regex.optimize();
+            }
+            if (rule.type == RuleType::Keyword)
+                rule.listName = rule.string;
+            if (rule.type == RuleType::IncludeRules) {
+                const QString target = attr("context");
+                const qsizetype hashes = target.indexOf(QLatin1String("##"));
+                rule.includeContext = hashes >= 0 ? target.left(hashes) : target;
+                rule.includeDefinition = hashes >= 0 ? target.mid(hashes + 2) : QString();
+                rule.includeAttrib = parseBool(attr("includeAttrib"));
+                rule.contextSwitch = ContextSwitch();
+            }
+            context->rules.append(rule);
+        } else if (name == QLatin1String("itemDatas")) {
+            inItemDatas = true;
+        } else if (name == QLatin1String("itemData") && inItemDatas) {
+            auto item = std::make_unique<ItemData>();
+            item->name = attr("name");
+            item->defStyle = defStyleFromName(attr("defStyleNum"));
+            item->definitionName = data->name;
+            const QColor color(attr("color"));
+            if (color.isValid())
+                item->style.text = color.rgba();
+            const QColor selected(attr("selColor"));
+            if (selected.isValid())
+                item->style.selectedText = selected.rgba();
+            const QColor background(attr("backgroundColor"));
+            if (background.isValid())
+                item->style.background = background.rgba();
+            for (const auto& [key, field] : {std::pair{"bold", &StyleData::bold}, std::pair{"italic", &StyleData::italic},
+                                             std::pair{"underline", &StyleData::underline},
+                                             std::pair{"strikeOut", &StyleData::strikeThrough}}) {
+                if (attributes.hasAttribute(QLatin1String(key)))
+                    item->style.*field = int(parseBool(attr(key)));
+            }
+            data->itemDatasByName.insert(item->name, item.get());
+            data->itemDatas.push_back(std::move(item));
+        } else if (name == QLatin1String("keywords")) {
+            if (attributes.hasAttribute(QLatin1String("casesensitive")))
+                data->caseSensitive = parseBool(attr("casesensitive"), true);
+            for (const QChar ch : attr("weakDeliminator"))
+                data->delimiters.remove(ch);
+            data->delimiters += attr("additionalDeliminator");
+        } else if (name == QLatin1String("folding")) {
+            data->indentationFolding = parseBool(attr("indentationsensitive"));
+        } else if (name == QLatin1String("emptyLine")) {
+            data->foldingIgnoreList.append(attr("regexpr"));
+        }
+    }
+    if (reader.hasError())
+        return fail(QString());
+    if (data->name.isEmpty())
+        return fail(QStringLiteral("no language name"));
+    if (data->contexts.empty())
+        return fail(QStringLiteral("no context"));
+    Definition definition;
+    definition._d = data;
+    return definition;
+}
+
+// --- Resolution ---------------------------------------------------------------------------------
+
+DefinitionData* DefinitionData::other(const QString& otherName)
+{
+    if (otherName.isEmpty() || otherName == name)
+        return this;
+    const Repository* repo = repository ? repository : Repository::instance();
+    const Definition definition = repo->definitionForName(otherName);
+    DefinitionData* data = definition.data();
+    if (data && !data->resolved)
+        data->resolve();
+    return data;
+}
+
+void DefinitionData::resolveSwitch(ContextSwitch& sw)
+{
+    if (sw.contextName.isEmpty() && !sw.crossDefinition) {
+        sw.target = nullptr;
+        return;
+    }
+    DefinitionData* owner = sw.crossDefinition ? other(sw.definitionName) : this;
+    if (!owner) {
+        qWarning() << "Syntax definition" << name << "refers to an unknown definition" << sw.definitionName;
+        return;
+    }
+    sw.target = sw.contextName.isEmpty() ? owner->initialContext() : owner->contextsByName.value(sw.contextName);
+    if (!sw.target)
+        qWarning() << "Syntax definition" << name << "refers to an unknown context" << sw.contextName;
+}
+
+void DefinitionData::resolve()
+{
+    if (resolved)
+        return;
+    resolved = true;
+    // Keyword lists, with their includes (one level of names of this definition).
+    for (auto it = rawLists.constBegin(); it != rawLists.constEnd(); ++it) {
+        QSet<QString>& set = lists[it.key()];
+        QStringList words = it.value();
+        for (const QString& included : listIncludes.value(it.key()))
+            words += rawLists.value(included);
+        for (const QString& word : std::as_const(words))
+            set.insert(caseSensitive ? word : word.toLower());
+    }
+    for (const auto& context : contexts) {
+        context->attribute = itemDatasByName.value(context->attributeName);
+        resolveSwitch(context->lineEnd);
+        resolveSwitch(context->lineEmpty);
+        resolveSwitch(context->fallthroughContext);
+        for (Rule& rule : context->rules) {
+            rule.attribute = rule.attributeName.isEmpty() ? context->attribute
+                                                          : itemDatasByName.value(rule.attributeName, context->attribute);
+            if (rule.type != RuleType::IncludeRules)
+                resolveSwitch(rule.contextSwitch);
+            if (rule.type == RuleType::Keyword) {
+                auto it = lists.constFind(rule.listName);
+                rule.keywords = it == lists.constEnd() ? nullptr : &it.value();
+                rule.keywordsInsensitive = !caseSensitive || rule.insensitive;
+            }
+        }
+    }
+}
+
+void DefinitionData::resolveRules(Context* context, QList<const Rule*>& out, QSet<const Context*>& visiting, int depth)
+{
+    // A context that includes itself, directly or through others (even across definitions), gets
+    // each context's rules once.
+    if (!context || visiting.contains(context) || depth > MAX_INCLUDE_DEPTH)
+        return;
+    visiting.insert(context);
+    for (const Rule& rule : context->rules) {
+        if (rule.type != RuleType::IncludeRules) {
+            out.append(&rule);
+            continue;
+        }
+        DefinitionData* owner = rule.owner->other(rule.includeDefinition);
+        if (!owner)
+            continue;
+        Context* included = rule.includeContext.isEmpty() ? owner->initialContext()
+                                                          : owner->contextsByName.value(rule.includeContext);
+        if (included)
+            owner->resolveRules(included, out, visiting, depth + 1);
+    }
+}
+
+// --- Repository ---------------------------------------------------------------------------------
+
+Repository::Repository(const QStringList& searchPaths)
+{
+    QStringList folders = {QStringLiteral(":/syntax")};
+    folders += searchPaths;
+    for (const QString& folder : std::as_const(folders))
+        _load(folder);
+}
+
+Repository::~Repository() = default;
+
+Repository* Repository::instance()
+{
+    static Repository s_repository;
+    return &s_repository;
+}
+
+void Repository::_load(const QString& folder)
+{
+    for (const QString& sub : {QStringLiteral("syntax"), QStringLiteral("syntax-addons")}) {
+        const QDir dir(folder + QLatin1Char('/') + sub);
+        for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+            QFile file(info.filePath());
+            QString error;
+            const Definition definition = file.open(QIODevice::ReadOnly)
+                                              ? Definition::fromXml(file.readAll(), info.filePath(), &error)
+                                              : Definition();
+            if (definition.isValid())
+                addDefinition(definition);
+            else
+                _errors.append(QStringLiteral("%1: %2").arg(info.filePath(), error.isEmpty() ? file.errorString() : error));
+        }
+    }
+    for (const QString& sub : {QStringLiteral("themes"), QStringLiteral("themes-addons")}) {
+        const QDir dir(folder + QLatin1Char('/') + sub);
+        for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.theme"), QStringLiteral("*.json")},
+                                                       QDir::Files, QDir::Name)) {
+            QFile file(info.filePath());
+            QString error;
+            const Theme theme =
+                file.open(QIODevice::ReadOnly) ? Theme::fromJson(file.readAll(), info.filePath(), &error) : Theme();
+            if (theme.isValid())
+                addTheme(theme);
+            else
+                _errors.append(QStringLiteral("%1: %2").arg(info.filePath(), error.isEmpty() ? file.errorString() : error));
+        }
+    }
+}
+
+void Repository::addDefinition(const Definition& definition)
+{
+    if (!definition.isValid())
+        return;
+    definition._d->repository = this;
+    _definitions.insert(definition.name(), definition);
+}
+
+void Repository::addTheme(const Theme& theme)
+{
+    if (theme.isValid())
+        _themes.insert(theme.name(), theme);
+}
+
+Definition Repository::definitionForName(const QString& name) const
+{
+    return _definitions.value(name);
+}
+
+Definition Repository::definitionForFileName(const QString& fileName) const
+{
+    const QString base = QFileInfo(fileName).fileName();
+    for (const Definition& definition : _definitions) {
+        for (const QString& pattern : definition.extensions()) {
+            const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern));
+            if (wildcard.match(base).hasMatch())
+                return definition;
+        }
+    }
+    return Definition();
+}
+
+QList<Definition> Repository::definitions() const
+{
+    QList<Definition> list = _definitions.values();
+    std::sort(list.begin(), list.end(), [](const Definition& a, const Definition& b) { return a.name() < b.name(); });
+    return list;
+}
+
+Theme Repository::theme(const QString& name) const
+{
+    return _themes.value(name);
+}
+
+QList<Theme> Repository::themes() const
+{
+    QList<Theme> list = _themes.values();
+    std::sort(list.begin(), list.end(), [](const Theme& a, const Theme& b) { return a.name() < b.name(); });
+    return list;
+}
+
+// --- Matching -----------------------------------------------------------------------------------
+
+namespace {
+
+class BlockData : public QTextBlockUserData
+{
+public:
+    Definition definition; // keeps the contexts of the stack alive
+    QList<Context*> stack;
+    QList<FoldingMark> marks;
+};
+
+bool isOctal(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('7');
+}
+
+bool isHex(QChar c)
+{
+    return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+}
+
+bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+// Length of an escape sequence at offset ("\n", "\x1f", "\012"...), 0 when there is none.
+int escapeLength(const QString& text, int offset)
+{
+    const int length = int(text.size());
+    if (offset + 1 >= length || text.at(offset) != QLatin1Char('\\'))
+        return 0;
+    const QChar c = text.at(offset + 1);
+    if (QStringLiteral("abefnrtv\"'?\\").contains(c))
+        return 2;
+    if (c == QLatin1Char('x')) {
+        int end = offset + 2;
+        while (end < length && end < offset + 4 && isHex(text.at(end)))
+            ++end;
+        return end > offset + 2 ? end - offset : 0;
+    }
+    if (isOctal(c)) {
+        int end = offset + 1;
+        while (end < length && end < offset + 4 && isOctal(text.at(end)))
+            ++end;
+        return end - offset;
+    }
+    return 0;
+}
+
+// The end of the rule's match at offset, or offset when it does not match.
+int matchRule(const Rule& rule, const DefinitionData& definition, const QString& text, int offset)
+{
+    const int length = int(text.size());
+    const auto atWordStart = [&] { return offset == 0 || definition.isDelimiter(text.at(offset - 1)); };
+    const auto atWordEnd = [&](int end) { return end >= length || definition.isDelimiter(text.at(end)); };
+    switch (rule.type) {
+    case RuleType::DetectChar:
+        return text.at(offset) == rule.c ? offset + 1 : offset;
+    case RuleType::Detect2Chars:
+        return offset + 1 < length && text.at(offset) == rule.c && text.at(offset + 1) == rule.c1 ? offset + 2 : offset;
+    case RuleType::AnyChar:
+        return rule.string.contains(text.at(offset)) ? offset + 1 : offset;
+    case RuleType::StringDetect:
+        if (rule.string.isEmpty())
+            return offset;
+        return QStringView(text).mid(offset).startsWith(rule.string, rule.insensitive ? Qt::CaseInsensitive
+                                                                                      : Qt::CaseSensitive)
+                   ? offset + int(rule.string.size())
+                   : offset;
+    case RuleType::WordDetect: {
+        if (rule.string.isEmpty() || !atWordStart())
+            return offset;
+        const int end = offset + int(rule.string.size());
+        if (!QStringView(text).mid(offset).startsWith(rule.string,
+                                                      rule.insensitive ? Qt::CaseInsensitive : Qt::CaseSensitive))
+            return offset;
+        return atWordEnd(end) ? end : offset;
+    }
+    case RuleType::RegExpr: {
+        const QRegularExpressionMatch match =
+            rule.regex.match(text, offset, QRegularExpression::NormalMatch,
+                             QRegularExpression::AnchorAtOffsetMatchOption);
+        return match.hasMatch() ? int(match.capturedEnd()) : offset;
+    }
+    case RuleType::Keyword: {
+        if (!rule.keywords || !atWordStart() || definition.isDelimiter(text.at(offset)))
+            return offset;
+        int end = offset;
+        while (end < length && !definition.isDelimiter(text.at(end)))
+            ++end;
+        const QString word = text.mid(offset, end - offset);
+        return rule.keywords->contains(rule.keywordsInsensitive ? word.toLower() : word) ? end : offset;
+    }
+    case RuleType::Int: {
+        if (!atWordStart())
+            return offset;
+        int end = offset;
+        while (end < length && text.at(end).isDigit())
+            ++end;
+        return end > offset ? end : offset;
+    }
+    case RuleType::Float: {
+        if (!atWordStart())
+            return offset;
+        int end = offset;
+        int digits = 0;
+        while (end < length && text.at(end).isDigit()) {
+            ++end;
+            ++digits;
+        }
+        bool point = false;
+        if (end < length && text.at(end) == QLatin1Char('.')) {
+            point = true;
+            ++end;
+            while (end < length && text.at(end).isDigit()) {
+                ++end;
+                ++digits;
+            }
+        }
+        if (digits == 0)
+            return offset;
+        bool exponent = false;
+        if (end < length && text.at(end).toLower() == QLatin1Char('e')) {
+            int e = end + 1;
+            if (e < length && (text.at(e) == QLatin1Char('+') || text.at(e) == QLatin1Char('-')))
+                ++e;
+            const int first = e;
+            while (e < length && text.at(e).isDigit())
+                ++e;
+            if (e > first) {
+                end = e;
+                exponent = true;
+            }
+        }
+        return point || exponent ? end : offset;
+    }
+    case RuleType::HlCOct: {
+        if (!atWordStart() || text.at(offset) != QLatin1Char('0'))
+            return offset;
+        int end = offset + 1;
+        while (end < length && isOctal(text.at(end)))
+            ++end;
+        return end > offset + 1 ? end : offset;
+    }
+    case RuleType::HlCHex: {
+        if (!atWordStart() || offset + 2 >= length || text.at(offset) != QLatin1Char('0')
+            || text.at(offset + 1).toLower() != QLatin1Char('x'))
+            return offset;
+        int end = offset + 2;
+        while (end < length && isHex(text.at(end)))
+            ++end;
+        return end > offset + 2 ? end : offset;
+    }
+    case RuleType::HlCStringChar:
+        return offset + escapeLength(text, offset);
+    case RuleType::HlCChar: {
+        if (text.at(offset) != QLatin1Char('\'') || offset + 2 >= length)
+            return offset;
+        const int escape = escapeLength(text, offset + 1);
+        const int close = offset + 1 + (escape > 0 ? escape : 1);
+        return close < length && text.at(close) == QLatin1Char('\'') && text.at(offset + 1) != QLatin1Char('\'')
+                   ? close + 1
+                   : offset;
+    }
+    case RuleType::RangeDetect: {
+        if (text.at(offset) != rule.c)
+            return offset;
+        const qsizetype close = text.indexOf(rule.c1, offset + 1);
+        return close < 0 ? offset : int(close) + 1;
+    }
+    case RuleType::LineContinue:
+        return offset == length - 1 && text.at(offset) == rule.c ? offset + 1 : offset;
+    case RuleType::DetectSpaces: {
+        int end = offset;
+        while (end < length && text.at(end).isSpace())
+            ++end;
+        return end;
+    }
+    case RuleType::DetectIdentifier: {
+        if (!isIdentifierStart(text.at(offset)))
+            return offset;
+        int end = offset + 1;
+        while (end < length && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
+            ++end;
+        return end;
+    }
+    case RuleType::IncludeRules:
+        return offset;
+    }
+    return offset;
+}
+
+// Applies a switch to the stack; false when it would empty the stack (the first context stays).
+void applySwitch(QList<Context*>& stack, const ContextSwitch& sw)
+{
+    for (int i = 0; i < sw.pops && stack.size() > 1; ++i)
+        stack.removeLast();
+    if (sw.target)
+        stack.append(sw.target);
+    // A definition that pushes without end must not grow the stack without bound.
+    if (stack.size() > 256)
+        stack.remove(1, stack.size() - 256);
+}
+
+const QList<const Rule*>& rulesOf(Context* context)
+{
+    if (!context->rulesResolved) {
+        context->rulesResolved = true;
+        QSet<const Context*> visiting;
+        context->owner->resolveRules(context, context->resolvedRules, visiting, 0);
+    }
+    return context->resolvedRules;
+}
+
+} // namespace
+
+// --- SyntaxHighlighter --------------------------------------------------------------------------
+
+SyntaxHighlighter::SyntaxHighlighter(QTextDocument* document)
+    : QSyntaxHighlighter(document)
+{
+}
+
+SyntaxHighlighter::~SyntaxHighlighter() = default;
+
+void SyntaxHighlighter::setDefinition(const Definition& definition)
+{
+    if (definition == _definition)
+        return;
+    _definition = definition;
+    if (_definition.data())
+        _definition.data()->resolve();
+    rehighlight();
+}
+
+void SyntaxHighlighter::setTheme(const Theme& theme)
+{
+    _theme = theme;
+    rehighlight();
+}
+
+QTextCharFormat SyntaxHighlighter::formatForStyle(Theme::TextStyle style) const
+{
+    QTextCharFormat format;
+    const ThemeData* theme = _theme.data();
+    if (!theme)
+        return format;
+    const StyleData& data = theme->styles[style];
+    if (data.text)
+        format.setForeground(QColor::fromRgba(data.text));
+    if (data.background)
+        format.setBackground(QColor::fromRgba(data.background));
+    if (data.bold > 0)
+        format.setFontWeight(QFont::Bold);
+    if (data.italic > 0)
+        format.setFontItalic(true);
+    if (data.underline > 0)
+        format.setFontUnderline(true);
+    if (data.strikeThrough > 0)
+        format.setFontStrikeOut(true);
+    return format;
+}
+
+namespace {
+
+QTextCharFormat formatOfItem(const ItemData* item, const ThemeData* theme)
+{
+    QTextCharFormat format;
+    if (!item)
+        return format;
+    StyleData style;
+    if (theme)
+        style = theme->styles[item->defStyle];
+    style.overrideWith(item->style);
+    if (theme) {
+        auto definition = theme->customStyles.constFind(item->definitionName);
+        if (definition != theme->customStyles.constEnd()) {
+            auto custom = definition->constFind(item->name);
+            if (custom != definition->constEnd())
+                style.overrideWith(custom.value());
+        }
+    }
+    if (style.text)
+        format.setForeground(QColor::fromRgba(style.text));
+    if (style.background)
+        format.setBackground(QColor::fromRgba(style.background));
+    if (style.bold >= 0)
+        format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+    if (style.italic >= 0)
+        format.setFontItalic(style.italic > 0);
+    if (style.underline >= 0)
+        format.setFontUnderline(style.underline > 0);
+    if (style.strikeThrough >= 0)
+        format.setFontStrikeOut(style.strikeThrough > 0);
+    return format;
+}
+
+} // namespace
+
+void SyntaxHighlighter::highlightBlock(const QString& text)
+{
+    DefinitionData* definition = _definition.data();
+    if (!definition || !definition->initialContext())
+        return;
+    QList<Context*> stack;
+    const QTextBlock previous = currentBlock().previous();
+    if (auto* previousData = dynamic_cast<BlockData*>(previous.userData());
+        previousData && previous.isValid() && previousData->definition == _definition)
+        stack = previousData->stack;
+    if (stack.isEmpty())
+        stack.append(definition->initialContext());
+    auto* data = dynamic_cast<BlockData*>(currentBlockUserData());
+    const bool hadData = data != nullptr;
+    if (!data) {
+        data = new BlockData;
+        setCurrentBlockUserData(data);
+    }
+    const QList<Context*> previousEndStack = data->stack;
+    data->marks.clear();
+
+    QHash<const ItemData*, QTextCharFormat> formats;
+    const ThemeData* theme = _theme.data();
+    const auto apply = [&](int start, int count, const ItemData* item) {
+        if (count <= 0 || !item)
+            return;
+        auto it = formats.constFind(item);
+        if (it == formats.constEnd())
+            it = formats.insert(item, formatOfItem(item, theme));
+        setFormat(start, count, it.value());
+    };
+
+    const int length = int(text.size());
+    int firstNonSpace = 0;
+    while (firstNonSpace < length && text.at(firstNonSpace).isSpace())
+        ++firstNonSpace;
+    if (length == 0) {
+        Context* top = stack.last();
+        if (top->hasLineEmpty)
+            applySwitch(stack, top->lineEmpty);
+    }
+    int offset = 0;
+    int stalled = 0;
+    bool lineContinues = false;
+    while (offset < length) {
+        Context* context = stack.last();
+        bool matched = false;
+        for (const Rule* rule : rulesOf(context)) {
+            if (rule->column >= 0 && rule->column != offset)
+                continue;
+            if (rule->firstNonSpace && offset != firstNonSpace)
+                continue;
+            const int end = matchRule(*rule, *rule->owner, text, offset);
+            if (end <= offset)
+                continue;
+            if (rule->endRegion >= 0)
+                data->marks.append({rule->endRegion, false, offset});
+            if (rule->beginRegion >= 0)
+                data->marks.append({rule->beginRegion, true, offset});
+            if (rule->type == RuleType::LineContinue)
+                lineContinues = true;
+            if (!rule->lookAhead) {
+                apply(offset, end - offset, rule->attribute);
+                offset = end;
+                stalled = 0;
+            } else if (++stalled > MAX_SWITCHES_WITHOUT_PROGRESS) {
+                break;
+            }
+            applySwitch(stack, rule->contextSwitch);
+            matched = true;
+            break;
+        }
+        if (matched)
+            continue;
+        if (context->fallthrough && context->fallthroughContext.pops + (context->fallthroughContext.target ? 1 : 0) > 0
+            && ++stalled <= MAX_SWITCHES_WITHOUT_PROGRESS) {
+            applySwitch(stack, context->fallthroughContext);
+            continue;
+        }
+        apply(offset, 1, context->attribute);
+        ++offset;
+        stalled = 0;
+    }
+    if (!lineContinues) {
+        for (int i = 0; i < MAX_SWITCHES_WITHOUT_PROGRESS; ++i) {
+            Context* top = stack.last();
+            if (top->lineEnd.isStay())
+                break;
+            const qsizetype before = stack.size();
+            applySwitch(stack, top->lineEnd);
+            if (stack.size() == before && stack.last() == top)
+                break;
+        }
+    }
+    const bool sameDefinition = data->definition == _definition;
+    data->definition = _definition;
+    data->stack = stack;
+    _lastBlockChanged = !hadData || !sameDefinition || previousEndStack != stack;
+    const QTextBlock next = currentBlock().next();
+    if (_lastBlockChanged && !_inContinuation && next.isValid()) {
+        _continueFrom = _continuationScheduled ? qMin(_continueFrom, next.blockNumber()) : next.blockNumber();
+        if (!_continuationScheduled) {
+            _continuationScheduled = true;
+            QMetaObject::invokeMethod(this, &SyntaxHighlighter::_continueHighlighting, Qt::QueuedConnection);
+        }
+    }
+}
+
+void SyntaxHighlighter::_continueHighlighting()
+{
+    _continuationScheduled = false;
+    QTextDocument* doc = document();
+    if (!doc)
+        return;
+    _inContinuation = true;
+    for (QTextBlock block = doc->findBlockByNumber(_continueFrom); block.isValid(); block = block.next()) {
+        rehighlightBlock(block);
+        if (!_lastBlockChanged)
+            break;
+    }
+    _inContinuation = false;
+}
+
+QList<FoldingMark> SyntaxHighlighter::foldingMarks(const QTextBlock& block)
+{
+    auto* data = dynamic_cast<BlockData*>(block.userData());
+    return data ? data->marks : QList<FoldingMark>();
+}
+
+namespace {
+
+// The regions a block opens and does not close itself, in order.
+QList<int> openRegions(const QTextBlock& block)
+{
+    QList<int> open;
+    for (const FoldingMark& mark : SyntaxHighlighter::foldingMarks(block)) {
+        if (mark.begin) {
+            open.append(mark.region);
+        } else {
+            const qsizetype at = open.lastIndexOf(mark.region);
+            if (at >= 0)
+                open.remove(at);
+        }
+    }
+    return open;
+}
+
+} // namespace
+
+bool SyntaxHighlighter::startsFoldingRegion(const QTextBlock& block) const
+{
+    return block.isValid() && !openRegions(block).isEmpty();
+}
+
+QTextBlock SyntaxHighlighter::findFoldingRegionEnd(const QTextBlock& start) const
+{
+    const QList<int> open = openRegions(start);
+    if (open.isEmpty())
+        return QTextBlock();
+    const int region = open.last();
+    int depth = 1;
+    for (QTextBlock block = start.next(); block.isValid(); block = block.next()) {
+        for (const FoldingMark& mark : foldingMarks(block)) {
+            if (mark.region != region)
+                continue;
+            depth += mark.begin ? 1 : -1;
+            if (depth == 0)
+                return block;
+        }
+    }
+    return QTextBlock();
+}
+
+} // namespace SyntaxHighlighting

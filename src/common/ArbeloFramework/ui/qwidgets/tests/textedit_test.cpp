@@ -1,0 +1,335 @@
+// The code editor as a person uses it, in a real window (under a private X server): typed text,
+// brace highlights at the cursor, folding from the margin and from the marker after a folded line,
+// line selection from the numbers, zoom limits, themes, the empty mode, navigation and printing
+// to PDF. Screenshots and the printed page go to ARBELO_TEST_OUTPUT_DIR.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+
+#include <cmath>
+
+#include "ui/qwidgets/syntax/syntaxhighlighting.h"
+#include "ui/qwidgets/textedit.h"
+#include "ui/qwidgets/texteditlinenumberarea.h"
+#include "ui/qwidgets/texteditminimap.h"
+#include "ui/qwidgets/texteditsyntaxhighlighter.h"
+
+using SyntaxHighlighting::Repository;
+using SyntaxHighlighting::Theme;
+
+namespace {
+
+const QString SAMPLE = QStringLiteral(
+    "// Writes a + b whenever a or b is written\n"          // 0
+    "let a = Omb.createInput(\"a\", IOValueType.DOUBLE, 0);\n"  // 1
+    "function update(value) {\n"                           // 2
+    "    if (value > 10) {\n"                              // 3
+    "        log(\"big\", [value, 2]);\n"                  // 4
+    "    }\n"                                              // 5
+    "    return value * 2;\n"                              // 6
+    "}\n"                                                  // 7
+    "/* TODO: more\n"                                      // 8
+    "   lines */\n"                                        // 9
+    "a.written.connect(update);\n");                       // 10
+
+QString outputPath(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(ARBELO_TEST_OUTPUT_DIR));
+    return QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/%1").arg(name);
+}
+
+struct Window
+{
+    Window()
+    {
+        editor.resize(720, 360);
+        editor.setPlainText(SAMPLE);
+        editor.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.activateWindow();
+        editor.setFocus();
+        QTest::qWait(20);
+    }
+    QPoint pointOfLine(int line, QWidget* widget, int x) const
+    {
+        const QTextBlock block = editor.document()->findBlockByNumber(line);
+        QTextCursor cursor(block);
+        const QRect rect = editor.cursorRect(cursor);
+        return QPoint(x, widget->mapFromGlobal(editor.viewport()->mapToGlobal(rect.center())).y());
+    }
+    // A move of the mouse (no button held) over the widget.
+    static void hover(QWidget* widget, const QPoint& point)
+    {
+        QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    void moveCursorTo(int line, int column)
+    {
+        QTextCursor cursor(editor.document()->findBlockByNumber(line));
+        cursor.setPosition(cursor.position() + column);
+        editor.setTextCursor(cursor);
+    }
+    QString visibility() const
+    {
+        QString text;
+        for (QTextBlock b = editor.document()->firstBlock(); b.isValid(); b = b.next())
+            text += b.isVisible() ? QLatin1Char('v') : QLatin1Char('h');
+        return text;
+    }
+    // How many pixels of the image have this colour (within a small tolerance).
+    static int countColor(const QImage& image, const QColor& color)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (std::abs(pixel.red() - color.red()) < 8 && std::abs(pixel.green() - color.green()) < 8
+                    && std::abs(pixel.blue() - color.blue()) < 8)
+                    ++count;
+            }
+        }
+        return count;
+    }
+    TextEdit editor;
+};
+
+} // namespace
+
+TEST(TextEditWindow, TypedCodeIsHighlightedAndBracesMatch)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    editor.clear();
+    QTest::keyClicks(editor.viewport(), QStringLiteral("let x = f(1, [2, 3]);"));
+    QTest::keyClick(editor.viewport(), Qt::Key_Return);
+    QTest::keyClicks(editor.viewport(), QStringLiteral("if (x) { log(\"(\"); }"));
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("let x = f(1, [2, 3]);\nif (x) { log(\"(\"); }"));
+    const Theme theme = Repository::instance()->theme(QStringLiteral("Arbelo Dark"));
+    // The cursor is after the closing brace of the second line: it and the opening one light up.
+    ASSERT_EQ(editor.braceSelections().size(), 2);
+    EXPECT_EQ(editor.braceSelections().at(1).cursor.selectionStart(), editor.document()->findBlockByNumber(1).position() + 7);
+    EXPECT_EQ(editor.braceSelections().at(0).format.background().color(),
+              QColor::fromRgba(theme.editorColor(Theme::BracketMatching)));
+    // Home then right arrows put the cursor before "(" of f(...): matched with its ")" over the [ ].
+    QTest::keyClick(editor.viewport(), Qt::Key_Up);
+    QTest::keyClick(editor.viewport(), Qt::Key_Home);
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(editor.viewport(), Qt::Key_Right);
+    ASSERT_EQ(editor.braceSelections().size(), 2);
+    EXPECT_EQ(editor.braceSelections().at(1).cursor.selectionStart(), 19);
+    // A closing parenthesis that closes a square bracket gets the error colour on both.
+    QTest::keyClick(editor.viewport(), Qt::Key_End);
+    QTest::keyClick(editor.viewport(), Qt::Key_Return);
+    QTest::keyClicks(editor.viewport(), QStringLiteral("[1)"));
+    ASSERT_EQ(editor.braceSelections().size(), 2);
+    EXPECT_EQ(editor.braceSelections().at(0).format.background().color(),
+              QColor::fromRgba(theme.editorColor(Theme::MarkError)));
+    // An opening brace never closed: nothing.
+    QTest::keyClicks(editor.viewport(), QStringLiteral(" g"));
+    QTest::keyClick(editor.viewport(), Qt::Key_Home);
+    QTest::keyClicks(editor.viewport(), QStringLiteral("("));
+    QTest::keyClick(editor.viewport(), Qt::Key_Left);
+    EXPECT_TRUE(editor.braceSelections().isEmpty());
+
+    editor.setPlainText(SAMPLE);
+    editor.sethighlightCurrentLine(true);
+    editor.setshowIndentationGuides(true);
+    window.moveCursorTo(4, 12);
+    QTest::qWait(20);
+    const QImage image = editor.grab().toImage();
+    ASSERT_TRUE(image.save(outputPath(QStringLiteral("textedit-dark.png"))));
+    // The theme's background, its keyword colour and its line numbers are all on screen.
+    EXPECT_GT(Window::countColor(image, QColor::fromRgba(theme.editorColor(Theme::BackgroundColor))), 50000);
+    EXPECT_GT(Window::countColor(image, QColor::fromRgba(theme.textColor(Theme::Keyword))), 20);
+    EXPECT_GT(Window::countColor(image, QColor::fromRgba(theme.textColor(Theme::String))), 5);
+    EXPECT_GT(Window::countColor(image, QColor::fromRgba(theme.editorColor(Theme::CurrentLine))), 2000);
+    EXPECT_GT(Window::countColor(image, QColor::fromRgba(theme.editorColor(Theme::IconBorder))), 2000);
+}
+
+TEST(TextEditWindow, FoldingFromTheMarginAndTheMarker)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    TextEditLineNumberArea* margin = editor.lineNumberArea();
+    const int markerX = margin->width() - 6;
+    // A click in the marker column of line 3 (inside the function) folds the if block.
+    Window::hover(margin, window.pointOfLine(3, margin, markerX));
+    EXPECT_EQ(margin->hoveredFoldBlockNumber(), 3);
+    QTest::mouseClick(margin, Qt::LeftButton, {}, window.pointOfLine(3, margin, markerX));
+    EXPECT_EQ(window.visibility(), QStringLiteral("vvvvhhvvvvvv"));
+    // Pointing inside the folded if block's fold start highlights it; the marker of the
+    // function's line folds the function.
+    Window::hover(margin, window.pointOfLine(2, margin, markerX));
+    EXPECT_EQ(margin->hoveredFoldBlockNumber(), 2);
+    QTest::mouseClick(margin, Qt::LeftButton, {}, window.pointOfLine(2, margin, markerX));
+    EXPECT_EQ(window.visibility(), QStringLiteral("vvvhhhhhvvvv"));
+    QTest::qWait(20);
+    ASSERT_TRUE(editor.grab().save(outputPath(QStringLiteral("textedit-folded.png"))));
+    // The marker after the folded function line: "...}", a tooltip with the hidden lines.
+    const QTextBlock function = editor.document()->findBlockByNumber(2);
+    const QRect marker = editor.foldedBlockMarkerRect(function);
+    ASSERT_FALSE(marker.isNull());
+    EXPECT_EQ(editor.foldedBlockMarkerLabel(function), TextEdit::CODE_FOLDING_BLOCK_ELISION_LABEL);
+    Window::hover(editor.viewport(), marker.center());
+    EXPECT_EQ(editor.hoveredFoldedBlock(), function);
+    EXPECT_EQ(editor.hoverToolTip(), QStringLiteral("    if (value > 10) {\n        log(\"big\", [value, 2]);\n    }\n"
+                                                    "    return value * 2;\n}"));
+    // A right click does nothing special; a left click opens the fold without moving the cursor.
+    const int cursorBefore = editor.textCursor().position();
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, marker.center());
+    EXPECT_EQ(editor.textCursor().position(), cursorBefore);
+    EXPECT_EQ(window.visibility(), QStringLiteral("vvvvhhvvvvvv")); // the inner fold stays folded
+    // A search that puts the cursor in a hidden line opens the folds around it.
+    window.moveCursorTo(4, 3);
+    EXPECT_EQ(window.visibility(), QStringLiteral("vvvvvvvvvvvv"));
+    // Fold all, then unfold all.
+    editor.foldAll();
+    EXPECT_EQ(window.visibility(), QStringLiteral("vvvhhhhhvhvv"));
+    EXPECT_TRUE(editor.textCursor().block().isVisible());
+    EXPECT_EQ(editor.foldedBlockMarkerLabel(editor.document()->findBlockByNumber(8)),
+              TextEdit::CODE_FOLDING_COMMENTS_ELISION_LABEL);
+    editor.unfoldAll();
+    EXPECT_EQ(window.visibility(), QStringLiteral("vvvvvvvvvvvv"));
+}
+
+TEST(TextEditWindow, NumbersSelectLines)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    TextEditLineNumberArea* margin = editor.lineNumberArea();
+    QTest::mouseClick(margin, Qt::LeftButton, {}, window.pointOfLine(1, margin, 5));
+    const QTextBlock line = editor.document()->findBlockByNumber(1);
+    EXPECT_EQ(editor.textCursor().selectionStart(), line.position());
+    EXPECT_EQ(editor.textCursor().selectionEnd(), line.next().position());
+    // Dragging down to line 3 extends the selection to the start of line 4.
+    QTest::mousePress(margin, Qt::LeftButton, {}, window.pointOfLine(1, margin, 5));
+    QMouseEvent move(QEvent::MouseMove, window.pointOfLine(3, margin, 5), margin->mapToGlobal(window.pointOfLine(3, margin, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(margin, &move);
+    QTest::mouseRelease(margin, Qt::LeftButton, {}, window.pointOfLine(3, margin, 5));
+    EXPECT_EQ(editor.textCursor().selectionStart(), line.position());
+    EXPECT_EQ(editor.textCursor().selectionEnd(), editor.document()->findBlockByNumber(4).position());
+}
+
+TEST(TextEditWindow, MetricsZoomThemesAndEmptyMode)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    const auto width = [&](int blocks) {
+        QStringList lines;
+        for (int i = 0; i < blocks; ++i)
+            lines.append(QStringLiteral("x"));
+        editor.setPlainText(lines.join(QLatin1Char('\n')));
+        return editor.lineNumberAreaWidth();
+    };
+    const QFontMetricsF metrics(editor.font());
+    const auto expected = [&](int zeros) {
+        return int(std::ceil(int(std::min(1.5 * metrics.boundingRect(QStringLiteral("x")).width(), metrics.height()))
+                             + metrics.boundingRect(QString(zeros, QLatin1Char('0'))).width() + 10));
+    };
+    EXPECT_EQ(width(1), expected(2));
+    EXPECT_EQ(width(10), expected(3));
+    EXPECT_EQ(width(11), expected(4));
+
+    QFont font = editor.defaultFont();
+    font.setPointSizeF(95.5);
+    editor.setFont(font);
+    editor.zoomIn();
+    EXPECT_DOUBLE_EQ(editor.font().pointSizeF(), 96);
+    editor.zoomIn();
+    EXPECT_DOUBLE_EQ(editor.font().pointSizeF(), 96);
+    font.setPointSizeF(12);
+    editor.setFont(font);
+    editor.zoomOut(100);
+    EXPECT_DOUBLE_EQ(editor.font().pointSizeF(), 8);
+    editor.resetZoom();
+    EXPECT_DOUBLE_EQ(editor.font().pointSizeF(), editor.defaultFont().pointSizeF());
+    // Control and the wheel zoom too.
+    const double before = editor.font().pointSizeF();
+    QWheelEvent wheel(QPointF(10, 10), editor.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 240),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.viewport(), &wheel);
+    EXPECT_DOUBLE_EQ(editor.font().pointSizeF(), before + 2);
+
+    QSignalSpy themes(&editor, &TextEdit::themeChanged);
+    editor.settheme(QStringLiteral("Arbelo Dark"));
+    editor.settheme(QStringLiteral("No Such Theme"));
+    EXPECT_EQ(themes.count(), 0);
+    EXPECT_EQ(editor.theme(), QStringLiteral("Arbelo Dark"));
+    editor.settheme(QStringLiteral("Printing"));
+    EXPECT_EQ(themes.count(), 1);
+    EXPECT_EQ(editor.palette().color(QPalette::Base), QColor(254, 254, 254));
+    editor.settheme(QStringLiteral("Arbelo Light"));
+    EXPECT_EQ(editor.palette().color(QPalette::Base), QColor("#e4e4e4"));
+    EXPECT_EQ(TextEdit::preferredThemes(), QStringList({"Arbelo Dark", "Arbelo Light"}));
+    EXPECT_EQ(TextEdit::themes(), QStringList({"Arbelo Dark", "Arbelo Light", "Printing"}));
+
+    editor.setPlainText(SAMPLE);
+    editor.setemptyMode(true);
+    EXPECT_TRUE(editor.toPlainText().isEmpty());
+    EXPECT_FALSE(editor.isEnabled());
+    EXPECT_FALSE(editor.miniMap()->isVisible());
+    editor.setshowMiniMap(false);
+    editor.setshowMiniMap(true);
+    EXPECT_FALSE(editor.miniMap()->isVisible());
+    editor.setemptyMode(false);
+    EXPECT_TRUE(editor.miniMap()->isVisible());
+    EXPECT_TRUE(editor.toPlainText().isEmpty());
+
+    editor.setPlainText(SAMPLE);
+    const int scroll = editor.verticalScrollBar()->value();
+    editor.centerViewOnLineNumber(editor.blockCount());
+    QTest::qWait(300);
+    EXPECT_EQ(editor.verticalScrollBar()->value(), scroll);
+    editor.selectLineNumber(-4);
+    EXPECT_EQ(editor.textCursor().blockNumber(), 0);
+    editor.settopShadowHeight(-3);
+    EXPECT_EQ(editor.topShadowHeight(), 0);
+    editor.settabWidth(0);
+    EXPECT_EQ(editor.tabWidth(), 1);
+    EXPECT_EQ(editor.syntaxHighlighter()->tabWidth(), 1);
+}
+
+TEST(TextEditWindow, PrintsInThePrintingThemeAndComesBack)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    editor.zoomIn(6);
+    editor.setshowWhitespaces(true);
+    const QFont zoomed = editor.font();
+    const QString pdf = outputPath(QStringLiteral("textedit-print.pdf"));
+    QFile::remove(pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    editor.printDocument(&printer);
+    EXPECT_EQ(editor.theme(), QStringLiteral("Arbelo Dark"));
+    EXPECT_EQ(editor.font(), zoomed);
+    EXPECT_TRUE(editor.document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces);
+    EXPECT_EQ(editor.wordWrapMode(), QTextOption::NoWrap);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString pngBase = outputPath(QStringLiteral("textedit-print"));
+    QFile::remove(pngBase + QStringLiteral("-1.png"));
+    const int status = QProcess::execute(QStringLiteral("pdftoppm"),
+                                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf, pngBase});
+    ASSERT_EQ(status, 0);
+    QImage page(pngBase + QStringLiteral("-1.png"));
+    ASSERT_FALSE(page.isNull());
+    // White paper with dark text: the "Printing" theme, not the editor's dark one.
+    const int white = Window::countColor(page, Qt::white);
+    EXPECT_GT(white, page.width() * page.height() * 9 / 10);
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 110 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 100);
+    EXPECT_LT(Window::countColor(page, QColor("#1c1d26")), page.width() * page.height() / 200);
+}
