@@ -257,6 +257,8 @@ public:
     QJSValue guardedCall(QJSValue function, const QJSValueList& args);
     // Arms the watchdog until control returns to the event loop (script run by a signal).
     void armUntilIdle();
+    // Whether script of this engine may be running now (the watchdog is armed).
+    bool isRunningScript() const { return _armDepth > 0; }
     // How long one run of script may last (milliseconds).
     int runLimitMs() const { return _runLimitMs; }
     void setrunLimitMs(int value) { _runLimitMs = value; }

@@ -119,7 +119,7 @@ void SnippetEngine::_releaseInstanceIOs()
 
 void SnippetEngine::_evaluate()
 {
-    if (_running > 0) {
+    if (_running > 0 || (_engine && _engine->isRunningScript())) {
         // The code itself changed what this runner runs (its snippet's code, say): the engine that
         // runs now may not be deleted under it.
         if (!_evaluationDeferred) {

@@ -283,6 +283,21 @@ TEST(SnippetEngineIOs, ACodeChangeKeepsTheIOsItStillCreates)
     EXPECT_EQ(started.count(), 2);
 }
 
+TEST(SnippetEngineRunner, ACodeChangeAskedWhileTheCodeRunsWaits)
+{
+    // The handler of an IO changes the snippet's code: the engine that runs it must outlive it.
+    SnippetRig rig(QStringLiteral("let a = Omb.createInput('a', IOValueType.INTEGER)\n"
+                                  "a.written.connect(function () { log('before'); Context.instance.objectName = 'x'; log('after') })"));
+    QObject::connect(rig.instance.get(), &QObject::objectNameChanged, rig.snippet.get(),
+                     [&rig] { rig.snippet->setcode(QStringLiteral("log('new code')")); });
+    QSignalSpy started(&rig.runner, &SnippetEngine::evaluationStarted);
+    rig.input(QStringLiteral("a"))->write(1);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(rig.contents(), QStringList({"[line 2] before", "[line 2] after"}));
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }, 2000));
+    EXPECT_EQ(rig.contents(), QStringList({"[line 1] new code"}));
+}
+
 TEST(SnippetEngineIOs, OnlySnippetToolsGetIOs)
 {
     SnippetRig rig(QStringLiteral("log(Omb.createInput('a', IOValueType.DOUBLE))"), QStringLiteral("some.other.tool"));
