@@ -195,6 +195,7 @@ bool Arbelo::openSystem(const QString& filePath)
     for (const JsonDocumentError& error : std::as_const(errors))
         qWarning().noquote() << filePath << error.message();
     _setDocument(document, QFileInfo(filePath).absoluteFilePath());
+    qInfo().noquote() << "Opened" << _currentSystemFilePath;
     ArbeloSettings::instance()->addRecentFile(_currentSystemFilePath);
     ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
     return true;

@@ -60,6 +60,14 @@ std::vector<std::pair<qint64, bool>> starts(const QString& logPath)
     return result;
 }
 
+int openedCount(const QString& logPath)
+{
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.readAll().count(";Opened "));
+}
+
 template <typename Condition>
 bool waitFor(Condition condition, int timeoutMs)
 {
@@ -134,11 +142,10 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
     QProcess arbelo;
     arbelo.setProcessEnvironment(home.environment());
     arbelo.setStandardErrorFile(home.log(), QIODevice::Append);
-    arbelo.setStandardOutputFile(QProcess::nullDevice());
+    arbelo.setStandardOutputFile(home.log(), QIODevice::Append);
     arbelo.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
     ASSERT_TRUE(arbelo.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 1; }, 20000));
-    QThread::msleep(1500); // past the opening of the document
+    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 1 && openedCount(home.log()) == 1; }, 30000));
     ::kill(pid_t(arbelo.processId()), SIGSEGV);
     ASSERT_TRUE(arbelo.waitForFinished(10000));
     EXPECT_EQ(arbelo.exitStatus(), QProcess::CrashExit);
@@ -147,7 +154,8 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
     ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 2; }, 20000)) << home.log().toStdString();
     const auto [copy, isRestart] = starts(home.log()).back();
     EXPECT_TRUE(isRestart);
-    QThread::msleep(1500);
+    // The copy recovers the crashed session's document.
+    ASSERT_TRUE(waitFor([&] { return openedCount(home.log()) == 2; }, 30000));
     // The copy, crashing in its first minute, is not restarted.
     ::kill(pid_t(copy), SIGSEGV);
     ASSERT_TRUE(waitFor([&] { return !alive(copy); }, 10000));
@@ -159,9 +167,9 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
     QProcess second;
     second.setProcessEnvironment(home.environment());
     second.setStandardErrorFile(home.log(), QIODevice::Append);
+    second.setStandardOutputFile(home.log(), QIODevice::Append);
     second.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
-    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 3; }, 20000));
-    QThread::msleep(1500);
+    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 3 && openedCount(home.log()) == 3; }, 30000));
     ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
