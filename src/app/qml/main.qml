@@ -50,7 +50,7 @@ ApplicationWindow {
     Shortcut { sequence: StandardKey.New; onActivated: mainWindow.askThen("new") }
     Shortcut { sequence: StandardKey.Open; onActivated: mainWindow.askThen("open") }
     Shortcut { sequence: StandardKey.Save; onActivated: Arbelo.saveOrAsk() }
-    Shortcut { sequence: StandardKey.SaveAs; onActivated: Arbelo.saveAsWithDialog() }
+    Shortcut { sequence: "Ctrl+Shift+S"; onActivated: Arbelo.saveAsWithDialog() }
     Shortcut { sequence: "Ctrl+T"; onActivated: Arbelo.createSystemView() }
     Shortcut { sequence: StandardKey.Quit; onActivated: mainWindow.close() }
 

@@ -2,7 +2,8 @@
 // document, its screenshot; crash and kill signals with their marker and restart.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QQuickStyle>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -180,7 +181,18 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Settings, crash markers and folders of the in-process tests stay in a private home.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("RuvideviTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("ArbeloTests"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
