@@ -235,8 +235,12 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
         }
         qWarning() << "Starting" << program << "from outside the agents folder, as confirmed by the user";
     }
-    qDebug() << "Start agent instance locally with command line" << commandLine;
-    QProcess::startDetached(program, words);
+    // The arguments may carry passwords: only the program is logged.
+    qDebug() << "Start agent instance locally:" << program << "with" << words.size() << "arguments";
+    if (!QProcess::startDetached(program, words)) {
+        qCritical() << "Cannot start agent instance locally:" << program << "could not be started";
+        return false;
+    }
     return true;
 }
 

@@ -1,0 +1,92 @@
+// The FMU wrapper as an agent class of the editor: the folder of the unit in the command line.
+#pragma once
+
+#include "document/system/systemviewinternalagentcontroller.h"
+#include "shippedagentplugin.h"
+
+class FMIConfig : public SystemViewInternalAgentConfig
+{
+    Q_OBJECT
+    Q_PROPERTY(QString pathToFMU READ pathToFMU NOTIFY pathToFMUChanged)
+
+public:
+    FMIConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo,
+              QObject* parent = nullptr);
+    QString pathToFMU() const { return _pathToFMU; }
+    void setpathToFMU(const QString& path);
+    // Applies an unpacked unit: reads its model name, refuses it when another agent of the
+    // current view bears that name (agentAlreadyExists), else names the instance after the
+    // model, drops the instance's agent IOs with their links (one undo step) and writes --path.
+    bool updateFMUPath(const QString& path);
+    // The model name of the unit in that folder, empty when its description cannot be read.
+    static QString modelName(const QString& folder);
+    // Launchable only with a folder that holds the model description.
+    bool canBeLaunched() const override;
+
+Q_SIGNALS:
+    void pathToFMUChanged();
+    void agentAlreadyExists(const QString& agentName);
+
+protected:
+    void _loadSpecificCommandLineParameters() override;
+
+private:
+    QString _pathToFMU;
+};
+
+// The instance's agent IOs are kept under its "data" (inputs and outputs with their value types),
+// so that links to them survive while the agent is not running.
+class FMIInstanceController : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine>
+{
+    Q_OBJECT
+    Q_PROPERTY(QString documentsFolder READ documentsFolder CONSTANT)
+
+public:
+    FMIInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath);
+    bool definesMinimumHeight() const override { return false; }
+    void attachToArbelo() override { _initFromArbelo<FMIConfig>(); }
+    QString documentsFolder() const { return _documentsFolder; }
+    QString rememberedFMUPath() const { return _fmuPath; }
+
+    // Whether the address is a local folder holding a model description.
+    static bool canOpenFMUUrl(const QUrl& url);
+    Q_INVOKABLE bool canOpenAllUrls(const QList<QUrl>& urls) const;
+    Q_INVOKABLE bool canOpenAtLeastOneUrl(const QList<QUrl>& urls) const;
+    // A dropped folder, applied to every command line of the instance.
+    void openUrls(const QList<QUrl>& urls) override;
+    Q_INVOKABLE void updateConfigFMUPath(SystemViewInternalAgentConfig* config, const QUrl& url);
+
+    QJsonObject exportData() const override;
+    void updateFromData(const QJsonObject& data, bool isSettingUp) override;
+
+private Q_SLOTS:
+    void _onConfigChanged();
+
+Q_SIGNALS:
+    void agentStartFailed(const QString& program, const QString& reason);
+
+protected:
+    void reportStartFailure(const QString& program, const QString& reason) override
+    {
+        Q_EMIT agentStartFailed(program, reason);
+    }
+
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+
+private:
+    QString _documentsFolder;
+    QString _fmuPath;
+};
+
+class FMIPlugin : public ShippedAgentClassPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0" FILE "fmiplug.json")
+
+public:
+    explicit FMIPlugin(QObject* parent = nullptr);
+    bool canOpenUrl(const QUrl& url) const override { return FMIInstanceController::canOpenFMUUrl(url); }
+
+protected:
+    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+};

@@ -1,0 +1,75 @@
+#include "kafkaplugin.h"
+
+#include <QQmlEngine>
+
+#include "global/reservedagentandtoolfamilies.h"
+
+const QString KafkaPlugin::KAFKA_NAME = QStringLiteral("Kafka");
+
+namespace {
+const QString OPTION_BROKERS = QStringLiteral("--brokers");
+const QString OPTION_BROKERS_SHORT = QStringLiteral("-b");
+} // namespace
+
+KafkaConfig::KafkaConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host,
+                         EncounteredAgentInfo* agentInfo, QObject* parent)
+    : SystemViewInternalAgentConfig(instance, host, agentInfo, parent)
+{
+    AgentOptions::followCommandLine(this);
+    connect(this, &KafkaConfig::brokerEndpointChanged, this, &SystemViewInternalAgentConfig::canBeLaunchedChanged);
+}
+
+bool KafkaConfig::canBeLaunched() const
+{
+    return !_brokerEndpoint.isEmpty() && SystemViewInternalAgentConfig::canBeLaunched();
+}
+
+void KafkaConfig::updateBrokerEndpoint(const QString& newBrokerEndpoint)
+{
+    if (newBrokerEndpoint == _brokerEndpoint)
+        return;
+    _updateConfigCommandLineNoUndoRedo(
+        AgentOptions::write(commandLine(), OPTION_BROKERS, OPTION_BROKERS_SHORT, newBrokerEndpoint));
+}
+
+void KafkaConfig::_loadSpecificCommandLineParameters()
+{
+    const QString value = AgentOptions::read(commandLine(), OPTION_BROKERS, OPTION_BROKERS_SHORT);
+    if (value != _brokerEndpoint) {
+        _brokerEndpoint = value;
+        Q_EMIT brokerEndpointChanged();
+    }
+}
+
+SystemViewInternalAgentConfig* KafkaInstanceController::_createConfig(EncounteredAgentsOnHost* host,
+                                                                      EncounteredAgentInfo* agentInfo)
+{
+    Q_ASSERT(agentInfo && instance());
+    return new KafkaConfig(instance(), host, agentInfo);
+}
+
+KafkaPlugin::KafkaPlugin(QObject* parent)
+    : ShippedAgentClassPlugin(parent)
+{
+    setisInToolbar(true);
+    settoolbarGroup(20);
+    settoolbarIndexInGroup(0);
+    setname(tr("Apache Kafka"));
+    settoolbarIcon(QUrl(QStringLiteral("image://ombtoolsfont/iconKafka")));
+    setcanOpenCodeGeneration(false);
+    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/Kafka/KafkaSystemViewItem.qml")));
+    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/Kafka/KafkaSystemViewPalette.qml")));
+    _setUpExecutable(QStringLiteral("ombKafka"), true);
+    _setUpClass(ReservedAgentAndToolFamilies::KAFKA_CLASS_UUID, QStringLiteral(":/resources/kafka_agent.json"),
+                SystemDocumentIcon::ICON_OMB_KAFKA);
+    const char* module = "KafkaPlugin";
+    qmlRegisterUncreatableType<KafkaConfig>(module, 1, 0, "KafkaConfig", QStringLiteral("Internal Class"));
+    qmlRegisterUncreatableType<KafkaInstanceController>(module, 1, 0, "KafkaInstanceController",
+                                                        QStringLiteral("Internal Class"));
+}
+
+SystemViewClassInstanceController* KafkaPlugin::_createController(SystemDocument* doc, SystemViewClassInstance* instance)
+{
+    Q_ASSERT(doc && instance);
+    return new KafkaInstanceController(doc, instance, agentExecutablePath());
+}

@@ -1,0 +1,108 @@
+// The MQTT bridge as an agent class of the editor: broker, login and TLS files in the command line.
+#pragma once
+
+#include "document/system/systemviewinternalagentcontroller.h"
+#include "shippedagentplugin.h"
+
+class MqttConfig : public SystemViewInternalAgentConfig
+{
+    Q_OBJECT
+    Q_PROPERTY(QString brokerEndpoint READ brokerEndpoint NOTIFY brokerEndpointChanged)
+    Q_PROPERTY(bool useLogin READ useLogin NOTIFY useLoginChanged)
+    Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
+    Q_PROPERTY(QString password READ password NOTIFY passwordChanged)
+    Q_PROPERTY(bool isBrokerSecurityActivated READ isBrokerSecurityActivated NOTIFY isBrokerSecurityActivatedChanged)
+    Q_PROPERTY(QString keyStoreFilePath READ keyStoreFilePath NOTIFY keyStoreFilePathChanged)
+    Q_PROPERTY(QString privateKeyFilePath READ privateKeyFilePath NOTIFY privateKeyFilePathChanged)
+    Q_PROPERTY(QString trustStorePath READ trustStorePath NOTIFY trustStorePathChanged)
+    // The command line as views show it: the password and key options masked.
+    Q_PROPERTY(QString displayedCommandLine READ displayedCommandLine NOTIFY commandLineChanged)
+
+public:
+    // Options whose values are never shown.
+    static const QStringList SECRET_OPTIONS;
+
+    MqttConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo,
+               QObject* parent = nullptr);
+    QString brokerEndpoint() const { return _values.value(0); }
+    bool useLogin() const { return _useLogin; }
+    QString username() const { return _values.value(1); }
+    QString password() const { return _values.value(2); }
+    bool isBrokerSecurityActivated() const { return _isBrokerSecurityActivated; }
+    QString keyStoreFilePath() const { return _values.value(3); }
+    QString privateKeyFilePath() const { return _values.value(4); }
+    QString trustStorePath() const { return _values.value(5); }
+    QString displayedCommandLine() const;
+
+    bool canBeLaunched() const override;
+
+    Q_INVOKABLE void updateBrokerEndpoint(const QString& newBrokerEndpoint) { _write(0, newBrokerEndpoint); }
+    Q_INVOKABLE void updateUseLogin(bool useLogin);
+    Q_INVOKABLE void updateUsername(const QString& username) { _write(1, username); }
+    Q_INVOKABLE void updatePassword(const QString& password) { _write(2, password); }
+    Q_INVOKABLE void updateisBrokerSecurityActivated(bool isBrokerSecurityActivated);
+    Q_INVOKABLE void updateKeyStoreFilePath(const QString& newFilePath) { _write(3, newFilePath); }
+    Q_INVOKABLE void updatePrivateKeyFilePath(const QString& newFilePath) { _write(4, newFilePath); }
+    Q_INVOKABLE void updateTrustStorePath(const QString& newFilePath) { _write(5, newFilePath); }
+
+Q_SIGNALS:
+    void brokerEndpointChanged();
+    void useLoginChanged();
+    void usernameChanged();
+    void passwordChanged();
+    void isBrokerSecurityActivatedChanged();
+    void keyStoreFilePathChanged();
+    void privateKeyFilePathChanged();
+    void trustStorePathChanged();
+
+protected:
+    void _loadSpecificCommandLineParameters() override;
+    void _recomputeSpecificDependentParameters() override;
+
+private:
+    void _write(int option, const QString& value);
+    QString _removed(QString commandLine, std::initializer_list<int> options) const;
+    void _setUseLogin(bool value);
+    void _setIsBrokerSecurityActivated(bool value);
+
+    QStringList _values = QStringList(6, QString());
+    bool _useLogin = false;
+    bool _isBrokerSecurityActivated = false;
+};
+
+class MqttInstanceController : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine>
+{
+    Q_OBJECT
+
+public:
+    MqttInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath);
+    bool definesMinimumHeight() const override { return false; }
+    void attachToArbelo() override { _initFromArbelo<MqttConfig>(); }
+
+protected:
+    QStringList secretOptions() const override { return MqttConfig::SECRET_OPTIONS; }
+
+Q_SIGNALS:
+    void agentStartFailed(const QString& program, const QString& reason);
+
+protected:
+    void reportStartFailure(const QString& program, const QString& reason) override
+    {
+        Q_EMIT agentStartFailed(program, reason);
+    }
+
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+};
+
+class MqttPlugin : public ShippedAgentClassPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0" FILE "mqttplug.json")
+
+public:
+    static const QString MQTT_NAME;
+    explicit MqttPlugin(QObject* parent = nullptr);
+
+protected:
+    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+};

@@ -1,0 +1,48 @@
+// The recorder as an agent class of the editor: its full definition, links on its outputs only.
+#pragma once
+
+#include "document/system/systemviewinternalagentcontroller.h"
+#include "shippedagentplugin.h"
+
+class RecorderAgentConfig : public SystemViewInternalAgentConfig
+{
+    Q_OBJECT
+
+public:
+    using SystemViewInternalAgentConfig::SystemViewInternalAgentConfig;
+};
+
+class RecorderInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
+{
+    Q_OBJECT
+
+public:
+    using ReportingAgentController::ReportingAgentController;
+    bool definesMinimumHeight() const override { return true; }
+    // The recorder takes no links on its inputs: it listens to the whole network by itself.
+    bool acceptsLinksOn(SystemViewBaseIO* io) const override;
+    void attachToArbelo() override { _initFromArbelo<RecorderAgentConfig>(); }
+
+Q_SIGNALS:
+    void agentStartFailed(const QString& program, const QString& reason);
+
+protected:
+    void reportStartFailure(const QString& program, const QString& reason) override
+    {
+        Q_EMIT agentStartFailed(program, reason);
+    }
+
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+};
+
+class RecorderAgentPlugin : public ShippedAgentClassPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0" FILE "recorderagentplug.json")
+
+public:
+    explicit RecorderAgentPlugin(QObject* parent = nullptr);
+
+protected:
+    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+};

@@ -1,0 +1,61 @@
+// The Zenoh gateway as an agent class of the editor: its catch-all flag in the command line.
+#pragma once
+
+#include "document/system/systemviewinternalagentcontroller.h"
+#include "shippedagentplugin.h"
+
+class ZenohConfig : public SystemViewInternalAgentConfig
+{
+    Q_OBJECT
+    Q_PROPERTY(bool catchall READ catchall NOTIFY catchallChanged)
+
+public:
+    ZenohConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo,
+                QObject* parent = nullptr);
+    bool catchall() const { return _catchall; }
+    void setcatchall(bool catchall);
+    Q_INVOKABLE void markCatchall(bool catchall) { setcatchall(catchall); }
+
+Q_SIGNALS:
+    void catchallChanged();
+
+protected:
+    void _loadSpecificCommandLineParameters() override;
+
+private:
+    bool _catchall = false;
+};
+
+class ZenohInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
+{
+    Q_OBJECT
+
+public:
+    using ReportingAgentController::ReportingAgentController;
+    bool definesMinimumHeight() const override { return false; }
+    void attachToArbelo() override { _initFromArbelo<ZenohConfig>(); }
+
+Q_SIGNALS:
+    void agentStartFailed(const QString& program, const QString& reason);
+
+protected:
+    void reportStartFailure(const QString& program, const QString& reason) override
+    {
+        Q_EMIT agentStartFailed(program, reason);
+    }
+
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+};
+
+class ZenohPlugin : public ShippedAgentClassPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0" FILE "zenohplug.json")
+
+public:
+    static const QString ZENOH_NAME;
+    explicit ZenohPlugin(QObject* parent = nullptr);
+
+protected:
+    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+};

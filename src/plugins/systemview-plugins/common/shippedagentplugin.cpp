@@ -1,0 +1,191 @@
+#include "shippedagentplugin.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtDebug>
+
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "global/arbeloutils.h"
+
+namespace {
+
+QString joinWords(const QStringList& words)
+{
+    QStringList quoted;
+    quoted.reserve(words.size());
+    for (const QString& word : words)
+        quoted.append(word.contains(QLatin1Char(' ')) ? QStringLiteral("\"%1\"").arg(word) : word);
+    return quoted.join(QLatin1Char(' '));
+}
+
+bool isOption(const QString& word, const QString& longOption, const QString& shortOption)
+{
+    return word == longOption || (!shortOption.isEmpty() && word == shortOption);
+}
+
+QCommandLineOption parserOption(const QString& longOption, const QString& shortOption, bool withValue)
+{
+    QStringList names;
+    if (!shortOption.isEmpty())
+        names.append(shortOption.mid(1));
+    const QString longName = longOption.mid(2);
+    names.append(longName);
+    return withValue ? QCommandLineOption(names, QString(), longName, QString()) : QCommandLineOption(names);
+}
+
+} // namespace
+
+namespace AgentOptions {
+
+QString read(const QString& commandLine, const QString& longOption, const QString& shortOption)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption option = parserOption(longOption, shortOption, true);
+    parser.addOption(option);
+    // Unknown options and errors are for the agent to report, never for the editor.
+    parser.parse(QProcess::splitCommand(commandLine));
+    return parser.value(option);
+}
+
+bool readFlag(const QString& commandLine, const QString& longOption, const QString& shortOption)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption option = parserOption(longOption, shortOption, false);
+    parser.addOption(option);
+    parser.parse(QProcess::splitCommand(commandLine));
+    return parser.isSet(option);
+}
+
+QString write(const QString& commandLine, const QString& longOption, const QString& shortOption,
+              const QString& value)
+{
+    QStringList words = QProcess::splitCommand(commandLine);
+    bool found = false;
+    for (qsizetype i = words.size() - 1; i >= 0; --i) {
+        if (!isOption(words.at(i), longOption, shortOption))
+            continue;
+        found = true;
+        if (value.isEmpty()) {
+            if (i + 1 < words.size())
+                words.removeAt(i + 1);
+            words.removeAt(i);
+        } else if (i + 1 < words.size()) {
+            words[i + 1] = value;
+        } else {
+            words.append(value);
+        }
+    }
+    if (!found && !value.isEmpty())
+        words << longOption << value;
+    return joinWords(words);
+}
+
+QString writeFlag(const QString& commandLine, const QString& longOption, const QString& shortOption, bool enabled)
+{
+    QStringList words = QProcess::splitCommand(commandLine);
+    const bool present = std::any_of(words.cbegin(), words.cend(),
+                                     [&](const QString& word) { return isOption(word, longOption, shortOption); });
+    if (enabled && !present)
+        words.append(longOption);
+    else if (!enabled)
+        words.removeIf([&](const QString& word) { return isOption(word, longOption, shortOption); });
+    return joinWords(words);
+}
+
+QString masked(const QString& commandLine, const QStringList& extraSecretOptions)
+{
+    static const QStringList secretWords = {QStringLiteral("password"), QStringLiteral("passwd"),
+                                            QStringLiteral("pwd"),      QStringLiteral("secret"),
+                                            QStringLiteral("token"),    QStringLiteral("key"),
+                                            QStringLiteral("credential")};
+    const auto isSecretOption = [&](const QString& option) {
+        if (extraSecretOptions.contains(option))
+            return true;
+        qsizetype start = 0;
+        while (start < option.size() && option.at(start) == QLatin1Char('-'))
+            ++start;
+        if (start == 0 || start == option.size())
+            return false;
+        const QString name = option.mid(start).toLower();
+        return std::any_of(secretWords.cbegin(), secretWords.cend(),
+                           [&](const QString& word) { return name.contains(word); });
+    };
+    QStringList shown;
+    bool maskNext = false;
+    for (const QString& word : QProcess::splitCommand(commandLine)) {
+        if (maskNext) {
+            shown.append(QStringLiteral("****"));
+            maskNext = false;
+            continue;
+        }
+        const qsizetype equal = word.indexOf(QLatin1Char('='));
+        const QString option = equal < 0 ? word : word.left(equal);
+        if (isSecretOption(option)) {
+            if (equal >= 0) {
+                shown.append(option + QStringLiteral("=****"));
+                continue;
+            }
+            maskNext = true;
+        }
+        shown.append(word);
+    }
+    return joinWords(shown);
+}
+
+void followCommandLine(SystemViewInternalAgentConfig* config)
+{
+    if (EncounteredAgentInfo* agentInfo = config->agentInfo())
+        QObject::connect(agentInfo, &EncounteredAgentInfo::commandLineChanged, config,
+                         &SystemViewInternalAgentConfig::load);
+}
+
+} // namespace AgentOptions
+
+ShippedAgentClassPlugin::ShippedAgentClassPlugin(QObject* parent)
+    : ArbeloSystemViewClassPluginAttachedToArbelo(parent)
+{
+}
+
+ShippedAgentClassPlugin::~ShippedAgentClassPlugin()
+{
+    disconnect(_classDestroyed);
+    delete _class;
+}
+
+QString ShippedAgentClassPlugin::shippedAgentPath(const QString& agentName)
+{
+    const QString found = ArbeloUtils::getArbeloInternalExePath(agentName);
+    if (!found.isEmpty() || QCoreApplication::instance() == nullptr)
+        return found;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../agents/%1/%1").arg(agentName));
+}
+
+void ShippedAgentClassPlugin::_setUpExecutable(const QString& agentName, bool checkPresence)
+{
+    _agentPath = shippedAgentPath(agentName);
+    _defaultExecutablePath = _agentPath;
+    if (checkPresence && !QFile::exists(_agentPath))
+        settoolbarWarning(QStringLiteral("%1 is missing").arg(_agentPath));
+}
+
+void ShippedAgentClassPlugin::_setUpClass(const QString& classUuid, const QString& jsonFilePath,
+                                          SystemDocumentIcon::Value icon)
+{
+    _class = Library::createClassFromJson(classUuid, jsonFilePath);
+    Q_ASSERT_X(_class, "ShippedAgentClassPlugin", "the shipped class JSON must load");
+    if (!_class)
+        return;
+    _classDestroyed = connect(_class, &QObject::destroyed, this, [this] {
+        qWarning() << "Something went wrong: class has been deleted outside our plugin";
+        _class = nullptr;
+    });
+    if (_class->icon() != icon) {
+        _class->seticon(icon);
+    }
+    _configureClass(_class);
+}

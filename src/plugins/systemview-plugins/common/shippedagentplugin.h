@@ -1,0 +1,128 @@
+// What the class plug-ins of the agents shipped with the editor share: the agent class read from
+// the plug-in's resource with its icon forced, the program's path checked, and the reading and
+// rewriting of the plug-in's own options inside a stored command line.
+#pragma once
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QtDebug>
+
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentconfig.h"
+
+#include "global/arbeloenums.h"
+#include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
+
+namespace AgentOptions {
+
+// The value of the option (long name with its dashes, short name or empty) in the command line
+// split like a shell: its last occurrence counts, unknown options are ignored; empty when absent.
+QString read(const QString& commandLine, const QString& longOption, const QString& shortOption);
+// Whether the flag is in the command line.
+bool readFlag(const QString& commandLine, const QString& longOption, const QString& shortOption);
+// The command line with the value of every occurrence of the option (long or short) replaced;
+// an absent option is appended with its long name; an empty value removes every occurrence with
+// its value. Words holding a blank are put in double quotes.
+QString write(const QString& commandLine, const QString& longOption, const QString& shortOption,
+              const QString& value);
+// The command line with the flag once (enabled) or without any occurrence of it.
+QString writeFlag(const QString& commandLine, const QString& longOption, const QString& shortOption, bool enabled);
+// The command line as logs and views show it: the value of every option whose name holds
+// "password", "passwd", "pwd", "secret", "token", "key" or "credential" (as the agent-network
+// library masks what peers see), and of the options listed in extraSecretOptions, is "****".
+QString masked(const QString& commandLine, const QStringList& extraSecretOptions = QStringList());
+
+// Makes the configuration read its options again whenever its command line changes from outside
+// (a document read, the line edited by hand), not only through its own edits.
+void followCommandLine(SystemViewInternalAgentConfig* config);
+
+} // namespace AgentOptions
+
+// The start of an agent, for every controller of the family: a program that is absent, or that
+// does not start, is reported by the controller (reportStartFailure: its signal
+// agentStartFailed(program, reason) of each controller, which the palette shows) and a log line; the start line is
+// logged with its secrets masked.
+template <class Base>
+class ReportingAgentController : public Base
+{
+public:
+    using Base::Base;
+
+    void turnOn() override
+    {
+        for (SystemViewInternalAgentConfig* config : this->configs())
+            _start(config);
+    }
+    void turnOn(EncounteredAgentInfo* agentInfo) override
+    {
+        if (SystemViewInternalAgentConfig* config = this->getConfigFromEncounteredAgentInfo(agentInfo))
+            _start(config);
+        else
+            Base::turnOn(agentInfo);
+    }
+    // Starts one configuration; false when it was refused or failed (and reported).
+    bool start(SystemViewInternalAgentConfig* config) { return _start(config); }
+
+protected:
+    virtual void reportStartFailure(const QString& program, const QString& reason) = 0;
+    virtual QStringList secretOptions() const { return {}; }
+
+private:
+    bool _start(SystemViewInternalAgentConfig* config)
+    {
+        if (!config || !config->agentInfo())
+            return false;
+        if (!config->isOnLocalMachine()) {
+            Base::turnOn(config);
+            return true;
+        }
+        const QString line = config->commandLine();
+        const QString program = QProcess::splitCommand(line).value(0);
+        QString reason;
+        if (program.isEmpty())
+            reason = QObject::tr("The command line is empty");
+        else if (!QFileInfo(program).isFile())
+            reason = QObject::tr("%1 is missing").arg(program);
+        if (reason.isEmpty()) {
+            qInfo().noquote() << "Starting" << AgentOptions::masked(line, secretOptions());
+            if (this->startLocally(config))
+                return true;
+            reason = QObject::tr("%1 could not be started").arg(program);
+        }
+        qCritical().noquote() << "Cannot start" << this->instance()->name() << ":" << reason;
+        reportStartFailure(program, reason);
+        return false;
+    }
+};
+
+
+// The base of the plug-ins: the plug-in object owns its class and deletes it when it goes.
+class ShippedAgentClassPlugin : public ArbeloSystemViewClassPluginAttachedToArbelo
+{
+public:
+    explicit ShippedAgentClassPlugin(QObject* parent = nullptr);
+    ~ShippedAgentClassPlugin() override;
+
+    Class* classObject() const override { return _class; }
+    QString agentExecutablePath() const { return _agentPath; }
+
+    // Where the editor looks for a shipped agent: "<application folder>/../agents/<name>/<name>",
+    // cleaned; the real path when the file exists.
+    static QString shippedAgentPath(const QString& agentName);
+
+protected:
+    // The program of the plug-in's agent; with checkPresence, the toolbar warning
+    // "<path> is missing" when it is absent.
+    void _setUpExecutable(const QString& agentName, bool checkPresence);
+    // The class from the resource file (which must load), its icon forced, its instances pure agents.
+    void _setUpClass(const QString& classUuid, const QString& jsonFilePath, SystemDocumentIcon::Value icon);
+
+private:
+    Class* _class = nullptr;
+    QString _agentPath;
+    QMetaObject::Connection _classDestroyed;
+};

@@ -1,0 +1,503 @@
+// The class plug-ins of the shipped agents, loaded from their files as the editor loads them:
+// their metadata and classes, and the options each writes into and reads from the command lines
+// of its instances.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QProcess>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "arbeloframework_test_support.h"
+#include "document/system/class.h"
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentconfig.h"
+#include "document/system/systemviewinternalagentcontroller.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "undoredo/undoredo.h"
+#include "global/arbeloutils.h"
+#include "global/networkconfiguration.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/basearbelosystemviewplugin.h"
+
+namespace {
+
+// The plug-in object of a plug-in file, loaded once for the whole program.
+ArbeloSystemViewClassPlugin* plugin(const char* file)
+{
+    QPluginLoader loader(QString::fromUtf8(file));
+    auto* object = qobject_cast<ArbeloSystemViewClassPlugin*>(loader.instance());
+    EXPECT_TRUE(object) << file << ": " << loader.errorString().toStdString();
+    return object;
+}
+
+// An instance of a plug-in's class in a view of a new document (the document handler's), with
+// its controller attached to the editor's machine (the editor on port 5670 of "lo").
+struct Placed
+{
+    explicit Placed(ArbeloSystemViewClassPlugin* classPlugin, const QString& name = QStringLiteral("agent"))
+    {
+        NetworkConfiguration::instance()->setcurrentPort(5670);
+        NetworkConfiguration::instance()->setcurrentNetworkDevice(QStringLiteral("lo"));
+        SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+        handler->clearCurrentDocument();
+        document = handler->createEmptySystemDocument();
+        handler->setdocument(document);
+        view = document->currentSystemView();
+        instance = add(classPlugin, name);
+        controller = qobject_cast<SystemViewInternalAgentController*>(instance->controller());
+        EXPECT_TRUE(controller);
+        EXPECT_EQ(controller->configs().size(), 1);
+        config = controller->configs().value(0);
+        UndoRedo::instance()->clear();
+    }
+    ~Placed()
+    {
+        UndoRedo::instance()->clear();
+        SystemDocumentHandler::instance()->clearCurrentDocument();
+    }
+    SystemViewClassInstance* add(ArbeloSystemViewClassPlugin* classPlugin, const QString& name)
+    {
+        SystemViewClassInstance* added =
+            view->createInstanceFromClass(document, classPlugin->classObject(), false, QString(), true, name);
+        view->addInstance(added);
+        auto* addedController =
+            qobject_cast<SystemViewInternalAgentController*>(classPlugin->createController(document, added));
+        added->setcontroller(addedController);
+        addedController->attachToArbelo();
+        return added;
+    }
+    // The words after the program.
+    QString arguments() const { return ArbeloUtils::removeCommandLineExe(config->commandLine()); }
+    void setArguments(const QString& arguments)
+    {
+        instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
+            config->agentInfo(), QStringLiteral("/agents/x/x ") + arguments);
+    }
+    void call(const char* method, const QVariant& value)
+    {
+        bool called = false;
+        if (value.typeId() == QMetaType::Bool)
+            called = QMetaObject::invokeMethod(config, method, Q_ARG(bool, value.toBool()));
+        else
+            called = QMetaObject::invokeMethod(config, method, Q_ARG(QString, value.toString()));
+        EXPECT_TRUE(called) << method;
+    }
+    QString agentIOs() const
+    {
+        QStringList list;
+        for (SystemViewIO* io : instance->agentInputs() + instance->agentOutputs())
+            list << QStringLiteral("%1%2:%3")
+                        .arg(io->isInput() ? "in " : "out ", io->name(),
+                             QMetaEnum::fromType<IOValueType::Value>().valueToKey(io->valueType()));
+        return list.join(", ");
+    }
+
+    SystemDocument* document = nullptr;
+    SystemView* view = nullptr;
+    SystemViewClassInstance* instance = nullptr;
+    SystemViewInternalAgentController* controller = nullptr;
+    SystemViewInternalAgentConfig* config = nullptr;
+};
+
+const char* const BASE = "--name agent --port 5670 --device lo";
+
+} // namespace
+
+TEST(AgentClassPlugins, MetadataClassesAndToolbar)
+{
+    const struct
+    {
+        const char* file;
+        const char* iid;
+        const char* className;
+        const char* name;
+        QString classUuid;
+        const char* agentClassName;
+        SystemDocumentIcon::Value icon;
+        const char* toolbarName;
+        int toolbarIndex;
+        const char* program; // the missing program of the warning, or null
+    } members[] = {
+        {TOPICPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "TopicPlugin", "Topic",
+         ReservedAgentAndToolFamilies::TOPIC_CLASS_UUID, "Topic", SystemDocumentIcon::ICON_OMB_TOPICS, "Topics", 4,
+         "ombTopic"},
+        {MQTTPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "MqttPlugin", "MQTT",
+         ReservedAgentAndToolFamilies::MQTT_CLASS_UUID, "MQTT", SystemDocumentIcon::ICON_OMB_MQTT, "MQTT", 2, "ombMQTT"},
+        {FMIPLUG_FILE, "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0", "FMIPlugin", "FMI",
+         ReservedAgentAndToolFamilies::FMU_CLASS_UUID, "FMU", SystemDocumentIcon::ICON_FMI,
+         "Functional Mock-up Interface (FMI)", 1, "ombFMU"},
+        {KAFKAPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "KafkaPlugin", "Kafka",
+         ReservedAgentAndToolFamilies::KAFKA_CLASS_UUID, "Kafka", SystemDocumentIcon::ICON_OMB_KAFKA, "Apache Kafka", 0,
+         "ombKafka"},
+        {ZENOHPLUG_FILE, "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0", "ZenohPlugin", "Zenoh",
+         ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID, "Zenoh", SystemDocumentIcon::ICON_OMB_ZENOH, "Zenoh gateway", 10,
+         "ombZenoh"},
+        {RECORDERAGENTPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "RecorderAgentPlugin",
+         "RecorderAgent", ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID, "Recorder",
+         SystemDocumentIcon::ICON_OMB_RECORDER, "", -1, nullptr},
+    };
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.file);
+        const QJsonObject metadata = QPluginLoader(QString::fromUtf8(m.file)).metaData();
+        EXPECT_EQ(metadata.value("IID").toString(), m.iid);
+        EXPECT_EQ(metadata.value("className").toString(), m.className);
+        EXPECT_EQ(metadata.value("MetaData").toObject().value("name").toString(), m.name);
+        EXPECT_EQ(metadata.value("MetaData").toObject().value("version").toString(), "0.0.0");
+        // Both interface ids give class plug-ins: the family is the object's class.
+        ArbeloSystemViewClassPlugin* classPlugin = plugin(m.file);
+        ASSERT_TRUE(classPlugin);
+        EXPECT_EQ(classPlugin->type(), ArbeloSystemViewPluginType::CLASS);
+        ASSERT_TRUE(classPlugin->classObject());
+        EXPECT_EQ(classPlugin->uuid(), m.classUuid);
+        EXPECT_EQ(classPlugin->classObject()->name(), m.agentClassName);
+        EXPECT_EQ(classPlugin->classObject()->icon(), m.icon);
+        EXPECT_TRUE(classPlugin->willCreatePureAgentInstance());
+        EXPECT_TRUE(classPlugin->dragKeys().contains(BaseArbeloSystemViewPlugin::DRAGNDROP_KEY_AGENT_INSTANCE));
+        EXPECT_EQ(classPlugin->name(), m.toolbarName);
+        EXPECT_EQ(classPlugin->isInToolbar(), m.toolbarIndex >= 0);
+        if (m.toolbarIndex >= 0) {
+            EXPECT_EQ(classPlugin->toolbarGroup(), 20u);
+            EXPECT_EQ(classPlugin->toolbarIndexInGroup(), m.toolbarIndex);
+        }
+        // No agent lies beside the test program: the warning names the program with its path.
+        if (m.program) {
+            const QString expected = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                                     + QStringLiteral("/../agents/%1/%1").arg(m.program))
+                                     + " is missing";
+            EXPECT_EQ(classPlugin->toolbarWarning(), expected);
+        } else {
+            EXPECT_TRUE(classPlugin->toolbarWarning().isEmpty());
+        }
+        // The item and palette files are in the plug-in's resources.
+        EXPECT_TRUE(QFile::exists(":" + classPlugin->systemViewItemUrl().path())) << classPlugin->systemViewItemUrl().toString().toStdString();
+        EXPECT_TRUE(QFile::exists(":" + classPlugin->paletteUrl().path()));
+    }
+    // The recorder's full definition, with the recorder's integer positions of export.
+    Class* recorder = plugin(RECORDERAGENTPLUG_FILE)->classObject();
+    EXPECT_EQ(recorder->getOutputs().size(), 2);
+    EXPECT_EQ(recorder->getServices().size(), 24);
+    Class* zenoh = plugin(ZENOHPLUG_FILE)->classObject();
+    EXPECT_EQ(zenoh->getOutputs().size(), 3);
+    EXPECT_EQ(zenoh->getServices().size(), 13);
+}
+
+// Per member: an edit through the configuration's invokable operation, the command line it leaves
+// (without the program), the property read back from it and whether the configuration can start.
+TEST(AgentClassPlugins, OptionTables)
+{
+    const struct
+    {
+        const char* what;
+        const char* file;
+        const char* start; // arguments set before the edit (null: the default ones)
+        const char* method;
+        QVariant value;
+        const char* expectedArguments; // %1: the default arguments
+        const char* property;
+        QVariant expectedProperty;
+        bool launchable;
+    } cases[] = {
+        {"a new Kafka gateway waits for its brokers", KAFKAPLUG_FILE, nullptr, nullptr, {}, "%1", "brokerEndpoint",
+         QString(), false},
+        {"the brokers are written", KAFKAPLUG_FILE, nullptr, "updateBrokerEndpoint", QString("127.0.0.1:9092"),
+         "%1 --brokers 127.0.0.1:9092", "brokerEndpoint", QString("127.0.0.1:9092"), true},
+        {"the short form is read and rewritten", KAFKAPLUG_FILE, "-b old", "updateBrokerEndpoint", QString("new"),
+         "-b new", "brokerEndpoint", QString("new"), true},
+        {"an endpoint with a blank is quoted", KAFKAPLUG_FILE, nullptr, "updateBrokerEndpoint", QString("a b"),
+         "%1 --brokers \"a b\"", "brokerEndpoint", QString("a b"), true},
+        {"an empty endpoint removes every occurrence", KAFKAPLUG_FILE, "--brokers a -v -b c", "updateBrokerEndpoint",
+         QString(), "-v", "brokerEndpoint", QString(), false},
+        {"an option given twice counts at its last occurrence", KAFKAPLUG_FILE, "--brokers a -b c", nullptr, {},
+         "--brokers a -b c", "brokerEndpoint", QString("c"), true},
+        {"an option given twice is rewritten at every occurrence", KAFKAPLUG_FILE, "--brokers a -b c",
+         "updateBrokerEndpoint", QString("d"), "--brokers d -b d", "brokerEndpoint", QString("d"), true},
+        {"catch-all is appended", ZENOHPLUG_FILE, nullptr, "markCatchall", true, "%1 --catchall", "catchall", true,
+         true},
+        {"catch-all is read", ZENOHPLUG_FILE, "--catchall -v", nullptr, {}, "--catchall -v", "catchall", true, true},
+        {"catch-all is removed wherever it stands", ZENOHPLUG_FILE, "--catchall -v --catchall", "markCatchall", false,
+         "-v", "catchall", false, true},
+        {"the Cassandra endpoint is written", TOPICPLUG_FILE, nullptr, "updateBrokerEndpoint", QString("127.0.0.1:9042"),
+         "%1 --cassandra 127.0.0.1:9042", "isCassandraActivated", true, true},
+        {"unchecking Cassandra removes the endpoint", TOPICPLUG_FILE, "-c 127.0.0.1 -v", "updateIsCassandraActivated",
+         false, "-v", "brokerEndpoint", QString(), true},
+        {"checking Cassandra waits for an endpoint", TOPICPLUG_FILE, nullptr, "updateIsCassandraActivated", true, "%1",
+         "isCassandraActivated", true, true},
+        {"an MQTT bridge without broker cannot start", MQTTPLUG_FILE, nullptr, nullptr, {}, "%1", "brokerEndpoint",
+         QString(), false},
+        {"the broker is written", MQTTPLUG_FILE, nullptr, "updateBrokerEndpoint", QString("tcp://127.0.0.1:1883"),
+         "%1 --broker tcp://127.0.0.1:1883", "brokerEndpoint", QString("tcp://127.0.0.1:1883"), true},
+        {"a user name opens the login", MQTTPLUG_FILE, "-b x -u me", nullptr, {}, "-b x -u me", "useLogin", true, true},
+        {"the password is written", MQTTPLUG_FILE, "-b x -u me", "updatePassword", QString("pa ss"),
+         "-b x -u me --password \"pa ss\"", "password", QString("pa ss"), true},
+        {"closing the login removes user and password", MQTTPLUG_FILE, "-b x -u me -s pw", "updateUseLogin", false,
+         "-b x", "username", QString(), true},
+        {"a trust store opens the TLS section", MQTTPLUG_FILE, "-b x -3 /ca.pem", nullptr, {}, "-b x -3 /ca.pem",
+         "isBrokerSecurityActivated", true, true},
+        {"closing TLS removes its three files", MQTTPLUG_FILE, "-b x -1 /k --private_key /p -3 /t -v",
+         "updateisBrokerSecurityActivated", false, "-b x -v", "trustStorePath", QString(), true},
+        {"the key store is written", MQTTPLUG_FILE, "-b x", "updateKeyStoreFilePath", QString("/keys/store.pem"),
+         "-b x --key_store /keys/store.pem", "keyStoreFilePath", QString("/keys/store.pem"), true},
+        {"an FMU path read from a document", FMIPLUG_FILE, "--path /nowhere/unit", nullptr, {}, "--path /nowhere/unit",
+         "pathToFMU", QString("/nowhere/unit"), false},
+        {"the short FMU option", FMIPLUG_FILE, "-p /nowhere/unit -v", nullptr, {}, "-p /nowhere/unit -v", "pathToFMU",
+         QString("/nowhere/unit"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Placed placed(plugin(c.file));
+        ASSERT_TRUE(placed.config);
+        if (c.start)
+            placed.setArguments(QString::fromUtf8(c.start));
+        if (c.method)
+            placed.call(c.method, c.value);
+        EXPECT_EQ(placed.arguments(), QString::fromUtf8(c.expectedArguments).arg(BASE));
+        EXPECT_EQ(placed.config->property(c.property), c.expectedProperty);
+        EXPECT_EQ(placed.config->canBeLaunched(), c.launchable);
+    }
+}
+
+TEST(AgentClassPlugins, EditsThatChangeNothingLeaveTheLineAlone)
+{
+    Placed placed(plugin(KAFKAPLUG_FILE));
+    placed.setArguments("-b same -v");
+    QSignalSpy changed(placed.config, &SystemViewInternalAgentConfig::commandLineChanged);
+    placed.call("updateBrokerEndpoint", QString("same"));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(placed.arguments(), "-b same -v");
+}
+
+TEST(AgentClassPlugins, FmuFolderMakesTheUnitLaunchable)
+{
+    QTemporaryDir unit;
+    ASSERT_TRUE(unit.isValid());
+    Placed placed(plugin(FMIPLUG_FILE));
+    auto* config = placed.config;
+    placed.setArguments(QStringLiteral("--path ") + unit.path());
+    EXPECT_FALSE(config->canBeLaunched()) << "no model description yet";
+    QFile description(unit.filePath("modelDescription.xml"));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.close();
+    EXPECT_TRUE(config->canBeLaunched());
+}
+
+TEST(AgentClassPlugins, SecretsAreMaskedWhereTheLineIsShown)
+{
+    Placed placed(plugin(MQTTPLUG_FILE));
+    const struct
+    {
+        const char* arguments;
+        const char* shown;
+    } cases[] = {
+        {"-b x --username me --password hunter2 -2 /keys/private.pem", "-b x --username me --password **** -2 ****"},
+        {"-b x -s hunter2 -u me", "-b x -s **** -u me"},
+        {"-b x --api_token=abc --key_store \"/my keys/store\" -v", "-b x --api_token=**** --key_store **** -v"},
+        {"-b x -password -v", "-b x -password ****"},
+        {"-b key --name2 key", "-b key --name2 key"},
+    };
+    for (const auto& c : cases) {
+        placed.setArguments(c.arguments);
+        const QString shown = placed.config->property("displayedCommandLine").toString();
+        EXPECT_EQ(ArbeloUtils::removeCommandLineExe(shown), c.shown) << c.arguments;
+    }
+    // The stored line keeps the secrets: the agent needs them.
+    placed.setArguments("-b x --password hunter2");
+    EXPECT_TRUE(placed.config->commandLine().contains("hunter2"));
+}
+
+// An FMU folder dropped on an instance: the model's name, --path, the former IOs gone in one undo
+// step; a name clash refuses it; the IOs are kept in the instance's data.
+TEST(AgentClassPlugins, FmuFolderDrop)
+{
+    QTemporaryDir units;
+    ASSERT_TRUE(units.isValid());
+    const auto unit = [&](const QString& folder, const QByteArray& description) {
+        QDir(units.path()).mkpath(folder);
+        QFile file(units.filePath(folder + "/modelDescription.xml"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(description);
+        return units.filePath(folder);
+    };
+    const QString bouncing = unit("my ball", R"(<?xml version="1.0"?><fmiModelDescription modelName="Bouncing"/>)");
+    const QString noName = unit("noname", "<fmiModelDescription/>");
+    const QString broken = unit("broken", "<fmiModelDescription modelName=");
+    const QString clash = unit("clash", R"(<fmiModelDescription modelName="other"/>)");
+
+    ArbeloSystemViewClassPlugin* fmi = plugin(FMIPLUG_FILE);
+    EXPECT_TRUE(fmi->canOpenUrl(QUrl::fromLocalFile(bouncing)));
+    EXPECT_FALSE(fmi->canOpenUrl(QUrl::fromLocalFile(units.path())));
+    EXPECT_FALSE(fmi->canOpenUrl(QUrl::fromLocalFile(bouncing + "/modelDescription.xml")));
+    EXPECT_FALSE(fmi->canOpenUrl(QUrl("http://127.0.0.1/unit")));
+
+    Placed placed(fmi, "fmu");
+    placed.add(fmi, "other");
+    placed.instance->addAgentIO(placed.instance->createAgentIO(IOType::OUTPUT, "old", IOValueType::DOUBLE), -1);
+    UndoRedo::instance()->clear();
+
+    placed.controller->openUrls({QUrl::fromLocalFile(bouncing + "/")});
+    EXPECT_EQ(placed.instance->name(), "Bouncing");
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), bouncing);
+    EXPECT_TRUE(placed.arguments().endsWith("--path \"" + bouncing + "\"")) << placed.arguments().toStdString();
+    EXPECT_EQ(placed.agentIOs(), "");
+    EXPECT_TRUE(placed.config->canBeLaunched());
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(placed.instance->name(), "fmu");
+    EXPECT_EQ(placed.agentIOs(), "out old:DOUBLE");
+    UndoRedo::instance()->redo();
+    EXPECT_EQ(placed.instance->name(), "Bouncing");
+
+    // Unreadable descriptions change nothing; a name of another agent is refused; a missing
+    // model name is "NoName".
+    placed.controller->openUrls({QUrl::fromLocalFile(broken)});
+    EXPECT_EQ(placed.instance->name(), "Bouncing");
+    QSignalSpy refused(placed.config, SIGNAL(agentAlreadyExists(QString)));
+    placed.controller->openUrls({QUrl::fromLocalFile(clash)});
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString(), "other");
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), bouncing);
+    placed.controller->openUrls({QUrl::fromLocalFile(noName)});
+    EXPECT_EQ(placed.instance->name(), "NoName");
+
+    // The IOs the running agent gave are kept with the document and read back.
+    placed.instance->addAgentIO(placed.instance->createAgentIO(IOType::INPUT, "h0", IOValueType::DOUBLE), -1);
+    placed.instance->addAgentIO(placed.instance->createAgentIO(IOType::OUTPUT, "h", IOValueType::INTEGER), -1);
+    const QJsonObject data = placed.controller->exportData();
+    SystemViewClassInstance* reopened = placed.add(fmi, "reopened");
+    reopened->controller()->updateFromData(data, true);
+    QStringList reread;
+    for (SystemViewIO* io : reopened->agentInputs() + reopened->agentOutputs())
+        reread << io->name();
+    EXPECT_EQ(reread.join(' '), "h0 h");
+    // Bad data is skipped.
+    SystemViewClassInstance* bad = placed.add(fmi, "bad");
+    bad->controller()->updateFromData(
+        QJsonObject{{"inputs", QJsonArray{QJsonObject{{"name", ""}, {"type", 3}}, QJsonObject{{"name", "x"}, {"type", 999}},
+                                          QJsonObject{{"name", "y"}, {"type", 2}}}},
+                    {"outputs", "no array"}},
+        true);
+    EXPECT_EQ(bad->agentInputs().size(), 1);
+}
+
+TEST(AgentClassPlugins, RecorderTakesLinksOnItsOutputsOnly)
+{
+    Placed placed(plugin(RECORDERAGENTPLUG_FILE));
+    ASSERT_EQ(placed.instance->outputs().size(), 2);
+    for (SystemViewIO* output : placed.instance->outputs())
+        EXPECT_TRUE(placed.controller->acceptsLinksOn(output));
+    SystemViewTriggerIO input(true);
+    EXPECT_FALSE(placed.controller->acceptsLinksOn(&input));
+    EXPECT_FALSE(placed.controller->acceptsLinksOn(nullptr));
+}
+
+// A member whose program is absent starts nothing and says which program is missing, where.
+TEST(AgentClassPlugins, AbsentProgramStartsNothingAndSaysWhich)
+{
+    QTemporaryDir agents;
+    ASSERT_TRUE(agents.isValid());
+    SystemViewInternalAgentController::setTrustedAgentsFolder(agents.path());
+    for (const char* file : {KAFKAPLUG_FILE, ZENOHPLUG_FILE, MQTTPLUG_FILE}) {
+        SCOPED_TRACE(file);
+        Placed placed(plugin(file));
+        const QString program = placed.controller->defaultExecutablePath();
+        ASSERT_FALSE(program.isEmpty());
+        ASSERT_FALSE(QFile::exists(program));
+        QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
+        placed.controller->turnOn(placed.config->agentInfo());
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString(), program);
+        EXPECT_EQ(failed.at(0).at(1).toString(), program + " is missing");
+    }
+    // A program that exists but cannot run is reported too.
+    QDir(agents.path()).mkpath("ombKafka");
+    const QString notRunnable = agents.filePath("ombKafka/ombKafka");
+    QFile file(notRunnable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a program");
+    file.close();
+    Placed placed(plugin(KAFKAPLUG_FILE));
+    placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
+        placed.config->agentInfo(), notRunnable + " --brokers b");
+    QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
+    placed.controller->turnOn();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(1).toString(), notRunnable + " could not be started");
+}
+
+// Topics while the store is stopped: undoable pairs of agent IOs, and the list in --topics.
+TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    SystemViewClassInstance* instance = placed.instance;
+    SystemViewInternalAgentController* controller = placed.controller;
+    SystemViewInternalAgentConfig* config = placed.config;
+    UndoRedo* stack = UndoRedo::instance();
+    const auto topicsOption = [&] {
+        const QStringList words = QProcess::splitCommand(config->commandLine());
+        return words.mid(words.indexOf("--topics")).join(' ');
+    };
+    const auto output = [&](const char* name) { return instance->getAgentIO(IOType::OUTPUT, name); };
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QMetaObject::invokeMethod(controller, "createTopic"));
+    EXPECT_EQ(stack->count(), 3);
+    EXPECT_EQ(placed.agentIOs(), "in topic:INTEGER, in topic_1:INTEGER, in topic_2:INTEGER, "
+                                 "out topic:INTEGER, out topic_1:INTEGER, out topic_2:INTEGER");
+    EXPECT_EQ(topicsOption(), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
+
+    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_1")),
+                              Q_ARG(QString, "speed"));
+    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
+                              Q_ARG(int, IOValueType::DOUBLE));
+    // A name in use is refused, and so is an empty one.
+    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(QString, "speed"));
+    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(QString, ""));
+    EXPECT_EQ(stack->count(), 5);
+    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE topic_2 INTEGER");
+    EXPECT_EQ(instance->getAgentIO(IOType::INPUT, "speed")->valueType(), IOValueType::DOUBLE);
+
+    QMetaObject::invokeMethod(controller, "deleteTopic", Q_ARG(SystemViewIO*, output("topic")));
+    EXPECT_EQ(placed.agentIOs(), "in speed:DOUBLE, in topic_2:INTEGER, out speed:DOUBLE, out topic_2:INTEGER");
+    EXPECT_EQ(topicsOption(), "--topics speed DOUBLE topic_2 INTEGER");
+
+    // Each edit is one step; the command line follows undo and redo.
+    stack->undo();
+    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE topic_2 INTEGER");
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(topicsOption(), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
+    stack->redo();
+    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
+}
+
+// A --topics value read from a command line creates the topics that are missing.
+TEST(AgentClassPlugins, TopicsReadFromTheCommandLine)
+{
+    const struct
+    {
+        const char* value;
+        const char* topics;
+    } cases[] = {
+        {"a INTEGER b STRING", "in a:INTEGER, in b:STRING, out a:INTEGER, out b:STRING"},
+        {"a INTEGER b", ""},   // odd: refused with a warning
+        {"a", ""},             // one word: ignored
+        {"a  INTEGER", ""},    // two blanks make three parts
+        {"a NOTATYPE b DOUBLE", "in b:DOUBLE, out b:DOUBLE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Placed placed(plugin(TOPICPLUG_FILE));
+        placed.setArguments(QStringLiteral("--topics \"%1\"").arg(c.value));
+        EXPECT_EQ(placed.agentIOs(), c.topics);
+    }
+}

@@ -1,0 +1,18 @@
+# One test program for the agent class plug-ins: it loads the built plug-in files as the editor
+# does and drives their configurations through their Qt properties and invokable operations.
+set(_tests ${CMAKE_CURRENT_LIST_DIR})
+set(_framework ${PROJECT_SOURCE_DIR}/src/common/ArbeloFramework)
+ruvidevi_add_gtest(agentclassplugins_tests
+  SOURCES ${_framework}/tests/arbeloframework_test_main.cpp ${_tests}/agentclassplugins_test.cpp
+  LIBS ArbeloFramework Qt6::Test Qt6::Qml
+  LABELS plugins)
+if(TARGET agentclassplugins_tests)
+  ruvidevi_qt_setup(agentclassplugins_tests)
+  target_include_directories(agentclassplugins_tests PRIVATE ${_framework}/tests)
+  set(_plugins topicplug mqttplug fmiplug kafkaplug zenohplug recorderagentplug)
+  add_dependencies(agentclassplugins_tests ${_plugins})
+  foreach(plugin ${_plugins})
+    string(TOUPPER ${plugin} macro)
+    target_compile_definitions(agentclassplugins_tests PRIVATE ${macro}_FILE="$<TARGET_FILE:${plugin}>")
+  endforeach()
+endif()
