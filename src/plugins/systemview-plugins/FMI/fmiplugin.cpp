@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QQmlEngine>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -89,8 +88,8 @@ bool FMIConfig::updateFMUPath(const QString& path)
 
 bool FMIConfig::canBeLaunched() const
 {
-    if (_pathToFMU.isEmpty() || !QFileInfo(_pathToFMU).isDir()
-        || !QFileInfo(QDir(_pathToFMU).filePath(MODEL_DESCRIPTION_FILE_NAME)).isFile())
+    if (_pathToFMU.isEmpty() || !QFileInfo(_pathToFMU).isDir() ||
+        !QFileInfo(QDir(_pathToFMU).filePath(MODEL_DESCRIPTION_FILE_NAME)).isFile())
         return false;
     return SystemViewInternalAgentConfig::canBeLaunched();
 }
@@ -170,7 +169,8 @@ QJsonObject FMIInstanceController::exportData() const
     const auto ios = [](const QList<SystemViewIO*>& list) {
         QJsonArray array;
         for (SystemViewIO* io : list)
-            array.append(QJsonObject{{QStringLiteral("name"), io->name()}, {QStringLiteral("type"), int(io->valueType())}});
+            array.append(
+                QJsonObject {{QStringLiteral("name"), io->name()}, {QStringLiteral("type"), int(io->valueType())}});
         return array;
     };
     if (!instance())
@@ -183,14 +183,15 @@ void FMIInstanceController::updateFromData(const QJsonObject& data, bool isSetti
 {
     if (!isSettingUp || !instance())
         return;
-    for (const auto& [key, type] : {std::pair{QStringLiteral("inputs"), IOType::INPUT},
-                                    std::pair{QStringLiteral("outputs"), IOType::OUTPUT}}) {
+    for (const auto& [key, type] :
+         {std::pair {QStringLiteral("inputs"), IOType::INPUT}, std::pair {QStringLiteral("outputs"), IOType::OUTPUT}}) {
         for (const QJsonValue& value : data.value(key).toArray()) {
             const QString name = ArbeloUtils::cleanIOName(value.toObject().value(QStringLiteral("name")).toString());
-            const auto valueType = static_cast<IOValueType::Value>(value.toObject().value(QStringLiteral("type")).toInt());
+            const auto valueType =
+                static_cast<IOValueType::Value>(value.toObject().value(QStringLiteral("type")).toInt());
             // A document may hold anything: unknown types and taken names are skipped.
-            if (name.isEmpty() || valueType < IOValueType::INTEGER || valueType > IOValueType::DATA
-                || instance()->getAgentIO(type, name))
+            if (name.isEmpty() || valueType < IOValueType::INTEGER || valueType > IOValueType::DATA ||
+                instance()->getAgentIO(type, name))
                 continue;
             instance()->addAgentIO(instance()->createAgentIO(type, name, valueType), -1);
         }
@@ -207,21 +208,11 @@ SystemViewInternalAgentConfig* FMIInstanceController::_createConfig(EncounteredA
 FMIPlugin::FMIPlugin(QObject* parent)
     : ShippedAgentClassPlugin(parent)
 {
-    setisInToolbar(true);
-    settoolbarGroup(20);
-    settoolbarIndexInGroup(1);
-    setname(tr("Functional Mock-up Interface (FMI)"));
-    settoolbarIcon(QUrl(QStringLiteral("image://ombtoolsfont/iconFMI")));
-    setcanOpenCodeGeneration(false);
-    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/FMI/FMISystemViewItem.qml")));
-    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/FMI/FMISystemViewPalette.qml")));
-    _setUpExecutable(QStringLiteral("ombFMU"), true);
-    _setUpClass(ReservedAgentAndToolFamilies::FMU_CLASS_UUID, QStringLiteral(":/resources/fmu_agent.json"),
-                SystemDocumentIcon::ICON_FMI);
-    const char* module = "FMIPlugin";
-    qmlRegisterUncreatableType<FMIConfig>(module, 1, 0, "FMIConfig", QStringLiteral("Internal class"));
-    qmlRegisterUncreatableType<FMIInstanceController>(module, 1, 0, "FMIInstanceController",
-                                                      QStringLiteral("Internal class"));
+    _setUp<FMIConfig, FMIInstanceController>(
+        {tr("Functional Mock-up Interface (FMI)"), 1, QStringLiteral("iconFMI"), QStringLiteral("FMI"),
+         QStringLiteral("ombFMU"), true, ReservedAgentAndToolFamilies::FMU_CLASS_UUID,
+         QStringLiteral(":/resources/fmu_agent.json"), SystemDocumentIcon::ICON_FMI, "FMIPlugin",
+         QStringLiteral("Internal class")});
 }
 
 SystemViewClassInstanceController* FMIPlugin::_createController(SystemDocument* doc, SystemViewClassInstance* instance)

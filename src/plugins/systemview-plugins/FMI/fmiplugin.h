@@ -71,7 +71,8 @@ protected:
         Q_EMIT agentStartFailed(program, reason);
     }
 
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
+                                                 EncounteredAgentInfo* agentInfo) override;
 
 private:
     QString _documentsFolder;
@@ -88,5 +89,6 @@ public:
     bool canOpenUrl(const QUrl& url) const override { return FMIInstanceController::canOpenFMUUrl(url); }
 
 protected:
-    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+    SystemViewClassInstanceController* _createController(SystemDocument* doc,
+                                                         SystemViewClassInstance* instance) override;
 };

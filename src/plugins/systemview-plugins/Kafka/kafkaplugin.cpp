@@ -1,7 +1,5 @@
 #include "kafkaplugin.h"
 
-#include <QQmlEngine>
-
 #include "global/reservedagentandtoolfamilies.h"
 
 const QString KafkaPlugin::KAFKA_NAME = QStringLiteral("Kafka");
@@ -51,24 +49,14 @@ SystemViewInternalAgentConfig* KafkaInstanceController::_createConfig(Encountere
 KafkaPlugin::KafkaPlugin(QObject* parent)
     : ShippedAgentClassPlugin(parent)
 {
-    setisInToolbar(true);
-    settoolbarGroup(20);
-    settoolbarIndexInGroup(0);
-    setname(tr("Apache Kafka"));
-    settoolbarIcon(QUrl(QStringLiteral("image://ombtoolsfont/iconKafka")));
-    setcanOpenCodeGeneration(false);
-    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/Kafka/KafkaSystemViewItem.qml")));
-    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/Kafka/KafkaSystemViewPalette.qml")));
-    _setUpExecutable(QStringLiteral("ombKafka"), true);
-    _setUpClass(ReservedAgentAndToolFamilies::KAFKA_CLASS_UUID, QStringLiteral(":/resources/kafka_agent.json"),
-                SystemDocumentIcon::ICON_OMB_KAFKA);
-    const char* module = "KafkaPlugin";
-    qmlRegisterUncreatableType<KafkaConfig>(module, 1, 0, "KafkaConfig", QStringLiteral("Internal Class"));
-    qmlRegisterUncreatableType<KafkaInstanceController>(module, 1, 0, "KafkaInstanceController",
-                                                        QStringLiteral("Internal Class"));
+    _setUp<KafkaConfig, KafkaInstanceController>(
+        {tr("Apache Kafka"), 0, QStringLiteral("iconKafka"), QStringLiteral("Kafka"), QStringLiteral("ombKafka"), true,
+         ReservedAgentAndToolFamilies::KAFKA_CLASS_UUID, QStringLiteral(":/resources/kafka_agent.json"),
+         SystemDocumentIcon::ICON_OMB_KAFKA, "KafkaPlugin", QStringLiteral("Internal Class")});
 }
 
-SystemViewClassInstanceController* KafkaPlugin::_createController(SystemDocument* doc, SystemViewClassInstance* instance)
+SystemViewClassInstanceController* KafkaPlugin::_createController(SystemDocument* doc,
+                                                                  SystemViewClassInstance* instance)
 {
     Q_ASSERT(doc && instance);
     return new KafkaInstanceController(doc, instance, agentExecutablePath());

@@ -44,7 +44,8 @@ protected:
         Q_EMIT agentStartFailed(program, reason);
     }
 
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
+                                                 EncounteredAgentInfo* agentInfo) override;
 };
 
 class KafkaPlugin : public ShippedAgentClassPlugin
@@ -57,5 +58,6 @@ public:
     explicit KafkaPlugin(QObject* parent = nullptr);
 
 protected:
-    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+    SystemViewClassInstanceController* _createController(SystemDocument* doc,
+                                                         SystemViewClassInstance* instance) override;
 };

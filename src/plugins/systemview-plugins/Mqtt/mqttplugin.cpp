@@ -1,7 +1,5 @@
 #include "mqttplugin.h"
 
-#include <QQmlEngine>
-
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 
@@ -15,8 +13,8 @@ struct Option
 };
 // In the order of MqttConfig's values.
 const Option OPTIONS[] = {
-    {QStringLiteral("--broker"), QStringLiteral("-b")},     {QStringLiteral("--username"), QStringLiteral("-u")},
-    {QStringLiteral("--password"), QStringLiteral("-s")},   {QStringLiteral("--key_store"), QStringLiteral("-1")},
+    {QStringLiteral("--broker"), QStringLiteral("-b")},      {QStringLiteral("--username"), QStringLiteral("-u")},
+    {QStringLiteral("--password"), QStringLiteral("-s")},    {QStringLiteral("--key_store"), QStringLiteral("-1")},
     {QStringLiteral("--private_key"), QStringLiteral("-2")}, {QStringLiteral("--trust_store"), QStringLiteral("-3")},
 };
 enum { BROKER, USERNAME, PASSWORD, KEY_STORE, PRIVATE_KEY, TRUST_STORE };
@@ -81,9 +79,10 @@ void MqttConfig::updateisBrokerSecurityActivated(bool isBrokerSecurityActivated)
 void MqttConfig::_loadSpecificCommandLineParameters()
 {
     using Signal = void (MqttConfig::*)();
-    static const Signal changedSignals[] = {&MqttConfig::brokerEndpointChanged,    &MqttConfig::usernameChanged,
-                                     &MqttConfig::passwordChanged,         &MqttConfig::keyStoreFilePathChanged,
-                                     &MqttConfig::privateKeyFilePathChanged, &MqttConfig::trustStorePathChanged};
+    static const Signal changedSignals[] = {
+        &MqttConfig::brokerEndpointChanged,     &MqttConfig::usernameChanged,
+        &MqttConfig::passwordChanged,           &MqttConfig::keyStoreFilePathChanged,
+        &MqttConfig::privateKeyFilePathChanged, &MqttConfig::trustStorePathChanged};
     for (int option = BROKER; option <= TRUST_STORE; ++option) {
         const QString value = AgentOptions::read(commandLine(), OPTIONS[option].longName, OPTIONS[option].shortName);
         if (value != _values.at(option)) {
@@ -134,21 +133,10 @@ SystemViewInternalAgentConfig* MqttInstanceController::_createConfig(Encountered
 MqttPlugin::MqttPlugin(QObject* parent)
     : ShippedAgentClassPlugin(parent)
 {
-    setisInToolbar(true);
-    settoolbarGroup(20);
-    settoolbarIndexInGroup(2);
-    setname(tr("MQTT"));
-    settoolbarIcon(QUrl(QStringLiteral("image://ombtoolsfont/iconMQTT")));
-    setcanOpenCodeGeneration(false);
-    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/Mqtt/MqttSystemViewItem.qml")));
-    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/Mqtt/MqttSystemViewPalette.qml")));
-    _setUpExecutable(QStringLiteral("ombMQTT"), true);
-    _setUpClass(ReservedAgentAndToolFamilies::MQTT_CLASS_UUID, QStringLiteral(":/resources/mqtt_agent.json"),
-                SystemDocumentIcon::ICON_OMB_MQTT);
-    const char* module = "MqttPlugin";
-    qmlRegisterUncreatableType<MqttConfig>(module, 1, 0, "MqttConfig", QStringLiteral("Internal class"));
-    qmlRegisterUncreatableType<MqttInstanceController>(module, 1, 0, "MqttInstanceController",
-                                                       QStringLiteral("Internal class"));
+    _setUp<MqttConfig, MqttInstanceController>(
+        {tr("MQTT"), 2, QStringLiteral("iconMQTT"), QStringLiteral("Mqtt"), QStringLiteral("ombMQTT"), true,
+         ReservedAgentAndToolFamilies::MQTT_CLASS_UUID, QStringLiteral(":/resources/mqtt_agent.json"),
+         SystemDocumentIcon::ICON_OMB_MQTT, "MqttPlugin", QStringLiteral("Internal class")});
 }
 
 SystemViewClassInstanceController* MqttPlugin::_createController(SystemDocument* doc, SystemViewClassInstance* instance)

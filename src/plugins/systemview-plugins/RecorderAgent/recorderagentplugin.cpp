@@ -1,7 +1,5 @@
 #include "recorderagentplugin.h"
 
-#include <QQmlEngine>
-
 #include "document/system/systemviewbaseio.h"
 #include "global/reservedagentandtoolfamilies.h"
 
@@ -20,23 +18,16 @@ SystemViewInternalAgentConfig* RecorderInstanceController::_createConfig(Encount
 RecorderAgentPlugin::RecorderAgentPlugin(QObject* parent)
     : ShippedAgentClassPlugin(parent)
 {
-    setisInToolbar(false);
-    setcanOpenCodeGeneration(false);
+    _setUp<RecorderAgentConfig, RecorderInstanceController>(
+        {QString(), -1, QString(), QStringLiteral("RecorderAgent"), QStringLiteral("ombRecorder"), false,
+         ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID, QStringLiteral(":/resources/recorder_agent.json"),
+         SystemDocumentIcon::ICON_OMB_RECORDER, "RecorderAgentPlugin", QStringLiteral("Internal class")});
     setcanOpenLibrary(true);
     setcanOpenPalette(true);
-    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/RecorderAgent/RecorderAgentSystemViewItem.qml")));
-    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/RecorderAgent/RecorderAgentSystemViewPalette.qml")));
-    _setUpExecutable(QStringLiteral("ombRecorder"), false);
-    _setUpClass(ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID, QStringLiteral(":/resources/recorder_agent.json"),
-                SystemDocumentIcon::ICON_OMB_RECORDER);
-    const char* module = "RecorderAgentPlugin";
-    qmlRegisterUncreatableType<RecorderAgentConfig>(module, 1, 0, "RecorderAgentConfig", QStringLiteral("Internal class"));
-    qmlRegisterUncreatableType<RecorderInstanceController>(module, 1, 0, "RecorderInstanceController",
-                                                           QStringLiteral("Internal class"));
 }
 
 SystemViewClassInstanceController* RecorderAgentPlugin::_createController(SystemDocument* doc,
-                                                                         SystemViewClassInstance* instance)
+                                                                          SystemViewClassInstance* instance)
 {
     Q_ASSERT(doc && instance);
     return new RecorderInstanceController(doc, instance, agentExecutablePath());

@@ -32,7 +32,8 @@ protected:
         Q_EMIT agentStartFailed(program, reason);
     }
 
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
+                                                 EncounteredAgentInfo* agentInfo) override;
 };
 
 class RecorderAgentPlugin : public ShippedAgentClassPlugin
@@ -44,5 +45,6 @@ public:
     explicit RecorderAgentPlugin(QObject* parent = nullptr);
 
 protected:
-    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+    SystemViewClassInstanceController* _createController(SystemDocument* doc,
+                                                         SystemViewClassInstance* instance) override;
 };

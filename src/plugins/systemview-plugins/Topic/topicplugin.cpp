@@ -1,7 +1,6 @@
 #include "topicplugin.h"
 
 #include <QMetaEnum>
-#include <QQmlEngine>
 #include <QtDebug>
 
 #include "document/system/systemviewbaseio.h"
@@ -116,7 +115,8 @@ TopicInstanceController::TopicInstanceController(SystemDocument* document, Syste
     : ReportingAgentController(document, instance, std::move(executablePath))
 {
     // Undo and redo change the topics behind the controller's back: the lines follow.
-    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, &TopicInstanceController::writeTopicsIntoCommandLines);
+    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this,
+            &TopicInstanceController::writeTopicsIntoCommandLines);
 }
 
 QStringList TopicInstanceController::topics() const
@@ -228,24 +228,14 @@ SystemViewInternalAgentConfig* TopicInstanceController::_createConfig(Encountere
 TopicPlugin::TopicPlugin(QObject* parent)
     : ShippedAgentClassPlugin(parent)
 {
-    setisInToolbar(true);
-    settoolbarGroup(20);
-    settoolbarIndexInGroup(4);
-    setname(tr("Topics"));
-    settoolbarIcon(QUrl(QStringLiteral("image://ombtoolsfont/iconTopics")));
-    setcanOpenCodeGeneration(false);
-    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/Topic/TopicSystemViewItem.qml")));
-    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/Topic/TopicSystemViewPalette.qml")));
-    _setUpExecutable(QStringLiteral("ombTopic"), true);
-    _setUpClass(ReservedAgentAndToolFamilies::TOPIC_CLASS_UUID, QStringLiteral(":/resources/topic_agent.json"),
-                SystemDocumentIcon::ICON_OMB_TOPICS);
-    const char* module = "TopicPlugin";
-    qmlRegisterUncreatableType<TopicConfig>(module, 1, 0, "TopicConfig", QStringLiteral("Internal class"));
-    qmlRegisterUncreatableType<TopicInstanceController>(module, 1, 0, "TopicInstanceController",
-                                                        QStringLiteral("Internal class"));
+    _setUp<TopicConfig, TopicInstanceController>(
+        {tr("Topics"), 4, QStringLiteral("iconTopics"), QStringLiteral("Topic"), QStringLiteral("ombTopic"), true,
+         ReservedAgentAndToolFamilies::TOPIC_CLASS_UUID, QStringLiteral(":/resources/topic_agent.json"),
+         SystemDocumentIcon::ICON_OMB_TOPICS, "TopicPlugin", QStringLiteral("Internal class")});
 }
 
-SystemViewClassInstanceController* TopicPlugin::_createController(SystemDocument* doc, SystemViewClassInstance* instance)
+SystemViewClassInstanceController* TopicPlugin::_createController(SystemDocument* doc,
+                                                                  SystemViewClassInstance* instance)
 {
     Q_ASSERT(doc && instance);
     return new TopicInstanceController(doc, instance, agentExecutablePath());

@@ -71,7 +71,8 @@ protected:
         Q_EMIT agentStartFailed(program, reason);
     }
 
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
+                                                 EncounteredAgentInfo* agentInfo) override;
 };
 
 class TopicPlugin : public ShippedAgentClassPlugin
@@ -84,5 +85,6 @@ public:
     explicit TopicPlugin(QObject* parent = nullptr);
 
 protected:
-    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+    SystemViewClassInstanceController* _createController(SystemDocument* doc,
+                                                         SystemViewClassInstance* instance) override;
 };

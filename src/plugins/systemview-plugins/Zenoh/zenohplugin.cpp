@@ -1,7 +1,5 @@
 #include "zenohplugin.h"
 
-#include <QQmlEngine>
-
 #include "global/reservedagentandtoolfamilies.h"
 
 const QString ZenohPlugin::ZENOH_NAME = QStringLiteral("Zenoh");
@@ -41,24 +39,14 @@ SystemViewInternalAgentConfig* ZenohInstanceController::_createConfig(Encountere
 ZenohPlugin::ZenohPlugin(QObject* parent)
     : ShippedAgentClassPlugin(parent)
 {
-    setisInToolbar(true);
-    settoolbarGroup(20);
-    settoolbarIndexInGroup(10);
-    setname(tr("Zenoh gateway"));
-    settoolbarIcon(QUrl(QStringLiteral("image://ombtoolsfont/iconZenoh")));
-    setcanOpenCodeGeneration(false);
-    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/Zenoh/ZenohSystemViewItem.qml")));
-    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/Zenoh/ZenohSystemViewPalette.qml")));
-    _setUpExecutable(QStringLiteral("ombZenoh"), true);
-    _setUpClass(ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID, QStringLiteral(":/resources/zenoh_agent.json"),
-                SystemDocumentIcon::ICON_OMB_ZENOH);
-    const char* module = "ZenohPlugin";
-    qmlRegisterUncreatableType<ZenohConfig>(module, 1, 0, "ZenohConfig", QStringLiteral("Internal class"));
-    qmlRegisterUncreatableType<ZenohInstanceController>(module, 1, 0, "ZenohInstanceController",
-                                                        QStringLiteral("Internal class"));
+    _setUp<ZenohConfig, ZenohInstanceController>(
+        {tr("Zenoh gateway"), 10, QStringLiteral("iconZenoh"), QStringLiteral("Zenoh"), QStringLiteral("ombZenoh"),
+         true, ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID, QStringLiteral(":/resources/zenoh_agent.json"),
+         SystemDocumentIcon::ICON_OMB_ZENOH, "ZenohPlugin", QStringLiteral("Internal class")});
 }
 
-SystemViewClassInstanceController* ZenohPlugin::_createController(SystemDocument* doc, SystemViewClassInstance* instance)
+SystemViewClassInstanceController* ZenohPlugin::_createController(SystemDocument* doc,
+                                                                  SystemViewClassInstance* instance)
 {
     Q_ASSERT(doc && instance);
     return new ZenohInstanceController(doc, instance, agentExecutablePath());

@@ -44,7 +44,8 @@ protected:
         Q_EMIT agentStartFailed(program, reason);
     }
 
-    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo) override;
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
+                                                 EncounteredAgentInfo* agentInfo) override;
 };
 
 class ZenohPlugin : public ShippedAgentClassPlugin
@@ -57,5 +58,6 @@ public:
     explicit ZenohPlugin(QObject* parent = nullptr);
 
 protected:
-    SystemViewClassInstanceController* _createController(SystemDocument* doc, SystemViewClassInstance* instance) override;
+    SystemViewClassInstanceController* _createController(SystemDocument* doc,
+                                                         SystemViewClassInstance* instance) override;
 };

@@ -61,8 +61,7 @@ bool readFlag(const QString& commandLine, const QString& longOption, const QStri
     return parser.isSet(option);
 }
 
-QString write(const QString& commandLine, const QString& longOption, const QString& shortOption,
-              const QString& value)
+QString write(const QString& commandLine, const QString& longOption, const QString& shortOption, const QString& value)
 {
     QStringList words = QProcess::splitCommand(commandLine);
     bool found = false;
@@ -99,10 +98,9 @@ QString writeFlag(const QString& commandLine, const QString& longOption, const Q
 
 QString masked(const QString& commandLine, const QStringList& extraSecretOptions)
 {
-    static const QStringList secretWords = {QStringLiteral("password"), QStringLiteral("passwd"),
-                                            QStringLiteral("pwd"),      QStringLiteral("secret"),
-                                            QStringLiteral("token"),    QStringLiteral("key"),
-                                            QStringLiteral("credential")};
+    static const QStringList secretWords = {
+        QStringLiteral("password"), QStringLiteral("passwd"), QStringLiteral("pwd"),       QStringLiteral("secret"),
+        QStringLiteral("token"),    QStringLiteral("key"),    QStringLiteral("credential")};
     const auto isSecretOption = [&](const QString& option) {
         if (extraSecretOptions.contains(option))
             return true;
@@ -163,6 +161,22 @@ QString ShippedAgentClassPlugin::shippedAgentPath(const QString& agentName)
     if (!found.isEmpty() || QCoreApplication::instance() == nullptr)
         return found;
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../agents/%1/%1").arg(agentName));
+}
+
+void ShippedAgentClassPlugin::_setUpMember(const Member& member)
+{
+    setisInToolbar(member.toolbarIndex >= 0);
+    if (member.toolbarIndex >= 0) {
+        settoolbarGroup(20);
+        settoolbarIndexInGroup(member.toolbarIndex);
+        settoolbarIcon(QUrl(QStringLiteral("image://ombtoolsfont/") + member.toolbarIcon));
+    }
+    setname(member.name);
+    setcanOpenCodeGeneration(false);
+    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/%1/%1SystemViewItem.qml").arg(member.folder)));
+    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/%1/%1SystemViewPalette.qml").arg(member.folder)));
+    _setUpExecutable(member.agent, member.checkProgram);
+    _setUpClass(member.classUuid, member.classJson, member.classIcon);
 }
 
 void ShippedAgentClassPlugin::_setUpExecutable(const QString& agentName, bool checkPresence)

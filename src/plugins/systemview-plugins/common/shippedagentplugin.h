@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QProcess>
+#include <QQmlEngine>
 #include <QString>
 #include <QStringList>
 #include <QtDebug>
@@ -27,8 +28,7 @@ bool readFlag(const QString& commandLine, const QString& longOption, const QStri
 // The command line with the value of every occurrence of the option (long or short) replaced;
 // an absent option is appended with its long name; an empty value removes every occurrence with
 // its value. Words holding a blank are put in double quotes.
-QString write(const QString& commandLine, const QString& longOption, const QString& shortOption,
-              const QString& value);
+QString write(const QString& commandLine, const QString& longOption, const QString& shortOption, const QString& value);
 // The command line with the flag once (enabled) or without any occurrence of it.
 QString writeFlag(const QString& commandLine, const QString& longOption, const QString& shortOption, bool enabled);
 // The command line as logs and views show it: the value of every option whose name holds
@@ -46,8 +46,7 @@ void followCommandLine(SystemViewInternalAgentConfig* config);
 // does not start, is reported by the controller (reportStartFailure: its signal
 // agentStartFailed(program, reason) of each controller, which the palette shows) and a log line; the start line is
 // logged with its secrets masked.
-template <class Base>
-class ReportingAgentController : public Base
+template <class Base> class ReportingAgentController : public Base
 {
 public:
     using Base::Base;
@@ -99,7 +98,6 @@ private:
     }
 };
 
-
 // The base of the plug-ins: the plug-in object owns its class and deletes it when it goes.
 class ShippedAgentClassPlugin : public ArbeloSystemViewClassPluginAttachedToArbelo
 {
@@ -115,12 +113,40 @@ public:
     static QString shippedAgentPath(const QString& agentName);
 
 protected:
+    // What tells the members apart.
+    struct Member
+    {
+        QString name; // the toolbar's name (translated), empty for none
+        int toolbarIndex; // in group 20; -1: not in the toolbar
+        QString toolbarIcon; // the glyph's name in the tools' icon font
+        QString folder; // of the QML files in the resources ("qml/<folder>/<folder>SystemView...")
+        QString agent; // the agent program's name
+        bool checkProgram; // whether an absent program shows the toolbar warning
+        QString classUuid;
+        QString classJson; // the class file in the resources
+        SystemDocumentIcon::Value classIcon;
+        const char* qmlModule;
+        QString qmlReason; // why QML cannot create the configuration and controller
+    };
+    // The member's toolbar entry, views, program, class and QML types.
+    template <class Config, class Controller> void _setUp(const Member& member)
+    {
+        _setUpMember(member);
+        qmlRegisterUncreatableType<Config>(member.qmlModule, 1, 0, Config::staticMetaObject.className(),
+                                           member.qmlReason);
+        qmlRegisterUncreatableType<Controller>(member.qmlModule, 1, 0, Controller::staticMetaObject.className(),
+                                               member.qmlReason);
+    }
     // The program of the plug-in's agent; with checkPresence, the toolbar warning
     // "<path> is missing" when it is absent.
     void _setUpExecutable(const QString& agentName, bool checkPresence);
     // The class from the resource file (which must load), its icon forced, its instances pure agents.
     void _setUpClass(const QString& classUuid, const QString& jsonFilePath, SystemDocumentIcon::Value icon);
 
+private:
+    void _setUpMember(const Member& member);
+
+public:
 private:
     Class* _class = nullptr;
     QString _agentPath;

@@ -97,9 +97,9 @@ struct Placed
     {
         QStringList list;
         for (SystemViewIO* io : instance->agentInputs() + instance->agentOutputs())
-            list << QStringLiteral("%1%2:%3")
-                        .arg(io->isInput() ? "in " : "out ", io->name(),
-                             QMetaEnum::fromType<IOValueType::Value>().valueToKey(io->valueType()));
+            list << QStringLiteral("%1%2:%3").arg(
+                io->isInput() ? "in " : "out ", io->name(),
+                QMetaEnum::fromType<IOValueType::Value>().valueToKey(io->valueType()));
         return list.join(", ");
     }
 
@@ -133,7 +133,8 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
          ReservedAgentAndToolFamilies::TOPIC_CLASS_UUID, "Topic", SystemDocumentIcon::ICON_OMB_TOPICS, "Topics", 4,
          "ombTopic"},
         {MQTTPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "MqttPlugin", "MQTT",
-         ReservedAgentAndToolFamilies::MQTT_CLASS_UUID, "MQTT", SystemDocumentIcon::ICON_OMB_MQTT, "MQTT", 2, "ombMQTT"},
+         ReservedAgentAndToolFamilies::MQTT_CLASS_UUID, "MQTT", SystemDocumentIcon::ICON_OMB_MQTT, "MQTT", 2,
+         "ombMQTT"},
         {FMIPLUG_FILE, "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0", "FMIPlugin", "FMI",
          ReservedAgentAndToolFamilies::FMU_CLASS_UUID, "FMU", SystemDocumentIcon::ICON_FMI,
          "Functional Mock-up Interface (FMI)", 1, "ombFMU"},
@@ -141,8 +142,8 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
          ReservedAgentAndToolFamilies::KAFKA_CLASS_UUID, "Kafka", SystemDocumentIcon::ICON_OMB_KAFKA, "Apache Kafka", 0,
          "ombKafka"},
         {ZENOHPLUG_FILE, "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0", "ZenohPlugin", "Zenoh",
-         ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID, "Zenoh", SystemDocumentIcon::ICON_OMB_ZENOH, "Zenoh gateway", 10,
-         "ombZenoh"},
+         ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID, "Zenoh", SystemDocumentIcon::ICON_OMB_ZENOH, "Zenoh gateway",
+         10, "ombZenoh"},
         {RECORDERAGENTPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "RecorderAgentPlugin",
          "RecorderAgent", ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID, "Recorder",
          SystemDocumentIcon::ICON_OMB_RECORDER, "", -1, nullptr},
@@ -169,20 +170,24 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
         if (m.toolbarIndex >= 0) {
             EXPECT_EQ(classPlugin->toolbarGroup(), 20u);
             EXPECT_EQ(classPlugin->toolbarIndexInGroup(), m.toolbarIndex);
+            EXPECT_TRUE(classPlugin->toolbarIcon().toString().startsWith("image://ombtoolsfont/icon"));
         }
         // No agent lies beside the test program: the warning names the program with its path.
         if (m.program) {
-            const QString expected = QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                                     + QStringLiteral("/../agents/%1/%1").arg(m.program))
-                                     + " is missing";
+            const QString expected = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                     QStringLiteral("/../agents/%1/%1").arg(m.program)) +
+                                     " is missing";
             EXPECT_EQ(classPlugin->toolbarWarning(), expected);
         } else {
             EXPECT_TRUE(classPlugin->toolbarWarning().isEmpty());
         }
         // The item and palette files are in the plug-in's resources.
-        EXPECT_TRUE(QFile::exists(":" + classPlugin->systemViewItemUrl().path())) << classPlugin->systemViewItemUrl().toString().toStdString();
+        EXPECT_TRUE(QFile::exists(":" + classPlugin->systemViewItemUrl().path()))
+            << classPlugin->systemViewItemUrl().toString().toStdString();
         EXPECT_TRUE(QFile::exists(":" + classPlugin->paletteUrl().path()));
     }
+    EXPECT_EQ(plugin(TOPICPLUG_FILE)->toolbarIcon(), QUrl("image://ombtoolsfont/iconTopics"));
+    EXPECT_EQ(plugin(MQTTPLUG_FILE)->toolbarIcon(), QUrl("image://ombtoolsfont/iconMQTT"));
     // The recorder's full definition, with the recorder's integer positions of export.
     Class* recorder = plugin(RECORDERAGENTPLUG_FILE)->classObject();
     EXPECT_EQ(recorder->getOutputs().size(), 2);
@@ -208,8 +213,15 @@ TEST(AgentClassPlugins, OptionTables)
         QVariant expectedProperty;
         bool launchable;
     } cases[] = {
-        {"a new Kafka gateway waits for its brokers", KAFKAPLUG_FILE, nullptr, nullptr, {}, "%1", "brokerEndpoint",
-         QString(), false},
+        {"a new Kafka gateway waits for its brokers",
+         KAFKAPLUG_FILE,
+         nullptr,
+         nullptr,
+         {},
+         "%1",
+         "brokerEndpoint",
+         QString(),
+         false},
         {"the brokers are written", KAFKAPLUG_FILE, nullptr, "updateBrokerEndpoint", QString("127.0.0.1:9092"),
          "%1 --brokers 127.0.0.1:9092", "brokerEndpoint", QString("127.0.0.1:9092"), true},
         {"the short form is read and rewritten", KAFKAPLUG_FILE, "-b old", "updateBrokerEndpoint", QString("new"),
@@ -218,8 +230,15 @@ TEST(AgentClassPlugins, OptionTables)
          "%1 --brokers \"a b\"", "brokerEndpoint", QString("a b"), true},
         {"an empty endpoint removes every occurrence", KAFKAPLUG_FILE, "--brokers a -v -b c", "updateBrokerEndpoint",
          QString(), "-v", "brokerEndpoint", QString(), false},
-        {"an option given twice counts at its last occurrence", KAFKAPLUG_FILE, "--brokers a -b c", nullptr, {},
-         "--brokers a -b c", "brokerEndpoint", QString("c"), true},
+        {"an option given twice counts at its last occurrence",
+         KAFKAPLUG_FILE,
+         "--brokers a -b c",
+         nullptr,
+         {},
+         "--brokers a -b c",
+         "brokerEndpoint",
+         QString("c"),
+         true},
         {"an option given twice is rewritten at every occurrence", KAFKAPLUG_FILE, "--brokers a -b c",
          "updateBrokerEndpoint", QString("d"), "--brokers d -b d", "brokerEndpoint", QString("d"), true},
         {"catch-all is appended", ZENOHPLUG_FILE, nullptr, "markCatchall", true, "%1 --catchall", "catchall", true,
@@ -227,14 +246,21 @@ TEST(AgentClassPlugins, OptionTables)
         {"catch-all is read", ZENOHPLUG_FILE, "--catchall -v", nullptr, {}, "--catchall -v", "catchall", true, true},
         {"catch-all is removed wherever it stands", ZENOHPLUG_FILE, "--catchall -v --catchall", "markCatchall", false,
          "-v", "catchall", false, true},
-        {"the Cassandra endpoint is written", TOPICPLUG_FILE, nullptr, "updateBrokerEndpoint", QString("127.0.0.1:9042"),
-         "%1 --cassandra 127.0.0.1:9042", "isCassandraActivated", true, true},
+        {"the Cassandra endpoint is written", TOPICPLUG_FILE, nullptr, "updateBrokerEndpoint",
+         QString("127.0.0.1:9042"), "%1 --cassandra 127.0.0.1:9042", "isCassandraActivated", true, true},
         {"unchecking Cassandra removes the endpoint", TOPICPLUG_FILE, "-c 127.0.0.1 -v", "updateIsCassandraActivated",
          false, "-v", "brokerEndpoint", QString(), true},
         {"checking Cassandra waits for an endpoint", TOPICPLUG_FILE, nullptr, "updateIsCassandraActivated", true, "%1",
          "isCassandraActivated", true, true},
-        {"an MQTT bridge without broker cannot start", MQTTPLUG_FILE, nullptr, nullptr, {}, "%1", "brokerEndpoint",
-         QString(), false},
+        {"an MQTT bridge without broker cannot start",
+         MQTTPLUG_FILE,
+         nullptr,
+         nullptr,
+         {},
+         "%1",
+         "brokerEndpoint",
+         QString(),
+         false},
         {"the broker is written", MQTTPLUG_FILE, nullptr, "updateBrokerEndpoint", QString("tcp://127.0.0.1:1883"),
          "%1 --broker tcp://127.0.0.1:1883", "brokerEndpoint", QString("tcp://127.0.0.1:1883"), true},
         {"a user name opens the login", MQTTPLUG_FILE, "-b x -u me", nullptr, {}, "-b x -u me", "useLogin", true, true},
@@ -242,16 +268,37 @@ TEST(AgentClassPlugins, OptionTables)
          "-b x -u me --password \"pa ss\"", "password", QString("pa ss"), true},
         {"closing the login removes user and password", MQTTPLUG_FILE, "-b x -u me -s pw", "updateUseLogin", false,
          "-b x", "username", QString(), true},
-        {"a trust store opens the TLS section", MQTTPLUG_FILE, "-b x -3 /ca.pem", nullptr, {}, "-b x -3 /ca.pem",
-         "isBrokerSecurityActivated", true, true},
+        {"a trust store opens the TLS section",
+         MQTTPLUG_FILE,
+         "-b x -3 /ca.pem",
+         nullptr,
+         {},
+         "-b x -3 /ca.pem",
+         "isBrokerSecurityActivated",
+         true,
+         true},
         {"closing TLS removes its three files", MQTTPLUG_FILE, "-b x -1 /k --private_key /p -3 /t -v",
          "updateisBrokerSecurityActivated", false, "-b x -v", "trustStorePath", QString(), true},
         {"the key store is written", MQTTPLUG_FILE, "-b x", "updateKeyStoreFilePath", QString("/keys/store.pem"),
          "-b x --key_store /keys/store.pem", "keyStoreFilePath", QString("/keys/store.pem"), true},
-        {"an FMU path read from a document", FMIPLUG_FILE, "--path /nowhere/unit", nullptr, {}, "--path /nowhere/unit",
-         "pathToFMU", QString("/nowhere/unit"), false},
-        {"the short FMU option", FMIPLUG_FILE, "-p /nowhere/unit -v", nullptr, {}, "-p /nowhere/unit -v", "pathToFMU",
-         QString("/nowhere/unit"), false},
+        {"an FMU path read from a document",
+         FMIPLUG_FILE,
+         "--path /nowhere/unit",
+         nullptr,
+         {},
+         "--path /nowhere/unit",
+         "pathToFMU",
+         QString("/nowhere/unit"),
+         false},
+        {"the short FMU option",
+         FMIPLUG_FILE,
+         "-p /nowhere/unit -v",
+         nullptr,
+         {},
+         "-p /nowhere/unit -v",
+         "pathToFMU",
+         QString("/nowhere/unit"),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,11 +428,11 @@ TEST(AgentClassPlugins, FmuFolderDrop)
     EXPECT_EQ(reread.join(' '), "h0 h");
     // Bad data is skipped.
     SystemViewClassInstance* bad = placed.add(fmi, "bad");
-    bad->controller()->updateFromData(
-        QJsonObject{{"inputs", QJsonArray{QJsonObject{{"name", ""}, {"type", 3}}, QJsonObject{{"name", "x"}, {"type", 999}},
-                                          QJsonObject{{"name", "y"}, {"type", 2}}}},
-                    {"outputs", "no array"}},
-        true);
+    bad->controller()->updateFromData(QJsonObject {{"inputs", QJsonArray {QJsonObject {{"name", ""}, {"type", 3}},
+                                                                          QJsonObject {{"name", "x"}, {"type", 999}},
+                                                                          QJsonObject {{"name", "y"}, {"type", 2}}}},
+                                                   {"outputs", "no array"}},
+                                      true);
     EXPECT_EQ(bad->agentInputs().size(), 1);
 }
 
@@ -460,7 +507,8 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
                               Q_ARG(int, IOValueType::DOUBLE));
     // A name in use is refused, and so is an empty one.
-    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(QString, "speed"));
+    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")),
+                              Q_ARG(QString, "speed"));
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(QString, ""));
     EXPECT_EQ(stack->count(), 5);
     EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE topic_2 INTEGER");
@@ -489,9 +537,9 @@ TEST(AgentClassPlugins, TopicsReadFromTheCommandLine)
         const char* topics;
     } cases[] = {
         {"a INTEGER b STRING", "in a:INTEGER, in b:STRING, out a:INTEGER, out b:STRING"},
-        {"a INTEGER b", ""},   // odd: refused with a warning
-        {"a", ""},             // one word: ignored
-        {"a  INTEGER", ""},    // two blanks make three parts
+        {"a INTEGER b", ""}, // odd: refused with a warning
+        {"a", ""}, // one word: ignored
+        {"a  INTEGER", ""}, // two blanks make three parts
         {"a NOTATYPE b DOUBLE", "in b:DOUBLE, out b:DOUBLE"},
     };
     for (const auto& c : cases) {
