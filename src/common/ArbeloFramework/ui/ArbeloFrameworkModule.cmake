@@ -53,6 +53,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/quickitems/richtextdocumenthandler.cpp ${_dir}/quickitems/richtextdocumenthandler.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/smallqmltypes.cpp ${_dir}/quickitems/smallqmltypes.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/borders.cpp ${_dir}/quickitems/borders.h)
+target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/frames.cpp ${_dir}/quickitems/frames.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/collapsiblecolumn.cpp ${_dir}/quickitems/collapsiblecolumn.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/trackers.cpp ${_dir}/quickitems/trackers.h)
 

@@ -13,6 +13,7 @@
 #include "ui/misc/qmlsortfiltermodels.h"
 #include "ui/misc/uisettings.h"
 #include "ui/quickitems/borders.h"
+#include "ui/quickitems/frames.h"
 #include "ui/quickitems/collapsiblecolumn.h"
 #include "ui/quickitems/richtextdocumenthandler.h"
 #include "ui/quickitems/smallqmltypes.h"
@@ -90,6 +91,7 @@ void UIModule::registerQmlTypes()
     qmlRegisterType<CollapsibleColumn>(RUVIDEVI_UI_URI, 1, 0, "CollapsibleColumn");
     qmlRegisterType<Border>(RUVIDEVI_UI_URI, 1, 0, "Border");
     qmlRegisterType<Bracket>(RUVIDEVI_UI_URI, 1, 0, "Bracket");
+    qmlRegisterType<BracketFrame>(RUVIDEVI_UI_URI, 1, 0, "BracketFrame");
     qmlRegisterType<Corner>(RUVIDEVI_UI_URI, 1, 0, "Corner");
     qmlRegisterType<DetectInnerPressArea>(RUVIDEVI_UI_URI, 1, 0, "DetectInnerPressArea");
     qmlRegisterType<KeyboardTracker>(RUVIDEVI_UI_URI, 1, 0, "KeyboardTracker");

@@ -36,6 +36,7 @@ Window {
     Border { x: 10; y: 10; width: 100; height: 60; borderWidth: 3; color: ArbeloTheme.orange2 }
     Corner { x: 120; y: 10; width: 100; height: 60; borderWidth: 3; radius: 10; borderColor: ArbeloTheme.blue; corner: Qt.TopRightCorner }
     Bracket { x: 230; y: 10; width: 100; height: 60; borderWidth: 3; radius: 8; borderColor: ArbeloTheme.grey7; edge: Qt.TopEdge }
+    BracketFrame { x: 510; y: 10; width: 110; height: 60; radius: 6; color: "white"; border.width: 2; border.color: ArbeloTheme.blue; horizontalSegmentsLength: 12; fuzzyRadius: 4 }
     CollapsibleColumn {
         x: 340; y: 10; spacing: 4; value: 1
         Rectangle { width: 80; height: 16; color: ArbeloTheme.colortypeBool }

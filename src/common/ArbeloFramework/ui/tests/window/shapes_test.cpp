@@ -5,6 +5,7 @@
 
 #include "ZkQuickTestSupport.h"
 #include "ui/quickitems/borders.h"
+#include "ui/quickitems/frames.h"
 #include "ui_window_test_support.h"
 
 namespace {
@@ -134,6 +135,128 @@ TEST(CornerAndBracket, VerticesAndPixels)
     EXPECT_TRUE(corner->contains({5, 5}));
     EXPECT_FALSE(corner->contains({500, 5}));
     EXPECT_EQ(log.count("advancedContains is not implemented"), 1);
+}
+
+namespace {
+
+QList<QPointF> points(const ZkBandVertices& vertices)
+{
+    QList<QPointF> result;
+    for (const ZkBandVertex& v : vertices)
+        result.append(v.first);
+    return result;
+}
+
+// The x ranges of the border's quads lying in the band [y0, y0 + b] (the horizontal segments).
+QList<QPair<double, double>> segmentsAt(const BracketFrame* frame, double y0, double b)
+{
+    QList<QPair<double, double>> result;
+    const QList<QPointF> p = points(frame->borderVertices());
+    for (qsizetype i = 0; i + 5 < p.size(); i += 6) {
+        double x0 = p[i].x(), x1 = p[i].x(), ya = p[i].y(), yb = p[i].y();
+        for (qsizetype j = i; j < i + 6; ++j) {
+            x0 = std::min(x0, p[j].x()), x1 = std::max(x1, p[j].x());
+            ya = std::min(ya, p[j].y()), yb = std::max(yb, p[j].y());
+        }
+        if (std::abs(ya - y0) < 1e-9 && std::abs(yb - (y0 + b)) < 1e-9)
+            result.append({x0, x1});
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(BracketFrame, VerticesAndPixels)
+{
+    ShapeScene scene(R"(
+    BracketFrame { objectName: "square"; x: 10; y: 10; width: 100; height: 60; color: "#c0c0c0"; border.width: 2; border.color: "black"; horizontalSegmentsLength: 60 }
+    BracketFrame { objectName: "rounded"; x: 130; y: 10; width: 100; height: 60; radius: 6; color: "#c0c0c0"; border.width: 2; border.color: "black"; horizontalSegmentsLength: 3; antialiasing: true }
+    BracketFrame { objectName: "shadow"; x: 250; y: 10; width: 100; height: 60; radius: 6; fuzzyRadius: 4; antialiasing: true }
+    BracketFrame { objectName: "inner"; x: 250; y: 90; width: 100; height: 60; radius: 6; fuzzyRadius: -4 }
+    BracketFrame { objectName: "uneven"; x: 10; y: 90; width: 100; height: 60; topLeftRadius: 50; topRightRadius: 70; bottomLeftRadius: 0; bottomRightRadius: 0 }
+    BracketFrame { objectName: "thick"; x: 10; y: 170; width: 100; height: 100; radius: 6; color: "#c0c0c0"; border.width: 20; border.color: "black"; horizontalSegmentsLength: 10 }
+    BracketFrame { objectName: "wide"; x: 130; y: 90; width: 120; height: 60; color: "#c0c0c0"; border.width: 4; border.color: "black"; horizontalSegmentsLength: 20 }
+    BracketFrame { objectName: "bare"; x: 130; y: 170; width: 100; height: 60; border.width: 0; horizontalSegmentsLength: 20 }
+    BracketFrame { objectName: "dot"; x: 300; y: 250; fuzzyRadius: 4 }
+)");
+    ASSERT_TRUE(scene.window);
+    auto* square = scene.item<BracketFrame>("square");
+    auto* rounded = scene.item<BracketFrame>("rounded");
+    auto* shadow = scene.item<BracketFrame>("shadow");
+    auto* inner = scene.item<BracketFrame>("inner");
+    auto* uneven = scene.item<BracketFrame>("uneven");
+    auto* thick = scene.item<BracketFrame>("thick");
+    auto* wide = scene.item<BracketFrame>("wide");
+    auto* bare = scene.item<BracketFrame>("bare");
+    auto* dot = scene.item<BracketFrame>("dot");
+    ASSERT_TRUE(square && rounded && shadow && inner && uneven && thick && wide && bare && dot);
+
+    // Square corners: two side bands and segments meeting in the middle of the edges.
+    using Range = QList<QPair<double, double>>;
+    EXPECT_EQ(segmentsAt(square, 0, 2), (Range{{2, 50}, {50, 98}}));
+    EXPECT_EQ(segmentsAt(square, 58, 2), (Range{{2, 50}, {50, 98}}));
+    EXPECT_EQ(square->borderVertices().size(), 6 * 6);
+    EXPECT_TRUE(square->fillAntialiasingVertices().isEmpty()); // no fringe on a square outline
+    EXPECT_TRUE(bare->borderVertices().isEmpty());
+
+    // Rounded corners of radius 6: segments from where the arcs end, arcs of 3 steps.
+    EXPECT_EQ(segmentsAt(rounded, 0, 2), (Range{{6, 9}, {91, 94}}));
+    EXPECT_EQ(rounded->fillContour().size(), 17);
+    EXPECT_EQ(rounded->fillContour().first(), QPointF(6, 0));
+    EXPECT_EQ(rounded->fillContour().last(), QPointF(6, 0));
+    EXPECT_EQ(rounded->borderVertices().size(), 108);
+    EXPECT_EQ(rounded->fillAntialiasingVertices().size(), 96);
+    EXPECT_EQ(shadow->fuzzyVertices().size(), 96);
+    EXPECT_EQ(inner->fuzzyVertices().size(), 102);
+    // A zero-size frame has only the shadow of a point: a disc of radius 4 of four fans.
+    EXPECT_TRUE(dot->fillContour().isEmpty());
+    EXPECT_EQ(dot->fuzzyVertices().size(), 4 * 6 + 4 * 3 * 3);
+
+    // Radii that do not fit shrink in proportion along their edge.
+    EXPECT_NEAR(uneven->fillContour().first().x(), 100 * 50.0 / 120, 1e-9);
+
+    // A border wider than the corner radius fills the corner: its inner arc collapses onto the
+    // arc's centre, and no vertex leaves the item.
+    for (const QPointF& p : points(thick->borderVertices())) {
+        EXPECT_GE(p.x(), -1e-4);
+        EXPECT_LE(p.x(), 100 + 1e-4);
+        EXPECT_GE(p.y(), -1e-4);
+        EXPECT_LE(p.y(), 100 + 1e-4);
+    }
+    EXPECT_TRUE(points(thick->borderVertices()).contains(QPointF(6, 6)));
+
+    // The hit test follows the frame's rectangle.
+    square->setuseAdvancedContains(true);
+    EXPECT_TRUE(square->contains({50, 30}));
+    EXPECT_FALSE(square->contains({150, 30}));
+
+    const QImage image = scene.grab();
+    UiTest::saveScreenshot(image, "ui_bracket_frames");
+    const auto isFill = [](QColor c) { return std::abs(c.red() - 0xc0) < 12 && std::abs(c.green() - 0xc0) < 12; };
+    const struct
+    {
+        QPoint point;
+        int kind; // 0 white, 1 ink, 2 fill
+    } pixels[] = {
+        {{11, 40}, 1},   // square: left side
+        {{108, 40}, 1},  // right side
+        {{30, 11}, 1},   // top-left segment
+        {{60, 40}, 2},   // inside
+        {{138, 11}, 1},  // rounded: top-left segment [6, 9]
+        {{180, 11}, 2},  // no border in the middle of the top edge
+        {{180, 68}, 2},  // nor of the bottom edge
+        {{131, 40}, 1},  // left side
+        {{140, 91}, 1},  // wide: top-left segment [4, 24]
+        {{190, 91}, 2},  // the gap between the segments
+        {{245, 91}, 1},  // top-right segment [96, 116]
+        {{190, 40}, 2},  // fill
+        {{380, 40}, 0},  // outside every frame
+    };
+    for (const auto& p : pixels) {
+        const QColor c = image.pixelColor(p.point);
+        const int kind = isInk(c) ? 1 : isFill(c) ? 2 : c == Qt::white ? 0 : -1;
+        EXPECT_EQ(kind, p.kind) << p.point.x() << "," << p.point.y() << " " << c.name().toStdString();
+    }
 }
 
 TEST(CollapsibleColumn, FoldsItsChildren)

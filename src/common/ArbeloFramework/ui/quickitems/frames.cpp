@@ -1,0 +1,146 @@
+#include "ui/quickitems/frames.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isNullValue(double value)
+{
+    return std::abs(value) <= 1e-12;
+}
+
+// Radius of a corner sharing a side of length `side` with a neighbour of radius `other`: both
+// shrink in proportion when they do not fit.
+double sideLimit(double r, double other, double side)
+{
+    if (side >= r + other)
+        return r;
+    if (isNullValue(r + other))
+        return 0;
+    return side * r / (r + other);
+}
+
+QPointF unit(double angle)
+{
+    return {qFastCos(angle), qFastSin(angle)};
+}
+
+} // namespace
+
+BracketFrame::BracketFrame(QQuickItem* parent)
+    : ZkRectangle(parent)
+{
+}
+
+void BracketFrame::sethorizontalSegmentsLength(double value)
+{
+    if (zkStore(_horizontalSegmentsLength, std::isnan(value) ? 0.0 : value, 0.0)) {
+        needToComputeVertices();
+        emit horizontalSegmentsLengthChanged();
+    }
+}
+
+void BracketFrame::_computeVertices()
+{
+    // The fill contour, the hit-test path, the fringe and the shadow are the rectangle's; only
+    // the border differs.
+    ZkAbstractRectangle::_computeVertices();
+    _borderVertices.clear();
+    _borderAntialiasingVertices.clear();
+
+    const double W = width();
+    const double H = height();
+    const double b = _effectiveBorderWidth(W, H);
+    if (isNullValue(W) || isNullValue(H) || !(b > 0))
+        return;
+
+    const double TL = topLeftRadius(), TR = topRightRadius(), BL = bottomLeftRadius(), BR = bottomRightRadius();
+    const double tl = std::min(sideLimit(TL, TR, W), sideLimit(TL, BL, H));
+    const double tr = std::min(sideLimit(TR, TL, W), sideLimit(TR, BR, H));
+    const double br = std::min(sideLimit(BR, BL, W), sideLimit(BR, TR, H));
+    const double bl = std::min(sideLimit(BL, BR, W), sideLimit(BL, TL, H));
+    const double hs = std::min(_horizontalSegmentsLength, W / 2);
+    const bool hasSegments = !isNullValue(hs);
+
+    const auto point = [this](const QPointF& p) { _borderVertices.append(ZkBandVertex{p, false}); };
+    const auto quad = [&point](double x0, double x1, double y0, double y1) {
+        for (const QPointF& p : {QPointF(x0, y0), QPointF(x1, y0), QPointF(x0, y1), QPointF(x0, y1), QPointF(x1, y0),
+                                 QPointF(x1, y1)})
+            point(p);
+    };
+
+    if (isNullValue(tl) && isNullValue(tr) && isNullValue(br) && isNullValue(bl)) {
+        quad(0, b, 0, H);
+        quad(W - b, W, 0, H);
+        if (hasSegments) {
+            const double L = std::max(0.0, std::min(hs, W / 2 - b));
+            if (!isNullValue(L)) {
+                quad(b, b + L, 0, b);
+                quad(W - b - L, W - b, 0, b);
+                quad(b, b + L, H - b, H);
+                quad(W - b - L, W - b, H - b, H);
+            }
+        }
+        return;
+    }
+
+    // Segments of a horizontal edge of straight length S between corners of radii r0 (left) and
+    // r1 (right), in the band [y0, y0 + b].
+    const auto segments = [&](double S, double r0, double r1, double y0) {
+        if (!hasSegments)
+            return;
+        double L = S / 2 - (isNullValue(r0) ? b : 0) - (isNullValue(r1) ? b : 0);
+        L = std::max(0.0, std::min(hs, L));
+        if (isNullValue(L))
+            return;
+        const double x0 = isNullValue(r0) ? b : r0;
+        const double x1 = isNullValue(r1) ? W - b : W - r1;
+        quad(x0, x0 + L, y0, y0 + b);
+        quad(x1 - L, x1, y0, y0 + b);
+    };
+    // A rounded corner's border arc, from the end of the preceding edge.
+    const auto arc = [&](double r, QPointF c, double a0, QPointF c0) {
+        if (isNullValue(r))
+            return;
+        const int n = arcSegments(r * M_PI / 2);
+        const double step = M_PI / (2 * n);
+        const double ri = std::max(0.0, r - b);
+        QPointF previousOuter = c0;
+        QPointF previousInner = c + ri * QPointF(std::round(std::cos(a0)), std::round(std::sin(a0)));
+        double a = a0;
+        for (int k = 1; k <= n; ++k) {
+            a += step;
+            const QPointF u = unit(a);
+            const QPointF outer = c + r * u;
+            const QPointF inner = c + ri * u;
+            for (const QPointF& p : {previousOuter, previousInner, outer, outer, previousInner, inner})
+                point(p);
+            previousOuter = outer;
+            previousInner = inner;
+        }
+    };
+
+    if (!isNullValue(W - tl - tr))
+        segments(W - tl - tr, tl, tr, 0);
+    arc(tr, {W - tr, tr}, 3 * M_PI / 2, {W - tr, 0});
+    if (!isNullValue(H - tr - br)) {
+        const double y0 = tr, y1 = H - br;
+        for (const QPointF& p : {QPointF(W, y0), QPointF(W, y1), QPointF(W - b, y1), QPointF(W - b, y1), QPointF(W, y0),
+                                 QPointF(W - b, y0)})
+            point(p);
+    }
+    arc(br, {W - br, H - br}, 0, {W, H - br});
+    if (!isNullValue(W - br - bl))
+        segments(W - br - bl, bl, br, H - b);
+    arc(bl, {bl, H - bl}, M_PI / 2, {bl, H});
+    if (!isNullValue(H - bl - tl)) {
+        const double y1 = H - bl, y0 = tl;
+        for (const QPointF& p : {QPointF(0, y1), QPointF(0, y0), QPointF(b, y0), QPointF(b, y0), QPointF(0, y1),
+                                 QPointF(b, y1)})
+            point(p);
+    }
+    arc(tl, {tl, tl}, M_PI, {0, tl});
+}
