@@ -407,7 +407,9 @@ public:
     // A system JSON becomes one container in the group (null: the view's root) of the current view,
     // at the position, with its library when asked; one undo step when undoable, else a change
     // without undo step. False when no container was created; the JSON's problems go to errors.
-    bool createInstanceWithContentOfSystemJson(const QJsonDocument& json, const QString& name,
+    // The JSON is repaired against the document first; `repair` also mends its own faults (see
+    // SystemDocumentHelpers::fixSystemDocumentJson). The editor's own imports pass false.
+    bool createInstanceWithContentOfSystemJson(const QJsonDocument& json, bool repair, const QString& name,
                                                SystemViewBaseGroupInstance* parentGroup, const QPointF& position,
                                                bool importLibrary, bool undoable, bool makeVisible,
                                                QList<JsonDocumentError>* errors);

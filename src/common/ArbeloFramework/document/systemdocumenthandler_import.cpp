@@ -55,7 +55,8 @@ bool imptCanRemoveIsAgent(SystemViewBaseGroupInstance* agent)
 
 // --- A system JSON -------------------------------------------------------------------------------
 
-bool SystemDocumentHandler::createInstanceWithContentOfSystemJson(const QJsonDocument& json, const QString& name,
+bool SystemDocumentHandler::createInstanceWithContentOfSystemJson(const QJsonDocument& json, bool repair,
+                                                                  const QString& name,
                                                                   SystemViewBaseGroupInstance* parentGroup,
                                                                   const QPointF& position, bool importLibrary,
                                                                   bool undoable, bool makeVisible,
@@ -70,7 +71,7 @@ bool SystemDocumentHandler::createInstanceWithContentOfSystemJson(const QJsonDoc
     bool succeeded = false;
     QString rootUuid;
     if (undoable) {
-        auto* command = new ImportSystemCommand(view, json, name, parentGroup, position, importLibrary);
+        auto* command = new ImportSystemCommand(view, json, repair, name, parentGroup, position, importLibrary);
         // A command that failed at its first redo gives up and the stack deletes it: its outcome is
         // read through the handle.
         const std::shared_ptr<ImportSystemCommand::Outcome> outcome = command->outcomeHandle();
@@ -82,7 +83,8 @@ bool SystemDocumentHandler::createInstanceWithContentOfSystemJson(const QJsonDoc
         rootUuid = outcome->result.rootInstanceUuid;
     } else {
         const SystemImportResult result =
-            ImportSystemCommand::doAction(_document, view, json, name, parentGroup, position, importLibrary, errors);
+            ImportSystemCommand::doAction(_document, view, json, repair, name, parentGroup, position, importLibrary,
+                                          errors);
         succeeded = result.succeeded;
         rootUuid = result.rootInstanceUuid;
         // No undo step records this change: the document must still count as changed.

@@ -6,29 +6,17 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QThread>
 #include <QUuid>
 #include <QtDebug>
 
 #include "global/arbelosettings.h"
 #include "global/piwiktracker.h"
+#include "misc/ZkOSUtils.h"
 
 namespace {
 const QRegularExpression REGEXP_HEXA(QStringLiteral("^[A-Fa-f0-9]{16,}$"));
 const QString DEFAULT_PAGE = QStringLiteral("default");
 QPointer<PiwikTracker> TRACKER;
-
-// Facts about the machine. On this platform the processor name is not read and the physical
-// memory is reported as unknown (0), like the toolkit's neutral answers.
-QString machineCpuName()
-{
-    return QStringLiteral("Unknown");
-}
-
-qint64 machinePhysicalMemory()
-{
-    return 0;
-}
 
 // The tracking endpoint, when one is configured with a usable scheme.
 QUrl configuredTrackingUrl()
@@ -102,8 +90,11 @@ void Analytics::_createTracker()
     TRACKER->setCustomDimension(2, QLocale::system().name());
     TRACKER->setCustomDimension(3, QSysInfo::prettyProductName());
     TRACKER->setCustomDimension(4, QStringLiteral("%1 (%2)").arg(QSysInfo::currentCpuArchitecture(), QSysInfo::productType()));
-    TRACKER->setCustomDimension(5, cpuDescription(machineCpuName(), QThread::idealThreadCount()));
-    TRACKER->setCustomDimension(6, physicalMemoryDescription(machinePhysicalMemory()));
+    // Facts about the machine, as the toolkit reads them from the operating system ("Unknown" and 0
+    // where the system does not tell).
+    const ZkOSUtils* system = ZkOSUtils::instance();
+    TRACKER->setCustomDimension(5, cpuDescription(system->cpuName(), system->cpuCores()));
+    TRACKER->setCustomDimension(6, physicalMemoryDescription(system->physicalMemory()));
 }
 
 QString Analytics::cpuDescription(const QString& cpuName, int cores)

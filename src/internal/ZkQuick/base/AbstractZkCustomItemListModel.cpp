@@ -1,7 +1,43 @@
 #include "base/AbstractZkCustomItemListModel.h"
 
 #include <QJSEngine>
+#include <QMetaMethod>
+#include <QtCore/private/qobject_p.h>
 #include <QtDebug>
+
+// The receiving end of one item signal: the model, the item and the role of the property.
+struct AbstractZkCustomItemListModel::ItemChangeSlot : public QtPrivate::QSlotObjectBase
+{
+    ItemChangeSlot(AbstractZkCustomItemListModel* model, QObject* item, int role)
+        : QSlotObjectBase(&impl)
+        , model(model)
+        , item(item)
+        , role(role)
+    {
+    }
+
+    static void impl(int which, QSlotObjectBase* base, QObject*, void**, bool* ret)
+    {
+        auto* self = static_cast<ItemChangeSlot*>(base);
+        switch (which) {
+        case Destroy:
+            delete self;
+            break;
+        case Call:
+            self->model->_onListItemChanged(self->item, self->role);
+            break;
+        case Compare:
+            *ret = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    AbstractZkCustomItemListModel* model;
+    QObject* item;
+    int role;
+};
 
 AbstractZkCustomItemListModel::AbstractZkCustomItemListModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -66,6 +102,18 @@ int AbstractZkCustomItemListModel::roleForName(const QString& name) const
             return it.key();
     }
     return -1;
+}
+
+void AbstractZkCustomItemListModel::_connectItemSignal(QObject* item, int signalMethodIndex, int role)
+{
+    if (item)
+        QObjectPrivate::connect(item, signalMethodIndex, this, new ItemChangeSlot(this, item, role), Qt::AutoConnection);
+}
+
+bool AbstractZkCustomItemListModel::_hasDataChangedReceivers() const
+{
+    static const QMetaMethod dataChangedSignal = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
+    return isSignalConnected(dataChangedSignal);
 }
 
 int AbstractZkCustomItemListModel::rowCount(const QModelIndex&) const

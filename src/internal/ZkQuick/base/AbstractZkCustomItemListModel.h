@@ -62,12 +62,23 @@ Q_SIGNALS:
     void allowDuplicateItemsChanged(bool value);
 
 protected Q_SLOTS:
-    virtual void _onListItemChanged() = 0;
     virtual void _onListItemExternalDeletion(QObject* item) = 0;
 
 protected:
     // Announces a changed row count once: true when countChanged() was emitted.
     virtual bool _checkCount() = 0;
+
+    // A NOTIFY signal of a row's object, mapped to its role.
+    virtual void _onListItemChanged(QObject* item, int role) = 0;
+    // Connects the signal of item (a method index of its class) to _onListItemChanged(item, role).
+    // Each connection carries its item and role, so an emission costs the same however many
+    // objects the model follows (a slot asking for its sender searches every connection to the
+    // model).
+    void _connectItemSignal(QObject* item, int signalMethodIndex, int role);
+    // Whether a change of a row can reach anyone (a view, a proxy, a spy).
+    bool _hasDataChangedReceivers() const;
+
+    struct ItemChangeSlot;
 
     bool _allowDuplicateItems = true;
     bool _refreshInProgress = false;

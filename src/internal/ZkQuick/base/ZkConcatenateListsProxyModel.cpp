@@ -42,12 +42,13 @@ ZkConcatenateListsProxyModel::~ZkConcatenateListsProxyModel()
 
 bool ZkConcatenateListsProxyModel::_followDestruction(QAbstractItemModel* model, bool follow)
 {
-    auto apply = [this, follow](auto* source, auto signal) {
+    // The connection carries its model: no search for the sender among the connections of every
+    // source model at each destruction.
+    auto apply = [this, follow, model](auto* source, auto signal) {
         if (follow)
-            connect(source, signal, this, &ZkConcatenateListsProxyModel::_onSourceModelWillBeDestroyed,
-                    Qt::DirectConnection);
+            connect(source, signal, this, [this, model]() { removeSourceModel(model); }, Qt::DirectConnection);
         else
-            disconnect(source, signal, this, &ZkConcatenateListsProxyModel::_onSourceModelWillBeDestroyed);
+            disconnect(source, signal, this, nullptr);
     };
     if (auto* list = qobject_cast<AbstractZkCustomItemListModel*>(model)) {
         apply(list, &AbstractZkCustomItemListModel::willBeDestroyed);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QSet>
 #include <QtDebug>
+
+#include <algorithm>
 
 #include "ZkQuickGeneral.h"
 #include "base/AbstractZkCustomItemListModel.h"
@@ -15,6 +19,10 @@
 // gets role 258 + i. Every property change reaches the views through the NOTIFY signal, and an
 // object destroyed elsewhere leaves the list by itself. The model never owns its objects; only
 // deleteAllItems() and deleteNItems() destroy them.
+//
+// Cost: adding, finding and testing an object is constant time (the model counts the rows of
+// each object and, while rows are only appended, knows each object's first row); a property
+// change costs nothing while nobody listens to dataChanged().
 template <typename T>
 class ZkCustomItemListModel : public AbstractZkCustomItemListModel
 {
@@ -30,7 +38,6 @@ public:
     ~ZkCustomItemListModel() override
     {
         clear();
-        _signalIndexToRole.clear();
         _changeSignals.clear();
     }
 
@@ -112,6 +119,7 @@ public:
                 return _moveFailed(n, s, d);
             for (int k = 0; k < n; ++k)
                 _items.move(s, d);
+            _rowsReordered();
             endMoveRows();
             return true;
         }
@@ -120,6 +128,7 @@ public:
                 return _moveFailed(n, s, d);
             for (int k = 0; k < n; ++k)
                 _items.move(s + k, d + k);
+            _rowsReordered();
             endMoveRows();
             return true;
         }
@@ -213,13 +222,13 @@ public:
     bool contains(QObject* object) const override
     {
         T* item = qobject_cast<T*>(object);
-        return item && _items.contains(item);
+        return item && _occurrences.contains(item);
     }
 
     qsizetype indexOf(QObject* object) const override
     {
         T* item = qobject_cast<T*>(object);
-        return item ? _items.indexOf(item) : -1;
+        return item ? _rowOf(item) : -1;
     }
 
     QList<QVariant> toVariantList() const override
@@ -255,7 +264,7 @@ public:
     {
         if (!item)
             return;
-        if (!_allowDuplicateItems && _items.contains(item)) {
+        if (!_allowDuplicateItems && _occurrences.contains(item)) {
             _warnDuplicate("> warning: can not append item ", item);
             return;
         }
@@ -266,7 +275,7 @@ public:
     {
         if (!item)
             return;
-        if (!_allowDuplicateItems && _items.contains(item)) {
+        if (!_allowDuplicateItems && _occurrences.contains(item)) {
             _warnDuplicate("> warning: can not prepend item ", item);
             return;
         }
@@ -278,7 +287,7 @@ public:
     {
         if (!item)
             return;
-        if (!_allowDuplicateItems && _items.contains(item)) {
+        if (!_allowDuplicateItems && _occurrences.contains(item)) {
             _warnDuplicate("> warning: can not insert item ", item);
             return;
         }
@@ -295,11 +304,13 @@ public:
             accepted = items;
         } else {
             accepted.reserve(items.size());
+            QSet<const QObject*> taken;
             for (T* item : items) {
-                if (_items.contains(item) || accepted.contains(item)) {
+                if ((item && _occurrences.contains(item)) || taken.contains(item)) {
                     _warnDuplicate("> warning: can not append item ", item);
                     continue;
                 }
+                taken.insert(item);
                 accepted.append(item);
             }
             if (accepted.isEmpty())
@@ -310,6 +321,7 @@ public:
         for (T* item : accepted)
             _subscribeToItem(item);
         _items.append(accepted);
+        _rowsAppended(first);
         endInsertRows();
         _checkCount();
     }
@@ -344,7 +356,7 @@ public:
     {
         if (!item)
             return;
-        const qsizetype row = _items.indexOf(item);
+        const qsizetype row = _rowOf(item);
         if (row >= 0)
             _takeOne(int(row));
     }
@@ -359,7 +371,7 @@ public:
 
     void moveTo(T* item, qsizetype newIndex)
     {
-        const qsizetype current = _items.indexOf(item);
+        const qsizetype current = item ? _rowOf(item) : -1;
         if (!item || current < 0)
             return;
         if (newIndex == -1)
@@ -375,6 +387,7 @@ public:
             return;
         beginRemoveRows(QModelIndex(), int(from), int(from));
         T* item = _items.takeAt(from);
+        _rowsReordered();
         endRemoveRows();
         const qsizetype row = qBound(qsizetype(0), to, _items.size());
         beginInsertRows(QModelIndex(), int(row), int(row));
@@ -407,26 +420,21 @@ protected:
         return true;
     }
 
-    void _onListItemChanged() override
+    void _onListItemChanged(QObject* object, int role) override
     {
-        if (_settingData || _refreshInProgress)
+        if (_settingData || _refreshInProgress || !_hasDataChangedReceivers())
             return;
-        T* item = qobject_cast<T*>(sender());
-        if (!item)
-            return;
-        const qsizetype first = _items.indexOf(item);
+        const qsizetype first = _rowOf(object);
         if (first < 0)
             return;
-        const int signalIndex = senderSignalIndex();
-        QList<int> roles;
-        if (_signalIndexToRole.contains(signalIndex))
-            roles.append(_signalIndexToRole.value(signalIndex));
+        const QList<int> roles{role};
+        const bool several = _allowDuplicateItems && _occurrences.value(object) > 1;
         for (qsizetype row = first; row < _items.size(); ++row) {
-            if (_items.at(row) != item)
+            if (static_cast<QObject*>(_items.at(row)) != object)
                 continue;
             const QModelIndex idx = index(int(row), 0);
             Q_EMIT dataChanged(idx, idx, roles);
-            if (!_allowDuplicateItems)
+            if (!several)
                 break;
         }
     }
@@ -435,46 +443,55 @@ protected:
     {
         if (!object)
             return;
-        QList<qsizetype> rows;
-        for (qsizetype row = 0; row < _items.size(); ++row) {
-            if (static_cast<QObject*>(_items.at(row)) == object)
-                rows.append(row);
-        }
-        if (rows.isEmpty())
+        const qsizetype first = _rowOf(object);
+        if (first < 0)
             return;
-        if (rows.size() == 1) {
-            beginRemoveRows(QModelIndex(), int(rows.first()), int(rows.first()));
-            _items.removeAt(rows.first());
+        const int occurrences = _occurrences.take(object);
+        if (occurrences == 1) {
+            beginRemoveRows(QModelIndex(), int(first), int(first));
+            _items.removeAt(first);
+            _rowsReordered();
             endRemoveRows();
         } else {
+            QList<qsizetype> rows;
+            for (qsizetype row = first; row < _items.size(); ++row) {
+                if (static_cast<QObject*>(_items.at(row)) == object)
+                    rows.append(row);
+            }
             qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel<" << _className() << "> warning: removing"
                                       << rows.size() << "occurrences of a deleted item";
             beginResetModel();
             for (qsizetype i = rows.size() - 1; i >= 0; --i)
                 _items.removeAt(rows.at(i));
+            _rowsReordered();
             endResetModel();
         }
         _checkCount();
     }
 
+    // Counts one more row of item; its first row connects the item to the model.
     void _subscribeToItem(T* item)
     {
         if (!item)
             return;
-        const QMetaObject* meta = item->metaObject();
-        for (int signalIndex : std::as_const(_changeSignals))
-            QObject::connect(item, meta->method(signalIndex), this, _changeSlot, Qt::UniqueConnection);
-        QObject::connect(item, &QObject::destroyed, this, &ZkCustomItemListModel::_onListItemExternalDeletion,
-                         Qt::UniqueConnection);
+        if (++_occurrences[item] > 1)
+            return;
+        for (const ChangeSignal& signal : std::as_const(_changeSignals))
+            _connectItemSignal(item, signal.methodIndex, signal.role);
+        QObject::connect(item, &QObject::destroyed, this, &ZkCustomItemListModel::_onListItemExternalDeletion);
     }
 
-    // Cuts every connection from item to the model, unless another row still holds it.
+    // Counts one row of item less; its last row cuts every connection from item to the model.
     void _unsubscribeFromItem(T* item)
     {
         if (!item)
             return;
-        if (_allowDuplicateItems && _items.contains(item))
+        const auto it = _occurrences.find(item);
+        if (it == _occurrences.end())
             return;
+        if (--it.value() > 0)
+            return;
+        _occurrences.erase(it);
         QObject::disconnect(item, nullptr, this, nullptr);
     }
 
@@ -484,8 +501,10 @@ protected:
             return false;
         count = qMin(count, int(_items.size()) - row);
         beginRemoveRows(QModelIndex(), row, row + count - 1);
-        for (int k = 0; k < count; ++k) {
-            T* item = _items.takeAt(row);
+        const QList<T*> removed = _items.mid(row, count);
+        _items.remove(row, count);
+        _rowsReordered();
+        for (T* item : removed) {
             if (!item)
                 continue;
             if (deleteItems)
@@ -505,9 +524,6 @@ private:
         static const QSet<QByteArray> reserved = {"id",        "display",  "decoration", "edit",    "toolTip",
                                                   "statusTip", "whatsThis", "QtObject",   "qtObject"};
         static const QSet<QByteArray> discouraged = {"index", "model"};
-
-        const QMetaObject* self = metaObject();
-        _changeSlot = self->method(self->indexOfSlot("_onListItemChanged()"));
 
         _roleNames.insert(QtObjectRole(), QByteArray(ZkItemModelInterface::ItemDateRoleName_QtObject));
         _roleNames.insert(qtObjectRole(), QByteArray(ZkItemModelInterface::ItemDateRoleName_qtObject));
@@ -530,9 +546,15 @@ private:
             const int role = QtObjectRole() + 2 + i;
             _roleNames.insert(role, name);
             if (property.hasNotifySignal()) {
+                // One connection per signal; a signal that several properties share reports the
+                // last of them.
                 const int signalIndex = property.notifySignalIndex();
-                _changeSignals.append(signalIndex);
-                _signalIndexToRole.insert(signalIndex, role);
+                auto shared = std::find_if(_changeSignals.begin(), _changeSignals.end(),
+                                           [signalIndex](const ChangeSignal& s) { return s.methodIndex == signalIndex; });
+                if (shared != _changeSignals.end())
+                    shared->role = role;
+                else
+                    _changeSignals.append({signalIndex, role});
             }
         }
     }
@@ -542,6 +564,10 @@ private:
         beginInsertRows(QModelIndex(), row, row);
         _subscribeToItem(item);
         _items.insert(row, item);
+        if (row == _items.size() - 1)
+            _rowsAppended(row);
+        else
+            _rowsReordered();
         endInsertRows();
         _checkCount();
     }
@@ -550,6 +576,7 @@ private:
     {
         beginRemoveRows(QModelIndex(), row, row);
         T* item = _items.takeAt(row);
+        _rowsReordered();
         _unsubscribeFromItem(item);
         endRemoveRows();
         _checkCount();
@@ -563,10 +590,11 @@ private:
         beginRemoveRows(QModelIndex(), 0, int(_items.size()) - 1);
         const QList<T*> removed = _items;
         _items.clear();
-        for (T* item : removed) {
-            if (item)
-                QObject::disconnect(item, nullptr, this, nullptr);
-        }
+        for (auto it = _occurrences.cbegin(); it != _occurrences.cend(); ++it)
+            QObject::disconnect(it.key(), nullptr, this, nullptr);
+        _occurrences.clear();
+        _firstRows.clear();
+        _firstRowsKnown = true;
         endRemoveRows();
         _checkCount();
         if (deleteItems) {
@@ -602,10 +630,63 @@ private:
                                      "item by nullptr";
     }
 
+    // First row of an object: known while rows are only appended, looked up row by row after
+    // other changes, and indexed again once lookups outnumber changes.
+    qsizetype _rowOf(const QObject* object) const
+    {
+        if (!object || !_occurrences.contains(object))
+            return -1;
+        if (!_firstRowsKnown && ++_lookupsSinceReorder > 8)
+            _indexFirstRows();
+        if (_firstRowsKnown)
+            return _firstRows.value(object, -1);
+        for (qsizetype row = 0; row < _items.size(); ++row) {
+            if (static_cast<const QObject*>(_items.at(row)) == object)
+                return row;
+        }
+        return -1;
+    }
+
+    void _indexFirstRows() const
+    {
+        _firstRows.clear();
+        _firstRows.reserve(_occurrences.size());
+        for (qsizetype row = 0; row < _items.size(); ++row) {
+            if (const QObject* object = _items.at(row); object && !_firstRows.contains(object))
+                _firstRows.insert(object, row);
+        }
+        _firstRowsKnown = true;
+    }
+
+    void _rowsAppended(qsizetype first)
+    {
+        if (!_firstRowsKnown)
+            return;
+        for (qsizetype row = first; row < _items.size(); ++row) {
+            if (const QObject* object = _items.at(row); object && !_firstRows.contains(object))
+                _firstRows.insert(object, row);
+        }
+    }
+
+    void _rowsReordered()
+    {
+        _firstRowsKnown = false;
+        _lookupsSinceReorder = 0;
+    }
+
+    struct ChangeSignal
+    {
+        int methodIndex;
+        int role;
+    };
+
     qsizetype _previousCount = 0;
     QList<T*> _items;
-    QHash<int, int> _signalIndexToRole;
-    QList<int> _changeSignals;
-    QMetaMethod _changeSlot;
+    // Rows per object (null entries not counted).
+    QHash<const QObject*, int> _occurrences;
+    mutable QHash<const QObject*, qsizetype> _firstRows;
+    mutable bool _firstRowsKnown = true;
+    mutable int _lookupsSinceReorder = 0;
+    QList<ChangeSignal> _changeSignals;
     bool _settingData = false;
 };

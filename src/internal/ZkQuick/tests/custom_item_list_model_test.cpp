@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -400,6 +401,91 @@ TEST(CustomItemListModelLifetime, DestructionRemovesRowsBeforeWillBeDestroyed)
     model.reset();
     EXPECT_EQ(events, QStringList({"removed", "count", "willBeDestroyed"}));
     a.setA(1); // the model is gone and must no longer be connected
+}
+
+// Rows are found again through every kind of change: after each random edit, the row of every
+// object, containment and the row a property change reports agree with a plain list kept beside
+// the model. Objects may stand in several rows.
+TEST_F(CustomItemListModelTest, RowsFollowedThroughEveryChange)
+{
+    QList<ZkTestItem*> expected;
+    QList<ZkTestItem*> pool;
+    for (int i = 0; i < 12; ++i)
+        pool.append(make(QString::number(i)));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QRandomGenerator random(45);
+    for (int step = 0; step < 600; ++step) {
+        ZkTestItem* item = pool.at(random.bounded(int(pool.size())));
+        const int size = int(expected.size());
+        switch (random.bounded(7)) {
+        case 0:
+        case 1:
+            model.appendRow(item);
+            expected.append(item);
+            break;
+        case 2: {
+            const int row = random.bounded(size + 1);
+            model.insertRow(row, item);
+            expected.insert(row, item);
+            break;
+        }
+        case 3:
+            if (size > 0) {
+                const int row = random.bounded(size);
+                model.removeRow(row);
+                expected.removeAt(row);
+            }
+            break;
+        case 4:
+            if (size > 1) {
+                const int from = random.bounded(size);
+                const int to = random.bounded(size);
+                model.move(from, to);
+                expected.move(from, to);
+            }
+            break;
+        case 5:
+            model.remove(item);
+            expected.removeOne(item);
+            break;
+        default:
+            if (size > 0 && random.bounded(10) == 0) {
+                // An object destroyed elsewhere: a fresh one takes its place in the pool.
+                ZkTestItem* gone = expected.at(random.bounded(size));
+                if (expected.count(gone) == 1) {
+                    expected.removeAll(gone);
+                    pool.replace(pool.indexOf(gone), make("new"));
+                    delete gone;
+                }
+            }
+            break;
+        }
+        ASSERT_EQ(model.toList(), expected) << "step " << step;
+        for (ZkTestItem* probe : std::as_const(pool)) {
+            ASSERT_EQ(model.indexOf(probe), expected.indexOf(probe)) << "step " << step;
+            ASSERT_EQ(model.contains(probe), expected.contains(probe)) << "step " << step;
+        }
+        // A change reports every row of the object, in order.
+        changed.clear();
+        item = pool.at(random.bounded(int(pool.size())));
+        item->setA(item->a() + 1);
+        QList<int> rows;
+        for (const QList<QVariant>& signal : std::as_const(changed))
+            rows.append(signal.at(0).toModelIndex().row());
+        QList<int> expectedRows;
+        for (int row = 0; row < expected.size(); ++row)
+            if (expected.at(row) == item)
+                expectedRows.append(row);
+        ASSERT_EQ(rows, expectedRows) << "step " << step;
+    }
+    // Without anyone listening, a change is not looked up, and nothing breaks.
+    changed.clear();
+    QObject::disconnect(&model, &QAbstractItemModel::dataChanged, nullptr, nullptr);
+    pool.first()->setA(-1);
+    model.clear();
+    EXPECT_EQ(model.count(), 0);
+    for (ZkTestItem* probe : std::as_const(pool))
+        EXPECT_EQ(model.indexOf(probe), -1);
 }
 
 TEST_F(CustomItemListModelTest, QmlSeesRolesAndApi)

@@ -104,9 +104,11 @@ QList<Snippet*> parseArbeloV3Snippets(SystemDocument* document, const QJsonArray
 
 // Repair of system JSON that comes from outside the open document, before it is read into it:
 // clashing instance uuids and agent names, library uuids reused or redrawn, malformed elements
-// dropped. Works on JSON only; the document and the target view are only queried.
+// dropped. With `repair`, the JSON's own faults are mended too instead of losing what they touch:
+// an instance without a uuid gets a new one (reported) and mappings and splits follow the agents
+// renamed. Works on JSON only; the document and the target view are only queried.
 QJsonObject fixSystemDocumentJson(SystemDocument* document, SystemView* systemView, const QJsonObject& json,
-                                  QList<JsonDocumentError>* errors);
+                                  bool repair, QList<JsonDocumentError>* errors);
 // One system view repaired the same way, its links as the object of the document form, or as the
 // flat array of pasted and dropped content when linksAsArray is true.
 SystemViewJsonFixResult fixSystemViewJson(SystemDocument* document, SystemView* systemView, const QJsonObject& json,

@@ -29,6 +29,8 @@ const QString KEY_SPLITS = QStringLiteral("splits");
 const QString KEY_OTHERS = QStringLiteral("others");
 const QString KEY_SOURCE = QStringLiteral("source");
 const QString KEY_DESTINATION = QStringLiteral("destination");
+const QString KEY_FROM = QStringLiteral("from");
+const QString KEY_TO = QStringLiteral("to");
 const QString KEY_DETAILED_TYPE = QStringLiteral("detailed_type");
 const QString KEY_SELECTED_AGENT_UUID = QStringLiteral("selectedAgentUuid");
 const QString DEFAULT_AGENT_NAME = QStringLiteral("instance");
@@ -36,11 +38,16 @@ const QString DEFAULT_AGENT_NAME = QStringLiteral("instance");
 using UuidChanges = QHash<QString, QString>;
 
 struct InstancesFixResult {
+    // Also mend the JSON's own faults: instances without a uuid get one, mappings and splits
+    // follow the agents the repair renames.
+    bool repair = false;
     QJsonArray instances;
     bool containsAgents = false;
     bool containsToolReferencingOtherInstance = false;
     QSet<QString> instanceUuids;
     QHash<QString, QString> instanceUuidChanges;
+    // Old agent name to the new one (the first rename of a name counts).
+    QHash<QString, QString> agentNameChanges;
 };
 
 struct ViewFixResult {
@@ -295,16 +302,19 @@ QJsonArray s_fixInstances(InstancesFixResult& record, Library* library, SystemVi
             continue;
         }
         const QString uuid = instance.value(KEY_UUID).toString();
-        if (uuid.isEmpty()) {
+        if (uuid.isEmpty() && !record.repair) {
             report("%1 UUID is empty or not defined", elementPath);
             continue;
         }
+        if (uuid.isEmpty())
+            report("%1 UUID is empty or not defined. The instance gets a new UUID", elementPath);
         QString newUuid = s_viewInstanceUUID(view, uuid);
         while (record.instanceUuids.contains(newUuid))
             newUuid = s_viewInstanceUUID(view, QString());
         if (newUuid != uuid) {
             instance.insert(KEY_UUID, newUuid);
-            record.instanceUuidChanges.insert(uuid, newUuid);
+            if (!uuid.isEmpty())
+                record.instanceUuidChanges.insert(uuid, newUuid);
         }
         record.instanceUuids.insert(newUuid);
 
@@ -336,6 +346,9 @@ QJsonArray s_fixInstances(InstancesFixResult& record, Library* library, SystemVi
                 if (valid != name) {
                     usedNames.insert(valid);
                     instance.insert(KEY_NAME, valid);
+                    const QString written = instance.value(KEY_NAME).toString();
+                    if (record.repair && !record.agentNameChanges.contains(name))
+                        record.agentNameChanges.insert(name, written);
                 }
             }
         } else if (instance.contains(KEY_TOOL)) {
@@ -386,9 +399,11 @@ QJsonArray s_postfixInstances(const InstancesFixResult& record, const QJsonArray
 }
 
 InstancesFixResult s_fixInstancesEntry(Library* library, SystemView* view, const QJsonArray& instances,
-                                       const UuidChanges& classUuidChanges, const Reporter& report, const QString& path)
+                                       const UuidChanges& classUuidChanges, bool repair, const Reporter& report,
+                                       const QString& path)
 {
     InstancesFixResult record;
+    record.repair = repair;
     if (instances.isEmpty())
         return record;
     record.instances = s_fixInstances(record, library, view, instances, classUuidChanges, report, path);
@@ -415,21 +430,31 @@ QJsonArray s_fixLinks(const InstancesFixResult& record, const QJsonArray& links,
     return fixed;
 }
 
-// Mappings and splits name their agents by name: only malformed entries go.
-QJsonArray s_fixMappingsOrSplits(const QJsonArray& entries, const Reporter& report, const QString& path)
+// Mappings and splits name their agents by name: malformed entries go; with the repair, the
+// names follow the agents the repair renamed.
+QJsonArray s_fixMappingsOrSplits(const InstancesFixResult& record, const QJsonArray& entries, const Reporter& report,
+                                 const QString& path)
 {
     QJsonArray fixed;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).isObject())
-            fixed.append(entries.at(i));
-        else
+        if (!entries.at(i).isObject()) {
             report(MUST_BE_AN_OBJECT, report.index(path, i));
+            continue;
+        }
+        QJsonObject entry = entries.at(i).toObject();
+        for (const QString& key : {KEY_FROM, KEY_TO}) {
+            const QString name = entry.value(key).toString();
+            if (auto it = record.agentNameChanges.constFind(name); !name.isEmpty() && it != record.agentNameChanges.constEnd())
+                entry.insert(key, it.value());
+        }
+        fixed.append(entry);
     }
     return fixed;
 }
 
 ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const QJsonObject& json, bool linksAsArray,
-                              const UuidChanges& classUuidChanges, const Reporter& report, const QString& path)
+                              const UuidChanges& classUuidChanges, bool repair, const Reporter& report,
+                              const QString& path)
 {
     ViewFixResult result;
     if (json.isEmpty()) {
@@ -441,7 +466,7 @@ ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const 
         const QString childrenPath = report.key(path, KEY_CHILDREN);
         if (fixed.value(KEY_CHILDREN).isArray()) {
             const InstancesFixResult record = s_fixInstancesEntry(document->library(), view, fixed.value(KEY_CHILDREN).toArray(),
-                                                                  classUuidChanges, report, childrenPath);
+                                                                  classUuidChanges, repair, report, childrenPath);
             fixed.insert(KEY_CHILDREN, record.instances);
             result.containsAgents = record.containsAgents;
             if (fixed.contains(KEY_LINKS)) {
@@ -467,7 +492,7 @@ ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const 
                         }
                         const QJsonArray array = linksObject.value(key).toArray();
                         linksObject.insert(key, key == KEY_OTHERS ? s_fixLinks(record, array, report, keyPath)
-                                                                  : s_fixMappingsOrSplits(array, report, keyPath));
+                                                                  : s_fixMappingsOrSplits(record, array, report, keyPath));
                     }
                     fixed.insert(KEY_LINKS, linksObject);
                 } else {
@@ -503,7 +528,8 @@ bool s_instancesContainAgents(const QJsonArray& instances)
 } // namespace
 
 QJsonObject SystemDocumentHelpers::fixSystemDocumentJson(SystemDocument* document, SystemView* systemView,
-                                                         const QJsonObject& json, QList<JsonDocumentError>* errors)
+                                                         const QJsonObject& json, bool repair,
+                                                         QList<JsonDocumentError>* errors)
 {
     Q_ASSERT(document && systemView);
     if (!document || !systemView || json.isEmpty())
@@ -550,7 +576,7 @@ QJsonObject SystemDocumentHelpers::fixSystemDocumentJson(SystemDocument* documen
                     continue;
                 }
                 const ViewFixResult view = s_fixSystemView(document, systemView, views.at(i).toObject(), false,
-                                                           classUuidChanges, report, viewPath);
+                                                           classUuidChanges, repair, report, viewPath);
                 if (!view.json.isEmpty())
                     fixedViews.append(view.json);
             }
@@ -568,7 +594,8 @@ SystemViewJsonFixResult SystemDocumentHelpers::fixSystemViewJson(SystemDocument*
     SystemViewJsonFixResult result;
     if (!document || !systemView)
         return result;
-    const ViewFixResult view = s_fixSystemView(document, systemView, json, linksAsArray, UuidChanges(), Reporter(errors), path);
+    const ViewFixResult view = s_fixSystemView(document, systemView, json, linksAsArray, UuidChanges(), false, Reporter(errors),
+                                                path);
     result.json = view.json;
     result.containsAgents = view.containsAgents;
     return result;

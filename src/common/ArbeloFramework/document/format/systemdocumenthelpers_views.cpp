@@ -61,24 +61,24 @@ void viewsReport(QList<JsonDocumentError>* errors, const QString& message)
 
 // Instances read together are registered only once all exist, so a uuid written twice in one file
 // reaches the registry twice. Depth first, in document order, the first instance keeps a uuid and
-// the next ones (and any instance whose uuid the view already holds) get new ones.
-void viewsMakeUuidsUnique(SystemView* view, SystemViewBaseInstance* instance, QSet<QString>& seen,
-                          QList<JsonDocumentError>* errors, const QString& path)
+// the next ones (and any instance whose uuid the view already holds) get new ones, with the
+// warning of any instance created with a uuid already taken; the document has no problem to
+// report, since nothing is lost.
+void viewsMakeUuidsUnique(SystemView* view, SystemViewBaseInstance* instance, QSet<QString>& seen)
 {
     if (seen.contains(instance->uuid()) || view->getInstanceByUuid(instance->uuid())) {
         QString uuid;
         do {
             uuid = view->generateInstanceUUID(QString());
         } while (seen.contains(uuid));
-        if (errors)
-            viewsReport(errors, QStringLiteral("%1 UUID '%2' is used by several instances. Instance '%3' gets the UUID '%4'")
-                                    .arg(path, instance->uuid(), instance->name(), uuid));
+        qWarning() << "Instance with UUID" << instance->uuid() << "already exist in SystemView" << view->uuid()
+                   << ". New UUID is" << uuid;
         instance->forceUUID(uuid);
     }
     seen.insert(instance->uuid());
     if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
         for (SystemViewBaseInstance* child : group->instancesByCreationOrder())
-            viewsMakeUuidsUnique(view, child, seen, errors, path);
+            viewsMakeUuidsUnique(view, child, seen);
     }
 }
 
@@ -304,8 +304,14 @@ QList<SystemViewLink*> s_systemdocuementhelpers_parseSystemViewLinks(const Parse
 void SystemDocumentHelpers::parseSystemViewLinks(SystemView* view, const QJsonObject& links,
                                                  QList<JsonDocumentError>* errors, const QString& path)
 {
+    // The view's agents by name (the first in the view's order for a name), taken once: reading
+    // links renames no agent and changes no agent flag.
     ParseSystemViewLinksContext context;
-    context.view = view;
+    for (SystemViewClassInstance* instance : view->getAllClassInstances()) {
+        if (instance && instance->isAgent() && !instance->name().isEmpty()
+            && !context.agentInstancesByName.contains(instance->name()))
+            context.agentInstancesByName.insert(instance->name(), instance);
+    }
     s_systemdocuementhelpers_parseSystemViewLinks(context, false, view, links, errors, path);
 }
 
@@ -354,7 +360,7 @@ QList<SystemViewBaseInstance*> SystemDocumentHelpers::parseSystemViewInstances(S
         return created;
     QSet<QString> seen;
     for (SystemViewBaseInstance* instance : std::as_const(created))
-        viewsMakeUuidsUnique(view, instance, seen, errors, path);
+        viewsMakeUuidsUnique(view, instance, seen);
     view->_registerInstances(created);
     view->rootInstance()->addInstances(created);
 
@@ -428,16 +434,29 @@ void s_systemdocumenthelpers_parseSystemViewContent(SystemDocument* document, Sy
 
 // --- Agent rules ---------------------------------------------------------------------------------
 
-void SystemDocumentHelpers::checkSystemViewInstanceConsistency(SystemView* systemView, SystemViewBaseInstance* instance,
-                                                               QSet<QString>* namesOfUnmarkedAgents)
+namespace {
+
+// The view's agents by name, in the order of the view's agent list, taken once per check: the
+// check renames nothing and only takes flags away, which it tests as it goes.
+using AgentsByName = QHash<QString, QList<SystemViewClassInstance*>>;
+
+AgentsByName viewsAgentsByName(SystemView* systemView)
 {
-    Q_ASSERT(systemView && instance);
-    if (!systemView || !instance)
-        return;
+    AgentsByName agents;
+    for (SystemViewClassInstance* agent : systemView->getAllAgentInstances()) {
+        if (agent && !agent->name().isEmpty())
+            agents[agent->name()].append(agent);
+    }
+    return agents;
+}
+
+void viewsCheckConsistency(const AgentsByName& agents, SystemViewBaseInstance* instance,
+                           QSet<QString>* namesOfUnmarkedAgents)
+{
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
     if (classInstance && classInstance->isAgent()) {
-        for (SystemViewClassInstance* other : systemView->getAllAgentInstancesWithName(classInstance->name())) {
-            if (other == classInstance)
+        for (SystemViewClassInstance* other : agents.value(classInstance->name())) {
+            if (other == classInstance || !other->isAgent())
                 continue;
             other->setisAgent(false);
             if (namesOfUnmarkedAgents)
@@ -455,8 +474,19 @@ void SystemDocumentHelpers::checkSystemViewInstanceConsistency(SystemView* syste
     }
     if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
         for (SystemViewBaseInstance* child : group->instances())
-            checkSystemViewInstanceConsistency(systemView, child, namesOfUnmarkedAgents);
+            viewsCheckConsistency(agents, child, namesOfUnmarkedAgents);
     }
+}
+
+} // namespace
+
+void SystemDocumentHelpers::checkSystemViewInstanceConsistency(SystemView* systemView, SystemViewBaseInstance* instance,
+                                                               QSet<QString>* namesOfUnmarkedAgents)
+{
+    Q_ASSERT(systemView && instance);
+    if (!systemView || !instance)
+        return;
+    viewsCheckConsistency(viewsAgentsByName(systemView), instance, namesOfUnmarkedAgents);
 }
 
 void SystemDocumentHelpers::checkSystemViewConsistency(SystemView* systemView, QSet<QString>* namesOfUnmarkedAgents)
@@ -464,8 +494,9 @@ void SystemDocumentHelpers::checkSystemViewConsistency(SystemView* systemView, Q
     Q_ASSERT(systemView);
     if (!systemView || !systemView->rootInstance()->hasInstances())
         return;
+    const AgentsByName agents = viewsAgentsByName(systemView);
     for (SystemViewBaseInstance* child : systemView->rootInstance()->instances())
-        checkSystemViewInstanceConsistency(systemView, child, namesOfUnmarkedAgents);
+        viewsCheckConsistency(agents, child, namesOfUnmarkedAgents);
 }
 
 // --- Post-processing -----------------------------------------------------------------------------

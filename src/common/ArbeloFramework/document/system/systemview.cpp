@@ -146,8 +146,12 @@ void SystemView::_registerInstance(SystemViewBaseInstance* instance)
         _instancesByUuid.insert(instance->uuid(), instance);
         if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
             _classInstances.appendRow(classInstance);
+            // The connection carries its instance: no search for the sender among the connections
+            // of every instance of the view.
             connect(classInstance, &SystemViewClassInstance::isAgentToggled, this,
-                    &SystemView::_onClassInstanceIsAgentToggled);
+                    [this, classInstance](bool oldValue, bool newValue) {
+                        _onClassInstanceIsAgentToggled(classInstance, oldValue, newValue);
+                    });
             connect(classInstance, &SystemViewClassInstance::stopAgentRequested, this, &SystemView::stopAgentRequested);
             connect(classInstance, &SystemViewClassInstance::startAgentRequested, this,
                     &SystemView::startAgentRequested);
@@ -173,8 +177,7 @@ void SystemView::_unregisterInstance(SystemViewBaseInstance* instance)
         return;
     _instancesByUuid.remove(instance->uuid());
     if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
-        disconnect(classInstance, &SystemViewClassInstance::isAgentToggled, this,
-                   &SystemView::_onClassInstanceIsAgentToggled);
+        disconnect(classInstance, &SystemViewClassInstance::isAgentToggled, this, nullptr);
         disconnect(classInstance, &SystemViewClassInstance::stopAgentRequested, this,
                    &SystemView::stopAgentRequested);
         disconnect(classInstance, &SystemViewClassInstance::startAgentRequested, this,
@@ -197,9 +200,8 @@ void SystemView::_unregisterInstance(SystemViewBaseInstance* instance)
     Q_EMIT systemViewBaseInstanceUnregistered(instance);
 }
 
-void SystemView::_onClassInstanceIsAgentToggled(bool oldValue, bool newValue)
+void SystemView::_onClassInstanceIsAgentToggled(SystemViewClassInstance* instance, bool oldValue, bool newValue)
 {
-    auto* instance = qobject_cast<SystemViewClassInstance*>(sender());
     if (!instance)
         return;
     if (oldValue == newValue || instance->isAgent() != newValue) {

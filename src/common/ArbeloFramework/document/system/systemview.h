@@ -311,10 +311,8 @@ Q_SIGNALS:
     void systemViewBaseInstanceRegistered(SystemViewBaseInstance* instance);
     void systemViewBaseInstanceUnregistered(SystemViewBaseInstance* instance);
 
-private Q_SLOTS:
-    void _onClassInstanceIsAgentToggled(bool oldValue, bool newValue);
-
 private:
+    void _onClassInstanceIsAgentToggled(SystemViewClassInstance* instance, bool oldValue, bool newValue);
     void _setRunningAgentsCount();
     QString _chooseInstanceUUID(const QString& wishedUuid) const;
     bool _canDelete(SystemViewBaseInstance* instance, CanDeleteSystemViewInstanceFlags& reasons) const;

@@ -208,8 +208,8 @@ SystemViewIO::SystemViewIO(IO* io, QObject* parent)
 
 SystemViewIO::~SystemViewIO()
 {
-    if (_io)
-        disconnect(_io, nullptr, this, nullptr);
+    for (const QMetaObject::Connection& connection : std::as_const(_ioConnections))
+        disconnect(connection);
 }
 
 QString SystemViewIO::name() const
@@ -276,15 +276,16 @@ void SystemViewIO::setio(IO* io)
 {
     if (io == _io)
         return;
-    if (_io)
-        disconnect(_io, nullptr, this, nullptr);
+    for (const QMetaObject::Connection& connection : std::as_const(_ioConnections))
+        disconnect(connection);
+    _ioConnections.clear();
     _io = io;
     if (_io) {
         _type = _io->type();
-        connect(_io, &QObject::destroyed, this, &SystemViewIO::_onIODestroyed);
-        connect(_io, &IO::nameChanged, this, &SystemViewIO::nameChanged);
-        connect(_io, &IO::valueTypeChanged, this, &SystemViewIO::_onIOValueTypeChanged);
-        connect(_io, &IO::isMutedChanged, this, &SystemViewIO::isMutedChanged);
+        _ioConnections = {connect(_io, &QObject::destroyed, this, &SystemViewIO::_onIODestroyed),
+                          connect(_io, &IO::nameChanged, this, &SystemViewIO::nameChanged),
+                          connect(_io, &IO::valueTypeChanged, this, &SystemViewIO::_onIOValueTypeChanged),
+                          connect(_io, &IO::isMutedChanged, this, &SystemViewIO::isMutedChanged)};
     }
     _emitBindingChanged();
 }

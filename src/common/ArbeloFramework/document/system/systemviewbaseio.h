@@ -216,6 +216,9 @@ private:
     bool _isImplicit;
     QStringList _implicitTags;
     IO* _io = nullptr;
+    // The connections from the bound IO, cut one by one: the IO of a class is followed by every
+    // instance of the class, so cutting everything from it would search all of them.
+    QList<QMetaObject::Connection> _ioConnections;
 };
 
 // A stand-alone IO of value type WILDCARD or WILDCARD_SINGLE_MAPPING; its resolved value type is

@@ -85,8 +85,9 @@ SystemViewClassInstance::~SystemViewClassInstance()
         setcontroller(nullptr);
         delete old;
     }
-    if (_classObject)
-        disconnect(_classObject, nullptr, this, nullptr);
+    for (const QMetaObject::Connection& connection : std::as_const(_classObjectConnections))
+        disconnect(connection);
+    _classObjectConnections.clear();
     // The links count on the IOs: they go first.
     _deleteHeldLinks();
     _inputs.deleteAllItems();
@@ -143,18 +144,18 @@ void SystemViewClassInstance::setclassObject(Class* classObject)
     if (classObject == _classObject)
         return;
     if (_classObject) {
-        disconnect(_classObject, &QObject::destroyed, this, &SystemViewClassInstance::_onClassObjectDestroyed);
-        disconnect(_classObject, &PackageOrClass::colorChanged, this, &SystemViewClassInstance::colorChanged);
-        disconnect(_classObject, &PackageOrClass::iconChanged, this, &SystemViewClassInstance::iconChanged);
-        disconnect(_classObject, &Class::recomputeConflicts, this, &SystemViewClassInstance::recomputeConflictsRequest);
+        for (const QMetaObject::Connection& connection : std::as_const(_classObjectConnections))
+            disconnect(connection);
+        _classObjectConnections.clear();
         _deleteClassItems();
     }
     _classObject = classObject;
     if (_classObject) {
-        connect(_classObject, &QObject::destroyed, this, &SystemViewClassInstance::_onClassObjectDestroyed);
-        connect(_classObject, &PackageOrClass::colorChanged, this, &SystemViewClassInstance::colorChanged);
-        connect(_classObject, &PackageOrClass::iconChanged, this, &SystemViewClassInstance::iconChanged);
-        connect(_classObject, &Class::recomputeConflicts, this, &SystemViewClassInstance::recomputeConflictsRequest);
+        _classObjectConnections = {
+            connect(_classObject, &QObject::destroyed, this, &SystemViewClassInstance::_onClassObjectDestroyed),
+            connect(_classObject, &PackageOrClass::colorChanged, this, &SystemViewClassInstance::colorChanged),
+            connect(_classObject, &PackageOrClass::iconChanged, this, &SystemViewClassInstance::iconChanged),
+            connect(_classObject, &Class::recomputeConflicts, this, &SystemViewClassInstance::recomputeConflictsRequest)};
         if (_classObject->instanceIsAgentByDefault() && !_isAgent)
             _setIsAgent(true);
         QList<SystemViewIO*> inputs;

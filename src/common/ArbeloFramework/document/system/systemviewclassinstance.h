@@ -390,4 +390,6 @@ private:
     QHash<QString, QList<Conflict*>> _conflictsByAgent;
     // Connections made for each running agent info (mute follow-ups).
     QHash<RunningAgentInfo*, QList<QMetaObject::Connection>> _runningAgentConnections;
+    // The connections from the class, cut one by one: the class is followed by all its instances.
+    QList<QMetaObject::Connection> _classObjectConnections;
 };

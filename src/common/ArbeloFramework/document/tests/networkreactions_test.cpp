@@ -255,7 +255,7 @@ TEST_F(NetworkReactions, APeerCallsImportSystem)
     QObject context;
     QObject::connect(bridge, &RuvideviInterface::importSystem, &context, [&](QString name, QString json) {
         calls.append({name, json});
-        handler->createInstanceWithContentOfSystemJson(QJsonDocument::fromJson(json.toUtf8()), name, nullptr,
+        handler->createInstanceWithContentOfSystemJson(QJsonDocument::fromJson(json.toUtf8()), false, name, nullptr,
                                                        QPointF(0, 0), true, false, false, &errors);
     });
     char* ownUuid = omb_agent_uuid();

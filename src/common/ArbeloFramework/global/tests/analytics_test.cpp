@@ -1,12 +1,15 @@
 // Usage analytics and its tracking client, against a recording HTTP server on 127.0.0.1.
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 
 #include "arbeloframework_test_support.h"
 #include "httprecorder.h"
@@ -15,6 +18,19 @@
 #include "global/piwiktracker.h"
 
 namespace {
+
+// The first "model name" of /proc/cpuinfo ("Unknown" on machines that give none).
+QString processorModelName()
+{
+    QFile file("/proc/cpuinfo");
+    if (!file.open(QIODevice::ReadOnly))
+        return "Unknown";
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("model name") && line.contains(':'))
+            return QString::fromUtf8(line.mid(line.indexOf(':') + 1)).simplified();
+    }
+    return "Unknown";
+}
 
 class AnalyticsTest : public ::testing::Test
 {
@@ -69,8 +85,12 @@ TEST_F(AnalyticsTest, VisitsEventsAndPingsAsTheServerReceivesThem)
         EXPECT_EQ(first.value("apiv"), "1");
         EXPECT_FALSE(first.has("action_name"));
         EXPECT_EQ(first.value("dimension1"), "1.2.3");
-        EXPECT_TRUE(QRegularExpression("^Unknown \\(\\d+ cores?\\)$").match(first.value("dimension5")).hasMatch())
-            << first.value("dimension5").toStdString();
+        // The machine as the operating system describes it, read here without the toolkit.
+        EXPECT_EQ(first.value("dimension5"),
+                  Analytics::cpuDescription(processorModelName(), QThread::idealThreadCount()));
+        const qint64 memory = qint64(sysconf(_SC_PHYS_PAGES)) * qint64(sysconf(_SC_PAGESIZE));
+        ASSERT_GT(memory, 0);
+        EXPECT_EQ(first.value("dimension6"), Analytics::physicalMemoryDescription(memory));
         EXPECT_TRUE(QRegularExpression("^\\d{6}$").match(first.value("rand")).hasMatch());
         EXPECT_TRUE(first.value("ua").startsWith("Mozilla/5.0 (Other; "));
 

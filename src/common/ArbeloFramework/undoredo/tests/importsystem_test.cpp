@@ -168,7 +168,7 @@ protected:
                 SystemViewBaseGroupInstance* group = nullptr, QPointF point = {20, 30}, bool withLibrary = true,
                 bool undoable = true)
     {
-        return handler->createInstanceWithContentOfSystemJson(json, name, group, point, withLibrary, undoable, false,
+        return handler->createInstanceWithContentOfSystemJson(json, false, name, group, point, withLibrary, undoable, false,
                                                                errors);
     }
 
@@ -595,7 +595,7 @@ TEST_F(ImportFixture, UndoWithoutTheContainer)
 {
     const QJsonDocument saved = savedSystem();
     const QJsonObject before = json();
-    ASSERT_TRUE(handler->createInstanceWithContentOfSystemJson(saved, "Seen", nullptr, {0, 0}, true, true, true, nullptr));
+    ASSERT_TRUE(handler->createInstanceWithContentOfSystemJson(saved, false, "Seen", nullptr, {0, 0}, true, true, true, nullptr));
     ASSERT_EQ(containers().size(), 1);
     ASSERT_TRUE(library->getPackageWithPath("p2"));
     const QString uuid = containers().first()->uuid();
@@ -604,6 +604,63 @@ TEST_F(ImportFixture, UndoWithoutTheContainer)
     stack->undo();
     EXPECT_FALSE(library->getPackageWithPath("p2"));
     EXPECT_EQ(json(), before) << diff(before, json());
+}
+
+// The repair flag: the JSON's own faults are mended instead of losing what they touch. Here the
+// imported agent "A" is renamed (the view has its own "A") and an instance has no uuid.
+TEST_F(ImportFixture, RepairFlagMendsTheJsonsOwnFaults)
+{
+    ASSERT_TRUE(classInstance(view, nullptr, {0, 0}, "A", true));
+    const QJsonDocument system(object(QStringLiteral(R"({"systemViews": [{"name": "v",
+        "children": [{"uuid": "ia", "class": "%1", "name": "A", "agent": {}},
+                     {"uuid": "ib", "class": "%1", "name": "B", "agent": {}, "x": 300},
+                     {"class": "%1", "name": "nameless", "y": 300}],
+        "links": {"mappings": [{"from": "B", "fromInput": "in", "to": "A", "toOutput": "out"}]}}]})")
+                                              .arg(systemClass->uuid())
+                                              .toUtf8()
+                                              .constData()));
+    const QJsonObject before = json();
+    for (const bool repair : {false, true}) {
+        SCOPED_TRACE(repair ? "repair" : "no repair");
+        QList<JsonDocumentError> errors;
+        ASSERT_TRUE(handler->createInstanceWithContentOfSystemJson(system, repair, "I", nullptr, {0, 400}, false, true,
+                                                                   false, &errors));
+        ASSERT_EQ(containers().size(), 1);
+        SystemViewGroupToolInstance* container = containers().first();
+        SystemViewClassInstance* b = childNamed(container, "B");
+        ASSERT_TRUE(b);
+        SystemViewClassInstance* renamed = nullptr;
+        for (SystemViewBaseInstance* instance : container->instances())
+            if (instance->isAgent() && instance != b)
+                renamed = qobject_cast<SystemViewClassInstance*>(instance);
+        ASSERT_TRUE(renamed);
+        EXPECT_TRUE(renamed->name().startsWith("A_")) << renamed->name().toStdString();
+        const QStringList reported = messages(errors);
+        const QString noUuid = QStringLiteral("systemViews[0].children[2] UUID is empty or not defined");
+        if (repair) {
+            EXPECT_EQ(reported, QStringList({noUuid + ". The instance gets a new UUID"}));
+            EXPECT_EQ(container->instances().size(), 3);
+            SystemViewClassInstance* nameless = childNamed(container, "nameless");
+            ASSERT_TRUE(nameless);
+            EXPECT_FALSE(nameless->uuid().isEmpty());
+            ASSERT_EQ(view->links().size(), 1);
+            SystemViewLink* mapping = view->links().first();
+            EXPECT_EQ(mapping->type(), SystemViewLinkType::MAPPING);
+            EXPECT_EQ(QSet<SystemViewBaseInstance*>({mapping->source(), mapping->destination()}),
+                      QSet<SystemViewBaseInstance*>({renamed, b}));
+        } else {
+            EXPECT_EQ(reported, QStringList({noUuid, "systemViews[0].links.mappings[0].to Instance 'A' not found"}));
+            EXPECT_EQ(container->instances().size(), 2);
+            EXPECT_TRUE(view->links().isEmpty());
+        }
+        // One undo step, redone the same.
+        const QJsonObject after = json();
+        stack->undo();
+        EXPECT_EQ(json(), before) << diff(before, json());
+        stack->redo();
+        EXPECT_EQ(json(), after) << diff(after, json());
+        stack->undo();
+    }
 }
 
 // --- Extensions' data and conversion into a container ----------------------------------------------

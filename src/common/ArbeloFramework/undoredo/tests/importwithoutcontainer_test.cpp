@@ -17,7 +17,7 @@ TEST_F(DocumentEditsFixture, ImportWithoutContainerPluginChangesNothing)
     const QJsonObject before = json();
     for (const bool undoable : {true, false}) {
         QList<JsonDocumentError> errors;
-        EXPECT_FALSE(handler->createInstanceWithContentOfSystemJson(QJsonDocument(system), "N", nullptr, {0, 0}, true,
+        EXPECT_FALSE(handler->createInstanceWithContentOfSystemJson(QJsonDocument(system), false, "N", nullptr, {0, 0}, true,
                                                                     undoable, false, &errors));
         ASSERT_EQ(errors.size(), 1);
         EXPECT_EQ(errors.first().message(), QStringLiteral("No plugin available for tool %1: the system can not be imported")

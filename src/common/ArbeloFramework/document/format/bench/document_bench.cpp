@@ -6,6 +6,11 @@
 // links (1,800 mappings between agents, most of them leaving their container through its border,
 // and 200 links between the containers), opened and saved the same way. "parse" is reading the
 // file into a JSON tree alone, the floor under any reader of the format.
+// Last, documents of agents of ten classes, every instance an agent with two mappings to the
+// next agent, at 1,000 to --agents N instances (10,000 by default), in three shapes: "flat" (all
+// agents at the view's root), "nested" (groups of ten agents inside groups of ten groups) and
+// "one class" (every agent of the same class). "growth" is the opening time of the largest size
+// divided by that of 1,000 instances (10x the instances: 10 is linear).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -144,6 +149,101 @@ QJsonObject makeViewDocument()
                        {"systemViews", QJsonArray({view})}};
 }
 
+enum class AgentsShape { Flat, Nested, OneClass };
+
+const char* shapeName(AgentsShape shape)
+{
+    switch (shape) {
+    case AgentsShape::Flat:
+        return "flat";
+    case AgentsShape::Nested:
+        return "nested";
+    case AgentsShape::OneClass:
+        return "one class";
+    }
+    return "";
+}
+
+// `count` agents of ten classes (one class for OneClass); agent i maps its inputs in_0 and in_1
+// to the outputs out_0 and out_1 of agent i + 1 (the last one to the first).
+QJsonObject makeAgentsDocument(int count, AgentsShape shape)
+{
+    QJsonArray ioIn, ioOut;
+    for (int i = 0; i < 5; ++i) {
+        ioIn.append(QJsonObject{{"name", QStringLiteral("in_%1").arg(i)}, {"type", "DOUBLE"}});
+        ioOut.append(QJsonObject{{"name", QStringLiteral("out_%1").arg(i)}, {"type", "DOUBLE"}});
+    }
+    const QJsonObject definition{{"inputs", ioIn}, {"outputs", ioOut}};
+    QJsonArray classes;
+    for (int c = 0; c < 10; ++c)
+        classes.append(QJsonObject{{"uuid", QStringLiteral("class-%1").arg(c)},
+                                   {"plugin", "ruvidevi_class"},
+                                   {"className", QStringLiteral("Machine%1").arg(c)},
+                                   {"package", "plant"},
+                                   {"definition", definition}});
+    classes.append(QJsonObject{{"uuid", "class-group"},
+                               {"plugin", "ruvidevi_class"},
+                               {"className", "Area"},
+                               {"package", "plant"},
+                               {"definition", QJsonObject()}});
+    const auto agentName = [](int i) { return QStringLiteral("machine_%1").arg(i); };
+    const auto agent = [&](int i, int slot) {
+        return QJsonObject{{"uuid", QStringLiteral("agent-%1").arg(i)},
+                           {"class", QStringLiteral("class-%1").arg(shape == AgentsShape::OneClass ? 0 : i % 10)},
+                           {"name", agentName(i)},
+                           {"x", 20 + (slot % 10) * 250},
+                           {"y", 20 + (slot / 10) * 220},
+                           {"width", 200},
+                           {"height", 180},
+                           {"simulationTime", 5000},
+                           {"agent", QJsonObject()}};
+    };
+    const auto group = [](const QString& uuid, const QString& name, int slot, double width, double height,
+                          const QJsonArray& children) {
+        return QJsonObject{{"uuid", uuid},
+                           {"class", "class-group"},
+                           {"name", name},
+                           {"x", 20 + (slot % 10) * (width + 50)},
+                           {"y", 20 + (slot / 10) * (height + 50)},
+                           {"width", width},
+                           {"height", height},
+                           {"simulationTime", 5000},
+                           {"children", children}};
+    };
+    QJsonArray children, mappings;
+    if (shape == AgentsShape::Nested) {
+        QJsonArray areas;
+        for (int first = 0; first < count; first += 10) {
+            QJsonArray inside;
+            for (int i = first; i < std::min(count, first + 10); ++i)
+                inside.append(agent(i, i - first));
+            const int cell = (first / 10) % 10;
+            areas.append(group(QStringLiteral("cell-%1").arg(first / 10), QStringLiteral("cell %1").arg(first / 10),
+                               cell, 2600, 300, inside));
+            if (cell == 9 || first + 10 >= count) {
+                const int zone = first / 100;
+                children.append(group(QStringLiteral("zone-%1").arg(zone), QStringLiteral("zone %1").arg(zone), zone,
+                                      2800, 3600, areas));
+                areas = QJsonArray();
+            }
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            children.append(agent(i, i));
+    }
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 2; ++k)
+            mappings.append(QJsonObject{{"from", agentName(i)},
+                                        {"fromInput", QStringLiteral("in_%1").arg(k)},
+                                        {"to", agentName((i + 1) % count)},
+                                        {"toOutput", QStringLiteral("out_%1").arg(k)}});
+    }
+    const QJsonObject view{{"name", "Plant"}, {"children", children}, {"links", QJsonObject{{"mappings", mappings}}}};
+    return QJsonObject{{"extensions", QJsonObject()},
+                       {"library", QJsonObject{{"classes", classes}}},
+                       {"systemViews", QJsonArray({view})}};
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -157,11 +257,13 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     qInstallMessageHandler(&quietMessages);
     QTextStream out(stdout);
-    int maxClasses = 4000;
     const QStringList arguments = application.arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--classes"));
-    if (at >= 0 && at + 1 < arguments.size())
-        maxClasses = std::max(1, arguments.at(at + 1).toInt());
+    const auto option = [&arguments](const char* name, int fallback) {
+        const qsizetype at = arguments.indexOf(QLatin1String(name));
+        return at >= 0 && at + 1 < arguments.size() ? std::max(1, arguments.at(at + 1).toInt()) : fallback;
+    };
+    const int maxClasses = option("--classes", 4000);
+    const int maxAgents = option("--agents", 10000);
 
     QTemporaryDir folder;
     out << "classes\tfile (KB)\topen (ms)\tsave (ms)" << Qt::endl;
@@ -224,5 +326,57 @@ int main(int argc, char* argv[])
     out << Qt::endl << "instances\tlinks\tfile (KB)\tparse (ms)\topen (ms)\tsave (ms)" << Qt::endl;
     out << instances << '\t' << links << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(parses) << '\t'
         << median(opens) << '\t' << median(saves) << Qt::endl;
+
+    // Views of agents of ten classes, two mappings each, in three shapes.
+    out << Qt::endl << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tsave (ms)\tgrowth" << Qt::endl;
+    for (AgentsShape shape : {AgentsShape::Flat, AgentsShape::Nested, AgentsShape::OneClass}) {
+        std::vector<int> sizes;
+        for (int count : {1000, 2000, 4000, 10000}) {
+            if (count < maxAgents)
+                sizes.push_back(count);
+        }
+        sizes.push_back(maxAgents);
+        double firstOpen = 0;
+        for (int count : sizes) {
+            SystemDocumentFile::writeFile(QJsonDocument(makeAgentsDocument(count, shape)), path);
+            std::vector<double> agentOpens, agentSaves;
+            qsizetype agents = 0;
+            qsizetype mappings = 0;
+            // Five runs, fewer when one takes long.
+            double spent = 0;
+            for (int run = 0; run < 5 && spent < 20000; ++run) {
+                QList<JsonDocumentError> errors;
+                QElapsedTimer timer;
+                timer.start();
+                std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(path, errors));
+                agentOpens.push_back(timer.nsecsElapsed() / 1e6);
+                if (!document || !errors.isEmpty()) {
+                    out << "unexpected problems: " << errors.size() << Qt::endl;
+                    for (const JsonDocumentError& error : std::as_const(errors).mid(0, 5))
+                        out << "  " << error.message() << Qt::endl;
+                    return 1;
+                }
+                SystemView* view = document->systemViews().first();
+                agents = view->getAllAgentInstances().size();
+                mappings = view->links().size();
+                SystemDocumentHandler::instance()->setdocument(document.get());
+                timer.restart();
+                SystemDocumentFile::save(document.get(), folder.filePath(QStringLiteral("saved.ombsystem")));
+                agentSaves.push_back(timer.nsecsElapsed() / 1e6);
+                SystemDocumentHandler::instance()->setdocument(nullptr);
+                document.reset();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                spent += agentOpens.back() + agentSaves.back();
+            }
+            const double open = median(agentOpens);
+            if (count == sizes.front())
+                firstOpen = open;
+            out << shapeName(shape) << '\t' << agents << '\t' << mappings << '\t' << QFileInfo(path).size() / 1024
+                << '\t' << open << '\t' << median(agentSaves) << '\t';
+            if (count != sizes.front() && firstOpen > 0)
+                out << QString::number(open / firstOpen, 'f', 1) << 'x';
+            out << Qt::endl;
+        }
+    }
     return 0;
 }

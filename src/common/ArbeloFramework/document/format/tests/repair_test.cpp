@@ -32,7 +32,7 @@ protected:
     QJsonObject fix(const QJsonObject& json, QStringList* messagesOut = nullptr)
     {
         QList<JsonDocumentError> errors;
-        const QJsonObject fixed = H::fixSystemDocumentJson(document.get(), view, json, &errors);
+        const QJsonObject fixed = H::fixSystemDocumentJson(document.get(), view, json, false, &errors);
         if (messagesOut)
             *messagesOut = messages(errors);
         return fixed;
@@ -198,7 +198,7 @@ TEST_F(Repair, MalformedElements)
     EXPECT_EQ(fixed["extensions"], QJsonValue(QJsonObject{{"kept", 1}}));
     EXPECT_EQ(fix(QJsonObject()), QJsonObject());
     // Without an error list every element is handled the same way (nothing here draws a uuid).
-    EXPECT_EQ(H::fixSystemDocumentJson(document.get(), view, object(R"({"systemViews": [3, {}, {"children": [5, {"uuid": "z"}]}]})"), nullptr),
+    EXPECT_EQ(H::fixSystemDocumentJson(document.get(), view, object(R"({"systemViews": [3, {}, {"children": [5, {"uuid": "z"}]}]})"), false, nullptr),
               object(R"({"systemViews": [{"children": [{"uuid": "z"}]}]})"));
 
     // Pasted content keeps its links as a flat array; an object there is dropped.

@@ -1,9 +1,11 @@
 // System views in the ".ombsystem" file: instances and links written and read back, the view
 // reader's messages, the link readers, the agent rules and hostile views.
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 #include "document/format/systemdocumentfile.h"
 #include "document/format/systemdocumenthelpers.h"
@@ -45,6 +47,28 @@ Loaded load(const QJsonObject& json)
     loaded.errors = messages(errors);
     return loaded;
 }
+
+// The warnings logged while it lives.
+class WarningCapture
+{
+public:
+    WarningCapture() { _previous = qInstallMessageHandler(&WarningCapture::handle); }
+    ~WarningCapture() { qInstallMessageHandler(_previous); }
+    QStringList take() { return std::exchange(captured(), {}); }
+
+private:
+    static QStringList& captured()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            captured().append(message);
+    }
+    QtMessageHandler _previous;
+};
 
 QJsonArray views(SystemDocument* document)
 {
@@ -391,12 +415,19 @@ TEST_F(SystemViewsTest, HostileViews)
         EXPECT_EQ(second.errors, QStringList()) << lines(second.errors);
     }
 
-    // Duplicated uuids: every instance is kept, each with a uuid of its own.
+    // Duplicated uuids: every instance is kept, each with a uuid of its own, with a warning for
+    // each new uuid and no problem in the document's list.
+    WarningCapture warnings;
     Loaded duplicated = load(documentWithViews(cases[1].views));
+    const QStringList renamed = warnings.take().filter(QRegularExpression(
+        "^Instance with UUID \"a\" already exist in SystemView \"[^\"]+\" . New UUID is \"[^\"]+\"$"));
+    EXPECT_EQ(renamed.size(), 3) << renamed.join('\n').toStdString();
+    EXPECT_EQ(duplicated.errors, QStringList());
     const QStringList kept = uuids(views(duplicated.document.get()).first().toObject().value("children").toArray());
     EXPECT_EQ(kept.size(), 5);
     EXPECT_EQ(QSet<QString>(kept.cbegin(), kept.cend()).size(), 5);
-    EXPECT_EQ(duplicated.errors.filter("is used by several instances").size(), 3) << lines(duplicated.errors);
+    for (const QString& message : renamed)
+        EXPECT_TRUE(kept.contains(message.section('"', -2, -2))) << message.toStdString();
     SystemView* view = duplicated.document->systemViews().first();
     EXPECT_EQ(view->getInstanceByUuid("a")->name(), "x");
     ASSERT_EQ(view->links().size(), 1);

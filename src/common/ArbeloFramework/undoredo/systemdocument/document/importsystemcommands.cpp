@@ -149,11 +149,13 @@ void importPlaceContainer(SystemView* view, SystemViewBaseInstance* container,
 
 } // namespace
 
-ImportSystemCommand::ImportSystemCommand(SystemView* view, const QJsonDocument& json, const QString& containerName,
+ImportSystemCommand::ImportSystemCommand(SystemView* view, const QJsonDocument& json, bool repair,
+                                         const QString& containerName,
                                          SystemViewBaseGroupInstance* parentGroup, const QPointF& position,
                                          bool importLibrary, QUndoCommand* parent)
     : BaseCreateSingleRootInstanceCommand(view, parentGroup, position, Qt::AlignTop, Qt::AlignLeft, parent)
     , _json(json)
+    , _repair(repair)
     , _containerName(containerName)
     , _importLibrary(importLibrary)
 {
@@ -161,7 +163,7 @@ ImportSystemCommand::ImportSystemCommand(SystemView* view, const QJsonDocument& 
 }
 
 std::pair<SystemImportResult, SystemViewBaseInstance*>
-ImportSystemCommand::s_doAction(SystemDocument* document, SystemView* view, const QJsonDocument& json,
+ImportSystemCommand::s_doAction(SystemDocument* document, SystemView* view, const QJsonDocument& json, bool repair,
                                 const QString& containerName, const QString& containerUuid, bool importLibrary,
                                 QList<JsonDocumentError>* errors, QJsonObject* repaired)
 {
@@ -174,7 +176,7 @@ ImportSystemCommand::s_doAction(SystemDocument* document, SystemView* view, cons
         importReport(errors, QStringLiteral("Root value of JSON structure must be an object"));
         return {result, nullptr};
     }
-    const QJsonObject object = SystemDocumentHelpers::fixSystemDocumentJson(document, view, json.object(), errors);
+    const QJsonObject object = SystemDocumentHelpers::fixSystemDocumentJson(document, view, json.object(), repair, errors);
     if (repaired)
         *repaired = object;
 
@@ -240,7 +242,7 @@ ImportSystemCommand::s_doAction(SystemDocument* document, SystemView* view, cons
 }
 
 SystemImportResult ImportSystemCommand::doAction(SystemDocument* document, SystemView* view,
-                                                 const QJsonDocument& json, const QString& containerName,
+                                                 const QJsonDocument& json, bool repair, const QString& containerName,
                                                  SystemViewBaseGroupInstance* parentGroup, const QPointF& position,
                                                  bool importLibrary, QList<JsonDocumentError>* errors)
 {
@@ -248,7 +250,7 @@ SystemImportResult ImportSystemCommand::doAction(SystemDocument* document, Syste
     Q_ASSERT_X(view, "ImportSystemCommand::doAction", "systemView");
     if (!document || !view)
         return {};
-    auto [result, container] = s_doAction(document, view, json, containerName, QString(), importLibrary, errors);
+    auto [result, container] = s_doAction(document, view, json, repair, containerName, QString(), importLibrary, errors);
     if (result.succeeded && container)
         importPlaceContainer(view, container, parentGroup, position);
     return result;
@@ -262,7 +264,7 @@ SystemViewBaseInstance* ImportSystemCommand::_createInstance(SystemDocument* doc
     _outcome->result.clear();
     _outcome->errors.clear();
     QJsonObject repaired;
-    auto [result, container] = s_doAction(document, view, _json, _containerName, wishedUuid, _importLibrary,
+    auto [result, container] = s_doAction(document, view, _json, _repair, _containerName, wishedUuid, _importLibrary,
                                           _firstRun ? &_outcome->errors : nullptr, &repaired);
     // Later redos read the JSON as the first one repaired it: the instances, library elements and
     // agent names it had to change keep what they were given then, so that later commands naming

@@ -51,8 +51,9 @@ public:
     };
 
     // The container's top-left corner goes to the position in the parent group (the view's root
-    // when null).
-    ImportSystemCommand(SystemView* view, const QJsonDocument& json, const QString& containerName,
+    // when null). `repair` also mends the JSON's own faults (SystemDocumentHelpers::
+    // fixSystemDocumentJson); the clashes with the document are resolved in any case.
+    ImportSystemCommand(SystemView* view, const QJsonDocument& json, bool repair, const QString& containerName,
                         SystemViewBaseGroupInstance* parentGroup, const QPointF& position, bool importLibrary,
                         QUndoCommand* parent = nullptr);
 
@@ -65,7 +66,7 @@ public:
     // The same import outside the undo stack: the container goes into the parent group (the
     // view's root when null) at the position.
     static SystemImportResult doAction(SystemDocument* document, SystemView* view, const QJsonDocument& json,
-                                       const QString& containerName, SystemViewBaseGroupInstance* parentGroup,
+                                       bool repair, const QString& containerName, SystemViewBaseGroupInstance* parentGroup,
                                        const QPointF& position, bool importLibrary,
                                        QList<JsonDocumentError>* errors);
     // Which groups may receive the import: DEFAULT, or ADD_AGENT_INSTANCE when the first view of
@@ -75,7 +76,8 @@ public:
     // created). The JSON is repaired against the document first; `repaired`, when given, receives
     // the repaired object.
     static std::pair<SystemImportResult, SystemViewBaseInstance*>
-    s_doAction(SystemDocument* document, SystemView* view, const QJsonDocument& json, const QString& containerName,
+    s_doAction(SystemDocument* document, SystemView* view, const QJsonDocument& json, bool repair,
+               const QString& containerName,
                const QString& containerUuid, bool importLibrary, QList<JsonDocumentError>* errors,
                QJsonObject* repaired = nullptr);
 
@@ -86,6 +88,7 @@ protected:
 
 private:
     QJsonDocument _json;
+    bool _repair;
     QString _containerName;
     bool _importLibrary;
     bool _firstRun = true;
