@@ -3,6 +3,7 @@
 #include "document/format/systemdocumenthelpers.h"
 
 #include <QSet>
+#include <initializer_list>
 #include <memory>
 
 #include "document/system/library.h"
@@ -411,29 +412,12 @@ InstancesFixResult s_fixInstancesEntry(Library* library, SystemView* view, const
     return record;
 }
 
-QJsonArray s_fixLinks(const InstancesFixResult& record, const QJsonArray& links, const Reporter& report, const QString& path)
-{
-    QJsonArray fixed;
-    for (qsizetype i = 0; i < links.size(); ++i) {
-        if (!links.at(i).isObject()) {
-            report(MUST_BE_AN_OBJECT, report.index(path, i));
-            continue;
-        }
-        QJsonObject link = links.at(i).toObject();
-        for (const QString& key : {KEY_SOURCE, KEY_DESTINATION}) {
-            const QString uuid = link.value(key).toString();
-            if (auto it = record.instanceUuidChanges.constFind(uuid); !uuid.isEmpty() && it != record.instanceUuidChanges.constEnd())
-                link.insert(key, it.value());
-        }
-        fixed.append(link);
-    }
-    return fixed;
-}
-
-// Mappings and splits name their agents by name: malformed entries go; with the repair, the
-// names follow the agents the repair renamed.
-QJsonArray s_fixMappingsOrSplits(const InstancesFixResult& record, const QJsonArray& entries, const Reporter& report,
-                                 const QString& path)
+// Entries that name instances: what is not an object goes, and the keys naming an instance follow
+// the table of changes (exact comparison). Links name their ends by uuid; mappings and splits name
+// their agents by name, which follow the agents renamed only with the repair (the table is
+// empty otherwise).
+QJsonArray s_fixReferences(const QJsonArray& entries, std::initializer_list<QString> keys,
+                           const QHash<QString, QString>& changes, const Reporter& report, const QString& path)
 {
     QJsonArray fixed;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -442,14 +426,25 @@ QJsonArray s_fixMappingsOrSplits(const InstancesFixResult& record, const QJsonAr
             continue;
         }
         QJsonObject entry = entries.at(i).toObject();
-        for (const QString& key : {KEY_FROM, KEY_TO}) {
-            const QString name = entry.value(key).toString();
-            if (auto it = record.agentNameChanges.constFind(name); !name.isEmpty() && it != record.agentNameChanges.constEnd())
+        for (const QString& key : keys) {
+            const QString reference = entry.value(key).toString();
+            if (auto it = changes.constFind(reference); !reference.isEmpty() && it != changes.constEnd())
                 entry.insert(key, it.value());
         }
         fixed.append(entry);
     }
     return fixed;
+}
+
+QJsonArray s_fixLinks(const InstancesFixResult& record, const QJsonArray& links, const Reporter& report, const QString& path)
+{
+    return s_fixReferences(links, {KEY_SOURCE, KEY_DESTINATION}, record.instanceUuidChanges, report, path);
+}
+
+QJsonArray s_fixMappingsOrSplits(const InstancesFixResult& record, const QJsonArray& entries, const Reporter& report,
+                                 const QString& path)
+{
+    return s_fixReferences(entries, {KEY_FROM, KEY_TO}, record.agentNameChanges, report, path);
 }
 
 ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const QJsonObject& json, bool linksAsArray,

@@ -250,6 +250,49 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Five runs of reading the file alone, opening it and saving it again (fewer once budgetMs is
+// spent); false, with the first problems written out, when the document does not load cleanly.
+struct ViewRuns {
+    std::vector<double> parses, opens, saves;
+    qsizetype instances = 0;
+    qsizetype agents = 0;
+    qsizetype links = 0;
+};
+
+bool measureView(const QString& path, const QString& savePath, double budgetMs, ViewRuns& runs, QTextStream& out)
+{
+    double spent = 0;
+    for (int run = 0; run < 5 && spent < budgetMs; ++run) {
+        QList<JsonDocumentError> errors;
+        QElapsedTimer timer;
+        timer.start();
+        const QJsonDocument parsed = SystemDocumentFile::readFile(path, errors);
+        runs.parses.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(path, errors));
+        runs.opens.push_back(timer.nsecsElapsed() / 1e6);
+        if (!document || !errors.isEmpty()) {
+            out << "unexpected problems: " << errors.size() << Qt::endl;
+            for (const JsonDocumentError& error : std::as_const(errors).mid(0, 5))
+                out << "  " << error.message() << Qt::endl;
+            return false;
+        }
+        SystemView* view = document->systemViews().first();
+        runs.instances = view->getAllClassInstances().size();
+        runs.agents = view->getAllAgentInstances().size();
+        runs.links = view->links().size();
+        SystemDocumentHandler::instance()->setdocument(document.get());
+        timer.restart();
+        SystemDocumentFile::save(document.get(), savePath);
+        runs.saves.push_back(timer.nsecsElapsed() / 1e6);
+        SystemDocumentHandler::instance()->setdocument(nullptr);
+        document.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        spent += runs.opens.back() + runs.saves.back();
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -294,38 +337,12 @@ int main(int argc, char* argv[])
     // One view of 1,000 instances and 2,000 links.
     const QString path = folder.filePath(QStringLiteral("view.ombsystem"));
     SystemDocumentFile::writeFile(QJsonDocument(makeViewDocument()), path);
-    std::vector<double> parses, opens, saves;
-    qsizetype instances = 0;
-    qsizetype links = 0;
-    for (int run = 0; run < 5; ++run) {
-        QList<JsonDocumentError> errors;
-        QElapsedTimer timer;
-        timer.start();
-        const QJsonDocument parsed = SystemDocumentFile::readFile(path, errors);
-        parses.push_back(timer.nsecsElapsed() / 1e6);
-        timer.restart();
-        std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(path, errors));
-        opens.push_back(timer.nsecsElapsed() / 1e6);
-        if (!document || !errors.isEmpty()) {
-            out << "unexpected problems: " << errors.size() << Qt::endl;
-            for (const JsonDocumentError& error : std::as_const(errors).mid(0, 5))
-                out << "  " << error.message() << Qt::endl;
-            return 1;
-        }
-        SystemView* view = document->systemViews().first();
-        instances = view->getAllClassInstances().size();
-        links = view->links().size();
-        SystemDocumentHandler::instance()->setdocument(document.get());
-        timer.restart();
-        SystemDocumentFile::save(document.get(), folder.filePath(QStringLiteral("saved.ombsystem")));
-        saves.push_back(timer.nsecsElapsed() / 1e6);
-        SystemDocumentHandler::instance()->setdocument(nullptr);
-        document.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ViewRuns grid;
+    if (!measureView(path, folder.filePath(QStringLiteral("saved.ombsystem")), 1e9, grid, out))
+        return 1;
     out << Qt::endl << "instances\tlinks\tfile (KB)\tparse (ms)\topen (ms)\tsave (ms)" << Qt::endl;
-    out << instances << '\t' << links << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(parses) << '\t'
-        << median(opens) << '\t' << median(saves) << Qt::endl;
+    out << grid.instances << '\t' << grid.links << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(grid.parses)
+        << '\t' << median(grid.opens) << '\t' << median(grid.saves) << Qt::endl;
 
     // Views of agents of ten classes, two mappings each, in three shapes.
     out << Qt::endl << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tsave (ms)\tgrowth" << Qt::endl;
@@ -339,40 +356,15 @@ int main(int argc, char* argv[])
         double firstOpen = 0;
         for (int count : sizes) {
             SystemDocumentFile::writeFile(QJsonDocument(makeAgentsDocument(count, shape)), path);
-            std::vector<double> agentOpens, agentSaves;
-            qsizetype agents = 0;
-            qsizetype mappings = 0;
-            // Five runs, fewer when one takes long.
-            double spent = 0;
-            for (int run = 0; run < 5 && spent < 20000; ++run) {
-                QList<JsonDocumentError> errors;
-                QElapsedTimer timer;
-                timer.start();
-                std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(path, errors));
-                agentOpens.push_back(timer.nsecsElapsed() / 1e6);
-                if (!document || !errors.isEmpty()) {
-                    out << "unexpected problems: " << errors.size() << Qt::endl;
-                    for (const JsonDocumentError& error : std::as_const(errors).mid(0, 5))
-                        out << "  " << error.message() << Qt::endl;
-                    return 1;
-                }
-                SystemView* view = document->systemViews().first();
-                agents = view->getAllAgentInstances().size();
-                mappings = view->links().size();
-                SystemDocumentHandler::instance()->setdocument(document.get());
-                timer.restart();
-                SystemDocumentFile::save(document.get(), folder.filePath(QStringLiteral("saved.ombsystem")));
-                agentSaves.push_back(timer.nsecsElapsed() / 1e6);
-                SystemDocumentHandler::instance()->setdocument(nullptr);
-                document.reset();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                spent += agentOpens.back() + agentSaves.back();
-            }
-            const double open = median(agentOpens);
+            // Five runs, fewer when they take long.
+            ViewRuns runs;
+            if (!measureView(path, folder.filePath(QStringLiteral("saved.ombsystem")), 20000, runs, out))
+                return 1;
+            const double open = median(runs.opens);
             if (count == sizes.front())
                 firstOpen = open;
-            out << shapeName(shape) << '\t' << agents << '\t' << mappings << '\t' << QFileInfo(path).size() / 1024
-                << '\t' << open << '\t' << median(agentSaves) << '\t';
+            out << shapeName(shape) << '\t' << runs.agents << '\t' << runs.links << '\t' << QFileInfo(path).size() / 1024
+                << '\t' << open << '\t' << median(runs.saves) << '\t';
             if (count != sizes.front() && firstOpen > 0)
                 out << QString::number(open / firstOpen, 'f', 1) << 'x';
             out << Qt::endl;
