@@ -173,11 +173,13 @@ ApplicationWindow {
     Dialog {
         id: saveChangesPopup
         objectName: "saveChangesPopup"
+        width: 480
         anchors.centerIn: parent
         modal: true
         title: qsTr("Save changes?")
         contentItem: Label {
             text: qsTr("Do you want to save the changes made to %1?").arg(Arbelo.documentName)
+            wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
             Button {
@@ -212,6 +214,7 @@ ApplicationWindow {
     Dialog {
         id: aboutPopup
         objectName: "aboutPopup"
+        width: 360
         anchors.centerIn: parent
         modal: true
         title: qsTr("About")
