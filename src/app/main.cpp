@@ -14,7 +14,10 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 #include <ruvidevi.h>
 
@@ -31,6 +34,7 @@
 namespace {
 
 const char* const APPLICATION_VERSION = "4.0.0-409";
+constexpr int KILL_SHUTDOWN_LIMIT_S = 5;
 
 // The scene graph's API for a name given with -g; false for names this Qt does not offer.
 bool graphicsApiFromName(const QString& name, QSGRendererInterface::GraphicsApi* api)
@@ -209,6 +213,12 @@ int main(int argc, char* argv[])
         qWarning() << "Signal" << signalNumber << "received: quitting";
         CrashToken::save(Arbelo::instance()->currentSystemFilePath());
         ArbeloFramework::instance()->onApplicationKilled();
+        // A killed editor ends even when its orderly shutdown gets stuck; the marker is written.
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(KILL_SHUTDOWN_LIMIT_S));
+            std::fprintf(stderr, "Shutdown after a kill signal took too long: ending now\n");
+            ::_exit(0);
+        }).detach();
         QCoreApplication::exit(0);
     });
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::crashed, &app,
