@@ -92,6 +92,7 @@ void UIModule::registerQmlTypes()
     qmlRegisterType<Border>(RUVIDEVI_UI_URI, 1, 0, "Border");
     qmlRegisterType<Bracket>(RUVIDEVI_UI_URI, 1, 0, "Bracket");
     qmlRegisterType<BracketFrame>(RUVIDEVI_UI_URI, 1, 0, "BracketFrame");
+    qmlRegisterType<Lozenge>(RUVIDEVI_UI_URI, 1, 0, "Lozenge");
     qmlRegisterType<Corner>(RUVIDEVI_UI_URI, 1, 0, "Corner");
     qmlRegisterType<DetectInnerPressArea>(RUVIDEVI_UI_URI, 1, 0, "DetectInnerPressArea");
     qmlRegisterType<KeyboardTracker>(RUVIDEVI_UI_URI, 1, 0, "KeyboardTracker");

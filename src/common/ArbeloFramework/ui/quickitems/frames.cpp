@@ -1,5 +1,8 @@
 #include "ui/quickitems/frames.h"
 
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
 #include <QtMath>
 
 #include <algorithm>
@@ -143,4 +146,190 @@ void BracketFrame::_computeVertices()
             point(p);
     }
     arc(tl, {tl, tl}, M_PI, {0, tl});
+}
+
+// Lozenge
+
+namespace {
+
+class LozengeNode : public QSGNode
+{
+public:
+    LozengeNode()
+    {
+        auto* shadowGeometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+        shadow.setGeometry(shadowGeometry);
+        shadow.setMaterial(new QSGVertexColorMaterial);
+        shadow.setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+        auto* fillGeometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 4);
+        fill.setGeometry(fillGeometry);
+        fill.setMaterial(new QSGFlatColorMaterial);
+        fill.setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+        appendChildNode(&shadow);
+        appendChildNode(&fill);
+    }
+    ~LozengeNode() override
+    {
+        removeChildNode(&fill);
+        removeChildNode(&shadow);
+    }
+    QSGGeometryNode shadow;
+    QSGGeometryNode fill;
+};
+
+} // namespace
+
+Lozenge::Lozenge(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void Lozenge::_requestUpdate()
+{
+    if (isComponentComplete() && isVisible())
+        update();
+}
+
+void Lozenge::setcolor(const QColor& value)
+{
+    if (value == _color)
+        return;
+    _color = value;
+    _materialsDirty = true;
+    _requestUpdate();
+    emit colorChanged();
+}
+
+void Lozenge::setfuzzyColor(const QColor& value)
+{
+    if (value == _fuzzyColor)
+        return;
+    _fuzzyColor = value;
+    if (_hasFuzzy()) {
+        _shadowDirty = true;
+        _requestUpdate();
+    }
+    emit fuzzyColorChanged();
+}
+
+void Lozenge::setfuzzyRadius(double value)
+{
+    if (zkStore(_fuzzyRadius, std::isnan(value) ? 0.0 : value, 0.0)) {
+        _shadowDirty = true;
+        _requestUpdate();
+        emit fuzzyRadiusChanged();
+    }
+}
+
+void Lozenge::setfuzzyHighRenderingQuality(bool value)
+{
+    if (value == _fuzzyHighRenderingQuality)
+        return;
+    _fuzzyHighRenderingQuality = value;
+    if (_hasFuzzy()) {
+        _shadowDirty = true;
+        _requestUpdate();
+    }
+    emit fuzzyHighRenderingQualityChanged();
+}
+
+void Lozenge::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue) {
+        _geometryDirty = true;
+        _requestUpdate();
+    }
+}
+
+void Lozenge::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-12 || qFuzzyCompare(a, b); };
+    if (!same(newGeometry.width(), oldGeometry.width()) || !same(newGeometry.height(), oldGeometry.height())) {
+        _geometryDirty = true;
+        _requestUpdate();
+    }
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+}
+
+QList<QPair<QPointF, bool>> Lozenge::shadowVertices(float w, float h, float f, bool highQuality)
+{
+    QList<QPair<QPointF, bool>> result;
+    if (std::abs(f) <= 1e-5f)
+        return result;
+    const float hw = w * 0.5f, hh = h * 0.5f;
+    if (std::abs(w) <= 1e-5f && std::abs(h) <= 1e-5f) {
+        result = {{{0, -f}, true}, {{0, 0}, false}, {{f, 0}, true}, {{0, 0}, false}, {{0, f}, true},
+                  {{-f, 0}, true}, {{-f, 0}, true}, {{0, 0}, false}, {{0, -f}, true}};
+        return result;
+    }
+    if (highQuality) {
+        const QList<QPointF> outline = {{hw, 0}, {w, hh}, {hw, h}, {0, hh}, {hw, 0}};
+        for (const ZkBandVertex& v : ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(outline, f, true))
+            result.append({v.first, v.second});
+        return result;
+    }
+    const float theta = std::atan2(hw, hh);
+    const float ox = f * std::abs(std::cos(theta));
+    const float oy = f * std::abs(std::sin(theta));
+    result = {{{hw - ox, -oy}, true},      {{hw, -f}, true},          {{hw, 0}, false},          {{hw + ox, -oy}, true},
+              {{w, hh}, false},            {{w + ox, hh - oy}, true}, {{w + ox, hh - oy}, true}, {{w + f, hh}, true},
+              {{w, hh}, false},            {{w + ox, hh + oy}, true}, {{hw, h}, false},          {{hw + ox, h + oy}, true},
+              {{hw, h + f}, true},         {{hw, h + f}, true},       {{hw, h}, false},          {{hw - ox, h + oy}, true},
+              {{0, hh}, false},            {{-ox, hh + oy}, true},    {{-f, hh}, true},          {{-f, hh}, true},
+              {{0, hh}, false},            {{-ox, hh - oy}, true},    {{hw, 0}, false},          {{hw - ox, -oy}, true}};
+    return result;
+}
+
+QSGNode* Lozenge::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<LozengeNode*>(oldNode);
+    if (node == nullptr) {
+        node = new LozengeNode;
+        _materialsDirty = _geometryDirty = true;
+        _shadowDirty = _hasFuzzy();
+    } else if (!_materialsDirty && !_geometryDirty && !_shadowDirty) {
+        return node;
+    }
+    const float w = float(width()), h = float(height());
+    if (_materialsDirty) {
+        static_cast<QSGFlatColorMaterial*>(node->fill.material())->setColor(_color);
+        node->fill.markDirty(QSGNode::DirtyMaterial);
+        _materialsDirty = false;
+    }
+    if (_geometryDirty) {
+        QSGGeometry::Point2D* p = node->fill.geometry()->vertexDataAsPoint2D();
+        p[0].set(w * 0.5f, 0);
+        p[1].set(w, h * 0.5f);
+        p[2].set(0, h * 0.5f);
+        p[3].set(w * 0.5f, h);
+        node->fill.markDirty(QSGNode::DirtyGeometry);
+        _geometryDirty = false;
+        if (_hasFuzzy())
+            _shadowDirty = true;
+    }
+    if (_shadowDirty) {
+        const bool point = std::abs(w) <= 1e-5f && std::abs(h) <= 1e-5f;
+        const bool highQuality = _fuzzyHighRenderingQuality && !point;
+        const auto vertices = shadowVertices(w, h, float(_fuzzyRadius), _fuzzyHighRenderingQuality);
+        QSGGeometry* geometry = node->shadow.geometry();
+        geometry->allocate(int(vertices.size()));
+        geometry->setDrawingMode(highQuality ? QSGGeometry::DrawTriangles : QSGGeometry::DrawTriangleStrip);
+        const float a = float(_fuzzyColor.alphaF());
+        const auto channel = [a](float c) { return uchar(std::lround(c * 255 * a)); };
+        const uchar r = channel(float(_fuzzyColor.redF())), g = channel(float(_fuzzyColor.greenF())),
+                    b = channel(float(_fuzzyColor.blueF())), alpha = uchar(_fuzzyColor.alpha());
+        QSGGeometry::ColoredPoint2D* out = geometry->vertexDataAsColoredPoint2D();
+        for (qsizetype i = 0; i < vertices.size(); ++i) {
+            const QPointF& pt = vertices[i].first;
+            if (vertices[i].second)
+                out[i].set(float(pt.x()), float(pt.y()), 0, 0, 0, 0);
+            else
+                out[i].set(float(pt.x()), float(pt.y()), r, g, b, alpha);
+        }
+        node->shadow.markDirty(QSGNode::DirtyGeometry);
+        _shadowDirty = false;
+    }
+    return node;
 }

@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QPointF>
+#include <QQuickItem>
+
+#include <cmath>
 
 #include "graphics/shapes/ZkRectangle.h"
 
@@ -37,4 +40,55 @@ protected:
 
 private:
     double _horizontalSegmentsLength = 0;
+};
+
+// A rhombus touching the middle of each side of the item, in one colour, with an optional soft
+// shadow band of `fuzzyRadius` around it (bevelled corners, or the exact offset outline with
+// `fuzzyHighRenderingQuality`).
+class Lozenge : public QQuickItem
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor color READ color WRITE setcolor NOTIFY colorChanged)
+    Q_PROPERTY(QColor fuzzyColor READ fuzzyColor WRITE setfuzzyColor NOTIFY fuzzyColorChanged)
+    Q_PROPERTY(double fuzzyRadius READ fuzzyRadius WRITE setfuzzyRadius NOTIFY fuzzyRadiusChanged)
+    Q_PROPERTY(bool fuzzyHighRenderingQuality READ fuzzyHighRenderingQuality WRITE setfuzzyHighRenderingQuality NOTIFY
+                   fuzzyHighRenderingQualityChanged)
+
+public:
+    explicit Lozenge(QQuickItem* parent = nullptr);
+
+    QColor color() const { return _color; }
+    void setcolor(const QColor& value);
+    QColor fuzzyColor() const { return _fuzzyColor; }
+    void setfuzzyColor(const QColor& value);
+    double fuzzyRadius() const { return _fuzzyRadius; }
+    void setfuzzyRadius(double value);
+    bool fuzzyHighRenderingQuality() const { return _fuzzyHighRenderingQuality; }
+    void setfuzzyHighRenderingQuality(bool value);
+
+    // The shadow's vertices (point, transparent) for a size, as the strip or triangle list drawn.
+    static QList<QPair<QPointF, bool>> shadowVertices(float w, float h, float f, bool highQuality);
+
+Q_SIGNALS:
+    void colorChanged();
+    void fuzzyColorChanged();
+    void fuzzyRadiusChanged();
+    void fuzzyHighRenderingQualityChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
+private:
+    void _requestUpdate();
+    bool _hasFuzzy() const { return std::abs(_fuzzyRadius) > 1e-12; }
+
+    QColor _color = Qt::black;
+    QColor _fuzzyColor = QColor(0, 0, 0, 55);
+    double _fuzzyRadius = 0;
+    bool _fuzzyHighRenderingQuality = false;
+    bool _geometryDirty = true;
+    bool _shadowDirty = false;
+    bool _materialsDirty = true;
 };

@@ -259,6 +259,33 @@ TEST(BracketFrame, VerticesAndPixels)
     }
 }
 
+TEST(Lozenge, ShadowAndPixels)
+{
+    EXPECT_TRUE(Lozenge::shadowVertices(80, 60, 0, false).isEmpty());
+    EXPECT_TRUE(Lozenge::shadowVertices(80, 60, 1e-6f, true).isEmpty());
+    EXPECT_EQ(Lozenge::shadowVertices(0, 0, 4, false).size(), 9); // a point: a small four-sided shadow
+    EXPECT_EQ(Lozenge::shadowVertices(80, 60, 8, false).size(), 24);
+    EXPECT_EQ(Lozenge::shadowVertices(80, 60, 8, false)[1], qMakePair(QPointF(40, -8), true));
+    EXPECT_FALSE(Lozenge::shadowVertices(80, 60, 8, true).isEmpty());
+
+    ShapeScene scene(R"(
+    Lozenge { objectName: "lozenge"; x: 10; y: 10; width: 80; height: 60; color: "red"; fuzzyRadius: 8; fuzzyColor: "black" }
+    Lozenge { objectName: "exact"; x: 110; y: 10; width: 80; height: 60; color: "red"; fuzzyRadius: -3; fuzzyHighRenderingQuality: true }
+)");
+    ASSERT_TRUE(scene.window);
+    auto* exact = scene.item<Lozenge>("exact");
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->fuzzyRadius(), 0.0); // negative radii are 0
+    const QImage image = scene.grab();
+    UiTest::saveScreenshot(image, "ui_lozenges");
+    const auto isRed = [](QColor c) { return c.red() > 200 && c.green() < 60; };
+    EXPECT_TRUE(isRed(image.pixelColor(50, 40)));
+    EXPECT_TRUE(isRed(image.pixelColor(150, 40)));
+    EXPECT_EQ(image.pixelColor(12, 12), QColor(Qt::white)); // outside the rhombus and its shadow
+    EXPECT_NE(image.pixelColor(50, 7), QColor(Qt::white));  // the shadow above the top corner
+    EXPECT_EQ(image.pixelColor(150, 7), QColor(Qt::white)); // no shadow
+}
+
 TEST(CollapsibleColumn, FoldsItsChildren)
 {
     ShapeScene scene(R"(
