@@ -12,6 +12,7 @@
 #include "ZkSketchQuick.h"
 
 #include "document/documentmodule.h"
+#include "eventstimeline/eventstimelinemodule.h"
 #include "library/librarymodule.h"
 #include "plugins/pluginsmodule.h"
 #include "snippets/snippetsmodule.h"
@@ -37,6 +38,7 @@ std::vector<AbstractModule*> createFrameworkModules()
 {
     return {
         new DocumentModule(),
+        new EventsTimelineModule(),
         new LibraryModule(),
         new PluginsModule(),
         new SnippetsModule(),

@@ -25,7 +25,10 @@ target_sources(ArbeloFramework PRIVATE
   ${_lib}/snippet/snippetcommands.cpp ${_lib}/snippet/snippetcommands.h
   # Importing a system into a view.
   ${_dir}/systemdocument/document/importsystemcommands.cpp
-  ${_dir}/systemdocument/document/importsystemcommands.h)
+  ${_dir}/systemdocument/document/importsystemcommands.h
+  # The events timeline.
+  ${_dir}/eventstimeline/timelinecommands.cpp ${_dir}/eventstimeline/effectcommands.cpp
+  ${_dir}/eventstimeline/timelinecommands.h)
 
 arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
   ${_dir}/tests/documentedits_test_support.h

@@ -1,0 +1,808 @@
+// The model operations that the undo commands replay: every object is named by number (order
+// ids, effect and condition orders, start times) and every operation finds it again.
+#include <QtDebug>
+
+#include <algorithm>
+
+#include "document/system/systemview.h"
+#include "eventstimeline/eventstimeline.h"
+#include "eventstimeline/serviceeffect.h"
+
+// --- Agent list and timelines -----------------------------------------------------------------
+
+void EventsTimeline::refreshAgentListModel()
+{
+    SystemView* view = currentSystemView();
+    _agentInstances.setSourceModel(view ? view->classInstancesModel() : nullptr);
+}
+
+void EventsTimeline::createDefaultTimelineIfNeeded()
+{
+    if (_timelines.isEmpty()) {
+        doCreateEmptyTimeline(QStringLiteral("Timeline_1"));
+    }
+}
+
+qint64 EventsTimeline::_nextAvailableTimelineId() const
+{
+    if (_timelines.isEmpty()) {
+        return 0;
+    }
+    qint64 highest = 0;
+    for (Timeline* timeline : _timelines.toList()) {
+        if (timeline) {
+            highest = std::max(highest, timeline->orderId());
+        }
+    }
+    return highest + 1;
+}
+
+void EventsTimeline::_addLinesForPattern(Timeline* timeline, Pattern* pattern, PatternLine** created)
+{
+    auto* patternLine = new PatternLine();
+    patternLine->setpattern(pattern);
+    QList<AbstractLine*> lines{patternLine};
+    for (ReferenceEvent* reference : pattern->referenceEventsList()) {
+        if (!reference) {
+            continue;
+        }
+        auto* referenceLine = new ReferenceEventLine();
+        referenceLine->setreferenceEvent(reference);
+        patternLine->referenceEventLines().appendRow(referenceLine);
+        lines.append(referenceLine);
+    }
+    timeline->lines().appendRows(lines);
+    if (created) {
+        *created = patternLine;
+    }
+}
+
+qint64 EventsTimeline::doCreateEmptyTimeline(const QString& name)
+{
+    auto* timeline = new Timeline(name, _nextAvailableTimelineId());
+    QList<AbstractLine*> lines;
+    for (Event* event : _events.toList()) {
+        if (event) {
+            auto* line = new EventLine();
+            line->setbaseEvent(event);
+            lines.append(line);
+        }
+    }
+    timeline->lines().appendRows(lines);
+    for (Pattern* pattern : _patterns.toList()) {
+        if (pattern) {
+            _addLinesForPattern(timeline, pattern);
+        }
+    }
+    _timelines.appendRow(timeline);
+    return timeline->orderId();
+}
+
+QString EventsTimeline::_computeTimelineDuplicateName(const QString& name) const
+{
+    const auto taken = [this](const QString& candidate) {
+        for (Timeline* timeline : _timelines.toList()) {
+            if (timeline && timeline->name() == candidate) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QString candidate = tr("Copy of %1").arg(name);
+    for (int i = 1; taken(candidate); ++i) {
+        candidate = tr("Copy of %1 (%2)").arg(name).arg(i);
+    }
+    return candidate;
+}
+
+qint64 EventsTimeline::doDuplicateTimeline(qint64 timelineId)
+{
+    Timeline* source = getTimeline(timelineId);
+    if (!source) {
+        return 0;
+    }
+    QList<JsonDocumentError> errors;
+    Timeline* copy = Timeline::loadFrom(source->exportToJson(), _events.toList(), _patterns.toList(), errors);
+    copy->setname(_computeTimelineDuplicateName(source->name()));
+    copy->setorderId(_nextAvailableTimelineId());
+    _timelines.appendRow(copy);
+    updateEventInstancesReferences(copy);
+    return copy->orderId();
+}
+
+void EventsTimeline::doAddTimeline(Timeline* timeline)
+{
+    Q_ASSERT(timeline);
+    if (!timeline) {
+        return;
+    }
+    _timelines.appendRow(timeline);
+    updateEventInstancesReferences(timeline);
+}
+
+void EventsTimeline::doDeleteTimeline(qint64 timelineId)
+{
+    doDeleteTimeline(getTimeline(timelineId));
+}
+
+void EventsTimeline::doDeleteTimeline(Timeline* timeline)
+{
+    if (!timeline) {
+        return;
+    }
+    _timelines.remove(timeline);
+    delete timeline;
+}
+
+// --- Renumbering ------------------------------------------------------------------------------
+
+// A pattern and its reference events move as one block.
+static void shiftPattern(Pattern* pattern, qint64 delta)
+{
+    pattern->setorderId(pattern->orderId() + delta);
+    for (ReferenceEvent* reference : pattern->referenceEventsList()) {
+        if (reference) {
+            reference->setorderId(reference->orderId() + delta);
+        }
+    }
+}
+
+void EventsTimeline::_moveEventsAndPatternsDownFrom(qint64 orderId)
+{
+    for (Event* event : _events.toList()) {
+        if (event && event->orderId() >= orderId) {
+            event->setorderId(event->orderId() + 1);
+        }
+    }
+    for (Pattern* pattern : _patterns.toList()) {
+        if (pattern && pattern->orderId() >= orderId) {
+            shiftPattern(pattern, 1);
+        }
+    }
+}
+
+void EventsTimeline::_moveEventsAndPatternsUpFrom(qint64 orderId)
+{
+    for (Event* event : _events.toList()) {
+        if (event && event->orderId() > orderId) {
+            event->setorderId(event->orderId() - 1);
+        }
+    }
+    for (Pattern* pattern : _patterns.toList()) {
+        if (pattern && pattern->orderId() > orderId) {
+            shiftPattern(pattern, -1);
+        }
+    }
+}
+
+// --- Events -----------------------------------------------------------------------------------
+
+qint64 EventsTimeline::doCreateEvent(const QString& name)
+{
+    auto* event = new Event(name, _nextOrderId);
+    ++_nextOrderId;
+    _events.appendRow(event);
+    qDebug() << "Event #" << event->orderId() << "created";
+    for (Timeline* timeline : _timelines.toList()) {
+        if (timeline) {
+            auto* line = new EventLine();
+            line->setbaseEvent(event);
+            timeline->lines().appendRow(line);
+        }
+    }
+    return event->orderId();
+}
+
+qint64 EventsTimeline::doCreateEvent(const QJsonObject& json)
+{
+    QList<JsonDocumentError> errors;
+    Event* event = Event::loadFrom(json, errors);
+    _moveEventsAndPatternsDownFrom(event->orderId());
+    for (Effect* effect : event->effects()) {
+        if (effect) {
+            updateEffectReferences(effect);
+        }
+    }
+    for (Condition* condition : event->conditions()) {
+        if (condition) {
+            updateConditionsReferences(condition);
+        }
+    }
+    _events.appendRow(event);
+    _recomputeMaxOrderId();
+    for (Timeline* timeline : _timelines.toList()) {
+        if (timeline) {
+            auto* line = new EventLine();
+            line->setbaseEvent(event);
+            timeline->lines().appendRow(line);
+        }
+    }
+    return event->orderId();
+}
+
+void EventsTimeline::doDeleteEvent(qint64 eventId)
+{
+    Event* event = getEvent(eventId);
+    if (!event) {
+        return;
+    }
+    for (Timeline* timeline : _timelines.toList()) {
+        if (!timeline) {
+            continue;
+        }
+        if (EventLine* line = timeline->getEventLine(event)) {
+            timeline->lines().remove(line);
+            delete line;
+        }
+    }
+    _moveEventsAndPatternsUpFrom(event->orderId());
+    _events.remove(event);
+    _recomputeMaxOrderId();
+    delete event;
+    Q_EMIT selectionUpdated();
+}
+
+qint64 EventsTimeline::doDuplicateEvent(qint64 timelineId, qint64 eventId)
+{
+    Event* source = getEvent(eventId);
+    if (!source) {
+        return 0;
+    }
+    QList<JsonDocumentError> errors;
+    Event* copy = Event::loadFrom(source->exportToJson(), errors);
+    const auto taken = [this](const QString& candidate) {
+        for (Event* event : _events.toList()) {
+            if (event && event->name() == candidate) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QString name = tr("Copy of %1").arg(source->name());
+    for (int i = 1; taken(name); ++i) {
+        name = tr("Copy of %1 (%2)").arg(source->name()).arg(i);
+    }
+    copy->setname(name);
+    copy->setorderId(source->orderId() + 1);
+    _moveEventsAndPatternsDownFrom(source->orderId() + 1);
+    _recomputeMaxOrderId();
+    for (Effect* effect : copy->effects()) {
+        if (effect) {
+            updateEffectReferences(effect);
+        }
+    }
+    for (Condition* condition : copy->conditions()) {
+        if (condition) {
+            updateConditionsReferences(condition);
+        }
+    }
+    _events.appendRow(copy);
+    _recomputeMaxOrderId();
+    qDebug() << "Event #" << copy->orderId() << "created as a copy of event #" << source->orderId();
+    for (Timeline* timeline : _timelines.toList()) {
+        if (!timeline) {
+            continue;
+        }
+        auto* line = new EventLine();
+        line->setbaseEvent(copy);
+        if (timeline->orderId() == timelineId) {
+            if (EventLine* sourceLine = timeline->getEventLine(source)) {
+                for (EventInstance* instance : sourceLine->instancesList()) {
+                    if (instance) {
+                        _connectSelection(line->createEventInstance(instance->startTime()));
+                    }
+                }
+            }
+        }
+        timeline->lines().appendRow(line);
+    }
+    return copy->orderId();
+}
+
+qint64 EventsTimeline::doMoveTimelineItemInList(qint64 from, qint64 to)
+{
+    if (from == to) {
+        return from;
+    }
+    Event* movingEvent = getEvent(from);
+    Pattern* movingPattern = movingEvent ? nullptr : getPattern(from);
+    if (!movingEvent && !movingPattern) {
+        return 0;
+    }
+    qDebug() << "Moving evt from" << from << "to" << to;
+    qDebug() << (from < to ? "FROM < TO (item is moving down the list)" : "FROM > TO (item is moving up the list)");
+    // The list as blocks: an event, or a pattern followed by its reference events. The moving
+    // block goes where the blocks before it fill the ids up to `to`, then every block is numbered
+    // again from the first id, so that ids stay unique and each pattern's block whole.
+    struct Block
+    {
+        Event* event = nullptr;
+        Pattern* pattern = nullptr;
+        qint64 id() const { return event ? event->orderId() : pattern->orderId(); }
+        qint64 size() const { return event ? 1 : pattern->referenceEventsList().size() + 1; }
+    };
+    QList<Block> blocks;
+    for (Event* event : _events.toList()) {
+        if (event && event != movingEvent) {
+            blocks.append({event, nullptr});
+        }
+    }
+    for (Pattern* pattern : _patterns.toList()) {
+        if (pattern && pattern != movingPattern) {
+            blocks.append({nullptr, pattern});
+        }
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.id() < b.id(); });
+    const Block moving{movingEvent, movingPattern};
+    const qint64 first = blocks.isEmpty() ? moving.id() : std::min(blocks.first().id(), moving.id());
+    qsizetype index = 0;
+    for (qint64 filled = 0; index < blocks.size() && filled + blocks.at(index).size() <= to - first; ++index) {
+        filled += blocks.at(index).size();
+    }
+    blocks.insert(index, moving);
+    qint64 next = first;
+    for (const Block& block : blocks) {
+        if (block.id() != next) {
+            qDebug() << (block.event ? "Evt" : "Pattern") << block.id() << "is now" << next;
+        }
+        if (block.event) {
+            block.event->setorderId(next++);
+            continue;
+        }
+        block.pattern->setorderId(next++);
+        QList<ReferenceEvent*> references = block.pattern->referenceEventsList();
+        std::stable_sort(references.begin(), references.end(),
+                         [](ReferenceEvent* a, ReferenceEvent* b) { return a->orderId() < b->orderId(); });
+        for (ReferenceEvent* reference : references) {
+            reference->setorderId(next++);
+        }
+    }
+    _recomputeMaxOrderId();
+    return moving.id();
+}
+
+// --- Instances --------------------------------------------------------------------------------
+
+void EventsTimeline::doAddEventInstance(qint64 timelineId, qint64 eventId, qint64 startTime)
+{
+    Timeline* timeline = getTimeline(timelineId);
+    Event* event = getEvent(eventId);
+    if (!timeline || !event) {
+        return;
+    }
+    if (EventLine* line = timeline->getEventLine(event)) {
+        _connectSelection(line->createEventInstance(startTime));
+    }
+}
+
+void EventsTimeline::doRemoveEventInstance(qint64 timelineId, qint64 eventId, qint64 startTime)
+{
+    Timeline* timeline = getTimeline(timelineId);
+    Event* event = getEvent(eventId);
+    if (!timeline || !event) {
+        return;
+    }
+    if (EventLine* line = timeline->getEventLine(event)) {
+        line->removeEventInstanceAtTime(startTime);
+        Q_EMIT selectionUpdated();
+    }
+}
+
+void EventsTimeline::doMoveInstanceTo(qint64 timelineId, qint64 itemId, qint64 oldTime, qint64 newTime)
+{
+    Timeline* timeline = getTimeline(timelineId);
+    if (!timeline) {
+        return;
+    }
+    if (Event* event = getEvent(itemId)) {
+        EventLine* line = timeline->getEventLine(event);
+        EventInstance* instance = line ? line->getEventInstanceAtTime(oldTime) : nullptr;
+        if (instance && !line->getEventInstanceAtTime(newTime)) {
+            instance->setstartTime(newTime);
+        }
+        return;
+    }
+    if (Pattern* pattern = getPattern(itemId)) {
+        PatternLine* line = timeline->getPatternLine(pattern);
+        PatternInstance* instance = line ? line->getPatternInstanceAtTime(oldTime) : nullptr;
+        if (instance && newTime >= 0) {
+            instance->moveTo(newTime);
+        }
+        return;
+    }
+    if (ReferenceEvent* reference = getReferenceEvent(itemId)) {
+        ReferenceEventLine* line = timeline->getReferenceEventLine(reference);
+        ReferenceEventInstance* instance = line && oldTime != newTime ? line->getInstanceAt(oldTime) : nullptr;
+        if (instance) {
+            instance->setstartTime(newTime);
+        }
+    }
+}
+
+PatternInstance* EventsTimeline::doCreatePatternInstance(qint64 timelineId, qint64 patternId, qint64 startTime)
+{
+    Timeline* timeline = getTimeline(timelineId);
+    Pattern* pattern = getPattern(patternId);
+    PatternLine* line = timeline && pattern ? timeline->getPatternLine(pattern) : nullptr;
+    if (!line) {
+        return nullptr;
+    }
+    PatternInstance* instance = line->createPatternInstanceAtTime(startTime);
+    _connectSelection(instance);
+    return instance;
+}
+
+void EventsTimeline::doDeletePatternInstance(qint64 timelineId, qint64 patternId, qint64 startTime)
+{
+    Timeline* timeline = getTimeline(timelineId);
+    Pattern* pattern = getPattern(patternId);
+    if (PatternLine* line = timeline && pattern ? timeline->getPatternLine(pattern) : nullptr) {
+        line->deletePatternInstanceAtTime(startTime);
+        Q_EMIT selectionUpdated();
+    }
+}
+
+// --- Effects and conditions -------------------------------------------------------------------
+
+qint64 EventsTimeline::doAddEffect(qint64 eventId, const QJsonObject& json)
+{
+    Event* event = getEvent(eventId);
+    if (!event) {
+        return 0;
+    }
+    const qint64 order = event->addEffect(json);
+    if (Effect* effect = order ? event->getEffect(order) : nullptr) {
+        updateEffectReferences(effect);
+    }
+    return order;
+}
+
+static SystemViewClassInstance* agentNamed(const QString& name)
+{
+    SystemView* view = EventsTimeline::currentSystemView();
+    return view && !name.isEmpty() ? view->getAgentByName(name) : nullptr;
+}
+
+static SystemViewBaseIO* ioNamed(SystemViewClassInstance* agent, SystemViewIOSubType::Value kind, const QString& name)
+{
+    return agent ? agent->getIO(kind, name, false) : nullptr;
+}
+
+qint64 EventsTimeline::doAddIOPEffect(qint64 eventId, const QString& agentName, const QString& inputName,
+                                      const QVariant& value)
+{
+    Event* event = getEvent(eventId);
+    if (!event) {
+        return 0;
+    }
+    SystemViewClassInstance* agent = agentNamed(agentName);
+    return event->addIOPEffect(agent, ioNamed(agent, SystemViewIOSubType::INPUT, inputName), value);
+}
+
+qint64 EventsTimeline::doAddAgentOnOffEffect(qint64 eventId, const QString& agentName, bool on)
+{
+    Event* event = getEvent(eventId);
+    return event ? event->addAgentOnOffEffect(agentNamed(agentName), on) : 0;
+}
+
+qint64 EventsTimeline::doAddMappingEffect(qint64 eventId, const QString& agentName, const QString& inputName,
+                                          const QString& otherAgentName, const QString& otherOutputName, bool on)
+{
+    Event* event = getEvent(eventId);
+    if (!event) {
+        return 0;
+    }
+    SystemViewClassInstance* agent = agentNamed(agentName);
+    SystemViewClassInstance* other = agentNamed(otherAgentName);
+    return event->addMappingEffect(agent, ioNamed(agent, SystemViewIOSubType::INPUT, inputName), other,
+                                   ioNamed(other, SystemViewIOSubType::OUTPUT, otherOutputName), on);
+}
+
+qint64 EventsTimeline::doAddServiceEffect(qint64 eventId, const QString& agentName, const QString& serviceName,
+                                          const QList<ServiceEffectArgument*>& arguments)
+{
+    Event* event = getEvent(eventId);
+    if (!event) {
+        qDeleteAll(arguments);
+        return 0;
+    }
+    SystemViewClassInstance* agent = agentNamed(agentName);
+    SystemViewService* service = agent ? agent->getSystemViewService(serviceName) : nullptr;
+    if (!agent || !service) {
+        return event->addServiceEffect(nullptr, nullptr, arguments);
+    }
+    if (Service* classService = service->service()) {
+        for (ServiceEffectArgument* argument : arguments) {
+            if (!argument) {
+                continue;
+            }
+            ServiceArgument* found = nullptr;
+            if (!argument->argumentName().isEmpty()) {
+                for (ServiceArgument* candidate : classService->argumentsList()) {
+                    if (candidate && candidate->name() == argument->argumentName()) {
+                        found = candidate;
+                        break;
+                    }
+                }
+            }
+            argument->setargument(found);
+        }
+    }
+    return event->addServiceEffect(agent, service, arguments);
+}
+
+void EventsTimeline::doRemoveEffect(qint64 eventId, qint64 order)
+{
+    if (Event* event = getEvent(eventId)) {
+        event->removeEffect(order);
+    }
+}
+
+void EventsTimeline::doMoveEffectInList(qint64 eventId, int from, int to)
+{
+    Event* event = getEvent(eventId);
+    if (!event || from == to) {
+        return;
+    }
+    qDebug() << "Moving effect in event #" << eventId << "from" << from << "to" << to;
+    Effect* moving = event->getEffect(from);
+    if (!moving) {
+        return;
+    }
+    qDebug() << (from < to ? "FROM < TO (item is moving down the list)" : "FROM > TO (item is moving up the list)");
+    for (Effect* effect : event->effects()) {
+        if (!effect || effect == moving) {
+            continue;
+        }
+        const qint64 order = effect->order();
+        if (from < to && order > from && order <= to) {
+            qDebug() << "Effect" << order << "is now" << order - 1;
+            effect->setorder(order - 1);
+        } else if (from > to && order >= to && order < from) {
+            qDebug() << "Effect" << order << "is now" << order + 1;
+            effect->setorder(order + 1);
+        }
+    }
+    moving->setorder(to);
+    // The event applies its effects in list order: keep the list in the order of `order`.
+    auto* list = static_cast<ZkCustomItemListModel<Effect>*>(event->effectsModel());
+    QList<Effect*> sorted = list->toList();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](Effect* a, Effect* b) { return a && b ? a->order() < b->order() : bool(a); });
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        list->moveTo(sorted.at(i), i);
+    }
+}
+
+qint64 EventsTimeline::doAddCondition(qint64 eventId, const QJsonObject& json)
+{
+    Event* event = getEvent(eventId);
+    if (!event) {
+        return 0;
+    }
+    const qint64 order = event->addCondition(json);
+    if (Condition* condition = order ? event->getCondition(order) : nullptr) {
+        updateConditionsReferences(condition);
+    }
+    return order;
+}
+
+qint64 EventsTimeline::doCreateEmptyValueCondition(qint64 eventId)
+{
+    Event* event = getEvent(eventId);
+    return event ? event->addValueCondition(nullptr, nullptr, Operator::EQUAL, QVariant()) : 0;
+}
+
+qint64 EventsTimeline::doCreateEmptyAgentCondition(qint64 eventId)
+{
+    Event* event = getEvent(eventId);
+    return event ? event->addAgentCondition(nullptr, false) : 0;
+}
+
+void EventsTimeline::doDeleteCondition(qint64 eventId, qint64 order)
+{
+    if (Event* event = getEvent(eventId)) {
+        event->removeCondition(order);
+    }
+}
+
+// --- Patterns ---------------------------------------------------------------------------------
+
+QString EventsTimeline::_computeAvailableNewPatternName() const
+{
+    const auto taken = [this](const QString& candidate) {
+        for (Pattern* pattern : _patterns.toList()) {
+            if (pattern && pattern->name() == candidate) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QString candidate = tr("New pattern");
+    for (int i = 1; taken(candidate); ++i) {
+        candidate = tr("New pattern (%1)").arg(i);
+    }
+    return candidate;
+}
+
+qint64 EventsTimeline::doCreatePatternFromEventInstanceList(qint64 timelineId, const QList<EventInstance*>& instances,
+                                                            qint64 afterId, qint64 startTime)
+{
+    Pattern* pattern = Pattern::fromEventInstanceList(_computeAvailableNewPatternName(), afterId + 1, instances);
+    if (!pattern) {
+        return 0;
+    }
+    updatePatternReferences(pattern);
+    // Make room for the whole block (the pattern is not listed yet, so it does not move).
+    const qint64 blockSize = pattern->referenceEventsList().size() + 1;
+    for (qint64 i = 0; i < blockSize; ++i) {
+        _moveEventsAndPatternsDownFrom(pattern->orderId());
+    }
+    _referenceEvents.appendRows(pattern->referenceEventsList());
+    pattern->setnameEditing(true);
+    _patterns.appendRow(pattern);
+    _recomputeMaxOrderId();
+    for (Timeline* timeline : _timelines.toList()) {
+        if (!timeline) {
+            continue;
+        }
+        PatternLine* line = nullptr;
+        _addLinesForPattern(timeline, pattern, &line);
+        if (timeline->orderId() == timelineId) {
+            _connectSelection(line->createPatternInstanceAtTime(startTime));
+        }
+    }
+    return pattern->orderId();
+}
+
+Pattern* EventsTimeline::doAddPattern(const QJsonObject& json, const QList<qint64>& referenceBaseEventIds)
+{
+    QList<JsonDocumentError> errors;
+    Pattern* pattern = Pattern::loadFrom(json, errors);
+    if (!referenceBaseEventIds.isEmpty()) {
+        qint64 next = pattern->orderId() + 1;
+        for (ReferenceEvent* reference : pattern->referenceEventsList()) {
+            if (!referenceBaseEventIds.contains(reference->baseEventOrderId())) {
+                pattern->referenceEvents().remove(reference);
+                delete reference;
+            } else {
+                reference->setorderId(next++);
+            }
+        }
+    }
+    const qint64 blockSize = pattern->referenceEventsList().size() + 1;
+    for (qint64 i = 0; i < blockSize; ++i) {
+        _moveEventsAndPatternsDownFrom(pattern->orderId());
+    }
+    updatePatternReferences(pattern);
+    _recomputeMaxOrderId();
+    _patterns.appendRow(pattern);
+    _referenceEvents.appendRows(pattern->referenceEventsList());
+    _recomputeMaxOrderId();
+    for (Timeline* timeline : _timelines.toList()) {
+        if (timeline) {
+            _addLinesForPattern(timeline, pattern);
+        }
+    }
+    return pattern;
+}
+
+void EventsTimeline::doDeletePattern(qint64 patternId)
+{
+    Pattern* pattern = getPattern(patternId);
+    if (!pattern) {
+        return;
+    }
+    for (Timeline* timeline : _timelines.toList()) {
+        if (!timeline) {
+            continue;
+        }
+        PatternLine* line = timeline->getPatternLine(pattern);
+        if (!line) {
+            continue;
+        }
+        for (ReferenceEventLine* referenceLine : line->referenceEventLines().toList()) {
+            line->referenceEventLines().remove(referenceLine);
+            timeline->lines().remove(referenceLine);
+            delete referenceLine;
+        }
+        timeline->lines().remove(line);
+        delete line;
+    }
+    const QList<ReferenceEvent*> references = pattern->referenceEventsList();
+    const qint64 id = pattern->orderId();
+    _patterns.remove(pattern);
+    for (ReferenceEvent* reference : references) {
+        if (reference) {
+            _referenceEvents.remove(reference);
+        }
+    }
+    // Close the gap of the whole block.
+    for (qsizetype i = 0; i <= references.size(); ++i) {
+        _moveEventsAndPatternsUpFrom(id);
+    }
+    _recomputeMaxOrderId();
+    delete pattern;
+    Q_EMIT selectionUpdated();
+}
+
+void EventsTimeline::doDeleteReferenceEvent(qint64 id)
+{
+    ReferenceEvent* reference = getReferenceEvent(id);
+    if (!reference) {
+        return;
+    }
+    Pattern* pattern = reference->pattern();
+    if (pattern) {
+        pattern->referenceEvents().remove(reference);
+    }
+    for (Timeline* timeline : _timelines.toList()) {
+        ReferenceEventLine* line = timeline ? timeline->getReferenceEventLine(reference) : nullptr;
+        if (!line) {
+            continue;
+        }
+        timeline->lines().remove(line);
+        if (PatternLine* patternLine = pattern ? timeline->getPatternLine(pattern) : nullptr) {
+            patternLine->referenceEventLines().remove(line);
+            for (PatternInstance* patternInstance : patternLine->instances().toList()) {
+                for (ReferenceEventInstance* instance : patternInstance->eventInstances()) {
+                    if (instance && instance->referenceEvent() == reference) {
+                        static_cast<ZkCustomItemListModel<ReferenceEventInstance>*>(patternInstance->eventInstancesModel())
+                            ->remove(instance);
+                        delete instance;
+                    }
+                }
+            }
+        }
+        delete line;
+    }
+    _referenceEvents.remove(reference);
+    // The pattern's later reference events close the gap too, so that its block stays whole.
+    if (pattern) {
+        for (ReferenceEvent* other : pattern->referenceEventsList()) {
+            if (other && other->orderId() > id) {
+                other->setorderId(other->orderId() - 1);
+            }
+        }
+    }
+    _moveEventsAndPatternsUpFrom(id);
+    _recomputeMaxOrderId();
+    delete reference;
+}
+
+void EventsTimeline::doRestoreReferenceEvent(qint64 id, qint64 patternId, qint64 baseEventId)
+{
+    Pattern* pattern = getPattern(patternId);
+    if (!pattern) {
+        return;
+    }
+    // Room inside the pattern's block first, then after it.
+    for (ReferenceEvent* other : pattern->referenceEventsList()) {
+        if (other && other->orderId() >= id) {
+            other->setorderId(other->orderId() + 1);
+        }
+    }
+    _moveEventsAndPatternsDownFrom(id);
+    ReferenceEvent* reference = pattern->addReferenceEvent(baseEventId);
+    reference->setorderId(id);
+    // Keep the pattern's list in the order of the ids.
+    QList<ReferenceEvent*> sorted = pattern->referenceEventsList();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](ReferenceEvent* a, ReferenceEvent* b) { return a->orderId() < b->orderId(); });
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        pattern->referenceEvents().moveTo(sorted.at(i), i);
+    }
+    updatePatternReferences(pattern);
+    _referenceEvents.appendRow(reference);
+    _recomputeMaxOrderId();
+    for (Timeline* timeline : _timelines.toList()) {
+        PatternLine* patternLine = timeline ? timeline->getPatternLine(pattern) : nullptr;
+        if (!patternLine) {
+            continue;
+        }
+        auto* line = new ReferenceEventLine();
+        line->setreferenceEvent(reference);
+        patternLine->referenceEventLines().appendRow(line);
+        timeline->lines().appendRow(line);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include "eventstimeline/eventline.h"
+Q_MOC_INCLUDE("eventstimeline/pattern.h")
+
+// The line of one pattern; it owns the pattern's instances on its timeline and lists the lines
+// of the pattern's reference events (owned by the timeline).
+class PatternLine : public AbstractLine
+{
+    Q_OBJECT
+
+    Q_PROPERTY(Pattern* pattern READ pattern WRITE setpattern NOTIFY patternChanged)
+    ZK_QML_PROPERTY(qint64, patternOrderId)
+    Q_PROPERTY(AbstractZkCustomItemListModel* instances READ instancesModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* referenceEventLines READ referenceEventLinesModel CONSTANT)
+    Q_PROPERTY(TimelineDragNDropManager* dragNDropManager READ dragNDropManager CONSTANT)
+
+public:
+    explicit PatternLine(QObject* parent = nullptr);
+    ~PatternLine() override;
+
+    Pattern* pattern() const { return _pattern; }
+    void setpattern(Pattern* pattern);
+    AbstractZkCustomItemListModel* instancesModel() { return &_instances; }
+    AbstractZkCustomItemListModel* referenceEventLinesModel() { return &_referenceEventLines; }
+    ZkCustomItemListModel<PatternInstance>& instances() { return _instances; }
+    ZkCustomItemListModel<ReferenceEventLine>& referenceEventLines() { return _referenceEventLines; }
+    TimelineDragNDropManager* dragNDropManager() { return &_dragNDropManager; }
+    qint64 orderId() const override;
+
+    Q_INVOKABLE PatternInstance* createPatternInstanceAtTime(qint64 time);
+    Q_INVOKABLE PatternInstance* getPatternInstanceAtTime(qint64 time) const;
+    Q_INVOKABLE void deletePatternInstanceAtTime(qint64 time);
+    Q_INVOKABLE PatternInstance* addPatternInstance(const QJsonObject& json);
+    ReferenceEventLine* _getReferenceEventLineFromReferenceEvent(ReferenceEvent* referenceEvent) const;
+
+Q_SIGNALS:
+    void patternChanged();
+
+private Q_SLOTS:
+    void _onpatternDestroyed(QObject*);
+
+private:
+    Pattern* _pattern = nullptr;
+    QMetaObject::Connection _orderIdConnection;
+    ZkCustomItemListModel<PatternInstance> _instances;
+    ZkCustomItemListModel<ReferenceEventLine> _referenceEventLines;
+    TimelineDragNDropManager _dragNDropManager;
+};

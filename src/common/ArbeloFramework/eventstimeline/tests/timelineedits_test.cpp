@@ -1,0 +1,392 @@
+// The undoable edits of the timeline: every slot pushes one step that undo takes back exactly and
+// redo gives again, with order ids unique and each pattern's block whole at every step.
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include "document/system/systemview.h"
+#include "eventstimeline/eventstimeline.h"
+#include "undoredo/tests/documentedits_test_support.h"
+
+using DocumentEditsTest::object;
+using DocumentEditsTest::text;
+
+namespace {
+
+QJsonArray sortedBy(QJsonArray array, const std::function<QString(const QJsonObject&)>& key)
+{
+    QList<QJsonValue> values(array.begin(), array.end());
+    std::stable_sort(values.begin(), values.end(),
+                     [&key](const QJsonValue& a, const QJsonValue& b) { return key(a.toObject()) < key(b.toObject()); });
+    QJsonArray result;
+    for (const QJsonValue& value : values)
+        result.append(value);
+    return result;
+}
+
+QString number(const QJsonObject& json, const char* key)
+{
+    return QStringLiteral("%1").arg(json.value(key).toInteger(), 12, 10, QLatin1Char('0'));
+}
+
+// The registry's section with its lists in the order of their ids (views sort them so; the place
+// of an item in the registry's lists carries no meaning).
+QJsonObject canonical(const QJsonObject& section)
+{
+    const auto instanceKey = [](const QJsonObject& json) { return number(json, "refId") + number(json, "startTime"); };
+    QJsonArray timelines;
+    for (const QJsonValue& value : section.value("timelines").toArray()) {
+        QJsonObject timeline = value.toObject();
+        timeline.insert("eventInstances", sortedBy(timeline.value("eventInstances").toArray(), instanceKey));
+        QJsonArray patternInstances;
+        for (const QJsonValue& instance : timeline.value("patternInstances").toArray()) {
+            QJsonObject json = instance.toObject();
+            json.insert("eventInstances", sortedBy(json.value("eventInstances").toArray(), instanceKey));
+            patternInstances.append(json);
+        }
+        timeline.insert("patternInstances", sortedBy(patternInstances, instanceKey));
+        timelines.append(timeline);
+    }
+    return {{"events", sortedBy(section.value("events").toArray(), [](const QJsonObject& j) { return number(j, "orderId"); })},
+            {"patterns", sortedBy(section.value("patterns").toArray(), [](const QJsonObject& j) { return number(j, "orderId"); })},
+            {"timelines", sortedBy(timelines, [](const QJsonObject& j) { return number(j, "order"); })}};
+}
+
+// Order ids unique across events, patterns and reference events; each pattern's reference events
+// right after it; one line per item in every timeline.
+::testing::AssertionResult idsAreSound(EventsTimeline* registry)
+{
+    QSet<qint64> ids;
+    const auto add = [&ids](qint64 id) {
+        if (ids.contains(id))
+            return false;
+        ids.insert(id);
+        return true;
+    };
+    for (Event* event : registry->events())
+        if (!add(event->orderId()))
+            return ::testing::AssertionFailure() << "event id " << event->orderId() << " taken twice";
+    qsizetype references = 0;
+    for (Pattern* pattern : registry->patterns()) {
+        if (!add(pattern->orderId()))
+            return ::testing::AssertionFailure() << "pattern id " << pattern->orderId() << " taken twice";
+        QList<qint64> refIds;
+        for (ReferenceEvent* reference : pattern->referenceEventsList()) {
+            refIds.append(reference->orderId());
+            if (!add(reference->orderId()))
+                return ::testing::AssertionFailure() << "reference id " << reference->orderId() << " taken twice";
+        }
+        std::sort(refIds.begin(), refIds.end());
+        for (qsizetype i = 0; i < refIds.size(); ++i)
+            if (refIds[i] != pattern->orderId() + 1 + i)
+                return ::testing::AssertionFailure() << "pattern " << pattern->orderId() << " block broken";
+        references += refIds.size();
+    }
+    if (registry->referenceEvents().size() != references)
+        return ::testing::AssertionFailure() << "reference-event list out of step";
+    for (Timeline* timeline : registry->timelines()) {
+        if (timeline->linesList().size() != registry->events().size() + registry->patterns().size() + references)
+            return ::testing::AssertionFailure() << "timeline " << timeline->orderId() << " lines";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class TimelineEditsTest : public DocumentEditsTest::DocumentEditsFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentEditsFixture::SetUp();
+        view = document->systemViews().first();
+        for (const char* name : {"A", "B"})
+            handler->createInstanceFromClass(view, nullptr, {10, 10}, false, systemClass, systemClass->color(),
+                                             systemClass->icon(), name, true);
+        QList<JsonDocumentError> errors;
+        registry->loadFrom(object(R"({
+          "events":[
+            {"name":"one","orderId":1,"triggering":{"temporality":"DURATION","duration":3000,"random":false,
+              "randomMin":0,"randomMax":0,"repeat":true,"repeatInterval":500},
+             "effects":[{"type":"IOP","order":1,"agent":"A","io":"in","ioValueType":"INTEGER","value":3},
+                        {"type":"AGENTONOFF","order":2,"agent":"B","on":true},
+                        {"type":"SERVICE","order":3,"agent":"A","service":"s",
+                         "arguments":[{"name":"a","value":"5"},{"name":"b","value":"x"}]}],
+             "conditions":[{"type":"VALUE","order":1,"agent":"B","output":"out","outputValueType":"DOUBLE",
+                            "operator":"LESS","value":2.5}]},
+            {"name":"two","orderId":2,
+             "effects":[{"type":"MAPPING","order":1,"agent":"B","input":"in","otherAgent":"A","otherOutput":"out","on":true}]},
+            {"name":"three","orderId":6}],
+          "patterns":[{"name":"p","orderId":3,"masterPattern":[{"refId":1,"startTime":0},{"refId":2,"startTime":400},
+                                                              {"refId":1,"startTime":900}]}],
+          "timelines":[
+            {"name":"Timeline_1","order":0,"eventInstances":[{"refId":1,"startTime":0},{"refId":2,"startTime":1000},
+                                                            {"refId":6,"startTime":2500}],
+             "patternInstances":[{"refId":3,"startTime":5000,"eventInstances":[{"refId":1,"startTime":5000},
+                                  {"refId":2,"startTime":5400},{"refId":1,"startTime":5900}]}]},
+            {"name":"other","order":1,"eventInstances":[{"refId":6,"startTime":100}]}]})"),
+                           errors);
+        registry->bindAllReferences();
+        registry->refreshAgentListModel();
+        stack->clear();
+        handler->resetChangesCount();
+    }
+
+    void TearDown() override
+    {
+        stack->clear();
+        registry->clear();
+        DocumentEditsFixture::TearDown();
+    }
+
+    QJsonObject section() const { return canonical(registry->exportToJson()); }
+
+    template <typename T>
+    static T* pick(QRandomGenerator& random, const QList<T*>& list)
+    {
+        return list.isEmpty() ? nullptr : list.at(random.bounded(int(list.size())));
+    }
+
+    SystemViewClassInstance* agent(QRandomGenerator& random) const
+    {
+        return qobject_cast<SystemViewClassInstance*>(view->getAgentByName(random.bounded(2) ? "A" : "B"));
+    }
+
+    // One random edit through the registry's slots.
+    void randomEdit(QRandomGenerator& random);
+
+    EventsTimeline* registry = EventsTimeline::instance();
+    SystemView* view = nullptr;
+};
+
+void TimelineEditsTest::randomEdit(QRandomGenerator& random)
+{
+    Event* event = pick(random, registry->events());
+    Timeline* timeline = pick(random, registry->timelines());
+    Pattern* pattern = pick(random, registry->patterns());
+    const qint64 time = random.bounded(40) * 100;
+    SystemViewClassInstance* a = agent(random);
+    SystemViewClassInstance* b = agent(random);
+    EventLine* eventLine = timeline && event ? timeline->getEventLine(event) : nullptr;
+    PatternLine* patternLine = timeline && pattern ? timeline->getPatternLine(pattern) : nullptr;
+    EventInstance* eventInstance = eventLine ? pick(random, eventLine->instancesList()) : nullptr;
+    PatternInstance* patternInstance = patternLine ? pick(random, patternLine->instances().toList()) : nullptr;
+    Effect* effect = event ? pick(random, event->effects()) : nullptr;
+    Condition* condition = event ? pick(random, event->conditions()) : nullptr;
+    QList<qint64> itemIds;
+    for (Event* e : registry->events())
+        itemIds.append(e->orderId());
+    for (Pattern* p : registry->patterns())
+        itemIds.append(p->orderId());
+
+    switch (random.bounded(30)) {
+    case 0: registry->createEmptyEvent(); break;
+    case 1: registry->deleteEvent(event); break;
+    case 2: registry->duplicateEvent(timeline, event); break;
+    case 3:
+        if (!itemIds.isEmpty())
+            registry->moveTimelineItemInList(int(itemIds.at(random.bounded(int(itemIds.size())))),
+                                             int(itemIds.at(random.bounded(int(itemIds.size())))));
+        break;
+    case 4: registry->renameEvent(event, QStringLiteral("renamed %1").arg(random.bounded(5))); break;
+    case 5: registry->updateTriggeringTemporality(event, Temporality::Value(random.bounded(3))); break;
+    case 6:
+        if (random.bounded(2))
+            registry->updateTriggeringDuration(event, time);
+        else
+            registry->updateTriggeringRepeat(event, random.bounded(2));
+        break;
+    case 7:
+        switch (random.bounded(4)) {
+        case 0: registry->updateTriggeringRandomMin(event, time); break;
+        case 1: registry->updateTriggeringRandomMax(event, time + 100); break;
+        case 2: registry->updateTriggeringRandom(event, random.bounded(2)); break;
+        default: registry->updateTriggeringRepeatInterval(event, time); break;
+        }
+        break;
+    case 8:
+        switch (random.bounded(4)) {
+        case 0: registry->createEmptyIOPEffect(event); break;
+        case 1: registry->createEmptyAgentOnOffEffect(event); break;
+        case 2: registry->createEmptyMappingEffect(event); break;
+        default: registry->createEmptyServiceEffect(event); break;
+        }
+        break;
+    case 9: registry->deleteEffect(event, effect); break;
+    case 10:
+        if (qobject_cast<IOPEffect*>(effect))
+            registry->updateIOPEffect(event, effect, a, a->getIO(SystemViewIOSubType::INPUT, "in", false), int(time));
+        else if (qobject_cast<AgentOnOffEffect*>(effect))
+            registry->updateAgentOnOffEffect(event, effect, a, random.bounded(2));
+        else if (qobject_cast<MappingEffect*>(effect))
+            registry->updateMappingEffect(event, effect, b, b->getIO(SystemViewIOSubType::INPUT, "other", false), a,
+                                          a->getIO(SystemViewIOSubType::OUTPUT, "out", false), random.bounded(2));
+        else if (qobject_cast<ServiceEffect*>(effect))
+            registry->updateServiceEffect(event, effect, a, a->getSystemViewService(random.bounded(2) ? "s" : "t"),
+                                          {int(time), QStringLiteral("v%1").arg(time)});
+        break;
+    case 11:
+        if (event && !event->effects().isEmpty())
+            registry->moveEffectInList(event, 1 + random.bounded(int(event->effects().size())),
+                                       1 + random.bounded(int(event->effects().size())));
+        break;
+    case 12:
+        if (random.bounded(2))
+            registry->createEmptyValueCondition(event);
+        else
+            registry->createEmptyAgentCondition(event);
+        break;
+    case 13:
+        if (qobject_cast<ValueCondition*>(condition))
+            registry->updateValueCondition(event, condition, b, b->getIO(SystemViewIOSubType::OUTPUT, "out", false),
+                                           Operator::Value(random.bounded(6)), double(time));
+        else if (qobject_cast<AgentCondition*>(condition))
+            registry->updateAgentCondition(event, condition, a, random.bounded(2));
+        break;
+    case 14: registry->deleteCondition(event, condition); break;
+    case 15:
+    case 16: registry->createEventInstance(timeline, eventLine, time); break;
+    case 17: registry->deleteEventInstance(timeline, eventLine, eventInstance); break;
+    case 18: registry->changeInstanceStartTime(timeline, eventLine, eventInstance, qlonglong(time)); break;
+    case 19: registry->createPatternInstance(timeline, patternLine, time + 10000); break;
+    case 20:
+        if (timeline) {
+            for (AbstractLine* line : timeline->linesList()) {
+                if (auto* l = qobject_cast<EventLine*>(line))
+                    for (EventInstance* i : l->instancesList())
+                        i->setselected(random.bounded(3) == 0);
+                if (auto* l = qobject_cast<PatternLine*>(line))
+                    for (PatternInstance* i : l->instances().toList())
+                        i->setselected(random.bounded(3) == 0);
+            }
+            registry->deleteSelectedTimelineItemInstances(timeline);
+        }
+        break;
+    case 21:
+        if (timeline) {
+            QList<EventInstance*> chosen;
+            for (AbstractLine* line : timeline->linesList())
+                if (auto* l = qobject_cast<EventLine*>(line))
+                    for (EventInstance* i : l->instancesList())
+                        if (random.bounded(3) == 0)
+                            chosen.append(i);
+            registry->mergeEventsIntoNewPattern(timeline, chosen);
+        }
+        break;
+    case 22: registry->deletePattern(random.bounded(3) == 0 ? pattern : nullptr); break;
+    case 23: registry->renamePattern(pattern, QStringLiteral("pattern %1").arg(random.bounded(5))); break;
+    case 24:
+        registry->deleteReferenceEvent(pattern ? pick(random, pattern->referenceEventsList()) : nullptr);
+        break;
+    case 25:
+        if (random.bounded(2))
+            registry->createEmptyTimeline(QStringLiteral("T%1").arg(random.bounded(3)));
+        else
+            registry->duplicateTimeline(timeline);
+        break;
+    case 26:
+        if (registry->timelines().size() > 1)
+            registry->deleteTimelineAction(timeline);
+        else
+            registry->renameTimeline(timeline, QStringLiteral("main"));
+        break;
+    case 27: registry->changeInstanceStartTime(timeline, patternLine, patternInstance, qlonglong(time + 20000)); break;
+    case 28:
+        if (patternInstance && !patternInstance->eventInstances().isEmpty()) {
+            ReferenceEventInstance* reference = pick(random, patternInstance->eventInstances());
+            registry->changeInstanceStartTime(timeline, patternLine, reference,
+                                              TimeFormatUtils::formatTime(time + 100, true));
+        }
+        break;
+    default:
+        if (event && event->effects().size() > 1)
+            registry->moveEffectInList(event, 1, int(event->effects().size()));
+        break;
+    }
+}
+
+} // namespace
+
+TEST_F(TimelineEditsTest, RandomEditsUndoToTheOriginalAndRedoExactly)
+{
+    ASSERT_TRUE(idsAreSound(registry));
+    const quint32 seed = DocumentEditsTest::randomEditsSeed();
+    SCOPED_TRACE(DocumentEditsTest::randomEditsReplay(seed));
+    QRandomGenerator random(seed);
+    // The timeline after each edit, by the stack's index (an edit of a reference-event instance's
+    // time typed as text may take two steps).
+    QMap<int, QJsonObject> states{{0, section()}};
+    for (int step = 0; step < 300; ++step) {
+        const int before = stack->index();
+        randomEdit(random);
+        ASSERT_TRUE(idsAreSound(registry)) << "after step " << step;
+        if (stack->index() != before) {
+            ASSERT_GT(stack->index(), before);
+            states.insert(stack->index(), section());
+        } else {
+            ASSERT_EQ(section(), states.value(before)) << "a refused edit changed the timeline at step " << step;
+        }
+    }
+    ASSERT_GT(stack->count(), 100);
+    while (stack->index() > 0) {
+        stack->undo();
+        ASSERT_TRUE(idsAreSound(registry)) << "after undoing to " << stack->index();
+        if (states.contains(stack->index()))
+            ASSERT_EQ(section(), states.value(stack->index()))
+                << "undoing to " << stack->index() << "\n" << text(states.value(stack->index())) << text(section());
+    }
+    EXPECT_FALSE(handler->hasChanges());
+    while (stack->canRedo()) {
+        stack->redo();
+        ASSERT_TRUE(idsAreSound(registry));
+        if (states.contains(stack->index()))
+            ASSERT_EQ(section(), states.value(stack->index())) << "redoing to " << stack->index();
+    }
+}
+
+TEST_F(TimelineEditsTest, EditsOfNamesTimesAndBlocks)
+{
+    // New events take the first free name.
+    registry->createEmptyEvent();
+    registry->createEmptyEvent();
+    QStringList names;
+    for (Event* event : registry->events())
+        names.append(event->name());
+    EXPECT_TRUE(names.contains("New Event") && names.contains("New Event (1)"));
+    stack->undo();
+    stack->undo();
+
+    // A pattern instance at 0 is refused, an event instance at 0 is not.
+    Timeline* timeline = registry->getTimeline(1);
+    Pattern* pattern = registry->getPattern(3);
+    Event* three = registry->getEvent(6);
+    ASSERT_TRUE(timeline && pattern && three);
+    const int steps = stack->index();
+    registry->createPatternInstance(timeline, timeline->getPatternLine(pattern), 0);
+    EXPECT_EQ(stack->index(), steps);
+    registry->createEventInstance(timeline, timeline->getEventLine(three), 0);
+    EXPECT_EQ(stack->index(), steps + 1);
+
+    // Moving a pattern moves its whole block: its reference events stay right after it.
+    registry->moveTimelineItemInList(3, 6);
+    EXPECT_TRUE(idsAreSound(registry));
+    EXPECT_EQ(registry->getEvent(3), three);
+    EXPECT_EQ(pattern->orderId(), 4);
+    stack->undo();
+    EXPECT_EQ(pattern->orderId(), 3);
+    EXPECT_EQ(three->orderId(), 6);
+
+    // Deleting a reference event closes the gap inside its pattern's block; undo gives it back.
+    const QJsonObject before = section();
+    registry->deleteReferenceEvent(pattern->referenceEventsList().first());
+    EXPECT_TRUE(idsAreSound(registry));
+    EXPECT_EQ(three->orderId(), 5);
+    stack->undo();
+    EXPECT_EQ(section(), before) << text(before) << text(section());
+
+    // The only reference event of a pattern goes with its pattern.
+    registry->deleteReferenceEvent(pattern->referenceEventsList().first());
+    registry->deleteReferenceEvent(registry->getPattern(3)->referenceEventsList().first());
+    EXPECT_EQ(registry->getPattern(3), nullptr);
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(section(), before) << text(before) << text(section());
+}

@@ -1,0 +1,702 @@
+// The timeline's model: items, effects, conditions, instances, lines, their JSON, execution
+// times, the operators of conditions, time text and the drop target.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "document/system/systemview.h"
+#include "eventstimeline/agentonoffeffect.h"
+#include "eventstimeline/condition.h"
+#include "eventstimeline/event.h"
+#include "eventstimeline/eventinstance.h"
+#include "eventstimeline/eventline.h"
+#include "eventstimeline/mappingeffect.h"
+#include "eventstimeline/pattern.h"
+#include "eventstimeline/patternline.h"
+#include "eventstimeline/serviceeffect.h"
+#include "eventstimeline/timeline.h"
+#include "eventstimeline/eventstimelinemodule.h"
+#include "eventstimeline/timelinedragndropmanager.h"
+#include "undoredo/tests/documentedits_test_support.h"
+
+using DocumentEditsTest::object;
+
+namespace {
+
+QJsonObject roundTrip(const QJsonObject& json)
+{
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<Event> event(Event::loadFrom(json, errors));
+    EXPECT_TRUE(errors.isEmpty());
+    return event->exportToJson();
+}
+
+QList<qint64> orders(const QList<Effect*>& effects)
+{
+    QList<qint64> result;
+    for (Effect* effect : effects)
+        result.append(effect->order());
+    return result;
+}
+
+QList<qint64> orders(const QList<Condition*>& conditions)
+{
+    QList<qint64> result;
+    for (Condition* condition : conditions)
+        result.append(condition->order());
+    return result;
+}
+
+} // namespace
+
+// --- Readers ----------------------------------------------------------------------------------
+
+TEST(TimelineReaders, EventsAndTriggeringsTakeTheirDefaults)
+{
+    struct Case
+    {
+        const char* json;
+        qint64 orderId;
+        int temporality;
+        qint64 duration;
+        int effects;
+        int conditions;
+    };
+    const Case cases[] = {
+        {R"({"name":"e"})", 0, Temporality::IMMEDIATE, 0, 0, 0},
+        {R"({"name":"e","orderId":"7"})", -1, Temporality::IMMEDIATE, 0, 0, 0},
+        {R"({"orderId":4.5})", -1, Temporality::IMMEDIATE, 0, 0, 0},
+        {R"({"orderId":12,"triggering":{"temporality":"immediate"}})", 12, -1, 0, 0, 0},
+        {R"({"triggering":{"temporality":"DURATION","duration":"x"}})", 0, Temporality::DURATION, 0, 0, 0},
+        {R"({"triggering":{"temporality":"PERMANENT","duration":2500}})", 0, Temporality::PERMANENT, 2500, 0, 0},
+        // Elements without a type, of an unknown type or that are no objects are skipped.
+        {R"({"effects":[{"type":"IOP"},{"order":1},{"type":"NOPE"},3,{"type":"AGENTONOFF"},{"type":"SERVICE"},
+            {"type":"MAPPING"}],"conditions":[{"type":"VALUE"},{"type":"AGENT"},{"type":"IOP"},[]]})",
+         0, Temporality::IMMEDIATE, 0, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        QList<JsonDocumentError> errors;
+        std::unique_ptr<Event> event(Event::loadFrom(object(c.json), errors));
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(event->orderId(), c.orderId);
+        ASSERT_TRUE(event->triggering());
+        EXPECT_EQ(int(event->triggering()->temporality()), c.temporality);
+        EXPECT_EQ(event->triggering()->duration(), c.duration);
+        EXPECT_EQ(event->effects().size(), c.effects);
+        EXPECT_EQ(event->conditions().size(), c.conditions);
+        EXPECT_EQ(event->hasConditions(), c.conditions > 0);
+        // Saving writes all five keys, the default triggering included.
+        const QJsonObject saved = event->exportToJson();
+        for (const char* key : {"name", "orderId", "triggering", "effects", "conditions"})
+            EXPECT_TRUE(saved.contains(key)) << key;
+        EXPECT_EQ(saved.value("triggering").toObject().size(), 7);
+        EXPECT_EQ(roundTrip(saved), saved);
+    }
+}
+
+TEST(TimelineReaders, EffectsAndConditionsKeepWhatTheyWereGivenWhileUnbound)
+{
+    // An effect or condition whose objects are not bound (another view is current, the agent
+    // was deleted) is saved with the names and values it holds.
+    const QJsonObject event = object(R"({"name":"e","orderId":3,
+        "triggering":{"temporality":"DURATION","duration":5000,"random":true,"randomMin":10,"randomMax":20,
+                      "repeat":true,"repeatInterval":1000},
+        "effects":[
+          {"type":"IOP","order":1,"agent":"A","io":"in","ioValueType":"INTEGER","value":42},
+          {"type":"IOP","order":2,"agent":"A","io":"d","ioValueType":"DATA","value":"CgsM"},
+          {"type":"IOP","order":3,"agent":"A","io":"s","ioValueType":"STRING","value":"hello"},
+          {"type":"AGENTONOFF","order":4,"agent":"B","on":true},
+          {"type":"MAPPING","order":5,"agent":"B","input":"i","otherAgent":"A","otherOutput":"o","on":false},
+          {"type":"SERVICE","order":6,"agent":"A","service":"s",
+           "arguments":[{"name":"a","value":"5"},{"name":"b","value":"abc"}]}],
+        "conditions":[
+          {"type":"VALUE","order":1,"agent":"A","output":"o","outputValueType":"DOUBLE","operator":"GREATER","value":1.5},
+          {"type":"VALUE","order":2,"agent":"A","output":"b","outputValueType":"BOOL","operator":"EQUAL","value":true},
+          {"type":"AGENT","order":3,"agent":"B","shallBeStarted":true}]})");
+    EXPECT_EQ(roundTrip(event), event) << DocumentEditsTest::text(roundTrip(event));
+}
+
+TEST(TimelineReaders, OlderKeysAndValueForms)
+{
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<IOPEffect> older(
+        IOPEffect::loadFrom(object(R"({"iop":"old","iopValueType":"DATA","value":"CgsM"})"), errors));
+    EXPECT_EQ(older->ioName(), "old");
+    EXPECT_EQ(older->ioValueType(), "DATA");
+    EXPECT_EQ(older->value().toString(), "0a0b0c");
+    std::unique_ptr<IOPEffect> both(IOPEffect::loadFrom(object(R"({"iop":"old","io":"new","value":3})"), errors));
+    EXPECT_EQ(both->ioName(), "new");
+    EXPECT_EQ(both->value().typeId(), QMetaType::Double);
+    EXPECT_EQ(both->order(), 0);
+    std::unique_ptr<ServiceEffect> service(ServiceEffect::loadFrom(object(R"({"type":"SERVICE"})"), errors));
+    EXPECT_EQ(service->order(), -1);
+    std::unique_ptr<ValueCondition> condition(ValueCondition::loadFrom(object(R"({"operator":"LIKE"})"), errors));
+    EXPECT_EQ(int(condition->valueOperator()), -1);
+    EXPECT_EQ(condition->exportToJson().value("operator").toString(), QString());
+    EXPECT_FALSE(condition->isValid());
+    EXPECT_EQ(condition->shortLabel(), "Unknown condition");
+    EXPECT_EQ(older->shortLabel(), "Invalid effect");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// --- Numbering of effects and conditions ------------------------------------------------------
+
+TEST(TimelineNumbering, EffectsAreInsertedAtTheirOrderAndRemovedClosingTheGap)
+{
+    Event event("e", 1);
+    for (const char* name : {"A", "B", "C"})
+        event._addCreatedEffect(new AgentOnOffEffect(QString(name), true));
+    EXPECT_EQ(orders(event.effects()), (QList<qint64>{1, 2, 3}));
+    EXPECT_TRUE(event.getEffect(3)->inEditionMode());
+    event.closeAllEffectsInEditionMode();
+    EXPECT_FALSE(event.getEffect(3)->inEditionMode());
+
+    // Re-inserting a saved effect of order 2 moves 2 and 3 up and keeps the list in order, so the
+    // event still applies its effects in the order of their numbers.
+    EXPECT_EQ(event.addEffect(object(R"({"type":"AGENTONOFF","order":2,"agent":"N"})")), 2);
+    EXPECT_EQ(orders(event.effects()), (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(qobject_cast<AgentOnOffEffect*>(event.getEffect(2))->agentName(), "N");
+    EXPECT_EQ(qobject_cast<AgentOnOffEffect*>(event.getEffect(4))->agentName(), "C");
+    EXPECT_EQ(event.addEffect(object(R"({"order":2})")), 0);
+    EXPECT_EQ(event.addEffect(object(R"({"type":"VALUE","order":2})")), 0);
+
+    event.removeEffect(2);
+    EXPECT_EQ(orders(event.effects()), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(qobject_cast<AgentOnOffEffect*>(event.getEffect(2))->agentName(), "B");
+    event.removeEffect(9);
+    EXPECT_EQ(event.effects().size(), 3);
+    event.getEffect(3)->setorder(5);
+    EXPECT_EQ(event._nextEffectId(), 6);
+}
+
+TEST(TimelineNumbering, ConditionsAreInsertedAtTheirOrderAndRemovedClosingTheGap)
+{
+    Event event("e", 1);
+    EXPECT_EQ(event._nextConditionId(), 1);
+    QSignalSpy hasConditions(&event, &Event::hasConditionsChanged);
+    for (const char* name : {"A", "B", "C"})
+        event._addCreatedCondition(new AgentCondition(QString(name), true));
+    EXPECT_EQ(hasConditions.count(), 3);
+    EXPECT_EQ(event.addCondition(object(R"({"type":"AGENT","order":2,"agent":"N"})")), 2);
+    EXPECT_EQ(orders(event.conditions()), (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(qobject_cast<AgentCondition*>(event.conditions().at(1))->agentName(), "N");
+    event.removeCondition(2);
+    EXPECT_EQ(orders(event.conditions()), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(qobject_cast<AgentCondition*>(event.getCondition(3))->agentName(), "C");
+    event.removeCondition(7);
+    EXPECT_EQ(event.conditions().size(), 3);
+}
+
+// --- Patterns ---------------------------------------------------------------------------------
+
+TEST(TimelinePatterns, ReferenceEventsDurationAndCopies)
+{
+    Event e4("four", 4);
+    Event e12("twelve", 12);
+    e12.triggering()->settemporality(Temporality::DURATION);
+    e12.triggering()->setduration(1500);
+    EventInstance at5000(&e12, 5000);
+    EventInstance at2000(&e4, 2000);
+    std::unique_ptr<Pattern> pattern(Pattern::fromEventInstanceList("p", 20, {&at5000, &at2000}));
+    ASSERT_TRUE(pattern);
+    const QList<EventInstance*> master = pattern->masterPatternList();
+    ASSERT_EQ(master.size(), 2);
+    EXPECT_EQ(master.at(0)->baseEvent(), &e4);
+    EXPECT_EQ(master.at(0)->startTime(), 0);
+    EXPECT_EQ(master.at(1)->startTime(), 3000);
+    EXPECT_EQ(at5000.startTime(), 5000);
+    EXPECT_EQ(pattern->duration(), 4500);
+    const QList<ReferenceEvent*> references = pattern->referenceEventsList();
+    ASSERT_EQ(references.size(), 2);
+    EXPECT_EQ(references.at(0)->orderId(), 21);
+    EXPECT_EQ(references.at(1)->orderId(), 22);
+    EXPECT_EQ(references.at(1)->baseEventOrderId(), 12);
+    EXPECT_EQ(Pattern::fromEventInstanceList("p", 1, {}), nullptr);
+
+    // A reference event follows its event's name, and keeps it when the event goes.
+    auto* event = new Event("named", 30);
+    ReferenceEvent reference(event, 31, pattern.get());
+    EXPECT_EQ(reference.name(), "named");
+    event->setname("renamed");
+    EXPECT_EQ(reference.name(), "renamed");
+    delete event;
+    EXPECT_EQ(reference.baseEvent(), nullptr);
+    EXPECT_EQ(reference.name(), "renamed");
+    EXPECT_EQ(reference.baseEventOrderId(), 30);
+
+    // Loading: three instances of event 7 and one of 9 give two reference events.
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<Pattern> loaded(Pattern::loadFrom(object(R"({"name":"l","orderId":40,"masterPattern":[
+        {"refId":7,"startTime":0},{"refId":7,"startTime":10},{"refId":9,"startTime":5},{"refId":7,"startTime":20}]})"),
+                                                      errors));
+    ASSERT_EQ(loaded->referenceEventsList().size(), 2);
+    EXPECT_EQ(loaded->referenceEventsList().at(1)->baseEventOrderId(), 9);
+    EXPECT_EQ(loaded->referenceEventsList().at(1)->orderId(), 42);
+    std::unique_ptr<Pattern> withoutId(Pattern::loadFrom(object(R"({"name":"l"})"), errors));
+    EXPECT_EQ(withoutId->orderId(), -1);
+
+    // `data` follows the order id.
+    pattern->setorderId(77);
+    EXPECT_EQ(pattern->data().value("pattern").toInteger(), 77);
+    e4.setorderId(5);
+    EXPECT_EQ(e4.data().value("event").toInteger(), 5);
+}
+
+// --- Execution times --------------------------------------------------------------------------
+
+TEST(TimelineExecutions, TimesFollowTheTriggering)
+{
+    struct Case
+    {
+        const char* what;
+        Temporality::Value temporality;
+        qint64 duration;
+        bool random;
+        qint64 randomMin;
+        qint64 randomMax;
+        bool repeat;
+        qint64 interval;
+        qint64 from;
+        QList<qint64> times;
+    };
+    const Case cases[] = {
+        {"immediate", Temporality::IMMEDIATE, 0, false, 0, 0, false, 0, 1000, {1000}},
+        {"duration repeated", Temporality::DURATION, 5000, false, 0, 0, true, 1000, 1000, {1000, 2000, 3000, 4000, 5000, 6000}},
+        {"duration from its middle", Temporality::DURATION, 5000, false, 0, 0, true, 1000, 3500, {3500, 4500, 5500}},
+        {"duration after its end", Temporality::DURATION, 5000, false, 0, 0, true, 1000, 6001, {}},
+        {"duration once", Temporality::DURATION, 5000, false, 0, 0, false, 0, 2000, {2000}},
+        {"random min = max repeats by that step", Temporality::DURATION, 1200, true, 500, 500, true, 0, 1000, {1000, 1500, 2000}},
+        {"random min above max", Temporality::DURATION, 5000, true, 800, 200, true, 0, 1000, {}},
+        // A step that is never positive would never end: one execution.
+        {"interval 0", Temporality::DURATION, 5000, false, 0, 0, true, 0, 1000, {1000}},
+        {"negative interval", Temporality::DURATION, 5000, false, 0, 0, true, -10, 1000, {1000}},
+        {"random never positive", Temporality::DURATION, 5000, true, -5, 1, true, 0, 1000, {1000}},
+        {"random zero", Temporality::DURATION, 5000, true, 0, 0, true, 0, 1000, {1000}},
+        {"permanent", Temporality::PERMANENT, 0, false, 0, 0, true, 300, 0, {0}},
+        {"permanent random min = max", Temporality::PERMANENT, 0, true, 100, 100, false, 0, 0, {}},
+        {"unknown temporality", Temporality::Value(-1), 0, false, 0, 0, false, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Event event("e", 1);
+        Triggering* t = event.triggering();
+        t->settemporality(c.temporality);
+        t->setduration(c.duration);
+        t->setrandom(c.random);
+        t->setrandomMin(c.randomMin);
+        t->setrandomMax(c.randomMax);
+        t->setrepeat(c.repeat);
+        t->setrepeatInterval(c.interval);
+        EventInstance instance(&event, 1000);
+        EXPECT_EQ(instance.generateExecutionsTimes(c.from), c.times);
+    }
+
+    // Random offsets stay within [min, max).
+    Event event("e", 1);
+    event.triggering()->settemporality(Temporality::DURATION);
+    event.triggering()->setduration(10000);
+    event.triggering()->setrandom(true);
+    event.triggering()->setrandomMin(100);
+    event.triggering()->setrandomMax(300);
+    event.triggering()->setrepeat(true);
+    EventInstance instance(&event, 0);
+    const QList<qint64> times = instance.generateExecutionsTimes(0);
+    ASSERT_GT(times.size(), 30);
+    for (qsizetype i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 100);
+        EXPECT_LT(times[i] - times[i - 1], 300);
+    }
+    EXPECT_LE(times.last(), 10000);
+}
+
+TEST(TimelineExecutions, MarkingClearingAndFreeExecutions)
+{
+    Event event("e", 1);
+    EventInstance instance(&event, 100);
+    instance.generateExecutionsFromTimes({100, 200, 200});
+    instance.markExecutionAsExecuted(200);
+    const QList<EventExecution*> executions = instance.executions();
+    EXPECT_EQ(executions.at(1)->state(), EventExecutionState::EXECUTED);
+    EXPECT_EQ(executions.at(2)->state(), EventExecutionState::NOMINAL);
+    instance.markExecutionAsNotExecuted(555);
+    event.triggering()->setrepeat(true); // a triggering update clears the executions
+    EXPECT_TRUE(instance.executions().isEmpty());
+    instance.addExecutionAtTime(300);
+    instance.markWholeInstanceAsNotExecuted();
+    EXPECT_EQ(instance.executions().at(0)->time(), 100);
+    EXPECT_EQ(instance.executions().at(0)->state(), EventExecutionState::NOT_EXECUTED);
+    instance.setstartTime(150);
+    EXPECT_TRUE(instance.executions().isEmpty());
+
+    for (qint64 t : {1000, 5000, 7000})
+        event.addFreeExecution(t);
+    event.clearFreeExecutions(5000);
+    ASSERT_EQ(event.freeExecutions().size(), 1);
+    EXPECT_EQ(event.freeExecutions().at(0)->time(), 1000);
+    event.clearFreeExecutions(0);
+    EXPECT_TRUE(event.freeExecutions().isEmpty());
+}
+
+TEST(TimelineExecutions, PatternInstancesMoveAndMeasure)
+{
+    Event event("e", 1);
+    event.triggering()->settemporality(Temporality::DURATION);
+    event.triggering()->setduration(500);
+    Pattern pattern("p", 2);
+    ReferenceEvent* reference = pattern.addReferenceEvent(1);
+    reference->setbaseEvent(&event);
+    auto* patternInstance = new PatternInstance(&pattern, 100);
+    auto* first = new ReferenceEventInstance(reference, 100, patternInstance);
+    auto* second = new ReferenceEventInstance(reference, 300, patternInstance);
+    patternInstance->addReferenceEventInstance(first);
+    patternInstance->addReferenceEventInstance(second);
+    EXPECT_EQ(patternInstance->duration(), 700);
+    patternInstance->moveTo(-1);
+    EXPECT_EQ(first->startTime(), 100);
+    patternInstance->moveTo(1000);
+    EXPECT_EQ(first->startTime(), 1000);
+    EXPECT_EQ(second->startTime(), 1200);
+    EXPECT_EQ(patternInstance->startTime(), 1000);
+    EXPECT_EQ(second->relativeStartTime(), 200);
+    EXPECT_EQ(second->baseEvent(), &event);
+    EXPECT_EQ(second->exportToJson().value("refId").toInteger(), 1);
+
+    QPointer<ReferenceEventInstance> kept(second);
+    delete patternInstance;
+    EXPECT_TRUE(kept.isNull());
+
+    PatternInstance empty(qint64(2), 200);
+    EXPECT_EQ(empty.duration(), -200);
+}
+
+// --- Operators --------------------------------------------------------------------------------
+
+TEST(TimelineConditions, OperatorsCompareByTheOutputsType)
+{
+    struct Case
+    {
+        IOValueType::Value type;
+        QVariant current;
+        QVariant value;
+        // EQUAL, NOT_EQUAL, LESS, LESS_OR_EQUAL, GREATER, GREATER_OR_EQUAL
+        std::array<bool, 6> expected;
+    };
+    const Case cases[] = {
+        {IOValueType::INTEGER, 3, QString("5"), {false, true, true, true, false, false}},
+        {IOValueType::INTEGER, 5, 5.0, {true, false, false, true, false, true}},
+        // Equality is fuzzy, the order tests are not.
+        {IOValueType::DOUBLE, 0.1 + 0.2, 0.3, {true, false, false, false, true, true}},
+        {IOValueType::DOUBLE, 1e-300, 0.0, {false, true, false, false, true, true}},
+        {IOValueType::STRING, QString("abc"), QString("abd"), {false, true, true, true, false, false}},
+        {IOValueType::STRING, QString("abc"), QString("ABC"), {false, true, false, false, true, true}},
+        {IOValueType::BOOL, false, QString("false"), {true, false, false, true, false, true}},
+        {IOValueType::BOOL, true, QString("false"), {false, true, false, false, true, true}},
+        {IOValueType::DATA, QByteArray("\x0a\x0b", 2), QString("0a0b"), {true, false, false, true, false, true}},
+        {IOValueType::DATA, QByteArray("\x0a\x0b", 2), QString("0a0b00"), {false, true, true, true, false, false}},
+        {IOValueType::DATA, QByteArray("\xff", 1), QString("01"), {false, true, false, false, true, true}},
+        {IOValueType::IMPULSION, 1, 1, {false, true, false, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.type).arg(c.current.toString(), c.value.toString()).toStdString());
+        for (int op = Operator::EQUAL; op <= Operator::GREATER_OR_EQUAL; ++op)
+            EXPECT_EQ(ValueCondition::compare(c.type, c.current, Operator::Value(op), c.value), c.expected[op])
+                << "operator " << op;
+        EXPECT_FALSE(ValueCondition::compare(c.type, c.current, Operator::Value(9), c.value));
+    }
+}
+
+// --- Time text --------------------------------------------------------------------------------
+
+TEST(TimelineTimeText, FormatsAndParses)
+{
+    const struct
+    {
+        qint64 ms;
+        const char* withMs;
+        const char* without;
+    } formats[] = {{0, "00:00.000", "00:00"},   {-5, "00:00.000", "00:00"},
+                   {61001, "01:01.001", "01:01"}, {3600000, "60:00.000", "60:00"},
+                   {999, "00:00.999", "00:00"}};
+    for (const auto& f : formats) {
+        EXPECT_EQ(TimeFormatUtils::formatTime(f.ms, true), f.withMs);
+        EXPECT_EQ(TimeFormatUtils::formatTime(f.ms, false), f.without);
+    }
+    const struct
+    {
+        const char* text;
+        qint64 ms;
+    } parses[] = {{"1:02.5", 62500}, {"12:", 720000}, {".25", 250},     {"5", 5000},
+                  {"1:75", 135000},  {"1:2:3", 0},    {"", 0},          {"40000:00", 2400000000},
+                  {"abc", 0},        {"1:02.123", 62123}, {"99999999999:00", 0}};
+    for (const auto& p : parses)
+        EXPECT_EQ(TimeFormatUtils::parseTime(p.text), p.ms) << p.text;
+    for (qint64 t : {qint64(0), qint64(1), qint64(59999), qint64(2147483647) * 60000 + 59999})
+        EXPECT_EQ(TimeFormatUtils::parseTime(TimeFormatUtils::formatTime(t, true)), t);
+}
+
+// --- Drop target ------------------------------------------------------------------------------
+
+TEST(TimelineDrop, AcceptsOnlyItsOwnItem)
+{
+    Event event("e", 5);
+    Pattern pattern("p", 6);
+    TimelineDragNDropManager eventTarget;
+    eventTarget.settimelineItem(&event);
+    TimelineDragNDropManager patternTarget;
+    patternTarget.settimelineItem(&pattern);
+    const auto mime = [](const QByteArray& payload) {
+        auto* data = new QMimeData();
+        data->setData(TimelineDragNDropManager::EVENTORPATTERN_MIMETYPE, payload);
+        return std::unique_ptr<QMimeData>(data);
+    };
+    const struct
+    {
+        const char* payload;
+        bool event;
+        bool pattern;
+    } cases[] = {// Ids are shared by events and patterns: the number alone names the item.
+                 {R"({"event":5})", true, false},   {R"({"event":6})", false, true},
+                 {R"({"pattern":6})", false, true}, {R"({"other":5})", false, false},
+                 {R"({"event":"x"})", false, false}, {R"([5])", false, false},
+                 {"not json", false, false}};
+    for (const auto& c : cases) {
+        auto data = mime(c.payload);
+        EXPECT_EQ(eventTarget.canHandleMimeData(data.get()), c.event) << c.payload;
+        EXPECT_EQ(patternTarget.canHandleMimeData(data.get()), c.pattern) << c.payload;
+    }
+    QMimeData text;
+    text.setText("{\"event\":5}");
+    EXPECT_FALSE(eventTarget.canHandleMimeData(&text));
+
+    QSignalSpy events(&eventTarget, &TimelineDragNDropManager::createEventInstance);
+    auto data = mime(R"({"event":5})");
+    eventTarget.handleMimeData(data.get(), 1234.5);
+    eventTarget.handleMimeData(data.get(), 1234.4);
+    ASSERT_EQ(events.count(), 2);
+    EXPECT_EQ(events.at(0).at(0).toLongLong(), 1235);
+    EXPECT_EQ(events.at(1).at(0).toLongLong(), 1234);
+    TimelineDragNDropManager none;
+    EXPECT_FALSE(none.canHandleMimeData(data.get()));
+}
+
+// --- Timelines and lines ----------------------------------------------------------------------
+
+TEST(TimelineLines, InstancesOnLinesAndTheirJson)
+{
+    Event e5("five", 5);
+    Event e6("six", 6);
+    // Pattern 10: event 5 at 0 and 2000 ms, event 6 at 1000 ms.
+    Pattern pattern("p", 10);
+    pattern.masterPattern().appendRows({new EventInstance(&e5, 0), new EventInstance(&e6, 1000),
+                                        new EventInstance(&e5, 2000)});
+    pattern.initReferenceEvents();
+    for (ReferenceEvent* reference : pattern.referenceEventsList())
+        reference->setbaseEvent(reference->baseEventOrderId() == 5 ? &e5 : &e6);
+
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<Timeline> timeline(Timeline::loadFrom(
+        object(R"({"name":"t","eventInstances":[{"refId":5,"startTime":100},{"refId":99,"startTime":1}]})"),
+        {&e5, &e6}, {&pattern}, errors));
+    EXPECT_EQ(timeline->orderId(), 0);
+    // One line per event, one per pattern and one per reference event.
+    ASSERT_EQ(timeline->linesList().size(), 5);
+    auto* line5 = qobject_cast<EventLine*>(timeline->linesList().at(0));
+    auto* patternLine = qobject_cast<PatternLine*>(timeline->linesList().at(2));
+    ASSERT_TRUE(line5 && patternLine);
+    EXPECT_EQ(line5->instancesList().size(), 1);
+    line5->setbaseEvent(&e5);
+    patternLine->setpattern(&pattern);
+    for (ReferenceEventLine* line : patternLine->referenceEventLines().toList())
+        line->setreferenceEvent(pattern.referenceEventsList().at(line->baseEventId() == 5 ? 0 : 1));
+
+    EXPECT_TRUE(line5->createEventInstance(3000));
+    EXPECT_EQ(line5->createEventInstance(3000), nullptr);
+    EXPECT_EQ(line5->instancesList().size(), 2);
+
+    PatternInstance* instance = patternLine->createPatternInstanceAtTime(10000);
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(patternLine->createPatternInstanceAtTime(10000), nullptr);
+    auto times = [](ReferenceEventLine* line) {
+        QList<qint64> result;
+        for (ReferenceEventInstance* i : line->instances().toList())
+            result.append(i->startTime());
+        return result;
+    };
+    ReferenceEventLine* ref5 = patternLine->referenceEventLines().at(0);
+    ReferenceEventLine* ref6 = patternLine->referenceEventLines().at(1);
+    EXPECT_EQ(times(ref5), (QList<qint64>{10000, 12000}));
+    EXPECT_EQ(times(ref6), (QList<qint64>{11000}));
+
+    // Saving and loading gives the same instances on the same lines.
+    const QJsonObject saved = timeline->exportToJson();
+    EXPECT_EQ(saved.value("eventInstances").toArray().size(), 2);
+    EXPECT_EQ(saved.value("patternInstances").toArray().size(), 1);
+    std::unique_ptr<Timeline> loaded(Timeline::loadFrom(saved, {&e5, &e6}, {&pattern}, errors));
+    EXPECT_EQ(loaded->exportToJson(), saved);
+    auto* loadedPatternLine = qobject_cast<PatternLine*>(loaded->linesList().at(2));
+    EXPECT_EQ(loadedPatternLine->referenceEventLines().at(0)->instances().count(), 2);
+
+    // Deleting the pattern instance takes its reference-event instances off their lines.
+    patternLine->deletePatternInstanceAtTime(10000);
+    EXPECT_TRUE(times(ref5).isEmpty());
+    EXPECT_TRUE(times(ref6).isEmpty());
+    EXPECT_TRUE(patternLine->instances().isEmpty());
+
+    // An event's new order id reaches its line at once.
+    QSignalSpy update(line5, &AbstractLine::forceUpdateChanged);
+    e5.setorderId(50);
+    EXPECT_EQ(line5->orderId(), 50);
+    EXPECT_EQ(update.count(), 1);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// --- Effects and conditions in a document -----------------------------------------------------
+
+class TimelineDocumentTest : public DocumentEditsTest::DocumentEditsFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentEditsFixture::SetUp();
+        view = document->systemViews().first();
+        a = instance("A");
+        b = instance("B");
+        ASSERT_TRUE(a && b);
+        stack->clear();
+        handler->resetChangesCount();
+    }
+
+    SystemViewClassInstance* instance(const QString& name)
+    {
+        const QString uuid = handler->createInstanceFromClass(view, nullptr, {10, 10}, false, systemClass,
+                                                              systemClass->color(), systemClass->icon(), name, true);
+        return qobject_cast<SystemViewClassInstance*>(view->getInstanceByUuid(uuid));
+    }
+
+    SystemView* view = nullptr;
+    SystemViewClassInstance* a = nullptr;
+    SystemViewClassInstance* b = nullptr;
+};
+
+TEST_F(TimelineDocumentTest, LabelsFollowBindingAndSavingKeepsNames)
+{
+    SystemViewBaseIO* in = b->getIO(SystemViewIOSubType::INPUT, "in", false);
+    SystemViewBaseIO* out = a->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+    ASSERT_TRUE(in && out);
+    Event event("e", 1);
+    event.addIOPEffect(b, in, 42);
+    event.addAgentOnOffEffect(a, false);
+    event.addMappingEffect(b, in, a, out, true);
+    event.addServiceEffect(a, a->getSystemViewService("s"), {});
+    event.addValueCondition(a, out, Operator::GREATER, 10);
+    event.addAgentCondition(b, true);
+    QStringList labels;
+    for (Effect* effect : event.effects())
+        labels.append(effect->shortLabel());
+    for (Condition* condition : event.conditions())
+        labels.append(condition->shortLabel());
+    EXPECT_EQ(labels, (QStringList{"B.in = 42", "A -> OFF", "A.out => B.in", "call A.s", "A.out > 10", "B => ON"}));
+
+    // Deleting an instance unbinds what points at it; the names are still saved.
+    const QJsonObject before = event.exportToJson();
+    handler->deleteInstances({b}, true);
+    b = nullptr;
+    QStringList unbound;
+    for (Effect* effect : event.effects())
+        unbound.append(effect->shortLabel());
+    EXPECT_EQ(unbound, (QStringList{"Invalid effect", "A -> OFF", "Invalid effect", "call A.s"}));
+    EXPECT_EQ(event.conditions().at(1)->shortLabel(), "Unknown condition");
+    EXPECT_FALSE(event.conditions().at(1)->verify());
+    const QJsonObject after = event.exportToJson();
+    EXPECT_EQ(after.value("effects").toArray().at(0).toObject().value("agent").toString(), "B");
+    EXPECT_EQ(after.value("effects").toArray().at(0).toObject().value("value").toInteger(), 42);
+    EXPECT_EQ(after.value("effects").toArray().at(2).toObject(), before.value("effects").toArray().at(2).toObject());
+    EXPECT_EQ(after.value("conditions"), before.value("conditions"));
+}
+
+TEST_F(TimelineDocumentTest, MappingEffectsMakeConnectedLinksAndMarkTheDocument)
+{
+    SystemViewBaseIO* in = b->getIO(SystemViewIOSubType::INPUT, "in", false);
+    SystemViewBaseIO* out = a->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+    MappingEffect add(b, in, a, out, true);
+    MappingEffect remove(b, in, a, out, false);
+    QSignalSpy mappings(view, &SystemView::mappingRequest);
+    add.apply();
+    ASSERT_TRUE(view->getLink(a, out, b, in));
+    EXPECT_TRUE(handler->hasNonUndoableChanges());
+    add.apply();
+    EXPECT_EQ(view->links().size(), 1);
+    remove.apply();
+    EXPECT_FALSE(view->getLink(a, out, b, in));
+    remove.apply();
+    // The view changes outside the undo history.
+    EXPECT_EQ(stack->count(), 0);
+    Q_UNUSED(mappings)
+}
+
+TEST_F(TimelineDocumentTest, ValueAndAgentConditionsVerifyTheLiveState)
+{
+    SystemViewBaseIO* out = a->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+    ValueCondition condition(a, out, Operator::GREATER_OR_EQUAL, 2.5);
+    out->setcurrentValue(3.0);
+    EXPECT_TRUE(condition.verify());
+    out->setcurrentValue(1.0);
+    EXPECT_FALSE(condition.verify());
+    AgentCondition running(a, true);
+    AgentCondition stopped(a, false);
+    EXPECT_FALSE(running.verify());
+    EXPECT_TRUE(stopped.verify());
+    AgentCondition unbound(QStringLiteral("A"), false);
+    EXPECT_FALSE(unbound.verify());
+
+    // The agent list shows agents only, sorted by case-sensitive name.
+    SystemViewClassInstance* lower = instance("alpha");
+    SystemViewClassInstance* upper = instance("Beta");
+    ASSERT_TRUE(lower && upper);
+    AgentInstanceSortFilter agents;
+    agents.setSourceModel(view->classInstancesModel());
+    QStringList names;
+    for (int row = 0; row < agents.rowCount(); ++row)
+        names.append(agents.data(agents.index(row, 0), AbstractZkCustomItemListModel::QtObjectRole())
+                         .value<QObject*>()
+                         ->property("name")
+                         .toString());
+    EXPECT_EQ(names, (QStringList{"A", "B", "Beta", "alpha"}));
+}
+
+// --- QML --------------------------------------------------------------------------------------
+
+TEST(TimelineQml, EnumsAreSingletonsAndItemsAreInternal)
+{
+    static const bool registered = [] {
+        EventsTimelineModule().registerQmlTypes();
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    QQmlEngine engine;
+    QQmlComponent reader(&engine);
+    reader.setData("import QtQml 2.15\nimport RuvideviArbelo 1.0\nQtObject {\n"
+                   "  property int permanent: Temporality.PERMANENT\n"
+                   "  property int greater: Operator.GREATER\n"
+                   "  property int notExecuted: EventExecutionState.NOT_EXECUTED\n"
+                   "  property int mapping: EffectType.MAPPING\n"
+                   "  property var filter: MappingEffectAgentSortFilter {}\n}\n",
+                   QUrl());
+    std::unique_ptr<QObject> object(reader.create());
+    ASSERT_TRUE(object) << reader.errorString().toStdString();
+    EXPECT_EQ(object->property("permanent").toInt(), 2);
+    EXPECT_EQ(object->property("greater").toInt(), 4);
+    EXPECT_EQ(object->property("notExecuted").toInt(), 2);
+    EXPECT_EQ(object->property("mapping").toInt(), 2);
+    EXPECT_TRUE(object->property("filter").value<QObject*>());
+
+    QQmlComponent creation(&engine);
+    creation.setData("import RuvideviArbelo 1.0\nEvent {}\n", QUrl());
+    EXPECT_TRUE(creation.isError());
+    EXPECT_NE(creation.errorString().indexOf("Internal class"), -1) << creation.errorString().toStdString();
+}

@@ -1,0 +1,186 @@
+// The player: its clock, pause, move and refusals, and a timeline played against agents on the
+// loopback device of the test's own network namespace.
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "document/system/runningagentinfo.h"
+#include "document/system/systemview.h"
+#include "document/systemdocumenthandler.h"
+#include "eventstimeline/eventstimeline.h"
+#include "network_test_support.h"
+#include "undoredo/undoredo.h"
+
+using ArbeloFrameworkTest::waitUntil;
+
+namespace {
+
+class TimePlayerTest : public NetworkTest::LoopbackEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        handler->clearCurrentDocument();
+        UndoRedo::instance()->clear();
+        handler->setdocument(handler->createEmptySystemDocument());
+        view = handler->currentSystemView();
+        registry->clear();
+        registry->createDefaultTimelineIfNeeded();
+        timeline = registry->timelines().first();
+        LoopbackEditorTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        registry->stopTimer();
+        registry->clear();
+        agents.clear();
+        LoopbackEditorTest::TearDown();
+        handler->clearCurrentDocument();
+        UndoRedo::instance()->clear();
+    }
+
+    // An agent of the library's command peer, once the document shows it as a running instance.
+    SystemViewClassInstance* startAgent(const QString& name)
+    {
+        agents.push_back(std::make_unique<NetworkTest::AgentPeer>(name, s_port));
+        const QString uuid = agents.back()->uuid();
+        EXPECT_FALSE(uuid.isEmpty()) << agents.back()->dump();
+        waitUntil([&] { return view->getClassInstanceFromAgentUuid(uuid) != nullptr; }, 15000);
+        SystemViewClassInstance* instance = view->getClassInstanceFromAgentUuid(uuid);
+        EXPECT_TRUE(instance && instance->agentIsRunning());
+        return instance;
+    }
+
+    // A new event with one instance at `time` on the timeline.
+    Event* eventAt(qint64 time)
+    {
+        const qint64 id = registry->doCreateEvent(QStringLiteral("e%1").arg(time));
+        registry->doAddEventInstance(timeline->orderId(), id, time);
+        return registry->getEvent(id);
+    }
+
+    EventInstance* instanceOf(Event* event) const { return timeline->getEventLine(event)->instancesList().first(); }
+
+    EventExecutionState::Value state(Event* event) const
+    {
+        const QList<EventExecution*> executions = instanceOf(event)->executions();
+        return executions.isEmpty() ? EventExecutionState::Value(-1) : executions.first()->state();
+    }
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    EventsTimeline* registry = EventsTimeline::instance();
+    TimeManager* player = EventsTimeline::instance()->timeManager();
+    SystemView* view = nullptr;
+    Timeline* timeline = nullptr;
+    std::vector<std::unique_ptr<NetworkTest::AgentPeer>> agents;
+};
+
+} // namespace
+
+TEST_F(TimePlayerTest, ClockPauseMoveAndRefusals)
+{
+    Event* early = eventAt(4999);
+    Event* onTime = eventAt(5000);
+    // Moving the clock while stopped: the run starts there and plans what can still run.
+    registry->setClockTo(5000);
+    EXPECT_EQ(player->clockLabel(), "00:05.000");
+    registry->startTimer(timeline);
+    EXPECT_TRUE(registry->timerRunning());
+    EXPECT_TRUE(instanceOf(early)->executions().isEmpty());
+    EXPECT_EQ(instanceOf(onTime)->executions().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return player->clock() >= 5100; }));
+    EXPECT_TRUE(waitUntil([&] { return state(onTime) == EventExecutionState::EXECUTED; }));
+
+    // A second start is refused: the plan does not change under the player.
+    registry->startTimer(timeline);
+    EXPECT_EQ(player->entityCount(), 0);
+    // Moving while playing is refused.
+    registry->setClockTo(100);
+    EXPECT_TRUE(player->running());
+    EXPECT_GE(player->clock(), 5000);
+
+    // Pause: the clock stops; resuming goes on from where it stopped.
+    registry->pauseTimer();
+    EXPECT_TRUE(player->paused());
+    const qint64 pausedAt = player->clock();
+    QTest::qWait(150);
+    EXPECT_LE(player->clock(), pausedAt + 10);
+    registry->pauseTimer();
+    EXPECT_FALSE(player->paused());
+    ASSERT_TRUE(waitUntil([&] { return player->clock() > pausedAt + 30; }));
+    EXPECT_LT(player->clock(), pausedAt + 2000);
+
+    registry->pauseTimer();
+    registry->setClockTo(1000);
+    EXPECT_FALSE(player->running());
+    EXPECT_EQ(player->clock(), 1000);
+    registry->stopTimer();
+    EXPECT_EQ(player->clock(), 0);
+    EXPECT_EQ(player->clockLabel(), "00:00.000");
+    EXPECT_FALSE(registry->timerRunning());
+}
+
+TEST_F(TimePlayerTest, PermanentRepeatsAndRunNow)
+{
+    Event* permanent = eventAt(0);
+    permanent->triggering()->settemporality(Temporality::PERMANENT);
+    permanent->triggering()->setrepeat(true);
+    permanent->triggering()->setrepeatInterval(0);
+    QSignalSpy runs(permanent, &Event::justRan);
+    registry->startTimer(timeline);
+    // One run per tick; the player frees what it ran, so its plan stays one entity long.
+    ASSERT_TRUE(waitUntil([&] { return runs.count() >= 20; }));
+    EXPECT_LE(player->entityCount(), 1);
+    EXPECT_GE(instanceOf(permanent)->executions().size(), 20);
+
+    Event* byHand = registry->getEvent(registry->doCreateEvent("byHand"));
+    QSignalSpy handRuns(byHand, &Event::justRan);
+    registry->runEventNow(byHand);
+    EXPECT_EQ(handRuns.count(), 1);
+    EXPECT_EQ(byHand->freeExecutions().size(), 1);
+    registry->stopTimer();
+    registry->runEventNow(byHand);
+    EXPECT_EQ(byHand->freeExecutions().size(), 1);
+}
+
+TEST_F(TimePlayerTest, ATimelinePlaysAgainstAgents)
+{
+    connectEditor();
+    SystemViewClassInstance* alpha = startAgent("alpha");
+    SystemViewClassInstance* beta = startAgent("beta");
+    ASSERT_TRUE(alpha && beta);
+    NetworkTest::AgentPeer& alphaPeer = *agents.at(0);
+    NetworkTest::AgentPeer& betaPeer = *agents.at(1);
+
+    // 50 ms: 42 into alpha.in. 100 ms: a mapping beta.out -> alpha.in. 300 ms: the mapping goes.
+    // 400 ms: an event whose condition fails. 500 ms: beta stops.
+    Event* write = eventAt(50);
+    write->addIOPEffect(alpha, alpha->getIO(SystemViewIOSubType::INPUT, "in", false), 42);
+    Event* map = eventAt(100);
+    map->addMappingEffect(alpha, alpha->getIO(SystemViewIOSubType::INPUT, "in", false), beta,
+                          beta->getIO(SystemViewIOSubType::OUTPUT, "out", false), true);
+    Event* unmap = eventAt(300);
+    unmap->addMappingEffect(alpha, alpha->getIO(SystemViewIOSubType::INPUT, "in", false), beta,
+                            beta->getIO(SystemViewIOSubType::OUTPUT, "out", false), false);
+    Event* refused = eventAt(400);
+    refused->addValueCondition(beta, beta->getIO(SystemViewIOSubType::OUTPUT, "out", false), Operator::GREATER, 1000);
+    refused->addIOPEffect(alpha, alpha->getIO(SystemViewIOSubType::INPUT, "in", false), 7);
+    Event* stop = eventAt(500);
+    stop->addAgentOnOffEffect(beta, false);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    registry->startTimer(timeline);
+    ASSERT_TRUE(alphaPeer.waitLine("^INPUT in 42$")) << alphaPeer.dump();
+    EXPECT_GE(elapsed.elapsed(), 45);
+    EXPECT_TRUE(waitUntil([&] { return view->getLink(beta, beta->getIO(SystemViewIOSubType::OUTPUT, "out", false),
+                                                     alpha, alpha->getIO(SystemViewIOSubType::INPUT, "in", false)); }));
+    EXPECT_TRUE(waitUntil([&] { return !view->getLink(beta, beta->getIO(SystemViewIOSubType::OUTPUT, "out", false),
+                                                      alpha, alpha->getIO(SystemViewIOSubType::INPUT, "in", false)); }));
+    EXPECT_TRUE(waitUntil([&] { return state(refused) == EventExecutionState::NOT_EXECUTED; }));
+    EXPECT_EQ(alphaPeer.count("^INPUT in 7$"), 0);
+    EXPECT_TRUE(waitUntil([&] { return !beta->agentIsRunning(); }, 15000)) << betaPeer.dump();
+    EXPECT_EQ(state(write), EventExecutionState::EXECUTED);
+    EXPECT_TRUE(alpha->agentIsRunning());
+}

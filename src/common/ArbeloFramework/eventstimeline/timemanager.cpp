@@ -1,0 +1,536 @@
+#include "eventstimeline/timemanager.h"
+
+#include <QRandomGenerator64>
+#include <QtDebug>
+
+#include <czmq.h>
+#include <ruvidevi.h>
+
+#include <algorithm>
+
+#include "document/system/runningagentinfo.h"
+#include "eventstimeline/agentonoffeffect.h"
+#include "eventstimeline/condition.h"
+#include "eventstimeline/event.h"
+#include "eventstimeline/eventinstance.h"
+#include "eventstimeline/mappingeffect.h"
+#include "eventstimeline/serviceeffect.h"
+#include "eventstimeline/timelinedragndropmanager.h"
+#include "global/host.h"
+
+// The actor's functions, on the player thread.
+struct TimeManagerActor
+{
+    static int onPipe(zloop_t*, zsock_t* pipe, void*)
+    {
+        zmsg_t* msg = zmsg_recv(pipe);
+        if (!msg) {
+            // An interrupted receive: the loop goes on (a stop comes as "$TERM").
+            omb_log(OMB_LOG_ERROR, "s_manage_parent", "no message could be read from the pipe");
+            return 0;
+        }
+        char* command = zmsg_popstr(msg);
+        int result = 0;
+        if (!command) {
+            omb_log(OMB_LOG_ERROR, "s_manage_parent", "command is NULL for parent message: rejecting");
+        } else if (streq(command, "STOP_LOOP") || streq(command, "$TERM")) {
+            result = -1;
+        }
+        zstr_free(&command);
+        zmsg_destroy(&msg);
+        return result;
+    }
+
+    static int onTick(zloop_t*, int, void* arg)
+    {
+        return static_cast<TimeManager*>(arg)->_tick();
+    }
+
+    static void main(zsock_t* pipe, void* arg)
+    {
+        auto* manager = static_cast<TimeManager*>(arg);
+        zloop_t* loop = zloop_new();
+        zloop_reader(loop, pipe, onPipe, manager);
+        zloop_reader_set_tolerant(loop, pipe);
+        zloop_timer(loop, TimeManager::TICK_MS, 0, onTick, manager);
+        zsock_signal(pipe, 0);
+        qDebug() << "Timeline zactor started";
+        zloop_start(loop);
+        Q_EMIT manager->loopFinished();
+        qDebug() << "Timeline loop finished" << TimeManager::monotonicNow() - manager->startTime() << "ms after starting";
+        qDebug() << "Timeline zactor stopped";
+        zloop_destroy(&loop);
+    }
+};
+
+TimeManager::TimeManager(QObject* parent)
+    : QObject(parent)
+{
+    connect(this, &TimeManager::clockChanged, this, [this] {
+        const QString label = TimeFormatUtils::formatTime(clock(), true);
+        if (label != _clockLabel) {
+            _clockLabel = label;
+            Q_EMIT clockLabelChanged();
+        }
+    });
+    // Only a loop that ended by itself stops the player: the end of a stopped run must not stop
+    // the next one.
+    connect(this, &TimeManager::loopFinished, this, [this] {
+        if (_running && _endedByItself.exchange(false)) {
+            stop();
+        }
+    });
+    _setClock(0);
+}
+
+TimeManager::~TimeManager()
+{
+    stop();
+}
+
+qint64 TimeManager::monotonicNow()
+{
+    return zclock_mono();
+}
+
+void TimeManager::_setClock(qint64 clock)
+{
+    if (_clock.exchange(clock) != clock) {
+        Q_EMIT clockChanged();
+    }
+}
+
+void TimeManager::_setRunning(bool running)
+{
+    if (_running != running) {
+        _running = running;
+        Q_EMIT runningChanged();
+    }
+}
+
+void TimeManager::_setPaused(bool paused)
+{
+    if (_paused.exchange(paused) != paused) {
+        Q_EMIT pausedChanged();
+    }
+}
+
+void TimeManager::start()
+{
+    if (_running && !paused()) {
+        qWarning() << "Timeline is already running and won't start again";
+        return;
+    }
+    // The start time first: a tick that sees the run resumed reads the new one.
+    const qint64 startTime = monotonicNow() - clock();
+    if (_startTime.exchange(startTime) != startTime) {
+        Q_EMIT startTimeChanged();
+    }
+    if (_running) {
+        _setPaused(false);
+        return;
+    }
+    _endedByItself = false;
+    _previousTickUs = 0;
+    _actor = zactor_new(TimeManagerActor::main, this);
+    _setRunning(true);
+}
+
+void TimeManager::pause()
+{
+    if (!_running) {
+        qWarning() << "Timeline is not running and cannot be paused";
+        return;
+    }
+    if (paused()) {
+        qWarning() << "Timeline is already paused and cannot be paused again";
+        return;
+    }
+    _setPaused(true);
+    if (_pausedTime != clock()) {
+        _pausedTime = clock();
+        Q_EMIT pausedTimeChanged();
+    }
+    qDebug() << "Timeline paused at" << TimeFormatUtils::formatTime(_pausedTime, true);
+}
+
+void TimeManager::stop()
+{
+    // The actor ends before anything changes: no tick runs once a stop has begun.
+    if (_actor) {
+        zactor_destroy(&_actor);
+    }
+    _clearEntities();
+    _stopWatching();
+    _setRunning(false);
+    _setPaused(false);
+    _setClock(0);
+}
+
+void TimeManager::reset()
+{
+    stop();
+    _setClock(0);
+    _clearEntities();
+}
+
+void TimeManager::moveClockTo(qint64 time)
+{
+    if (_running && !paused()) {
+        qWarning() << "Impossible to move the clock cursor while the timeline is running and not paused";
+        return;
+    }
+    stop();
+    _setClock(time);
+    _clearEntities();
+}
+
+void TimeManager::_clearEntities()
+{
+    QMutexLocker locker(&_mutex);
+    _entities.clear();
+}
+
+int TimeManager::entityCount() const
+{
+    QMutexLocker locker(&_mutex);
+    return int(_entities.size());
+}
+
+// --- Planning (GUI thread) --------------------------------------------------------------------
+
+void TimeManager::_stopWatching()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_watches)) {
+        disconnect(connection);
+    }
+    _watches.clear();
+    _watched.clear();
+    _plans.clear();
+    _instances.clear();
+    QMutexLocker locker(&_mutex);
+    _runningAgents.clear();
+    _outputValues.clear();
+}
+
+void TimeManager::_refreshLiveState(SystemViewClassInstance* instance)
+{
+    QList<QPair<QString, QString>> agents;
+    for (RunningAgentInfo* info : instance->getAllRunningAgentInfo()) {
+        if (info) {
+            agents.append({info->peer() ? info->peer()->uuid() : QString(), info->agentUuid()});
+        }
+    }
+    QMutexLocker locker(&_mutex);
+    _runningAgents.insert(instance->name(), agents);
+}
+
+void TimeManager::_watch(SystemViewClassInstance* instance)
+{
+    if (!instance || _watched.contains(instance)) {
+        return;
+    }
+    _watched.insert(instance);
+    _watches.append(connect(instance->runningAgentsInfoModel(), &AbstractZkCustomItemListModel::countChanged, this,
+                            [this, instance] { _refreshLiveState(instance); }));
+    // Records that change without a change of count (a peer found again).
+    for (RunningAgentInfo* info : instance->getAllRunningAgentInfo()) {
+        if (info) {
+            _watches.append(connect(info, &RunningAgentInfo::peerChanged, this,
+                                    [this, instance] { _refreshLiveState(instance); }));
+        }
+    }
+    const QString name = instance->name();
+    _watches.append(connect(instance, &QObject::destroyed, this, [this, instance, name] {
+        _watched.remove(instance);
+        QMutexLocker locker(&_mutex);
+        _runningAgents.remove(name);
+    }));
+    _refreshLiveState(instance);
+}
+
+std::shared_ptr<const TimelinePlan> TimeManager::_planOf(Event* event)
+{
+    const QString key = QString::number(quintptr(event));
+    if (auto found = _plans.value(key)) {
+        return found;
+    }
+    auto plan = std::make_shared<TimelinePlan>();
+    plan->eventName = event->name();
+    if (Triggering* triggering = event->triggering()) {
+        plan->temporality = triggering->temporality();
+        plan->repeat = triggering->repeat();
+        plan->random = triggering->random();
+        plan->randomMin = triggering->randomMin();
+        plan->randomMax = triggering->randomMax();
+        plan->repeatInterval = triggering->repeatInterval();
+    }
+    for (::Effect* effect : event->effects()) {
+        if (!effect) {
+            continue;
+        }
+        TimelinePlan::Effect copy;
+        copy.type = effect->type();
+        copy.valid = effect->isValid();
+        copy.guiEffect = effect;
+        if (auto* iop = qobject_cast<IOPEffect*>(effect); iop && copy.valid) {
+            copy.agentName = iop->instance()->name();
+            copy.ioName = iop->io()->name();
+            copy.valueText = iop->value().toString();
+            _watch(iop->instance());
+        } else if (auto* onOff = qobject_cast<AgentOnOffEffect*>(effect); onOff && copy.valid) {
+            copy.agentName = onOff->instance()->name();
+            copy.on = onOff->on();
+            _watch(onOff->instance());
+        } else if (auto* service = qobject_cast<ServiceEffect*>(effect); service && copy.valid) {
+            copy.agentName = service->instance()->name();
+            copy.serviceName = service->systemViewService()->name();
+            for (ServiceEffectArgument* argument : service->arguments()) {
+                if (argument && argument->argument()) {
+                    copy.arguments.append({int(argument->argument()->valueType()), argument->value()});
+                }
+            }
+        }
+        plan->effects.append(copy);
+    }
+    for (::Condition* condition : event->conditions()) {
+        TimelinePlan::Condition copy;
+        if (!condition) {
+            plan->conditions.append(copy);
+            continue;
+        }
+        copy.type = condition->type();
+        copy.valid = condition->isValid();
+        if (auto* value = qobject_cast<ValueCondition*>(condition); value && copy.valid) {
+            copy.agentName = value->instance()->name();
+            copy.outputName = value->output()->name();
+            copy.operation = value->valueOperator();
+            copy.value = value->value();
+            SystemViewBaseIO* output = value->output();
+            const QString outputKey = copy.agentName + QLatin1Char('/') + copy.outputName;
+            const auto copyValue = [this, output, outputKey] {
+                QMutexLocker locker(&_mutex);
+                _outputValues.insert(outputKey, {int(output->valueType()), output->currentValue()});
+            };
+            _watches.append(connect(output, &SystemViewBaseIO::currentValueChanged, this, copyValue));
+            _watches.append(connect(output, &SystemViewBaseIO::valueTypeChanged, this, copyValue));
+            _watches.append(connect(output, &QObject::destroyed, this, [this, outputKey] {
+                QMutexLocker locker(&_mutex);
+                _outputValues.remove(outputKey);
+            }));
+            copyValue();
+        } else if (auto* agent = qobject_cast<AgentCondition*>(condition); agent && copy.valid) {
+            copy.agentName = agent->instance()->name();
+            copy.shallBeStarted = agent->shallBeStarted();
+            _watch(agent->instance());
+        }
+        plan->conditions.append(copy);
+    }
+    _plans.insert(key, plan);
+    return plan;
+}
+
+void TimeManager::plan(const QList<EventInstance*>& instances)
+{
+    QList<TimeManagerEntity> planned;
+    for (EventInstance* instance : instances) {
+        if (!instance || !instance->baseEvent()) {
+            continue;
+        }
+        const int key = int(_instances.size());
+        _instances.append(instance);
+        std::shared_ptr<const TimelinePlan> plan = _planOf(instance->baseEvent());
+        for (EventExecution* execution : instance->executions()) {
+            planned.append({plan, key, execution->time()});
+        }
+    }
+    QMutexLocker locker(&_mutex);
+    _entities.append(planned);
+    std::stable_sort(_entities.begin(), _entities.end(),
+                     [](const TimeManagerEntity& a, const TimeManagerEntity& b) { return a.time < b.time; });
+}
+
+// --- Reports (GUI thread) ---------------------------------------------------------------------
+
+void TimeManager::_reportRun(int instanceKey, qint64 time, bool executed)
+{
+    EventInstance* instance = instanceKey < _instances.size() ? _instances.at(instanceKey).data() : nullptr;
+    if (!instance) {
+        return;
+    }
+    if (executed) {
+        instance->markExecutionAsExecuted(time);
+        if (Event* event = instance->baseEvent()) {
+            Q_EMIT event->justRan();
+        }
+    } else {
+        instance->markExecutionAsNotExecuted(time);
+    }
+}
+
+void TimeManager::_reportNewExecution(int instanceKey, qint64 time)
+{
+    if (EventInstance* instance = instanceKey < _instances.size() ? _instances.at(instanceKey).data() : nullptr) {
+        instance->addExecutionAtTime(time);
+    }
+}
+
+// --- Ticks (player thread) --------------------------------------------------------------------
+
+int TimeManager::_tick()
+{
+    if (paused()) {
+        return 0;
+    }
+    const qint64 clock = monotonicNow() - _startTime.load();
+    _setClock(clock);
+    if (tickObserver) {
+        const qint64 now = zclock_usecs();
+        if (_previousTickUs) {
+            tickObserver(now - _previousTickUs);
+        }
+        _previousTickUs = now;
+    }
+    QList<TimeManagerEntity> due;
+    {
+        QMutexLocker locker(&_mutex);
+        qsizetype count = 0;
+        while (count < _entities.size() && _entities.at(count).time <= clock) {
+            ++count;
+        }
+        due = _entities.mid(0, count);
+        _entities.remove(0, count);
+    }
+    QList<TimeManagerEntity> planned;
+    for (const TimeManagerEntity& entity : std::as_const(due)) {
+        _runEntity(entity, planned);
+    }
+    if (!planned.isEmpty()) {
+        QMutexLocker locker(&_mutex);
+        for (const TimeManagerEntity& entity : std::as_const(planned)) {
+            if (_entities.size() >= MAX_ENTITIES) {
+                qWarning() << "The timeline plans too many runs at once: a repetition is dropped";
+                break;
+            }
+            auto at = std::upper_bound(_entities.begin(), _entities.end(), entity,
+                                       [](const TimeManagerEntity& a, const TimeManagerEntity& b) { return a.time < b.time; });
+            _entities.insert(at, entity);
+        }
+    }
+    if (clock >= END_OF_RUN_MS) {
+        _endedByItself = true;
+        return -1;
+    }
+    return 0;
+}
+
+void TimeManager::_runEntity(const TimeManagerEntity& entity, QList<TimeManagerEntity>& planned)
+{
+    const TimelinePlan& plan = *entity.plan;
+    if (entityObserver) {
+        entityObserver(clock() - entity.time);
+    }
+    if (plan.temporality == Temporality::PERMANENT && plan.repeat) {
+        bool next = true;
+        qint64 time = entity.time;
+        if (plan.random) {
+            next = plan.randomMin < plan.randomMax;
+            if (next) {
+                time += QRandomGenerator64::global()->bounded(plan.randomMin, plan.randomMax);
+            }
+        } else {
+            time += plan.repeatInterval;
+        }
+        if (next) {
+            qDebug() << "    - The next execution of permanent event" << plan.eventName << "will be at" << time;
+            planned.append({entity.plan, entity.instanceKey, time});
+            const int key = entity.instanceKey;
+            QMetaObject::invokeMethod(this, [this, key, time] { _reportNewExecution(key, time); }, Qt::QueuedConnection);
+        }
+    }
+    const bool executed = _verify(plan);
+    if (executed) {
+        for (const TimelinePlan::Effect& effect : plan.effects) {
+            _apply(effect);
+        }
+        qDebug() << "Executing entity scheduled for" << entity.time;
+    } else {
+        qDebug() << "Entity scheduled for" << entity.time << "could not be executed due to unverified conditions";
+    }
+    const int key = entity.instanceKey;
+    const qint64 time = entity.time;
+    QMetaObject::invokeMethod(this, [this, key, time, executed] { _reportRun(key, time, executed); },
+                              Qt::QueuedConnection);
+}
+
+bool TimeManager::_verify(const TimelinePlan& plan) const
+{
+    QMutexLocker locker(&_mutex);
+    for (const TimelinePlan::Condition& condition : plan.conditions) {
+        if (!condition.valid) {
+            return false;
+        }
+        if (condition.type == ConditionType::AGENT) {
+            const bool running = !_runningAgents.value(condition.agentName).isEmpty();
+            if (running != condition.shallBeStarted) {
+                return false;
+            }
+            continue;
+        }
+        const auto found = _outputValues.constFind(condition.agentName + QLatin1Char('/') + condition.outputName);
+        if (found == _outputValues.constEnd()
+            || condition.operation < Operator::EQUAL || condition.operation > Operator::GREATER_OR_EQUAL
+            || !ValueCondition::compare(IOValueType::Value(found->first), found->second,
+                                        Operator::Value(condition.operation), condition.value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TimeManager::_apply(const TimelinePlan::Effect& effect)
+{
+    if (!effect.valid) {
+        return;
+    }
+    switch (effect.type) {
+    case EffectType::IOP:
+    case EffectType::AGENTONOFF: {
+        if (effect.type == EffectType::AGENTONOFF && effect.on) {
+            break; // started on the GUI thread, below
+        }
+        QList<QPair<QString, QString>> agents;
+        {
+            QMutexLocker locker(&_mutex);
+            agents = _runningAgents.value(effect.agentName);
+        }
+        for (const auto& [peerUuid, agentUuid] : std::as_const(agents)) {
+            if (peerUuid.isEmpty()) {
+                qCritical() << (effect.type == EffectType::IOP
+                                    ? "Cannot apply IOPEffect to an instance with a NULL peer. Skipping."
+                                    : "Cannot apply AgentOnOffEffect to an instance with a NULL peer. Skipping.");
+                continue;
+            }
+            if (effect.type == EffectType::IOP) {
+                Effect::whisperFrames(peerUuid, {QStringLiteral("SET_INPUT"), effect.ioName, effect.valueText, agentUuid});
+            } else {
+                Effect::whisperFrames(peerUuid, {QStringLiteral("STOP_PEER")});
+            }
+        }
+        return;
+    }
+    case EffectType::SERVICE:
+        ServiceEffect::callService(effect.agentName, effect.serviceName, effect.arguments);
+        return;
+    default:
+        break;
+    }
+    // Starting agents and changing links are the GUI thread's (the effect checks its objects
+    // again there).
+    QPointer<::Effect> guiEffect = effect.guiEffect;
+    QMetaObject::invokeMethod(this, [guiEffect] {
+        if (guiEffect) {
+            guiEffect->apply();
+        }
+    }, Qt::QueuedConnection);
+}

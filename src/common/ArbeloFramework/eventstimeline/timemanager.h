@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "properties/ZkPropertyHelpers.h"
+
+typedef struct _zactor_t zactor_t;
+typedef struct _zloop_t zloop_t;
+typedef struct _zsock_t zsock_t;
+
+class Effect;
+class Event;
+class EventInstance;
+class SystemViewClassInstance;
+
+// What the player thread knows of one event: copies taken on the GUI thread when a run is
+// planned. The player thread never reaches an object of the document; what it needs of the live
+// state (running agents, output values) it reads from the player's synchronised copies.
+struct TimelinePlan
+{
+    struct Effect
+    {
+        int type = 0;            // EffectType::Value
+        bool valid = false;      // every reference bound when planned
+        QString agentName;       // the agent instance
+        QString ioName;          // the input written
+        QString valueText;       // the value sent, as text
+        bool on = false;         // agent on/off
+        QString serviceName;
+        // Service arguments: (IOValueType::Value, value), in call order.
+        QList<QPair<int, QVariant>> arguments;
+        // The effect itself, for what must happen on the GUI thread (starting agents, links).
+        QPointer<::Effect> guiEffect;
+    };
+    struct Condition
+    {
+        int type = 0;            // ConditionType::Value
+        bool valid = false;
+        QString agentName;
+        QString outputName;
+        int operation = 0;       // Operator::Value
+        QVariant value;
+        bool shallBeStarted = false;
+    };
+    QString eventName;
+    int temporality = -1;
+    bool repeat = false;
+    bool random = false;
+    qint64 randomMin = 0;
+    qint64 randomMax = 0;
+    qint64 repeatInterval = 0;
+    QList<Effect> effects;
+    QList<Condition> conditions;
+};
+
+// One planned run: the plan of its event, the instance's key in the player's table (which only
+// the GUI thread reads) and its time.
+struct TimeManagerEntity
+{
+    std::shared_ptr<const TimelinePlan> plan;
+    int instanceKey = -1;
+    qint64 time = 0;
+};
+
+// The player of a timeline: a CZMQ actor whose loop ticks every 10 ms, advances the clock from
+// the monotonic clock, and runs the planned entities that are due. State shared with the player
+// thread is behind one mutex (entities, live copies) or atomic (clock, start time, paused).
+class TimeManager : public QObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(qint64 clock READ clock NOTIFY clockChanged)
+    Q_PROPERTY(QString clockLabel READ clockLabel NOTIFY clockLabelChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(bool paused READ paused NOTIFY pausedChanged)
+    Q_PROPERTY(qint64 startTime READ startTime NOTIFY startTimeChanged)
+
+public:
+    static constexpr int TICK_MS = 10;
+    static constexpr qint64 END_OF_RUN_MS = 86400000;
+    // A run keeps at most this many entities planned at once (a permanent event repeating every
+    // 0 ms adds one per tick; processed entities are freed at once).
+    static constexpr int MAX_ENTITIES = 100000;
+
+    explicit TimeManager(QObject* parent = nullptr);
+    ~TimeManager() override;
+
+    qint64 clock() const { return _clock.load(); }
+    QString clockLabel() const { return _clockLabel; }
+    bool running() const { return _running; }
+    bool paused() const { return _paused.load(); }
+    qint64 startTime() const { return _startTime.load(); }
+    qint64 pausedTime() const { return _pausedTime; }
+
+    void start();
+    void pause();
+    void stop();
+    void reset();
+    void moveClockTo(qint64 time);
+
+    // Plans the instances (GUI thread): copies of their events, one entity per execution.
+    void plan(const QList<EventInstance*>& instances);
+    int entityCount() const;
+
+    // Monotonic clock in ms.
+    static qint64 monotonicNow();
+
+    // For measurements: called on the player thread at every tick that runs, with the time since
+    // the previous tick in microseconds, and for every entity run, with how late it ran in ms.
+    // Set while stopped.
+    std::function<void(qint64 tickIntervalUs)> tickObserver;
+    std::function<void(qint64 latenessMs)> entityObserver;
+
+Q_SIGNALS:
+    void clockChanged();
+    void clockLabelChanged();
+    void runningChanged();
+    void pausedChanged();
+    void startTimeChanged();
+    void pausedTimeChanged();
+    void loopFinished();
+    void requestClearFreeExecutionsAfter(qint64 time);
+
+private:
+    friend struct TimeManagerActor;
+
+    void _setClock(qint64 clock);
+    void _setRunning(bool running);
+    void _setPaused(bool paused);
+    void _clearEntities();
+    std::shared_ptr<const TimelinePlan> _planOf(Event* event);
+    void _watch(SystemViewClassInstance* instance);
+    void _refreshLiveState(SystemViewClassInstance* instance);
+    void _stopWatching();
+
+    // Player thread.
+    int _tick();
+    void _runEntity(const TimeManagerEntity& entity, QList<TimeManagerEntity>& planned);
+    bool _verify(const TimelinePlan& plan) const;
+    void _apply(const TimelinePlan::Effect& effect);
+    // GUI thread, queued from the player thread.
+    void _reportRun(int instanceKey, qint64 time, bool executed);
+    void _reportNewExecution(int instanceKey, qint64 time);
+
+    std::atomic<qint64> _clock{-1};
+    std::atomic<qint64> _startTime{0};
+    std::atomic<bool> _paused{false};
+    // The loop ended by itself (end of the run), not through a stop.
+    std::atomic<bool> _endedByItself{false};
+    qint64 _previousTickUs = 0;
+    bool _running = false;
+    qint64 _pausedTime = 0;
+    QString _clockLabel;
+    zactor_t* _actor = nullptr;
+
+    mutable QMutex _mutex;
+    // Planned entities, ascending time (player thread and GUI thread, under the mutex).
+    QList<TimeManagerEntity> _entities;
+    // Copies of the live state (under the mutex): running agents (peer uuid, agent uuid) by agent
+    // name, and value type and current value of outputs by "agent/output".
+    QHash<QString, QList<QPair<QString, QString>>> _runningAgents;
+    QHash<QString, QPair<int, QVariant>> _outputValues;
+
+    // GUI thread only.
+    QList<QPointer<EventInstance>> _instances;
+    QHash<QString, std::shared_ptr<const TimelinePlan>> _plans;
+    QList<QMetaObject::Connection> _watches;
+    QSet<SystemViewClassInstance*> _watched;
+};

@@ -1,0 +1,508 @@
+#include "undoredo/eventstimeline/timelinecommands.h"
+
+#include "document/system/systemview.h"
+#include "eventstimeline/agentonoffeffect.h"
+#include "eventstimeline/eventstimeline.h"
+#include "eventstimeline/mappingeffect.h"
+#include "eventstimeline/serviceeffect.h"
+
+namespace {
+
+EventsTimeline* registry()
+{
+    return EventsTimeline::instance();
+}
+
+} // namespace
+
+// --- Events -----------------------------------------------------------------------------------
+
+CreateEventCommand::CreateEventCommand(const QString& name, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _name(name)
+{
+}
+
+void CreateEventCommand::_redo()
+{
+    _createdOrderId = registry()->doCreateEvent(_name);
+}
+
+void CreateEventCommand::_undo()
+{
+    if (!registry()->getEvent(_createdOrderId)) {
+        _giveUp();
+        return;
+    }
+    registry()->doDeleteEvent(_createdOrderId);
+}
+
+DeleteEventCommand::DeleteEventCommand(qint64 eventOrderId, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _eventOrderId(eventOrderId)
+{
+}
+
+void DeleteEventCommand::_redo()
+{
+    EventsTimeline* timeline = registry();
+    Event* event = timeline->getEvent(_eventOrderId);
+    if (!event) {
+        _giveUp();
+        return;
+    }
+    _eventJson = event->exportToJson();
+    _instancesByTimeline.clear();
+    for (Timeline* line : timeline->timelines()) {
+        EventLine* eventLine = line ? line->getEventLine(event) : nullptr;
+        if (!eventLine) {
+            continue;
+        }
+        QList<QJsonObject> instances;
+        for (EventInstance* instance : eventLine->instancesList()) {
+            if (instance) {
+                instances.append(instance->exportToJson());
+            }
+        }
+        _instancesByTimeline.insert(line->orderId(), instances);
+    }
+    timeline->doDeleteEvent(_eventOrderId);
+}
+
+void DeleteEventCommand::_undo()
+{
+    EventsTimeline* timeline = registry();
+    _eventOrderId = timeline->doCreateEvent(_eventJson);
+    Event* event = timeline->getEvent(_eventOrderId);
+    for (Timeline* line : timeline->timelines()) {
+        EventLine* eventLine = line && event ? line->getEventLine(event) : nullptr;
+        if (!eventLine) {
+            continue;
+        }
+        for (const QJsonObject& json : _instancesByTimeline.value(line->orderId())) {
+            eventLine->addEventInstance(json);
+        }
+        timeline->updateEventInstancesReferences(line);
+    }
+}
+
+DuplicateEventCommand::DuplicateEventCommand(qint64 timelineOrderId, qint64 eventOrderId, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _eventOrderId(eventOrderId)
+    , _timelineOrderId(timelineOrderId)
+{
+}
+
+void DuplicateEventCommand::_redo()
+{
+    _copyOrderId = registry()->doDuplicateEvent(_timelineOrderId, _eventOrderId);
+    if (_copyOrderId == 0) {
+        _giveUp();
+    }
+}
+
+void DuplicateEventCommand::_undo()
+{
+    registry()->doDeleteEvent(_copyOrderId);
+}
+
+RenameEventCommand::RenameEventCommand(qint64 eventOrderId, const QString& newName, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _eventOrderId(eventOrderId)
+    , _newName(newName)
+{
+    if (Event* event = registry()->getEvent(eventOrderId)) {
+        _oldName = event->name();
+    }
+}
+
+void RenameEventCommand::_redo()
+{
+    Event* event = registry()->getEvent(_eventOrderId);
+    if (!event) {
+        _giveUp();
+        return;
+    }
+    event->setname(_newName);
+}
+
+void RenameEventCommand::_undo()
+{
+    if (Event* event = registry()->getEvent(_eventOrderId)) {
+        event->setname(_oldName);
+    }
+}
+
+RenamePatternCommand::RenamePatternCommand(qint64 patternOrderId, const QString& newName, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _patternOrderId(patternOrderId)
+    , _newName(newName)
+{
+}
+
+void RenamePatternCommand::_redo()
+{
+    Pattern* pattern = registry()->getPattern(_patternOrderId);
+    if (!pattern) {
+        _giveUp();
+        return;
+    }
+    _oldName = pattern->name();
+    pattern->setname(_newName);
+}
+
+void RenamePatternCommand::_undo()
+{
+    if (Pattern* pattern = registry()->getPattern(_patternOrderId)) {
+        pattern->setname(_oldName);
+    }
+}
+
+MoveTimelineItemInListCommand::MoveTimelineItemInListCommand(qint64 from, qint64 to, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _from(from)
+    , _to(to)
+{
+}
+
+void MoveTimelineItemInListCommand::_redo()
+{
+    _landed = registry()->doMoveTimelineItemInList(_from, _to);
+    if (_landed == 0) {
+        _giveUp();
+    }
+}
+
+void MoveTimelineItemInListCommand::_undo()
+{
+    registry()->doMoveTimelineItemInList(_landed, _from);
+}
+
+// --- Instances --------------------------------------------------------------------------------
+
+AddEventInstanceToEventLineCommand::AddEventInstanceToEventLineCommand(qint64 eventOrderId, qint64 timelineOrderId,
+                                                                       qint64 startTime, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _eventOrderId(eventOrderId)
+    , _timelineOrderId(timelineOrderId)
+    , _startTime(startTime)
+{
+}
+
+void AddEventInstanceToEventLineCommand::_redo()
+{
+    EventsTimeline* timeline = registry();
+    Timeline* line = timeline->getTimeline(_timelineOrderId);
+    Event* event = timeline->getEvent(_eventOrderId);
+    EventLine* eventLine = line && event ? line->getEventLine(event) : nullptr;
+    // A second instance at a taken time would be refused: nothing to do, nothing to undo.
+    if (!eventLine || eventLine->getEventInstanceAtTime(_startTime)) {
+        _giveUp();
+        return;
+    }
+    timeline->doAddEventInstance(_timelineOrderId, _eventOrderId, _startTime);
+}
+
+void AddEventInstanceToEventLineCommand::_undo()
+{
+    registry()->doRemoveEventInstance(_timelineOrderId, _eventOrderId, _startTime);
+}
+
+DeleteEventInstanceCommand::DeleteEventInstanceCommand(qint64 timelineOrderId, qint64 eventOrderId, qint64 startTime,
+                                                       QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _timelineOrderId(timelineOrderId)
+    , _eventOrderId(eventOrderId)
+    , _startTime(startTime)
+{
+}
+
+void DeleteEventInstanceCommand::_redo()
+{
+    EventsTimeline* timeline = registry();
+    Timeline* line = timeline->getTimeline(_timelineOrderId);
+    Event* event = timeline->getEvent(_eventOrderId);
+    EventLine* eventLine = line && event ? line->getEventLine(event) : nullptr;
+    if (!eventLine || !eventLine->getEventInstanceAtTime(_startTime)) {
+        _giveUp();
+        return;
+    }
+    timeline->doRemoveEventInstance(_timelineOrderId, _eventOrderId, _startTime);
+}
+
+void DeleteEventInstanceCommand::_undo()
+{
+    registry()->doAddEventInstance(_timelineOrderId, _eventOrderId, _startTime);
+}
+
+AddPatternInstanceToPatternLineCommand::AddPatternInstanceToPatternLineCommand(qint64 timelineOrderId,
+                                                                               qint64 patternOrderId,
+                                                                               qint64 startTime, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _timelineOrderId(timelineOrderId)
+    , _patternOrderId(patternOrderId)
+    , _startTime(startTime)
+{
+}
+
+void AddPatternInstanceToPatternLineCommand::_redo()
+{
+    EventsTimeline* timeline = registry();
+    Timeline* line = timeline->getTimeline(_timelineOrderId);
+    Pattern* pattern = timeline->getPattern(_patternOrderId);
+    PatternLine* patternLine = line && pattern ? line->getPatternLine(pattern) : nullptr;
+    if (!patternLine || patternLine->getPatternInstanceAtTime(_startTime)) {
+        _giveUp();
+        return;
+    }
+    timeline->doCreatePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
+}
+
+void AddPatternInstanceToPatternLineCommand::_undo()
+{
+    registry()->doDeletePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
+}
+
+DeletePatternInstanceCommand::DeletePatternInstanceCommand(qint64 timelineOrderId, qint64 patternOrderId,
+                                                           qint64 startTime, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _timelineOrderId(timelineOrderId)
+    , _patternOrderId(patternOrderId)
+    , _startTime(startTime)
+{
+}
+
+void DeletePatternInstanceCommand::_redo()
+{
+    EventsTimeline* timeline = registry();
+    Timeline* line = timeline->getTimeline(_timelineOrderId);
+    Pattern* pattern = timeline->getPattern(_patternOrderId);
+    PatternLine* patternLine = line && pattern ? line->getPatternLine(pattern) : nullptr;
+    PatternInstance* instance = patternLine ? patternLine->getPatternInstanceAtTime(_startTime) : nullptr;
+    if (!instance) {
+        _giveUp();
+        return;
+    }
+    _instanceJson = instance->exportToJson();
+    timeline->doDeletePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
+}
+
+void DeletePatternInstanceCommand::_undo()
+{
+    EventsTimeline* timeline = registry();
+    Timeline* line = timeline->getTimeline(_timelineOrderId);
+    Pattern* pattern = timeline->getPattern(_patternOrderId);
+    PatternLine* patternLine = line && pattern ? line->getPatternLine(pattern) : nullptr;
+    if (!patternLine) {
+        return;
+    }
+    // The instance as it was (its reference-event instances may have been moved one by one).
+    PatternInstance* instance = patternLine->addPatternInstance(_instanceJson);
+    for (ReferenceEventLine* referenceLine : patternLine->referenceEventLines().toList()) {
+        for (ReferenceEventInstance* referenceInstance : instance->eventInstances()) {
+            if (referenceLine->referenceEvent()
+                && referenceInstance->baseEventId() == referenceLine->referenceEvent()->baseEventOrderId()) {
+                referenceLine->addInstance(referenceInstance);
+            }
+        }
+    }
+    timeline->updateEventInstancesReferences(line);
+}
+
+ChangeInstanceStartTimeCommand::ChangeInstanceStartTimeCommand(qint64 timelineOrderId, qint64 itemOrderId,
+                                                               qint64 oldStartTime, qint64 newStartTime,
+                                                               QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _timelineOrderId(timelineOrderId)
+    , _itemOrderId(itemOrderId)
+    , _oldStartTime(oldStartTime)
+    , _newStartTime(newStartTime)
+{
+}
+
+void ChangeInstanceStartTimeCommand::_redo()
+{
+    registry()->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _oldStartTime, _newStartTime);
+}
+
+void ChangeInstanceStartTimeCommand::_undo()
+{
+    registry()->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _newStartTime, _oldStartTime);
+}
+
+// --- Patterns ---------------------------------------------------------------------------------
+
+CreatePatternCommand::CreatePatternCommand(qint64 timelineOrderId, const QList<QPair<qint64, qint64>>& pairs,
+                                           QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _timelineOrderId(timelineOrderId)
+    , _pairs(pairs)
+{
+}
+
+void CreatePatternCommand::_redo()
+{
+    EventsTimeline* timeline = registry();
+    _createdOrderId = 0;
+    Timeline* line = timeline->getTimeline(_timelineOrderId);
+    if (!line) {
+        _giveUp();
+        return;
+    }
+    QList<EventInstance*> instances;
+    qint64 earliest = -1;
+    qint64 highestEvent = -1;
+    for (const auto& [eventId, startTime] : _pairs) {
+        Event* event = timeline->getEvent(eventId);
+        EventLine* eventLine = event ? line->getEventLine(event) : nullptr;
+        EventInstance* instance = eventLine ? eventLine->getEventInstanceAtTime(startTime) : nullptr;
+        if (!instance) {
+            continue;
+        }
+        instances.append(instance);
+        earliest = earliest < 0 ? startTime : std::min(earliest, startTime);
+        highestEvent = std::max(highestEvent, eventId);
+    }
+    if (instances.isEmpty()) {
+        _giveUp();
+        return;
+    }
+    // The new block goes right after the highest merged event; when that event is in the middle of
+    // nothing but events this is simply the next id.
+    _createdOrderId = timeline->doCreatePatternFromEventInstanceList(_timelineOrderId, instances, highestEvent, earliest);
+}
+
+void CreatePatternCommand::_undo()
+{
+    if (_createdOrderId) {
+        registry()->doDeletePattern(_createdOrderId);
+    }
+}
+
+DeletePatternCommand::DeletePatternCommand(qint64 patternOrderId, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _patternOrderId(patternOrderId)
+{
+}
+
+void DeletePatternCommand::_redo()
+{
+    EventsTimeline* timeline = registry();
+    Pattern* pattern = timeline->getPattern(_patternOrderId);
+    if (!pattern) {
+        _giveUp();
+        return;
+    }
+    _instancesByTimeline.clear();
+    _patternJson = pattern->exportToJson();
+    _referenceBaseEventIds.clear();
+    for (ReferenceEvent* reference : pattern->referenceEventsList()) {
+        _referenceBaseEventIds.append(reference->baseEventOrderId());
+    }
+    for (Timeline* line : timeline->timelines()) {
+        PatternLine* patternLine = line ? line->getPatternLine(pattern) : nullptr;
+        if (!patternLine) {
+            continue;
+        }
+        QList<QJsonObject> instances;
+        for (PatternInstance* instance : patternLine->instances().toList()) {
+            if (instance) {
+                instances.append(instance->exportToJson());
+            }
+        }
+        _instancesByTimeline.insert(line->orderId(), instances);
+    }
+    timeline->doDeletePattern(_patternOrderId);
+}
+
+void DeletePatternCommand::_undo()
+{
+    EventsTimeline* timeline = registry();
+    Pattern* pattern = timeline->doAddPattern(_patternJson, _referenceBaseEventIds);
+    for (Timeline* line : timeline->timelines()) {
+        PatternLine* patternLine = line ? line->getPatternLine(pattern) : nullptr;
+        if (!patternLine) {
+            continue;
+        }
+        for (const QJsonObject& json : _instancesByTimeline.value(line->orderId())) {
+            PatternInstance* instance = patternLine->addPatternInstance(json);
+            for (ReferenceEventLine* referenceLine : patternLine->referenceEventLines().toList()) {
+                for (ReferenceEventInstance* referenceInstance : instance->eventInstances()) {
+                    if (referenceLine->referenceEvent()
+                        && referenceInstance->baseEventId() == referenceLine->referenceEvent()->baseEventOrderId()) {
+                        referenceLine->addInstance(referenceInstance);
+                    }
+                }
+            }
+        }
+        timeline->updateEventInstancesReferences(line);
+    }
+}
+
+DeleteReferenceEventFromPattern::DeleteReferenceEventFromPattern(qint64 referenceEventOrderId, QUndoCommand* parent)
+    : SystemDocumentUndoCommand(parent)
+    , _referenceEventOrderId(referenceEventOrderId)
+{
+}
+
+void DeleteReferenceEventFromPattern::_redo()
+{
+    EventsTimeline* timeline = registry();
+    ReferenceEvent* reference = timeline->getReferenceEvent(_referenceEventOrderId);
+    if (!reference || !reference->pattern()) {
+        _giveUp();
+        return;
+    }
+    Pattern* pattern = reference->pattern();
+    _patternOrderId = pattern->orderId();
+    _baseEventOrderId = reference->baseEventOrderId();
+    _instanceTimes.clear();
+    for (Timeline* line : timeline->timelines()) {
+        PatternLine* patternLine = line ? line->getPatternLine(pattern) : nullptr;
+        if (!patternLine) {
+            continue;
+        }
+        QHash<qint64, QList<qint64>> byPatternInstance;
+        for (PatternInstance* instance : patternLine->instances().toList()) {
+            QList<qint64> times;
+            for (ReferenceEventInstance* referenceInstance : instance->eventInstances()) {
+                if (referenceInstance->referenceEvent() == reference) {
+                    times.append(referenceInstance->startTime());
+                }
+            }
+            byPatternInstance.insert(instance->startTime(), times);
+        }
+        _instanceTimes.insert(line->orderId(), byPatternInstance);
+    }
+    timeline->doDeleteReferenceEvent(_referenceEventOrderId);
+}
+
+void DeleteReferenceEventFromPattern::_undo()
+{
+    EventsTimeline* timeline = registry();
+    timeline->doRestoreReferenceEvent(_referenceEventOrderId, _patternOrderId, _baseEventOrderId);
+    Pattern* pattern = timeline->getPattern(_patternOrderId);
+    ReferenceEvent* reference = timeline->getReferenceEvent(_referenceEventOrderId);
+    if (!pattern || !reference) {
+        return;
+    }
+    for (auto it = _instanceTimes.cbegin(); it != _instanceTimes.cend(); ++it) {
+        Timeline* line = timeline->getTimeline(it.key());
+        PatternLine* patternLine = line ? line->getPatternLine(pattern) : nullptr;
+        ReferenceEventLine* referenceLine = line ? line->getReferenceEventLine(reference) : nullptr;
+        if (!patternLine || !referenceLine) {
+            continue;
+        }
+        for (auto times = it->cbegin(); times != it->cend(); ++times) {
+            PatternInstance* instance = patternLine->getPatternInstanceAtTime(times.key());
+            if (!instance) {
+                continue;
+            }
+            for (qint64 time : *times) {
+                auto* referenceInstance = new ReferenceEventInstance(reference, time, instance);
+                instance->addReferenceEventInstance(referenceInstance);
+                referenceLine->addInstance(referenceInstance);
+            }
+        }
+    }
+}

@@ -1,0 +1,574 @@
+#pragma once
+
+// The undo commands of the events timeline. Each keeps order ids, orders, names, times and
+// values, never pointers, and finds its objects again in `EventsTimeline` on every run; one that
+// finds nothing gives up as every document command does. Snapshots of instances are keyed by the
+// timeline's order id, which a timeline keeps for its whole life.
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "eventstimeline/timelineenums.h"
+#include "undoredo/undoredo.h"
+
+// --- Events, patterns, reference events -------------------------------------------------------
+
+class CreateEventCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit CreateEventCommand(const QString& name, QUndoCommand* parent = nullptr);
+    qint64 createdOrderId() const { return _createdOrderId; }
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    QString _name;
+    qint64 _createdOrderId = 0;
+};
+
+class DeleteEventCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit DeleteEventCommand(qint64 eventOrderId, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    QJsonObject _eventJson;
+    QHash<qint64, QList<QJsonObject>> _instancesByTimeline;
+};
+
+class DuplicateEventCommand : public SystemDocumentUndoCommand
+{
+public:
+    DuplicateEventCommand(qint64 timelineOrderId, qint64 eventOrderId, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _timelineOrderId;
+    qint64 _copyOrderId = 0;
+};
+
+class RenameEventCommand : public SystemDocumentUndoCommand
+{
+public:
+    RenameEventCommand(qint64 eventOrderId, const QString& newName, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    QString _oldName;
+    QString _newName;
+};
+
+class RenamePatternCommand : public SystemDocumentUndoCommand
+{
+public:
+    RenamePatternCommand(qint64 patternOrderId, const QString& newName, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _patternOrderId;
+    QString _oldName;
+    QString _newName;
+};
+
+class MoveTimelineItemInListCommand : public SystemDocumentUndoCommand
+{
+public:
+    MoveTimelineItemInListCommand(qint64 from, qint64 to, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _from;
+    qint64 _to;
+    // Where the first redo put the item: undo moves it from there back to `_from`.
+    qint64 _landed = 0;
+};
+
+class AddEventInstanceToEventLineCommand : public SystemDocumentUndoCommand
+{
+public:
+    AddEventInstanceToEventLineCommand(qint64 eventOrderId, qint64 timelineOrderId, qint64 startTime,
+                                       QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _timelineOrderId;
+    qint64 _startTime;
+};
+
+class DeleteEventInstanceCommand : public SystemDocumentUndoCommand
+{
+public:
+    DeleteEventInstanceCommand(qint64 timelineOrderId, qint64 eventOrderId, qint64 startTime,
+                               QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _timelineOrderId;
+    qint64 _eventOrderId;
+    qint64 _startTime;
+};
+
+class AddPatternInstanceToPatternLineCommand : public SystemDocumentUndoCommand
+{
+public:
+    AddPatternInstanceToPatternLineCommand(qint64 timelineOrderId, qint64 patternOrderId, qint64 startTime,
+                                           QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _timelineOrderId;
+    qint64 _patternOrderId;
+    qint64 _startTime;
+};
+
+class DeletePatternInstanceCommand : public SystemDocumentUndoCommand
+{
+public:
+    DeletePatternInstanceCommand(qint64 timelineOrderId, qint64 patternOrderId, qint64 startTime,
+                                 QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _timelineOrderId;
+    qint64 _patternOrderId;
+    qint64 _startTime;
+    // The deleted instance as saved: undo gives back its reference-event instances where they were.
+    QJsonObject _instanceJson;
+};
+
+class ChangeInstanceStartTimeCommand : public SystemDocumentUndoCommand
+{
+public:
+    ChangeInstanceStartTimeCommand(qint64 timelineOrderId, qint64 itemOrderId, qint64 oldStartTime,
+                                   qint64 newStartTime, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _timelineOrderId;
+    qint64 _itemOrderId;
+    qint64 _oldStartTime;
+    qint64 _newStartTime;
+};
+
+class CreatePatternCommand : public SystemDocumentUndoCommand
+{
+public:
+    // Pairs of (event order id, start time) of the merged instances.
+    CreatePatternCommand(qint64 timelineOrderId, const QList<QPair<qint64, qint64>>& pairs,
+                         QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _timelineOrderId;
+    qint64 _createdOrderId = 0;
+    QList<QPair<qint64, qint64>> _pairs;
+};
+
+class DeletePatternCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit DeletePatternCommand(qint64 patternOrderId, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _patternOrderId;
+    QJsonObject _patternJson;
+    // The base events that had a reference event (the master pattern may name more).
+    QList<qint64> _referenceBaseEventIds;
+    QHash<qint64, QList<QJsonObject>> _instancesByTimeline;
+};
+
+class DeleteReferenceEventFromPattern : public SystemDocumentUndoCommand
+{
+public:
+    explicit DeleteReferenceEventFromPattern(qint64 referenceEventOrderId, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _patternOrderId = 0;
+    qint64 _baseEventOrderId = 0;
+    qint64 _referenceEventOrderId;
+    // timeline order id -> pattern instance start -> start times of the reference event's instances
+    QHash<qint64, QHash<qint64, QList<qint64>>> _instanceTimes;
+};
+
+// --- Effects and conditions -------------------------------------------------------------------
+
+class AddIOPEffectCommand : public SystemDocumentUndoCommand
+{
+public:
+    AddIOPEffectCommand(qint64 eventOrderId, const QString& agentName, const QString& ioName, const QVariant& value,
+                        QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    QString _agentName;
+    QString _ioName;
+    QVariant _value;
+    qint64 _createdOrder = 0;
+};
+
+class AddAgentOnOffEffectCommand : public SystemDocumentUndoCommand
+{
+public:
+    AddAgentOnOffEffectCommand(qint64 eventOrderId, const QString& agentName, bool on, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _createdOrder = 0;
+    QString _agentName;
+    bool _on;
+};
+
+class AddMappingEffectCommand : public SystemDocumentUndoCommand
+{
+public:
+    AddMappingEffectCommand(qint64 eventOrderId, const QString& agentName, const QString& inputName,
+                            const QString& otherAgentName, const QString& otherOutputName, bool on,
+                            QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _createdOrder = 0;
+    QString _agentName;
+    QString _inputName;
+    QString _otherAgentName;
+    QString _otherOutputName;
+    bool _on;
+};
+
+class AddServiceEffectCommand : public SystemDocumentUndoCommand
+{
+public:
+    // Keeps the names and values of the arguments: every redo makes new argument objects.
+    AddServiceEffectCommand(qint64 eventOrderId, const QString& agentName, const QString& serviceName,
+                            const QList<QPair<QString, QVariant>>& arguments, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _createdOrder = 0;
+    QString _agentName;
+    QString _serviceName;
+    QList<QPair<QString, QVariant>> _arguments;
+};
+
+class CreateEmptyValueConditionCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit CreateEmptyValueConditionCommand(qint64 eventOrderId, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _createdOrder = 0;
+};
+
+class CreateEmptyAgentConditionCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit CreateEmptyAgentConditionCommand(qint64 eventOrderId, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _createdOrder = 0;
+};
+
+class DeleteEffectCommand : public SystemDocumentUndoCommand
+{
+public:
+    DeleteEffectCommand(qint64 eventOrderId, qint64 order, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _order;
+    QJsonObject _json;
+};
+
+class DeleteConditionCommand : public SystemDocumentUndoCommand
+{
+public:
+    DeleteConditionCommand(qint64 eventOrderId, qint64 order, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    qint64 _order;
+    QJsonObject _json;
+};
+
+class MoveEffectInListCommand : public SystemDocumentUndoCommand
+{
+public:
+    MoveEffectInListCommand(qint64 eventOrderId, int from, int to, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    int _from;
+    int _to;
+};
+
+// The updates of an effect or a condition keep its whole saved form before and after: redo and
+// undo write one or the other back and bind it by name in the current view.
+class UpdateEffectOrConditionCommand : public SystemDocumentUndoCommand
+{
+public:
+    enum class Kind { IOP, AGENTONOFF, MAPPING, SERVICE, VALUE_CONDITION, AGENT_CONDITION };
+
+    // `changes` holds the fields to write ("agent", "io", "value", "on", "input", "otherAgent",
+    // "otherOutput", "service", "argumentValues", "output", "operator", "shallBeStarted").
+    UpdateEffectOrConditionCommand(Kind kind, qint64 eventOrderId, qint64 order, const QVariantMap& changes,
+                                   QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    QObject* _find() const;
+
+    Kind _kind;
+    qint64 _eventOrderId;
+    qint64 _order;
+    QVariantMap _changes;
+    QVariantMap _before;
+};
+
+class UpdateIOPEffectCommand : public UpdateEffectOrConditionCommand
+{
+public:
+    UpdateIOPEffectCommand(qint64 eventOrderId, qint64 order, const QString& agentName, const QString& ioName,
+                           const QVariant& value, QUndoCommand* parent = nullptr);
+};
+
+class UpdateAgentOnOffEffectCommand : public UpdateEffectOrConditionCommand
+{
+public:
+    UpdateAgentOnOffEffectCommand(qint64 eventOrderId, qint64 order, const QString& agentName, bool on,
+                                  QUndoCommand* parent = nullptr);
+};
+
+class UpdateMappingEffectCommand : public UpdateEffectOrConditionCommand
+{
+public:
+    UpdateMappingEffectCommand(qint64 eventOrderId, qint64 order, const QString& agentName, const QString& inputName,
+                               const QString& otherAgentName, const QString& otherOutputName, bool on,
+                               QUndoCommand* parent = nullptr);
+};
+
+class UpdateServiceEffectCommand : public UpdateEffectOrConditionCommand
+{
+public:
+    UpdateServiceEffectCommand(qint64 eventOrderId, qint64 order, const QString& agentName, const QString& serviceName,
+                               const QList<QVariant>& argumentValues, QUndoCommand* parent = nullptr);
+};
+
+class UpdateValueConditionCommand : public UpdateEffectOrConditionCommand
+{
+public:
+    UpdateValueConditionCommand(qint64 eventOrderId, qint64 order, const QString& agentName, const QString& outputName,
+                                Operator::Value valueOperator, const QVariant& value, QUndoCommand* parent = nullptr);
+};
+
+class UpdateAgentConditionCommand : public UpdateEffectOrConditionCommand
+{
+public:
+    UpdateAgentConditionCommand(qint64 eventOrderId, qint64 order, const QString& agentName, bool shallBeStarted,
+                                QUndoCommand* parent = nullptr);
+};
+
+// --- Timelines and triggering -----------------------------------------------------------------
+
+class CreateEmptyTimelineCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit CreateEmptyTimelineCommand(const QString& name, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    QString _name;
+    qint64 _createdOrderId = -1;
+};
+
+class DuplicateTimelineCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit DuplicateTimelineCommand(qint64 timelineOrderId, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _timelineOrderId;
+    qint64 _copyOrderId = -1;
+};
+
+class RenameTimelineCommand : public SystemDocumentUndoCommand
+{
+public:
+    RenameTimelineCommand(qint64 timelineOrderId, const QString& newName, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _timelineOrderId;
+    QString _oldName;
+    QString _newName;
+};
+
+class DeleteTimelineCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit DeleteTimelineCommand(qint64 timelineOrderId, QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _timelineOrderId;
+    QJsonObject _json;
+    // Place in the list of timelines: undo puts it back there.
+    qsizetype _index = -1;
+};
+
+class UpdateTriggeringTemporalityCommand : public SystemDocumentUndoCommand
+{
+public:
+    UpdateTriggeringTemporalityCommand(qint64 eventOrderId, Temporality::Value temporality,
+                                       QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    Temporality::Value _newTemporality;
+    QJsonObject _before;
+};
+
+// One setting of a triggering, by its property name ("duration", "random", "randomMin",
+// "randomMax", "repeat", "repeatInterval").
+class UpdateTriggeringSettingCommand : public SystemDocumentUndoCommand
+{
+public:
+    UpdateTriggeringSettingCommand(qint64 eventOrderId, const char* setting, const QVariant& value,
+                                   QUndoCommand* parent = nullptr);
+
+protected:
+    void _redo() override;
+    void _undo() override;
+
+private:
+    qint64 _eventOrderId;
+    const char* _setting;
+    QVariant _newValue;
+    QVariant _oldValue;
+};
+
+#define ARBELO_TRIGGERING_SETTING_COMMAND(ClassName, setting, Type)                                 \
+    class ClassName : public UpdateTriggeringSettingCommand                                        \
+    {                                                                                              \
+    public:                                                                                        \
+        ClassName(qint64 eventOrderId, Type value, QUndoCommand* parent = nullptr)                 \
+            : UpdateTriggeringSettingCommand(eventOrderId, setting, QVariant::fromValue(value), parent) \
+        {                                                                                          \
+        }                                                                                          \
+    };
+
+ARBELO_TRIGGERING_SETTING_COMMAND(UpdateTriggeringDurationCommand, "duration", qint64)
+ARBELO_TRIGGERING_SETTING_COMMAND(UpdateTriggeringRandomCommand, "random", bool)
+ARBELO_TRIGGERING_SETTING_COMMAND(UpdateTriggeringRandomMinCommand, "randomMin", qint64)
+ARBELO_TRIGGERING_SETTING_COMMAND(UpdateTriggeringRandomMaxCommand, "randomMax", qint64)
+ARBELO_TRIGGERING_SETTING_COMMAND(UpdateTriggeringRepeatCommand, "repeat", bool)
+ARBELO_TRIGGERING_SETTING_COMMAND(UpdateTriggeringRepeatIntervalCommand, "repeatInterval", qint64)
