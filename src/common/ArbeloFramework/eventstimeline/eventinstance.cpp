@@ -63,11 +63,18 @@ void EventInstance::setbaseEvent(Event* event)
     if (_baseEvent) {
         disconnect(_baseEvent, &QObject::destroyed, this, &EventInstance::_onbaseEventDestroyed);
         disconnect(_triggeringConnection);
+        disconnect(_idConnection);
     }
     _baseEvent = event;
     if (_baseEvent) {
         connect(_baseEvent, &QObject::destroyed, this, &EventInstance::_onbaseEventDestroyed);
         _triggeringConnection = connect(_baseEvent, &Event::triggeringUpdated, this, &EventInstance::clearExecutions);
+        // The stored id follows the bound event, so that binding again by id finds it.
+        _idConnection = connect(_baseEvent, &AbstractTimelineItem::orderIdChanged, this, [this] {
+            if (_baseEvent) {
+                setbaseEventId(_baseEvent->orderId());
+            }
+        });
     }
     Q_EMIT baseEventChanged();
 }
@@ -464,10 +471,16 @@ void PatternInstance::setpattern(Pattern* pattern)
     }
     if (_pattern) {
         disconnect(_pattern, &QObject::destroyed, this, &PatternInstance::_onpatternDestroyed);
+        disconnect(_idConnection);
     }
     _pattern = pattern;
     if (_pattern) {
         connect(_pattern, &QObject::destroyed, this, &PatternInstance::_onpatternDestroyed);
+        _idConnection = connect(_pattern, &AbstractTimelineItem::orderIdChanged, this, [this] {
+            if (_pattern) {
+                setpatternId(_pattern->orderId());
+            }
+        });
     }
     Q_EMIT patternChanged();
 }
@@ -483,8 +496,10 @@ void PatternInstance::addReferenceEventInstance(ReferenceEventInstance* instance
     if (instance) {
         connect(instance, &ReferenceEventInstance::durationChanged, this, &PatternInstance::durationChanged);
         connect(instance, &AbstractTimelineInstance::startTimeChanged, this, &PatternInstance::_updateStartTime);
-        _updateStartTime();
         _eventInstances.appendRow(instance);
+        // The start is the earliest of all the references, the new one included, whatever the
+        // order in which they come.
+        _updateStartTime();
     }
     Q_EMIT durationChanged();
 }
@@ -565,5 +580,7 @@ PatternInstance* PatternInstance::loadFrom(const QJsonObject& json, QList<JsonDo
     for (const QJsonValue& element : json.value(QStringLiteral("eventInstances")).toArray()) {
         instance->addReferenceEventInstance(ReferenceEventInstance::loadFrom(instance, element.toObject(), errors));
     }
+    // The saved start stands (a reference-event instance removed from the pattern leaves it).
+    instance->setstartTime(TimelineJson::integer(json.value(QStringLiteral("startTime")), 0));
     return instance;
 }

@@ -102,6 +102,7 @@ private:
 
     Event* _baseEvent = nullptr;
     QMetaObject::Connection _triggeringConnection;
+    QMetaObject::Connection _idConnection;
     ZkCustomItemListModel<EventExecution> _executions;
 };
 
@@ -194,5 +195,6 @@ private Q_SLOTS:
 
 private:
     Pattern* _pattern = nullptr;
+    QMetaObject::Connection _idConnection;
     ZkCustomItemListModel<ReferenceEventInstance> _eventInstances;
 };

@@ -165,16 +165,8 @@ void EventsTimeline::_recomputeMaxOrderId()
 void EventsTimeline::bindAllReferences()
 {
     for (Event* event : _events.toList()) {
-        if (!event) {
-            continue;
-        }
-        for (Effect* effect : event->effects()) {
-            updateEffectReferences(effect);
-        }
-        for (Condition* condition : event->conditions()) {
-            if (condition) {
-                updateConditionsReferences(condition);
-            }
+        if (event) {
+            _bindEffectsAndConditions(event);
         }
     }
     for (Pattern* pattern : _patterns.toList()) {
@@ -265,6 +257,20 @@ ReferenceEventLine* EventsTimeline::getReferenceEventLine(Timeline* timeline, qi
         }
     }
     return nullptr;
+}
+
+EventLine* EventsTimeline::findEventLine(qint64 timelineId, qint64 eventId) const
+{
+    Timeline* timeline = getTimeline(timelineId);
+    Event* event = timeline ? getEvent(eventId) : nullptr;
+    return event ? timeline->getEventLine(event) : nullptr;
+}
+
+PatternLine* EventsTimeline::findPatternLine(qint64 timelineId, qint64 patternId) const
+{
+    Timeline* timeline = getTimeline(timelineId);
+    Pattern* pattern = timeline ? getPattern(patternId) : nullptr;
+    return pattern ? timeline->getPatternLine(pattern) : nullptr;
 }
 
 // --- Binding ----------------------------------------------------------------------------------

@@ -158,6 +158,10 @@ public:
 
     // The current system view of the open document, or null.
     static SystemView* currentSystemView();
+    // The first line of the event or pattern with that order id in the timeline with that order
+    // id; null when any of them is missing.
+    EventLine* findEventLine(qint64 timelineId, qint64 eventId) const;
+    PatternLine* findPatternLine(qint64 timelineId, qint64 patternId) const;
 
     // --- Undoable edits (one undo step each) ---------------------------------------------
 public Q_SLOTS:
@@ -227,6 +231,7 @@ private:
 
     void _addLinesForPattern(Timeline* timeline, Pattern* pattern, PatternLine** created = nullptr);
     void _connectSelection(AbstractTimelineInstance* instance);
+    void _bindEffectsAndConditions(Event* event);
 
     ZkCustomItemListModel<Event> _events;
     ZkCustomItemListModel<Pattern> _patterns;

@@ -175,6 +175,20 @@ void EventsTimeline::_moveEventsAndPatternsUpFrom(qint64 orderId)
     }
 }
 
+void EventsTimeline::_bindEffectsAndConditions(Event* event)
+{
+    for (Effect* effect : event->effects()) {
+        if (effect) {
+            updateEffectReferences(effect);
+        }
+    }
+    for (Condition* condition : event->conditions()) {
+        if (condition) {
+            updateConditionsReferences(condition);
+        }
+    }
+}
+
 // --- Events -----------------------------------------------------------------------------------
 
 qint64 EventsTimeline::doCreateEvent(const QString& name)
@@ -198,16 +212,7 @@ qint64 EventsTimeline::doCreateEvent(const QJsonObject& json)
     QList<JsonDocumentError> errors;
     Event* event = Event::loadFrom(json, errors);
     _moveEventsAndPatternsDownFrom(event->orderId());
-    for (Effect* effect : event->effects()) {
-        if (effect) {
-            updateEffectReferences(effect);
-        }
-    }
-    for (Condition* condition : event->conditions()) {
-        if (condition) {
-            updateConditionsReferences(condition);
-        }
-    }
+    _bindEffectsAndConditions(event);
     _events.appendRow(event);
     _recomputeMaxOrderId();
     for (Timeline* timeline : _timelines.toList()) {
@@ -266,16 +271,7 @@ qint64 EventsTimeline::doDuplicateEvent(qint64 timelineId, qint64 eventId)
     copy->setorderId(source->orderId() + 1);
     _moveEventsAndPatternsDownFrom(source->orderId() + 1);
     _recomputeMaxOrderId();
-    for (Effect* effect : copy->effects()) {
-        if (effect) {
-            updateEffectReferences(effect);
-        }
-    }
-    for (Condition* condition : copy->conditions()) {
-        if (condition) {
-            updateConditionsReferences(condition);
-        }
-    }
+    _bindEffectsAndConditions(copy);
     _events.appendRow(copy);
     _recomputeMaxOrderId();
     qDebug() << "Event #" << copy->orderId() << "created as a copy of event #" << source->orderId();

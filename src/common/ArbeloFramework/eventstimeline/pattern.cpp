@@ -35,6 +35,7 @@ void ReferenceEvent::setbaseEvent(Event* event)
     if (_baseEvent) {
         disconnect(_baseEvent, &QObject::destroyed, this, &ReferenceEvent::_onbaseEventDestroyed);
         disconnect(_nameConnection);
+        disconnect(_idConnection);
     }
     _baseEvent = event;
     if (_baseEvent) {
@@ -42,6 +43,12 @@ void ReferenceEvent::setbaseEvent(Event* event)
         _nameConnection = connect(_baseEvent, &AbstractTimelineItem::nameChanged, this, [this] {
             if (_baseEvent) {
                 setname(_baseEvent->name());
+            }
+        });
+        // The stored id follows the bound event, so that binding again by id finds it.
+        _idConnection = connect(_baseEvent, &AbstractTimelineItem::orderIdChanged, this, [this] {
+            if (_baseEvent) {
+                setbaseEventOrderId(_baseEvent->orderId());
             }
         });
     }
@@ -62,10 +69,16 @@ void ReferenceEvent::setpattern(Pattern* pattern)
     }
     if (_pattern) {
         disconnect(_pattern, &QObject::destroyed, this, &ReferenceEvent::_onpatternDestroyed);
+        disconnect(_patternIdConnection);
     }
     _pattern = pattern;
     if (_pattern) {
         connect(_pattern, &QObject::destroyed, this, &ReferenceEvent::_onpatternDestroyed);
+        _patternIdConnection = connect(_pattern, &AbstractTimelineItem::orderIdChanged, this, [this] {
+            if (_pattern) {
+                setpatternOrderId(_pattern->orderId());
+            }
+        });
     }
     Q_EMIT patternChanged();
 }

@@ -48,7 +48,9 @@ private Q_SLOTS:
 private:
     Event* _baseEvent = nullptr;
     QMetaObject::Connection _nameConnection;
+    QMetaObject::Connection _idConnection;
     Pattern* _pattern = nullptr;
+    QMetaObject::Connection _patternIdConnection;
 };
 
 // A reusable group of event occurrences, with times relative to the pattern's start. A pattern

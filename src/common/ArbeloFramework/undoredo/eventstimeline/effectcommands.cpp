@@ -1,5 +1,6 @@
 // The commands of effects, conditions, timelines and triggerings.
 #include "document/system/systemview.h"
+#include "global/ioenums.h"
 #include "eventstimeline/agentonoffeffect.h"
 #include "eventstimeline/eventstimeline.h"
 #include "eventstimeline/mappingeffect.h"
@@ -289,6 +290,7 @@ static QVariantMap currentState(QObject* object)
     QVariantMap state;
     if (auto* iop = qobject_cast<IOPEffect*>(object)) {
         state = {{"agent", boundName(iop->instance(), iop->agentName())}, {"io", boundName(iop->io(), iop->ioName())},
+                 {"valueType", iop->io() ? timelineEnumKey<IOValueType>(iop->io()->valueType()) : iop->ioValueType()},
                  {"value", iop->value()}};
     } else if (auto* onOff = qobject_cast<AgentOnOffEffect*>(object)) {
         state = {{"agent", boundName(onOff->instance(), onOff->agentName())}, {"on", onOff->on()}};
@@ -312,6 +314,8 @@ static QVariantMap currentState(QObject* object)
     } else if (auto* value = qobject_cast<ValueCondition*>(object)) {
         state = {{"agent", boundName(value->instance(), value->agentName())},
                  {"output", boundName(value->output(), value->outputName())},
+                 {"valueType", value->output() ? timelineEnumKey<IOValueType>(value->output()->valueType())
+                                               : value->outputValueType()},
                  {"operator", int(value->valueOperator())},
                  {"value", value->value()}};
     } else if (auto* agent = qobject_cast<AgentCondition*>(object)) {
@@ -331,6 +335,10 @@ static void writeState(QObject* object, const QVariantMap& state)
         SystemViewClassInstance* agent = agentByName(agentName);
         iop->setinstance(agent);
         iop->setio(ioByName(agent, SystemViewIOSubType::INPUT, iop->ioName()));
+        // The stored type follows the bound input, or comes back with the recorded state.
+        iop->setioValueType(state.contains("valueType") ? state.value("valueType").toString()
+                            : iop->io()                 ? timelineEnumKey<IOValueType>(iop->io()->valueType())
+                                                        : iop->ioValueType());
         iop->setvalue(state.value("value"));
     } else if (auto* onOff = qobject_cast<AgentOnOffEffect*>(object)) {
         onOff->setagentName(agentName);
@@ -388,6 +396,9 @@ static void writeState(QObject* object, const QVariantMap& state)
         SystemViewClassInstance* agent = agentByName(agentName);
         value->setinstance(agent);
         value->setoutput(ioByName(agent, SystemViewIOSubType::OUTPUT, value->outputName()));
+        value->setoutputValueType(state.contains("valueType") ? state.value("valueType").toString()
+                                  : value->output() ? timelineEnumKey<IOValueType>(value->output()->valueType())
+                                                    : value->outputValueType());
         value->setvalueOperator(Operator::Value(state.value("operator").toInt()));
         value->setvalue(state.value("value"));
     } else if (auto* agent = qobject_cast<AgentCondition*>(object)) {

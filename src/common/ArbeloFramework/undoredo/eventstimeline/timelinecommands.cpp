@@ -13,6 +13,20 @@ EventsTimeline* registry()
     return EventsTimeline::instance();
 }
 
+// A pattern instance read back onto its line, its reference-event instances onto their lines.
+void restorePatternInstance(PatternLine* patternLine, const QJsonObject& json)
+{
+    PatternInstance* instance = patternLine->addPatternInstance(json);
+    for (ReferenceEventLine* referenceLine : patternLine->referenceEventLines().toList()) {
+        for (ReferenceEventInstance* referenceInstance : instance->eventInstances()) {
+            if (referenceLine->referenceEvent()
+                && referenceInstance->baseEventId() == referenceLine->referenceEvent()->baseEventOrderId()) {
+                referenceLine->addInstance(referenceInstance);
+            }
+        }
+    }
+}
+
 } // namespace
 
 // --- Events -----------------------------------------------------------------------------------
@@ -192,9 +206,7 @@ AddEventInstanceToEventLineCommand::AddEventInstanceToEventLineCommand(qint64 ev
 void AddEventInstanceToEventLineCommand::_redo()
 {
     EventsTimeline* timeline = registry();
-    Timeline* line = timeline->getTimeline(_timelineOrderId);
-    Event* event = timeline->getEvent(_eventOrderId);
-    EventLine* eventLine = line && event ? line->getEventLine(event) : nullptr;
+    EventLine* eventLine = timeline->findEventLine(_timelineOrderId, _eventOrderId);
     // A second instance at a taken time would be refused: nothing to do, nothing to undo.
     if (!eventLine || eventLine->getEventInstanceAtTime(_startTime)) {
         _giveUp();
@@ -220,9 +232,7 @@ DeleteEventInstanceCommand::DeleteEventInstanceCommand(qint64 timelineOrderId, q
 void DeleteEventInstanceCommand::_redo()
 {
     EventsTimeline* timeline = registry();
-    Timeline* line = timeline->getTimeline(_timelineOrderId);
-    Event* event = timeline->getEvent(_eventOrderId);
-    EventLine* eventLine = line && event ? line->getEventLine(event) : nullptr;
+    EventLine* eventLine = timeline->findEventLine(_timelineOrderId, _eventOrderId);
     if (!eventLine || !eventLine->getEventInstanceAtTime(_startTime)) {
         _giveUp();
         return;
@@ -248,9 +258,7 @@ AddPatternInstanceToPatternLineCommand::AddPatternInstanceToPatternLineCommand(q
 void AddPatternInstanceToPatternLineCommand::_redo()
 {
     EventsTimeline* timeline = registry();
-    Timeline* line = timeline->getTimeline(_timelineOrderId);
-    Pattern* pattern = timeline->getPattern(_patternOrderId);
-    PatternLine* patternLine = line && pattern ? line->getPatternLine(pattern) : nullptr;
+    PatternLine* patternLine = timeline->findPatternLine(_timelineOrderId, _patternOrderId);
     if (!patternLine || patternLine->getPatternInstanceAtTime(_startTime)) {
         _giveUp();
         return;
@@ -275,9 +283,7 @@ DeletePatternInstanceCommand::DeletePatternInstanceCommand(qint64 timelineOrderI
 void DeletePatternInstanceCommand::_redo()
 {
     EventsTimeline* timeline = registry();
-    Timeline* line = timeline->getTimeline(_timelineOrderId);
-    Pattern* pattern = timeline->getPattern(_patternOrderId);
-    PatternLine* patternLine = line && pattern ? line->getPatternLine(pattern) : nullptr;
+    PatternLine* patternLine = timeline->findPatternLine(_timelineOrderId, _patternOrderId);
     PatternInstance* instance = patternLine ? patternLine->getPatternInstanceAtTime(_startTime) : nullptr;
     if (!instance) {
         _giveUp();
@@ -290,23 +296,13 @@ void DeletePatternInstanceCommand::_redo()
 void DeletePatternInstanceCommand::_undo()
 {
     EventsTimeline* timeline = registry();
-    Timeline* line = timeline->getTimeline(_timelineOrderId);
-    Pattern* pattern = timeline->getPattern(_patternOrderId);
-    PatternLine* patternLine = line && pattern ? line->getPatternLine(pattern) : nullptr;
+    PatternLine* patternLine = timeline->findPatternLine(_timelineOrderId, _patternOrderId);
     if (!patternLine) {
         return;
     }
     // The instance as it was (its reference-event instances may have been moved one by one).
-    PatternInstance* instance = patternLine->addPatternInstance(_instanceJson);
-    for (ReferenceEventLine* referenceLine : patternLine->referenceEventLines().toList()) {
-        for (ReferenceEventInstance* referenceInstance : instance->eventInstances()) {
-            if (referenceLine->referenceEvent()
-                && referenceInstance->baseEventId() == referenceLine->referenceEvent()->baseEventOrderId()) {
-                referenceLine->addInstance(referenceInstance);
-            }
-        }
-    }
-    timeline->updateEventInstancesReferences(line);
+    restorePatternInstance(patternLine, _instanceJson);
+    timeline->updateEventInstancesReferences(timeline->getTimeline(_timelineOrderId));
 }
 
 ChangeInstanceStartTimeCommand::ChangeInstanceStartTimeCommand(qint64 timelineOrderId, qint64 itemOrderId,
@@ -425,15 +421,7 @@ void DeletePatternCommand::_undo()
             continue;
         }
         for (const QJsonObject& json : _instancesByTimeline.value(line->orderId())) {
-            PatternInstance* instance = patternLine->addPatternInstance(json);
-            for (ReferenceEventLine* referenceLine : patternLine->referenceEventLines().toList()) {
-                for (ReferenceEventInstance* referenceInstance : instance->eventInstances()) {
-                    if (referenceLine->referenceEvent()
-                        && referenceInstance->baseEventId() == referenceLine->referenceEvent()->baseEventOrderId()) {
-                        referenceLine->addInstance(referenceInstance);
-                    }
-                }
-            }
+            restorePatternInstance(patternLine, json);
         }
         timeline->updateEventInstancesReferences(line);
     }
