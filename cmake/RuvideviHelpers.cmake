@@ -5,9 +5,15 @@ include(RuvideviLibrary)
 include(RuvideviPrograms)
 include(RuvideviQt)
 
+# Runs a command inside a private X server of its own (Xvfb with Mesa's software OpenGL).
+get_filename_component(RUVIDEVI_RUN_WITH_XVFB
+  ${CMAKE_CURRENT_LIST_DIR}/../src/internal/ZkQuick/tests/render/run_with_xvfb.sh ABSOLUTE)
+
 # ruvidevi_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [PROGRAMS <targets...>]
-#                    [SERIAL] [LABELS <labels...>] [TIMEOUT <s>])
+#                    [SERIAL] [XVFB] [LABELS <labels...>] [TIMEOUT <s>])
 # Builds one GoogleTest program and registers its cases with CTest.
+# XVFB: the program needs real windows; it runs whole, as one CTest test, inside one private X
+# server (RUVIDEVI_RUN_WITH_XVFB, Mesa's OpenGL) instead of one process per case.
 # PROGRAMS names program targets that the tests run: each is built before the tests and its path
 # reaches the tests as the macro <TARGET>_PATH (upper case, '-' and '.' as '_'), a string literal.
 # SERIAL marks tests that open sockets or processes and must not run beside each other.
@@ -15,7 +21,7 @@ function(ruvidevi_add_gtest name)
   if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   foreach(program ${ARG_PROGRAMS})
@@ -33,6 +39,11 @@ function(ruvidevi_add_gtest name)
   endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_XVFB)
+    add_test(NAME ${name} COMMAND ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ${props})
+    return()
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})

@@ -2,19 +2,29 @@
 # Builds the libFuzzer targets with clang (ASan + UBSan) in ./build-fuzz and runs each one
 # for FUZZ_SECONDS seconds (default 10) over its corpus, up to FUZZ_JOBS at once (default: the
 # number of processors, at most 4). Fails when a target finds a crash.
+# --build-only builds the targets and stops; --run-only runs what an earlier build made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
 # Undefined behaviour ends the run like a crash does (by default UBSan only prints it).
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRUVIDEVI_FUZZ=ON -DRUVIDEVI_BUILD_TESTS=OFF >/dev/null
+mode=${1:-all}
+case "$mode" in
+  all|--build-only|--run-only) ;;
+  *) echo "usage: $0 [--build-only|--run-only]" >&2; exit 64 ;;
+esac
 targets="$BUILD_DIR/fuzzers/targets.txt"
+if [ "$mode" != --run-only ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DRUVIDEVI_FUZZ=ON -DRUVIDEVI_BUILD_TESTS=OFF >/dev/null
+  [ -s "$targets" ] || { echo "fuzz: no targets"; exit 0; }
+  # Only the fuzz targets and what they link are built.
+  # shellcheck disable=SC2046
+  cmake --build "$BUILD_DIR" --target $(cut -d' ' -f1 "$targets")
+fi
+[ "$mode" != --build-only ] || exit 0
 [ -s "$targets" ] || { echo "fuzz: no targets"; exit 0; }
-# Only the fuzz targets and what they link are built.
-# shellcheck disable=SC2046
-cmake --build "$BUILD_DIR" --target $(cut -d' ' -f1 "$targets")
 
 # One target: copies its corpus into a scratch folder and fuzzes it; prints "ok" or "FAILED".
 run_target() {

@@ -47,14 +47,8 @@ endif()
 
 # Pixel tests of the primitives: Qt Quick's software renderer does not draw custom geometry, so
 # they run in a private X server with Mesa's OpenGL (the toolkit's run_with_xvfb.sh).
-if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
-  add_executable(zksketchquick_render_tests ${ARBELOFRAMEWORK_TEST_MAIN} ${_dir}/tests/render/sketch_render_test.cpp)
-  ruvidevi_qt_setup(zksketchquick_render_tests)
-  target_include_directories(zksketchquick_render_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_libraries(zksketchquick_render_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest
-                                                           Qt6::QuickTemplates2Private)
-  add_test(NAME zksketchquick_render_tests
-           COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
-                   $<TARGET_FILE:zksketchquick_render_tests>)
-  set_tests_properties(zksketchquick_render_tests PROPERTIES TIMEOUT 120 LABELS "arbeloframework;render")
+arbeloframework_add_test(zksketchquick_render_tests XVFB SOURCES ${_dir}/tests/render/sketch_render_test.cpp)
+if(TARGET zksketchquick_render_tests)
+  target_link_libraries(zksketchquick_render_tests PRIVATE Qt6::QuickTemplates2Private)
+  set_property(TEST zksketchquick_render_tests APPEND PROPERTY LABELS render)
 endif()
