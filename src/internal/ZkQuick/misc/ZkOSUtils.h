@@ -17,6 +17,8 @@ class QQuickWindow;
 class ZkOSUtils : public QObject
 {
     Q_OBJECT
+    // The meta-object needs the whole window type of the property below.
+    Q_MOC_INCLUDE(<QQuickWindow>)
     Q_PROPERTY(QQuickWindow* currentWindow READ currentWindow WRITE setcurrentWindow NOTIFY currentWindowChanged)
     Q_PROPERTY(bool isAwake READ isAwake NOTIFY isAwakeChanged)
     Q_PROPERTY(bool isUserSessionLocked READ isUserSessionLocked NOTIFY isUserSessionLockedChanged)
