@@ -9,6 +9,8 @@ include(RuvideviQt)
 get_filename_component(RUVIDEVI_RUN_WITH_XVFB
   ${CMAKE_CURRENT_LIST_DIR}/../src/internal/ZkQuick/tests/render/run_with_xvfb.sh ABSOLUTE)
 
+option(RUVIDEVI_UNOPTIMISED_TESTS "Compile the test programs' own sources without optimisation" ON)
+
 # ruvidevi_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [PROGRAMS <targets...>]
 #                    [SERIAL] [XVFB] [LABELS <labels...>] [TIMEOUT <s>])
 # Builds one GoogleTest program and registers its cases with CTest.
@@ -24,6 +26,11 @@ function(ruvidevi_add_gtest name)
   cmake_parse_arguments(ARG "SERIAL;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The tests' own code is compiled without optimisation (about half the compile time of -O2, a
+  # third of the whole build being test programs); the code under test keeps the build's flags.
+  if(RUVIDEVI_UNOPTIMISED_TESTS AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   foreach(program ${ARG_PROGRAMS})
     string(TOUPPER ${program} macro)
     string(REGEX REPLACE "[^A-Z0-9_]" "_" macro ${macro})
