@@ -10,7 +10,7 @@
 
 namespace {
 
-bool isNullValue(double value)
+bool isNullLength(double value)
 {
     return std::abs(value) <= 1e-12;
 }
@@ -21,7 +21,7 @@ double sideLimit(double r, double other, double side)
 {
     if (side >= r + other)
         return r;
-    if (isNullValue(r + other))
+    if (isNullLength(r + other))
         return 0;
     return side * r / (r + other);
 }
@@ -57,7 +57,7 @@ void BracketFrame::_computeVertices()
     const double W = width();
     const double H = height();
     const double b = _effectiveBorderWidth(W, H);
-    if (isNullValue(W) || isNullValue(H) || !(b > 0))
+    if (isNullLength(W) || isNullLength(H) || !(b > 0))
         return;
 
     const double TL = topLeftRadius(), TR = topRightRadius(), BL = bottomLeftRadius(), BR = bottomRightRadius();
@@ -66,7 +66,7 @@ void BracketFrame::_computeVertices()
     const double br = std::min(sideLimit(BR, BL, W), sideLimit(BR, TR, H));
     const double bl = std::min(sideLimit(BL, BR, W), sideLimit(BL, TL, H));
     const double hs = std::min(_horizontalSegmentsLength, W / 2);
-    const bool hasSegments = !isNullValue(hs);
+    const bool hasSegments = !isNullLength(hs);
 
     const auto point = [this](const QPointF& p) { _borderVertices.append(ZkBandVertex{p, false}); };
     const auto quad = [&point](double x0, double x1, double y0, double y1) {
@@ -75,12 +75,12 @@ void BracketFrame::_computeVertices()
             point(p);
     };
 
-    if (isNullValue(tl) && isNullValue(tr) && isNullValue(br) && isNullValue(bl)) {
+    if (isNullLength(tl) && isNullLength(tr) && isNullLength(br) && isNullLength(bl)) {
         quad(0, b, 0, H);
         quad(W - b, W, 0, H);
         if (hasSegments) {
             const double L = std::max(0.0, std::min(hs, W / 2 - b));
-            if (!isNullValue(L)) {
+            if (!isNullLength(L)) {
                 quad(b, b + L, 0, b);
                 quad(W - b - L, W - b, 0, b);
                 quad(b, b + L, H - b, H);
@@ -95,18 +95,18 @@ void BracketFrame::_computeVertices()
     const auto segments = [&](double S, double r0, double r1, double y0) {
         if (!hasSegments)
             return;
-        double L = S / 2 - (isNullValue(r0) ? b : 0) - (isNullValue(r1) ? b : 0);
+        double L = S / 2 - (isNullLength(r0) ? b : 0) - (isNullLength(r1) ? b : 0);
         L = std::max(0.0, std::min(hs, L));
-        if (isNullValue(L))
+        if (isNullLength(L))
             return;
-        const double x0 = isNullValue(r0) ? b : r0;
-        const double x1 = isNullValue(r1) ? W - b : W - r1;
+        const double x0 = isNullLength(r0) ? b : r0;
+        const double x1 = isNullLength(r1) ? W - b : W - r1;
         quad(x0, x0 + L, y0, y0 + b);
         quad(x1 - L, x1, y0, y0 + b);
     };
     // A rounded corner's border arc, from the end of the preceding edge.
     const auto arc = [&](double r, QPointF c, double a0, QPointF c0) {
-        if (isNullValue(r))
+        if (isNullLength(r))
             return;
         const int n = arcSegments(r * M_PI / 2);
         const double step = M_PI / (2 * n);
@@ -126,20 +126,20 @@ void BracketFrame::_computeVertices()
         }
     };
 
-    if (!isNullValue(W - tl - tr))
+    if (!isNullLength(W - tl - tr))
         segments(W - tl - tr, tl, tr, 0);
     arc(tr, {W - tr, tr}, 3 * M_PI / 2, {W - tr, 0});
-    if (!isNullValue(H - tr - br)) {
+    if (!isNullLength(H - tr - br)) {
         const double y0 = tr, y1 = H - br;
         for (const QPointF& p : {QPointF(W, y0), QPointF(W, y1), QPointF(W - b, y1), QPointF(W - b, y1), QPointF(W, y0),
                                  QPointF(W - b, y0)})
             point(p);
     }
     arc(br, {W - br, H - br}, 0, {W, H - br});
-    if (!isNullValue(W - br - bl))
+    if (!isNullLength(W - br - bl))
         segments(W - br - bl, bl, br, H - b);
     arc(bl, {bl, H - bl}, M_PI / 2, {bl, H});
-    if (!isNullValue(H - bl - tl)) {
+    if (!isNullLength(H - bl - tl)) {
         const double y1 = H - bl, y0 = tl;
         for (const QPointF& p : {QPointF(0, y1), QPointF(0, y0), QPointF(b, y0), QPointF(b, y0), QPointF(0, y1),
                                  QPointF(b, y1)})
