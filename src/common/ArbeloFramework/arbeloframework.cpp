@@ -12,6 +12,7 @@
 #include "ZkSketchQuick.h"
 
 #include "document/documentmodule.h"
+#include "dragndrop/dragndropmodule.h"
 #include "eventstimeline/eventstimelinemodule.h"
 #include "library/librarymodule.h"
 #include "plugins/pluginsmodule.h"
@@ -38,6 +39,7 @@ std::vector<AbstractModule*> createFrameworkModules()
 {
     return {
         new DocumentModule(),
+        new DragNDropModule(),
         new EventsTimelineModule(),
         new LibraryModule(),
         new PluginsModule(),

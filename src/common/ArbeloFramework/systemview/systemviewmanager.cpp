@@ -88,9 +88,10 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
 
 void SystemViewManager::openPalette(SystemViewBaseInstance* instance)
 {
-    Q_ASSERT(instance);
-    if (!instance)
+    if (!instance) {
+        qWarning() << "Can not open the palette of no instance";
         return;
+    }
     if (!instance->canOpenPalette()) {
         qWarning() << "Instance" << instance->objectName() << "(" << instance->name() << ") can not open palette";
         return;
@@ -131,12 +132,14 @@ void SystemViewManager::ensureInstanceIsVisible(const QString& uuid)
 
 void SystemViewManager::_ensureInstanceIsVisible(SystemViewBaseInstance* instance)
 {
-    Q_ASSERT(instance);
+    if (!instance) {
+        qWarning() << "Can not bring no instance into view";
+        return;
+    }
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
-    if (!instance || (view && view->getInstanceByUuid(instance->uuid()) != instance))
+    if ((view && view->getInstanceByUuid(instance->uuid()) != instance))
         return;
     SystemViewBaseGroupInstance* parent = instance->parentGroup();
-    Q_ASSERT(parent);
     if (!parent || (view && parent == view->rootInstance()))
         return;
     double minimumZoom = 1;
@@ -156,9 +159,10 @@ void SystemViewManager::deleteEncounteredAgentInfo(SystemViewBaseInstance* insta
                                                    EncounteredAgentsOnHost* encounteredAgentsOnHost,
                                                    EncounteredAgentInfo* encounteredAgentInfo)
 {
-    Q_ASSERT(instance && encounteredAgentsOnHost && encounteredAgentInfo);
-    if (!instance || !encounteredAgentsOnHost || !encounteredAgentInfo)
+    if (!instance || !encounteredAgentsOnHost || !encounteredAgentInfo) {
+        qWarning() << "Can not edit a remembered command line without instance, host and command line";
         return;
+    }
     if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance))
         SystemDocumentHandler::instance()->deleteEncounteredAgentInfo(classInstance, encounteredAgentsOnHost,
                                                                       encounteredAgentInfo);
@@ -169,9 +173,10 @@ void SystemViewManager::udapteEncounteredAgentInfoCommandLineNoUndoRedo(SystemVi
                                                                         EncounteredAgentInfo* encounteredAgentInfo,
                                                                         QString value, bool checkExisting)
 {
-    Q_ASSERT(instance && encounteredAgentsOnHost && encounteredAgentInfo);
-    if (!instance || !encounteredAgentsOnHost || !encounteredAgentInfo)
+    if (!instance || !encounteredAgentsOnHost || !encounteredAgentInfo) {
+        qWarning() << "Can not edit a remembered command line without instance, host and command line";
         return;
+    }
     if (value.isEmpty()) {
         qWarning() << "Command line for host" << encounteredAgentsOnHost->hostname() << "is empty";
         return;

@@ -45,3 +45,43 @@ CubicBezierControlPoints CubicBezierUtils::computeControlPoints(const QPointF& s
     const double sign = dx > 0 ? 1 : -1;
     return {{x1 + sign * ax, y1 + m}, {x2 - sign * ax, y2 - m}};
 }
+
+namespace {
+bool isLeftOrRightEdge(Qt::Edge edge)
+{
+    return edge == Qt::LeftEdge || edge == Qt::RightEdge;
+}
+} // namespace
+
+CubicBezierControlPoints CubicBezierUtils::computeControlPoints(const QPointF& firstPoint, Qt::Edge firstEdge,
+                                                                const QPointF& secondPoint, Qt::Edge secondEdge)
+{
+    const bool firstHorizontal = isLeftOrRightEdge(firstEdge);
+    const bool secondHorizontal = isLeftOrRightEdge(secondEdge);
+    if (firstHorizontal && secondHorizontal) {
+        if (firstEdge == Qt::LeftEdge && secondEdge == Qt::RightEdge)
+            return computeControlPoints(secondPoint, firstPoint, true);
+        return computeControlPoints(firstPoint, secondPoint, true);
+    }
+    if (!firstHorizontal && !secondHorizontal) {
+        if (firstEdge == Qt::TopEdge && secondEdge != Qt::TopEdge)
+            return computeControlPoints(secondPoint, firstPoint, false);
+        return computeControlPoints(firstPoint, secondPoint, false);
+    }
+    const double dx = std::abs(secondPoint.x() - firstPoint.x());
+    const double dy = std::abs(secondPoint.y() - firstPoint.y());
+    const auto push = [dx, dy](Qt::Edge edge) -> QPointF {
+        switch (edge) {
+        case Qt::LeftEdge:
+            return {-dx, 0};
+        case Qt::RightEdge:
+            return {dx, 0};
+        case Qt::TopEdge:
+            return {0, -dy};
+        case Qt::BottomEdge:
+            return {0, dy};
+        }
+        return {0, 0};
+    };
+    return {firstPoint + push(firstEdge), secondPoint + push(secondEdge)};
+}

@@ -48,6 +48,13 @@ public:
 
     static CubicBezierControlPoints computeControlPoints(const QPointF& startPoint, const QPointF& endPoint,
                                                          bool horizontal);
+    // The control points of a curve between two points that sit on the given edges of their
+    // shapes. Two left/right edges follow the horizontal rule, two top/bottom edges (or values that
+    // are no single edge) the vertical rule; a link that enters its start's side runs backwards,
+    // so then `first` belongs to secondPoint. One horizontal and one vertical edge push each point
+    // straight out of its side by the full distance along that axis.
+    static CubicBezierControlPoints computeControlPoints(const QPointF& firstPoint, Qt::Edge firstEdge,
+                                                         const QPointF& secondPoint, Qt::Edge secondEdge);
     Q_INVOKABLE CubicBezierControlPoints controlPoints(const QPointF& startPoint, const QPointF& endPoint,
                                                        bool horizontal = true) const
     {

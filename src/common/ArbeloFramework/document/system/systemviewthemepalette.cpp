@@ -46,6 +46,26 @@ SystemViewThemePalette::SystemViewThemePalette(QObject* parent)
     _classAgentOnShadowOpacity = 0.5f;
     _unzoomedContainsOnAgentsFeedbackOpacity = 0.5;
     _classBorderVisible = false;
+    _toolIoTextColor = QColor(QStringLiteral("#ffffff"));
+    _missingToolIoTextColor = QColor(QStringLiteral("#787d86"));
+    _ioCheckColor = QColor(QStringLiteral("#1c1d26"));
+    _ioAcceptDropFeedbackColor = QColor(QStringLiteral("#ffffff"));
+    _triggerOnColor = QColor(QStringLiteral("#373940"));
+    _activeSimulationGradientFeedbackColor = QColor(QStringLiteral("#ffffff"));
+    _toolDefaultBorderColor = QColor(QStringLiteral("#787d86"));
+    _toolHoveredBorderColor = QColor(QStringLiteral("#787d86"));
+    _toolSelectedBorderColor = QColor(QStringLiteral("#ffffff"));
+    _linkSelectionColor = QColor(QStringLiteral("#ffffff"));
+    _linkNumericHighlightedColor = QColor(QStringLiteral("#ffbd00"));
+    _linkStringHighlightedColor = QColor(QStringLiteral("#00e1b4"));
+    _linkImpulsionHighlightedColor = QColor(QStringLiteral("#ffff2b"));
+    _linkDataHighlightedColor = QColor(QStringLiteral("#ff1e13"));
+    _linkTriggerHighlightedColor = QColor(QStringLiteral("#ffffff"));
+    _linkUnknownHighlightedColor = QColor(QStringLiteral("#1c1d26"));
+    _selectionColor = QColor(QStringLiteral("#ffffff"));
+    _overlayIconColor = QColor(QStringLiteral("#ffffff"));
+    _toolGhostFillColor = QColor(0x1c, 0x1d, 0x26);
+    _toolGhostFillColor.setAlphaF(0.1f);
     for (int value = SystemDocumentColor::GREY; value <= SystemDocumentColor::DARK_GREY; ++value)
         _selectionFills.insert(value, themeColor(SystemDocumentColor::Value(value)).lighter(130));
 }
@@ -125,4 +145,31 @@ QColor SystemViewThemePalette::instanceColorFor(bool instanceIsAtFirstLevel, Sys
         break;
     }
     return themeColor(value);
+}
+
+QColor SystemViewThemePalette::alphaCompositing(const QColor& background, const QColor& foreground)
+{
+    return alphaCompositing(background, foreground, foreground.alphaF());
+}
+
+QColor SystemViewThemePalette::alphaCompositing(const QColor& background, const QColor& foreground, float alpha)
+{
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (alpha <= 0.00001f)
+        return background;
+    if (qFuzzyCompare(alpha, 1.0f))
+        return foreground;
+    const auto mix = [alpha](float b, float f) { return b * (1 - alpha) + f * alpha; };
+    return QColor::fromRgbF(mix(background.redF(), foreground.redF()), mix(background.greenF(), foreground.greenF()),
+                            mix(background.blueF(), foreground.blueF()), 1 - (1 - background.alphaF()) * (1 - alpha));
+}
+
+QColor SystemViewThemePalette::alphaCompositingWithBackground(SystemDocumentColor::Value value, float opacity,
+                                                              const QVariant& extraQmlFlag) const
+{
+    Q_UNUSED(extraQmlFlag)
+    if (value == SystemDocumentColor::NONE)
+        value = _isDark ? SystemDocumentColor::GREY : SystemDocumentColor::DARK_GREY;
+    const QColor foreground = _transparentColor(value, opacity);
+    return alphaCompositing(_windowColor, foreground, foreground.alphaF());
 }

@@ -54,6 +54,25 @@ class SystemViewThemePalette : public QObject
     ZK_QML_PROPERTY(float, classAgentOnShadowOpacity)
     ZK_QML_PROPERTY(double, unzoomedContainsOnAgentsFeedbackOpacity)
     ZK_QML_PROPERTY(bool, classBorderVisible)
+    ZK_QML_PROPERTY(QColor, toolIoTextColor)
+    ZK_QML_PROPERTY(QColor, missingToolIoTextColor)
+    ZK_QML_PROPERTY(QColor, ioCheckColor)
+    ZK_QML_PROPERTY(QColor, ioAcceptDropFeedbackColor)
+    ZK_QML_PROPERTY(QColor, triggerOnColor)
+    ZK_QML_PROPERTY(QColor, activeSimulationGradientFeedbackColor)
+    ZK_QML_PROPERTY(QColor, toolGhostFillColor)
+    ZK_QML_PROPERTY(QColor, toolDefaultBorderColor)
+    ZK_QML_PROPERTY(QColor, toolHoveredBorderColor)
+    ZK_QML_PROPERTY(QColor, toolSelectedBorderColor)
+    ZK_QML_PROPERTY(QColor, linkSelectionColor)
+    ZK_QML_PROPERTY(QColor, linkNumericHighlightedColor)
+    ZK_QML_PROPERTY(QColor, linkStringHighlightedColor)
+    ZK_QML_PROPERTY(QColor, linkImpulsionHighlightedColor)
+    ZK_QML_PROPERTY(QColor, linkDataHighlightedColor)
+    ZK_QML_PROPERTY(QColor, linkTriggerHighlightedColor)
+    ZK_QML_PROPERTY(QColor, linkUnknownHighlightedColor)
+    ZK_QML_PROPERTY(QColor, selectionColor)
+    ZK_QML_PROPERTY(QColor, overlayIconColor)
 
 public:
     explicit SystemViewThemePalette(QObject* parent = nullptr);
@@ -69,6 +88,21 @@ public:
     }
     QColor selectionFillColor(SystemDocumentColor::Value value) const { return _selectionFills.value(value); }
     void setSelectionFillColor(SystemDocumentColor::Value value, const QColor& color);
+
+    // The element colour of a document colour (see themeColor).
+    Q_INVOKABLE QColor rawColor(SystemDocumentColor::Value value, const QVariant& extraQmlFlag = QVariant()) const
+    {
+        Q_UNUSED(extraQmlFlag)
+        return themeColor(value);
+    }
+    // The element colour at that opacity composited over the window colour (NONE counts as grey in
+    // a dark palette, dark grey in a light one).
+    Q_INVOKABLE QColor alphaCompositingWithBackground(SystemDocumentColor::Value value, float opacity,
+                                                      const QVariant& extraQmlFlag = QVariant()) const;
+    // The foreground at alpha (clamped to [0, 1]; the foreground's own alpha when left out) over
+    // the background.
+    static QColor alphaCompositing(const QColor& background, const QColor& foreground);
+    static QColor alphaCompositing(const QColor& background, const QColor& foreground, float alpha);
 
     Q_INVOKABLE QColor instanceColorFor(bool instanceIsAtFirstLevel, SystemDocumentColor::Value value,
                                         SystemDocumentColorUsage::Value usage,

@@ -2,7 +2,10 @@
 // palette a conflicting agent opens, and where the workspace puts new instances and in which order
 // it checks a pasted sub-tree for conflicts.
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,6 +146,30 @@ TEST(SystemViewManagerPlacement, NewInstancesAppearNearTheViewportCentre)
         }
     }
     manager->setsceneViewport(previous);
+}
+
+TEST(SystemViewManagerPlacement, MissingArgumentsFromScriptsAreRefusedWithAWarning)
+{
+    SystemViewManager* manager = SystemViewManager::instance();
+    QSignalSpy ensure(manager, &SystemViewManager::ensureAreaIsVisible);
+    const struct {
+        const char* warning;
+        std::function<void()> call;
+    } cases[] = {
+        {"Can not open the palette of no instance", [&] { manager->openPalette(nullptr); }},
+        {"Can not bring no instance into view", [&] { manager->_ensureInstanceIsVisible(nullptr); }},
+        {"Can not edit a remembered command line",
+         [&] { manager->deleteEncounteredAgentInfo(nullptr, nullptr, nullptr); }},
+        {"Can not edit a remembered command line",
+         [&] { manager->udapteEncounteredAgentInfoCommandLineNoUndoRedo(nullptr, nullptr, nullptr, "x"); }},
+    };
+    for (const auto& c : cases) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(c.warning));
+        c.call();
+    }
+    manager->closePalette(nullptr);
+    EXPECT_EQ(manager->palettes().size(), 0);
+    EXPECT_EQ(ensure.count(), 0);
 }
 
 TEST(SystemViewManagerPlacement, PastedInstancesAreCheckedForConflictsInNameOrder)

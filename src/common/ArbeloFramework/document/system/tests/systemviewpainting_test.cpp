@@ -108,10 +108,62 @@ TEST(SystemViewPainting, LinkCurveControlPoints)
             << c.end.x() << "," << c.end.y() << " -> " << points.first().x() << "," << points.first().y() << " "
             << points.second().x() << "," << points.second().y();
     }
+    struct EdgeCase
+    {
+        QPointF p1;
+        Qt::Edge e1;
+        QPointF p2;
+        Qt::Edge e2;
+        QPointF first, second;
+    };
+    const QList<EdgeCase> edgeCases = {
+        {{0, 0}, Qt::RightEdge, {100, 50}, Qt::LeftEdge, {50, 0}, {50, 50}},
+        // entering the start's own side: the curve runs from the second point, first belongs to it
+        {{0, 0}, Qt::LeftEdge, {100, 50}, Qt::RightEdge, {150, -137.5}, {-50, -187.5}},
+        {{0, 0}, Qt::RightEdge, {100, 50}, Qt::TopEdge, {100, 0}, {100, 0}},
+        {{0, 0}, Qt::BottomEdge, {100, 50}, Qt::LeftEdge, {0, 50}, {0, 50}},
+        {{0, 0}, Qt::BottomEdge, {0, 100}, Qt::TopEdge, {0, 50}, {0, 50}},
+        {{0, 100}, Qt::TopEdge, {0, 0}, Qt::BottomEdge, {0, 50}, {0, 50}},
+        {{0, 0}, Qt::Edge(0), {10, 10}, Qt::RightEdge, {0, 0}, {20, 10}}, // no edge: not pushed
+    };
+    for (const EdgeCase& c : edgeCases) {
+        const CubicBezierControlPoints points = CubicBezierUtils::computeControlPoints(c.p1, c.e1, c.p2, c.e2);
+        EXPECT_EQ(points, CubicBezierControlPoints(c.first, c.second))
+            << int(c.e1) << "/" << int(c.e2) << " -> " << points.first().x() << "," << points.first().y() << " "
+            << points.second().x() << "," << points.second().y();
+    }
     CubicBezierUtils utils;
     EXPECT_EQ(utils.controlPoints({0, 0}, {100, 0}), CubicBezierControlPoints({50, 0}, {50, 0}));
     const QVariant asVariant = QVariant::fromValue(CubicBezierControlPoints({1, 2}, {3, 4}));
     EXPECT_STREQ(asVariant.typeName(), "CubicBezierControlPoints");
+}
+
+TEST(SystemViewPainting, ThemeCompositing)
+{
+    struct Case
+    {
+        QColor background, foreground;
+        float alpha;
+        QColor expected;
+    };
+    const QList<Case> cases = {
+        {Qt::white, Qt::black, 0.25f, QColor::fromRgbF(0.75f, 0.75f, 0.75f, 1)},
+        {Qt::white, Qt::black, 0.0f, Qt::white},
+        {Qt::white, Qt::black, -3.0f, Qt::white}, // clamped
+        {Qt::white, Qt::black, 1.7f, Qt::black},  // clamped
+        {QColor(0, 0, 0, 0), Qt::white, 0.5f, QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.5f)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemViewThemePalette::alphaCompositing(c.background, c.foreground, c.alpha).rgba(), c.expected.rgba())
+            << c.alpha;
+    SystemViewThemePalette palette;
+    QColor greyAtTenth = palette.grey();
+    greyAtTenth.setAlphaF(0.1f);
+    EXPECT_EQ(palette.alphaCompositingWithBackground(SystemDocumentColor::NONE, 0.1f).rgba(),
+              SystemViewThemePalette::alphaCompositing(palette.windowColor(), greyAtTenth).rgba());
+    EXPECT_EQ(palette.rawColor(SystemDocumentColor::RED), palette.red());
+    EXPECT_EQ(palette.linkSelectionColor(), QColor("#ffffff"));
+    EXPECT_NEAR(palette.toolGhostFillColor().alphaF(), 0.1, 0.01);
 }
 
 TEST(SystemViewPainting, InstanceColoursOfTheTheme)

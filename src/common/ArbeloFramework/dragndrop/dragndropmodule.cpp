@@ -1,0 +1,18 @@
+#include "dragndrop/dragndropmodule.h"
+
+#include <QQmlEngine>
+
+#include "dragndrop/dragndropmanager.h"
+#include "dragndrop/dragndroputils.h"
+
+void DragNDropModule::registerQmlTypes()
+{
+    qmlRegisterSingletonType<DragNDropUtils>("RuvideviArbelo", 1, 0, "DragNDropUtils",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* {
+                                                 QObject* utils = DragNDropUtils::instance();
+                                                 QQmlEngine::setObjectOwnership(utils, QQmlEngine::CppOwnership);
+                                                 return utils;
+                                             });
+    qmlRegisterUncreatableType<DragNDropManager>("RuvideviArbelo", 1, 0, "DragNDropManager",
+                                                 QStringLiteral("Internal class"));
+}

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "dragndrop/dragndropmanager.h"
+#include "dragndrop/dragndroputils.h"
+
+namespace {
+
+QByteArray payload(const QMimeData* mimeData, const QString& type)
+{
+    return mimeData->data(type);
+}
+
+std::unique_ptr<QMimeData> rawPayload(const QString& type, const QByteArray& bytes)
+{
+    auto mimeData = std::make_unique<QMimeData>();
+    mimeData->setData(type, bytes);
+    return mimeData;
+}
+
+} // namespace
+
+TEST(DragNDropPayloads, WritersProduceCompactJsonUnderTheirTypes)
+{
+    using U = DragNDropUtils;
+    struct Case
+    {
+        const char* what;
+        std::function<QMimeData*()> make;
+        QString type;
+        QByteArray json;
+    };
+    const QList<Case> cases = {
+        {"class without name", [] { return U::mimeDataForSystemViewClassInstance("c1", QString(), true); },
+         U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"class":"c1"})"},
+        {"class with name", [] { return U::mimeDataForSystemViewClassInstance("c1", "my name", true); },
+         U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"class":"c1","name":"my name"})"},
+        {"three classes", [] { return U::mimeDataForSystemViewClassInstances({"a", "c", "b"}, true); },
+         U::SYSTEMVIEW_INSTANCES_MIMETYPE, R"([{"class":"a"},{"class":"c"},{"class":"b"}])"},
+        {"tool without data", [] { return U::mimeDataForSystemViewToolInstance("t", QJsonObject(), true); },
+         U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"tool":"t"})"},
+        {"tool with data", [] { return U::mimeDataForSystemViewToolInstance("t", QJsonObject{{"k", 1}}, true); },
+         U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"data":{"k":1},"tool":"t"})"},
+        {"tools", [] {
+             return U::mimeDataForSystemViewToolInstances({{"t1", QJsonObject()}, {"t2", QJsonObject{{"k", "v"}}}}, true);
+         },
+         U::SYSTEMVIEW_INSTANCES_MIMETYPE, R"([{"tool":"t1"},{"data":{"k":"v"},"tool":"t2"}])"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QMimeData> mimeData(c.make());
+        ASSERT_NE(mimeData, nullptr) << c.what;
+        EXPECT_EQ(payload(mimeData.get(), c.type), c.json) << c.what;
+        EXPECT_EQ(mimeData->text().toUtf8(), c.json) << c.what; // byte for byte the same text
+        EXPECT_EQ(mimeData->formats().size(), 2) << c.what;
+    }
+    std::unique_ptr<QMimeData> withoutText(U::mimeDataForSystemViewClassInstance("c1"));
+    EXPECT_FALSE(withoutText->hasText());
+
+    // Broken arguments are refused with a warning, not asserted.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can not write a class instance payload"));
+    EXPECT_EQ(U::mimeDataForSystemViewClassInstance(QString()), nullptr);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can not write a tool instances payload"));
+    EXPECT_EQ(U::mimeDataForSystemViewToolInstances({}), nullptr);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can not write a class instances payload"));
+    U::addMimeDataForSystemViewClassInstances(nullptr, {"a"});
+}
+
+TEST(DragNDropPayloads, DropsBecomeRequestsOrMessages)
+{
+    using U = DragNDropUtils;
+    const QString one = U::SYSTEMVIEW_INSTANCE_MIMETYPE;
+    const QString many = U::SYSTEMVIEW_INSTANCES_MIMETYPE;
+    struct Case
+    {
+        const char* what;
+        QString type;
+        QByteArray bytes;
+        QString expected; // "class|uuid|name", "tool|uuid|data", "instances|n", "error|text", "" for nothing
+    };
+    const QList<Case> cases = {
+        {"plain text only", "text/plain", "x", "error|Unsupported formats: text/plain"},
+        {"not JSON", one, "{", "error|JSON parsing failed: "},
+        {"array as single", one, "[]", "error|JSON root must be an object"},
+        {"class number", one, R"({"class":3})", R"(error|Invalid JSON to create a systemview class instance: {"class":3})"},
+        {"class spaces", one, R"({"class":"  "})", "error|Can not create a systemview class instance: 'class' is empty"},
+        {"class with name", one, R"({"class":"c","name":"n"})", "class|c|n"},
+        {"class trimmed", one, R"({"class":" c "})", "class|c|"},
+        {"class and tool", one, R"({"class":"c","tool":"t"})", "class|c|"},
+        {"tool trimmed", one, R"({"tool":" t ","data":{"a":1}})", R"(tool|t|{"a":1})"},
+        {"tool number", one, R"({"tool":1})", R"(error|Invalid JSON to create a systemview tool instance: {"tool":1})"},
+        {"tool empty", one, R"({"tool":""})", "error|Can not create a systemview tool instance: 'tool' is empty"},
+        {"neither", one, R"({"x":1})", R"(error|Unsupported JSON to create a systemview instance: {"x":1})"},
+        {"object as several", many, R"({"class":"c"})", "error|JSON root must be an array"},
+        {"empty array", many, "[]", ""},
+        {"array", many, R"([{"class":"a"},{"tool":"t"}])", "instances|2"},
+        // another letter case is the same type
+        {"upper case type", one.toUpper(), R"({"class":"c"})", "class|c|"},
+        {"mixed case several", "Application/Vnd.Ruvidevi.Arbelo.Systemview.Instances", R"([{"class":"a"}])",
+         "instances|1"},
+    };
+    for (const Case& c : cases) {
+        DragNDropManager manager;
+        QStringList results;
+        QObject::connect(&manager, &DragNDropManager::mimeDataNotHandled,
+                         [&](const QString& message) { results << "error|" + message; });
+        QObject::connect(&manager, &DragNDropManager::createClassInstance,
+                         [&](double x, double y, const QString& uuid, const QString& name) {
+                             EXPECT_EQ(x, 1.5);
+                             EXPECT_EQ(y, -2);
+                             results << "class|" + uuid + "|" + name;
+                         });
+        QObject::connect(&manager, &DragNDropManager::createToolInstance,
+                         [&](double, double, const QString& uuid, const QJsonObject& data) {
+                             results << "tool|" + uuid + "|"
+                                            + (data.isEmpty() ? QString()
+                                                              : QString::fromUtf8(QJsonDocument(data).toJson(
+                                                                  QJsonDocument::Compact)));
+                         });
+        QObject::connect(&manager, &DragNDropManager::createInstances,
+                         [&](double, double, const QJsonArray& array) {
+                             results << "instances|" + QString::number(array.size());
+                         });
+        const auto mimeData = rawPayload(c.type, c.bytes);
+        EXPECT_EQ(manager.canHandleMimeData(mimeData.get()), c.type != "text/plain") << c.what;
+        manager.handleMimeData(mimeData.get(), 1.5, -2);
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(results.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(results.size(), 1) << c.what << ": " << results.join(" ; ").toStdString();
+        EXPECT_TRUE(results.first().startsWith(c.expected))
+            << c.what << ": " << results.first().toStdString();
+    }
+
+    DragNDropManager manager;
+    EXPECT_FALSE(manager.canHandleMimeData(nullptr));
+    manager.handleMimeData(nullptr, 0, 0); // nothing
+
+    // Wrong "name" or "data": a warning, and the request still goes out with an empty value.
+    QSignalSpy classes(&manager, &DragNDropManager::createClassInstance);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("'name' must be a a string"));
+    manager.handleMimeData(rawPayload(one, R"({"class":"c","name":5})").get(), 0, 0);
+    ASSERT_EQ(classes.count(), 1);
+    EXPECT_EQ(classes.at(0).at(3).toString(), QString());
+    QSignalSpy tools(&manager, &DragNDropManager::createToolInstance);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("'data' must be an object"));
+    manager.handleMimeData(rawPayload(one, R"({"tool":"t","data":[1]})").get(), 0, 0);
+    ASSERT_EQ(tools.count(), 1);
+    EXPECT_TRUE(tools.at(0).at(3).toJsonObject().isEmpty());
+
+    // Both formats: the single instance wins.
+    QMimeData both;
+    both.setData(many, R"([{"class":"a"}])");
+    both.setData(one, R"({"class":"b"})");
+    manager.handleMimeData(&both, 0, 0);
+    ASSERT_EQ(classes.count(), 2);
+    EXPECT_EQ(classes.at(1).at(2).toString(), "b");
+}
+
+TEST(DragNDropPayloads, ParentGroupFilterFollowsAgentClasses)
+{
+    using U = DragNDropUtils;
+    DragNDropManager manager;
+    const auto agentDrop = std::unique_ptr<QMimeData>(U::mimeDataForSystemViewClassInstance("agent"));
+    EXPECT_EQ(manager.parentGroupFilterForMimeData(agentDrop.get()), SystemViewParentGroupFilter::DEFAULT)
+        << "no document open";
+
+    SystemDocument document;
+    SystemDocumentHandler::instance()->setdocument(&document);
+    Library& library = *document.library();
+    Class* agent = new Class("ruvidevi_class", "agent");
+    agent->setname("A");
+    agent->setinstanceIsAgentByDefault(true);
+    library.addClass(agent);
+    Class* plain = new Class("ruvidevi_class", "plain");
+    plain->setname("P");
+    library.addClass(plain);
+    ASSERT_EQ(library.getClassWithUUID("agent"), agent);
+
+    struct Case
+    {
+        QString type;
+        QByteArray bytes;
+        SystemViewParentGroupFilter::Value filter;
+    };
+    const auto ADD = SystemViewParentGroupFilter::ADD_AGENT_INSTANCE;
+    const auto DEF = SystemViewParentGroupFilter::DEFAULT;
+    const QList<Case> cases = {
+        {U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"class":"agent"})", ADD},
+        {U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"class":" agent "})", ADD},
+        {U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"class":"plain"})", DEF},
+        {U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"class":"unknown"})", DEF},
+        {U::SYSTEMVIEW_INSTANCE_MIMETYPE, R"({"tool":"agent"})", DEF},
+        {U::SYSTEMVIEW_INSTANCE_MIMETYPE, "{", DEF},
+        {U::SYSTEMVIEW_INSTANCES_MIMETYPE, R"([{"class":"plain"},5,{"class":"agent"}])", ADD},
+        {U::SYSTEMVIEW_INSTANCES_MIMETYPE, R"([{"tool":"agent"},{"tool":"t"}])", DEF},
+        {U::SYSTEMVIEW_INSTANCES_MIMETYPE, R"({"class":"agent"})", DEF},
+        {"text/plain", R"({"class":"agent"})", DEF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(manager.parentGroupFilterForMimeData(rawPayload(c.type, c.bytes).get()), c.filter) << c.bytes.data();
+    SystemDocumentHandler::instance()->setdocument(nullptr);
+}
+
+TEST(DragNDropPayloads, ADragWithoutPayloadDoesNotStart)
+{
+    DragNDropUtils* utils = DragNDropUtils::instance();
+    EXPECT_FALSE(utils->dragInProgress());
+    QSignalSpy started(utils, &DragNDropUtils::dragStarted);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without mime data"));
+    EXPECT_EQ(utils->startDrag(QPixmap(), nullptr, nullptr, {}, Qt::CopyAction, Qt::CopyAction), Qt::IgnoreAction);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(utils->dragInProgress());
+}
