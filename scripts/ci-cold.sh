@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cores=${1:-0,1}
 scratch=$(mktemp -d /tmp/ci-cold.XXXXXX)
+# Open to every user, as a clone in a shared folder is: some tests run agents under another user id.
+chmod 755 "$scratch"
 git clone -q --no-hardlinks . "$scratch/repo"
 export STAGE_TIMES_FILE="$scratch/stages.txt"
 : >"$STAGE_TIMES_FILE"
