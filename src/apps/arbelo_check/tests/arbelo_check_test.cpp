@@ -132,8 +132,9 @@ TEST(ArbeloCheck, ImportsLegacyPlatformDocuments)
         const QStringList out = result.out.split('\n');
         for (const QString& line : c.lines)
             EXPECT_TRUE(out.contains(line)) << c.name << ": " << line.toStdString() << "\n" << result.out.toStdString();
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_TRUE(result.out.startsWith("error: ")) << c.name << result.out.toStdString();
+        }
     }
 
     // The imported document saved as a system document reads back the same.
