@@ -892,13 +892,15 @@ void CustomJSEngine::_watchdogLoop()
             _watchCondition.wait(lock);
             continue;
         }
+        // Whole milliseconds: the run was armed up to a millisecond after `_armedAt`, so the
+        // limit is over only once the clock has gone past the deadline.
         const qint64 deadline = _armedAt + _runLimitMs;
         const qint64 now = steadyMs();
-        if (now >= deadline) {
+        if (now > deadline) {
             _interruptedByWatchdog = true;
             setInterrupted(true);
             continue;
         }
-        _watchCondition.wait_for(lock, std::chrono::milliseconds(deadline - now));
+        _watchCondition.wait_for(lock, std::chrono::milliseconds(deadline - now + 1));
     }
 }
