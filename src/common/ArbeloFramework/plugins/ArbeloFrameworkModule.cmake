@@ -4,6 +4,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/abstractarbelomoduleplugin.cpp ${_dir}/abstractarbelomoduleplugin.h
   ${_dir}/arbeloclassplugin.h
   ${_dir}/arbelomodule.cpp ${_dir}/arbelomodule.h ${_dir}/systemviewarbelomodule.h
+  ${_dir}/arbelomoduleplugin.cpp ${_dir}/arbelomoduleplugin.h
+  ${_dir}/arbelomodulewindows.cpp ${_dir}/arbelomodulewindows.h
   ${_dir}/arbelosystemviewclasspluginattachedtoarbelo.h
   ${_dir}/basearbelolibraryplugin.cpp ${_dir}/basearbelolibraryplugin.h
   ${_dir}/basearbelosystemviewplugin.cpp ${_dir}/basearbelosystemviewplugin.h
@@ -60,4 +62,12 @@ if(RUVIDEVI_BUILD_AGENTS AND TARGET commands_peer)
   if(TARGET arbeloframework_agent_launch_tests)
     target_link_libraries(arbeloframework_agent_launch_tests PRIVATE Ruvidevi::test_support)
   endif()
+endif()
+
+# Extensions' windows with real input: a private X server with Mesa's OpenGL.
+arbeloframework_add_test(arbeloframework_plugins_window_tests XVFB
+  SOURCES ${_dir}/tests/window/modulewindows_test.cpp)
+if(TARGET arbeloframework_plugins_window_tests)
+  target_include_directories(arbeloframework_plugins_window_tests PRIVATE
+    ${_dir}/../ui/tests ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests)
 endif()

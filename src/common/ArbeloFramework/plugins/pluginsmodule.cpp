@@ -4,6 +4,8 @@
 #include <QtQml>
 
 #include "plugins/arbelomodule.h"
+#include "plugins/arbelomoduleplugin.h"
+#include "plugins/arbelomodulewindows.h"
 #include "plugins/pluginmanager.h"
 
 namespace {
@@ -18,6 +20,10 @@ void PluginsModule::registerQmlTypes()
     qmlRegisterUncreatableType<AbstractArbeloModulePlugin>(PLUGINS_QML_URI, 1, 0, "AbstractArbeloModulePlugin",
                                                            PLUGINS_INTERNAL_CLASS);
     qmlRegisterUncreatableType<ArbeloModule>(PLUGINS_QML_URI, 1, 0, "ArbeloModule", PLUGINS_INTERNAL_CLASS);
+    qmlRegisterUncreatableType<ArbeloModulePlugin>(PLUGINS_QML_URI, 1, 0, "ArbeloModulePlugin", PLUGINS_INTERNAL_CLASS);
+    qmlRegisterUncreatableType<ArbeloModuleQuickWindow>(PLUGINS_QML_URI, 1, 0, "ArbeloModuleQuickWindow",
+                                                        PLUGINS_INTERNAL_CLASS);
+    qmlRegisterType<ArbeloModuleItem>(PLUGINS_QML_URI, 1, 0, "ArbeloModuleItem");
     qmlRegisterType<QmlSortFilterArbeloModulePluginsInModulesMenu>(PLUGINS_QML_URI, 1, 0,
                                                                    "SortFilterModulePluginsInModulesMenu");
     qmlRegisterSingletonType<ArbeloLibraryPluginType>(PLUGINS_ARBELO_QML_URI, 1, 0, "ArbeloLibraryPluginType",

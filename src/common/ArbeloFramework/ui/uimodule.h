@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QUrl>
+
 #include "abstractmodule.h"
 
 // The UI kit's module, the last of the framework's modules: on every QML engine it installs the
