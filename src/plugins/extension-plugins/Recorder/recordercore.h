@@ -1,0 +1,108 @@
+// What the record-and-replay plug-in shares: its constants, the data it keeps in the document
+// (filters and record file per recorder command line), the file-name and download-folder helpers
+// and the two duration formats.
+#pragma once
+
+#include <QDir>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "document/jsondocumenterror.h"
+#include "enums/ZkAbstractQmlEnumClass.h"
+
+namespace RecorderConstants {
+inline const QString TOKEN_SEPARATOR = QStringLiteral("##");
+inline const QString INPUT_SEPARATOR = QStringLiteral("#");
+inline const QString RECORD_PROGRESS_OUTPUT = QStringLiteral("record_progress");
+inline const QString REPLAY_PROGRESS_OUTPUT = QStringLiteral("replay_progress");
+inline const QString DEFAULT_CASSANDRA_PORT_STRING = QStringLiteral("9042");
+
+// The recorder agent's own option names (long, short).
+inline const QString NAME_LONG = QStringLiteral("name"), NAME_SHORT = QStringLiteral("n");
+inline const QString CASSANDRA_LONG = QStringLiteral("cassandra"), CASSANDRA_SHORT = QStringLiteral("c");
+inline const QString KEYSPACE_LONG = QStringLiteral("keyspace"), KEYSPACE_SHORT = QStringLiteral("k");
+inline const QString USERNAME_LONG = QStringLiteral("cassandra_username"), USERNAME_SHORT = QStringLiteral("u");
+inline const QString PASSWORD_LONG = QStringLiteral("cassandra_password"), PASSWORD_SHORT = QStringLiteral("a");
+inline const QString VERBOSE_LONG = QStringLiteral("verbose"), VERBOSE_SHORT = QStringLiteral("v");
+inline const QString PRIVATECERT_LONG = QStringLiteral("ombCert"), PRIVATECERT_SHORT = QStringLiteral("1");
+inline const QString PUBLICCERTS_LONG = QStringLiteral("publicCerts"), PUBLICCERTS_SHORT = QStringLiteral("2");
+inline const QString TIMESTAMPED_REPLAY_LONG = QStringLiteral("timestamped_replay"),
+                     TIMESTAMPED_REPLAY_SHORT = QStringLiteral("5");
+// The embedded store of the project's recorder counts as a store, like a database endpoint.
+inline const QString DATABASE_LONG = QStringLiteral("database");
+
+// Lines of a CSV file sent to the recorder in one import call.
+constexpr int IMPORT_BLOCK_LINES = 10000;
+} // namespace RecorderConstants
+
+// A command line with the value of its password option replaced by "*****" (for logs and display).
+QString recorderMaskedCommandLine(const QString& commandLine);
+
+// The filters and record file kept per recorder command line (keyed by the uuid of the command
+// line's record), saved under the document's "recordAndReplay" section. Cleared with the document.
+class RecorderModuleData : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const QString KEY_FILTERS;
+    static const QString KEY_FILE_PATH;
+
+    static RecorderModuleData* instance();
+
+    QJsonObject exportToJson() const;
+    void loadFromJson(const QJsonObject& json, QList<JsonDocumentError>& errors);
+    void clear();
+
+    QString getFilters(const QString& key) const;
+    QString getFilePath(const QString& key) const;
+    // An empty key is refused with a warning.
+    void updateFilters(const QString& key, const QString& filters);
+    void updateFilePath(const QString& key, const QString& filePath);
+
+private:
+    explicit RecorderModuleData(QObject* parent = nullptr);
+
+    QHash<QString, QString> _filters;
+    QHash<QString, QString> _filePaths;
+};
+
+// The two formats of durations shown by the window.
+class RecorderTimeFormat : public ZkAbstractQmlEnumClass
+{
+    Q_OBJECT
+
+public:
+    enum Value { HH_MM_SS_WITH_SPACES = 0, HH_MM_SS_ZZZ = 1 };
+    Q_ENUM(Value)
+    ZK_QML_ENUM_CLASS_BODY(RecorderTimeFormat)
+
+public Q_SLOTS:
+    static QList<RecorderTimeFormat::Value> allValues() { return zkQmlEnumAllValues<RecorderTimeFormat>(); }
+};
+
+// Durations as text, file names made safe, and the folder where exports go (the user's documents
+// folder until an export is saved elsewhere).
+class RecorderUtils : public QObject
+{
+    Q_OBJECT
+
+public:
+    static RecorderUtils* instance();
+
+    Q_INVOKABLE QString prettyPrintTime(double duration, int format) const;
+    QString downloadFilePath(const QString& name) const;
+    void updateDownloadDirectoryFromFilePath(const QString& filePath);
+    QString validFileName(const QString& name) const;
+    QString downloadDirectory() const { return _downloadDirectory.absolutePath(); }
+
+Q_SIGNALS:
+    void downloadDirectoryChanged();
+
+private:
+    explicit RecorderUtils(QObject* parent = nullptr);
+    QDir _downloadDirectory;
+};

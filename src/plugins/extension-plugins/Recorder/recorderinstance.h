@@ -1,0 +1,268 @@
+// One recorder command line of a recorder class instance on one host and, while it runs, the
+// recorder agent itself: its options, its records, recording, replay, export and import.
+#pragma once
+
+#include <QAtomicInteger>
+#include <QSaveFile>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include "base/ZkCustomItemListModel.h"
+#include "properties/ZkPropertyHelpers.h"
+#include "recorderrecord.h"
+#include "ruvidevi.h"
+
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/runningagentinfo.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+
+template <typename T>
+class QFutureWatcher;
+
+// One block of a CSV file read by an import worker.
+struct RecorderImportBlock {
+    bool ok = false;
+    QByteArray lines;
+    qint64 position = 0;
+    qint64 size = 0;
+    bool atEnd = true;
+};
+
+class RecorderInstance : public QObject
+{
+    Q_OBJECT
+    ZK_QML_READONLY_PROPERTY(SystemView*, systemView)
+    ZK_QML_READONLY_PROPERTY(SystemViewClassInstance*, instance)
+    ZK_QML_READONLY_PROPERTY(EncounteredAgentsOnHost*, encounteredAgentsOnHost)
+    ZK_QML_READONLY_PROPERTY(EncounteredAgentInfo*, encounteredAgentInfo)
+    ZK_QML_READONLY_PROPERTY(RunningAgentInfo*, runningAgentInfo)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    ZK_QML_READONLY_PROPERTY(bool, isRunnable)
+    Q_PROPERTY(bool isOn READ isOn NOTIFY isOnChanged)
+    ZK_QML_READONLY_PROPERTY(bool, isInTimestampedReplayMode)
+    Q_PROPERTY(AbstractZkCustomItemListModel* records READ records CONSTANT)
+    Q_PROPERTY(RecorderRecord* currentRecord READ currentRecord NOTIFY currentRecordChanged)
+    ZK_QML_READONLY_PROPERTY(RecorderRecord*, recordFromFile)
+    Q_PROPERTY(QString currentFilePath READ currentFilePath NOTIFY currentFilePathChanged)
+    ZK_QML_READONLY_PROPERTY(bool, isRecording)
+    ZK_QML_READONLY_PROPERTY(bool, isRecordingPaused)
+    Q_PROPERTY(double recordingProgressInSeconds READ recordingProgressInSeconds NOTIFY recordingProgressInSecondsChanged)
+    ZK_QML_READONLY_PROPERTY(bool, isLoadingRecord)
+    ZK_QML_READONLY_PROPERTY(int, loadingProgress)
+    ZK_QML_READONLY_PROPERTY(QString, loadingFailReason)
+    ZK_QML_READONLY_PROPERTY(bool, isFilteringRecord)
+    Q_PROPERTY(bool isReplaying READ isReplaying NOTIFY isReplayingChanged)
+    ZK_QML_READONLY_PROPERTY(bool, isMovingRecord)
+    ZK_QML_READONLY_PROPERTY(bool, isStoppingRecord)
+    ZK_QML_READONLY_PROPERTY(bool, isWaitingToFilterAgents)
+    ZK_QML_READONLY_PROPERTY(bool, isDownloadingRecord)
+    ZK_QML_READONLY_PROPERTY(int, exportingProgress)
+    ZK_QML_READONLY_PROPERTY(RecorderRecord*, exportRecord)
+    ZK_QML_READONLY_PROPERTY(bool, isCancelingExport)
+    ZK_QML_READONLY_PROPERTY(bool, isImportingRecord)
+    ZK_QML_READONLY_PROPERTY(int, importingProgress)
+    ZK_QML_READONLY_PROPERTY(bool, isCancelingImport)
+    Q_PROPERTY(QString recordFilters READ recordFilters WRITE setrecordFilters NOTIFY recordFiltersChanged)
+    ZK_QML_READONLY_PROPERTY(bool, isVerbose)
+    Q_PROPERTY(QString cassandraEndpoint READ cassandraEndpoint NOTIFY cassandraEndpointChanged)
+    Q_PROPERTY(QUrl cassandraEndPointUrl READ cassandraEndpointUrl NOTIFY cassandraEndpointUrlChanged)
+    Q_PROPERTY(bool offlineMode READ offlineMode NOTIFY offlineModeChanged)
+    ZK_QML_READONLY_PROPERTY(bool, useCustomKeyspace)
+    ZK_QML_READONLY_PROPERTY(QString, customKeyspace)
+    ZK_QML_READONLY_PROPERTY(bool, useAuthentication)
+    ZK_QML_READONLY_PROPERTY(QString, username)
+    ZK_QML_READONLY_PROPERTY(QString, password)
+    ZK_QML_READONLY_PROPERTY(bool, isRuvideviSecurityActivate)
+    ZK_QML_READONLY_PROPERTY(QString, privateAgentCertificateFilePath)
+    ZK_QML_READONLY_PROPERTY(QString, publicCertificatesDirectoryPath)
+    ZK_CPP_READONLY_PROPERTY(QString, agentInstanceUuid)
+    ZK_CPP_READONLY_PROPERTY(QString, filePathHint)
+
+public:
+    RecorderInstance(SystemView* systemView, SystemViewClassInstance* instance,
+                     EncounteredAgentsOnHost* encounteredAgentsOnHost, EncounteredAgentInfo* encounteredAgentInfo,
+                     const QString& executablePath, QObject* parent = nullptr);
+    ~RecorderInstance() override;
+
+    QString uuid() const { return _uuid; }
+    bool isOn() const { return _isOn; }
+    RecorderRecord* currentRecord() const { return _currentRecord; }
+    QString currentFilePath() const { return _currentFilePath; }
+    double recordingProgressInSeconds() const { return _recordingProgressInSeconds; }
+    QString name() const;
+    AbstractZkCustomItemListModel* records() { return &_records; }
+    QList<RecorderRecord*> recordList() const { return _records.toList(); }
+    bool isReplaying() const { return _currentRecord && _currentRecord->isReplaying(); }
+    QString recordFilters() const { return _recordFilters; }
+    void setrecordFilters(const QString& filters);
+    QString cassandraEndpoint() const { return _cassandraEndpoint; }
+    void setcassandraEndpoint(const QString& text);
+    QUrl cassandraEndpointUrl() const;
+    // No record store: neither a database endpoint nor the embedded store's folder.
+    bool offlineMode() const;
+    QString recordProgressInput() const;
+    QString replayProgressInput() const;
+    static QString parseCassandraEndpoint(const QString& text);
+
+    void setisOn(bool on);
+    void updateFromRunningAgentInfo(RunningAgentInfo* info);
+    void resetOnDisconnect();
+    void setcurrentRecord(RecorderRecord* record);
+    void setcurrentFilePath(const QString& path);
+    void setrecordingProgressInSeconds(double seconds);
+    void setloadingProgressPercent(int percent) { setloadingProgress(percent); }
+
+    // Reactions to the recorder's replies (GUI thread).
+    void updateRecords(const QString& recordsList);
+    void updateContext(const QString& replayId, const QDateTime& replayStartDateTime, double replayDuration,
+                       double replayProgress, double replaySpeed, bool replayIsRunning,
+                       const QString& replayAllAgents, const QString& replayAgentsFilter, const QString& recordId);
+    void recordingStarted(const QString& recordUuid);
+    void recordLoaded(const QString& recordUuid, const QDateTime& startDateTime, double durationInSeconds,
+                      const QString& agentsList);
+    void recordLoadingFailed(const QString& recordUuid, const QString& reason);
+    void updateReplayProgress(double seconds);
+    void recordPaused();
+    void recordMovedTo(double seconds);
+    void recordFilterApplied();
+    void receiveExport(const QString& recordUuid, int nextBucketId, const QString& nextUuid, const QString& content);
+    void replayEnded();
+    void getRecords(const QString& tags);
+
+    // Reads at most maxLines CSV lines (line ends inside double quotes stay in their line); each line
+    // keeps its own end and is followed by one line feed only when it had none.
+    static QByteArray readCsvLines(QIODevice& file, int maxLines);
+    // The filter argument of "filter_replaying_agents": a JSON array of the names.
+    static QString agentsFilterArgument(const QStringList& names);
+
+public Q_SLOTS:
+    bool isRecorderNameAlreadyUsed(const QString& value);
+    void updateName(const QString& value);
+    void updateIsVerbose(bool value);
+    void updateCassandraEndpoint(const QString& value);
+    void updateUseCustomKeyspace(bool value);
+    void updateCustomKeyspace(const QString& value);
+    void updateUseAuthentication(bool value);
+    void updateUsername(const QString& value);
+    void updatePassword(const QString& value);
+    void updateIsRuvideviSecurityActivate(bool value);
+    void updatePrivateAgentCertificateFilePath(const QString& value);
+    void updatePublicCertificatesDirectoryPath(const QString& value);
+    void updateRecordFilters(const QString& filters);
+    void updateTimestampedReplayMode(bool enabled);
+    void updateFilePath(const QString& filePath);
+    void connectAgent();
+    void disconnectAgent();
+    void startRecording();
+    void stopRecording();
+    void recordingStopped();
+    void pauseRecording() const;
+    void resumeRecording() const;
+    void browseFileToLoad(const QString& hintPath);
+    void loadRecord(RecorderRecord* record);
+    void loadRecordFile(const QString& filePath);
+    void loadRecordUrl(const QUrl& url);
+    void recordCsvFileDropped(const QUrl& url);
+    void unloadRecord(RecorderRecord* record);
+    bool isRecordNameAlreadyUsed(const QString& name) const;
+    void updateRecordName(RecorderRecord* record, const QString& name);
+    void downloadRecord(RecorderRecord* record);
+    // Export into a chosen file (the dialog of downloadRecord hands its path here).
+    bool downloadRecordTo(RecorderRecord* record, const QString& path);
+    void importRecord(const QUrl& filePath = QUrl());
+    void continueImport(const QString& record_uuid);
+    void stopExport();
+    void stopImport();
+    void deleteRecord(RecorderRecord* record);
+    void playRecord(RecorderRecord* record);
+    void pauseRecord(RecorderRecord* record);
+    void stopRecord(RecorderRecord* record);
+    void updateCurrentRecordTime(const QString& time);
+    void moveCurrentRecordTime(double time);
+    void beforeUpdateRecordAgentsFilter(RecorderRecord* record);
+    void updateRecordAgentsFilter(RecorderRecord* record);
+    void updateRecordSpeed(RecorderRecord* record, Speed* speed);
+    void onEncounteredAgentsOnHostCreated(EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                          EncounteredAgentInfo* encounteredAgentInfo);
+
+Q_SIGNALS:
+    void isOnChanged();
+    void currentRecordChanged();
+    void currentFilePathChanged();
+    void recordingProgressInSecondsChanged();
+    void nameChanged();
+    void isReplayingChanged();
+    void recordFiltersChanged();
+    void cassandraEndpointChanged();
+    void cassandraEndpointUrlChanged();
+    void offlineModeChanged();
+    void filePathSelectedForLoad(const QString& path);
+    void confirmRecordDeletion(RecorderRecord* record);
+    // A local start was refused or failed (program, reason).
+    void agentStartFailed(const QString& program, const QString& reason);
+
+private Q_SLOTS:
+    void _oncurrentRecordDestroyed(QObject*);
+    void _updateIsRunnable();
+    void _onRecordingTimeout();
+    void _onImportTaskFinished();
+
+private:
+    // Calls a service of the running recorder; false (with the "Instance is off" warning) while off.
+    bool _call(const char* service, omb_service_arg_t* arguments, const QString& token, bool checkOn = true) const;
+    QString _token() const { return _uuid; }
+    void _getContext();
+    void _getRecordFilters();
+    void _unloadRecord(RecorderRecord* record);
+    void _dropRecordFromFile();
+    void _setRecordFromFile(RecorderRecord* record);
+    bool _isRecordAgentsFilterChanged(RecorderRecord* record) const;
+    QStringList _parseAgentsList(const QString& json) const;
+    void _deleteAllRecords();
+    void _moveLocally(RecorderRecord* record, double seconds);
+
+    void _extractDataFromCommandLine(const QString& commandLine);
+    void _updateCommandLineOptionWithArgument(const QString& longName, const QString& shortName, const QString& value);
+    void _updateCommandLineOptionWithoutArgument(const QString& longName, const QString& shortName, bool enabled);
+    void _restoreRuvideviSecurityCommandLineOptions();
+    void _resetRuvideviSecurityCommandLineOptions();
+    void _updateAgentCommandLine(const QString& commandLine);
+    QString _commandLine() const;
+
+    bool _openRecordFile(const QString& path);
+    bool _writeToRecordFile(const QString& content);
+    void _closeRecordFile(bool complete);
+    void _callExport(const QString& recordUuid, int fromBucketId, const QString& fromUuid, bool withHeaders);
+    void _startImportTask(const QString& recordUuid);
+
+    const QString _uuid;
+    bool _isOn = false;
+    RecorderRecord* _currentRecord = nullptr;
+    QString _currentFilePath;
+    double _recordingProgressInSeconds = 0.0;
+    const QString _executablePath;
+    ZkCustomItemListModel<RecorderRecord> _records;
+    QHash<QString, RecorderRecord*> _recordsByUuid;
+    RecorderReplayContext _pendingReplayContext;
+    QTimer _recordingTimer;
+    QString _recordFilters;
+    QString _cassandraEndpoint;
+    bool _hasDatabaseFolder = false;
+
+    // Export: written beside its target, renamed over it once complete.
+    QSaveFile* _exportFile = nullptr;
+    QString _exportTarget;
+
+    // Import: the worker reads, the GUI thread keeps the state and makes the calls.
+    QString _importFilePath;
+    qint64 _importFilePosition = 0;
+    bool _importHasMoreLines = false;
+    bool _importIsFirstBlock = true;
+    QString _importRecordUuid;
+    QFutureWatcher<RecorderImportBlock>* _importWatcher = nullptr;
+};

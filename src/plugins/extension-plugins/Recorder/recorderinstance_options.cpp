@@ -1,0 +1,291 @@
+// Recorder instance: the options read from and written into the recorder's command line, and its name.
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "document/system/class.h"
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/systemdocumenthandler.h"
+#include "global/arbeloutils.h"
+#include "recordercore.h"
+#include "recorderinstance.h"
+#include "systemview/systemviewmanager.h"
+
+using namespace RecorderConstants;
+
+void RecorderInstance::_extractDataFromCommandLine(const QString& commandLine)
+{
+    if (commandLine.trimmed().isEmpty()) {
+        qWarning() << "Recorder: can not extract data from an empty command line";
+        return;
+    }
+    const QStringList words = QProcess::splitCommand(commandLine);
+    QCommandLineParser parser;
+    const QCommandLineOption cassandra({CASSANDRA_SHORT, CASSANDRA_LONG}, QString(), QStringLiteral("cassandraAdress"));
+    const QCommandLineOption keyspace({KEYSPACE_SHORT, KEYSPACE_LONG}, QString(), QStringLiteral("keyspaceName"));
+    const QCommandLineOption verbose(QStringList{VERBOSE_SHORT, VERBOSE_LONG});
+    const QCommandLineOption privateCert({PRIVATECERT_SHORT, PRIVATECERT_LONG}, QString(), QStringLiteral("path"));
+    const QCommandLineOption publicCerts({PUBLICCERTS_SHORT, PUBLICCERTS_LONG}, QString(), QStringLiteral("path"));
+    const QCommandLineOption timestamped(QStringList{TIMESTAMPED_REPLAY_SHORT, TIMESTAMPED_REPLAY_LONG});
+    const QCommandLineOption database(DATABASE_LONG, QString(), QStringLiteral("folder"));
+    parser.addOptions({cassandra, keyspace, verbose, privateCert, publicCerts, timestamped, database});
+    parser.parse(words);
+
+    setisVerbose(parser.isSet(verbose));
+    const bool hadDatabase = _hasDatabaseFolder;
+    const bool wasOffline = offlineMode();
+    _hasDatabaseFolder = parser.isSet(database) && !parser.value(database).trimmed().isEmpty();
+    setcassandraEndpoint(parser.isSet(cassandra) ? parser.value(cassandra).trimmed() : QString());
+    if (hadDatabase != _hasDatabaseFolder && wasOffline != offlineMode())
+        Q_EMIT offlineModeChanged();
+    setcustomKeyspace(parser.isSet(keyspace) ? parser.value(keyspace).trimmed() : QString());
+    setuseCustomKeyspace(!_customKeyspace.isEmpty());
+    setprivateAgentCertificateFilePath(parser.isSet(privateCert) ? parser.value(privateCert).trimmed() : QString());
+    setpublicCertificatesDirectoryPath(parser.isSet(publicCerts) ? parser.value(publicCerts).trimmed() : QString());
+    setisRuvideviSecurityActivate(!_privateAgentCertificateFilePath.isEmpty()
+                                  || !_publicCertificatesDirectoryPath.isEmpty());
+    setisInTimestampedReplayMode(parser.isSet(timestamped));
+}
+
+QString RecorderInstance::parseCassandraEndpoint(const QString& text)
+{
+    QString value = text.trimmed();
+    if (value.isEmpty())
+        return QString();
+    if (!value.startsWith(QStringLiteral("tcp://")))
+        value.prepend(QStringLiteral("tcp://"));
+    const QUrl url(value, QUrl::TolerantMode);
+    const QString host = url.host(QUrl::FullyDecoded);
+    if (host.isEmpty())
+        return QString();
+    return QStringLiteral("%1:%2").arg(host, url.port() < 0 ? DEFAULT_CASSANDRA_PORT_STRING
+                                                             : QString::number(url.port()));
+}
+
+void RecorderInstance::setcassandraEndpoint(const QString& text)
+{
+    const QString endpoint = parseCassandraEndpoint(text);
+    if (endpoint == _cassandraEndpoint)
+        return;
+    const bool wasOffline = offlineMode();
+    _cassandraEndpoint = endpoint;
+    Q_EMIT cassandraEndpointChanged();
+    Q_EMIT cassandraEndpointUrlChanged();
+    if (wasOffline != offlineMode())
+        Q_EMIT offlineModeChanged();
+}
+
+QUrl RecorderInstance::cassandraEndpointUrl() const
+{
+    return _cassandraEndpoint.isEmpty() ? QUrl()
+                                        : QUrl(QStringLiteral("tcp://") + _cassandraEndpoint, QUrl::TolerantMode);
+}
+
+void RecorderInstance::updateCassandraEndpoint(const QString& value)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed == _cassandraEndpoint)
+        return;
+    setcassandraEndpoint(trimmed);
+    _updateCommandLineOptionWithArgument(CASSANDRA_LONG, CASSANDRA_SHORT, _cassandraEndpoint);
+}
+
+void RecorderInstance::updateUseCustomKeyspace(bool value)
+{
+    if (value == _useCustomKeyspace)
+        return;
+    setuseCustomKeyspace(value);
+    if (!_customKeyspace.isEmpty())
+        _updateCommandLineOptionWithArgument(KEYSPACE_LONG, KEYSPACE_SHORT, value ? _customKeyspace : QString());
+}
+
+void RecorderInstance::updateCustomKeyspace(const QString& value)
+{
+    static const QRegularExpression invalid(QStringLiteral("[^a-zA-Z0-9_]"));
+    QString keyspace = value.trimmed();
+    keyspace.remove(invalid);
+    if (keyspace == _customKeyspace)
+        return;
+    setcustomKeyspace(keyspace);
+    if (_useCustomKeyspace)
+        _updateCommandLineOptionWithArgument(KEYSPACE_LONG, KEYSPACE_SHORT, keyspace);
+}
+
+void RecorderInstance::updateUseAuthentication(bool value)
+{
+    if (value == _useAuthentication)
+        return;
+    setuseAuthentication(value);
+    if (_username.isEmpty() || _password.isEmpty())
+        return;
+    _updateCommandLineOptionWithArgument(USERNAME_LONG, USERNAME_SHORT, value ? _username : QString());
+    _updateCommandLineOptionWithArgument(PASSWORD_LONG, PASSWORD_SHORT, value ? _password : QString());
+}
+
+void RecorderInstance::updateUsername(const QString& value)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed == _username)
+        return;
+    setusername(trimmed);
+    if (_useAuthentication)
+        _updateCommandLineOptionWithArgument(USERNAME_LONG, USERNAME_SHORT, trimmed);
+}
+
+void RecorderInstance::updatePassword(const QString& value)
+{
+    if (value == _password)
+        return;
+    setpassword(value);
+    if (_useAuthentication)
+        _updateCommandLineOptionWithArgument(PASSWORD_LONG, PASSWORD_SHORT, value);
+}
+
+void RecorderInstance::updateIsRuvideviSecurityActivate(bool value)
+{
+    if (value == _isRuvideviSecurityActivate)
+        return;
+    setisRuvideviSecurityActivate(value);
+    if (value)
+        _restoreRuvideviSecurityCommandLineOptions();
+    else
+        _resetRuvideviSecurityCommandLineOptions();
+}
+
+void RecorderInstance::_restoreRuvideviSecurityCommandLineOptions()
+{
+    if (_privateAgentCertificateFilePath.isEmpty() && _publicCertificatesDirectoryPath.isEmpty())
+        return;
+    const QString start = _commandLine();
+    QString line = start;
+    if (!_publicCertificatesDirectoryPath.isEmpty())
+        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + PUBLICCERTS_LONG,
+                                                                   QStringLiteral("-") + PUBLICCERTS_SHORT,
+                                                                   _publicCertificatesDirectoryPath);
+    if (!_privateAgentCertificateFilePath.isEmpty())
+        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + PRIVATECERT_LONG,
+                                                                   QStringLiteral("-") + PRIVATECERT_SHORT,
+                                                                   _privateAgentCertificateFilePath);
+    if (line != start)
+        _updateAgentCommandLine(line);
+}
+
+void RecorderInstance::_resetRuvideviSecurityCommandLineOptions()
+{
+    if (_privateAgentCertificateFilePath.isEmpty() && _publicCertificatesDirectoryPath.isEmpty())
+        return;
+    const QString start = _commandLine();
+    QString line = start;
+    if (!_publicCertificatesDirectoryPath.isEmpty())
+        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + PUBLICCERTS_LONG,
+                                                                   QStringLiteral("-") + PUBLICCERTS_SHORT, QString());
+    if (!_privateAgentCertificateFilePath.isEmpty())
+        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + PRIVATECERT_LONG,
+                                                                   QStringLiteral("-") + PRIVATECERT_SHORT, QString());
+    if (line != start)
+        _updateAgentCommandLine(line);
+}
+
+void RecorderInstance::updatePrivateAgentCertificateFilePath(const QString& value)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed == _privateAgentCertificateFilePath)
+        return;
+    setprivateAgentCertificateFilePath(trimmed);
+    if (_isRuvideviSecurityActivate)
+        _updateCommandLineOptionWithArgument(PRIVATECERT_LONG, PRIVATECERT_SHORT, trimmed);
+}
+
+void RecorderInstance::updatePublicCertificatesDirectoryPath(const QString& value)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed == _publicCertificatesDirectoryPath)
+        return;
+    setpublicCertificatesDirectoryPath(trimmed);
+    if (_isRuvideviSecurityActivate)
+        _updateCommandLineOptionWithArgument(PUBLICCERTS_LONG, PUBLICCERTS_SHORT, trimmed);
+}
+
+void RecorderInstance::updateIsVerbose(bool value)
+{
+    if (value == _isVerbose)
+        return;
+    setisVerbose(value);
+    _updateCommandLineOptionWithoutArgument(VERBOSE_LONG, VERBOSE_SHORT, value);
+}
+
+void RecorderInstance::updateTimestampedReplayMode(bool enabled)
+{
+    if (enabled == _isInTimestampedReplayMode)
+        return;
+    setisInTimestampedReplayMode(enabled);
+    _updateCommandLineOptionWithoutArgument(TIMESTAMPED_REPLAY_LONG, TIMESTAMPED_REPLAY_SHORT, enabled);
+}
+
+void RecorderInstance::_updateCommandLineOptionWithArgument(const QString& longName, const QString& shortName,
+                                                            const QString& value)
+{
+    if (longName.isEmpty() || !_encounteredAgentInfo) {
+        qWarning() << "Recorder: no command line to write the option" << longName << "into";
+        return;
+    }
+    const QString current = _commandLine();
+    const QString updated = ArbeloUtils::updateCommandLineWithArgumentOptionFor(
+        current, QStringLiteral("--") + longName, shortName.isEmpty() ? QString() : QStringLiteral("-") + shortName,
+        value);
+    if (updated != current)
+        _updateAgentCommandLine(updated);
+}
+
+void RecorderInstance::_updateCommandLineOptionWithoutArgument(const QString& longName, const QString& shortName,
+                                                               bool enabled)
+{
+    if (longName.isEmpty() || !_encounteredAgentInfo) {
+        qWarning() << "Recorder: no command line to write the option" << longName << "into";
+        return;
+    }
+    const QString current = _commandLine();
+    const QString updated = ArbeloUtils::updateCommandLineWithNoArgumentOptionFor(
+        current, QStringLiteral("--") + longName, shortName.isEmpty() ? QString() : QStringLiteral("-") + shortName,
+        enabled);
+    if (updated != current)
+        _updateAgentCommandLine(updated);
+}
+
+void RecorderInstance::_updateAgentCommandLine(const QString& commandLine)
+{
+    if (commandLine.trimmed().isEmpty() || !_instance || !_encounteredAgentInfo || !_encounteredAgentsOnHost) {
+        qWarning() << "Recorder: the command line of" << name() << "cannot be changed";
+        return;
+    }
+    if (commandLine == _encounteredAgentInfo->commandLine())
+        return;
+    SystemViewManager::instance()->udapteEncounteredAgentInfoCommandLineNoUndoRedo(
+        _instance, _encounteredAgentsOnHost, _encounteredAgentInfo, commandLine, false);
+}
+
+bool RecorderInstance::isRecorderNameAlreadyUsed(const QString& value)
+{
+    if (!_systemView || !_instance || value.isEmpty())
+        return false;
+    const QString cleaned = ArbeloUtils::cleanAgentName(value);
+    if (cleaned == _instance->name())
+        return false;
+    return _systemView->getAgentByName(cleaned) != nullptr;
+}
+
+void RecorderInstance::updateName(const QString& value)
+{
+    if (!_instance)
+        return;
+    const QString cleaned = ArbeloUtils::cleanAgentName(value);
+    if (cleaned.isEmpty()) {
+        qWarning() << "Recorder: a recorder needs a name";
+        return;
+    }
+    if (cleaned != _instance->name())
+        SystemDocumentHandler::instance()->updateInstanceName(_instance, cleaned);
+}

@@ -1,0 +1,365 @@
+#include "recordermodule.h"
+
+#include <QDebug>
+#include <QQmlEngine>
+
+#include <cmath>
+
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
+#include "recordercore.h"
+#include "recorderinstance.h"
+#include "systemview/systemviewmanager.h"
+
+RecorderModule::RecorderModule(const QString& recorderExecutablePath, QObject* parent)
+    : SystemViewArbeloModule(parent)
+    , _recorderExecutablePath(recorderExecutablePath)
+{
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+    _sortedRecorders.setSourceModel(&_recorders);
+    connect(this, &SystemViewArbeloModule::currentSystemViewChanged, this, &RecorderModule::_onCurrentSystemViewChanged);
+    RecorderReplyRelay::instance()->attach(this);
+    _resetModule();
+}
+
+RecorderModule::~RecorderModule()
+{
+    disconnect(this, &SystemViewArbeloModule::currentSystemViewChanged, this,
+               &RecorderModule::_onCurrentSystemViewChanged);
+    _clearRecorders();
+    RecorderReplyRelay::instance()->detach(this);
+}
+
+void RecorderModule::setcurrentRecorder(RecorderInstance* recorder)
+{
+    if (recorder == _currentRecorder)
+        return;
+    if (_currentRecorder)
+        disconnect(_currentRecorder, &QObject::destroyed, this, &RecorderModule::_oncurrentRecorderDestroyed);
+    _currentRecorder = recorder;
+    if (recorder)
+        connect(recorder, &QObject::destroyed, this, &RecorderModule::_oncurrentRecorderDestroyed);
+    Q_EMIT currentRecorderChanged();
+}
+
+void RecorderModule::_oncurrentRecorderDestroyed(QObject*)
+{
+    _currentRecorder = nullptr;
+    Q_EMIT currentRecorderChanged();
+}
+
+bool RecorderModule::_isRecorderClassInstance(SystemViewBaseInstance* instance)
+{
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    return classInstance && classInstance->classObject()
+           && classInstance->classObject()->uuid() == ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID;
+}
+
+void RecorderModule::onSystemDocumentChanged()
+{
+    SystemViewArbeloModule::onSystemDocumentChanged();
+    if (SystemDocumentHandler::instance()->document())
+        _resetModule();
+}
+
+void RecorderModule::onSystemViewBaseInstanceRegistered(SystemViewBaseInstance* newInstance)
+{
+    if (_isRecorderClassInstance(newInstance))
+        _createAndRegisterRecorder(static_cast<SystemViewClassInstance*>(newInstance));
+}
+
+void RecorderModule::onSystemViewBaseInstanceUnregistered(SystemViewBaseInstance* newInstance)
+{
+    if (_isRecorderClassInstance(newInstance))
+        _removeRecorder(static_cast<SystemViewClassInstance*>(newInstance));
+}
+
+void RecorderModule::_onCurrentSystemViewChanged()
+{
+    _resetModule();
+}
+
+void RecorderModule::_resetModule()
+{
+    _clearRecorders();
+    if (!currentSystemView())
+        return;
+    for (SystemViewClassInstance* instance : currentSystemView()->getAllClassInstances()) {
+        if (_isRecorderClassInstance(instance))
+            _createAndRegisterRecorder(instance);
+    }
+}
+
+void RecorderModule::_clearRecorders()
+{
+    qDebug() << "Cleaning all recorders ...";
+    for (Recorder* recorder : _recorders.toList())
+        _clearRecorder(recorder);
+    _recordersByClassInstance.clear();
+    const QList<Recorder*> recorders = _recorders.toList();
+    _recorders.clear();
+    qDeleteAll(recorders);
+}
+
+void RecorderModule::_clearRecorder(Recorder* recorder)
+{
+    for (RecorderInstance* instance : recorder->instanceList()) {
+        _recorderInstancesById.remove(instance->uuid());
+        RecorderReplyRelay::instance()->unregisterInstance(instance->uuid());
+        _removeRecorderInputsAndMappings(instance);
+    }
+}
+
+void RecorderModule::_createAndRegisterRecorder(SystemViewClassInstance* classInstance)
+{
+    if (_recordersByClassInstance.contains(classInstance)) {
+        qWarning() << "Instance" << classInstance->name() << "is already linked to a Recorder.";
+        return;
+    }
+    auto* recorder = new Recorder(classInstance, _recorderExecutablePath);
+    connect(recorder, &Recorder::recorderInstanceCreated, this, &RecorderModule::_onRecorderInstanceCreated);
+    connect(recorder, &Recorder::recorderInstanceRemoved, this, &RecorderModule::_onRecorderInstanceRemoved);
+    connect(classInstance, &SystemViewBaseInstance::nameChanged, &_sortedRecorders, &SortFilterRecorder::invalidate);
+    _recordersByClassInstance.insert(classInstance, recorder);
+    _recorders.appendRow(recorder);
+    for (RecorderInstance* instance : recorder->instanceList())
+        _onRecorderInstanceCreated(instance);
+}
+
+void RecorderModule::_removeRecorder(SystemViewClassInstance* classInstance)
+{
+    if (!_recordersByClassInstance.contains(classInstance)) {
+        qWarning() << "Cannot remove Recorder for instance" << classInstance->name() << ". Recorder object not found.";
+        return;
+    }
+    Recorder* recorder = _recordersByClassInstance.take(classInstance);
+    if (!recorder) {
+        qDebug() << "Recorder object for instance" << classInstance->name() << "is nullptr";
+        return;
+    }
+    disconnect(recorder, nullptr, this, nullptr);
+    disconnect(classInstance, &SystemViewBaseInstance::nameChanged, &_sortedRecorders, &SortFilterRecorder::invalidate);
+    _recorders.remove(recorder);
+    _clearRecorder(recorder);
+    recorder->deleteLater();
+}
+
+void RecorderModule::_onRecorderInstanceCreated(RecorderInstance* instance)
+{
+    if (!instance || instance->uuid().isEmpty()) {
+        qCritical() << "Recorder instance" << instance << "has a empty uuid";
+        return;
+    }
+    if (_recorderInstancesById.contains(instance->uuid())) {
+        qCritical() << "The recorder instance" << instance->uuid() << "is already registered";
+        return;
+    }
+    _recorderInstancesById.insert(instance->uuid(), instance);
+    RecorderReplyRelay::instance()->registerInstance(instance->uuid(), this);
+    _createRecorderInputs(instance);
+}
+
+void RecorderModule::_onRecorderInstanceRemoved(RecorderInstance* instance)
+{
+    if (!instance || instance->uuid().isEmpty()) {
+        qCritical() << "Recorder instance" << instance << "has a empty uuid";
+        return;
+    }
+    if (_recorderInstancesById.remove(instance->uuid())) {
+        RecorderReplyRelay::instance()->unregisterInstance(instance->uuid());
+        _removeRecorderInputsAndMappings(instance);
+    } else {
+        qCritical() << "The recorder instance" << instance->uuid() << "is unknown";
+    }
+}
+
+void RecorderModule::_createRecorderInputs(RecorderInstance* instance)
+{
+    for (const QString& name : {instance->recordProgressInput(), instance->replayProgressInput()}) {
+        const QByteArray bytes = name.toUtf8();
+        if (omb_input_create(bytes.constData(), OMB_DOUBLE_T, nullptr, 0) == OMB_SUCCESS)
+            omb_observe_input(bytes.constData(), &RecorderReplyRelay::onProgress, RecorderReplyRelay::instance());
+        else
+            qWarning() << "void RecorderModule::_createRecorderInputs(RecorderInstance *)"
+                       << "failed to create recorder input:" << name;
+    }
+}
+
+void RecorderModule::_removeRecorderInputsAndMappings(RecorderInstance* instance)
+{
+    const QString inputs[] = {instance->recordProgressInput(), instance->replayProgressInput()};
+    for (const QString& name : inputs) {
+        if (omb_input_remove(name.toUtf8().constData()) != OMB_SUCCESS)
+            qWarning() << "Failed to remove input" << name;
+    }
+    const QByteArray agent = instance->instance() ? instance->instance()->name().toUtf8() : QByteArray();
+    omb_mapping_remove_with_name(inputs[0].toUtf8().constData(), agent.constData(), "record_progress");
+    omb_mapping_remove_with_name(inputs[1].toUtf8().constData(), agent.constData(), "replay_progress");
+}
+
+Recorder* RecorderModule::_getRecorderByName(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (Recorder* recorder : _recorders.toList()) {
+        if (recorder->classInstance() && recorder->classInstance()->name() == name)
+            return recorder;
+    }
+    return nullptr;
+}
+
+RecorderInstance* RecorderModule::_getRecorderInstanceById(const QString& id) const
+{
+    return id.isEmpty() ? nullptr : _recorderInstancesById.value(id);
+}
+
+void RecorderModule::createRecorder()
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    if (!currentSystemView() || !handler->document()) {
+        qWarning() << "Recorder: no view to create a recorder in";
+        return;
+    }
+    Class* recorderClass = handler->library()
+                               ? handler->library()->getClassWithUUID(ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID)
+                               : nullptr;
+    if (!recorderClass) {
+        qCritical() << "No class object found for plugin 'Recorder'";
+        return;
+    }
+    BaseArbeloSystemViewPlugin* plugin = PluginManager::instance()->getSystemViewClassPlugin(recorderClass->uuid());
+    if (!plugin) {
+        qCritical() << "No plugin object found for plugin 'Recorder'";
+        return;
+    }
+    const QPointF position = SystemViewManager::instance()->randomInitialPositionInViewport(0, 0);
+    const QString uuid =
+        handler->createInstanceFromPlugin(currentSystemView(), nullptr, position, false, plugin, false, QJsonObject());
+    if (uuid.isEmpty())
+        qWarning() << "Failed to create a new Recorder instance : uuid empty";
+}
+
+void RecorderModule::deleteRecorder(RecorderInstance* recorderInstance)
+{
+    if (!recorderInstance || !recorderInstance->instance() || !currentSystemView()) {
+        qWarning() << "Recorder: nothing to delete";
+        return;
+    }
+    // A recorder that runs (or has just come on) is not deleted under its agent.
+    if (recorderInstance->isOn()) {
+        qWarning() << "Recorder: refusing to delete the running recorder" << recorderInstance->name();
+        return;
+    }
+    SystemViewClassInstance* classInstance = recorderInstance->instance();
+    Recorder* recorder = _recordersByClassInstance.value(classInstance);
+    if (!recorder)
+        return;
+    recorder->deleteRecorderInstance(recorderInstance);
+    if (recorder->instanceList().isEmpty())
+        SystemDocumentHandler::instance()->deleteInstance(classInstance);
+}
+
+void RecorderModule::route(const RecorderReply& reply)
+{
+    if (reply.service == QLatin1String("replay_ended")) {
+        Recorder* recorder = _getRecorderByName(reply.callerName);
+        if (!recorder) {
+            qWarning() << Q_FUNC_INFO << "unknown recorder" << reply.callerName;
+            return;
+        }
+        RecorderInstance* instance = recorder->getRecorderInstanceWithAgentUuid(reply.callerUuid);
+        if (!instance) {
+            qWarning() << Q_FUNC_INFO << "unknown recorder uuid" << reply.callerUuid;
+            return;
+        }
+        Q_EMIT replayEnded(reply.callerName, reply.callerUuid);
+        instance->replayEnded();
+        return;
+    }
+    RecorderInstance* instance = _getRecorderInstanceById(reply.token);
+    if (!instance) {
+        qWarning() << Q_FUNC_INFO << "unknown recorder id" << reply.token;
+        return;
+    }
+    // Progress values come through our own mappings; replies must come from this instance's agent.
+    const bool isProgress = reply.callerUuid.isEmpty() && reply.callerName.isEmpty()
+                            && (reply.service == QLatin1String("record_progress")
+                                || reply.service == QLatin1String("replay_progress"));
+    if (!isProgress && (instance->agentInstanceUuid().isEmpty() || reply.callerUuid != instance->agentInstanceUuid())) {
+        qWarning().noquote() << QStringLiteral("Recorder: '%1' reply from %2 (%3), which is not the recorder of %4, "
+                                               "dropped")
+                                    .arg(reply.service, reply.callerName, reply.callerUuid, instance->name());
+        return;
+    }
+    _dispatch(instance, reply);
+}
+
+void RecorderModule::_dispatch(RecorderInstance* instance, const RecorderReply& reply)
+{
+    const QString& s = reply.service;
+    const QVariantList& v = reply.values;
+    const QString& id = reply.token;
+    if (s == QLatin1String("context")) {
+        Q_EMIT contextReceived(id, v[0].toString(), v[1].toDateTime(), v[2].toDouble(), v[3].toDouble(),
+                               v[4].toDouble(), v[5].toBool(), v[6].toString(), v[7].toString(), v[8].toString());
+        instance->updateContext(v[0].toString(), v[1].toDateTime(), v[2].toDouble(), v[3].toDouble(), v[4].toDouble(),
+                                v[5].toBool(), v[6].toString(), v[7].toString(), v[8].toString());
+    } else if (s == QLatin1String("records")) {
+        Q_EMIT recordsReceived(id, v[0].toString());
+        instance->updateRecords(v[0].toString());
+    } else if (s == QLatin1String("recording_stopped")) {
+        Q_EMIT recordingStoppedReceived(id);
+        instance->recordingStopped();
+    } else if (s == QLatin1String("record_filters")) {
+        const bool fromFile = v[0].toBool();
+        const QString filters = v[1].toString();
+        qDebug() << "Record filters received" << (fromFile ? "(from file)" : "(NOT from file)") << filters;
+        Q_EMIT recordFiltersReceived(id, fromFile, filters);
+        if (fromFile)
+            instance->setrecordFilters(filters);
+        else if (!instance->recordFilters().isEmpty())
+            instance->updateRecordFilters(instance->recordFilters());
+    } else if (s == QLatin1String("record_uuid")) {
+        if (reply.action == QLatin1String("record")) {
+            Q_EMIT recordingIsStarted(id, v[0].toString());
+            instance->recordingStarted(v[0].toString());
+        } else {
+            Q_EMIT importReceived(id, v[0].toString());
+            instance->continueImport(v[0].toString());
+        }
+    } else if (s == QLatin1String("record_progress")) {
+        Q_EMIT recordingProgressReceived(id, v[0].toDouble());
+        instance->setrecordingProgressInSeconds(v[0].toDouble());
+    } else if (s == QLatin1String("replay_progress")) {
+        Q_EMIT replayProgressReceived(id, v[0].toDouble());
+        instance->updateReplayProgress(v[0].toDouble());
+    } else if (s == QLatin1String("loading")) {
+        Q_EMIT loadingProgess(id, v[0].toDouble());
+        instance->setloadingProgressPercent(int(std::floor(v[0].toDouble() * 100.0)));
+    } else if (s == QLatin1String("loaded")) {
+        Q_EMIT recordLoaded(id, v[0].toString(), v[1].toDateTime(), v[2].toDouble(), v[3].toString());
+        instance->recordLoaded(v[0].toString(), v[1].toDateTime(), v[2].toDouble(), v[3].toString());
+    } else if (s == QLatin1String("loading_failed")) {
+        Q_EMIT recordLoadingFailed(id, v[0].toString(), v[1].toString());
+        instance->recordLoadingFailed(v[0].toString(), v[1].toString());
+    } else if (s == QLatin1String("paused")) {
+        Q_EMIT recordPaused(id);
+        instance->recordPaused();
+    } else if (s == QLatin1String("moved_to")) {
+        Q_EMIT recordMovedTo(id, v[0].toDouble());
+        instance->recordMovedTo(v[0].toDouble());
+    } else if (s == QLatin1String("filter_applied")) {
+        Q_EMIT recordFilterApplied(id);
+        instance->recordFilterApplied();
+    } else if (s == QLatin1String("receive_export")) {
+        Q_EMIT exportReceived(id, v[0].toString(), v[1].toInt(), v[2].toString(), v[3].toString());
+        instance->receiveExport(v[0].toString(), v[1].toInt(), v[2].toString(), v[3].toString());
+    }
+}

@@ -1,0 +1,274 @@
+#include "recorderreplies.h"
+
+#include <QDebug>
+
+#include "recordercore.h"
+#include "recordermodule.h"
+
+using namespace RecorderConstants;
+
+namespace {
+struct ReplyDeclaration {
+    const char* name;
+    QList<QPair<const char*, omb_io_value_type_t>> arguments;
+    QStringList typeWords; // how the warnings name each expected type
+};
+
+const QList<ReplyDeclaration>& declarations()
+{
+    static const QList<ReplyDeclaration> list{
+        {"context",
+         {{"replayId", OMB_STRING_T},
+          {"replayStartDateTime", OMB_STRING_T},
+          {"replayDuration", OMB_DOUBLE_T},
+          {"replayProgress", OMB_DOUBLE_T},
+          {"replaySpeed", OMB_DOUBLE_T},
+          {"replayIsRunning", OMB_BOOL_T},
+          {"replayAllAgents", OMB_STRING_T},
+          {"replayAgentsFilter", OMB_STRING_T},
+          {"recordId", OMB_STRING_T}},
+         {"string", "string", "double", "double", "double", "boolean", "string", "string", "string"}},
+        {"records", {{"records_list", OMB_STRING_T}}, {"string"}},
+        {"record_uuid", {{"uuid", OMB_STRING_T}}, {"string"}},
+        {"recording_stopped", {}, {}},
+        {"record_filters", {{"loaded_from_file", OMB_BOOL_T}, {"filters", OMB_STRING_T}}, {"bool", "string"}},
+        {"unloaded", {}, {}},
+        {"loading", {{"loading_progress", OMB_DOUBLE_T}}, {"double"}},
+        {"loaded",
+         {{"record_uuid", OMB_STRING_T}, {"start_date", OMB_STRING_T}, {"duration", OMB_DOUBLE_T},
+          {"agents_list", OMB_STRING_T}},
+         {"string", "string", "double", "string"}},
+        {"loading_failed", {{"record_uuid", OMB_STRING_T}, {"error_reason", OMB_STRING_T}}, {"string", "string"}},
+        {"filter_applied", {}, {}},
+        {"paused", {}, {}},
+        {"moved_to", {{"duration", OMB_DOUBLE_T}}, {"double"}},
+        {"receive_export",
+         {{"record_uuid", OMB_STRING_T}, {"next_bucket_id", OMB_INTEGER_T}, {"next_uuid", OMB_STRING_T},
+          {"content", OMB_STRING_T}},
+         {"string", "integer", "string", "string"}},
+        {"replay_ended", {}, {}},
+    };
+    return list;
+}
+
+const ReplyDeclaration* declarationOf(const QString& service)
+{
+    for (const ReplyDeclaration& declaration : declarations()) {
+        if (service == QLatin1String(declaration.name))
+            return &declaration;
+    }
+    return nullptr;
+}
+
+QString ordinal(int index)
+{
+    static const char* words[] = {"first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "nineth"};
+    return index < 9 ? QString::fromLatin1(words[index]) : QString::number(index + 1);
+}
+
+QDateTime parseDate(const QString& text)
+{
+    if (text.isEmpty())
+        return QDateTime();
+    QString iso = text.trimmed();
+    iso.replace(QLatin1Char(' '), QLatin1Char('T'));
+    QDateTime date = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!date.isValid())
+        date = QDateTime::fromString(iso, Qt::ISODate);
+    return date;
+}
+} // namespace
+
+RecorderReplyRelay::RecorderReplyRelay(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<RecorderReply>();
+    connect(this, &RecorderReplyRelay::replyReceived, this, &RecorderReplyRelay::route, Qt::QueuedConnection);
+}
+
+RecorderReplyRelay* RecorderReplyRelay::instance()
+{
+    // Never deleted: the library may call back until the process ends.
+    static RecorderReplyRelay* relay = new RecorderReplyRelay();
+    return relay;
+}
+
+const QStringList& RecorderReplyRelay::replyServices()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const ReplyDeclaration& declaration : declarations())
+            list.append(QString::fromLatin1(declaration.name));
+        return list;
+    }();
+    return names;
+}
+
+void RecorderReplyRelay::attach(RecorderModule* module)
+{
+    _modules.removeAll(nullptr);
+    if (_modules.isEmpty())
+        _declareServices();
+    if (!_modules.contains(module))
+        _modules.append(module);
+}
+
+void RecorderReplyRelay::detach(RecorderModule* module)
+{
+    _modules.removeAll(module);
+    _modules.removeAll(nullptr);
+    if (_modules.isEmpty())
+        _removeServices();
+}
+
+void RecorderReplyRelay::registerInstance(const QString& uuid, RecorderModule* module)
+{
+    _instances.insert(uuid, module);
+}
+
+void RecorderReplyRelay::unregisterInstance(const QString& uuid)
+{
+    _instances.remove(uuid);
+}
+
+void RecorderReplyRelay::_declareServices()
+{
+    for (const ReplyDeclaration& declaration : declarations()) {
+        omb_service_init(declaration.name, &RecorderReplyRelay::onReply, this);
+        for (const auto& argument : declaration.arguments)
+            omb_service_arg_add(declaration.name, argument.first, argument.second);
+    }
+}
+
+void RecorderReplyRelay::_removeServices()
+{
+    for (const ReplyDeclaration& declaration : declarations())
+        omb_service_remove(declaration.name);
+}
+
+bool RecorderReplyRelay::parseReply(const QString& service, omb_service_arg_t* arguments, size_t count,
+                                    RecorderReply& reply)
+{
+    const ReplyDeclaration* declaration = declarationOf(service);
+    if (!declaration) {
+        qWarning().noquote() << QStringLiteral("'%1' is not a reply of the recorder").arg(service);
+        return false;
+    }
+    reply.service = service;
+    if (count != size_t(declaration->arguments.size())) {
+        qWarning().noquote() << QStringLiteral("'%1' reply: invalid number of arguments").arg(service);
+        return false;
+    }
+    omb_service_arg_t* argument = arguments;
+    for (int i = 0; i < declaration->arguments.size(); ++i, argument = argument->next) {
+        const omb_io_value_type_t expected = declaration->arguments.at(i).second;
+        if (!argument || argument->type != expected) {
+            qWarning().noquote() << QStringLiteral("'%1' reply: %2 argument is not a %3")
+                                        .arg(service, ordinal(i), declaration->typeWords.at(i));
+            return false;
+        }
+        switch (expected) {
+        case OMB_STRING_T:
+            reply.values.append(argument->as_string ? QString::fromUtf8(argument->as_string) : QString());
+            break;
+        case OMB_DOUBLE_T:
+            reply.values.append(argument->as_double);
+            break;
+        case OMB_BOOL_T:
+            reply.values.append(argument->as_bool);
+            break;
+        case OMB_INTEGER_T:
+            reply.values.append(argument->as_int);
+            break;
+        default:
+            return false;
+        }
+    }
+    // Dates become date-times here, once.
+    if (service == QLatin1String("context"))
+        reply.values[1] = parseDate(reply.values.at(1).toString());
+    else if (service == QLatin1String("loaded"))
+        reply.values[1] = parseDate(reply.values.at(1).toString());
+    return true;
+}
+
+bool RecorderReplyRelay::splitRecordUuidToken(const QString& token, RecorderReply& reply)
+{
+    if (!token.contains(TOKEN_SEPARATOR)) {
+        qWarning() << "'record_uuid' reply: No action sent";
+        return false;
+    }
+    const QStringList parts = token.split(TOKEN_SEPARATOR);
+    if (parts.size() != 2) {
+        qWarning().noquote() << "'record_uuid' reply: Wrong composition of token :" << token;
+        return false;
+    }
+    if (parts.at(1) != QLatin1String("record") && parts.at(1) != QLatin1String("import")) {
+        qWarning().noquote() << "'record_uuid' reply: Action sent is not correct :" << parts.at(1);
+        return false;
+    }
+    reply.token = parts.at(0);
+    reply.action = parts.at(1);
+    return true;
+}
+
+void RecorderReplyRelay::onReply(const char* callerName, const char* callerUuid, const char* serviceName,
+                                 omb_service_arg_t* arguments, size_t count, const char* token, void* data)
+{
+    auto* relay = static_cast<RecorderReplyRelay*>(data);
+    if (!relay || !serviceName)
+        return;
+    RecorderReply reply;
+    reply.callerName = QString::fromUtf8(callerName ? callerName : "");
+    reply.callerUuid = QString::fromUtf8(callerUuid ? callerUuid : "");
+    reply.token = QString::fromUtf8(token ? token : "");
+    const QString service = QString::fromUtf8(serviceName);
+    if (service == QLatin1String("unloaded"))
+        return;
+    if (!parseReply(service, arguments, count, reply))
+        return;
+    if (service == QLatin1String("record_uuid") && !splitRecordUuidToken(reply.token, reply))
+        return;
+    Q_EMIT relay->replyReceived(reply);
+}
+
+void RecorderReplyRelay::onProgress(omb_io_type_t type, const char* name, omb_io_value_type_t valueType, void* value,
+                                    size_t size, void* data)
+{
+    Q_UNUSED(type)
+    auto* relay = static_cast<RecorderReplyRelay*>(data);
+    if (!relay || !name)
+        return;
+    double seconds = 0.0;
+    if (valueType == OMB_DOUBLE_T && value && size == sizeof(double))
+        seconds = *static_cast<const double*>(value);
+    else if (valueType == OMB_INTEGER_T && value && size == sizeof(int))
+        seconds = *static_cast<const int*>(value);
+    else
+        return;
+    const QString input = QString::fromUtf8(name);
+    const QStringList parts = input.split(INPUT_SEPARATOR);
+    RecorderReply reply;
+    reply.token = parts.first();
+    reply.service = parts.size() > 1 ? parts.at(1) : QString();
+    reply.values.append(seconds);
+    Q_EMIT relay->replyReceived(reply);
+}
+
+void RecorderReplyRelay::route(const RecorderReply& reply)
+{
+    if (reply.service == QLatin1String("replay_ended")) {
+        for (const QPointer<RecorderModule>& module : _modules) {
+            if (module)
+                module->route(reply);
+        }
+        return;
+    }
+    const QPointer<RecorderModule> module = _instances.value(reply.token);
+    if (!module) {
+        qWarning().noquote() << QStringLiteral("Recorder: '%1' reply for an unknown recorder id %2, dropped")
+                                    .arg(reply.service, reply.token);
+        return;
+    }
+    module->route(reply);
+}

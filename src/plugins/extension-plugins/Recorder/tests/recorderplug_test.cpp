@@ -1,0 +1,533 @@
+// The record-and-replay plug-in: its file and saved data, the reply checks, records and replay
+// state, options written into command lines, the CSV blocks of imports, and the real recorder agent
+// started through a recorder instance on the loopback device of the test's own network namespace,
+// with probe agents beside it.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "arbeloframework_test_support.h"
+#include "document/system/class.h"
+#include "document/system/encounteredagentsonhost.h"
+#include "document/system/library.h"
+#include "document/system/runningagentinfo.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentcontroller.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "network_test_support.h"
+#include "plugins/abstractarbelomoduleplugin.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
+#include "recorder.h"
+#include "recordercore.h"
+#include "recorderinstance.h"
+#include "recordermodule.h"
+#include "recorderrecord.h"
+#include "recorderreplies.h"
+#include "undoredo/undoredo.h"
+
+using ArbeloFrameworkTest::waitUntil;
+
+namespace {
+
+QJsonObject json(const char* text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+QStringList messages(const QList<JsonDocumentError>& errors)
+{
+    QStringList list;
+    for (const JsonDocumentError& error : errors)
+        list << error.message();
+    return list;
+}
+
+} // namespace
+
+TEST(RecorderPlugin, FileMetadataAndSavedDataFollowTheDocument)
+{
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    const QJsonObject metaData = loader.metaData();
+    EXPECT_EQ(metaData.value("IID").toString(), QStringLiteral("io.tessmark.ArbeloModulePluginInterface/1.0"));
+    EXPECT_EQ(metaData.value("className").toString(), QStringLiteral("RecorderPlugin"));
+    const QJsonObject own = metaData.value("MetaData").toObject();
+    EXPECT_EQ(own.value("name").toString(), QStringLiteral("Recorder"));
+    EXPECT_EQ(own.value("version").toString(), QStringLiteral("0.0.0"));
+    EXPECT_EQ(own.value("description").toString(), QStringLiteral("Record and replay agents' data flow"));
+
+    auto* plugin = qobject_cast<AbstractArbeloModulePlugin*>(loader.instance());
+    ASSERT_TRUE(plugin) << loader.errorString().toStdString();
+    EXPECT_EQ(plugin->uuid(), ReservedExtensions::RECORD_AND_REPLAY);
+    EXPECT_EQ(plugin->jsonTag(), QStringLiteral("recordAndReplay"));
+    EXPECT_EQ(plugin->name(), QStringLiteral("Record & Replay"));
+    EXPECT_EQ(plugin->modulesMenuLabel(), QStringLiteral("Record & Replay"));
+    EXPECT_EQ(plugin->property("qmlItemUrl").toUrl(), QUrl("qrc:/qml/RecordAndReplay/main.qml"));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/qml/RecordAndReplay/main.qml")));
+
+    // Saved sections, read as the document reads them.
+    const struct {
+        const char* section;
+        QStringList errors;
+        const char* exported; // after loading into an empty store
+    } cases[] = {
+        {"{}", {}, "{}"},
+        {R"({"filters": "text", "file_path": {"u1": "/a.csv"}})",
+         {"Failed to load recorders filters. The value of field filters must be an object"},
+         R"({"file_path": {"u1": "/a.csv"}})"},
+        {R"({"filters": {"": "x", "u2": 3, "u3": "", "u4": "keep"}})",
+         {"Failed to load recorder filters. A key is empty",
+          "Failed to load filters for recorder instance u2. The value is not a string"},
+         R"({"filters": {"u4": "keep"}})"},
+        {R"({"file_path": [1], "filters": {"u5": true}})",
+         {"Failed to load filters for recorder instance u5. The value is not a string",
+          "Failed to load recorders file path. The value of field file_path must be an object"},
+         "{}"},
+    };
+    for (const auto& c : cases) {
+        plugin->onSystemDocumentCleared();
+        QList<JsonDocumentError> errors;
+        plugin->loadFromJson(json(c.section), errors);
+        EXPECT_EQ(messages(errors), c.errors) << c.section;
+        EXPECT_EQ(plugin->exportToJson(), json(c.exported)) << c.section;
+    }
+    // Two documents loaded one after the other add up; clearing the document forgets them.
+    QList<JsonDocumentError> errors;
+    plugin->onSystemDocumentCleared();
+    plugin->loadFromJson(json(R"({"filters": {"a": "f1"}})"), errors);
+    plugin->loadFromJson(json(R"({"file_path": {"b": "/b.csv"}})"), errors);
+    EXPECT_EQ(plugin->exportToJson(), json(R"({"filters": {"a": "f1"}, "file_path": {"b": "/b.csv"}})"));
+    plugin->onSystemDocumentCleared();
+    EXPECT_TRUE(plugin->exportToJson().isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+
+    RecorderModuleData* data = RecorderModuleData::instance();
+    data->clear();
+    data->updateFilters(QStringLiteral("k"), QStringLiteral("rules"));
+    EXPECT_EQ(data->getFilters(QStringLiteral("k")), QStringLiteral("rules"));
+    data->updateFilters(QStringLiteral("k"), QString());
+    data->updateFilters(QString(), QStringLiteral("refused"));
+    EXPECT_TRUE(data->exportToJson().isEmpty());
+    EXPECT_TRUE(data->getFilePath(QString()).isEmpty());
+}
+
+TEST(RecorderPlugin, TimesAndFileNames)
+{
+    RecorderUtils* utils = RecorderUtils::instance();
+    const struct {
+        double duration;
+        int format;
+        const char* text;
+    } times[] = {
+        {3723.25, RecorderTimeFormat::HH_MM_SS_ZZZ, "01:02:03.250"},
+        {3723.25, RecorderTimeFormat::HH_MM_SS_WITH_SPACES, "01 : 02 : 03"},
+        {86399.9994, RecorderTimeFormat::HH_MM_SS_WITH_SPACES, "23 : 59 : 59"},
+        {86400, RecorderTimeFormat::HH_MM_SS_WITH_SPACES, "24 : 00 : 00"},
+        {90061.5, RecorderTimeFormat::HH_MM_SS_ZZZ, "25:01:01.500"},
+        {-2, RecorderTimeFormat::HH_MM_SS_ZZZ, "00:00:00.000"},
+        {5, 7, ""},
+    };
+    for (const auto& t : times)
+        EXPECT_EQ(utils->prettyPrintTime(t.duration, t.format), QString::fromUtf8(t.text)) << t.duration;
+    const struct {
+        const char* name;
+        const char* file;
+    } names[] = {
+        {"  rec 12/05/26 - 10:11:12 ", "rec 12_05_26 - 10_11_12"},
+        {"a\\b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+        {"plain", "plain"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(utils->validFileName(QString::fromUtf8(n.name)), QString::fromUtf8(n.file)) << n.name;
+    QTemporaryDir folder;
+    QSignalSpy moved(utils, &RecorderUtils::downloadDirectoryChanged);
+    utils->updateDownloadDirectoryFromFilePath(folder.filePath("x.csv"));
+    utils->updateDownloadDirectoryFromFilePath(folder.filePath("y.csv"));
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(utils->downloadFilePath("a:b"), QDir(folder.path()).filePath("a_b"));
+    EXPECT_EQ(RecorderTimeFormat::allValues().size(), 2);
+}
+
+TEST(RecorderPlugin, RecordsKeepTheirReplayState)
+{
+    RecorderRecord record("u", "r", QDateTime(), QDateTime(), 2500000);
+    EXPECT_DOUBLE_EQ(record.durationInSeconds(), 2.5);
+    EXPECT_EQ(record.agentsFilterRecap(), QStringLiteral("No agent on record"));
+    QSignalSpy anything(&record, &RecorderRecord::isLoadedChanged);
+    record.unload();
+    EXPECT_EQ(anything.count(), 0);
+
+    record.load({"beta", "Alpha", "gamma"});
+    QStringList names;
+    for (RecordAgentFilter* filter : record.filterList())
+        names << filter->name();
+    EXPECT_EQ(names, QStringList({"Alpha", "beta", "gamma"}));
+    EXPECT_EQ(record.agentsFilterState(), Qt::Checked);
+    EXPECT_EQ(record.agentsFilterRecap(), QStringLiteral("All agents"));
+    ASSERT_TRUE(record.speed());
+    EXPECT_DOUBLE_EQ(record.speed()->value(), 1.0);
+    EXPECT_FALSE(record.updateSpeed(record.speed()));
+
+    const struct {
+        QList<bool> checked;
+        Qt::CheckState state;
+        const char* recap;
+    } filters[] = {
+        {{true, false, true}, Qt::PartiallyChecked, "2 agents"},
+        {{false, false, true}, Qt::PartiallyChecked, "gamma"},
+        {{false, false, false}, Qt::Unchecked, "No agent selected"},
+        {{true, true, true}, Qt::Checked, "All agents"},
+    };
+    for (const auto& f : filters) {
+        for (int i = 0; i < 3; ++i)
+            record.filterList().at(i)->setchecked(f.checked.at(i));
+        EXPECT_EQ(record.agentsFilterState(), f.state);
+        EXPECT_EQ(record.agentsFilterRecap(), QString::fromUtf8(f.recap));
+    }
+    EXPECT_EQ(RecorderInstance::agentsFilterArgument({"a", "b\"c"}), QStringLiteral("[\"a\",\"b\\\"c\"]"));
+
+    // A context: an unknown speed is added and chosen, a nearly equal one is the existing one.
+    record.updateReplayContext(-3, 1.5, true, {"a", "b", "c"}, {"a"});
+    EXPECT_EQ(record.speedList().size(), 6);
+    EXPECT_DOUBLE_EQ(record.speed()->value(), 1.5);
+    EXPECT_EQ(record.agentsFilterRecap(), QStringLiteral("a"));
+    EXPECT_TRUE(record.replayIsAtStart());
+    record.updateReplayContext(12, 2.0 * (1 + 1e-13), false, {"a", "b"}, {});
+    EXPECT_EQ(record.speedList().size(), 5);
+    EXPECT_DOUBLE_EQ(record.speed()->value(), 2.0);
+    EXPECT_EQ(record.agentsFilterState(), Qt::Checked);
+    EXPECT_FALSE(record.replayIsAtStart());
+    record.setreplayProgressInSecond(1e-13);
+    EXPECT_TRUE(record.replayIsAtStart());
+    record.unload();
+    EXPECT_FALSE(record.isLoaded());
+    EXPECT_TRUE(record.filterList().isEmpty());
+    EXPECT_FALSE(record.speed());
+}
+
+TEST(RecorderPlugin, RepliesAreCheckedBeforeTheyGoAnywhere)
+{
+    struct Arg {
+        char kind; // s string, d double, b bool, i integer, n absent string
+        const char* text;
+        double number;
+    };
+    auto build = [](const QList<Arg>& args) {
+        omb_service_arg_t* list = nullptr;
+        for (const Arg& a : args) {
+            switch (a.kind) {
+            case 's': omb_service_args_add_string(&list, a.text); break;
+            case 'n': omb_service_args_add_string(&list, nullptr); break;
+            case 'd': omb_service_args_add_double(&list, a.number); break;
+            case 'b': omb_service_args_add_bool(&list, a.number != 0); break;
+            case 'i': omb_service_args_add_int(&list, int(a.number)); break;
+            }
+        }
+        return list;
+    };
+    const struct {
+        const char* service;
+        QList<Arg> args;
+        bool ok;
+        QVariantList values;
+    } cases[] = {
+        {"records", {{'s', "[]", 0}}, true, {QStringLiteral("[]")}},
+        {"records", {{'n', nullptr, 0}}, true, {QString()}},
+        {"records", {{'d', nullptr, 1}}, false, {}},
+        {"records", {}, false, {}},
+        {"loading", {{'d', nullptr, 0.5}}, true, {0.5}},
+        {"record_filters", {{'s', "x", 0}, {'s', "y", 0}}, false, {}},
+        {"receive_export", {{'s', "u", 0}, {'i', nullptr, 7}, {'s', "", 0}, {'s', "a;b", 0}}, true,
+         {QStringLiteral("u"), 7, QString(), QStringLiteral("a;b")}},
+        {"receive_export", {{'s', "u", 0}, {'d', nullptr, 7}, {'s', "", 0}, {'s', "a;b", 0}}, false, {}},
+        {"context",
+         {{'s', "", 0}, {'s', "2026-01-02 03:04:05", 0}, {'d', nullptr, 1}, {'d', nullptr, 0}, {'d', nullptr, 1},
+          {'b', nullptr, 0}, {'s', "[]", 0}, {'s', "[]", 0}, {'s', "", 0}},
+         true,
+         {QString(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), 1.0, 0.0, 1.0, false, QStringLiteral("[]"),
+          QStringLiteral("[]"), QString()}},
+        {"unknown", {}, false, {}},
+    };
+    for (const auto& c : cases) {
+        omb_service_arg_t* list = build(c.args);
+        RecorderReply reply;
+        EXPECT_EQ(RecorderReplyRelay::parseReply(c.service, list, size_t(c.args.size()), reply), c.ok) << c.service;
+        if (c.ok) {
+            EXPECT_EQ(reply.values, c.values) << c.service;
+        }
+        omb_service_args_destroy(&list);
+    }
+    const struct {
+        const char* token;
+        bool ok;
+        const char* id;
+        const char* action;
+    } tokens[] = {
+        {"abc##record", true, "abc", "record"},
+        {"abc##import", true, "abc", "import"},
+        {"abc", false, "", ""},
+        {"abc##import##x", false, "", ""},
+        {"abc##Record", false, "", ""},
+    };
+    for (const auto& t : tokens) {
+        RecorderReply reply;
+        EXPECT_EQ(RecorderReplyRelay::splitRecordUuidToken(t.token, reply), t.ok) << t.token;
+        if (t.ok) {
+            EXPECT_EQ(reply.token, QString::fromUtf8(t.id));
+            EXPECT_EQ(reply.action, QString::fromUtf8(t.action));
+        }
+    }
+}
+
+TEST(RecorderPlugin, ImportBlocksKeepOneEndPerLine)
+{
+    const struct {
+        QByteArray file;
+        int maxLines;
+        QList<QByteArray> blocks;
+    } cases[] = {
+        {"a;1\nb;2\n", 10, {"a;1\nb;2\n"}},
+        {"a;1\r\nb;2\r\n", 10, {"a;1\r\nb;2\r\n"}},
+        {"a;1\nb;2", 10, {"a;1\nb;2\n"}},
+        {"a;\"x\ny\";1\nb\n", 1, {"a;\"x\ny\";1\n", "b\n"}},
+        {"a;\"x\"\"\ny\"\nb\n", 1, {"a;\"x\"\"\ny\"\n", "b\n"}},
+        {"a\rb\n\nc\n", 2, {"a\nb\n", "\nc\n"}},
+    };
+    for (const auto& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.file);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        QList<QByteArray> blocks;
+        while (!buffer.atEnd())
+            blocks << RecorderInstance::readCsvLines(buffer, c.maxLines);
+        if (c.maxLines == 10)
+            blocks = {blocks.join()};
+        EXPECT_EQ(blocks, c.blocks) << c.file.toStdString();
+    }
+}
+
+// --- A document with recorder class instances ---------------------------------------------------
+
+namespace {
+
+// The recorder's class plug-in, loaded from its file through the plug-in manager as the editor does.
+BaseArbeloSystemViewPlugin* recorderClassPlugin()
+{
+    static QTemporaryDir folder;
+    static BaseArbeloSystemViewPlugin* plugin = [] {
+        QFile::copy(QStringLiteral(RECORDERAGENTPLUG_FILE), folder.filePath("librecorderagentplug.so"));
+        PluginManager::instance()->addPluginPath(folder.path());
+        PluginManager::instance()->initPlugins();
+        PluginManager::instance()->loadPlugins();
+        return PluginManager::instance()->getSystemViewClassPlugin(ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID);
+    }();
+    return plugin;
+}
+
+QString programFolder()
+{
+    return QFileInfo(QStringLiteral(OMBRECORDER_PATH)).absolutePath();
+}
+
+class RecorderDocument : public NetworkTest::LoopbackEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        LoopbackEditorTest::SetUp();
+        ASSERT_TRUE(recorderClassPlugin());
+        handler = SystemDocumentHandler::instance();
+        handler->clearCurrentDocument();
+        UndoRedo::instance()->clear();
+        handler->setdocument(handler->createEmptySystemDocument());
+        view = handler->currentSystemView();
+        ASSERT_TRUE(view);
+        // The recorder program's folder is the trusted agents folder of these tests.
+        SystemViewInternalAgentController::setTrustedAgentsFolder(QFileInfo(programFolder()).absolutePath());
+        module = std::make_unique<RecorderModule>(QStringLiteral(OMBRECORDER_PATH));
+    }
+
+    void TearDown() override
+    {
+        for (RecorderInstance* instance : allInstances())
+            instance->disconnectAgent();
+        waitUntil([&] {
+            for (RecorderInstance* instance : allInstances()) {
+                if (instance->isOn())
+                    return false;
+            }
+            return true;
+        }, 10000);
+        module.reset();
+        probes.clear();
+        LoopbackEditorTest::TearDown();
+        handler->clearCurrentDocument();
+        UndoRedo::instance()->clear();
+        SystemViewInternalAgentController::setTrustedAgentsFolder(QString());
+    }
+
+    QList<RecorderInstance*> allInstances() const
+    {
+        QList<RecorderInstance*> list;
+        if (module) {
+            for (Recorder* recorder : module->recorderList())
+                list += recorder->instanceList();
+        }
+        return list;
+    }
+
+    // A recorder class instance placed in the view, with its command line on the editor's host.
+    RecorderInstance* place(const QString& name, const QString& arguments)
+    {
+        auto* plugin = qobject_cast<ArbeloSystemViewClassPlugin*>(recorderClassPlugin());
+        SystemViewClassInstance* instance =
+            view->createInstanceFromClass(handler->document(), plugin->classObject(), false, QString(), true, name);
+        auto* controller =
+            qobject_cast<SystemViewInternalAgentController*>(plugin->createController(handler->document(), instance));
+        instance->setcontroller(controller);
+        controller->attachToArbelo();
+        EncounteredAgentsOnHost* host = instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+        EXPECT_TRUE(host);
+        if (!host || host->agents().isEmpty())
+            return nullptr;
+        host->updateEncounteredAgentInfoCommandLine(host->agents().first(),
+                                                    QStringLiteral(OMBRECORDER_PATH " ") + arguments);
+        view->addInstance(instance);
+        Recorder* recorder = module->_getRecorderByName(name);
+        EXPECT_TRUE(recorder) << module->recorderList().size() << " " << (module->currentSystemView() == view) << " "
+                              << (instance->classObject() ? instance->classObject()->uuid().toStdString() : "none");
+        if (!recorder || recorder->instanceList().isEmpty())
+            return nullptr;
+        RecorderInstance* recorderInstance = recorder->instanceList().first();
+        // Options are read when the instance is made: read them again from the line just set.
+        recorderInstance->onEncounteredAgentsOnHostCreated(host, host->agents().first());
+        return recorderInstance;
+    }
+
+    QString commandLineOf(RecorderInstance* instance) const
+    {
+        return instance->encounteredAgentInfo()->commandLine();
+    }
+
+    SystemDocumentHandler* handler = nullptr;
+    SystemView* view = nullptr;
+    std::unique_ptr<RecorderModule> module;
+    std::vector<std::unique_ptr<NetworkTest::PeerProgram>> probes;
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(RecorderDocument, OptionsAreReadFromAndWrittenIntoTheCommandLine)
+{
+    RecorderInstance* instance = place("rec", "--name rec --cassandra localhost -v --cassandra_username bob "
+                                              "--cassandra_password secret");
+    ASSERT_TRUE(instance);
+    EXPECT_FALSE(instance->uuid().isEmpty());
+    EXPECT_FALSE(instance->uuid().startsWith('{'));
+    EXPECT_FALSE(instance->isOn());
+    EXPECT_TRUE(instance->isRunnable());
+    EXPECT_EQ(instance->cassandraEndpoint(), QStringLiteral("localhost:9042"));
+    EXPECT_EQ(instance->cassandraEndpointUrl(), QUrl("tcp://localhost:9042"));
+    EXPECT_FALSE(instance->offlineMode());
+    EXPECT_TRUE(instance->isVerbose());
+    EXPECT_FALSE(instance->useAuthentication());
+    EXPECT_TRUE(instance->username().isEmpty());
+
+    const QString program = QStringLiteral(OMBRECORDER_PATH);
+    const struct {
+        const char* slot;
+        QVariant value;
+        const char* arguments; // the command line after the program
+    } edits[] = {
+        {"updateCassandraEndpoint", "tcp://db:7000", "--name rec --cassandra db:7000 -v --cassandra_username bob "
+                                                     "--cassandra_password secret"},
+        {"updateIsVerbose", false, "--name rec --cassandra db:7000 --cassandra_username bob --cassandra_password secret"},
+        {"updateCassandraEndpoint", "", "--name rec --cassandra_username bob --cassandra_password secret"},
+        {"updateCustomKeyspace", "  my-key space! ", "--name rec --cassandra_username bob --cassandra_password secret"},
+        {"updateUseCustomKeyspace", true,
+         "--name rec --cassandra_username bob --cassandra_password secret --keyspace mykeyspace"},
+        {"updateUsername", "ann", "--name rec --cassandra_username bob --cassandra_password secret --keyspace mykeyspace"},
+        {"updatePassword", "new one", "--name rec --cassandra_username bob --cassandra_password secret --keyspace mykeyspace"},
+        {"updateUseAuthentication", true,
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace"},
+        {"updatePrivateAgentCertificateFilePath", " /c/p.cert ",
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace"},
+        {"updatePublicCertificatesDirectoryPath", "/c/pub",
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace"},
+        {"updateIsRuvideviSecurityActivate", true,
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace --publicCerts "
+         "/c/pub --ombCert /c/p.cert"},
+        {"updateIsRuvideviSecurityActivate", false,
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace"},
+        {"updateTimestampedReplayMode", true,
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace "
+         "--timestamped_replay"},
+    };
+    for (const auto& e : edits) {
+        const bool called = e.value.typeId() == QMetaType::Bool
+                                ? QMetaObject::invokeMethod(instance, e.slot, Q_ARG(bool, e.value.toBool()))
+                                : QMetaObject::invokeMethod(instance, e.slot, Q_ARG(QString, e.value.toString()));
+        ASSERT_TRUE(called) << e.slot;
+        EXPECT_EQ(commandLineOf(instance).toStdString(), (program + " " + e.arguments).toStdString()) << e.slot;
+    }
+    EXPECT_EQ(instance->privateAgentCertificateFilePath(), QStringLiteral("/c/p.cert"));
+    EXPECT_TRUE(instance->offlineMode());
+    // The password stays in the stored line; what is shown or logged masks it.
+    EXPECT_FALSE(recorderMaskedCommandLine(commandLineOf(instance)).contains("new one"));
+    EXPECT_TRUE(recorderMaskedCommandLine(commandLineOf(instance)).contains("--cassandra_password *****"));
+
+    // Names: the own name is free, another agent's is taken.
+    place("other", "--name other");
+    EXPECT_FALSE(instance->isRecorderNameAlreadyUsed("rec"));
+    EXPECT_TRUE(instance->isRecorderNameAlreadyUsed("other"));
+    EXPECT_FALSE(instance->isRecorderNameAlreadyUsed("free"));
+
+    // Calls while off send nothing; the flags of a stop are still cleared.
+    instance->stopRecording();
+    EXPECT_FALSE(instance->isRecording());
+    instance->downloadRecordTo(nullptr, folder.filePath("x.csv"));
+    EXPECT_FALSE(instance->isDownloadingRecord());
+    // An instance that is off may be deleted: its class instance goes in one undoable edit.
+    module->deleteRecorder(instance);
+    EXPECT_FALSE(view->getAgentByName("rec"));
+    UndoRedo::instance()->undo();
+    EXPECT_TRUE(waitUntil([&] { return module->_getRecorderByName("rec") != nullptr; }));
+}
+
+TEST_F(RecorderDocument, ProgramsOutsideTheAgentsFolderAreNotStarted)
+{
+    QFile fake(folder.filePath("ombRecorder"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\ntouch \"$0.ran\"\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RecorderInstance* instance = place("rec", "--name rec");
+    ASSERT_TRUE(instance);
+    instance->encounteredAgentsOnHost()->updateEncounteredAgentInfoCommandLine(
+        instance->encounteredAgentInfo(), fake.fileName() + " --name rec");
+    QSignalSpy refused(instance, &RecorderInstance::agentStartFailed);
+    instance->connectAgent();
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.first().at(0).toString(), fake.fileName());
+    instance->encounteredAgentsOnHost()->updateEncounteredAgentInfoCommandLine(
+        instance->encounteredAgentInfo(), folder.filePath("missing") + " --name rec");
+    instance->connectAgent();
+    EXPECT_EQ(refused.count(), 2);
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(fake.fileName() + ".ran"));
+    EXPECT_FALSE(instance->isOn());
+}
