@@ -413,12 +413,12 @@ void ReferenceEventInstance::_onpatternInstanceDestroyed(QObject*)
     Q_EMIT patternInstanceChanged();
 }
 
-AbstractTimelineInstance* ReferenceEventInstance::patternInstanceAsAbstract() const
+AbstractTimelineInstance* ReferenceEventInstance::qml_patternInstance() const
 {
     return _patternInstance;
 }
 
-void ReferenceEventInstance::setpatternInstanceFromQml(AbstractTimelineInstance* instance)
+void ReferenceEventInstance::qml_setpatternInstance(AbstractTimelineInstance* instance)
 {
     setpatternInstance(qobject_cast<PatternInstance*>(instance));
 }

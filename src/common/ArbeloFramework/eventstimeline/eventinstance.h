@@ -112,7 +112,7 @@ class ReferenceEventInstance : public EventInstance
     Q_OBJECT
 
     Q_PROPERTY(ReferenceEvent* referenceEvent READ referenceEvent WRITE setreferenceEvent NOTIFY referenceEventChanged)
-    Q_PROPERTY(AbstractTimelineInstance* patternInstance READ patternInstanceAsAbstract WRITE setpatternInstanceFromQml
+    Q_PROPERTY(AbstractTimelineInstance* patternInstance READ qml_patternInstance WRITE qml_setpatternInstance
                    NOTIFY patternInstanceChanged)
     Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
     Q_PROPERTY(qint64 relativeStartTime READ relativeStartTime NOTIFY relativeStartTimeChanged)
@@ -127,8 +127,8 @@ public:
     void setreferenceEvent(ReferenceEvent* referenceEvent);
     PatternInstance* patternInstance() const { return _patternInstance; }
     void setpatternInstance(PatternInstance* patternInstance);
-    AbstractTimelineInstance* patternInstanceAsAbstract() const;
-    void setpatternInstanceFromQml(AbstractTimelineInstance* instance);
+    AbstractTimelineInstance* qml_patternInstance() const;
+    void qml_setpatternInstance(AbstractTimelineInstance* instance);
     qint64 duration() const;
     qint64 relativeStartTime() const;
 

@@ -66,16 +66,19 @@ public:
     bool timerRunning() const { return _timerRunning; }
 
     // --- Player ---------------------------------------------------------------------------
+public Q_SLOTS:
     // Plans the timeline and starts the player; refused while a run exists (the run's plan must
     // not change under the player).
-    Q_INVOKABLE void startTimer(Timeline* timeline);
-    Q_INVOKABLE void pauseTimer();
-    Q_INVOKABLE void stopTimer();
-    Q_INVOKABLE void resetTimeManager();
-    Q_INVOKABLE void setClockTo(qint64 time);
+    void startTimer(Timeline* timeline);
+    void pauseTimer();
+    void stopTimer();
+    void resetTimeManager();
+    void setClockTo(qlonglong time);
     // Applies the event's effects at once, on this thread.
-    Q_INVOKABLE void runEventNow(Event* event);
-    Q_INVOKABLE void clearAllFreeExecutionsAfter(qint64 time);
+    void runEventNow(Event* event);
+    void clearAllFreeExecutionsAfter(qlonglong time);
+
+public:
     QList<EventInstance*> _getExecutableInstancesFromTimeline(Timeline* timeline) const;
     QList<EventInstance*> _getExecutableInstances() const;
 
@@ -225,6 +228,10 @@ public Q_SLOTS:
 Q_SIGNALS:
     void selectionUpdated();
     void timerRunningChanged();
+
+private Q_SLOTS:
+    // `timerRunning` is a value, not an object: nothing to follow.
+    void _ontimerRunningDestroyed(QObject*) {}
 
 private:
     EventsTimeline();

@@ -89,12 +89,12 @@ void ReferenceEvent::_onpatternDestroyed(QObject*)
     Q_EMIT patternChanged();
 }
 
-AbstractTimelineItem* ReferenceEvent::patternAsItem() const
+AbstractTimelineItem* ReferenceEvent::qml_pattern() const
 {
     return _pattern;
 }
 
-void ReferenceEvent::setpatternFromQml(AbstractTimelineItem* item)
+void ReferenceEvent::qml_setpattern(AbstractTimelineItem* item)
 {
     setpattern(qobject_cast<Pattern*>(item));
 }

@@ -19,7 +19,7 @@ class ReferenceEvent : public AbstractTimelineItem
 
     Q_PROPERTY(Event* baseEvent READ baseEvent WRITE setbaseEvent NOTIFY baseEventChanged)
     ZK_QML_PROPERTY(qint64, baseEventOrderId)
-    Q_PROPERTY(AbstractTimelineItem* pattern READ patternAsItem WRITE setpatternFromQml NOTIFY patternChanged)
+    Q_PROPERTY(AbstractTimelineItem* pattern READ qml_pattern WRITE qml_setpattern NOTIFY patternChanged)
     ZK_QML_PROPERTY(qint64, patternOrderId)
     ZK_QML_PROPERTY(bool, hovered)
 
@@ -31,8 +31,8 @@ public:
     void setbaseEvent(Event* event);
     Pattern* pattern() const { return _pattern; }
     void setpattern(Pattern* pattern);
-    AbstractTimelineItem* patternAsItem() const;
-    void setpatternFromQml(AbstractTimelineItem* item);
+    AbstractTimelineItem* qml_pattern() const;
+    void qml_setpattern(AbstractTimelineItem* item);
 
     // Reference events are not saved: they are rebuilt from the master pattern.
     QJsonObject exportToJson() const override { return {}; }

@@ -7,6 +7,14 @@
 #include <ruvidevi.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "document/system/runningagentinfo.h"
 #include "eventstimeline/agentonoffeffect.h"
@@ -41,25 +49,130 @@ struct TimeManagerActor
         return result;
     }
 
-    static int onTick(zloop_t*, int, void* arg)
+    // Fallback tick (a CZMQ timer, relative to the previous tick) where no timer descriptor can be
+    // had.
+    static int onTimer(zloop_t*, int, void* arg)
     {
-        return static_cast<TimeManager*>(arg)->_tick();
+        auto* manager = static_cast<TimeManager*>(arg);
+        const qint64 now = monotonicNs();
+        const qint64 lateness = manager->_previousTickNs ? now - manager->_previousTickNs - TICK_NS : 0;
+        manager->_previousTickNs = now;
+        return manager->_tick(std::max<qint64>(0, lateness) / 1000);
+    }
+
+    // The ticks of a periodic timer descriptor: absolute deadlines on the monotonic clock, every
+    // 10 ms of the player's clock (its start time plus a whole number of ticks), so a late tick
+    // never shifts the later ones and a planned run falls due on a tick, not up to 10 ms after.
+    static int onTimerDescriptor(zloop_t*, zmq_pollitem_t* item, void* arg)
+    {
+        auto* manager = static_cast<TimeManager*>(arg);
+        quint64 expirations = 0;
+        if (::read(item->fd, &expirations, sizeof expirations) != ssize_t(sizeof expirations) || expirations == 0) {
+            return 0; // nothing expired (a spurious wake-up)
+        }
+        manager->_previousTickNs += qint64(expirations) * TICK_NS;
+        const qint64 latenessUs = (monotonicNs() - manager->_previousTickNs) / 1000;
+        // A resumed run has a new start time: the deadlines follow it.
+        if (manager->_startTime.load() != manager->_tickAnchorMs) {
+            armTimerDescriptor(item->fd, manager);
+        }
+        return manager->_tick(latenessUs);
+    }
+
+    static qint64 monotonicNs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
+    static constexpr qint64 TICK_NS = qint64(TimeManager::TICK_MS) * 1000000;
+
+    // Deadlines every 10 ms from the next whole tick of the player's clock (the start time is a
+    // millisecond of the same monotonic clock).
+    static bool armTimerDescriptor(int fd, TimeManager* manager)
+    {
+        const qint64 anchorMs = manager->_startTime.load();
+        const qint64 anchorNs = anchorMs * 1000000;
+        const qint64 now = monotonicNs();
+        const qint64 passed = std::max<qint64>(0, now - anchorNs);
+        const qint64 first = anchorNs + (passed / TICK_NS + 1) * TICK_NS;
+        itimerspec spec{};
+        spec.it_value.tv_sec = time_t(first / 1000000000);
+        spec.it_value.tv_nsec = long(first % 1000000000);
+        spec.it_interval.tv_nsec = long(TICK_NS);
+        if (timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr) != 0) {
+            return false;
+        }
+        manager->_tickAnchorMs = anchorMs;
+        manager->_previousTickNs = first - TICK_NS;
+        return true;
+    }
+
+    // A timer descriptor armed as above, or -1.
+    static int openTimerDescriptor(TimeManager* manager)
+    {
+        const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd >= 0 && !armTimerDescriptor(fd, manager)) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // The lowest real-time priority where the system grants it: the ticks then wait for no
+    // ordinary thread. The thread sleeps between ticks and each tick's work is bounded (planned
+    // entities are capped), and the kernel keeps a share of each second for ordinary threads.
+    static void raisePriority(TimeManager* manager)
+    {
+        if (!manager->realtimePriority.load()) {
+            return;
+        }
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        const int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+        if (error != 0) {
+            qDebug() << "Timeline player runs at normal priority:" << strerror(error);
+        }
     }
 
     static void main(zsock_t* pipe, void* arg)
     {
         auto* manager = static_cast<TimeManager*>(arg);
+        // Wake-ups on time: no timer slack for this thread.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        raisePriority(manager);
         zloop_t* loop = zloop_new();
         zloop_reader(loop, pipe, onPipe, manager);
         zloop_reader_set_tolerant(loop, pipe);
-        zloop_timer(loop, TimeManager::TICK_MS, 0, onTick, manager);
+        manager->_previousTickNs = 0;
+        const int fd = openTimerDescriptor(manager);
+        zmq_pollitem_t item{nullptr, fd, ZMQ_POLLIN, 0};
+        int timer = 0;
+        if (fd >= 0) {
+            zloop_poller(loop, &item, onTimerDescriptor, manager);
+            zloop_poller_set_tolerant(loop, &item);
+            timer = fd;
+        } else {
+            timer = zloop_timer(loop, TimeManager::TICK_MS, 0, onTimer, manager);
+        }
+        manager->_zloop.store(loop);
+        manager->_zloopTimer.store(timer);
+        Q_EMIT manager->zloopChanged();
+        Q_EMIT manager->zloopTimerChanged();
         zsock_signal(pipe, 0);
         qDebug() << "Timeline zactor started";
         zloop_start(loop);
         Q_EMIT manager->loopFinished();
+        manager->_zloopTimer.store(0);
+        Q_EMIT manager->zloopTimerChanged();
         qDebug() << "Timeline loop finished" << TimeManager::monotonicNow() - manager->startTime() << "ms after starting";
         qDebug() << "Timeline zactor stopped";
+        manager->_zloop.store(nullptr);
         zloop_destroy(&loop);
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
 };
 
@@ -131,8 +244,8 @@ void TimeManager::start()
         return;
     }
     _endedByItself = false;
-    _previousTickUs = 0;
     _actor = zactor_new(TimeManagerActor::main, this);
+    Q_EMIT timerActorChanged();
     _setRunning(true);
 }
 
@@ -159,6 +272,9 @@ void TimeManager::stop()
     // The actor ends before anything changes: no tick runs once a stop has begun.
     if (_actor) {
         zactor_destroy(&_actor);
+        Q_EMIT timerActorChanged();
+        Q_EMIT zloopChanged();
+        Q_EMIT zloopTimerChanged();
     }
     _clearEntities();
     _stopWatching();
@@ -377,7 +493,7 @@ void TimeManager::_reportNewExecution(int instanceKey, qint64 time)
 
 // --- Ticks (player thread) --------------------------------------------------------------------
 
-int TimeManager::_tick()
+int TimeManager::_tick(qint64 latenessUs)
 {
     if (paused()) {
         return 0;
@@ -385,25 +501,36 @@ int TimeManager::_tick()
     const qint64 clock = monotonicNow() - _startTime.load();
     _setClock(clock);
     if (tickObserver) {
-        const qint64 now = zclock_usecs();
-        if (_previousTickUs) {
-            tickObserver(now - _previousTickUs);
-        }
-        _previousTickUs = now;
+        tickObserver(latenessUs);
     }
-    QList<TimeManagerEntity> due;
+    // The due entities, in time order. A repetition that a run plans for a time already passed
+    // (a late tick) runs in this same tick, so a permanent event catches up instead of staying
+    // behind; a repetition planned for the very time of its run (a step of 0) waits for the next
+    // tick.
+    QList<TimeManagerEntity> work;
     {
         QMutexLocker locker(&_mutex);
         qsizetype count = 0;
         while (count < _entities.size() && _entities.at(count).time <= clock) {
             ++count;
         }
-        due = _entities.mid(0, count);
+        work = _entities.mid(0, count);
         _entities.remove(0, count);
     }
+    const auto earlier = [](const TimeManagerEntity& a, const TimeManagerEntity& b) { return a.time < b.time; };
     QList<TimeManagerEntity> planned;
-    for (const TimeManagerEntity& entity : std::as_const(due)) {
-        _runEntity(entity, planned);
+    QList<TimeManagerEntity> next;
+    for (qsizetype i = 0; i < work.size(); ++i) {
+        const TimeManagerEntity entity = work.at(i);
+        next.clear();
+        _runEntity(entity, next);
+        for (const TimeManagerEntity& repetition : std::as_const(next)) {
+            if (repetition.time <= clock && repetition.time > entity.time && work.size() < MAX_ENTITIES) {
+                work.insert(std::upper_bound(work.begin() + i + 1, work.end(), repetition, earlier), repetition);
+            } else {
+                planned.append(repetition);
+            }
+        }
     }
     if (!planned.isEmpty()) {
         QMutexLocker locker(&_mutex);
@@ -412,9 +539,7 @@ int TimeManager::_tick()
                 qWarning() << "The timeline plans too many runs at once: a repetition is dropped";
                 break;
             }
-            auto at = std::upper_bound(_entities.begin(), _entities.end(), entity,
-                                       [](const TimeManagerEntity& a, const TimeManagerEntity& b) { return a.time < b.time; });
-            _entities.insert(at, entity);
+            _entities.insert(std::upper_bound(_entities.begin(), _entities.end(), entity, earlier), entity);
         }
     }
     if (clock >= END_OF_RUN_MS) {
@@ -533,4 +658,16 @@ void TimeManager::_apply(const TimelinePlan::Effect& effect)
             guiEffect->apply();
         }
     }, Qt::QueuedConnection);
+}
+
+// No object can destroy the actor or its loop under the player (they are not QObjects): dropping
+// the handles of a live thread would leave it running unjoined, so these only announce the state.
+void TimeManager::_ontimerActorDestroyed(QObject*)
+{
+    Q_EMIT timerActorChanged();
+}
+
+void TimeManager::_onzloopDestroyed(QObject*)
+{
+    Q_EMIT zloopChanged();
 }

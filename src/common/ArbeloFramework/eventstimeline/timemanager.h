@@ -115,10 +115,18 @@ public:
     // Monotonic clock in ms.
     static qint64 monotonicNow();
 
-    // For measurements: called on the player thread at every tick that runs, with the time since
-    // the previous tick in microseconds, and for every entity run, with how late it ran in ms.
-    // Set while stopped.
-    std::function<void(qint64 tickIntervalUs)> tickObserver;
+    // The player thread and its loop (null while stopped), and the loop's tick timer (0 when none).
+    zactor_t* timerActor() const { return _actor; }
+    zloop_t* zloop() const { return _zloop.load(); }
+    int zloopTimer() const { return _zloopTimer.load(); }
+
+    // For measurements: called on the player thread at every tick that runs, with how late the
+    // tick came after its deadline in microseconds, and for every entity run, with how late it ran
+    // in ms. Set while stopped.
+    std::function<void(qint64 tickLatenessUs)> tickObserver;
+    // Whether a run's thread asks for the lowest real-time priority (granted only where the
+    // system allows it; otherwise it runs at normal priority). Read when a run starts.
+    std::atomic<bool> realtimePriority{true};
     std::function<void(qint64 latenessMs)> entityObserver;
 
 Q_SIGNALS:
@@ -128,8 +136,24 @@ Q_SIGNALS:
     void pausedChanged();
     void startTimeChanged();
     void pausedTimeChanged();
+    void timerActorChanged();
+    void zloopChanged();
+    void zloopTimerChanged();
     void loopFinished();
     void requestClearFreeExecutionsAfter(qint64 time);
+
+private Q_SLOTS:
+    // Destruction slots of the meta-object: the actor and the loop are no objects that could be
+    // destroyed under the player, so these only clear what they name.
+    void _onclockDestroyed(QObject*) {}
+    void _onclockLabelDestroyed(QObject*) {}
+    void _onrunningDestroyed(QObject*) {}
+    void _onpausedDestroyed(QObject*) {}
+    void _onstartTimeDestroyed(QObject*) {}
+    void _onpausedTimeDestroyed(QObject*) {}
+    void _ontimerActorDestroyed(QObject*);
+    void _onzloopDestroyed(QObject*);
+    void _onzloopTimerDestroyed(QObject*) {}
 
 private:
     friend struct TimeManagerActor;
@@ -144,7 +168,7 @@ private:
     void _stopWatching();
 
     // Player thread.
-    int _tick();
+    int _tick(qint64 latenessUs);
     void _runEntity(const TimeManagerEntity& entity, QList<TimeManagerEntity>& planned);
     bool _verify(const TimelinePlan& plan) const;
     void _apply(const TimelinePlan::Effect& effect);
@@ -157,7 +181,12 @@ private:
     std::atomic<bool> _paused{false};
     // The loop ended by itself (end of the run), not through a stop.
     std::atomic<bool> _endedByItself{false};
-    qint64 _previousTickUs = 0;
+    // The deadline of the last tick (player thread), in ns of the monotonic clock.
+    qint64 _previousTickNs = 0;
+    // The start time that the tick deadlines were laid from (player thread).
+    qint64 _tickAnchorMs = 0;
+    std::atomic<zloop_t*> _zloop{nullptr};
+    std::atomic<int> _zloopTimer{0};
     bool _running = false;
     qint64 _pausedTime = 0;
     QString _clockLabel;

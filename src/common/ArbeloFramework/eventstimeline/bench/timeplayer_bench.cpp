@@ -1,7 +1,8 @@
-// Timing of the timeline player: how regular its 10 ms ticks are and how late the planned runs
-// are, with the GUI thread idle and then busy (blocked 40 ms in every 50 ms), over a number of
-// seconds (first argument, 600 by default). Beside it, for comparison, a QTimer of 10 ms on a
-// thread of its own, what one would use instead of the CZMQ loop.
+// Timing of the timeline player: how late its 10 ms ticks come after their deadlines and how late
+// the planned runs are, with the GUI thread idle and then busy (blocked 40 ms in every 50 ms), over
+// a number of seconds (first argument, 600 by default). Beside it, for comparison, a QTimer of
+// 10 ms on a thread of its own, what one would use instead (its lateness: the time between two
+// ticks less 10 ms, as each tick is planned from the previous one).
 //   arbeloframework_timeplayer_bench [seconds]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,12 +31,12 @@ struct Samples
     {
         QMutexLocker locker(&mutex);
         if (values.empty()) {
-            std::printf("%-44s no samples\n", what);
+            std::printf("%-58s no samples\n", what);
             return;
         }
         std::sort(values.begin(), values.end());
         const auto at = [this](double q) { return values[std::min(values.size() - 1, size_t(q * values.size()))]; };
-        std::printf("%-44s n=%zu median=%lld p99=%lld max=%lld %s\n", what, values.size(), (long long)at(0.5),
+        std::printf("%-58s n=%zu median=%lld p99=%lld max=%lld %s\n", what, values.size(), (long long)at(0.5),
                     (long long)at(0.99), (long long)values.back(), unit);
         values.clear();
     }
@@ -52,7 +53,8 @@ void busyFor(int ms)
 void runPlayer(EventsTimeline* registry, Timeline* timeline, int seconds, bool busy, Samples& ticks, Samples& runs)
 {
     TimeManager* player = registry->timeManager();
-    player->tickObserver = [&ticks](qint64 us) { ticks.add(us - 10000); };
+    runs.values.reserve(size_t(seconds) * 120);
+    player->tickObserver = [&ticks](qint64 us) { ticks.add(us); };
     player->entityObserver = [&runs](qint64 ms) { runs.add(ms); };
     QTimer blocker;
     if (busy) {
@@ -94,12 +96,17 @@ int main(int argc, char** argv)
     Samples ticks;
     Samples runs;
     std::printf("timeline player, %d s per case\n", seconds);
-    runPlayer(registry, timeline, seconds, false, ticks, runs);
-    ticks.report("player tick lateness, GUI idle", "us");
-    runs.report("player run lateness, GUI idle", "ms");
-    runPlayer(registry, timeline, seconds, true, ticks, runs);
-    ticks.report("player tick lateness, GUI busy", "us");
-    runs.report("player run lateness, GUI busy", "ms");
+    // The player as it runs (real-time priority where granted), then held at normal priority.
+    for (const bool realtime : {true, false}) {
+        registry->timeManager()->realtimePriority = realtime;
+        const char* priority = realtime ? "" : ", normal priority";
+        for (const bool busy : {false, true}) {
+            runPlayer(registry, timeline, seconds, busy, ticks, runs);
+            const QByteArray what = QByteArray(busy ? "GUI busy" : "GUI idle") + priority;
+            ticks.report(("player tick lateness, " + what).constData(), "us");
+            runs.report(("player run lateness, " + what).constData(), "ms");
+        }
+    }
 
     // For comparison: a QTimer of 10 ms on a thread of its own.
     QThread thread;

@@ -19,6 +19,7 @@
 #include "eventstimeline/patternline.h"
 #include "eventstimeline/serviceeffect.h"
 #include "eventstimeline/timeline.h"
+#include "eventstimeline/eventstimeline.h"
 #include "eventstimeline/eventstimelinemodule.h"
 #include "eventstimeline/timelinedragndropmanager.h"
 #include "undoredo/tests/documentedits_test_support.h"
@@ -699,4 +700,136 @@ TEST(TimelineQml, EnumsAreSingletonsAndItemsAreInternal)
     creation.setData("import RuvideviArbelo 1.0\nEvent {}\n", QUrl());
     EXPECT_TRUE(creation.isError());
     EXPECT_NE(creation.errorString().indexOf("Internal class"), -1) << creation.errorString().toStdString();
+}
+// What QML reaches of each class: properties, signals and slots by name, as the views call them.
+TEST(TimelineQml, MetaObjectsOfferWhatTheViewsCall)
+{
+    struct Row
+    {
+        const QMetaObject* meta;
+        QStringList properties;
+        QStringList methods; // normalised signatures: signals, slots and invokables
+    };
+    const QList<Row> rows = {
+        {&EventsTimeline::staticMetaObject,
+         {"events", "patterns", "referenceEvents", "timelines", "timeManager", "timerRunning", "allTemporalities",
+          "allConditionOperators", "agentInstances"},
+         {"timerRunningChanged()", "selectionUpdated()", "_ontimerRunningDestroyed(QObject*)", "createEmptyEvent()",
+          "deleteEvent(Event*)", "duplicateEvent(Timeline*,Event*)", "moveTimelineItemInList(int,int)",
+          "renameEvent(Event*,QString)", "createEmptyIOPEffect(Event*)", "createEmptyAgentOnOffEffect(Event*)",
+          "createEmptyMappingEffect(Event*)", "createEmptyServiceEffect(Event*)", "deleteEffect(Event*,Effect*)",
+          "updateIOPEffect(Event*,Effect*,SystemViewClassInstance*,SystemViewBaseIO*,QVariant)",
+          "updateAgentOnOffEffect(Event*,Effect*,SystemViewClassInstance*,bool)",
+          "updateServiceEffect(Event*,Effect*,SystemViewClassInstance*,SystemViewService*,QList<QVariant>)",
+          "updateMappingEffect(Event*,Effect*,SystemViewClassInstance*,SystemViewBaseIO*,SystemViewClassInstance*,"
+          "SystemViewBaseIO*,bool)",
+          "moveEffectInList(Event*,int,int)", "createEventInstance(Timeline*,EventLine*,qlonglong)",
+          "deleteEventInstance(Timeline*,EventLine*,EventInstance*)", "deleteSelectedTimelineItemInstances(Timeline*)",
+          "changeInstanceStartTime(Timeline*,AbstractLine*,AbstractTimelineInstance*,qlonglong)",
+          "changeInstanceStartTime(Timeline*,AbstractLine*,AbstractTimelineInstance*,QString)",
+          "deletePattern(Pattern*)", "renamePattern(Pattern*,QString)",
+          "mergeEventsIntoNewPattern(Timeline*,QList<EventInstance*>)",
+          "createPatternInstance(Timeline*,PatternLine*,qlonglong)", "deleteReferenceEvent(ReferenceEvent*)",
+          "createEmptyTimeline(QString)", "renameTimeline(Timeline*,QString)", "duplicateTimeline(Timeline*)",
+          "deleteTimelineAction(Timeline*)", "updateTriggeringTemporality(Event*,Temporality::Value)",
+          "updateTriggeringDuration(Event*,qlonglong)", "updateTriggeringRandom(Event*,bool)",
+          "updateTriggeringRandomMin(Event*,qlonglong)", "updateTriggeringRandomMax(Event*,qlonglong)",
+          "updateTriggeringRepeat(Event*,bool)", "updateTriggeringRepeatInterval(Event*,qlonglong)",
+          "createEmptyValueCondition(Event*)",
+          "updateValueCondition(Event*,Condition*,SystemViewClassInstance*,SystemViewBaseIO*,Operator::Value,QVariant)",
+          "createEmptyAgentCondition(Event*)", "updateAgentCondition(Event*,Condition*,SystemViewClassInstance*,bool)",
+          "deleteCondition(Event*,Condition*)", "startTimer(Timeline*)", "pauseTimer()", "stopTimer()",
+          "resetTimeManager()", "setClockTo(qlonglong)", "runEventNow(Event*)", "clearAllFreeExecutionsAfter(qlonglong)",
+          "formatTime(qlonglong)", "parseTime(QString)"}},
+        {&TimeManager::staticMetaObject,
+         {"clock", "clockLabel", "running", "paused", "startTime"},
+         {"clockChanged()", "clockLabelChanged()", "runningChanged()", "pausedChanged()", "startTimeChanged()",
+          "pausedTimeChanged()", "timerActorChanged()", "zloopChanged()", "zloopTimerChanged()", "loopFinished()",
+          "requestClearFreeExecutionsAfter(qlonglong)", "_onclockDestroyed(QObject*)", "_onclockLabelDestroyed(QObject*)",
+          "_onrunningDestroyed(QObject*)", "_onpausedDestroyed(QObject*)", "_onstartTimeDestroyed(QObject*)",
+          "_onpausedTimeDestroyed(QObject*)", "_ontimerActorDestroyed(QObject*)", "_onzloopDestroyed(QObject*)",
+          "_onzloopTimerDestroyed(QObject*)"}},
+        {&TimelineDragNDropManager::staticMetaObject,
+         {"timelineItem"},
+         {"timelineItemChanged()", "createEventInstance(qlonglong)", "createPatternInstance(qlonglong)",
+          "_ontimelineItemDestroyed(QObject*)", "canHandleDragNDropEvent(ZkDropAreaEvent*)",
+          "handleDropEvent(ZkDropAreaEvent*,double)"}},
+        {&Event::staticMetaObject,
+         {"name", "orderId", "type", "hoveredInList", "inEditionMode", "triggering", "effects", "conditions",
+          "hasConditions", "freeExecutions", "data"},
+         {"triggeringChanged()", "justRan()", "hasConditionsChanged()", "triggeringUpdated()",
+          "closeAllEffectsInEditionMode()", "closeAllConditionsInEditionMode()", "run()"}},
+        {&Pattern::staticMetaObject,
+         {"masterPattern", "referenceEvents", "data", "duration", "referenceEventIndexMayHaveChanged", "nameEditing"},
+         {"nameEditingChanged()", "durationChanged()", "referenceEventIndexMayHaveChangedChanged()",
+          "indexOfReferenceEvent(ReferenceEvent*,bool)", "run()"}},
+        {&ReferenceEvent::staticMetaObject,
+         {"baseEvent", "baseEventOrderId", "pattern", "patternOrderId", "hovered"},
+         {"baseEventChanged()", "patternChanged()", "hoveredChanged()"}},
+        {&Triggering::staticMetaObject,
+         {"temporality", "duration", "random", "randomMin", "randomMax", "repeat", "repeatInterval"},
+         {"temporalityChanged()", "repeatIntervalChanged()"}},
+        {&EventInstance::staticMetaObject,
+         {"type", "selected", "startTime", "baseEvent", "baseEventId", "executions"},
+         {"executionRan(qlonglong)", "newExecutionAt(qlonglong)", "newExecutionTimes(QList<qint64>)",
+          "executionDidNotRan(qlonglong)", "durationEndedWithoutRunning()", "fakeExecutionNeedsUpdate(qlonglong)",
+          "clearExecutions()", "addExecutionAtTime(qlonglong)", "generateExecutionsFromTimes(QList<qint64>)",
+          "markExecutionAsExecuted(qlonglong)", "markExecutionAsNotExecuted(qlonglong)",
+          "markWholeInstanceAsNotExecuted()"}},
+        {&PatternInstance::staticMetaObject,
+         {"pattern", "patternId", "eventInstances", "duration"},
+         {"clearExecutions()", "moveTo(qlonglong)", "_updateStartTime()"}},
+        {&ReferenceEventInstance::staticMetaObject,
+         {"patternInstance", "referenceEvent", "duration", "relativeStartTime"},
+         {"patternInstanceChanged()", "relativeStartTimeChanged()"}},
+        {&EventExecution::staticMetaObject, {"time", "state"}, {"timeChanged()", "stateChanged()"}},
+        {&IOPEffect::staticMetaObject,
+         {"type", "shortLabel", "order", "inEditionMode", "isValid", "instance", "io", "value"},
+         {"agentNameChanged()", "ioNameChanged()", "ioValueTypeChanged()", "apply()", "_updateShortLabel()"}},
+        {&AgentOnOffEffect::staticMetaObject, {"instance", "on"}, {"onChanged()", "apply()"}},
+        {&MappingEffect::staticMetaObject,
+         {"instance", "agentName", "input", "inputName", "otherInstance", "otherAgentName", "otherOutput",
+          "otherOutputName", "on"},
+         {"createMappingRequest(bool)", "_createMapping(bool)", "apply()"}},
+        {&ServiceEffect::staticMetaObject,
+         {"instance", "systemViewService", "arguments", "editionArguments"},
+         {"serviceNameChanged()", "populateEditionArguments(SystemViewService*)", "copyArgumentsForEdition()"}},
+        {&ServiceEffectArgument::staticMetaObject, {"argument", "value"}, {"argumentNameChanged()"}},
+        {&MappingEffectAgentSortFilter::staticMetaObject, {"instanceToFilter"}, {"instanceToFilterChanged()"}},
+        {&ValueCondition::staticMetaObject,
+         {"type", "shortLabel", "order", "inEditionMode", "isValid", "instance", "agentName", "output", "outputName",
+          "outputValueType", "valueOperator", "value"},
+         {"valueOperatorChanged()", "_onoutputDestroyed(QObject*)", "_updateShortLabel()"}},
+        {&AgentCondition::staticMetaObject,
+         {"instance", "agentName", "shallBeStarted"},
+         {"shallBeStartedChanged()", "_onshallBeStartedDestroyed(QObject*)", "_updateShortLabel()"}},
+    };
+    for (const Row& row : rows) {
+        for (const QString& name : row.properties) {
+            EXPECT_GE(row.meta->indexOfProperty(qPrintable(name)), 0) << row.meta->className() << "." << qPrintable(name);
+        }
+        for (const QString& signature : row.methods) {
+            const QByteArray normalised = QMetaObject::normalizedSignature(qPrintable(signature));
+            EXPECT_GE(row.meta->indexOfMethod(normalised), 0) << row.meta->className() << "::" << normalised.constData();
+        }
+    }
+    // The player's signals come in the order the views' connections by index rely on.
+    const QMetaObject& player = TimeManager::staticMetaObject;
+    QStringList signalNames;
+    for (int i = player.methodOffset(); i < player.methodCount(); ++i) {
+        if (player.method(i).methodType() == QMetaMethod::Signal) {
+            signalNames << QString::fromLatin1(player.method(i).name());
+        }
+    }
+    EXPECT_EQ(signalNames, QStringList({"clockChanged", "clockLabelChanged", "runningChanged", "pausedChanged",
+                                        "startTimeChanged", "pausedTimeChanged", "timerActorChanged", "zloopChanged",
+                                        "zloopTimerChanged", "loopFinished", "requestClearFreeExecutionsAfter"}));
+    // Writing a non-pattern through QML's typed-as-item property stores null.
+    Pattern pattern(QStringLiteral("P"), 1);
+    Event event(QStringLiteral("E"), 2);
+    ReferenceEvent reference(&event, 3, &pattern);
+    EXPECT_TRUE(reference.setProperty("pattern", QVariant::fromValue<AbstractTimelineItem*>(&event)));
+    EXPECT_EQ(reference.pattern(), nullptr);
+    EXPECT_TRUE(reference.setProperty("pattern", QVariant::fromValue<AbstractTimelineItem*>(&pattern)));
+    EXPECT_EQ(reference.pattern(), &pattern);
 }

@@ -2,7 +2,10 @@
 // loopback device of the test's own network namespace.
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
@@ -142,6 +145,48 @@ TEST_F(TimePlayerTest, PermanentRepeatsAndRunNow)
     registry->stopTimer();
     registry->runEventNow(byHand);
     EXPECT_EQ(byHand->freeExecutions().size(), 1);
+}
+
+// A tick held up (here 65 ms, as a loaded machine may) does not leave a 10 ms repetition behind:
+// the runs it missed come in the late tick, and the ticks keep their deadlines.
+TEST_F(TimePlayerTest, ALateTickCatchesUpAndKeepsTheTicksOnTheirDeadlines)
+{
+    Event* permanent = eventAt(0);
+    permanent->triggering()->settemporality(Temporality::PERMANENT);
+    permanent->triggering()->setrepeat(true);
+    permanent->triggering()->setrepeatInterval(10);
+    std::atomic<int> ticks{0};
+    std::atomic<qint64> latenessAfterHold{-1};
+    player->tickObserver = [&](qint64 latenessUs) {
+        const int tick = ++ticks;
+        if (tick == 5) {
+            QThread::msleep(65);
+        } else if (tick == 7) {
+            latenessAfterHold = latenessUs;
+        }
+    };
+    const auto executed = [&] {
+        QList<qint64> times;
+        for (EventExecution* execution : instanceOf(permanent)->executions()) {
+            if (execution->state() == EventExecutionState::EXECUTED) {
+                times << execution->time();
+            }
+        }
+        return times;
+    };
+    registry->startTimer(timeline);
+    // Every 10 ms ran, none left behind: the runs reach the clock.
+    EXPECT_TRUE(waitUntil([&] { return player->clock() >= 300 && executed().size() * 10 >= player->clock() - 20; }))
+        << "clock " << player->clock() << ", runs " << executed().size();
+    const QList<qint64> times = executed();
+    registry->stopTimer();
+    player->tickObserver = nullptr;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        EXPECT_EQ(times.at(i), 10 * i);
+    }
+    // The tick after the held one came on its own deadline again (not 65 ms behind it).
+    EXPECT_GE(latenessAfterHold.load(), 0);
+    EXPECT_LT(latenessAfterHold.load(), 50000);
 }
 
 TEST_F(TimePlayerTest, ATimelinePlaysAgainstAgents)
