@@ -15,6 +15,7 @@
 #include "dragndrop/dragndropmodule.h"
 #include "eventstimeline/eventstimelinemodule.h"
 #include "library/librarymodule.h"
+#include "logs/logsmodule.h"
 #include "plugins/pluginsmodule.h"
 #include "snippets/snippetsmodule.h"
 #include "ui/uimodule.h"
@@ -42,6 +43,7 @@ std::vector<AbstractModule*> createFrameworkModules()
         new DragNDropModule(),
         new EventsTimelineModule(),
         new LibraryModule(),
+        new LogsModule(),
         new PluginsModule(),
         new SnippetsModule(),
         new UIModule(),
