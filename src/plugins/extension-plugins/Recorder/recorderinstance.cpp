@@ -364,7 +364,7 @@ void RecorderInstance::stopRecording()
     _call("stop_recording", nullptr, _token());
 }
 
-void RecorderInstance::pauseRecording() const
+void RecorderInstance::pauseRecording()
 {
     if (!_isOn) {
         qWarning() << "Instance is off. Can not call service 'pause_record'";
@@ -374,10 +374,13 @@ void RecorderInstance::pauseRecording() const
         qWarning() << "Instance is not recording. Can not call service 'pause_record'";
         return;
     }
-    _call("pause_record", nullptr, QString());
+    // The recorder stops publishing its progress while paused (it does not repeat the last value):
+    // the pause is shown as asked, and the silence that follows does not end the recording.
+    if (_call("pause_record", nullptr, QString()))
+        setisRecordingPaused(true);
 }
 
-void RecorderInstance::resumeRecording() const
+void RecorderInstance::resumeRecording()
 {
     if (!_isOn) {
         qWarning() << "Instance is off. Can not call service 'resume_record'";
@@ -387,7 +390,8 @@ void RecorderInstance::resumeRecording() const
         qWarning() << "Instance is not recording. Can not call service 'resume_record'";
         return;
     }
-    _call("resume_record", nullptr, QString());
+    if (_call("resume_record", nullptr, QString()))
+        setisRecordingPaused(false);
 }
 
 void RecorderInstance::setrecordingProgressInSeconds(double seconds)
@@ -405,6 +409,8 @@ void RecorderInstance::setrecordingProgressInSeconds(double seconds)
 
 void RecorderInstance::_onRecordingTimeout()
 {
+    if (_isRecordingPaused && _isRecording)
+        return;
     setisRecording(false);
     setisRecordingPaused(false);
     getRecords(QString());

@@ -161,8 +161,8 @@ public Q_SLOTS:
     void startRecording();
     void stopRecording();
     void recordingStopped();
-    void pauseRecording() const;
-    void resumeRecording() const;
+    void pauseRecording();
+    void resumeRecording();
     void browseFileToLoad(const QString& hintPath);
     void loadRecord(RecorderRecord* record);
     void loadRecordFile(const QString& filePath);

@@ -12,11 +12,12 @@
 #include "recorderrecord.h"
 
 RecorderPlugin::RecorderPlugin(QObject* parent)
-    : AbstractArbeloModulePlugin(parent)
+    : ArbeloModulePlugin(parent)
 {
     setname(QStringLiteral("Record & Replay"));
     setmodulesMenuLabel(tr("Record & Replay"));
     setmodulesMenuIcon(QUrl(QStringLiteral("qrc:/resources/RecordAndReplay/logo.svg")));
+    setqmlItemUrl(QUrl(QStringLiteral("qrc:/qml/RecordAndReplay/main.qml")));
     _registerQmlTypes();
     if (QCoreApplication::instance()) {
         const QFileInfo program(QCoreApplication::applicationDirPath()
@@ -47,15 +48,9 @@ void RecorderPlugin::onSystemDocumentCleared()
     RecorderModuleData::instance()->clear();
 }
 
-RecorderModule* RecorderPlugin::createArbeloModule()
+ArbeloModule* RecorderPlugin::createArbeloModule()
 {
     return new RecorderModule(_recorderProgramPath);
-}
-
-AbstractArbeloModuleViewInstance* RecorderPlugin::_createViewInstance(bool isPrimary)
-{
-    Q_UNUSED(isPrimary)
-    return nullptr;
 }
 
 void RecorderPlugin::_registerQmlTypes()

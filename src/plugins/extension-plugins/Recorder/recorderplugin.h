@@ -4,23 +4,21 @@
 
 #include <QUrl>
 
-#include "plugins/abstractarbelomoduleplugin.h"
+#include "plugins/arbelomoduleplugin.h"
 
 class RecorderModule;
 
-class RecorderPlugin : public AbstractArbeloModulePlugin
+class RecorderPlugin : public ArbeloModulePlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "io.tessmark.ArbeloModulePluginInterface/1.0" FILE "recorderplug.json")
     Q_INTERFACES(ArbeloModulePluginInterface)
-    Q_PROPERTY(QUrl qmlItemUrl READ qmlItemUrl CONSTANT)
     Q_PROPERTY(QString recorderProgramPath READ recorderProgramPath CONSTANT)
 
 public:
     explicit RecorderPlugin(QObject* parent = nullptr);
     ~RecorderPlugin() override;
 
-    QUrl qmlItemUrl() const { return QUrl(QStringLiteral("qrc:/qml/RecordAndReplay/main.qml")); }
     QString recorderProgramPath() const { return _recorderProgramPath; }
 
     QString uuid() const override;
@@ -31,10 +29,7 @@ public:
     void onSystemDocumentCleared() override;
 
     // A new controller for one window of the extension, without parent (the window owns it).
-    Q_INVOKABLE RecorderModule* createArbeloModule();
-
-protected:
-    AbstractArbeloModuleViewInstance* _createViewInstance(bool isPrimary) override;
+    ArbeloModule* createArbeloModule() override;
 
 private:
     void _registerQmlTypes();

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -530,4 +532,222 @@ TEST_F(RecorderDocument, ProgramsOutsideTheAgentsFolderAreNotStarted)
     QThread::msleep(200);
     EXPECT_FALSE(QFile::exists(fake.fileName() + ".ran"));
     EXPECT_FALSE(instance->isOn());
+}
+
+// --- The real recorder --------------------------------------------------------------------------
+
+namespace {
+
+// A probe agent (ombprobe) on the loopback device: commands on its input, one line per event seen.
+std::unique_ptr<NetworkTest::PeerProgram> startProbe(const std::string& name, unsigned port)
+{
+    return std::make_unique<NetworkTest::PeerProgram>(
+        OMBPROBE_PATH, std::vector<std::string>{"--device", "lo", "--port", std::to_string(port), "--name", name});
+}
+
+// Lines "<uuid>;<time>;gen;n;1;;<value>", with text values holding separators and line feeds now
+// and then, after a header and the snapshot markers: 25,000 lines in all.
+QByteArray csvFile(int events)
+{
+    QByteArray content = "uuid;relative_time_us;agent;source;type;omb_timestamp;value\n";
+    auto uuid = [](int i) { return QByteArray::number(0x10000000 + i, 16) + "-7a3b-11ef-8000-0242ac120002"; };
+    content += uuid(0) + ";0;SNAPSHOT;SNAPSHOT_BEGIN;0;;\n";
+    content += uuid(1) + ";0;SNAPSHOT;SNAPSHOT_END;0;;\n";
+    for (int i = 0; i < events; ++i) {
+        const QByteArray time = QByteArray::number(1000 + qint64(i) * 40);
+        if (i % 1000 == 7)
+            content += uuid(i + 2) + ";" + time + ";gen;s;3;;\"a;\"\"\nb\"\n";
+        else
+            content += uuid(i + 2) + ";" + time + ";gen;n;1;;" + QByteArray::number(i) + "\n";
+    }
+    return content;
+}
+
+QList<QByteArray> csvLines(const QByteArray& content)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    QList<QByteArray> lines;
+    while (!buffer.atEnd()) {
+        QByteArray line = RecorderInstance::readCsvLines(buffer, 1);
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        lines << line;
+    }
+    return lines;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDeletes)
+{
+    connectEditor();
+    QDir(folder.path()).mkpath("db");
+    QDir(folder.path()).mkpath("csv");
+    const QString port = QString::number(s_port);
+    RecorderInstance* recorder =
+        place("recorder", "--name recorder --device lo --port " + port + " --database " + folder.filePath("db")
+                              + " --csv_folder " + folder.filePath("csv"));
+    ASSERT_TRUE(recorder);
+    EXPECT_FALSE(recorder->offlineMode());
+    EXPECT_TRUE(recorder->isRunnable());
+
+    // Started by the plug-in from the agents folder, followed on the network.
+    recorder->connectAgent();
+    ASSERT_TRUE(waitUntil([&] { return recorder->isOn(); }, 20000));
+    ASSERT_FALSE(recorder->agentInstanceUuid().isEmpty());
+    EXPECT_TRUE(recorder->recordList().isEmpty());
+
+    // A recording of a probe's values, paused and resumed.
+    probes.push_back(startProbe("sensor", s_port));
+    NetworkTest::PeerProgram& sensor = *probes.back();
+    ASSERT_FALSE(sensor.waitReady().isEmpty());
+    sensor.writeLine("output value int");
+    QTest::qWait(3000); // the recorder maps the new agent's output
+    recorder->startRecording();
+    ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); }, 10000));
+    for (int i = 1; i <= 6; ++i) {
+        sensor.writeLine("write value " + std::to_string(i));
+        QTest::qWait(150);
+    }
+    recorder->pauseRecording();
+    EXPECT_TRUE(waitUntil([&] { return recorder->isRecordingPaused(); }, 5000));
+    const double pausedAt = recorder->recordingProgressInSeconds();
+    recorder->resumeRecording();
+    EXPECT_FALSE(recorder->isRecordingPaused());
+    // Going on once the recorder publishes its progress again.
+    EXPECT_TRUE(waitUntil([&] { return recorder->recordingProgressInSeconds() > pausedAt; }, 5000));
+    for (int i = 7; i <= 8; ++i) {
+        sensor.writeLine("write value " + std::to_string(i));
+        QTest::qWait(150);
+    }
+    recorder->stopRecording();
+    ASSERT_TRUE(waitUntil([&] { return recorder->recordList().size() == 1; }, 10000));
+    RecorderRecord* record = recorder->recordList().first();
+    // The list asked for again half a second later carries the final duration.
+    EXPECT_TRUE(waitUntil([&] { return record->durationInSeconds() > 0.5; }, 5000)) << record->durationInSeconds();
+    EXPECT_TRUE(waitUntil([&] { return !recorder->isRecording(); }, 5000));
+
+    // Renamed on the recorder: a new list keeps the object and the name.
+    QSignalSpy lists(module.get(), &RecorderModule::recordsReceived);
+    recorder->updateRecordName(record, QStringLiteral("first take"));
+    recorder->getRecords(QString());
+    // Lists asked for before the rename may still come; the one asked for after it holds the name.
+    ASSERT_TRUE(waitUntil([&] { return !lists.isEmpty() && lists.last().at(1).toString().contains("first take"); }));
+    ASSERT_EQ(recorder->recordList().size(), 1);
+    EXPECT_EQ(recorder->recordList().first(), record);
+    EXPECT_EQ(record->name(), QStringLiteral("first take"));
+    EXPECT_TRUE(recorder->isRecordNameAlreadyUsed("first take"));
+
+    // A forged answer naming this instance but sent by another agent is dropped.
+    probes.push_back(startProbe("forger", s_port));
+    NetworkTest::PeerProgram& forger = *probes.back();
+    ASSERT_FALSE(forger.waitReady().isEmpty());
+    char* editorName = omb_agent_name();
+    const std::string editor = editorName;
+    free(editorName);
+    QTest::qWait(1000);
+    const int before = lists.count();
+    forger.writeLine("callargs " + editor + " records " + recorder->uuid().toStdString() + " string:[]");
+    QTest::qWait(1000);
+    EXPECT_EQ(lists.count(), before);
+    EXPECT_EQ(recorder->recordList().size(), 1);
+
+    // A file of 25,000 lines is imported in three blocks, and exported again in three chunks.
+    const QByteArray content = csvFile(24997);
+    const QString source = folder.filePath("big.csv");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QSignalSpy imports(module.get(), &RecorderModule::importReceived);
+    recorder->importRecord(QUrl::fromLocalFile(source));
+    EXPECT_TRUE(recorder->isImportingRecord());
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isImportingRecord(); }, 60000));
+    EXPECT_EQ(imports.count(), 3);
+    ASSERT_TRUE(waitUntil([&] { return recorder->recordList().size() == 2; }, 10000));
+    RecorderRecord* big = nullptr;
+    for (RecorderRecord* candidate : recorder->recordList())
+        big = candidate->name() == QStringLiteral("big") ? candidate : big;
+    ASSERT_TRUE(big);
+
+    const QString exported = folder.filePath("out/export.csv");
+    QDir(folder.path()).mkpath("out");
+    QSignalSpy chunks(module.get(), &RecorderModule::exportReceived);
+    ASSERT_TRUE(recorder->downloadRecordTo(big, exported));
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isDownloadingRecord(); }, 60000));
+    EXPECT_EQ(chunks.count(), 3);
+    EXPECT_EQ(recorder->exportingProgress(), 100);
+    EXPECT_EQ(csvLines(readAll(exported)), csvLines(content));
+
+    // A cancelled export keeps the file that was there, and leaves no partial one beside it.
+    recorder->downloadRecordTo(big, exported);
+    recorder->stopExport();
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isDownloadingRecord(); }, 60000));
+    EXPECT_EQ(csvLines(readAll(exported)), csvLines(content));
+    EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::Files), QStringList({"export.csv"}));
+
+    // Replay of the first record at speeds 1 and 4 to a listener, values in order, faster at 4.
+    sensor.writeLine("exit");
+    sensor.waitExit();
+    probes.push_back(startProbe("listener", s_port));
+    NetworkTest::PeerProgram& listener = *probes.back();
+    ASSERT_FALSE(listener.waitReady().isEmpty());
+    listener.writeLine("input in int");
+    qint64 spans[2] = {0, 0};
+    const double speeds[] = {1.0, 4.0};
+    for (int run = 0; run < 2; ++run) {
+        recorder->loadRecord(record);
+        ASSERT_TRUE(waitUntil([&] { return !recorder->isLoadingRecord(); }, 20000));
+        ASSERT_TRUE(record->isLoaded()) << recorder->loadingFailReason().toStdString();
+        EXPECT_EQ(recorder->currentRecord(), record);
+        if (run == 0) {
+            listener.writeLine("map in sensor value");
+            QTest::qWait(1500);
+        }
+        for (Speed* speed : record->speedList()) {
+            if (qFuzzyCompare(speed->value(), speeds[run]))
+                recorder->updateRecordSpeed(record, speed);
+        }
+        const size_t from = listener.lineCount();
+        QElapsedTimer timer;
+        timer.start();
+        recorder->playRecord(record);
+        ASSERT_TRUE(waitUntil([&] { return listener.count("^INPUT in 8") > size_t(run); }, 20000));
+        spans[run] = timer.elapsed();
+        QStringList values;
+        for (const std::string& line : listener.linesFrom(from)) {
+            if (line.rfind("INPUT in ", 0) == 0)
+                values << QString::fromStdString(line.substr(9));
+        }
+        EXPECT_EQ(values, QStringList({"1", "2", "3", "4", "5", "6", "7", "8"})) << "speed " << speeds[run];
+        // The end of the replay brings it back to its start.
+        ASSERT_TRUE(waitUntil([&] { return !recorder->isReplaying() && !recorder->isStoppingRecord(); }, 10000));
+        EXPECT_TRUE(record->replayIsAtStart());
+        recorder->unloadRecord(record);
+    }
+    EXPECT_LT(spans[1] * 2, spans[0]);
+
+    // Deleted: gone from the list, here and on the recorder.
+    recorder->deleteRecord(big);
+    EXPECT_EQ(recorder->recordList().size(), 1);
+    recorder->getRecords(QString());
+    const int listsBefore = lists.count();
+    ASSERT_TRUE(waitUntil([&] { return lists.count() > listsBefore; }));
+    EXPECT_EQ(recorder->recordList().size(), 1);
+
+    // Stopped through the network: the instance follows, and an instance just on is not deleted.
+    module->deleteRecorder(recorder);
+    EXPECT_TRUE(view->getAgentByName("recorder"));
+    recorder->disconnectAgent();
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isOn(); }, 20000));
+    EXPECT_TRUE(recorder->recordList().isEmpty());
 }
