@@ -19,12 +19,12 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/eventstimelinemodule.cpp ${_dir}/eventstimelinemodule.h)
 
 # One program: the model and edit tests, and the player against agents of the library's command
-# test peer on the loopback device of the program's own network namespace (hence serial).
+# and publication test peers on the loopback device of the program's own network namespace (hence serial).
 arbeloframework_add_test(arbeloframework_eventstimeline_tests SERIAL SOURCES
   ${_dir}/tests/timelinemodel_test.cpp
   ${_dir}/tests/timelineedits_test.cpp
   ${_dir}/tests/timeplayer_test.cpp ${_dir}/../tests/network_test_support.h
-  PROGRAMS commands_peer)
+  PROGRAMS commands_peer publication_peer)
 if(TARGET arbeloframework_eventstimeline_tests)
   target_link_libraries(arbeloframework_eventstimeline_tests PRIVATE Ruvidevi::test_support)
 endif()

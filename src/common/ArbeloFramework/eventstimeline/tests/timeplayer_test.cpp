@@ -229,3 +229,31 @@ TEST_F(TimePlayerTest, ATimelinePlaysAgainstAgents)
     EXPECT_EQ(state(write), EventExecutionState::EXECUTED);
     EXPECT_TRUE(alpha->agentIsRunning());
 }
+
+// A typed service call: the player calls "ping" (one integer) of an agent of the library's
+// publication peer with the value the effect holds, converted by the argument's declared type.
+TEST_F(TimePlayerTest, AServiceIsCalledWithItsTypedArguments)
+{
+    connectEditor();
+    NetworkTest::PeerProgram peer(PUBLICATION_PEER_PATH, {"gamma", "lo", std::to_string(s_port)});
+    const QString uuid = peer.waitReady();
+    ASSERT_FALSE(uuid.isEmpty()) << peer.dump();
+    SystemViewService* ping = nullptr;
+    SystemViewClassInstance* gamma = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        gamma = view->getClassInstanceFromAgentUuid(uuid);
+        ping = gamma ? gamma->getSystemViewService(QStringLiteral("ping")) : nullptr;
+        return ping && ping->service() && !ping->service()->argumentsList().isEmpty();
+    }, 15000)) << peer.dump();
+
+    Event* call = eventAt(30);
+    auto* value = new ServiceEffectArgument(ping->service()->argumentsList().first());
+    value->setvalue(QStringLiteral("41")); // text, as an editor field gives it: sent as an integer
+    call->addServiceEffect(gamma, ping, {value});
+    ASSERT_TRUE(call->effects().first()->isValid());
+    registry->startTimer(timeline);
+    EXPECT_TRUE(waitUntil([&] { return peer.count("^SERVICE gamma ping [^ ]+ 41$") > 0; })) << peer.dump();
+    EXPECT_TRUE(waitUntil([&] { return state(call) == EventExecutionState::EXECUTED; }));
+    peer.writeLine("exit");
+    peer.waitExit();
+}
