@@ -13,7 +13,9 @@ qt_add_resources(ArbeloFramework arbelo_resources
     ${_res}/fonts/jetbrainsmono/JetBrainsMono-Bold.ttf
     ${_res}/fonts/ombsystem-icons/font/ombsystem-icons.ttf
     ${_res}/fonts/ombsystem-icons/config.json
-    ${_res}/svg/icon/warning-agent-1.svg)
+    ${_res}/svg/icon/warning-agent-1.svg
+    ${_res}/svg/checkbox/valid.svg
+    ${_res}/svg/loader/loader.svg)
 
 # The UI kit's further text fonts and its icon fonts with their glyph tables (see README.md).
 qt_add_resources(ArbeloFramework arbelo_ui_fonts

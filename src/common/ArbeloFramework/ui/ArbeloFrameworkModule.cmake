@@ -4,11 +4,36 @@ set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/uimodule.cpp ${_dir}/uimodule.h)
 
-file(GLOB_RECURSE _ui_qml CONFIGURE_DEPENDS RELATIVE ${_dir}/qml ${_dir}/qml/*.qml ${_dir}/qml/*.js)
-if(_ui_qml)
-  list(TRANSFORM _ui_qml PREPEND ${_dir}/qml/)
-  qt_add_resources(ArbeloFramework ui PREFIX /qml BASE ${_dir}/qml FILES ${_ui_qml})
-endif()
+# The kit's QML files, compiled to byte code once at build time: one QML module per URI (a static
+# library each, linked whole into the framework), under "qrc:/qml/<URI as folders>/". The types are
+# registered by UIModule::registerQmlTypes() in their fixed order; the generated qmldir of each
+# folder lets the files of a folder reach each other (the two unregistered popups of "Arbelo.UI").
+function(arbelo_ui_add_qml_module target uri folder)
+  file(GLOB _files CONFIGURE_DEPENDS ${_dir}/qml/${folder}/*.qml ${_dir}/qml/${folder}/*.js)
+  foreach(_file IN LISTS _files)
+    get_filename_component(_name ${_file} NAME)
+    set_source_files_properties(${_file} PROPERTIES QT_RESOURCE_ALIAS ${_name})
+    file(STRINGS ${_file} _pragma LIMIT_COUNT 1 REGEX "^pragma Singleton")
+    if(_pragma)
+      set_source_files_properties(${_file} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+  endforeach()
+  qt_add_library(${target} STATIC)
+  ruvidevi_qt_setup(${target})
+  set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode UNITY_BUILD_BATCH_SIZE 32)
+  qt_add_qml_module(${target}
+    URI ${uri}
+    VERSION 1.0
+    RESOURCE_PREFIX /qml
+    OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qml/${folder}
+    NO_PLUGIN
+    NO_GENERATE_QMLTYPES
+    QML_FILES ${_files})
+  target_link_libraries(ArbeloFramework PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+endfunction()
+arbelo_ui_add_qml_module(ArbeloUIKitQml RuvideviArbelo.UI RuvideviArbelo/UI)
+arbelo_ui_add_qml_module(ArbeloUIKitArbeloQml Arbelo.UI Arbelo/UI)
+arbelo_ui_add_qml_module(ArbeloUIKitImplQml Arbelo.UI.Sketch.impl Arbelo/UI/Sketch/impl)
 
 # Tables and headless QML (offscreen).
 arbeloframework_add_test(arbeloframework_ui_tests SOURCES
@@ -33,7 +58,8 @@ if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
     ${_dir}/tests/window/richtext_test.cpp
     ${_dir}/tests/window/shapes_test.cpp
     ${_dir}/tests/window/trackers_test.cpp
-    ${_dir}/tests/window/gallery_test.cpp)
+    ${_dir}/tests/window/gallery_test.cpp
+    ${_dir}/tests/window/controls_test.cpp)
   ruvidevi_qt_setup(arbeloframework_ui_window_tests)
   target_include_directories(arbeloframework_ui_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${_dir}/tests
                                                                      ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests)

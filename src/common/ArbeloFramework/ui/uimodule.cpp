@@ -9,6 +9,7 @@
 #include "ui/misc/arbeloquickview.h"
 #include "library/qmlsearchsortfilterproxymodel.h"
 #include "ui/misc/iconfontprovider.h"
+#include "ui/misc/filedialogsystem.h"
 #include "ui/misc/fontstyleslistmodel.h"
 #include "ui/misc/qmlsortfiltermodels.h"
 #include "ui/misc/uisettings.h"
@@ -34,6 +35,29 @@ const char* const ARBELO_UI_FOLDER = "Arbelo/UI/";
 const char* const SKETCH_IMPL_FOLDER = "Arbelo/UI/Sketch/impl/";
 const QString INTERNAL_CLASS = QStringLiteral("Internal class");
 
+// The kit's controls of each module, in registration order.
+const std::initializer_list<const char*> RUVIDEVI_UI_CONTROLS = {"ShadowedCircle", "ShadowedRectangle", "DragNDropFeedback", "DragCorner", "DragSide",
+                      "DraggableListItem", "DraggableList", "TextField", "TextFieldErrorHandler", "Expander",
+                      "CheckBox", "TabButton", "SunkenSwitch", "OnOffButton", "BaseDialog", "BaseComboBox",
+                      "DarkComboBox", "DarkStringComboBox", "DarkObjectComboBox", "DarkTextField",
+                      "DarkPseudoTooltip", "DarkTextFieldErrorHandler", "TooltipWithMaxWidth", "LightComboBox",
+                      "LightObjectComboBox", "LightBooleanComboBox", "LightEnumComboBox", "LightTextField",
+                      "IScrollableTextArea", "ITooltip", "IText"};
+const std::initializer_list<const char*> ARBELO_UI_CONTROLS = {"PopupDetailedMessage_Ok", "PopupInformativeMessage_Ok", "PopupInformativeMessage_Ok_Cancel",
+                      "PopupMessage_Ok", "RichTextToolbar", "CertificateInput", "ArbeloBusyIndicator", "CopyFeedback",
+                      "DarkCertificateInput", "FileDialogInput", "FileDialogInputDark", "GhostDragCounter",
+                      "ListViewAutoScrollOnDrag", "ToggleExpander", "ScrollNDragList", "ScrollNDragListItem", "Slider",
+                      "SpeedItem"};
+const std::initializer_list<const char*> SKETCH_IMPL_CONTROLS = {"BigRoundButtonToolItem", "ButtonColoriconPicker", "ColorsIconsPopup", "ColorsToolbar", "ComboboxIo",
+                      "ComboboxJetSmallDark", "ComboboxJetSmallDarkSearch", "ComboboxMiniEnum",
+                      "ComboboxSearchMiniWithError", "ComboboxSearchWithError", "ComboboxSmallDark",
+                      "ComboboxSmallDarkBoolean", "ComboboxSmallDarkEnum", "ComboboxSmallDarkUntypedData",
+                      "ComboboxToolText", "ComboboxToolTextFontFamilies", "ComboboxToolTextFontSizes",
+                      "ComboboxToolTextFontStyles", "ImageResizeOverlay", "ImageResizeOverlayCornerHandle", "Scrollbar",
+                      "SliderDark", "TextareaJetDark", "TextareaRichtextNoscroll", "ToggleColoriconPicker",
+                      "ToggleColorPicker1", "ToggleColorPicker2", "TogglePopupColor", "TogglePopupColorDark", "Toolbox",
+                      "UIConflictsColorIcon"};
+
 // A QML file of the kit registered as a type (or a singleton) of its module; a file the kit does
 // not ship (yet) is left out, so that no module offers a type that cannot load.
 void registerQmlFile(const char* uri, const char* folder, const char* name, bool singleton = false)
@@ -47,7 +71,7 @@ void registerQmlFile(const char* uri, const char* folder, const char* name, bool
         qmlRegisterType(url, uri, 1, 0, name);
 }
 
-void registerQmlFiles(const char* uri, const char* folder, std::initializer_list<const char*> names)
+void registerQmlFiles(const char* uri, const char* folder, const std::initializer_list<const char*>& names)
 {
     for (const char* name : names)
         registerQmlFile(uri, folder, name);
@@ -66,6 +90,20 @@ void registerSketchComponents()
 QUrl UIModule::qmlFileUrl(const char* folder, const char* name)
 {
     return QUrl(QStringLiteral("qrc:/qml/") + QLatin1String(folder) + QLatin1String(name) + QStringLiteral(".qml"));
+}
+
+const QList<UIModule::QmlControl>& UIModule::qmlControls()
+{
+    static const QList<QmlControl> controls = [] {
+        QList<QmlControl> list{{RUVIDEVI_UI_URI, "ArbeloDropArea"}};
+        for (const auto& [uri, names] : {std::pair{RUVIDEVI_UI_URI, RUVIDEVI_UI_CONTROLS},
+                                         std::pair{ARBELO_UI_URI, ARBELO_UI_CONTROLS},
+                                         std::pair{SKETCH_IMPL_URI, SKETCH_IMPL_CONTROLS}})
+            for (const char* name : names)
+                list.append(QmlControl{uri, name});
+        return list;
+    }();
+    return controls;
 }
 
 void UIModule::extendQmlEngine(QQmlEngine* engine)
@@ -111,38 +149,18 @@ void UIModule::registerQmlTypes()
     registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloDropArea");
     registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloTheme", true);
     registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloMessages", true);
-    registerQmlFiles(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER,
-                     {"ShadowedCircle", "ShadowedRectangle", "DragNDropFeedback", "DragCorner", "DragSide",
-                      "DraggableListItem", "DraggableList", "TextField", "TextFieldErrorHandler", "Expander",
-                      "CheckBox", "TabButton", "SunkenSwitch", "OnOffButton", "BaseDialog", "BaseComboBox",
-                      "DarkComboBox", "DarkStringComboBox", "DarkObjectComboBox", "DarkTextField",
-                      "DarkPseudoTooltip", "DarkTextFieldErrorHandler", "TooltipWithMaxWidth", "LightComboBox",
-                      "LightObjectComboBox", "LightBooleanComboBox", "LightEnumComboBox", "LightTextField",
-                      "IScrollableTextArea", "ITooltip", "IText"});
+    registerQmlFiles(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, RUVIDEVI_UI_CONTROLS);
 
     // "Arbelo.UI"
     registerQmlFile(ARBELO_UI_URI, ARBELO_UI_FOLDER, "ArbeloValidators", true);
+    qmlRegisterType<FileDialogSystem>(ARBELO_UI_URI, 1, 0, "FileDialogSystem");
     qmlRegisterType<QmlSortFilterSpeeds>(ARBELO_UI_URI, 1, 0, "SortFilterSpeeds");
     qmlRegisterUncreatableType<Speed>(ARBELO_UI_URI, 1, 0, "Speed", INTERNAL_CLASS);
-    registerQmlFiles(ARBELO_UI_URI, ARBELO_UI_FOLDER,
-                     {"PopupDetailedMessage_Ok", "PopupInformativeMessage_Ok", "PopupInformativeMessage_Ok_Cancel",
-                      "PopupMessage_Ok", "RichTextToolbar", "CertificateInput", "ArbeloBusyIndicator", "CopyFeedback",
-                      "DarkCertificateInput", "FileDialogInput", "FileDialogInputDark", "GhostDragCounter",
-                      "ListViewAutoScrollOnDrag", "ToggleExpander", "ScrollNDragList", "ScrollNDragListItem", "Slider",
-                      "SpeedItem"});
+    registerQmlFiles(ARBELO_UI_URI, ARBELO_UI_FOLDER, ARBELO_UI_CONTROLS);
 
     // "Arbelo.UI.Sketch"
     registerSketchComponents();
 
     // "Arbelo.UI.Sketch.impl"
-    registerQmlFiles(SKETCH_IMPL_URI, SKETCH_IMPL_FOLDER,
-                     {"BigRoundButtonToolItem", "ButtonColoriconPicker", "ColorsIconsPopup", "ColorsToolbar", "ComboboxIo",
-                      "ComboboxJetSmallDark", "ComboboxJetSmallDarkSearch", "ComboboxMiniEnum",
-                      "ComboboxSearchMiniWithError", "ComboboxSearchWithError", "ComboboxSmallDark",
-                      "ComboboxSmallDarkBoolean", "ComboboxSmallDarkEnum", "ComboboxSmallDarkUntypedData",
-                      "ComboboxToolText", "ComboboxToolTextFontFamilies", "ComboboxToolTextFontSizes",
-                      "ComboboxToolTextFontStyles", "ImageResizeOverlay", "ImageResizeOverlayCornerHandle", "Scrollbar",
-                      "SliderDark", "TextareaJetDark", "TextareaRichtextNoscroll", "ToggleColoriconPicker",
-                      "ToggleColorPicker1", "ToggleColorPicker2", "TogglePopupColor", "TogglePopupColorDark", "Toolbox",
-                      "UIConflictsColorIcon"});
+    registerQmlFiles(SKETCH_IMPL_URI, SKETCH_IMPL_FOLDER, SKETCH_IMPL_CONTROLS);
 }

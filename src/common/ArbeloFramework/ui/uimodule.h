@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QUrl>
 
 #include "abstractmodule.h"
@@ -18,4 +19,12 @@ public:
 
     // Where the UI kit's QML files lie: "qrc:/qml/" + folder + name + ".qml".
     static QUrl qmlFileUrl(const char* folder, const char* name);
+
+    // The kit's QML files registered as types (not singletons), in registration order: URI and name.
+    struct QmlControl
+    {
+        const char* uri;
+        const char* name;
+    };
+    static const QList<QmlControl>& qmlControls();
 };

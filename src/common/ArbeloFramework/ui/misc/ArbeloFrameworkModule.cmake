@@ -9,4 +9,5 @@ target_sources(ArbeloFramework PRIVATE
 target_sources(ArbeloFramework PRIVATE ${_dir}/qmlsortfiltermodels.cpp ${_dir}/qmlsortfiltermodels.h)
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/uisettings.cpp ${_dir}/uisettings.h
-  ${_dir}/fontstyleslistmodel.cpp ${_dir}/fontstyleslistmodel.h)
+  ${_dir}/fontstyleslistmodel.cpp ${_dir}/fontstyleslistmodel.h
+  ${_dir}/filedialogsystem.cpp ${_dir}/filedialogsystem.h)

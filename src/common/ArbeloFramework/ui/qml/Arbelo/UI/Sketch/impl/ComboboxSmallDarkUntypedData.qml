@@ -1,0 +1,20 @@
+import QtQuick
+import RuvideviArbelo.UI 1.0
+import Arbelo.UI.Sketch 1.0 as S
+
+// The design's ComboboxSmallDark selecting the row whose value equals `initialValue` (any value) once
+// complete and whenever the model or the initial value changes.
+S.ComboboxSmallDark {
+    id: root
+
+    property var initialValue: undefined
+
+    function selectInitialValue() {
+        currentIndex = initialValue === undefined ? -1 : indexOfValue(initialValue);
+    }
+
+    Component.onCompleted: selectInitialValue()
+    onInitialValueChanged: selectInitialValue()
+    onModelChanged: selectInitialValue()
+    onCountChanged: selectInitialValue()
+}

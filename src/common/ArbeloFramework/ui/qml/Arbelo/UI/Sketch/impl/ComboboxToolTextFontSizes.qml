@@ -1,0 +1,49 @@
+import QtQuick
+import RuvideviArbelo 1.0
+import RuvideviArbelo.UI 1.0
+import Arbelo.UI.Sketch 1.0 as S
+
+// The font-size chooser: a search proxy over the framework's font sizes (or `sourceModel`), searched with the
+// typed text; selects `initialValue`.
+S.ComboboxToolText {
+    id: root
+
+    property var sourceModel: ArbeloUtils.fontSizes
+    property var initialValue: null
+
+    function selectInitialValue() {
+        currentIndex = initialValue === null || initialValue === undefined ? -1 : find(String(initialValue));
+    }
+
+    editable: true
+    model: SortFilterIntListModel {
+        id: proxy
+        sourceModel: root.sourceModel
+    }
+    textRole: "display"
+
+    Component.onCompleted: selectInitialValue()
+    onInitialValueChanged: selectInitialValue()
+    onCountChanged: {
+        if (count === 0)
+            popup.close();
+    }
+
+    Connections {
+        target: root.textfield
+        function onTextEdited() {
+            proxy.searchPattern = root.textfield.text;
+            if (root.count > 0 && !root.popup.visible)
+                root.popup.open();
+        }
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.textfield.activeFocus
+        onActivated: {
+            proxy.searchPattern = "";
+            root.selectInitialValue();
+            root.popup.close();
+        }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Arbelo.UI.Sketch 1.0 as S
+
+// The design's dark slider.
+S.SliderDark {
+}

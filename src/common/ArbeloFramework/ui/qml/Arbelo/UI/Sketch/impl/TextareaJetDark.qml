@@ -1,0 +1,7 @@
+import QtQuick
+import Arbelo.UI.Sketch 1.0 as S
+
+// The design's monospaced dark text area, at least 24 pixels tall or as tall as its text.
+S.TextareaJetDark {
+    implicitHeight: Math.max(24, contentHeight + topPadding + bottomPadding)
+}
