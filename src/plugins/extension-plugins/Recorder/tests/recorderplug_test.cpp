@@ -1,7 +1,7 @@
 // The record-and-replay plug-in: its file and saved data, the reply checks, records and replay
 // state, options written into command lines, the CSV blocks of imports, and the real recorder agent
 // started through a recorder instance on the loopback device of the test's own network namespace,
-// with probe agents beside it.
+// with probe agents beside it; the window, under a private X server, driven by mouse and keyboard.
 #include <signal.h>
 #include <sys/types.h>
 
@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QPluginLoader>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,6 +34,9 @@
 #include "global/reservedagentandtoolfamilies.h"
 #include "network_test_support.h"
 #include "plugins/abstractarbelomoduleplugin.h"
+#include "plugins/arbelomoduleplugin.h"
+#include "plugins/arbelomodulewindows.h"
+#include "window/ui_window_test_support.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
 #include "recorder.h"
@@ -750,4 +756,109 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     recorder->disconnectAgent();
     ASSERT_TRUE(waitUntil([&] { return !recorder->isOn(); }, 20000));
     EXPECT_TRUE(recorder->recordList().isEmpty());
+}
+
+// --- The window ---------------------------------------------------------------------------------
+
+namespace {
+
+// By object name, through the items shown (delegates of views have no object parent).
+QQuickItem* findItemIn(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItemIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* findItem(QQuickWindow* window, const char* name)
+{
+    return findItemIn(window->contentItem(), QString::fromLatin1(name));
+}
+
+void clickItem(QQuickWindow* window, QQuickItem* item)
+{
+    ASSERT_TRUE(item);
+    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, center.toPoint());
+}
+
+// Distinct colours of an image, on a coarse grid: a blank window has one or two.
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
+
+TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMouseAndKeyboard)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
+    ASSERT_TRUE(plugin);
+
+    // Opened on a view without recorder: a recorder is made, its configuration shown, name focused.
+    plugin->open();
+    ASSERT_EQ(plugin->instances().size(), 1);
+    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin->instances().first());
+    ASSERT_TRUE(viewInstance);
+    QPointer<ArbeloModuleQuickWindow> window = viewInstance->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->title(), QStringLiteral("Record & Replay"));
+    EXPECT_EQ(window->size(), QSize(420, 726));
+    ASSERT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
+    SystemViewClassInstance* created = view->getAllClassInstances().first();
+    EXPECT_EQ(created->classObject()->uuid(), ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID);
+    QQuickItem* nameField = findItem(window, "nameField");
+    ASSERT_TRUE(nameField);
+    ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+
+    // A new name typed and confirmed renames the class instance, one undoable edit.
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : QStringLiteral("studio"))
+        QTest::keyClick(window.data(), c.toLatin1());
+    QTest::keyClick(window.data(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return created->name() == QStringLiteral("studio"); }));
+    QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-configuration"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // Back to the list: the recorder is there, off, with its delete button.
+    clickItem(window, findItem(window, "backButton"));
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_studio")) && row->isVisible(); }));
+    QTest::qWait(100);
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-recorders"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // Deleted after the confirmation: the class instance leaves the view.
+    clickItem(window, findItemIn(row, QStringLiteral("deleteRecorderButton")));
+    QObject* dialog = window->contentItem()->findChild<QObject*>(QStringLiteral("confirmRecorderDeletion"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Do you want to delete recorder 'studio' ?"));
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-confirm-deletion"));
+    QQuickItem* scene = window->contentItem();
+    while (scene->parentItem())
+        scene = scene->parentItem();
+    clickItem(window, findItemIn(scene, QStringLiteral("confirmDeletionOk")));
+    EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().isEmpty(); }));
+    plugin->onApplicationAboutToQuit();
+    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }

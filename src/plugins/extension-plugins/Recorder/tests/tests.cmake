@@ -1,16 +1,17 @@
 # One test program for the record-and-replay plug-in: its classes, the plug-in file loaded as the
 # editor loads it, and the real recorder agent started through it on the loopback device of a
-# network namespace of the test's own.
+# network namespace of the test's own, and its window under a private X server (the program runs whole).
 set(_tests ${CMAKE_CURRENT_LIST_DIR})
 set(_framework ${PROJECT_SOURCE_DIR}/src/common/ArbeloFramework)
 ruvidevi_add_gtest(recorderplug_tests
   SOURCES ${_framework}/tests/arbeloframework_test_main.cpp ${_tests}/recorderplug_test.cpp
   LIBS recorderplug_core Qt6::Test
   PROGRAMS ombRecorder ombprobe
-  SERIAL LABELS plugins TIMEOUT 300)
+  SERIAL XVFB LABELS plugins TIMEOUT 300)
 if(TARGET recorderplug_tests)
   ruvidevi_qt_setup(recorderplug_tests)
-  target_include_directories(recorderplug_tests PRIVATE ${_framework}/tests)
+  target_include_directories(recorderplug_tests PRIVATE ${_framework}/tests ${_framework}/ui/tests
+    ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests)
   target_link_libraries(recorderplug_tests PRIVATE Ruvidevi::test_support)
   add_dependencies(recorderplug_tests recorderplug recorderagentplug)
   target_compile_definitions(recorderplug_tests PRIVATE RECORDERPLUG_FILE="$<TARGET_FILE:recorderplug>"

@@ -1,30 +1,127 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
+import RuvideviArbelo 1.0
 import RecordAndReplay 1.0
+import "pages"
 
-// The "Record & Replay" window: the recorders of the current view and their instances.
-Item {
+// The "Record & Replay" window: the recorders of the current view, and the configuration, records
+// and record file of the one chosen.
+ArbeloModuleItem {
     id: root
-    property var arbeloModule: null
-    implicitWidth: 420
-    implicitHeight: 726
+    windowTitle: qsTr("Record & Replay")
+    windowColor: "#26272b"
+    windowMinimumWidth: 420
+    windowMinimumHeight: 600
+    windowWidth: 420
+    windowHeight: 726
 
-    ListView {
-        id: recorders
-        objectName: "recordersList"
+    property bool waitingForCreatedRecorder: false
+
+    header: Rectangle {
+        height: 48
+        color: "#1b1c1f"
+        Image {
+            source: "qrc:/resources/RecordAndReplay/header.svg"
+            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+            height: 28; fillMode: Image.PreserveAspectFit
+        }
+    }
+
+    function openConfiguration(instance) {
+        root.arbeloModule.currentRecorder = instance
+        pages.currentIndex = 1
+    }
+
+    function backToRecorders() {
+        pages.currentIndex = 0
+        if (root.arbeloModule)
+            root.arbeloModule.currentRecorder = null
+    }
+
+    Connections {
+        target: root.arbeloModule
+        ignoreUnknownSignals: true
+        function onCurrentRecorderChanged() {
+            if (!root.arbeloModule.currentRecorder)
+                pages.currentIndex = 0
+        }
+    }
+
+    // A window opened on a view without recorder makes one and opens it.
+    property bool firstRecorderChecked: false
+    function createFirstRecorder() {
+        if (firstRecorderChecked || root.arbeloModule === null || root.arbeloModule === undefined)
+            return
+        firstRecorderChecked = true
+        if (root.arbeloModule.recorders.count === 0) {
+            root.waitingForCreatedRecorder = true
+            root.arbeloModule.createRecorder()
+        }
+    }
+    onArbeloModuleChanged: createFirstRecorder()
+    Component.onCompleted: createFirstRecorder()
+
+    StackLayout {
+        id: pages
         anchors.fill: parent
-        anchors.margins: 8
-        model: root.arbeloModule ? root.arbeloModule.sortedRecorders : null
-        delegate: Column {
-            width: recorders.width
-            Label { text: model.qtObject.classInstance ? model.qtObject.classInstance.name : "" ; font.bold: true }
-            Repeater {
-                model: model.qtObject.sortedInstances
-                delegate: Row {
-                    spacing: 8
-                    Label { text: model.qtObject.name + (model.qtObject.isOn ? " (on)" : " (off)") }
-                    Label { text: model.qtObject.isRecording ? "REC " + RecorderUtils.prettyPrintTime(model.qtObject.recordingProgressInSeconds, RecorderTimeFormat.HH_MM_SS_WITH_SPACES) : "" }
+        currentIndex: 0
+
+        RecordersPage {
+            module: root.arbeloModule
+            onInstanceSelected: (instance) => root.openConfiguration(instance)
+            onInstanceAppeared: (instance) => {
+                if (root.waitingForCreatedRecorder) {
+                    root.waitingForCreatedRecorder = false
+                    root.openConfiguration(instance)
                 }
+            }
+        }
+
+        ConfigurationPage {
+            id: configuration
+            instance: root.arbeloModule ? root.arbeloModule.currentRecorder : null
+            active: pages.currentIndex === 1
+            onBack: root.backToRecorders()
+        }
+    }
+
+    // Long operations of the instance shown: a progress bar with a cancel where one is possible.
+    Rectangle {
+        id: overlay
+        objectName: "progressOverlay"
+        readonly property var instance: root.arbeloModule ? root.arbeloModule.currentRecorder : null
+        readonly property string text: !instance ? ""
+            : instance.isLoadingRecord ? qsTr("Loading record, please wait...")
+            : instance.isDownloadingRecord ? (instance.isCancelingExport ? qsTr("Canceling...") : qsTr("Downloading record, please wait..."))
+            : instance.isImportingRecord ? (instance.isCancelingImport ? qsTr("Canceling...") : qsTr("Importing record, please wait..."))
+            : instance.isFilteringRecord ? qsTr("Filtering record, please wait...")
+            : instance.isStoppingRecord ? qsTr("Stopping replay, please wait...")
+            : instance.isMovingRecord ? qsTr("Moving replay to desired time, please wait...")
+            : ""
+        readonly property int progress: !instance ? 0
+            : instance.isLoadingRecord ? instance.loadingProgress
+            : instance.isDownloadingRecord ? instance.exportingProgress
+            : instance.isImportingRecord ? instance.importingProgress : -1
+        visible: pages.currentIndex === 1 && text !== ""
+        anchors.fill: parent
+        color: "#cc000000"
+        MouseArea { anchors.fill: parent }
+        Column {
+            anchors.centerIn: parent
+            spacing: 12
+            Label { text: overlay.text; color: "white"; anchors.horizontalCenter: parent.horizontalCenter }
+            ProgressBar {
+                width: 300
+                visible: overlay.progress >= 0
+                from: 0; to: 100; value: Math.max(0, overlay.progress)
+            }
+            Button {
+                objectName: "cancelButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: overlay.instance && (overlay.instance.isDownloadingRecord || overlay.instance.isImportingRecord)
+                text: qsTr("CANCEL")
+                onClicked: overlay.instance.isDownloadingRecord ? overlay.instance.stopExport() : overlay.instance.stopImport()
             }
         }
     }

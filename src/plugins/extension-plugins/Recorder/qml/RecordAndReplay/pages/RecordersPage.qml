@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import RecordAndReplay 1.0
+
+// The recorders of the view and, under each, its instances: one per command line.
+Pane {
+    padding: 0
+    background: Item {}
+    palette.windowText: "#e0e0e0"
+    id: page
+    property var module: null
+    signal instanceSelected(var instance)
+    signal instanceAppeared(var instance)
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            Label { text: qsTr("Recorders list"); color: "white"; font.pixelSize: 18; Layout.fillWidth: true }
+            Button {
+                objectName: "createRecorderButton"
+                text: qsTr("+ NEW RECORDER")
+                onClicked: page.module.createRecorder()
+            }
+        }
+
+        ListView {
+            id: recorders
+            objectName: "recordersList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 10
+            model: page.module ? page.module.sortedRecorders : null
+            delegate: Column {
+                id: recorderDelegate
+                required property var model
+                readonly property var recorder: model.qtObject
+                width: recorders.width
+                spacing: 4
+                Repeater {
+                    model: recorderDelegate.recorder ? recorderDelegate.recorder.sortedInstances : null
+                    delegate: Rectangle {
+                        id: row
+                        required property var model
+                        readonly property var instance: model.qtObject
+                        objectName: "recorderRow_" + (instance ? instance.name : "")
+                        width: recorders.width
+                        height: 56
+                        radius: 4
+                        color: "#34363c"
+                        Component.onCompleted: page.instanceAppeared(instance)
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: page.instanceSelected(row.instance)
+                        }
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.margins: 8
+                            spacing: 8
+                            Rectangle {
+                                width: 12; height: 12; radius: 6
+                                color: row.instance && row.instance.isOn ? "#4caf50" : "#757575"
+                            }
+                            Column {
+                                Layout.fillWidth: true
+                                Label { text: row.instance ? row.instance.name : ""; color: "white"; font.bold: true }
+                                Label {
+                                    color: "#bdbdbd"
+                                    font.pixelSize: 11
+                                    text: !row.instance ? ""
+                                        : row.instance.isRecording
+                                          ? "REC " + RecorderUtils.prettyPrintTime(row.instance.recordingProgressInSeconds, RecorderTimeFormat.HH_MM_SS_WITH_SPACES)
+                                            + (row.instance.isRecordingPaused ? " " + qsTr("paused") : "")
+                                        : row.instance.isReplaying ? qsTr("Currently replaying")
+                                        : qsTr("%1 records").arg(row.instance.records.count)
+                                }
+                            }
+                            Button {
+                                objectName: "onOffButton"
+                                text: row.instance && row.instance.isOn ? qsTr("OFF") : qsTr("ON")
+                                enabled: row.instance && (row.instance.isOn || row.instance.isRunnable)
+                                onClicked: row.instance.isOn ? row.instance.disconnectAgent() : row.instance.connectAgent()
+                            }
+                            Button {
+                                objectName: "deleteRecorderButton"
+                                text: qsTr("DELETE")
+                                visible: row.instance && !row.instance.isOn
+                                onClicked: {
+                                    confirmDeletion.instance = row.instance
+                                    confirmDeletion.open()
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmDeletion
+        objectName: "confirmRecorderDeletion"
+        palette.windowText: "#202020"
+        property var instance: null
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Do you want to delete recorder '%1' ?").arg(instance ? instance.name : "")
+        footer: DialogButtonBox {
+            Button { objectName: "confirmDeletionOk"; text: qsTr("OK"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            Button { text: qsTr("CANCEL"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+        }
+        onAccepted: {
+            if (instance)
+                page.module.deleteRecorder(instance)
+            instance = null
+        }
+        onRejected: instance = null
+    }
+}
