@@ -1,7 +1,11 @@
 # The code editor's widgets: the editor (textedit), its highlighter with the brace search and the
-# folding rules, its line-number and folding margin, and its mini-map, scroll bar and shadows.
+# folding rules, its line-number and folding margin, its mini-map, scroll bar and shadows, the find
+# and replace bar, and the editor-styled message box, fading feedback and button style sheets.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
+  ${_dir}/arbelomessagebox.cpp ${_dir}/arbelomessagebox.h
+  ${_dir}/arbeloqwidgetstylesheets.cpp ${_dir}/arbeloqwidgetstylesheets.h
+  ${_dir}/findreplacebar.cpp ${_dir}/findreplacebar.h
   ${_dir}/textedit.cpp ${_dir}/textedit.h
   ${_dir}/texteditlinenumberarea.cpp ${_dir}/texteditlinenumberarea.h
   ${_dir}/texteditminimap.cpp ${_dir}/texteditminimap.h
@@ -11,7 +15,8 @@ target_sources(ArbeloFramework PRIVATE
 # run_with_xvfb.sh); screenshots and the printed page go to <build>/.../qwidgets-test-output.
 if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
   add_executable(arbeloframework_qwidgets_tests ${ARBELOFRAMEWORK_TEST_MAIN}
-    ${_dir}/tests/texteditsyntaxhighlighter_test.cpp ${_dir}/tests/textedit_test.cpp)
+    ${_dir}/tests/texteditsyntaxhighlighter_test.cpp ${_dir}/tests/textedit_test.cpp
+    ${_dir}/tests/findreplacebar_test.cpp)
   ruvidevi_qt_setup(arbeloframework_qwidgets_tests)
   target_include_directories(arbeloframework_qwidgets_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../tests)
   target_link_libraries(arbeloframework_qwidgets_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)

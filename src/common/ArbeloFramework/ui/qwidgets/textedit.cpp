@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -28,6 +29,7 @@ const QString TextEdit::CODE_FOLDING_DEFAULT_ELISION_LABEL = QStringLiteral("...
 const QString TextEdit::CODE_FOLDING_BLOCK_ELISION_LABEL = QStringLiteral("...}");
 const QString TextEdit::CODE_FOLDING_COMMENTS_ELISION_LABEL = QStringLiteral("...*/");
 const QString TextEdit::TOOLTIP_ELISION_LABEL = QStringLiteral("...");
+const QString TextEdit::COMMENT = QStringLiteral("//");
 
 namespace {
 
@@ -36,6 +38,7 @@ const QColor MACOS_DARK_MODE_BACKGROUND_COLOR = QColor::fromRgbF(0.0895094f, 0.0
 const QRegularExpression REGEX_END_OF_MULTILINE_COMMENTS(
     QStringLiteral("^([^*]|[\\r\\n]|(\\*+([^*/]|[\\r\\n])))*\\*+/"));
 const QRegularExpression REGEX_END_OF_BLOCK(QStringLiteral("^([^}]*)}"));
+const QRegularExpression REGEX_START_OF_BLOCK(QStringLiteral("^([^{]*){"));
 constexpr double MIN_FONT_SIZE = 8;
 constexpr double MAX_FONT_SIZE = 96;
 constexpr int MAX_TOOLTIP_LINES = 25;
@@ -57,6 +60,7 @@ TextEdit::TextEdit(QWidget* parent)
     setVerticalScrollBar(_verticalScrollbar);
     _verticalScrollbar->setminimapScrollbar(_miniMap->scrollbar());
     _miniMap->scrollbar()->setrealScrollbar(_verticalScrollbar);
+    _miniMap->scrollbar()->setRange(_verticalScrollbar->minimum(), _verticalScrollbar->maximum());
     _verticalScrollAnimation = new QPropertyAnimation(_verticalScrollbar, "value", this);
     _verticalScrollAnimation->setDuration(250);
     _topShadow = new TextEditShadow(true, this);
@@ -89,6 +93,7 @@ TextEdit::TextEdit(QWidget* parent)
         connect(this, &QPlainTextEdit::updateRequest, this, &TextEdit::_onUpdateRequest),
         connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::_updateCursor),
         connect(this, &QPlainTextEdit::selectionChanged, this, &TextEdit::_onSelectionChanged),
+        connect(this, &QPlainTextEdit::textChanged, this, &TextEdit::_updateLiveSearch),
     };
     _updateMargins();
 }
@@ -167,6 +172,7 @@ void TextEdit::settheme(const QString& name)
         Q_EMIT themeChanged();
     }
     _updateTextMetrics();
+    _updateExtraSelectionColors();
     _updateCursor();
     viewport()->update();
 }
@@ -383,7 +389,9 @@ void TextEdit::_onBlockCountChanged()
 
 void TextEdit::_onUpdateRequest(const QRect& rect, int dy)
 {
-    _miniMap->update();
+    // The mini-map follows the scrolling; it repaints the lines of its own changes itself.
+    if (dy != 0)
+        _miniMap->update();
     if (dy != 0)
         _lineNumberArea->scroll(0, dy);
     else
@@ -519,6 +527,8 @@ void TextEdit::printDocument(QPrinter* printer)
     const QString theme = _theme;
     const QTextOption option = document()->defaultTextOption();
     const QTextOption::WrapMode wrap = wordWrapMode();
+    if (_syntaxHighlighter)
+        _syntaxHighlighter->highlightPending();
     setFont(_defaultFont);
     _updateTextMetrics();
     settheme(PRINT_THEME);
@@ -539,8 +549,10 @@ void TextEdit::printDocument(QPrinter* printer)
 void TextEdit::foldBlock(QTextBlock block)
 {
     _miniMap->foldBlockAtLine(block.firstLineNumber());
-    if (_syntaxHighlighter)
+    if (_syntaxHighlighter) {
+        _syntaxHighlighter->highlightPending(); // the fold's end may lie in lines still waiting
         _syntaxHighlighter->foldBlock(block);
+    }
 }
 
 void TextEdit::unfoldBlock(QTextBlock block)
@@ -553,6 +565,7 @@ void TextEdit::unfoldBlock(QTextBlock block)
 void TextEdit::foldAll()
 {
     if (_syntaxHighlighter) {
+        _syntaxHighlighter->highlightPending();
         for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
             if (_syntaxHighlighter->isFoldable(block)) {
                 _syntaxHighlighter->foldBlock(block);
@@ -591,7 +604,344 @@ void TextEdit::unfoldAll()
 
 void TextEdit::_updateExtraSelections()
 {
-    setExtraSelections(_braceSelections);
+    setExtraSelections(_braceSelections + _liveSearchSelections);
+}
+
+// --- Search -------------------------------------------------------------------------------------
+
+namespace {
+
+// The document's search from the cursor; an empty occurrence exactly at the cursor (unless
+// allowed) makes it search again one character further on.
+template <typename Needle>
+QTextCursor steppingSearch(const QTextDocument* document, const Needle& needle, const QTextCursor& cursor,
+                           bool allowMatchAtCursor, QTextDocument::FindFlags flags)
+{
+    QTextCursor found = document->find(needle, cursor, flags);
+    if (found.position() != cursor.position() || found.anchor() != cursor.anchor() || allowMatchAtCursor)
+        return found;
+    if (found.atEnd())
+        return QTextCursor();
+    found.clearSelection();
+    found.movePosition(QTextCursor::NextCharacter);
+    return document->find(needle, found, flags);
+}
+
+} // namespace
+
+QTextCursor TextEdit::searchText(const SearchQuery& query, const QTextCursor& cursor, bool allowMatchAtCursor,
+                                 bool backward, QRegularExpressionMatch* match) const
+{
+    if (query.text.isEmpty())
+        return QTextCursor();
+    QTextDocument::FindFlags flags;
+    if (query.caseSensitive)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (query.wholeWords)
+        flags |= QTextDocument::FindWholeWords;
+    if (backward)
+        flags |= QTextDocument::FindBackward;
+    if (!query.useRegularExpression)
+        return steppingSearch(document(), query.text, cursor, allowMatchAtCursor, flags);
+    const QRegularExpression expression(query.text, query.caseSensitive ? QRegularExpression::NoPatternOption
+                                                                        : QRegularExpression::CaseInsensitiveOption);
+    if (!expression.isValid())
+        return QTextCursor();
+    const QTextCursor found = steppingSearch(document(), expression, cursor, allowMatchAtCursor, flags);
+    if (!found.isNull() && match) {
+        // The match in place, in its line (an occurrence never spans lines), so that anchors and
+        // look-behinds see what the search saw; the selected text alone only when that fails.
+        const QTextBlock block = document()->findBlock(found.selectionStart());
+        *match = expression.match(block.text(), found.selectionStart() - block.position(),
+                                  QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match->hasMatch() || match->capturedLength() != found.selectionEnd() - found.selectionStart())
+            *match = expression.match(found.selectedText());
+    }
+    return found;
+}
+
+void TextEdit::setLiveSearch(const SearchQuery& query)
+{
+    _liveSearchQuery = query;
+    _updateLiveSearch();
+}
+
+void TextEdit::clearLiveSearch()
+{
+    _liveSearchQuery = SearchQuery();
+    _updateLiveSearch();
+}
+
+void TextEdit::_updateLiveSearch()
+{
+    if (_liveSearchQuery.text.isEmpty() && _liveSearchSelections.isEmpty())
+        return;
+    _liveSearchSelections.clear();
+    if (!_liveSearchQuery.text.isEmpty()) {
+        QTextCharFormat format;
+        format.setBackground(_searchHighlightColor);
+        QTextCursor found = searchText(_liveSearchQuery, QTextCursor(document()), true, false);
+        while (!found.isNull()) {
+            if (found.hasSelection()) {
+                QTextEdit::ExtraSelection selection;
+                selection.cursor = found;
+                selection.format = format;
+                _liveSearchSelections.append(selection);
+            }
+            found = searchText(_liveSearchQuery, found, false, false);
+        }
+    }
+    _updateExtraSelections();
+}
+
+void TextEdit::_updateExtraSelectionColors()
+{
+    for (QTextEdit::ExtraSelection& selection : _liveSearchSelections)
+        selection.format.setBackground(_searchHighlightColor);
+    _updateExtraSelections();
+}
+
+// --- Editing keys -------------------------------------------------------------------------------
+
+QChar TextEdit::_charUnderCursor(int offset) const
+{
+    const QTextCursor cursor = textCursor();
+    const QString text = cursor.block().text();
+    const int column = cursor.positionInBlock() + offset;
+    return column >= 0 && column < text.size() ? text.at(column) : QChar();
+}
+
+QPair<QTextBlock, QTextBlock> TextEdit::_selectedLines(bool stopBeforeEmptyEnd) const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    if (stopBeforeEmptyEnd && cursor.selectionEnd() == last.position())
+        last = last.previous();
+    return {first, last};
+}
+
+void TextEdit::_replaceIndentation(QTextCursor& cursor, const QTextBlock& block, int width)
+{
+    int count = 0;
+    if (_syntaxHighlighter)
+        _syntaxHighlighter->leadingIndentation(block.text(), &count);
+    cursor.setPosition(block.position());
+    cursor.setPosition(block.position() + count, QTextCursor::KeepAnchor);
+    cursor.insertText(QString(qMax(0, width), QLatin1Char(' ')));
+}
+
+void TextEdit::_shiftIndentation(const QTextBlock& first, const QTextBlock& last, int levels)
+{
+    if (!_syntaxHighlighter || !first.isValid() || !last.isValid() || last.blockNumber() < first.blockNumber())
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    const int lastNumber = last.blockNumber();
+    for (QTextBlock block = first; block.isValid() && block.blockNumber() <= lastNumber; block = block.next()) {
+        if (block.text().isEmpty())
+            continue;
+        const int width = _syntaxHighlighter->leadingIndentation(block.text());
+        QTextCursor edit(document());
+        _replaceIndentation(edit, block, levels > 0 ? width + _tabWidth : (width > _tabWidth ? width - _tabWidth : 0));
+    }
+    cursor.endEditBlock();
+}
+
+void TextEdit::indentSelection()
+{
+    const auto [first, last] = _selectedLines(true);
+    _shiftIndentation(first, last, 1);
+}
+
+void TextEdit::outdentSelection()
+{
+    const auto [first, last] = _selectedLines(true);
+    _shiftIndentation(first, last, -1);
+}
+
+void TextEdit::toggleComment()
+{
+    if (isReadOnly())
+        return;
+    const auto [first, last] = _selectedLines(false);
+    const int lastNumber = last.blockNumber();
+    bool commented = true;
+    for (QTextBlock block = first; block.isValid() && block.blockNumber() <= lastNumber; block = block.next()) {
+        const QString trimmed = block.text().trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(COMMENT))
+            commented = false;
+    }
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (QTextBlock block = first; block.isValid() && block.blockNumber() <= lastNumber; block = block.next()) {
+        const QString text = block.text();
+        if (commented) {
+            int column = 0;
+            while (column < text.size() && text.at(column).isSpace())
+                ++column;
+            if (text.mid(column, COMMENT.size()) != COMMENT)
+                continue;
+            cursor.setPosition(block.position() + column);
+            cursor.setPosition(block.position() + column + int(COMMENT.size()), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else if (!text.trimmed().isEmpty()) {
+            cursor.setPosition(block.position());
+            cursor.insertText(COMMENT);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+void TextEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        _updateCursor();
+        return;
+    }
+    const bool paragraph = event->matches(QKeySequence::InsertParagraphSeparator);
+    const bool lineSeparator = !paragraph && event->matches(QKeySequence::InsertLineSeparator);
+    if (paragraph || lineSeparator) {
+        QTextCursor group = textCursor();
+        group.beginEditBlock();
+        if (lineSeparator) {
+            // A new paragraph, never a line break inside the paragraph.
+            QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, event->nativeScanCode(),
+                            event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                            quint16(event->count()), event->device());
+            QPlainTextEdit::keyPressEvent(&enter);
+        } else {
+            QPlainTextEdit::keyPressEvent(event);
+        }
+        if (_autoIndentation && _syntaxHighlighter) {
+            QTextBlock above = textCursor().block().previous();
+            while (above.isValid() && above.text().isEmpty())
+                above = above.previous();
+            if (above.isValid()) {
+                int count = 0;
+                _syntaxHighlighter->leadingIndentation(above.text(), &count);
+                QTextCursor cursor = textCursor();
+                cursor.insertText(above.text().left(count));
+                // A line that opens a curly brace block gives one level more (also at column 0).
+                if (_syntaxHighlighter->isFoldable(above) && REGEX_START_OF_BLOCK.match(above.text()).hasMatch())
+                    cursor.insertText(QString(_tabWidth, QLatin1Char(' ')));
+                setTextCursor(cursor);
+            }
+        }
+        group.endEditBlock();
+        _updateCursor();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        QPlainTextEdit::keyPressEvent(event);
+        _updateCursor();
+        return;
+    case Qt::Key_Backtab:
+        if (textCursor().hasSelection()) {
+            outdentSelection();
+        } else if (!textCursor().block().text().isEmpty() && _syntaxHighlighter) {
+            const QTextBlock block = textCursor().block();
+            const int width = _syntaxHighlighter->leadingIndentation(block.text());
+            QTextCursor cursor = textCursor();
+            cursor.beginEditBlock();
+            _replaceIndentation(cursor, block, width > _tabWidth ? width - _tabWidth : 0);
+            cursor.endEditBlock();
+        }
+        _updateCursor();
+        return;
+    case Qt::Key_Tab:
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            break;
+        if (textCursor().hasSelection()) {
+            indentSelection();
+        } else {
+            QTextCursor cursor = textCursor();
+            const QString before = cursor.block().text().left(cursor.positionInBlock());
+            int width = 0;
+            for (const QChar c : before)
+                width = c == QLatin1Char('\t') ? (width / _tabWidth + 1) * _tabWidth : width + 1;
+            cursor.insertText(QString(_tabWidth - width % _tabWidth, QLatin1Char(' ')));
+            setTextCursor(cursor);
+        }
+        _updateCursor();
+        return;
+    default:
+        break;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+    const QString text = event->text();
+    if (text.size() == 1) {
+        const QChar ch = text.at(0);
+        bool replaced = false;
+        if (_autoBraces && TextEditSyntaxHighlighter::isOpenBrace(ch)) {
+            QTextCursor cursor = textCursor();
+            const QPair<bool, int> found =
+                TextEditSyntaxHighlighter::findNextBrace(cursor.block(), cursor.positionInBlock() - 1);
+            const QChar counterpart = TextEditSyntaxHighlighter::matchingBraces(ch);
+            if (!(found.second >= 0 && found.first && _charUnderCursor() != counterpart)) {
+                cursor.beginEditBlock();
+                cursor.insertText(QString(counterpart));
+                cursor.movePosition(QTextCursor::PreviousCharacter);
+                cursor.endEditBlock();
+                setTextCursor(cursor);
+            }
+        } else if (_autoBraces && TextEditSyntaxHighlighter::isCloseBrace(ch) && _charUnderCursor() == ch) {
+            QTextCursor cursor = textCursor();
+            const QPair<bool, int> found =
+                TextEditSyntaxHighlighter::findPreviousBrace(cursor.block(), cursor.positionInBlock() + 1);
+            if (found.second < 0 || !found.first) {
+                cursor.beginEditBlock();
+                cursor.deletePreviousChar();
+                cursor.movePosition(QTextCursor::NextCharacter);
+                cursor.endEditBlock();
+                setTextCursor(cursor);
+                replaced = true;
+            }
+        }
+        if (!replaced && _autoIndentation && ch == QLatin1Char('}') && _syntaxHighlighter) {
+            const QTextBlock block = textCursor().block();
+            const QString before = block.text().left(textCursor().positionInBlock() - 1).simplified();
+            if (before.isEmpty()) {
+                const QTextBlock start = _syntaxHighlighter->findFoldableBlock(block);
+                if (start.isValid()) {
+                    const int wanted = _syntaxHighlighter->leadingIndentation(start.text());
+                    if (wanted != _syntaxHighlighter->leadingIndentation(block.text())) {
+                        QTextCursor cursor(document());
+                        cursor.beginEditBlock();
+                        _replaceIndentation(cursor, block, wanted);
+                        cursor.endEditBlock();
+                    }
+                }
+            }
+        }
+    }
+    _updateCursor();
+}
+
+void TextEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event)
+        return;
+    if (event->matches(QKeySequence::MoveToStartOfLine)) {
+        moveCursor(QTextCursor::StartOfLine);
+        return;
+    }
+    if (event->matches(QKeySequence::MoveToEndOfLine)) {
+        moveCursor(QTextCursor::EndOfLine);
+        return;
+    }
+    if (event->matches(QKeySequence::Cancel)) {
+        QTextCursor cursor = textCursor();
+        cursor.clearSelection();
+        setTextCursor(cursor);
+        return;
+    }
+    QPlainTextEdit::keyReleaseEvent(event);
 }
 
 void TextEdit::_updateCursor()

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QPair>
 #include <QPointer>
+#include <QRegularExpressionMatch>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -20,8 +22,9 @@ class TextEditVerticalScrollbar;
 
 // The code editor: a plain text editor with syntax highlighting and themes, a line-number and
 // folding margin, folding with markers after folded lines, brace highlights, zoom, an empty mode,
-// printing (in the "Printing" theme), current-line and indentation-guide painting, and top and
-// bottom shadows. The mini-map is a strip of the theme's background for now. GUI thread only.
+// printing (in the "Printing" theme), current-line and indentation-guide painting, top and bottom
+// shadows, a mini-map, source-code editing keys (indentation, closing braces, comments) and a
+// search with a live highlight of every occurrence. GUI thread only.
 class TextEdit : public QPlainTextEdit
 {
     Q_OBJECT
@@ -36,6 +39,17 @@ public:
     static const QString CODE_FOLDING_BLOCK_ELISION_LABEL;
     static const QString CODE_FOLDING_COMMENTS_ELISION_LABEL;
     static const QString TOOLTIP_ELISION_LABEL;
+
+    static const QString COMMENT;
+
+    // A search: the text (or regular expression) and its options; an empty text is no search.
+    struct SearchQuery
+    {
+        QString text;
+        bool caseSensitive = false;
+        bool wholeWords = false;
+        bool useRegularExpression = false;
+    };
 
     explicit TextEdit(QWidget* parent = nullptr);
     ~TextEdit() override;
@@ -95,6 +109,16 @@ public:
     void foldBlock(QTextBlock block);
     void unfoldBlock(QTextBlock block);
 
+    // The next (previous when backward) occurrence from the cursor, selected; null when none. The
+    // match of a regular expression against the found text goes to match when given.
+    QTextCursor searchText(const SearchQuery& query, const QTextCursor& cursor, bool allowMatchAtCursor,
+                           bool backward, QRegularExpressionMatch* match = nullptr) const;
+    // Highlights every occurrence of the query, following each edit, until cleared.
+    void setLiveSearch(const SearchQuery& query);
+    void clearLiveSearch();
+    SearchQuery liveSearchQuery() const { return _liveSearchQuery; }
+    QList<QTextEdit::ExtraSelection> liveSearchSelections() const { return _liveSearchSelections; }
+
     TextEditLineNumberArea* lineNumberArea() const { return _lineNumberArea; }
     TextEditMiniMap* miniMap() const { return _miniMap; }
     TextEditShadow* topShadow() const { return _topShadow; }
@@ -107,6 +131,9 @@ public:
     QString hoverToolTip() const { return _hoverToolTip; }
 
 public Q_SLOTS:
+    void toggleComment();
+    void indentSelection();
+    void outdentSelection();
     void foldAll();
     void unfoldAll();
     void zoomIn(float range = 1);
@@ -141,6 +168,8 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -152,6 +181,7 @@ protected Q_SLOTS:
     void _onBlockCountChanged();
     void _onUpdateRequest(const QRect& rect, int dy);
     void _onSelectionChanged();
+    void _updateLiveSearch();
 
 private Q_SLOTS:
     void _onsyntaxHighlighterDestroyed(QObject*);
@@ -164,6 +194,13 @@ private:
     void _updateTabStops();
     void _updateMiniMapHandle();
     void _updateExtraSelections();
+    void _updateExtraSelectionColors();
+    QChar _charUnderCursor(int offset = 0) const;
+    // First and last block of the selection's lines (the last one may stop before a selection
+    // ending at the start of a line).
+    QPair<QTextBlock, QTextBlock> _selectedLines(bool stopBeforeEmptyEnd) const;
+    void _shiftIndentation(const QTextBlock& first, const QTextBlock& last, int levels);
+    void _replaceIndentation(QTextCursor& cursor, const QTextBlock& block, int width);
     void _relayout();
     void _zoomBy(double step);
 
@@ -201,6 +238,8 @@ private:
     QTextBlock _hoveredFoldedBlock;
     QString _hoverToolTip;
     QList<QTextEdit::ExtraSelection> _braceSelections;
+    SearchQuery _liveSearchQuery;
+    QList<QTextEdit::ExtraSelection> _liveSearchSelections;
     QColor _indentationGuideColor;
     QColor _foldedBlockMarkerColor;
     QColor _currentLineColor;

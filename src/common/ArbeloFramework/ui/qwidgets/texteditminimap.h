@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "ui/qwidgets/syntax/syntaxhighlighting.h"
 
 class TextEdit;
 class TextEditMiniMapPseudoScrollbar;
+class TextEditSyntaxHighlighter;
 
-// The editor's vertical scroll bar, linked with the mini-map's pseudo scroll bar.
+// The editor's vertical scroll bar: every change of its range and value moves the mini-map's
+// handle too.
 class TextEditVerticalScrollbar : public QScrollBar
 {
     Q_OBJECT
@@ -19,62 +23,191 @@ class TextEditVerticalScrollbar : public QScrollBar
 public:
     using QScrollBar::QScrollBar;
     TextEditMiniMapPseudoScrollbar* minimapScrollbar() const { return _minimapScrollbar; }
-    void setminimapScrollbar(TextEditMiniMapPseudoScrollbar* scrollbar) { _minimapScrollbar = scrollbar; }
+    void setminimapScrollbar(TextEditMiniMapPseudoScrollbar* scrollbar);
+
+Q_SIGNALS:
+    void minimapScrollbarChanged();
+
+protected:
+    void sliderChange(SliderChange change) override;
+
+private Q_SLOTS:
+    void _onminimapScrollbarDestroyed(QObject*);
 
 private:
-    QPointer<TextEditMiniMapPseudoScrollbar> _minimapScrollbar;
+    TextEditMiniMapPseudoScrollbar* _minimapScrollbar = nullptr;
 };
 
-// The mini-map's handle over the part of the text the editor shows.
+// The mini-map's handle layer: a translucent handle over the lines the editor shows. Dragging the
+// handle moves the editor's real scroll bar, whose range and value place the handle.
 class TextEditMiniMapPseudoScrollbar : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit TextEditMiniMapPseudoScrollbar(QWidget* parent);
+
+    int minimum() const { return _minimum; }
+    int maximum() const { return _maximum; }
+    int value() const { return _value; }
+    void setRange(int min, int max);
+    void setvalue(int value);
+    QColor handleDefaultColor() const { return _handleDefaultColor; }
+    QColor handleHoveredColor() const { return _handleHoveredColor; }
+    QColor handlePressedColor() const { return _handlePressedColor; }
+    int handlePosition() const { return _handlePosition; }
+    int handleHeight() const { return _handleHeight; }
+    void sethandleHeight(int height);
+    int handleLeftMargin() const { return _handleLeftMargin; }
+    void sethandleLeftMargin(int margin);
     QScrollBar* realScrollbar() const { return _realScrollbar; }
-    void setrealScrollbar(QScrollBar* scrollbar) { _realScrollbar = scrollbar; }
+    void setrealScrollbar(QScrollBar* scrollbar);
+    void useDarkTheme();
+    void useLightTheme();
+    QWidget* handle() const { return _handle; }
+
+Q_SIGNALS:
+    void minimumChanged();
+    void maximumChanged();
+    void valueChanged();
+    void handleDefaultColorChanged();
+    void handleHoveredColorChanged();
+    void handlePressedColorChanged();
+    void handlePositionChanged();
+    void handleHeightChanged();
+    void handleLeftMarginChanged();
+    void realScrollbarChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private Q_SLOTS:
+    void _onrealScrollbarDestroyed(QObject*);
 
 private:
-    QPointer<QScrollBar> _realScrollbar;
+    int _track() const { return height() - _handleHeight; }
+    void _placeHandle();
+    void _recolor();
+
+    int _minimum = 0;
+    int _maximum = 100;
+    int _value = 0;
+    QColor _handleDefaultColor;
+    QColor _handleHoveredColor;
+    QColor _handlePressedColor;
+    int _handlePosition = 0;
+    int _handleHeight = 0;
+    int _handleLeftMargin = 0;
+    QScrollBar* _realScrollbar = nullptr;
+    QWidget* _handle;
+    bool _hovered = false;
+    bool _pressed = false;
+    int _pressOffset = 0;
 };
 
-// The mini-map at the editor's right: for now the strip it takes, in the theme's background, with
-// the calls the editor makes on it.
+// The overview at the editor's right: the whole script in a tiny font with the same syntax
+// colours, the editor's selection and the handle over the lines the editor shows. It keeps its own
+// copy of the text, mirrored change by change from the editor's document, highlighted by a
+// highlighter of its own and folded line by line like the editor. A click scrolls the editor to
+// the clicked line.
 class TextEditMiniMap : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TextEditMiniMap(TextEdit* editor);
+    explicit TextEditMiniMap(TextEdit* textEdit);
+    ~TextEditMiniMap() override;
+
+    int separatorWidth() const { return _separatorWidth; }
+    void setseparatorWidth(int width);
+    QColor backgroundColor() const { return _backgroundColor; }
+    void setbackgroundColor(const QColor& color);
+    QColor separatorColor() const { return _separatorColor; }
+    void setseparatorColor(const QColor& color);
+    QColor selectionColor() const { return _selectionColor; }
+    void setselectionColor(const QColor& color);
+    QFont defaultFont() const { return _defaultFont; }
+    void setdefaultFont(const QFont& font);
+    int tabWidth() const { return _tabWidth; }
+    void settabWidth(int width);
+    TextEditMiniMapPseudoScrollbar* scrollbar() const { return _scrollbar; }
+    QTextDocument* document() const { return _document; }
+    TextEditSyntaxHighlighter* syntaxHighlighter() const { return _syntaxHighlighter; }
 
     void setTheme(const SyntaxHighlighting::Theme& theme);
-    QFont defaultFont() const { return _defaultFont; }
-    void setdefaultFont(const QFont& font) { _defaultFont = font; }
-    void setDefinition(const SyntaxHighlighting::Definition& definition) { _definition = definition; }
-    SyntaxHighlighting::Definition definition() const { return _definition; }
-    void adjustScrollbarHandleHeight(double visibleLines) { _visibleLines = visibleLines; }
-    double visibleLines() const { return _visibleLines; }
+    void setDefinition(const SyntaxHighlighting::Definition& definition);
+    void setrealScrollbar(QScrollBar* scrollbar);
     void updateSelection(bool hasSelection, int start, int end);
-    void foldBlockAtLine(int) {}
-    void unfoldBlockAtLine(int) {}
-    void foldAll() {}
-    void unfoldAll() {}
-    TextEditMiniMapPseudoScrollbar* scrollbar() const { return _scrollbar; }
+    void adjustScrollbarHandleHeight(double visibleLines);
+    void foldBlockAtLine(int line);
+    void unfoldBlockAtLine(int line);
+    void foldAll();
+    void unfoldAll();
+
+    // The laid-out height of the copy, the distance the overview is drawn scrolled by, and the
+    // height of one line of it.
+    int documentHeight() const { return _documentHeight; }
+    double scrollOffset() const { return _scrollOffset; }
+    double lineHeight() const;
+    // The top of the block in the overview (before scrolling).
+    double blockTop(const QTextBlock& block) const;
+
+Q_SIGNALS:
+    void separatorWidthChanged();
+    void backgroundColorChanged();
+    void separatorColorChanged();
+    void selectionColorChanged();
+    void defaultFontChanged();
+    void tabWidthChanged();
+    void scrollbarChanged();
+    void documentChanged();
+    void syntaxHighlighterChanged();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+protected Q_SLOTS:
+    void _onDocumentContentsChanged(int position, int charsRemoved, int charsAdded);
+    void _onDocumentSizeChanged(const QSizeF& size);
+
+private Q_SLOTS:
+    void _onOwnContentsChanged(int position, int charsRemoved, int charsAdded);
+    void _onscrollbarDestroyed(QObject*);
+    void _ondocumentDestroyed(QObject*);
+    void _onsyntaxHighlighterDestroyed(QObject*);
 
 private:
-    TextEdit* _editor;
-    TextEditMiniMapPseudoScrollbar* _scrollbar;
+    void _resizeScrollbar();
+    void _afterFolding();
+    double _computeScrollOffset() const;
+
+    QPointer<TextEdit> _textEdit;
+    int _separatorWidth = 1;
+    QColor _backgroundColor;
+    QColor _separatorColor;
+    QColor _selectionColor;
+    QColor _textColor;
     QFont _defaultFont;
-    SyntaxHighlighting::Definition _definition;
-    QColor _background;
-    double _visibleLines = 0;
+    int _tabWidth = 0;
+    TextEditMiniMapPseudoScrollbar* _scrollbar = nullptr;
+    QTextDocument* _document = nullptr;
+    TextEditSyntaxHighlighter* _syntaxHighlighter = nullptr;
+    int _documentHeight = 0;
+    int _blockCount = 1;
+    double _scrollOffset = 0;
+    QList<QAbstractTextDocumentLayout::Selection> _selections;
 };
 
-// A shadow over the top or the bottom edge of the editor: a gradient from the colour to nothing.
+// A shadow over the top or the bottom edge of the editor: a vertical gradient from the colour to
+// transparent (towards the text).
 class TextEditShadow : public QWidget
 {
     Q_OBJECT
@@ -83,6 +216,9 @@ public:
     TextEditShadow(bool top, QWidget* parent);
     QColor color() const { return _color; }
     void setcolor(const QColor& color);
+
+Q_SIGNALS:
+    void colorChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

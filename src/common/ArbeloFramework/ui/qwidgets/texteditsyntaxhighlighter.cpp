@@ -85,6 +85,8 @@ void TextEditSyntaxHighlighter::settabWidth(int width)
 void TextEditSyntaxHighlighter::highlightBlock(const QString& text)
 {
     SyntaxHighlighting::SyntaxHighlighter::highlightBlock(text);
+    if (lastBlockWaits())
+        return;
     QTextCharFormat format;
     format.setForeground(QColor::fromRgba(theme().editorColor(SyntaxHighlighting::Theme::TabMarker)));
     for (auto it = REGEX_WHITESPACES.globalMatch(text); it.hasNext();) {

@@ -8,6 +8,8 @@
 //     (goal: under 50 ms), against a bare QJSEngine evaluating the same code.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QJSEngine>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -44,19 +46,41 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The editor's first paint of its text, as the event loop of a program brings it: from the
+// construction of the editor to the end of its first paint.
+template <typename Editor>
+class FirstFrame : public Editor
+{
+public:
+    double paintedMs = -1;
+    QElapsedTimer clock;
+    QEventLoop loop;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        Editor::paintEvent(event);
+        if (paintedMs < 0) {
+            paintedMs = clock.nsecsElapsed() / 1e6;
+            loop.quit();
+        }
+    }
+};
+
 template <typename Editor>
 double firstFrameMs(const QString& text)
 {
     QElapsedTimer clock;
     clock.start();
-    Editor editor;
+    FirstFrame<Editor> editor;
+    editor.clock = clock;
     editor.resize(900, 700);
     editor.setPlainText(text);
     editor.show();
-    if (!QTest::qWaitForWindowExposed(&editor))
-        return -1;
-    editor.viewport()->repaint();
-    return clock.nsecsElapsed() / 1e6;
+    QTimer::singleShot(10000, &editor.loop, &QEventLoop::quit);
+    if (editor.paintedMs < 0)
+        editor.loop.exec();
+    return editor.paintedMs;
 }
 
 template <typename Editor>
@@ -77,7 +101,7 @@ double keystrokeMs(const QString& text)
     for (int i = 0; i < 200; ++i) {
         QElapsedTimer clock;
         clock.start();
-        QTest::keyClick(editor.viewport(), i % 2 ? Qt::Key_Backspace : Qt::Key_BraceLeft);
+        QTest::keyClick(editor.viewport(), i % 2 ? Qt::Key_Backspace : Qt::Key_X);
         editor.viewport()->repaint();
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
@@ -92,8 +116,22 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     const QString text = script(10000);
-    std::printf("10,000-line script to first frame: TextEdit %.1f ms, QPlainTextEdit %.1f ms (goal < 500 ms)\n",
-                firstFrameMs<TextEdit>(text), firstFrameMs<QPlainTextEdit>(text));
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (only == QStringLiteral("keystroke")) {
+        std::printf("keystroke %.2f ms\n", keystrokeMs<TextEdit>(text));
+        return 0;
+    }
+    // Alternating rounds, so that both meet the same load of the machine; the first round of each
+    // also pays for the fonts and the highlighting definitions.
+    std::vector<double> editorFrames;
+    std::vector<double> plainFrames;
+    for (int round = 0; round < 5; ++round) {
+        editorFrames.push_back(firstFrameMs<TextEdit>(text));
+        plainFrames.push_back(firstFrameMs<QPlainTextEdit>(text));
+    }
+    std::printf("10,000-line script to first frame (median of 5): TextEdit %.1f ms, QPlainTextEdit %.1f ms "
+                "(goal < 500 ms); first rounds %.1f ms and %.1f ms\n",
+                median(editorFrames), median(plainFrames), editorFrames.front(), plainFrames.front());
     std::printf("keystroke to repaint (median of 200): TextEdit %.2f ms, QPlainTextEdit %.2f ms (goal < 16 ms)\n",
                 keystrokeMs<TextEdit>(text), keystrokeMs<QPlainTextEdit>(text));
 

@@ -8,7 +8,9 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QSet>
+#include <QElapsedTimer>
 #include <QTextDocument>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtDebug>
 
@@ -782,6 +784,7 @@ public:
     Definition definition; // keeps the contexts of the stack alive
     QList<Context*> stack;
     QList<FoldingMark> marks;
+    bool pending = false; // waits for the background pass
 };
 
 bool isOctal(QChar c)
@@ -990,11 +993,24 @@ const QList<const Rule*>& rulesOf(Context* context)
 
 } // namespace
 
+namespace {
+// The background pass of the highlighting takes at most this long between two returns to the
+// event loop.
+constexpr int CONTINUATION_SLICE_MS = 4;
+// The lines a long change left waiting start after this delay, so that the lines highlighted at
+// once reach the screen first.
+constexpr int WAITING_LINES_DELAY_MS = 40;
+} // namespace
+
 // --- SyntaxHighlighter --------------------------------------------------------------------------
 
 SyntaxHighlighter::SyntaxHighlighter(QTextDocument* document)
     : QSyntaxHighlighter(document)
+    , _continuationTimer(new QTimer(this))
 {
+    _continuationTimer->setSingleShot(true);
+    _continuationTimer->setInterval(0);
+    connect(_continuationTimer, &QTimer::timeout, this, [this] { _continueHighlighting(CONTINUATION_SLICE_MS); });
 }
 
 SyntaxHighlighter::~SyntaxHighlighter() = default;
@@ -1078,6 +1094,28 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
     DefinitionData* definition = _definition.data();
     if (!definition || !definition->initialContext())
         return;
+    _lastBlockWaits = false;
+    if (!_inContinuation) {
+        // A change that reaches many lines (a loaded script) highlights the first ones now and
+        // leaves the others to the background pass.
+        if (!_changeOpen) {
+            _changeOpen = true;
+            _blocksInChange = 0;
+            QMetaObject::invokeMethod(this, [this] { _changeOpen = false; }, Qt::QueuedConnection);
+        }
+        if (++_blocksInChange > BLOCKS_PER_CHANGE) {
+            auto* waiting = dynamic_cast<BlockData*>(currentBlockUserData());
+            if (!waiting) {
+                waiting = new BlockData;
+                setCurrentBlockUserData(waiting);
+            }
+            waiting->pending = true;
+            _waitingLines = true;
+            _lastBlockWaits = true;
+            _scheduleContinuation(currentBlock(), WAITING_LINES_DELAY_MS);
+            return;
+        }
+    }
     QList<Context*> stack;
     const QTextBlock previous = currentBlock().previous();
     if (auto* previousData = dynamic_cast<BlockData*>(previous.userData());
@@ -1170,30 +1208,71 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
     const bool sameDefinition = data->definition == _definition;
     data->definition = _definition;
     data->stack = stack;
-    _lastBlockChanged = !hadData || !sameDefinition || previousEndStack != stack;
+    _lastBlockChanged = !hadData || data->pending || !sameDefinition || previousEndStack != stack;
+    data->pending = false;
     const QTextBlock next = currentBlock().next();
-    if (_lastBlockChanged && !_inContinuation && next.isValid()) {
-        _continueFrom = _continuationScheduled ? qMin(_continueFrom, next.blockNumber()) : next.blockNumber();
-        if (!_continuationScheduled) {
-            _continuationScheduled = true;
-            QMetaObject::invokeMethod(this, &SyntaxHighlighter::_continueHighlighting, Qt::QueuedConnection);
+    if (_lastBlockChanged && !_inContinuation && next.isValid())
+        _scheduleContinuation(next);
+}
+
+void SyntaxHighlighter::_scheduleContinuation(const QTextBlock& from, int delayMs)
+{
+    if (!_continueFrom.isNull() && _continueFrom.document() == from.document()
+        && _continueFrom.position() <= from.position()) {
+        // A pass starts earlier: it must not end before this line.
+        if (auto* data = dynamic_cast<BlockData*>(from.userData()); data && !data->pending) {
+            data->pending = true;
+            _waitingLines = true;
         }
+        return;
+    }
+    _continueFrom = QTextCursor(from);
+    if (!_continuationTimer->isActive() || _continuationTimer->remainingTime() > delayMs)
+        _continuationTimer->start(delayMs);
+}
+
+void SyntaxHighlighter::_continueHighlighting(int sliceMs)
+{
+    QTextDocument* doc = document();
+    if (!doc || _continueFrom.isNull() || _continueFrom.document() != doc) {
+        _continueFrom = QTextCursor();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    _inContinuation = true;
+    QTextBlock block = doc->findBlock(_continueFrom.position());
+    bool more = false;
+    for (bool first = true; block.isValid(); block = block.next(), first = false) {
+        if (sliceMs >= 0 && !first && clock.elapsed() >= sliceMs) {
+            more = true;
+            break;
+        }
+        auto* data = dynamic_cast<BlockData*>(block.userData());
+        if (!first && !_lastBlockChanged && data && !data->pending) {
+            // This line's state still holds: the pass ends here unless waiting lines lie further on.
+            if (!_waitingLines)
+                break;
+            continue;
+        }
+        rehighlightBlock(block);
+    }
+    _inContinuation = false;
+    if (!block.isValid())
+        _waitingLines = false;
+    if (more) {
+        _continueFrom = QTextCursor(block);
+        _continuationTimer->start(0);
+    } else {
+        _continueFrom = QTextCursor();
+        _continuationTimer->stop();
     }
 }
 
-void SyntaxHighlighter::_continueHighlighting()
+void SyntaxHighlighter::highlightPending()
 {
-    _continuationScheduled = false;
-    QTextDocument* doc = document();
-    if (!doc)
-        return;
-    _inContinuation = true;
-    for (QTextBlock block = doc->findBlockByNumber(_continueFrom); block.isValid(); block = block.next()) {
-        rehighlightBlock(block);
-        if (!_lastBlockChanged)
-            break;
-    }
-    _inContinuation = false;
+    if (!_continueFrom.isNull())
+        _continueHighlighting(-1);
 }
 
 QList<FoldingMark> SyntaxHighlighter::foldingMarks(const QTextBlock& block)

@@ -14,6 +14,9 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
+
+class QTimer;
 
 namespace SyntaxHighlighting {
 
@@ -141,7 +144,10 @@ struct FoldingMark
 // Highlights a QTextDocument with a definition and a theme. The state of a line lives in the
 // block's user data, never in its user state (which stays free for its users, folding for one):
 // when the state at the end of a line changes, the following lines are highlighted again once
-// control returns to the event loop.
+// control returns to the event loop. One change highlights at most BLOCKS_PER_CHANGE lines at
+// once (a loaded or pasted script: the lines the view shows first); the rest waits and is
+// highlighted in the background, in slices of a few milliseconds between the events of the
+// event loop, so that a long script reaches the screen before it is all highlighted.
 class SyntaxHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -164,18 +170,36 @@ public:
     // The format given to the text style (with the theme), for painters outside the document.
     QTextCharFormat formatForStyle(Theme::TextStyle style) const;
 
+    // Lines highlighted at once by one change; the following ones wait for the background pass.
+    static constexpr int BLOCKS_PER_CHANGE = 400;
+    // Whether lines still wait for their highlighting.
+    bool hasPendingBlocks() const { return !_continueFrom.isNull(); }
+    // Highlights every waiting line now (for operations that need the whole document's state).
+    void highlightPending();
+
 protected:
     void highlightBlock(const QString& text) override;
+    // Whether the line just handed to highlightBlock was left to the background pass.
+    bool lastBlockWaits() const { return _lastBlockWaits; }
 
 private:
-    void _continueHighlighting();
+    void _scheduleContinuation(const QTextBlock& from, int delayMs = 0);
+    // One slice of the background pass (everything when sliceMs is negative).
+    void _continueHighlighting(int sliceMs);
 
     Definition _definition;
     Theme _theme;
     bool _lastBlockChanged = false;
+    bool _lastBlockWaits = false;
     bool _inContinuation = false;
-    bool _continuationScheduled = false;
-    int _continueFrom = -1;
+    // Lines highlighted since control last returned to the event loop.
+    int _blocksInChange = 0;
+    bool _changeOpen = false;
+    // Lines wait (beyond the place the pass starts from); the pass goes on to the end.
+    bool _waitingLines = false;
+    // The first line to highlight again (follows the edits); null when none waits.
+    QTextCursor _continueFrom;
+    QTimer* _continuationTimer;
 };
 
 } // namespace SyntaxHighlighting

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 
 #include <cmath>
+#include <functional>
 
 #include "ui/qwidgets/syntax/syntaxhighlighting.h"
 #include "ui/qwidgets/textedit.h"
@@ -106,6 +107,7 @@ TEST(TextEditWindow, TypedCodeIsHighlightedAndBracesMatch)
 {
     Window window;
     TextEdit& editor = window.editor;
+    editor.setautoBraces(false); // each brace as typed (the closing ones are tested with the keys)
     editor.clear();
     QTest::keyClicks(editor.viewport(), QStringLiteral("let x = f(1, [2, 3]);"));
     QTest::keyClick(editor.viewport(), Qt::Key_Return);
@@ -332,4 +334,273 @@ TEST(TextEditWindow, PrintsInThePrintingThemeAndComesBack)
     }
     EXPECT_GT(dark, 100);
     EXPECT_LT(Window::countColor(page, QColor("#1c1d26")), page.width() * page.height() / 200);
+}
+
+namespace {
+
+// Keys typed into a fresh editor holding the text, with the cursor at (line, column).
+struct Typing
+{
+    const char* name;
+    QString text;
+    int line;
+    int column;
+    std::function<void(QWidget*)> keys;
+    QString expected;
+    int expectedColumn; // of the cursor afterwards, -1: not checked
+};
+
+} // namespace
+
+TEST(TextEditWindow, EditingKeysIndentCloseBracesAndComment)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [k, m](QWidget* w) { QTest::keyClick(w, k, m); };
+    };
+    const QList<Typing> cases = {
+        {"tab at column 0", QStringLiteral("x"), 0, 0, key(Qt::Key_Tab), QStringLiteral("    x"), 4},
+        {"tab at column 2", QStringLiteral("ab"), 0, 2, key(Qt::Key_Tab), QStringLiteral("ab  "), 4},
+        {"tab after a tab character", QStringLiteral("\tb"), 0, 1, key(Qt::Key_Tab), QStringLiteral("\t    b"), 5},
+        {"shift+tab from 6 spaces", QStringLiteral("      x"), 0, 7, key(Qt::Key_Backtab), QStringLiteral("  x"), -1},
+        {"shift+tab from 3 spaces", QStringLiteral("   x"), 0, 4, key(Qt::Key_Backtab), QStringLiteral("x"), -1},
+        {"enter after an opening block", QStringLiteral("    if (x) {\n    }"), 0, 12, key(Qt::Key_Return),
+         QStringLiteral("    if (x) {\n        \n    }"), 8},
+        {"enter after an indented line", QStringLiteral("    a;"), 0, 6, key(Qt::Key_Return),
+         QStringLiteral("    a;\n    "), 4},
+        {"shift+enter makes a paragraph", QStringLiteral("ab"), 0, 1, key(Qt::Key_Return, Qt::ShiftModifier),
+         QStringLiteral("a\nb"), 0},
+        {"an opening parenthesis closes itself", QString(), 0, 0,
+         [](QWidget* w) { QTest::keyClicks(w, QStringLiteral("(")); }, QStringLiteral("()"), 1},
+        {"the closing one types over it", QString(), 0, 0,
+         [](QWidget* w) { QTest::keyClicks(w, QStringLiteral("(1)")); }, QStringLiteral("(1)"), 3},
+        {"a brace before balanced text adds nothing", QStringLiteral("a)"), 0, 0,
+         [](QWidget* w) { QTest::keyClicks(w, QStringLiteral("(")); }, QStringLiteral("(a)"), 1},
+        {"a closing curly brace goes to the fold's indentation",
+         QStringLiteral("    if (x) {\n        y;\n          "), 2, 10,
+         [](QWidget* w) { QTest::keyClicks(w, QStringLiteral("}")); },
+         QStringLiteral("    if (x) {\n        y;\n    }"), 5},
+    };
+    for (const Typing& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.setPlainText(c.text);
+        window.moveCursorTo(c.line, c.column);
+        c.keys(editor.viewport());
+        EXPECT_EQ(editor.toPlainText(), c.expected);
+        if (c.expectedColumn >= 0) {
+            EXPECT_EQ(editor.textCursor().positionInBlock(), c.expectedColumn);
+        }
+    }
+
+    // Lines 2 to 4 selected from the start of line 2 to the start of line 4: indenting takes
+    // lines 2 and 3, commenting lines 2 to 4; one undo takes each back.
+    const QString lines = QStringLiteral("a\nb\n  c\n\nd\ne");
+    editor.setPlainText(lines);
+    QTextCursor selection(editor.document()->findBlockByNumber(1));
+    selection.setPosition(editor.document()->findBlockByNumber(3).position(), QTextCursor::KeepAnchor);
+    editor.setTextCursor(selection);
+    editor.indentSelection();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("a\n    b\n      c\n\nd\ne"));
+    editor.undo();
+    EXPECT_EQ(editor.toPlainText(), lines);
+    selection.setPosition(editor.document()->findBlockByNumber(1).position());
+    selection.setPosition(editor.document()->findBlockByNumber(4).position(), QTextCursor::KeepAnchor);
+    editor.setTextCursor(selection);
+    editor.toggleComment();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("a\n//b\n//  c\n\n//d\ne"));
+    editor.toggleComment();
+    EXPECT_EQ(editor.toPlainText(), lines);
+    editor.setReadOnly(true);
+    editor.toggleComment();
+    EXPECT_EQ(editor.toPlainText(), lines);
+    editor.setReadOnly(false);
+}
+
+TEST(TextEditWindow, SearchAndLiveHighlights)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    editor.setPlainText(QStringLiteral("abab Ab\nab"));
+    struct Case
+    {
+        const char* name;
+        TextEdit::SearchQuery query;
+        int highlights;
+    };
+    const QList<Case> cases = {
+        {"plain text", {QStringLiteral("ab"), false, false, false}, 4},
+        {"case sensitive", {QStringLiteral("ab"), true, false, false}, 3},
+        {"whole words", {QStringLiteral("ab"), false, true, false}, 2},
+        {"regular expression", {QStringLiteral("a.\\b"), false, false, true}, 3},
+        {"regular expression with case", {QStringLiteral("A[b]"), true, false, true}, 1},
+        {"an anchor alone matches only empty text", {QStringLiteral("^"), false, false, true}, 0},
+        {"an invalid expression finds nothing", {QStringLiteral("(ab"), false, false, true}, 0},
+        {"an empty text is no search", {QString(), true, true, true}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.setLiveSearch(c.query);
+        EXPECT_EQ(editor.liveSearchSelections().size(), c.highlights);
+    }
+    EXPECT_TRUE(editor.searchText({}, QTextCursor(editor.document()), true, false).isNull());
+    // Backwards from the end, with the match of the expression in place.
+    QRegularExpressionMatch match;
+    QTextCursor end(editor.document());
+    end.movePosition(QTextCursor::End);
+    const QTextCursor found =
+        editor.searchText({QStringLiteral("(?<=b )(A)(b)"), true, false, true}, end, false, true, &match);
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(found.selectionStart(), 5);
+    EXPECT_EQ(match.captured(2), QStringLiteral("b"));
+
+    // The highlights follow typing, take the theme's colour and go with clearLiveSearch.
+    editor.setLiveSearch({QStringLiteral("ab"), false, false, false});
+    window.moveCursorTo(1, 2);
+    QTest::keyClicks(editor.viewport(), QStringLiteral(" ab"));
+    EXPECT_EQ(editor.liveSearchSelections().size(), 5);
+    editor.settheme(QStringLiteral("Arbelo Light"));
+    EXPECT_EQ(editor.liveSearchSelections().at(0).format.background().color(), QColor("#fdd1bc"));
+    QTest::qWait(20);
+    const QImage image = editor.grab().toImage();
+    ASSERT_TRUE(image.save(outputPath(QStringLiteral("textedit-search.png"))));
+    EXPECT_GT(Window::countColor(image, QColor("#fdd1bc")), 100);
+    editor.clearLiveSearch();
+    EXPECT_TRUE(editor.liveSearchSelections().isEmpty());
+    EXPECT_EQ(editor.extraSelections().size(), editor.braceSelections().size());
+}
+
+TEST(TextEditWindow, MiniMapMirrorsScrollsAndFolds)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    TextEditMiniMap* map = editor.miniMap();
+    TextEditMiniMapPseudoScrollbar* bar = map->scrollbar();
+    // A short script fits: drawn from the top, the bar only as tall as the text (or the handle).
+    EXPECT_EQ(map->document()->toPlainText(), SAMPLE);
+    EXPECT_LT(map->documentHeight(), map->height());
+    EXPECT_EQ(bar->height(), qMax(map->documentHeight(), bar->handleHeight()));
+    // Edits are mirrored: a deletion and a paste.
+    window.moveCursorTo(1, 0);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(editor.viewport(), Qt::Key_Delete);
+    editor.insertPlainText(QStringLiteral("const pasted = 1;\nlet "));
+    EXPECT_EQ(map->document()->toPlainText(), editor.toPlainText());
+    editor.undo();
+    EXPECT_EQ(map->document()->toPlainText(), editor.toPlainText());
+
+    // Folding from the margin hides the same lines in the mini-map.
+    TextEditLineNumberArea* margin = editor.lineNumberArea();
+    QTest::mouseClick(margin, Qt::LeftButton, {}, window.pointOfLine(2, margin, margin->width() - 6));
+    QString hidden;
+    for (QTextBlock b = map->document()->firstBlock(); b.isValid(); b = b.next())
+        hidden += b.isVisible() ? QLatin1Char('v') : QLatin1Char('h');
+    EXPECT_EQ(hidden, window.visibility());
+    EXPECT_EQ(hidden, QStringLiteral("vvvhhhhhvvvv"));
+    editor.unfoldAll();
+    EXPECT_EQ(map->document()->lineCount(), editor.document()->blockCount());
+
+    // A long script: the line the editor shows first is drawn at the top of the handle.
+    QStringList lines;
+    for (int i = 0; i < 600; ++i)
+        lines << QStringLiteral("function f%1(a) { return a + %1; } // line %1").arg(i);
+    editor.setPlainText(lines.join(QLatin1Char('\n')));
+    QTest::qWait(20);
+    EXPECT_GT(map->documentHeight(), map->height());
+    EXPECT_EQ(bar->size(), map->size());
+    editor.verticalScrollBar()->setValue(300);
+    map->repaint();
+    EXPECT_EQ(bar->value(), 300);
+    const QTextBlock first = map->document()->findBlockByNumber(editor.firstVisibleBlockNumber());
+    EXPECT_NEAR(map->blockTop(first) - map->scrollOffset(), bar->handlePosition(), 0.5);
+    // The wheel over the mini-map scrolls the editor as over the text.
+    const int before = editor.verticalScrollBar()->value();
+    QWheelEvent wheel(QPointF(60, 10), map->mapToGlobal(QPointF(60, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(map, &wheel);
+    EXPECT_EQ(editor.verticalScrollBar()->value(), before + 3);
+    // Dragging the handle above the bar's top and below its track.
+    const QPoint handle = bar->handle()->geometry().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+    QMouseEvent up(QEvent::MouseMove, QPointF(handle.x(), -50), bar->mapToGlobal(QPointF(handle.x(), -50)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &up);
+    EXPECT_EQ(editor.verticalScrollBar()->value(), editor.verticalScrollBar()->minimum());
+    EXPECT_EQ(bar->handle()->palette().color(bar->handle()->backgroundRole()), QColor(255, 255, 255, 153));
+    QMouseEvent down(QEvent::MouseMove, QPointF(handle.x(), bar->height() + 50),
+                     bar->mapToGlobal(QPointF(handle.x(), bar->height() + 50)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &down);
+    EXPECT_EQ(editor.verticalScrollBar()->value(), editor.verticalScrollBar()->maximum());
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(handle.x(), bar->height() - 2));
+    // A click below the handle scrolls the editor to the line drawn there.
+    editor.verticalScrollBar()->setValue(0);
+    map->repaint();
+    const int y = bar->handleHeight() + 40;
+    const int line = int((y + map->scrollOffset()) / map->lineHeight());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(70, y));
+    QTest::qWait(400); // the animated scroll
+    EXPECT_EQ(editor.verticalScrollBar()->value(), line);
+    QTest::qWait(20);
+    const QImage image = editor.grab().toImage();
+    ASSERT_TRUE(image.save(outputPath(QStringLiteral("textedit-minimap.png"))));
+    // The overview shows the theme's keyword colour in its strip.
+    const QImage strip = image.copy(map->geometry());
+    int orange = 0; // the keyword colour, blended with the background by the tiny glyphs
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            const QColor pixel = strip.pixelColor(x, y);
+            orange += pixel.red() > pixel.green() + 30 && pixel.green() > pixel.blue() + 30 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(orange, 100);
+
+    // A light background gives the dark handle.
+    editor.settheme(QStringLiteral("Arbelo Light"));
+    EXPECT_EQ(bar->handleDefaultColor(), QColor(0, 0, 0, 77));
+    EXPECT_EQ(bar->handleHoveredColor(), QColor(0, 0, 0, 128));
+    // The range rule of the pseudo scroll bar.
+    TextEditMiniMapPseudoScrollbar loose(nullptr);
+    QSignalSpy values(&loose, &TextEditMiniMapPseudoScrollbar::valueChanged);
+    loose.setRange(10, 5);
+    EXPECT_EQ(loose.minimum(), 10);
+    EXPECT_EQ(loose.maximum(), 10);
+    EXPECT_EQ(loose.value(), 10);
+    EXPECT_EQ(values.count(), 1);
+}
+
+TEST(TextEditWindow, LongScriptIsHighlightedFromTheTopAndThenInTheBackground)
+{
+    Window window;
+    TextEdit& editor = window.editor;
+    QStringList lines;
+    for (int i = 0; i < 1200; ++i)
+        lines << QStringLiteral("let v%1 = \"text\"; // %1").arg(i);
+    editor.setPlainText(lines.join(QLatin1Char('\n')));
+    const Theme theme = Repository::instance()->theme(QStringLiteral("Arbelo Dark"));
+    // The colour of the text at the start of the line (none when it has no format).
+    const auto colorAt = [&](int line) {
+        QColor color;
+        for (const QTextLayout::FormatRange& range : editor.document()->findBlockByNumber(line).layout()->formats()) {
+            if (range.start == 0)
+                color = range.format.foreground().color();
+        }
+        return color;
+    };
+    const QColor keyword = QColor::fromRgba(theme.textColor(Theme::Keyword));
+    const auto formatted = [&](int line) { return colorAt(line) == keyword; };
+    // The first lines at once, the far ones later.
+    EXPECT_TRUE(formatted(0));
+    EXPECT_TRUE(formatted(50));
+    EXPECT_FALSE(formatted(1100));
+    EXPECT_TRUE(editor.syntaxHighlighter()->hasPendingBlocks());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.syntaxHighlighter()->hasPendingBlocks(); }, 5000));
+    EXPECT_TRUE(formatted(1100));
+    // A comment opened on the first line reaches the last one in the background too.
+    window.moveCursorTo(0, 0);
+    QTest::keyClicks(editor.viewport(), QStringLiteral("/*"));
+    const QColor comment = QColor::fromRgba(theme.textColor(Theme::Comment));
+    const auto commentAt = [&](int line) { return colorAt(line) == comment; };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commentAt(1199); }, 5000));
+    EXPECT_TRUE(commentAt(800));
 }
