@@ -251,7 +251,7 @@ void RecorderInstance::connectAgent()
         }
         qDebug().noquote() << "Start agent instance locally with command line"
                            << QStringLiteral("\"%1\"").arg(recorderMaskedCommandLine(_commandLine()));
-        if (!QProcess::startDetached(program, words)) {
+        if (!QProcess::startDetached(program, words, QString(), &_startedProcessId)) {
             qCritical().noquote() << "Recorder: cannot start" << QStringLiteral("\"%1\"").arg(program);
             Q_EMIT agentStartFailed(program, tr("could not be started"));
         }

@@ -90,6 +90,8 @@ public:
     ~RecorderInstance() override;
 
     QString uuid() const { return _uuid; }
+    // The process id of the last recorder started on this machine by connectAgent, 0 when none.
+    qint64 startedProcessId() const { return _startedProcessId; }
     bool isOn() const { return _isOn; }
     RecorderRecord* currentRecord() const { return _currentRecord; }
     QString currentFilePath() const { return _currentFilePath; }
@@ -253,6 +255,7 @@ private:
     QString _recordFilters;
     QString _cassandraEndpoint;
     bool _hasDatabaseFolder = false;
+    qint64 _startedProcessId = 0;
 
     // Export: written beside its target, renamed over it once complete.
     QSaveFile* _exportFile = nullptr;

@@ -45,6 +45,7 @@
 #include "recordermodule.h"
 #include "recorderrecord.h"
 #include "recorderreplies.h"
+#include "recorder_test_support.h"
 #include "undoredo/undoredo.h"
 
 using ArbeloFrameworkTest::waitUntil;
@@ -331,20 +332,6 @@ TEST(RecorderPlugin, ImportBlocksKeepOneEndPerLine)
 
 namespace {
 
-// The recorder's class plug-in, loaded from its file through the plug-in manager as the editor does.
-BaseArbeloSystemViewPlugin* recorderClassPlugin()
-{
-    static QTemporaryDir folder;
-    static BaseArbeloSystemViewPlugin* plugin = [] {
-        QFile::copy(QStringLiteral(RECORDERAGENTPLUG_FILE), folder.filePath("librecorderagentplug.so"));
-        PluginManager::instance()->addPluginPath(folder.path());
-        PluginManager::instance()->initPlugins();
-        PluginManager::instance()->loadPlugins();
-        return PluginManager::instance()->getSystemViewClassPlugin(ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID);
-    }();
-    return plugin;
-}
-
 QString programFolder()
 {
     return QFileInfo(QStringLiteral(OMBRECORDER_PATH)).absolutePath();
@@ -356,7 +343,7 @@ protected:
     void SetUp() override
     {
         LoopbackEditorTest::SetUp();
-        ASSERT_TRUE(recorderClassPlugin());
+        ASSERT_TRUE(RecorderTest::recorderClassPlugin());
         handler = SystemDocumentHandler::instance();
         handler->clearCurrentDocument();
         UndoRedo::instance()->clear();
@@ -397,32 +384,9 @@ protected:
         return list;
     }
 
-    // A recorder class instance placed in the view, with its command line on the editor's host.
     RecorderInstance* place(const QString& name, const QString& arguments)
     {
-        auto* plugin = qobject_cast<ArbeloSystemViewClassPlugin*>(recorderClassPlugin());
-        SystemViewClassInstance* instance =
-            view->createInstanceFromClass(handler->document(), plugin->classObject(), false, QString(), true, name);
-        auto* controller =
-            qobject_cast<SystemViewInternalAgentController*>(plugin->createController(handler->document(), instance));
-        instance->setcontroller(controller);
-        controller->attachToArbelo();
-        EncounteredAgentsOnHost* host = instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
-        EXPECT_TRUE(host);
-        if (!host || host->agents().isEmpty())
-            return nullptr;
-        host->updateEncounteredAgentInfoCommandLine(host->agents().first(),
-                                                    QStringLiteral(OMBRECORDER_PATH " ") + arguments);
-        view->addInstance(instance);
-        Recorder* recorder = module->_getRecorderByName(name);
-        EXPECT_TRUE(recorder) << module->recorderList().size() << " " << (module->currentSystemView() == view) << " "
-                              << (instance->classObject() ? instance->classObject()->uuid().toStdString() : "none");
-        if (!recorder || recorder->instanceList().isEmpty())
-            return nullptr;
-        RecorderInstance* recorderInstance = recorder->instanceList().first();
-        // Options are read when the instance is made: read them again from the line just set.
-        recorderInstance->onEncounteredAgentsOnHostCreated(host, host->agents().first());
-        return recorderInstance;
+        return RecorderTest::place(view, module.get(), name, QStringLiteral(OMBRECORDER_PATH " ") + arguments);
     }
 
     QString commandLineOf(RecorderInstance* instance) const
@@ -551,39 +515,6 @@ std::unique_ptr<NetworkTest::PeerProgram> startProbe(const std::string& name, un
         OMBPROBE_PATH, std::vector<std::string>{"--device", "lo", "--port", std::to_string(port), "--name", name});
 }
 
-// Lines "<uuid>;<time>;gen;n;1;;<value>", with text values holding separators and line feeds now
-// and then, after a header and the snapshot markers: 25,000 lines in all.
-QByteArray csvFile(int events)
-{
-    QByteArray content = "uuid;relative_time_us;agent;source;type;omb_timestamp;value\n";
-    auto uuid = [](int i) { return QByteArray::number(0x10000000 + i, 16) + "-7a3b-11ef-8000-0242ac120002"; };
-    content += uuid(0) + ";0;SNAPSHOT;SNAPSHOT_BEGIN;0;;\n";
-    content += uuid(1) + ";0;SNAPSHOT;SNAPSHOT_END;0;;\n";
-    for (int i = 0; i < events; ++i) {
-        const QByteArray time = QByteArray::number(1000 + qint64(i) * 40);
-        if (i % 1000 == 7)
-            content += uuid(i + 2) + ";" + time + ";gen;s;3;;\"a;\"\"\nb\"\n";
-        else
-            content += uuid(i + 2) + ";" + time + ";gen;n;1;;" + QByteArray::number(i) + "\n";
-    }
-    return content;
-}
-
-QList<QByteArray> csvLines(const QByteArray& content)
-{
-    QBuffer buffer;
-    buffer.setData(content);
-    buffer.open(QIODevice::ReadOnly);
-    QList<QByteArray> lines;
-    while (!buffer.atEnd()) {
-        QByteArray line = RecorderInstance::readCsvLines(buffer, 1);
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        lines << line;
-    }
-    return lines;
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -667,7 +598,7 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     EXPECT_EQ(recorder->recordList().size(), 1);
 
     // A file of 25,000 lines is imported in three blocks, and exported again in three chunks.
-    const QByteArray content = csvFile(24997);
+    const QByteArray content = RecorderTest::csvFile(24997);
     const QString source = folder.filePath("big.csv");
     {
         QFile file(source);
@@ -692,13 +623,13 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     ASSERT_TRUE(waitUntil([&] { return !recorder->isDownloadingRecord(); }, 60000));
     EXPECT_EQ(chunks.count(), 3);
     EXPECT_EQ(recorder->exportingProgress(), 100);
-    EXPECT_EQ(csvLines(readAll(exported)), csvLines(content));
+    EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
 
     // A cancelled export keeps the file that was there, and leaves no partial one beside it.
     recorder->downloadRecordTo(big, exported);
     recorder->stopExport();
     ASSERT_TRUE(waitUntil([&] { return !recorder->isDownloadingRecord(); }, 60000));
-    EXPECT_EQ(csvLines(readAll(exported)), csvLines(content));
+    EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
     EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::Files), QStringList({"export.csv"}));
 
     // Replay of the first record at speeds 1 and 4 to a listener, values in order, faster at 4.
