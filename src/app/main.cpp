@@ -14,9 +14,7 @@
 #include <QTimer>
 #include <QtDebug>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <unistd.h>
 
 #include <ruvidevi.h>
@@ -28,6 +26,7 @@
 #include "global/arbelosettings.h"
 #include "global/crashsignalhandler.h"
 #include "global/crashtoken.h"
+#include "global/killdeadline.h"
 #include "global/networkconfiguration.h"
 #include "ui/sketch/arbelouisketchqml.h"
 
@@ -114,6 +113,10 @@ int main(int argc, char* argv[])
     QImageReader::setAllocationLimit(1024);
     if (!CrashSignalHandler::instance()->install())
         qWarning() << "Crash handling is not available";
+    // A killed editor ends even when its orderly shutdown gets stuck, or its GUI thread never
+    // gets to the signal.
+    if (!KillDeadline::install(KILL_SHUTDOWN_LIMIT_S))
+        qWarning() << "No time limit on the shutdown after a kill signal";
     ArbeloSettings::instance()->checkValues();
 
     QCommandLineParser parser;
@@ -213,12 +216,6 @@ int main(int argc, char* argv[])
         qWarning() << "Signal" << signalNumber << "received: quitting";
         CrashToken::save(Arbelo::instance()->currentSystemFilePath());
         ArbeloFramework::instance()->onApplicationKilled();
-        // A killed editor ends even when its orderly shutdown gets stuck; the marker is written.
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(KILL_SHUTDOWN_LIMIT_S));
-            std::fprintf(stderr, "Shutdown after a kill signal took too long: ending now\n");
-            ::_exit(0);
-        }).detach();
         QCoreApplication::exit(0);
     });
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::crashed, &app,

@@ -42,6 +42,10 @@ Arbelo::Arbelo()
     });
     connect(handler, &SystemDocumentHandler::requestFileSave, this, [this] { saveOrAsk(); }, Qt::QueuedConnection);
     connect(ArbeloSettings::instance(), &ArbeloSettings::recentFilesChanged, this, &Arbelo::recentFilesChanged);
+    connect(this, &Arbelo::exportCurrentSystemViewAsPDF, this, &Arbelo::_onExportCurrentSystemViewAsPDF,
+            Qt::QueuedConnection);
+    connect(this, &Arbelo::exportCurrentSystemViewAsSVG, this, &Arbelo::_onExportCurrentSystemViewAsSVG,
+            Qt::QueuedConnection);
 
     CrashToken::setDocumentStateProvider([] {
         CrashToken::DocumentState state;

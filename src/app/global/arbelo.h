@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "document/system/systemviewthemepalette.h"
+
 class SystemDocument;
+struct ExportFormat;
 
 // The editor's controller: the user's folders, the plug-ins, the open document's life cycle
 // (new, open, save, save as, the last session, recent files, crash recovery) and what the main
@@ -20,6 +23,10 @@ class Arbelo : public QObject
     Q_PROPERTY(QStringList systemViewNames READ systemViewNames NOTIFY systemViewNamesChanged)
     Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY systemViewNamesChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
+    // The colours of pictures of the current view (kept here until the system view's theme
+    // offers its own palettes).
+    Q_PROPERTY(SystemViewThemePalette* darkExportPalette READ darkExportPalette CONSTANT)
+    Q_PROPERTY(SystemViewThemePalette* lightExportPalette READ lightExportPalette CONSTANT)
 
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
@@ -64,6 +71,11 @@ public:
     // Discards the document (at quit).
     void clear();
 
+    SystemViewThemePalette* darkExportPalette();
+    SystemViewThemePalette* lightExportPalette();
+    // The folder of exports when the remembered one is gone: the product folder.
+    QString defaultExportDirPath() const;
+
 Q_SIGNALS:
     void documentNameChanged();
     void hasChangesChanged();
@@ -74,6 +86,15 @@ Q_SIGNALS:
     void errorOccurred(const QString& message);
     void systemSaved();
     void saveCanceled();
+    // Emitted by the main window: a picture of the current view, after the user chose its file.
+    void exportCurrentSystemViewAsPDF(SystemViewThemePalette* palette);
+    void exportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);
+    // An export's file was written (or not).
+    void exportFinished(const QString& filePath, bool succeeded);
+
+private Q_SLOTS:
+    void _onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette);
+    void _onExportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);
 
 private:
     Arbelo();
@@ -81,8 +102,12 @@ private:
     void _setCurrentSystemFilePath(const QString& filePath);
     void _fail(const QString& message);
     void _watchDocument();
+    void _resetLastExportDirPathUsedIfNotExist();
+    void _exportCurrentSystemView(const ExportFormat& format, SystemViewThemePalette* palette);
 
     QString _currentSystemFilePath;
     QString _lastError;
     QList<QMetaObject::Connection> _documentConnections;
+    SystemViewThemePalette* _darkExportPalette = nullptr;
+    SystemViewThemePalette* _lightExportPalette = nullptr;
 };

@@ -76,6 +76,19 @@ ApplicationWindow {
             MenuSeparator {}
             MenuItem { text: qsTr("Save"); onTriggered: Arbelo.saveOrAsk() }
             MenuItem { text: qsTr("Save as..."); onTriggered: Arbelo.saveAsWithDialog() }
+            Menu {
+                title: qsTr("Export")
+                Menu {
+                    title: qsTr("Current system view as PDF")
+                    MenuItem { objectName: "exportPdfDark"; text: qsTr("Using dark theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsPDF(Arbelo.darkExportPalette) }
+                    MenuItem { objectName: "exportPdfLight"; text: qsTr("Using light theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsPDF(Arbelo.lightExportPalette) }
+                }
+                Menu {
+                    title: qsTr("Current system view as SVG")
+                    MenuItem { objectName: "exportSvgDark"; text: qsTr("Using dark theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(Arbelo.darkExportPalette) }
+                    MenuItem { objectName: "exportSvgLight"; text: qsTr("Using ligth theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(Arbelo.lightExportPalette) }
+                }
+            }
             MenuSeparator {}
             MenuItem { text: qsTr("Quit"); onTriggered: mainWindow.close() }
         }

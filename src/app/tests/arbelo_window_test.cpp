@@ -6,6 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -16,6 +21,7 @@
 
 #include "arbeloframework.h"
 #include "global/arbelo.h"
+#include "global/arbelosettings.h"
 
 namespace {
 
@@ -34,6 +40,74 @@ void clickItem(QQuickWindow* window, QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// The shown item (a menu entry, a button) whose text is the given one.
+QQuickItem* findShownText(QQuickItem* root, const QString& text)
+{
+    if (!root->isVisible())
+        return nullptr;
+    if (root->property("text").toString() == text && root->width() > 0 && root->height() > 0)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findShownText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// Opens menus and submenus by clicking their entries, as a person does.
+bool clickThrough(QQuickWindow* window, const QStringList& texts)
+{
+    for (const QString& text : texts) {
+        QQuickItem* item = nullptr;
+        if (!QTest::qWaitFor([&] { return (item = findShownText(window->contentItem(), text)) != nullptr; }, 3000))
+            return false;
+        QTest::qWait(150); // the menu's opening transition
+        QTest::mouseMove(window, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        clickItem(window, item);
+    }
+    return true;
+}
+
+// Answers the next file dialog, once it is shown: types the path, closes the completion list
+// when it opened over the field (it would take the Return), then Return until the dialog is
+// gone. Keeps the name the dialog proposed.
+void answerFileDialog(const QString& typed, bool* seen, QString* proposed = nullptr)
+{
+    auto* poll = new QTimer;
+    auto* deadline = new QElapsedTimer;
+    auto* typedYet = new bool(false);
+    deadline->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline, typedYet, typed, seen, proposed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QLineEdit* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        const bool done = *typedYet ? field == nullptr : deadline->elapsed() > 60000;
+        if (done) {
+            poll->stop();
+            poll->deleteLater();
+            delete deadline;
+            delete typedYet;
+            return;
+        }
+        if (field == nullptr)
+            return;
+        if (!*typedYet) {
+            *typedYet = true;
+            *seen = true;
+            if (proposed)
+                *proposed = field->text();
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+            return;
+        }
+        QWidget* completions = field->completer() ? field->completer()->popup() : nullptr;
+        if (completions && completions->isVisible())
+            QTest::keyClick(completions, Qt::Key_Escape);
+        else
+            QTest::keyClick(field, Qt::Key_Return);
+    });
+    poll->start(100);
 }
 
 } // namespace
@@ -75,23 +149,49 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
     // Save as (Ctrl+Shift+S): Qt's dialog, a name without extension typed, Return.
     const QString typed = dir.filePath(QStringLiteral("renamed"));
     bool dialogSeen = false;
-    QTimer::singleShot(800, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        dialogSeen = true;
-        QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (field != nullptr) {
-            field->selectAll();
-            QTest::keyClicks(field, typed);
-            QTest::keyClick(field, Qt::Key_Return);
-        }
-    });
+    answerFileDialog(typed, &dialogSeen);
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(typed + QStringLiteral(".ombsystem")); }, 5000))
         << "dialog seen: " << dialogSeen << ", " << arbelo->lastError().toStdString();
     EXPECT_FALSE(arbelo->hasChanges());
     EXPECT_EQ(arbelo->documentName(), QStringLiteral("renamed"));
     EXPECT_FALSE(window->title().contains(QStringLiteral("-Edited")));
+
+    // File > Export: a picture of the first view, through the menus and Qt's dialog; the dialog
+    // proposes the view's name with the format's extension.
+    // (The example's views hold no instances: the drawing itself is the framework painting
+    // tests' matter; here the way from the menu to the file.)
+    arbelo->selectSystemView(arbelo->systemViewNames().constFirst());
+    const struct
+    {
+        QString submenu;
+        QString entry;
+        QString name;
+        QByteArray start;
+    } exports[] = {{QStringLiteral("Current system view as PDF"), QStringLiteral("Using dark theme..."),
+                    QStringLiteral("picture"), "%PDF"},
+                   {QStringLiteral("Current system view as SVG"), QStringLiteral("Using ligth theme..."),
+                    QStringLiteral("picture.svg"), "<?xml"}};
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.submenu.toStdString());
+        QSignalSpy finished(arbelo, &Arbelo::exportFinished);
+        const QString target = dir.filePath(e.name);
+        bool exportDialogSeen = false;
+        QString proposed;
+        answerFileDialog(target, &exportDialogSeen, &proposed);
+        ASSERT_TRUE(clickThrough(window, {QStringLiteral("File"), QStringLiteral("Export"), e.submenu, e.entry}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 15000)) << "dialog seen: " << exportDialogSeen;
+        EXPECT_TRUE(finished.at(0).at(1).toBool());
+        const QString written = finished.at(0).at(0).toString().endsWith(QStringLiteral(".pdf")) || e.start != "%PDF"
+                                    ? finished.at(0).at(0).toString()
+                                    : finished.at(0).at(0).toString() + QStringLiteral(".pdf");
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
+        EXPECT_TRUE(file.read(16).startsWith(e.start));
+        QFile::remove(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_") + QFileInfo(written).fileName());
+        QFile::copy(written, QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_") + QFileInfo(written).fileName());
+        EXPECT_TRUE(proposed.startsWith(arbelo->systemViewNames().constFirst())) << proposed.toStdString();
+    }
+    EXPECT_EQ(ArbeloSettings::instance()->lastExportDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
     arbelo->clear();
 }

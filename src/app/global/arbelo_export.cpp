@@ -1,0 +1,142 @@
+// Pictures of the current system view: PDF or SVG, in the dark or the light colours. The drawing
+// is made on the GUI thread (it reads the live view), the file is written on Qt's thread pool.
+#include "global/arbelo.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtDebug>
+
+#include "document/system/systemview.h"
+#include "document/system/systemviewexport.h"
+#include "document/system/systemviewthemepalette.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/analytics.h"
+#include "global/arbelosettings.h"
+#include "utils/ZkUtils.h"
+
+// What one picture format needs.
+struct ExportFormat
+{
+    const char* name;      // "PDF", "SVG"
+    const char* extension; // ".pdf", ".svg"
+    const char* caption;
+    const char* filter;
+    QFuture<bool> (*run)(const SystemViewRootInstance&, const QString&, const QString&, const SystemViewThemePalette&);
+};
+
+namespace {
+
+const ExportFormat PDF_FORMAT = {"PDF", ".pdf", QT_TRANSLATE_NOOP("Arbelo", "Export PDF"),
+                                 QT_TRANSLATE_NOOP("Arbelo", "PDF (*.pdf)"), &SystemViewExport::exportAsPDFInBackground};
+const ExportFormat SVG_FORMAT = {"SVG", ".svg", QT_TRANSLATE_NOOP("Arbelo", "Export SVG"),
+                                 QT_TRANSLATE_NOOP("Arbelo", "svg (*.svg)"), &SystemViewExport::exportAsSVGInBackground};
+
+// The light colours of system-view pictures (the dark ones are a new palette's).
+void makeLight(SystemViewThemePalette* palette)
+{
+    const std::pair<const char*, const char*> colours[] = {
+        {"windowColor", "#ffffff"},    {"grey", "#787d86"},           {"yellow", "#fdae0a"},
+        {"cyan", "#148bc3"},           {"orange", "#fd6122"},         {"pink", "#b50086"},
+        {"green", "#168929"},          {"blue", "#173098"},           {"red", "#dd0026"},
+        {"textColor", "#373940"},      {"activeTextColor", "#ffffff"}, {"ioTextColor", "#1c1d26"},
+        {"missingIoTextColor", "#9f9f9f"}, {"toolIoTextColor", "#1c1d26"}, {"ioCheckColor", "#ffffff"},
+        {"ioAcceptDropFeedbackColor", "#373940"}, {"ioTrigger", "#373940"}, {"triggerOnColor", "#c7c7c8"},
+        {"triggerHollowedColor", "#ffffff"}, {"classAgentOnHeaderColor", "#000000"}, {"classBorderColor", "#c7c7c8"},
+        {"unzoomedAgentOnFeedbackColor", "#000000"}, {"activeSimulationGradientFeedbackColor", "#373940"},
+        {"linkTriggerDefaultColor", "#c7c7c8"}, {"linkTriggerHighlightedColor", "#373940"},
+        {"selectionColor", "#373940"}, {"overlayIconColor", "#373940"}, {"toolSelectedBorderColor", "#373940"},
+        {"linkSelectionColor", "#373940"}};
+    for (const auto& [role, colour] : colours)
+        palette->setProperty(role, QColor(QString::fromLatin1(colour)));
+    palette->setProperty("isDark", false);
+    palette->setProperty("classBorderVisible", true);
+    palette->setProperty("classFillOpacityAtFirstLevel", 0.1f);
+    palette->setProperty("classFillOpacityAtOtherLevels", 0.1f);
+}
+
+} // namespace
+
+SystemViewThemePalette* Arbelo::darkExportPalette()
+{
+    if (!_darkExportPalette)
+        _darkExportPalette = new SystemViewThemePalette(this);
+    return _darkExportPalette;
+}
+
+SystemViewThemePalette* Arbelo::lightExportPalette()
+{
+    if (!_lightExportPalette) {
+        _lightExportPalette = new SystemViewThemePalette(this);
+        makeLight(_lightExportPalette);
+    }
+    return _lightExportPalette;
+}
+
+void Arbelo::_onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette)
+{
+    _exportCurrentSystemView(PDF_FORMAT, palette);
+}
+
+void Arbelo::_onExportCurrentSystemViewAsSVG(SystemViewThemePalette* palette)
+{
+    _exportCurrentSystemView(SVG_FORMAT, palette);
+}
+
+QString Arbelo::defaultExportDirPath() const
+{
+    return ArbeloSettings::instance()->ruvideviDirectoryPath();
+}
+
+void Arbelo::_resetLastExportDirPathUsedIfNotExist()
+{
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    const QString folder = settings->lastExportDirPathUsed();
+    const QString fallback = defaultExportDirPath();
+    if (folder.isEmpty() || (folder != fallback && !QFileInfo(folder).isDir()))
+        settings->setlastExportDirPathUsed(fallback);
+}
+
+void Arbelo::_exportCurrentSystemView(const ExportFormat& format, SystemViewThemePalette* palette)
+{
+    if (!palette) {
+        qWarning() << "Can not export" << format.name << "without a palette";
+        return;
+    }
+    _resetLastExportDirPathUsedIfNotExist();
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    SystemView* view = document ? document->currentSystemView() : nullptr;
+    if (!view) {
+        qWarning() << "Can not export" << format.name << "without a system view";
+        return;
+    }
+    QString name = view->name();
+    if (name.isEmpty())
+        name = document->name();
+    name = ZkUtils::sanitizeFilenameForCrossPlatform(name + QLatin1String(format.extension), QStringLiteral("_"), true);
+    const QString proposed = QDir(ArbeloSettings::instance()->lastExportDirPathUsed()).filePath(name);
+    const QString filePath = QFileDialog::getSaveFileName(nullptr, tr(format.caption), proposed, tr(format.filter),
+                                                          nullptr, QFileDialog::DontUseNativeDialog);
+    if (filePath.isEmpty())
+        return;
+    ArbeloSettings::instance()->setlastExportDirPathUsed(QFileInfo(filePath).absolutePath());
+
+    // Drawn now, from the view as it stands; written on the pool.
+    const QString formatName = QString::fromLatin1(format.name);
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, filePath, formatName] {
+        const bool ok = watcher->result();
+        if (ok)
+            qInfo() << qPrintable(QStringLiteral("Export as %1 completed successfully - file path:").arg(formatName))
+                    << filePath;
+        else
+            qWarning() << qPrintable(QStringLiteral("Export as %1 failed").arg(formatName));
+        watcher->deleteLater();
+        Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY,
+                                          QStringLiteral("Export current system view as %1").arg(formatName), QString(), 0);
+        Q_EMIT exportFinished(filePath, ok);
+    });
+    watcher->setFuture(format.run(*view->rootInstance(), view->name(), filePath, *palette));
+}
