@@ -270,6 +270,14 @@ void RecorderInstance::disconnectAgent()
 
 // --- Service calls ---------------------------------------------------------------------------
 
+bool RecorderInstance::_checkOn(const char* service) const
+{
+    if (_isOn)
+        return true;
+    qWarning().noquote() << QStringLiteral("Instance is off. Can not call service '%1'").arg(QString::fromLatin1(service));
+    return false;
+}
+
 bool RecorderInstance::_call(const char* service, omb_service_arg_t* arguments, const QString& token,
                              bool checkOn) const
 {
@@ -340,10 +348,8 @@ void RecorderInstance::setrecordFilters(const QString& filters)
 
 void RecorderInstance::startRecording()
 {
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'record'";
+    if (!_checkOn("record"))
         return;
-    }
     if (_currentRecord) {
         RecorderRecord* record = _currentRecord;
         _unloadRecord(record);
@@ -366,10 +372,8 @@ void RecorderInstance::stopRecording()
 
 void RecorderInstance::pauseRecording()
 {
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'pause_record'";
+    if (!_checkOn("pause_record"))
         return;
-    }
     if (!_isRecording) {
         qWarning() << "Instance is not recording. Can not call service 'pause_record'";
         return;
@@ -382,10 +386,8 @@ void RecorderInstance::pauseRecording()
 
 void RecorderInstance::resumeRecording()
 {
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'resume_record'";
+    if (!_checkOn("resume_record"))
         return;
-    }
     if (!_isRecording) {
         qWarning() << "Instance is not recording. Can not call service 'resume_record'";
         return;
@@ -612,10 +614,8 @@ void RecorderInstance::updateRecordName(RecorderRecord* record, const QString& n
         qWarning() << "Recorder: no record to rename";
         return;
     }
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'rename'";
+    if (!_checkOn("rename"))
         return;
-    }
     if (record->name() == name)
         return;
     record->setrecordName(name);
@@ -628,10 +628,8 @@ void RecorderInstance::deleteRecord(RecorderRecord* record)
         qWarning() << "Recorder: no record to delete";
         return;
     }
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'delete'";
+    if (!_checkOn("delete"))
         return;
-    }
     const QString uuid = record->uuid();
     _unloadRecord(record);
     _call("delete", stringArgs({uuid}), _token());

@@ -217,6 +217,11 @@ private Q_SLOTS:
 private:
     // Calls a service of the running recorder; false (with the "Instance is off" warning) while off.
     bool _call(const char* service, omb_service_arg_t* arguments, const QString& token, bool checkOn = true) const;
+    // True while on; otherwise the "Instance is off" warning for that service.
+    bool _checkOn(const char* service) const;
+    // Stores a text option (emitting its signal) and, when `written`, writes it into the command line.
+    void _updateTextOption(const QString& value, QString RecorderInstance::*member, void (RecorderInstance::*changed)(),
+                           bool written, const QString& longName, const QString& shortName);
     QString _token() const { return _uuid; }
     void _getContext();
     void _getRecordFilters();

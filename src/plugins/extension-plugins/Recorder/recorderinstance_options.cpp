@@ -107,11 +107,8 @@ void RecorderInstance::updateCustomKeyspace(const QString& value)
     static const QRegularExpression invalid(QStringLiteral("[^a-zA-Z0-9_]"));
     QString keyspace = value.trimmed();
     keyspace.remove(invalid);
-    if (keyspace == _customKeyspace)
-        return;
-    setcustomKeyspace(keyspace);
-    if (_useCustomKeyspace)
-        _updateCommandLineOptionWithArgument(KEYSPACE_LONG, KEYSPACE_SHORT, keyspace);
+    _updateTextOption(keyspace, &RecorderInstance::_customKeyspace, &RecorderInstance::customKeyspaceChanged,
+                      _useCustomKeyspace, KEYSPACE_LONG, KEYSPACE_SHORT);
 }
 
 void RecorderInstance::updateUseAuthentication(bool value)
@@ -125,23 +122,28 @@ void RecorderInstance::updateUseAuthentication(bool value)
     _updateCommandLineOptionWithArgument(PASSWORD_LONG, PASSWORD_SHORT, value ? _password : QString());
 }
 
+void RecorderInstance::_updateTextOption(const QString& value, QString RecorderInstance::*member,
+                                         void (RecorderInstance::*changed)(), bool written, const QString& longName,
+                                         const QString& shortName)
+{
+    if (value == this->*member)
+        return;
+    this->*member = value;
+    Q_EMIT(this->*changed)();
+    if (written)
+        _updateCommandLineOptionWithArgument(longName, shortName, value);
+}
+
 void RecorderInstance::updateUsername(const QString& value)
 {
-    const QString trimmed = value.trimmed();
-    if (trimmed == _username)
-        return;
-    setusername(trimmed);
-    if (_useAuthentication)
-        _updateCommandLineOptionWithArgument(USERNAME_LONG, USERNAME_SHORT, trimmed);
+    _updateTextOption(value.trimmed(), &RecorderInstance::_username, &RecorderInstance::usernameChanged,
+                      _useAuthentication, USERNAME_LONG, USERNAME_SHORT);
 }
 
 void RecorderInstance::updatePassword(const QString& value)
 {
-    if (value == _password)
-        return;
-    setpassword(value);
-    if (_useAuthentication)
-        _updateCommandLineOptionWithArgument(PASSWORD_LONG, PASSWORD_SHORT, value);
+    _updateTextOption(value, &RecorderInstance::_password, &RecorderInstance::passwordChanged, _useAuthentication,
+                      PASSWORD_LONG, PASSWORD_SHORT);
 }
 
 void RecorderInstance::updateIsRuvideviSecurityActivate(bool value)
@@ -191,22 +193,16 @@ void RecorderInstance::_resetRuvideviSecurityCommandLineOptions()
 
 void RecorderInstance::updatePrivateAgentCertificateFilePath(const QString& value)
 {
-    const QString trimmed = value.trimmed();
-    if (trimmed == _privateAgentCertificateFilePath)
-        return;
-    setprivateAgentCertificateFilePath(trimmed);
-    if (_isRuvideviSecurityActivate)
-        _updateCommandLineOptionWithArgument(PRIVATECERT_LONG, PRIVATECERT_SHORT, trimmed);
+    _updateTextOption(value.trimmed(), &RecorderInstance::_privateAgentCertificateFilePath,
+                      &RecorderInstance::privateAgentCertificateFilePathChanged, _isRuvideviSecurityActivate,
+                      PRIVATECERT_LONG, PRIVATECERT_SHORT);
 }
 
 void RecorderInstance::updatePublicCertificatesDirectoryPath(const QString& value)
 {
-    const QString trimmed = value.trimmed();
-    if (trimmed == _publicCertificatesDirectoryPath)
-        return;
-    setpublicCertificatesDirectoryPath(trimmed);
-    if (_isRuvideviSecurityActivate)
-        _updateCommandLineOptionWithArgument(PUBLICCERTS_LONG, PUBLICCERTS_SHORT, trimmed);
+    _updateTextOption(value.trimmed(), &RecorderInstance::_publicCertificatesDirectoryPath,
+                      &RecorderInstance::publicCertificatesDirectoryPathChanged, _isRuvideviSecurityActivate,
+                      PUBLICCERTS_LONG, PUBLICCERTS_SHORT);
 }
 
 void RecorderInstance::updateIsVerbose(bool value)

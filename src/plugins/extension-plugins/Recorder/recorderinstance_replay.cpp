@@ -28,10 +28,8 @@ void RecorderInstance::loadRecord(RecorderRecord* record)
         qWarning() << "Recorder: no record to load";
         return;
     }
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'load'";
+    if (!_checkOn("load"))
         return;
-    }
     setloadingFailReason(QString());
     if (_isRecording)
         stopRecording();
@@ -57,10 +55,8 @@ void RecorderInstance::loadRecordFile(const QString& filePath)
 {
     if (filePath.isEmpty())
         return;
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'load_file'";
+    if (!_checkOn("load_file"))
         return;
-    }
     setloadingFailReason(QString());
     if (_isRecording)
         stopRecording();
@@ -161,10 +157,8 @@ void RecorderInstance::_unloadRecord(RecorderRecord* record)
 {
     if (!record || !record->isLoaded())
         return;
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'unload'";
+    if (!_checkOn("unload"))
         return;
-    }
     record->unload();
     _call("unload", nullptr, _token());
 }
@@ -184,10 +178,8 @@ void RecorderInstance::playRecord(RecorderRecord* record)
 {
     if (!record)
         return;
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'play'";
+    if (!_checkOn("play"))
         return;
-    }
     if (record->isReplaying()) {
         qWarning() << "Can not play record" << record->name() << "because it is already playing";
         return;
@@ -200,10 +192,8 @@ void RecorderInstance::pauseRecord(RecorderRecord* record)
 {
     if (!record)
         return;
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'pause'";
+    if (!_checkOn("pause"))
         return;
-    }
     if (!record->isReplaying()) {
         qWarning() << "Can not pause record" << record->name() << "because it is not playing";
         return;
@@ -221,10 +211,8 @@ void RecorderInstance::stopRecord(RecorderRecord* record)
 {
     if (!record)
         return;
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'move_to'";
+    if (!_checkOn("move_to"))
         return;
-    }
     setisStoppingRecord(true);
     setisMovingRecord(true);
     pauseRecord(record);
@@ -248,10 +236,8 @@ void RecorderInstance::_moveLocally(RecorderRecord* record, double seconds)
 
 void RecorderInstance::moveCurrentRecordTime(double time)
 {
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'move_to'";
+    if (!_checkOn("move_to"))
         return;
-    }
     if (!_currentRecord) {
         qWarning() << "Recorder: no record to move in";
         return;
@@ -320,10 +306,8 @@ void RecorderInstance::updateRecordAgentsFilter(RecorderRecord* record)
 {
     if (!record)
         return;
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'filter_replaying_agents'";
+    if (!_checkOn("filter_replaying_agents"))
         return;
-    }
     if (!_isRecordAgentsFilterChanged(record))
         return;
     const QStringList names = record->saveActiveAgentsFilters();
@@ -345,10 +329,8 @@ void RecorderInstance::updateRecordSpeed(RecorderRecord* record, Speed* speed)
 {
     if (!record || !speed)
         return;
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'speed'";
+    if (!_checkOn("speed"))
         return;
-    }
     if (!record->updateSpeed(speed))
         return;
     _call("speed", doubleArgs({speed->value()}), _token());

@@ -21,10 +21,8 @@ void RecorderInstance::downloadRecord(RecorderRecord* record)
         qWarning() << "Recorder: no record to export";
         return;
     }
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'export'";
+    if (!_checkOn("export"))
         return;
-    }
     const QString proposed = RecorderUtils::instance()->downloadFilePath(record->name());
     const QString path = QFileDialog::getSaveFileName(nullptr, tr("Save record"), proposed, tr("CSV (*.csv)"));
     if (path.isEmpty())
@@ -37,10 +35,8 @@ bool RecorderInstance::downloadRecordTo(RecorderRecord* record, const QString& p
     if (!record || path.isEmpty())
         return false;
     // Refused while off: nothing would ever answer, and the file would stay open.
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'export'";
+    if (!_checkOn("export"))
         return false;
-    }
     if (!_openRecordFile(path)) {
         qWarning() << "void RecorderInstance::downloadRecord(RecorderRecord *)" << "failed to open file" << path;
         return false;
@@ -246,10 +242,8 @@ RecorderImportBlock readImportBlock(const QString& path, qint64 position)
 
 void RecorderInstance::importRecord(const QUrl& filePath)
 {
-    if (!_isOn) {
-        qWarning() << "Instance is off. Can not call service 'import'";
+    if (!_checkOn("import"))
         return;
-    }
     if (_isImportingRecord) {
         qWarning() << "Recorder: an import is already under way on" << name();
         return;

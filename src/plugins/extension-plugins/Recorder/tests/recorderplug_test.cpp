@@ -480,6 +480,80 @@ TEST_F(RecorderDocument, OptionsAreReadFromAndWrittenIntoTheCommandLine)
     EXPECT_TRUE(waitUntil([&] { return module->_getRecorderByName("rec") != nullptr; }));
 }
 
+TEST_F(RecorderDocument, RecordsListsContextsAndTheRecordingStateMerge)
+{
+    RecorderInstance* instance = place("rec", "--name rec --database " + folder.filePath("db"));
+    ASSERT_TRUE(instance);
+    const QString a = QStringLiteral("0d5e2c2a-0000-1000-8000-000000000001");
+    const QString b = QStringLiteral("0d5e2c2a-0000-1000-8000-000000000002");
+    auto names = [&] {
+        QStringList list;
+        for (RecorderRecord* record : instance->recordList())
+            list << record->name();
+        return list;
+    };
+
+    // A context naming a record before any list is kept, then applied by the next list.
+    instance->updateContext(a, QDateTime(), 10, 4, 2, false, "[\"x\",\"y\"]", "[\"y\"]", QString());
+    EXPECT_FALSE(instance->currentRecord());
+    const QString list = QStringLiteral(
+        R"([{"uuid": "%1", "name": "one", "start_date": "2026-01-02 03:04:05.000", "end_date": null, "duration_us": 2500000},
+            {"uuid": "", "name": "nameless"}, 7,
+            {"uuid": "%1", "name": "One", "end_date": " ", "duration_us": 3000000},
+            {"uuid": "%2", "name": "A", "end_date": "2026-01-02 03:05:00.000", "duration_us": 1}])")
+                             .arg(a, b);
+    instance->updateRecords(list);
+    EXPECT_EQ(names(), QStringList({"One", "A"}));
+    RecorderRecord* first = instance->recordList().first();
+    EXPECT_DOUBLE_EQ(first->durationInSeconds(), 3.0);
+    EXPECT_FALSE(first->endDateTime().isValid());
+    EXPECT_TRUE(instance->recordList().at(1)->endDateTime().isValid());
+    EXPECT_EQ(instance->currentRecord(), first);
+    EXPECT_TRUE(first->isLoaded());
+    EXPECT_DOUBLE_EQ(first->replayProgressInSecond(), 4.0);
+    EXPECT_EQ(first->agentsFilterRecap(), QStringLiteral("y"));
+    EXPECT_FALSE(instance->isRecordNameAlreadyUsed("a"));
+    EXPECT_TRUE(instance->isRecordNameAlreadyUsed("A"));
+
+    // A list without the current record drops it; unreadable lists empty the list.
+    instance->updateRecords(QStringLiteral(R"([{"uuid": "%1", "name": "A"}])").arg(b));
+    EXPECT_EQ(names(), QStringList({"A"}));
+    EXPECT_FALSE(instance->currentRecord());
+    for (const char* bad : {"{", "{}", ""}) {
+        instance->updateRecords(QStringLiteral(R"([{"uuid": "%1", "name": "A"}])").arg(b));
+        instance->updateRecords(QString::fromLatin1(bad));
+        EXPECT_TRUE(instance->recordList().isEmpty()) << bad;
+    }
+
+    // A context naming a file makes the record of that file, replacing the former one.
+    instance->updateContext("/data/a.csv", QDateTime(QDate(2026, 1, 1), QTime(0, 0)), 2.5, 0, 1, false, "[]", "[]",
+                            QString());
+    ASSERT_TRUE(instance->recordFromFile());
+    EXPECT_EQ(instance->recordFromFile()->name(), QStringLiteral("/data/a.csv"));
+    EXPECT_EQ(instance->currentRecord(), instance->recordFromFile());
+    instance->updateContext("/data/b.csv", QDateTime(), 1, 0, 1, false, "[]", "[]", QString());
+    EXPECT_EQ(instance->recordFromFile()->name(), QStringLiteral("/data/b.csv"));
+    // An empty replay with a recording in progress shows the recording.
+    instance->updateContext(QString(), QDateTime(), 0, 0, 1, false, "[]", "[]", a);
+    EXPECT_TRUE(instance->isRecording());
+
+    // Progress values: a repeated value is a pause, a repeated zero is not; silence ends it.
+    const struct {
+        double seconds;
+        bool recording;
+        bool paused;
+    } steps[] = {{0, true, false}, {0, true, false}, {1, true, false}, {2, true, false}, {2, true, true}, {3, true, false}};
+    for (const auto& step : steps) {
+        instance->setrecordingProgressInSeconds(step.seconds);
+        EXPECT_EQ(instance->isRecording(), step.recording) << step.seconds;
+        EXPECT_EQ(instance->isRecordingPaused(), step.paused) << step.seconds;
+    }
+    EXPECT_TRUE(waitUntil([&] { return !instance->isRecording(); }, 2000));
+    // Asked while off: nothing is sent, the state stays.
+    instance->pauseRecording();
+    EXPECT_FALSE(instance->isRecordingPaused());
+}
+
 TEST_F(RecorderDocument, ProgramsOutsideTheAgentsFolderAreNotStarted)
 {
     QFile fake(folder.filePath("ombRecorder"));
