@@ -12,6 +12,8 @@
 # "replay" events per second replayed by the recorder at its highest speed beside reading the same
 # events from the store alone (--events N), in a network of its own.
 # "system" opening and saving system documents of growing size (--classes N).
+# "arbelo" the editor started on a document to its first frame beside the program alone answering
+# --version, and opening a document of 1,000 instances beside parsing that file, in a private X server.
 # "sketch" the gallery of the design-generated components to its first frame beside as many Qt
 # Quick Controls (ARBELOUISKETCH_BENCH_RUNS runs), in a private X server.
 set -euo pipefail
@@ -47,6 +49,10 @@ fi
 if [ "${1:-}" = system ]; then
   shift
   exec "./${BUILD_DIR:-build}/src/common/ArbeloFramework/arbeloframework_document_bench" "$@"
+fi
+if [ "${1:-}" = arbelo ]; then
+  shift
+  exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh "./${BUILD_DIR:-build}/src/app/arbelo_bench" "$@"
 fi
 if [ "${1:-}" = sketch ]; then
   shift

@@ -252,6 +252,20 @@ int main(int argc, char* argv[])
         });
     }
 
+    // ARBELO_FIRST_FRAME_EXIT=1: once the document given at start is open, the next frame drawn
+    // is announced on the standard output ("First frame") and the editor quits (benchmarks).
+    if (qEnvironmentVariableIntValue("ARBELO_FIRST_FRAME_EXIT") == 1) {
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        QTimer::singleShot(0, window, [window] {
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+                std::printf("First frame\n");
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            }, Qt::SingleShotConnection);
+            window->update();
+        });
+    }
+
     const int result = app.exec();
 
     arbelo->storeSession();
