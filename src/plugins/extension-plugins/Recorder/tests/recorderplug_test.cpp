@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "arbeloframework_test_support.h"
 #include "document/system/class.h"
@@ -554,6 +555,43 @@ TEST_F(RecorderDocument, RecordsListsContextsAndTheRecordingStateMerge)
     EXPECT_FALSE(instance->isRecordingPaused());
 }
 
+TEST_F(RecorderDocument, AnswersReachOnlyTheModuleOfTheirInstanceAndNeverAGoneOne)
+{
+    RecorderInstance* first = place("rec", "--name rec --database " + folder.filePath("db"));
+    ASSERT_TRUE(first);
+    // A second window: its own module, its own instances of the same view.
+    auto second = std::make_unique<RecorderModule>(QStringLiteral(OMBRECORDER_PATH));
+    ASSERT_EQ(second->recorderList().size(), 1);
+    RecorderInstance* other = second->recorderList().first()->instanceList().first();
+    ASSERT_NE(first->uuid(), other->uuid());
+    QSignalSpy toFirst(module.get(), &RecorderModule::recordingProgressReceived);
+    QSignalSpy toSecond(second.get(), &RecorderModule::recordingProgressReceived);
+
+    // Progress values as the library delivers them, from a thread of its own.
+    auto deliver = [](const QString& input, double value) {
+        std::thread network([&] {
+            const QByteArray name = input.toUtf8();
+            RecorderReplyRelay::onProgress(OMB_INPUT_T, name.constData(), OMB_DOUBLE_T, &value, sizeof(value),
+                                           RecorderReplyRelay::instance());
+        });
+        network.join();
+    };
+    deliver(first->recordProgressInput(), 1.5);
+    deliver(other->recordProgressInput(), 2.5);
+    ASSERT_TRUE(waitUntil([&] { return toFirst.count() == 1 && toSecond.count() == 1; }));
+    EXPECT_DOUBLE_EQ(first->recordingProgressInSeconds(), 1.5);
+    EXPECT_DOUBLE_EQ(other->recordingProgressInSeconds(), 2.5);
+
+    // The second window goes while a value for its instance is on its way: it is dropped.
+    const QString gone = other->recordProgressInput();
+    deliver(gone, 3.5);
+    second.reset();
+    deliver(gone, 4.5);
+    QTest::qWait(100);
+    EXPECT_EQ(toFirst.count(), 1);
+    EXPECT_DOUBLE_EQ(first->recordingProgressInSeconds(), 1.5);
+}
+
 TEST_F(RecorderDocument, ProgramsOutsideTheAgentsFolderAreNotStarted)
 {
     QFile fake(folder.filePath("ombRecorder"));
@@ -621,7 +659,11 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     NetworkTest::PeerProgram& sensor = *probes.back();
     ASSERT_FALSE(sensor.waitReady().isEmpty());
     sensor.writeLine("output value int");
-    QTest::qWait(3000); // the recorder maps the new agent's output
+    // A second agent in the record, so that a replay can leave the sensor out.
+    probes.push_back(startProbe("bystander", s_port));
+    ASSERT_FALSE(probes.back()->waitReady().isEmpty());
+    probes.back()->writeLine("output idle int");
+    QTest::qWait(3000); // the recorder maps the new agents' outputs
     recorder->startRecording();
     ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); }, 10000));
     for (int i = 1; i <= 6; ++i) {
@@ -746,6 +788,26 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
         recorder->unloadRecord(record);
     }
     EXPECT_LT(spans[1] * 2, spans[0]);
+
+    // Filtered: the sensor left out of the replay, the listener hears nothing.
+    recorder->loadRecord(record);
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isLoadingRecord() && record->isLoaded(); }, 20000));
+    QStringList agents;
+    for (RecordAgentFilter* filter : record->filterList()) {
+        agents << filter->name();
+        filter->setchecked(filter->name() != QStringLiteral("sensor"));
+    }
+    ASSERT_TRUE(agents.contains("sensor")) << agents.join(',').toStdString();
+    ASSERT_GE(agents.size(), 2) << agents.join(',').toStdString();
+    EXPECT_EQ(record->agentsFilterState(), Qt::PartiallyChecked);
+    recorder->beforeUpdateRecordAgentsFilter(record);
+    EXPECT_TRUE(recorder->isFilteringRecord());
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isFilteringRecord(); }, 10000));
+    const size_t heardBefore = listener.count("^INPUT in ");
+    recorder->playRecord(record);
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isReplaying() && !recorder->isStoppingRecord(); }, 20000));
+    EXPECT_EQ(listener.count("^INPUT in "), heardBefore);
+    recorder->unloadRecord(record);
 
     // Deleted: gone from the list, here and on the recorder.
     recorder->deleteRecord(big);
