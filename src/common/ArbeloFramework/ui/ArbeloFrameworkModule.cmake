@@ -77,6 +77,8 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTemplates2)
 target_link_libraries(ArbeloFramework PUBLIC Qt6::QuickPrivate Qt6::QuickTemplates2Private)
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/quickitems/richtextdocumenthandler.cpp ${_dir}/quickitems/richtextdocumenthandler.h)
+target_sources(ArbeloFramework PRIVATE
+  ${_dir}/quickitems/sharedrichtexttoolbar.cpp ${_dir}/quickitems/sharedrichtexttoolbar.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/smallqmltypes.cpp ${_dir}/quickitems/smallqmltypes.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/borders.cpp ${_dir}/quickitems/borders.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/frames.cpp ${_dir}/quickitems/frames.h)

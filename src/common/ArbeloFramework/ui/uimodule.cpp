@@ -17,6 +17,7 @@
 #include "ui/quickitems/frames.h"
 #include "ui/quickitems/collapsiblecolumn.h"
 #include "ui/quickitems/richtextdocumenthandler.h"
+#include "ui/quickitems/sharedrichtexttoolbar.h"
 #include "ui/quickitems/smallqmltypes.h"
 #include "ui/quickitems/trackers.h"
 
@@ -137,6 +138,10 @@ void UIModule::registerQmlTypes()
     qmlRegisterType<MouseTracker>(RUVIDEVI_UI_URI, 1, 0, "MouseTracker");
     qmlRegisterType<PressArea>(RUVIDEVI_UI_URI, 1, 0, "PressArea");
     qmlRegisterType<RichTextDocumentHandler>(RUVIDEVI_UI_URI, 1, 0, "RichTextDocumentHandler");
+    qmlRegisterSingletonType<SharedRichTextToolbarController>(RUVIDEVI_UI_URI, 1, 0, "SharedRichTextToolbarController",
+                                                              &SharedRichTextToolbarController::qmlSingleton);
+    qmlRegisterUncreatableType<SharedRichTextToolbarAttachedProperty>(RUVIDEVI_UI_URI, 1, 0, "SharedRichTextToolbar",
+                                                                      QStringLiteral("Inernal class"));
     qmlRegisterType<Throttle>(RUVIDEVI_UI_URI, 1, 0, "Throttle");
     qmlRegisterType<CustomFocusScope>(RUVIDEVI_UI_URI, 1, 0, "CustomFocusScope");
     qmlRegisterType<CustomDoubleValidator>(RUVIDEVI_UI_URI, 1, 0, "CustomDoubleValidator");

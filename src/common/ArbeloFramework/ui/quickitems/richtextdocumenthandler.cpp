@@ -1,8 +1,10 @@
 #include "ui/quickitems/richtextdocumenthandler.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -12,8 +14,10 @@
 #include <QKeySequence>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QQmlInfo>
 #include <QQuickTextDocument>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -22,6 +26,8 @@
 #include <QtQuick/private/qquicktextedit_p.h>
 
 #include <cmath>
+
+#include "global/arbelosettings.h"
 
 namespace {
 
@@ -740,8 +746,37 @@ void RichTextDocumentHandler::addImage()
         qmlWarning(this) << "Can not call addImage when 'textEdit is null";
         return;
     }
-    // The editor's file dialogs are Qt Widgets dialogs, not part of this library yet.
-    qmlWarning(this) << "Can not call addImage: no image file dialog in this build";
+    if (_cursor.isNull())
+        return;
+    // The dialog is a Qt Widgets dialog: without a widgets application there is none to show.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        qmlWarning(this) << "Can not call addImage without a QApplication";
+        return;
+    }
+    QTextCursor cursor = _cursor;
+    cursor.setPosition(_textEdit->cursorPosition());
+    _setDialogOpened(true);
+    QString folder = ArbeloSettings::instance()->lastImagesDirPathUsed();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // The nested event loop may delete the handler or its text edit.
+    const QPointer<RichTextDocumentHandler> self(this);
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, tr("Select image"), folder,
+        tr("Images (*.png *.jpg *.jpeg *.bmp *.svg *.svgz *.pbm *.xbm *.xpm *.gif *.icns *.ico *.tga *.tiff *.wbmp *.webp)"));
+    if (self.isNull())
+        return;
+    _setDialogOpened(false);
+    if (!_textEdit)
+        return;
+    _textEdit->forceActiveFocus();
+    const int position = std::min(cursor.position(), _textEdit->length());
+    _textEdit->setCursorPosition(position);
+    if (path.isEmpty())
+        return;
+    ArbeloSettings::instance()->setlastImagesDirPathUsed(QFileInfo(path).absolutePath());
+    if (!_addImageFromLocalFile(cursor, path))
+        qmlWarning(this) << "Failed to add image from path '" << path << "'";
 }
 
 

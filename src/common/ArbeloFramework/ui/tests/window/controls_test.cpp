@@ -1,13 +1,21 @@
 // The kit's QML controls, used as a person uses them: real windows on a private X server, mouse
 // and keyboard events, results read from the items and from grabbed images.
+#include <QApplication>
+#include <functional>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtQml/private/qqmlmetatype_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
 
 #include "ZkQuickTestSupport.h"
+#include "ui/quickitems/sharedrichtexttoolbar.h"
 #include "ui/uimodule.h"
 #include "ui_window_test_support.h"
 
@@ -31,7 +39,7 @@ struct KitWindow
         QCoreApplication::processEvents();
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport QtQuick.Window\nimport RuvideviArbelo 1.0\nimport RuvideviArbelo.UI 1.0\n"
-                          "import Arbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0 as S\n"
+                          "import Arbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0 as S\nimport Arbelo.UI.Sketch.impl 1.0 as I\n"
                               + body,
                           QUrl(QStringLiteral("file:///") + QLatin1String(name)));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
@@ -48,10 +56,24 @@ struct KitWindow
         window.reset();
         fontsObject.reset();
     }
-    template <typename T = QQuickItem>
-    T* find(const char* objectName) const
+    // An item by its object name, in the item tree (delegates and repeated items have no QObject
+    // parent) or among QObject children.
+    QQuickItem* find(const char* objectName) const
     {
-        return window ? window->findChild<T*>(QLatin1String(objectName)) : nullptr;
+        if (!window)
+            return nullptr;
+        const QString name = QLatin1String(objectName);
+        std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == name)
+                return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = search(child))
+                    return found;
+            return nullptr;
+        };
+        if (QQuickItem* found = search(window->contentItem()))
+            return found;
+        return window->findChild<QQuickItem*>(name);
     }
     QPoint centerOf(QQuickItem* item) const
     {
@@ -116,4 +138,392 @@ TEST(UiControls, EveryControlLoadsWithoutWarning)
     UiTest::saveScreenshot(kit.window->grabWindow(), "ui_every_control");
     const QStringList warnings = warningsOf(log);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+namespace {
+
+void click(QQuickWindow* window, const QPoint& point)
+{
+    QTest::mouseMove(window, point);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// A press, moves in steps and a release, as a hand drags.
+void drag(QQuickWindow* window, QPoint from, QPoint to, int steps = 8)
+{
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint point = from + (to - from) * step / steps;
+        QTest::mouseMove(window, point, 10);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to, 10);
+}
+
+void typeText(QQuickWindow* window, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
+// Answers the next Qt file dialog with a path (typed, then Return), or cancels it (empty path).
+void answerFileDialog(const QString& path, bool* seen)
+{
+    QTimer::singleShot(500, [path, seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        *seen = true;
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (field == nullptr) {
+            dialog->reject();
+            return;
+        }
+        field->selectAll();
+        QTest::keyClicks(field, path);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+// A validating field judges each edit while focused and once more when the focus leaves; Escape
+// cancels; the error shows as a red border.
+TEST(UiControls, TextFieldErrorHandlerJudgesEditsAndFocusLoss)
+{
+    KitWindow kit(R"(Window {
+    width: 320; height: 120; color: ArbeloTheme.inspectorBackground
+    property int valid: 0
+    property int invalid: 0
+    LightTextField { objectName: "other"; x: 10; y: 70; width: 120 }
+    TextFieldErrorHandler {
+        objectName: "field"; x: 10; y: 10; width: 200; height: 28
+        errorText: "Digits only"
+        function isValid(text) { return /^[0-9]*$/.test(text) }
+        onTextIsValid: valid++
+        onTextIsNotValid: invalid++
+    }
+})");
+    ASSERT_TRUE(kit.window);
+    QQuickItem* field = kit.find("field");
+    ASSERT_NE(field, nullptr);
+    click(kit.window.get(), kit.centerOf(field));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 1000));
+    typeText(kit.window.get(), QStringLiteral("12a"));
+    EXPECT_TRUE(field->property("isInErrorState").toBool());
+    EXPECT_EQ(kit.window->property("valid").toInt(), 2);
+    EXPECT_EQ(kit.window->property("invalid").toInt(), 1);
+    QTest::qWait(50);
+    const QImage error = kit.window->grabWindow();
+    UiTest::saveScreenshot(error, "ui_textfield_error");
+    const QColor border = error.pixelColor(field->mapToScene({0, 14}).toPoint());
+    EXPECT_TRUE(border.red() > 200 && border.green() < 180) << border.name().toStdString();
+    // The focus leaves: one more judgement.
+    click(kit.window.get(), kit.centerOf(kit.find("other")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->hasActiveFocus(); }, 1000));
+    EXPECT_EQ(kit.window->property("valid").toInt() + kit.window->property("invalid").toInt(), 4);
+    EXPECT_EQ(kit.window->property("invalid").toInt(), 2);
+    // A change without the focus clears the error; Escape cancels an edit.
+    field->setProperty("text", "7");
+    EXPECT_FALSE(field->property("isInErrorState").toBool());
+    click(kit.window.get(), kit.centerOf(field));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 1000));
+    EXPECT_FALSE(field->property("cancelling").toBool());
+    QTest::keyClick(kit.window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(field->property("cancelling").toBool());
+    EXPECT_FALSE(field->hasActiveFocus());
+}
+
+// The combo box shows its placeholder until a row is chosen with the mouse, "No data" in the
+// popup of an empty model, and the typed-value presets select their initial value.
+TEST(UiControls, ComboBoxesChooseByMouse)
+{
+    ZkLogCapture log;
+    KitWindow kit(R"(Window {
+    width: 420; height: 260; color: ArbeloTheme.inspectorBackground
+    LightComboBox { objectName: "combo"; x: 10; y: 10; width: 150; model: ["Alpha", "Beta", "Gamma"]; currentIndex: -1 }
+    DarkComboBox { objectName: "empty"; x: 200; y: 10; width: 150; model: [] }
+    DarkStringComboBox { objectName: "strings"; x: 10; y: 200; model: ["x", "y", "z"]; initialValue: "z" }
+    LightEnumComboBox { objectName: "enums"; x: 200; y: 200; model: [1, 2, 3]; initialValue: -1 }
+})");
+    ASSERT_TRUE(kit.window);
+    QQuickItem* combo = kit.find("combo");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->property("displayText").toString(), QStringLiteral("Select a value"));
+    EXPECT_EQ(kit.find("strings")->property("currentIndex").toInt(), 2);
+    EXPECT_EQ(kit.find("enums")->property("currentIndex").toInt(), -1);
+    kit.find("strings")->setProperty("initialValue", QStringLiteral("x"));
+    EXPECT_EQ(kit.find("strings")->property("currentIndex").toInt(), 0);
+    click(kit.window.get(), kit.centerOf(combo));
+    auto* popup = combo->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 1000));
+    UiTest::saveScreenshot(kit.window->grabWindow(), "ui_combobox_open");
+    // The second row lies one row height below the field.
+    const QPoint second = combo->mapToScene(QPointF(40, combo->height() + 1 + 24 * 1.5)).toPoint();
+    click(kit.window.get(), second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->property("currentIndex").toInt() == 1; }, 1000));
+    EXPECT_EQ(combo->property("displayText").toString(), QStringLiteral("Beta"));
+
+    QQuickItem* empty = kit.find("empty");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 1000));
+    click(kit.window.get(), kit.centerOf(empty));
+    auto* emptyPopup = empty->property("popup").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyPopup->property("opened").toBool(); }, 1000));
+    auto* noData = emptyPopup->findChild<QQuickItem*>(QStringLiteral("emptyModelText"));
+    ASSERT_NE(noData, nullptr);
+    EXPECT_TRUE(noData->isVisible());
+    EXPECT_EQ(noData->property("text").toString(), QStringLiteral("No data"));
+    EXPECT_TRUE(warningsOf(log).isEmpty()) << warningsOf(log).join("\n").toStdString();
+}
+
+// Items of a reorderable list are dragged with the mouse to a new place; a list of one item does
+// not let its item move.
+TEST(UiControls, DraggableListMovesItemsByMouse)
+{
+    KitWindow kit(R"(Window {
+    width: 300; height: 260; color: ArbeloTheme.listBackground
+    property var moves: []
+    DraggableList {
+        objectName: "list"; x: 10; y: 10; width: 120
+        model: ListModel { ListElement { name: "one" } ListElement { name: "two" } ListElement { name: "three" } }
+        delegate: DraggableListItem {
+            required property string name
+            objectName: "item" + index
+            onUpdateItemModelIndex: (from, to) => { moves = moves.concat([from + ">" + to]); ListView.view.model.move(from, to, 1) }
+            Rectangle { width: 120; height: 30; color: ["#f39200", "#14A2B8", "#93c020"][index]; Text { anchors.centerIn: parent; text: name } }
+        }
+    }
+    DraggableList {
+        objectName: "single"; x: 160; y: 10; width: 120
+        model: 1
+        delegate: DraggableListItem { objectName: "lonely"; Rectangle { width: 120; height: 30; color: "white" } }
+    }
+})");
+    ASSERT_TRUE(kit.window);
+    QQuickItem* first = kit.find("item0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->property("canBeDragged").toBool());
+    drag(kit.window.get(), kit.centerOf(first), kit.centerOf(first) + QPoint(0, 68), 12);
+    QTest::qWait(50);
+    EXPECT_EQ(kit.window->property("moves").toStringList(), QStringList{QStringLiteral("0>2")});
+    UiTest::saveScreenshot(kit.window->grabWindow(), "ui_draggable_list");
+    QQuickItem* lonely = kit.find("lonely");
+    ASSERT_NE(lonely, nullptr);
+    EXPECT_FALSE(lonely->property("canBeDragged").toBool());
+    const QPointF before = lonely->mapToScene({0, 0});
+    drag(kit.window.get(), kit.centerOf(lonely), kit.centerOf(lonely) + QPoint(0, 60));
+    EXPECT_EQ(lonely->mapToScene({0, 0}), before);
+}
+
+// Dragging a corner of the image overlay grows the image away from that corner, within the bounds
+// (-1: no maximum; a maximum not above the minimum does not bound either).
+TEST(UiControls, ImageResizeOverlayBoundsTheDraggedSize)
+{
+    const struct
+    {
+        const char* handle;
+        QPoint move;
+        double maximumWidth;
+        QSizeF expected;
+    } cases[] = {
+        {"bottomRightHandle", {30, 20}, -1, {130, 80}},
+        {"bottomRightHandle", {300, 20}, 150, {150, 80}},
+        {"bottomRightHandle", {300, 20}, 10, {400, 80}},
+        {"topLeftHandle", {30, 20}, -1, {70, 40}},
+        {"topLeftHandle", {95, 0}, -1, {16, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.handle) + " max " + std::to_string(c.maximumWidth));
+        KitWindow kit(QByteArray(R"(Window {
+    width: 560; height: 200; color: "white"
+    property int starts: 0
+    property int finishes: 0
+    property size last
+    I.ImageResizeOverlay {
+        objectName: "overlay"; x: 100; y: 60; width: 100; height: 60
+        maximumWidth: )") + QByteArray::number(c.maximumWidth) + R"(
+        onStartResize: starts++
+        onFinishResize: finishes++
+        onResize: (w, h) => last = Qt.size(w, h)
+    }
+})");
+        ASSERT_TRUE(kit.window);
+        QQuickItem* handle = kit.find(c.handle);
+        ASSERT_NE(handle, nullptr);
+        drag(kit.window.get(), kit.centerOf(handle), kit.centerOf(handle) + c.move);
+        EXPECT_EQ(kit.window->property("starts").toInt(), 1);
+        EXPECT_EQ(kit.window->property("finishes").toInt(), 1);
+        EXPECT_EQ(kit.window->property("last").toSizeF(), c.expected);
+    }
+}
+
+// Searchable choosers: the typed text filters the caller's proxy; without a proxy, a reset warns.
+TEST(UiControls, SearchComboBoxFiltersWhatIsTyped)
+{
+    ZkLogCapture log;
+    KitWindow kit(R"(Window {
+    width: 320; height: 300; color: ArbeloTheme.listBackground
+    I.ComboboxJetSmallDarkSearch {
+        objectName: "search"; x: 10; y: 10; width: 200
+        sortFilter: SortFilterQStringListModel { objectName: "proxy"; sourceModel: names }
+    }
+    I.ComboboxSearchWithError { objectName: "orphan"; x: 10; y: 250; width: 200 }
+    StringListHolder { id: names }
+    component StringListHolder: ListModel {
+        ListElement { display: "temperature" } ListElement { display: "pressure" } ListElement { display: "[raw]" }
+    }
+})");
+    ASSERT_TRUE(kit.window);
+    QQuickItem* search = kit.find("search");
+    ASSERT_NE(search, nullptr);
+    auto* proxy = kit.window->findChild<QObject*>(QStringLiteral("proxy"));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->property("count").toInt(), 3);
+    click(kit.window.get(), kit.centerOf(search));
+    typeText(kit.window.get(), QStringLiteral("[r"));
+    EXPECT_EQ(proxy->property("searchPattern").toString(), QStringLiteral("[r"));
+    EXPECT_EQ(proxy->property("count").toInt(), 1);
+    QTest::keyClick(kit.window.get(), Qt::Key_Escape);
+    EXPECT_EQ(proxy->property("searchPattern").toString(), QString());
+    EXPECT_EQ(proxy->property("count").toInt(), 3);
+    log.clear();
+    QMetaObject::invokeMethod(kit.find("orphan"), "reset");
+    EXPECT_EQ(log.count({"property 'sortFilter' is null"}), 1);
+}
+
+// The file input opens the platform's file dialog on a click of its folder button: a chosen file
+// comes back through urlChosen, a cancel through the dialog object's cancel().
+TEST(UiControls, FileDialogInputChoosesAFile)
+{
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("certificate.pem"));
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("pem");
+    file.close();
+    KitWindow kit(QByteArray(R"(Window {
+    width: 320; height: 80; color: ArbeloTheme.inspectorBackground
+    property string chosen
+    property int cancels: 0
+    FileDialogInput {
+        id: input
+        objectName: "input"; x: 10; y: 10; width: 260
+        fileDialogDirectory: ")") + dir.path().toUtf8() + R"("
+        currentURL: chosen
+        showFullUrl: false
+        onUrlChosen: (url) => chosen = url
+        Connections { target: input.fileDialog; function onCancel() { cancels++ } }
+    }
+})");
+    ASSERT_TRUE(kit.window);
+    QQuickItem* button = kit.find("folderButton");
+    ASSERT_NE(button, nullptr);
+    bool seen = false;
+    answerFileDialog(chosen, &seen);
+    click(kit.window.get(), kit.centerOf(button));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kit.window->property("chosen").toString().isEmpty(); }, 5000)) << seen;
+    EXPECT_EQ(kit.window->property("chosen").toString(), chosen);
+    EXPECT_EQ(kit.find("field")->property("text").toString(), QStringLiteral("certificate.pem"));
+    seen = false;
+    answerFileDialog(QString(), &seen);
+    click(kit.window.get(), kit.centerOf(button));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kit.window->property("cancels").toInt() == 1; }, 5000)) << seen;
+    EXPECT_EQ(kit.window->property("chosen").toString(), chosen);
+}
+
+// Switches, check boxes and the expander react to clicks; the expander opens to its content.
+TEST(UiControls, TogglesReactToClicks)
+{
+    KitWindow kit(R"(Window {
+    width: 360; height: 220; color: ArbeloTheme.listBackground
+    SunkenSwitch { objectName: "switch"; x: 10; y: 10; text: "Live" }
+    CheckBox { objectName: "check"; x: 10; y: 50; text: "Checked" }
+    ToggleExpander { objectName: "toggle"; x: 10; y: 90 }
+    Expander {
+        objectName: "expander"; x: 150; y: 10; width: 200; animateOpening: false
+        Rectangle { width: 200; height: 60; color: "#14A2B8" }
+    }
+})");
+    ASSERT_TRUE(kit.window);
+    for (const char* name : {"switch", "check", "toggle"}) {
+        QQuickItem* item = kit.find(name);
+        ASSERT_NE(item, nullptr) << name;
+        click(kit.window.get(), item->mapToScene({8, item->height() / 2}).toPoint());
+        EXPECT_TRUE(item->property("checked").toBool()) << name;
+    }
+    QQuickItem* expander = kit.find("expander");
+    const double closed = expander->height();
+    click(kit.window.get(), expander->mapToScene({100, 10}).toPoint());
+    EXPECT_TRUE(expander->property("checked").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return expander->height() >= closed + 60; }, 1000));
+    QTest::qWait(200);
+    const QImage shot = kit.window->grabWindow();
+    UiTest::saveScreenshot(shot, "ui_toggles");
+    EXPECT_EQ(shot.pixelColor(expander->mapToScene({100, closed + 30}).toPoint()), QColor("#14A2B8"));
+}
+
+// The rich text area shows the shared formatting toolbar while edited; its buttons change the
+// text's format, its image button inserts a chosen file; the toolbar follows the focus to another
+// area.
+TEST(UiControls, RichTextAreaUsesTheSharedToolbar)
+{
+    QTemporaryDir dir;
+    const QString imagePath = dir.filePath(QStringLiteral("dot.png"));
+    QImage dot(40, 20, QImage::Format_ARGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(imagePath));
+    KitWindow kit(R"(Window {
+    width: 480; height: 300; color: ArbeloTheme.inspectorBackground
+    I.TextareaRichtextNoscroll { objectName: "first"; x: 100; y: 60; width: 360; height: 80; text: "Some text" }
+    I.TextareaRichtextNoscroll { objectName: "second"; x: 100; y: 200; width: 300; height: 80; text: "Other" }
+})");
+    ASSERT_TRUE(kit.window);
+    QQuickItem* first = kit.find("first");
+    ASSERT_NE(first, nullptr);
+    auto* controller = SharedRichTextToolbarController::instance();
+    click(kit.window.get(), first->mapToScene({40, 20}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->popup() && controller->popup()->isOpened(); }, 2000));
+    QQuickPopup* popup = controller->popup();
+    EXPECT_EQ(popup->parentItem(), first);
+    // Its right edge at the area's right edge.
+    EXPECT_DOUBLE_EQ(popup->x() + popup->width(), first->width());
+    QTest::keyClick(kit.window.get(), Qt::Key_A, Qt::ControlModifier);
+    auto* bold = popup->findChild<QQuickItem*>(QStringLiteral("boldButton"));
+    ASSERT_NE(bold, nullptr);
+    // The toolbar's buttons leave the focus (and so the toolbar) with the text.
+    QTest::mouseMove(kit.window.get(), kit.centerOf(bold));
+    QTest::mousePress(kit.window.get(), Qt::LeftButton, Qt::NoModifier, kit.centerOf(bold));
+    EXPECT_TRUE(popup->isOpened());
+    QTest::mouseRelease(kit.window.get(), Qt::LeftButton, Qt::NoModifier, kit.centerOf(bold));
+    auto* handler = first->property("documentHandler").value<QObject*>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(handler->property("bold").toBool());
+    EXPECT_TRUE(bold->property("checked").toBool());
+    QTest::qWait(100);
+    UiTest::saveScreenshot(kit.window->grabWindow(), "ui_richtext_toolbar");
+
+    // The image button: Qt's file dialog, then the image at the caret.
+    QTest::keyClick(kit.window.get(), Qt::Key_End, Qt::ControlModifier);
+    auto* image = popup->findChild<QQuickItem*>(QStringLiteral("imageButton"));
+    ASSERT_NE(image, nullptr);
+    bool seen = false;
+    answerFileDialog(imagePath, &seen);
+    click(kit.window.get(), kit.centerOf(image));
+    auto* area = first->property("textArea").value<QQuickItem*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->property("text").toString().contains("data:image/png;base64,"); }, 5000))
+        << "dialog seen: " << seen;
+    EXPECT_FALSE(handler->property("dialogOpened").toBool());
+    EXPECT_TRUE(popup->isOpened());
+
+    // Another area takes the toolbar.
+    QQuickItem* second = kit.find("second");
+    click(kit.window.get(), second->mapToScene({20, 20}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->parentItem() == second && popup->isOpened(); }, 2000));
+    EXPECT_DOUBLE_EQ(popup->x() + popup->width(), second->width());
+    EXPECT_FALSE(popup->property("bold").toBool());
 }

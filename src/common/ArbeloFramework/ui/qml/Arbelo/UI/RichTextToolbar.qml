@@ -2,12 +2,20 @@ import QtQuick
 import QtQuick.Templates as T
 import Arbelo.UI.Sketch.impl 1.0 as I
 
-// The shared rich-text formatting popup: a Toolbox showing the state of `documentHandler` (a
-// RichTextDocumentHandler, may be null) whose choices are relayed as change... signals.
+// The shared rich-text formatting popup: a Toolbox showing the format given in its properties,
+// whose choices are relayed as change... signals and addImage(). The shared toolbar controller
+// creates one and binds it to the current rich text area.
 T.Popup {
     id: root
 
-    property var documentHandler: null
+    property bool bold: false
+    property bool italic: false
+    property bool underline: false
+    property bool strikeOut: false
+    property int horizontalAlignment: Qt.AlignLeft
+    property bool isInList: false
+    property color foregroundColor: "black"
+    property color backgroundColor: "transparent"
     readonly property alias toolbox: toolbox
 
     signal changeBold(bool value)
@@ -21,20 +29,22 @@ T.Popup {
     signal addImage()
 
     padding: 0
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
     closePolicy: T.Popup.NoAutoClose
     onClosed: toolbox.closeAllSubPopups()
 
     contentItem: I.Toolbox {
         id: toolbox
         objectName: "toolbox"
-        bold: root.documentHandler ? root.documentHandler.bold : false
-        italic: root.documentHandler ? root.documentHandler.italic : false
-        underline: root.documentHandler ? root.documentHandler.underline : false
-        strikeOut: root.documentHandler ? root.documentHandler.strikeOut : false
-        isInList: root.documentHandler ? root.documentHandler.isInList : false
-        horizontalAlignment: root.documentHandler ? root.documentHandler.horizontalAlignment : Qt.AlignLeft
-        foregroundColor: root.documentHandler ? root.documentHandler.foregroundColor : "black"
-        backgroundColor: root.documentHandler ? root.documentHandler.backgroundColor : "transparent"
+        bold: root.bold
+        italic: root.italic
+        underline: root.underline
+        strikeOut: root.strikeOut
+        isInList: root.isInList
+        horizontalAlignment: root.horizontalAlignment
+        foregroundColor: root.foregroundColor
+        backgroundColor: root.backgroundColor
         onBoldToggled: (checked) => root.changeBold(checked)
         onItalicToggled: (checked) => root.changeItalic(checked)
         onUnderlinedToggled: (checked) => root.changeUnderline(checked)

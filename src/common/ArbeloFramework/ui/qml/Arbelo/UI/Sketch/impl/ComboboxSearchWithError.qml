@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
@@ -37,6 +38,12 @@ S.ComboboxSearchWithError {
 
     editable: true
     model: sortFilter
+    // Escape reaches the field (and resets) even while the popup is open.
+    popup.closePolicy: T.Popup.CloseOnPressOutsideParent
+    Keys.onEscapePressed: (event) => {
+        reset();
+        event.accepted = true;
+    }
 
     Component.onCompleted: selectInitialValue()
     onInitialValueChanged: selectInitialValue()
@@ -54,10 +61,5 @@ S.ComboboxSearchWithError {
             if (root.count > 0 && !root.popup.visible)
                 root.popup.open();
         }
-    }
-    Shortcut {
-        sequence: "Escape"
-        enabled: root.textfield.activeFocus
-        onActivated: root.reset()
     }
 }

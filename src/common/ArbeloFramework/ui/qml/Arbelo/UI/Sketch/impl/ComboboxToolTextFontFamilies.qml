@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
@@ -21,6 +22,14 @@ S.ComboboxToolText {
         sourceModel: root.sourceModel
     }
     textRole: "display"
+    // Escape reaches the field (and cancels the search) even while the popup is open.
+    popup.closePolicy: T.Popup.CloseOnPressOutsideParent
+    Keys.onEscapePressed: (event) => {
+        proxy.searchPattern = "";
+        selectInitialValue();
+        popup.close();
+        event.accepted = true;
+    }
 
     Component.onCompleted: selectInitialValue()
     onInitialValueChanged: selectInitialValue()
@@ -35,15 +44,6 @@ S.ComboboxToolText {
             proxy.searchPattern = root.textfield.text;
             if (root.count > 0 && !root.popup.visible)
                 root.popup.open();
-        }
-    }
-    Shortcut {
-        sequence: "Escape"
-        enabled: root.textfield.activeFocus
-        onActivated: {
-            proxy.searchPattern = "";
-            root.selectInitialValue();
-            root.popup.close();
         }
     }
 }

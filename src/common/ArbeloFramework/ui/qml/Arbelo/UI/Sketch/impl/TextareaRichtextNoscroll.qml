@@ -6,7 +6,8 @@ import Arbelo.UI.Sketch 1.0 as S
 
 // A rich-text area without scrolling, bound to a RichTextDocumentHandler: dropped files become
 // images at the drop place; Ctrl+B, Ctrl+I and Ctrl+U toggle bold, italic and underline; while it
-// is editable and focused (or its image dialog is open) the formatting toolbar floats above it.
+// is editable and focused (or its image dialog is open) the shared formatting toolbar shows its
+// format above its right edge.
 DropArea {
     id: root
 
@@ -17,7 +18,6 @@ DropArea {
     property alias placeholderText: area.placeholderText
     property bool readOnly: false
     property real toolboxYOffset: 4
-    readonly property bool toolbarShown: toolbar.visible
 
     signal editingFinished()
 
@@ -63,20 +63,25 @@ DropArea {
         onActivated: handler.underline = !handler.underline
     }
 
-    RichTextToolbar {
-        id: toolbar
-        objectName: "richTextToolbar"
-        documentHandler: handler
-        y: -implicitHeight - root.toolboxYOffset
-        visible: !root.readOnly && (area.activeFocus || handler.dialogOpened || toolbox.hasOpenSubPopup)
-        onChangeBold: (value) => handler.bold = value
-        onChangeItalic: (value) => handler.italic = value
-        onChangeUnderline: (value) => handler.underline = value
-        onChangeStrikeOut: (value) => handler.strikeOut = value
-        onChangeIsInList: (value) => handler.isInList = value
-        onChangeHorizontalAlignment: (value) => handler.horizontalAlignment = value
-        onChangeForegroundColor: (value) => handler.foregroundColor = value
-        onChangeBackgroundColor: (value) => handler.backgroundColor = value
-        onAddImage: handler.addImage()
-    }
+    // The shared formatting toolbar, while the area is edited or its image dialog is open.
+    SharedRichTextToolbar.visible: root.visible && !root.readOnly && (area.activeFocus || handler.dialogOpened)
+    SharedRichTextToolbar.itemWidth: root.width
+    SharedRichTextToolbar.y: -36 + root.toolboxYOffset
+    SharedRichTextToolbar.bold: handler.bold
+    SharedRichTextToolbar.italic: handler.italic
+    SharedRichTextToolbar.underline: handler.underline
+    SharedRichTextToolbar.strikeOut: handler.strikeOut
+    SharedRichTextToolbar.horizontalAlignment: handler.horizontalAlignment
+    SharedRichTextToolbar.isInList: handler.isInList
+    SharedRichTextToolbar.foregroundColor: handler.foregroundColor
+    SharedRichTextToolbar.backgroundColor: handler.backgroundColor
+    SharedRichTextToolbar.onChangeBold: (value) => handler.bold = value
+    SharedRichTextToolbar.onChangeItalic: (value) => handler.italic = value
+    SharedRichTextToolbar.onChangeUnderline: (value) => handler.underline = value
+    SharedRichTextToolbar.onChangeStrikeOut: (value) => handler.strikeOut = value
+    SharedRichTextToolbar.onChangeHorizontalAlignment: (value) => handler.horizontalAlignment = value
+    SharedRichTextToolbar.onChangeIsInList: (value) => handler.isInList = value
+    SharedRichTextToolbar.onChangeForegroundColor: (value) => handler.foregroundColor = value
+    SharedRichTextToolbar.onChangeBackgroundColor: (value) => handler.backgroundColor = value
+    SharedRichTextToolbar.onAddImage: handler.addImage()
 }

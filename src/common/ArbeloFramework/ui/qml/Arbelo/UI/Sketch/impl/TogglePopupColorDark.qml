@@ -32,6 +32,8 @@ S.TogglePopupColorDark {
 
     T.Popup {
         id: palettePopup
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         objectName: "palettePopup"
         y: root.height + root.popupYOffset
         padding: 4

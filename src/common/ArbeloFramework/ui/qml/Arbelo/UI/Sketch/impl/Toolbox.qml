@@ -36,6 +36,23 @@ S.Toolbox {
         colorPopup.close();
     }
 
+    // The buttons leave the focus with the text being formatted.
+    boldButton.activeFocusOnPress: false
+    boldButton.focusPolicy: Qt.NoFocus
+    italicButton.activeFocusOnPress: false
+    italicButton.focusPolicy: Qt.NoFocus
+    underlinedButton.activeFocusOnPress: false
+    underlinedButton.focusPolicy: Qt.NoFocus
+    dashedButton.activeFocusOnPress: false
+    dashedButton.focusPolicy: Qt.NoFocus
+    bulletButton.activeFocusOnPress: false
+    bulletButton.focusPolicy: Qt.NoFocus
+    imageButton.activeFocusOnPress: false
+    imageButton.focusPolicy: Qt.NoFocus
+    alignToggle.activeFocusOnPress: false
+    alignToggle.focusPolicy: Qt.NoFocus
+    colorToggle.activeFocusOnPress: false
+    colorToggle.focusPolicy: Qt.NoFocus
     boldButton.checked: bold
     italicButton.checked: italic
     underlinedButton.checked: underline
@@ -91,6 +108,8 @@ S.Toolbox {
 
     T.Popup {
         id: alignPopup
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         objectName: "alignPopup"
         x: root.alignToggle.x
         y: root.height + 2
@@ -136,6 +155,8 @@ S.Toolbox {
 
     T.Popup {
         id: colorPopup
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         objectName: "colorPopup"
         x: Math.min(root.colorToggle.x, root.width - width)
         y: root.height + 2
