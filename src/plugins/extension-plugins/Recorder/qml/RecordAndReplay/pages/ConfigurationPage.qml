@@ -120,14 +120,45 @@ Pane {
                         required property var model
                         readonly property var record: model.qtObject
                         width: records.width
-                        height: 64
-                        color: "#34363c"
+                        height: recordColumn.implicitHeight + 12
+                        color: recordRow.record && recordRow.record.isLoaded ? "#3d4f63" : "#34363c"
                         ColumnLayout {
+                            id: recordColumn
                             anchors.fill: parent
                             anchors.margins: 6
                             Label {
                                 color: "white"
                                 text: recordRow.record ? recordRow.record.name + "  " + RecorderUtils.prettyPrintTime(recordRow.record.durationInSeconds, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
+                            }
+                            // The replay of the loaded record: position, speed and the agents replayed.
+                            RowLayout {
+                                visible: recordRow.record && recordRow.record.isLoaded
+                                Label {
+                                    color: "#e0e0e0"
+                                    text: recordRow.record ? RecorderUtils.prettyPrintTime(recordRow.record.replayProgressInSecond, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
+                                }
+                                ComboBox {
+                                    model: recordRow.record ? recordRow.record.speeds : null
+                                    textRole: "label"
+                                    currentIndex: recordRow.record && recordRow.record.speed ? recordRow.record.speeds.indexOf(recordRow.record.speed) : -1
+                                    onActivated: (index) => page.instance.updateRecordSpeed(recordRow.record, recordRow.record.speeds.get(index))
+                                }
+                                Label { color: "#e0e0e0"; text: recordRow.record ? recordRow.record.agentsFilterRecap : "" }
+                            }
+                            Flow {
+                                Layout.fillWidth: true
+                                visible: recordRow.record && recordRow.record.isLoaded
+                                spacing: 4
+                                Repeater {
+                                    model: recordRow.record ? recordRow.record.agentsFilters : null
+                                    delegate: CheckBox {
+                                        required property var model
+                                        text: model.qtObject ? model.qtObject.name : ""
+                                        checked: model.qtObject ? model.qtObject.checked : false
+                                        onToggled: model.qtObject.checked = checked
+                                    }
+                                }
+                                Button { text: qsTr("APPLY FILTER"); onClicked: page.instance.beforeUpdateRecordAgentsFilter(recordRow.record) }
                             }
                             RowLayout {
                                 Button { text: qsTr("LOAD"); visible: !recordRow.record.isLoaded; onClicked: page.instance.loadRecord(recordRow.record) }
