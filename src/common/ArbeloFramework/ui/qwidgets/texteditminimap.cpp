@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtDebug>
 
 #include <cmath>
@@ -20,6 +21,8 @@ const QColor DARK_HANDLE[3] = {QColor(0, 0, 0, 77), QColor(0, 0, 0, 128), QColor
 const QColor LIGHT_HANDLE[3] = {QColor(255, 255, 255, 77), QColor(255, 255, 255, 128), QColor(255, 255, 255, 153)};
 // Changes up to this many characters are compared piece by piece, longer ones as whole texts.
 constexpr int PIECE_COMPARISON_LIMIT = 4096;
+// A new text reaches the overview this long after the editor, once the editor has shown it.
+constexpr int FULL_COPY_DELAY_MS = 40;
 
 QString textOf(QTextDocument* document, int position, int length)
 {
@@ -430,6 +433,8 @@ void TextEditMiniMap::_onDocumentContentsChanged(int position, int charsRemoved,
 {
     if (!_document || !_textEdit)
         return;
+    if (_copyPending)
+        return; // the whole text is copied soon
     QTextDocument* source = _textEdit->document();
     const int sourceLength = source->characterCount() - 1;
     // The highlighting of the editor reports its formats as changes of equal length: the text
@@ -440,7 +445,9 @@ void TextEditMiniMap::_onDocumentContentsChanged(int position, int charsRemoved,
             return;
     }
     if (position == 0 && charsAdded >= sourceLength) {
-        _document->setPlainText(source->toPlainText());
+        // A new text (a script opened): the editor shows it first, the overview follows.
+        _copyPending = true;
+        QTimer::singleShot(FULL_COPY_DELAY_MS, this, &TextEditMiniMap::syncText);
     } else {
         const int end = _document->characterCount() - 1;
         QTextCursor cursor(_document);
@@ -454,6 +461,16 @@ void TextEditMiniMap::_onDocumentContentsChanged(int position, int charsRemoved,
         if (_document->characterCount() != source->characterCount())
             _document->setPlainText(source->toPlainText()); // out of step: copy it all
     }
+}
+
+void TextEditMiniMap::syncText()
+{
+    if (!_copyPending)
+        return;
+    _copyPending = false;
+    if (_textEdit && _document)
+        _document->setPlainText(_textEdit->document()->toPlainText());
+    update();
 }
 
 void TextEditMiniMap::_onOwnContentsChanged(int position, int charsRemoved, int charsAdded)
@@ -534,6 +551,7 @@ void TextEditMiniMap::foldBlockAtLine(int line)
 {
     if (!_document || !_syntaxHighlighter)
         return;
+    syncText();
     _syntaxHighlighter->highlightPending();
     QTextBlock block = _document->findBlockByLineNumber(line);
     if (block.isValid())
@@ -545,6 +563,7 @@ void TextEditMiniMap::unfoldBlockAtLine(int line)
 {
     if (!_document || !_syntaxHighlighter)
         return;
+    syncText();
     _syntaxHighlighter->highlightPending();
     QTextBlock block = _document->findBlockByLineNumber(line);
     if (block.isValid())
@@ -556,6 +575,7 @@ void TextEditMiniMap::foldAll()
 {
     if (!_document || !_syntaxHighlighter)
         return;
+    syncText();
     _syntaxHighlighter->highlightPending();
     for (QTextBlock block = _document->firstBlock(); block.isValid(); block = block.next()) {
         if (_syntaxHighlighter->isFoldable(block)) {
@@ -593,7 +613,7 @@ void TextEditMiniMap::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, palette().brush(backgroundRole()).color());
-    if (_document) {
+    if (_document && !_copyPending) {
         _scrollOffset = _computeScrollOffset();
         const double line = lineHeight();
         QAbstractTextDocumentLayout* layout = _document->documentLayout();

@@ -149,6 +149,9 @@ public:
     void foldAll();
     void unfoldAll();
 
+    // Copies a new text of the editor now (it otherwise follows shortly after the editor shows it).
+    void syncText();
+
     // The laid-out height of the copy, the distance the overview is drawn scrolled by, and the
     // height of one line of it.
     int documentHeight() const { return _documentHeight; }
@@ -202,6 +205,7 @@ private:
     TextEditSyntaxHighlighter* _syntaxHighlighter = nullptr;
     int _documentHeight = 0;
     int _blockCount = 1;
+    bool _copyPending = false;
     double _scrollOffset = 0;
     QList<QAbstractTextDocumentLayout::Selection> _selections;
 };

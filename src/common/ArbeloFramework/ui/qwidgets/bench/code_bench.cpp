@@ -1,7 +1,8 @@
 // Benchmark of the code editor and the snippet engine (not a test). Run it in a window system,
 // e.g. under src/internal/ZkQuick/tests/render/run_with_xvfb.sh:
-//   - a 10,000-line script to the first painted frame (goal: under 500 ms), against a plain
-//     QPlainTextEdit;
+//   - a 10,000-line script to the end of the editor's first paint in an event loop (goal: under
+//     500 ms), against a plain QPlainTextEdit; the argument "first-frame" (or "plain-first-frame")
+//     measures only the first editor of a fresh process, "keystroke" only the keystrokes;
 //   - a keystroke to the repaint of the editor, in that script (goal: under 16 ms), against a
 //     plain QPlainTextEdit;
 //   - one evaluation of the built-in snippet "Add" by a runner: a fresh engine, the code, its IOs
@@ -24,6 +25,7 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "snippets/snippetengine.h"
+#include "ui/qwidgets/syntax/syntaxhighlighting.h"
 #include "ui/qwidgets/textedit.h"
 
 namespace {
@@ -117,10 +119,25 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString text = script(10000);
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (only == QStringLiteral("first-frame")) {
+        std::printf("first frame %.1f ms\n", firstFrameMs<TextEdit>(text));
+        return 0;
+    }
+    if (only == QStringLiteral("plain-first-frame")) {
+        std::printf("first frame %.1f ms\n", firstFrameMs<QPlainTextEdit>(text));
+        return 0;
+    }
     if (only == QStringLiteral("keystroke")) {
         std::printf("keystroke %.2f ms\n", keystrokeMs<TextEdit>(text));
         return 0;
     }
+    // What a process pays once: the syntax definitions and themes read from the resources, and a
+    // first editor (fonts, styles); the rounds below then measure an editor opening a script.
+    QElapsedTimer once;
+    once.start();
+    SyntaxHighlighting::Repository::instance();
+    const double repositoryMs = once.nsecsElapsed() / 1e6;
+    std::printf("once per process: syntax definitions and themes loaded in %.1f ms\n", repositoryMs);
     // Alternating rounds, so that both meet the same load of the machine; the first round of each
     // also pays for the fonts and the highlighting definitions.
     std::vector<double> editorFrames;

@@ -171,7 +171,7 @@ public:
     QTextCharFormat formatForStyle(Theme::TextStyle style) const;
 
     // Lines highlighted at once by one change; the following ones wait for the background pass.
-    static constexpr int BLOCKS_PER_CHANGE = 400;
+    static constexpr int BLOCKS_PER_CHANGE = 200;
     // Whether lines still wait for their highlighting.
     bool hasPendingBlocks() const { return !_continueFrom.isNull(); }
     // Highlights every waiting line now (for operations that need the whole document's state).

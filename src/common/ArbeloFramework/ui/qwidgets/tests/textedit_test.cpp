@@ -476,8 +476,9 @@ TEST(TextEditWindow, MiniMapMirrorsScrollsAndFolds)
     TextEdit& editor = window.editor;
     TextEditMiniMap* map = editor.miniMap();
     TextEditMiniMapPseudoScrollbar* bar = map->scrollbar();
-    // A short script fits: drawn from the top, the bar only as tall as the text (or the handle).
-    EXPECT_EQ(map->document()->toPlainText(), SAMPLE);
+    // A new text follows the editor's first paint. A short script fits: drawn from the top, the
+    // bar only as tall as the text (or the handle).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return map->document()->toPlainText() == SAMPLE; }, 2000));
     EXPECT_LT(map->documentHeight(), map->height());
     EXPECT_EQ(bar->height(), qMax(map->documentHeight(), bar->handleHeight()));
     // Edits are mirrored: a deletion and a paste.
@@ -505,6 +506,7 @@ TEST(TextEditWindow, MiniMapMirrorsScrollsAndFolds)
     for (int i = 0; i < 600; ++i)
         lines << QStringLiteral("function f%1(a) { return a + %1; } // line %1").arg(i);
     editor.setPlainText(lines.join(QLatin1Char('\n')));
+    map->syncText();
     QTest::qWait(20);
     EXPECT_GT(map->documentHeight(), map->height());
     EXPECT_EQ(bar->size(), map->size());
