@@ -17,16 +17,17 @@ constexpr int FADINGFEEDBACK_DURATION_MS = 2500;
 constexpr int FADINGFEEDBACK_FADE_MS = 400;
 constexpr double FADINGFEEDBACK_OPACITY = 0.85;
 
+// Kept until the process ends (never destroyed after the application's fonts are gone).
 QPalette& feedbackPalette()
 {
-    static QPalette palette;
-    return palette;
+    static QPalette* palette = new QPalette;
+    return *palette;
 }
 
 QFont& feedbackFont()
 {
-    static QFont font;
-    return font;
+    static QFont* font = new QFont;
+    return *font;
 }
 
 QPointer<FadingFeedbackWidget>& feedbackWidget()

@@ -102,6 +102,8 @@ TextEdit::~TextEdit()
 {
     for (const QMetaObject::Connection& connection : std::as_const(_connections))
         disconnect(connection);
+    // The mini-map mirrors the document no longer: the document may change while it goes.
+    disconnect(document(), nullptr, _miniMap, nullptr);
     if (_syntaxHighlighter) {
         disconnect(_syntaxHighlighter, &QObject::destroyed, this, &TextEdit::_onsyntaxHighlighterDestroyed);
         TextEditSyntaxHighlighter* highlighter = _syntaxHighlighter;

@@ -292,9 +292,8 @@ TextEditMiniMap::TextEditMiniMap(TextEdit* textEdit)
 
 TextEditMiniMap::~TextEditMiniMap()
 {
-    if (_textEdit)
-        disconnect(_textEdit->document(), &QTextDocument::contentsChange, this,
-                   &TextEditMiniMap::_onDocumentContentsChanged);
+    // The editor may be half destroyed here (its children go in its base destructor): it is not
+    // asked anything; its document's connection ends with this object.
     if (_syntaxHighlighter) {
         disconnect(_syntaxHighlighter, &QObject::destroyed, this, &TextEditMiniMap::_onsyntaxHighlighterDestroyed);
         delete _syntaxHighlighter;
