@@ -14,7 +14,7 @@ T.Popup {
     readonly property var icons: {
         const values = [SystemDocumentIcon.ICON_CLASS];
         for (let i = 0; i <= 24; ++i)
-            values.push(SystemDocumentIcon["ICON_" + i]);
+            values.push(i === 7 ? SystemDocumentIcon.ICON_PACKAGE : SystemDocumentIcon["ICON_" + i]);
         for (let i = 0; i <= 18; ++i)
             values.push(SystemDocumentIcon["ICON_CAPELLA_" + i]);
         for (const name of ["ICON_OMB", "ICON_OMB_DATA", "ICON_OMB_NETWORK", "ICON_OMB_RECORDER", "ICON_OMB_KAFKA",
