@@ -592,6 +592,34 @@ TEST_F(RecorderDocument, AnswersReachOnlyTheModuleOfTheirInstanceAndNeverAGoneOn
     EXPECT_DOUBLE_EQ(first->recordingProgressInSeconds(), 1.5);
 }
 
+TEST_F(RecorderDocument, SortedListsFollowNamesAndDates)
+{
+    RecorderInstance* b = place("b", "--name b");
+    RecorderInstance* a = place("a", "--name a --database " + folder.filePath("db"));
+    ASSERT_TRUE(a && b);
+    auto recorderNames = [&] {
+        QStringList names;
+        for (QObject* item : module->sortedRecorders()->toList())
+            names << qobject_cast<Recorder*>(item)->classInstance()->name();
+        return names;
+    };
+    EXPECT_EQ(recorderNames(), QStringList({"a", "b"}));
+    SystemDocumentHandler::instance()->updateInstanceName(a->instance(), QStringLiteral("c"));
+    EXPECT_EQ(recorderNames(), QStringList({"b", "c"}));
+
+    // Records, latest first.
+    a->updateRecords(QStringLiteral(R"([
+        {"uuid": "0d5e2c2a-0000-1000-8000-000000000001", "name": "old", "start_date": "2026-01-01 10:00:00.000"},
+        {"uuid": "0d5e2c2a-0000-1000-8000-000000000002", "name": "new", "start_date": "2026-03-01 10:00:00.000"},
+        {"uuid": "0d5e2c2a-0000-1000-8000-000000000003", "name": "mid", "start_date": "2026-02-01 10:00:00.000"}])"));
+    QmlSortFilterRecords records;
+    records.setSourceModel(a->records());
+    QStringList recordNames;
+    for (QObject* item : records.toList())
+        recordNames << qobject_cast<RecorderRecord*>(item)->name();
+    EXPECT_EQ(recordNames, QStringList({"new", "mid", "old"}));
+}
+
 TEST_F(RecorderDocument, ProgramsOutsideTheAgentsFolderAreNotStarted)
 {
     QFile fake(folder.filePath("ombRecorder"));
