@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import RuvideviArbeloApp 1.0
+import Arbelo.SystemView 1.0
 
 ApplicationWindow {
     id: mainWindow
@@ -168,18 +169,13 @@ ApplicationWindow {
             }
         }
 
-        // The place of the system view's workspace.
-        Rectangle {
+        // The current system view in its workspace.
+        ZoomableSystemView {
             objectName: "workspace"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            color: "#373940"
-            Label {
-                anchors.centerIn: parent
-                text: Arbelo.currentSystemViewName
-                color: "#c7c7c8"
-                font.pixelSize: 28
-            }
+            focus: true
+            systemView: SystemViewManager.currentSystemView
         }
     }
 

@@ -18,6 +18,7 @@
 #include "logs/logsmodule.h"
 #include "plugins/pluginsmodule.h"
 #include "snippets/snippetsmodule.h"
+#include "systemview/systemviewmodule.h"
 #include "ui/uimodule.h"
 #include "global/analytics.h"
 #include "global/arbeloenums.h"
@@ -46,6 +47,7 @@ std::vector<AbstractModule*> createFrameworkModules()
         new LogsModule(),
         new PluginsModule(),
         new SnippetsModule(),
+        new SystemViewModule(),
         new UIModule(),
     };
 }

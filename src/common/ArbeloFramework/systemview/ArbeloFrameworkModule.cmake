@@ -1,4 +1,58 @@
-# The system view workspace's manager (what the document needs of it so far).
+# The system view editor: the workspace's manager, and (outside the fuzz build) the Qt Quick items
+# of the workspace and the QML module "Arbelo.SystemView" 1.0 (SystemViewModule). The QML files are
+# compiled to byte code once, at build time, by a QML module of their own (a static library linked
+# whole into the framework); they lie in the resources under "qrc:/qml/Arbelo/SystemView/".
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemviewmanager.cpp ${_dir}/systemviewmanager.h)
+
+if(NOT RUVIDEVI_FUZZ)
+  target_sources(ArbeloFramework PRIVATE
+    ${_dir}/systemviewmodule.cpp ${_dir}/systemviewmodule.h
+    ${_dir}/systemviewlinkgeometry.cpp ${_dir}/systemviewlinkgeometry.h
+    ${_dir}/pointgrid.cpp ${_dir}/pointgrid.h
+    ${_dir}/workspaceplane.cpp ${_dir}/workspaceplane.h
+    ${_dir}/systemviewinstancepainter.cpp ${_dir}/systemviewinstancepainter.h)
+
+  file(GLOB _systemview_qml CONFIGURE_DEPENDS ${_dir}/qml/*.qml)
+  foreach(_file IN LISTS _systemview_qml)
+    get_filename_component(_name ${_file} NAME)
+    set_source_files_properties(${_file} PROPERTIES QT_RESOURCE_ALIAS ${_name})
+  endforeach()
+  set_source_files_properties(${_dir}/qml/SystemViewTheme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+  qt_add_library(ArbeloSystemViewQml STATIC)
+  ruvidevi_qt_setup(ArbeloSystemViewQml)
+  set_target_properties(ArbeloSystemViewQml PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  qt_add_qml_module(ArbeloSystemViewQml
+    URI Arbelo.SystemView
+    VERSION 1.0
+    RESOURCE_PREFIX /qml
+    OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qml/Arbelo/SystemView
+    NO_PLUGIN
+    NO_GENERATE_QMLTYPES
+    QML_FILES ${_systemview_qml})
+  target_link_libraries(ArbeloFramework PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,ArbeloSystemViewQml>")
+
+  # The module's program: tables of the geometry, the plane and the grid, the manager's edits, and
+  # the workspace in a real window with real input (a private X server with Mesa's OpenGL).
+  if(RUVIDEVI_BUILD_TESTS)
+    add_executable(arbeloframework_systemview_tests ${ARBELOFRAMEWORK_TEST_MAIN}
+      ${_dir}/tests/systemview_test_support.h
+      ${_dir}/tests/systemviewgeometry_test.cpp
+      ${_dir}/tests/systemviewmanager_test.cpp
+      ${_dir}/tests/systemviewwindow_test.cpp)
+    ruvidevi_qt_setup(arbeloframework_systemview_tests)
+    target_include_directories(arbeloframework_systemview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
+      ${_dir}/tests ${CMAKE_CURRENT_SOURCE_DIR}/undoredo/tests)
+    target_link_libraries(arbeloframework_systemview_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)
+    add_test(NAME arbeloframework_systemview_tests
+             COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
+                     $<TARGET_FILE:arbeloframework_systemview_tests>)
+    set_tests_properties(arbeloframework_systemview_tests PROPERTIES TIMEOUT 180 LABELS "arbeloframework;render")
+  endif()
+
+  # Frame times dragging and panning a large view in a window (not a test): arbeloframework_workspace_bench
+  add_executable(arbeloframework_workspace_bench ${_dir}/bench/workspace_bench.cpp)
+  ruvidevi_qt_setup(arbeloframework_workspace_bench)
+  target_link_libraries(arbeloframework_workspace_bench PRIVATE ArbeloFramework Qt6::Test)
+endif()

@@ -12,6 +12,8 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewrootinstance.h"
 #include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
 
@@ -23,6 +25,18 @@ constexpr double SCALE_EPSILON = 1e-12;
 double usableSize(double size)
 {
     return std::isnan(size) || size <= 0 ? 0 : size;
+}
+
+// Every instance of the group's sub-tree (the group excluded), parents before children.
+void collectInstances(const SystemViewBaseGroupInstance* group, QList<SystemViewBaseInstance*>& result)
+{
+    for (SystemViewBaseInstance* child : group->instances()) {
+        if (!child)
+            continue;
+        result << child;
+        if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child))
+            collectInstances(childGroup, result);
+    }
 }
 
 QString instanceNameForConflictCheck(const QJsonValue& value)
@@ -49,6 +63,12 @@ SystemViewManager::SystemViewManager(QObject* parent)
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
             &SystemViewManager::isConnectedChanged);
+    connect(SystemDocumentHandler::instance(), &SystemDocumentHandler::currentSystemViewChanged, this, [this] {
+        _moving.clear();
+        Q_EMIT isMovingChanged();
+        Q_EMIT currentSystemViewChanged();
+        Q_EMIT selectionChanged();
+    });
 }
 
 bool SystemViewManager::isConnected() const
@@ -220,4 +240,208 @@ QJsonArray SystemViewManager::s_sortInstancesForConflictCheck(const QJsonArray& 
     for (const QJsonValue& value : std::as_const(sorted))
         result.append(value);
     return result;
+}
+
+// --- Editing of the current view -----------------------------------------------------------------
+
+SystemView* SystemViewManager::currentSystemView() const
+{
+    return SystemDocumentHandler::instance()->currentSystemView();
+}
+
+QList<SystemViewBaseInstance*> SystemViewManager::selectedInstances() const
+{
+    QList<SystemViewBaseInstance*> all;
+    if (SystemView* view = currentSystemView())
+        collectInstances(view->rootInstance(), all);
+    QList<SystemViewBaseInstance*> selected;
+    for (SystemViewBaseInstance* instance : std::as_const(all)) {
+        if (instance->selected())
+            selected << instance;
+    }
+    return selected;
+}
+
+QList<SystemViewBaseLink*> SystemViewManager::selectedLinks() const
+{
+    QList<SystemViewBaseLink*> selected;
+    if (SystemView* view = currentSystemView()) {
+        for (SystemViewLink* link : view->links()) {
+            if (link && link->isSelected())
+                selected << link;
+        }
+    }
+    return selected;
+}
+
+void SystemViewManager::clearSelection()
+{
+    for (SystemViewBaseInstance* instance : selectedInstances())
+        instance->unselect();
+    for (SystemViewBaseLink* link : selectedLinks())
+        link->setisSelected(false);
+    Q_EMIT selectionChanged();
+}
+
+void SystemViewManager::selectInstance(SystemViewBaseInstance* instance, bool multiple)
+{
+    if (!instance) {
+        qWarning() << "selectInstance: no instance given";
+        return;
+    }
+    if (!multiple)
+        clearSelection();
+    instance->select();
+    Q_EMIT selectionChanged();
+}
+
+void SystemViewManager::switchInstanceSelection(SystemViewBaseInstance* instance, bool multiple)
+{
+    if (!instance) {
+        qWarning() << "switchInstanceSelection: no instance given";
+        return;
+    }
+    const bool wasSelected = instance->selected();
+    if (!multiple)
+        clearSelection();
+    if (wasSelected && multiple)
+        instance->unselect();
+    else
+        instance->select();
+    Q_EMIT selectionChanged();
+}
+
+void SystemViewManager::switchLinkSelection(SystemViewBaseLink* link, bool multiple)
+{
+    if (!link) {
+        qWarning() << "switchLinkSelection: no link given";
+        return;
+    }
+    const bool wasSelected = link->isSelected();
+    if (!multiple)
+        clearSelection();
+    link->setisSelected(!(wasSelected && multiple));
+    Q_EMIT selectionChanged();
+}
+
+void SystemViewManager::selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple)
+{
+    SystemView* view = currentSystemView();
+    if (!view) {
+        qWarning() << "selectInstancesInArea: no current system view";
+        return;
+    }
+    if (!group)
+        group = view->rootInstance();
+    if (!multiple)
+        clearSelection();
+    const QRectF normalized = area.normalized();
+    for (SystemViewBaseInstance* child : group->instances()) {
+        if (child && normalized.contains(child->geometry()))
+            child->select();
+    }
+    Q_EMIT selectionChanged();
+}
+
+void SystemViewManager::deleteSelection()
+{
+    const QList<SystemViewBaseInstance*> instances = SystemView::removeChildrenInstances(selectedInstances());
+    QList<SystemViewLink*> links;
+    for (SystemViewBaseLink* link : selectedLinks()) {
+        if (auto* viewLink = qobject_cast<SystemViewLink*>(link))
+            links << viewLink;
+    }
+    if (instances.isEmpty() && links.isEmpty())
+        return;
+    SystemDocumentHandler::instance()->deleteLinksAndInstances(links, instances);
+    Q_EMIT selectionChanged();
+}
+
+void SystemViewManager::startMoving(SystemViewBaseInstance* instance)
+{
+    if (!instance) {
+        qWarning() << "startMoving: no instance given";
+        return;
+    }
+    if (!_moving.isEmpty())
+        endMoving();
+    QList<SystemViewBaseInstance*> instances{instance};
+    if (instance->selected()) {
+        for (SystemViewBaseInstance* other : selectedInstances()) {
+            if (other != instance && other->parentGroup() == instance->parentGroup() && !other->locked())
+                instances << other;
+        }
+    }
+    for (SystemViewBaseInstance* moving : std::as_const(instances)) {
+        if (!moving->locked())
+            _moving << MovingInstance{moving, moving->geometry()};
+    }
+    Q_EMIT isMovingChanged();
+}
+
+void SystemViewManager::moveBy(double dx, double dy)
+{
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return;
+    for (const MovingInstance& moving : std::as_const(_moving)) {
+        if (moving.instance)
+            moving.instance->setposition(moving.instance->x() + dx, moving.instance->y() + dy);
+    }
+}
+
+void SystemViewManager::endMoving()
+{
+    QList<std::pair<SystemViewBaseInstance*, QRectF>> former;
+    for (const MovingInstance& moving : std::as_const(_moving)) {
+        if (moving.instance && moving.instance->geometry() != moving.formerGeometry)
+            former << std::make_pair(moving.instance.data(), moving.formerGeometry);
+    }
+    _moving.clear();
+    if (!former.isEmpty())
+        SystemDocumentHandler::instance()->updateMultipleInstancesGeometry(former, false);
+    Q_EMIT isMovingChanged();
+}
+
+bool SystemViewManager::canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+                                      SystemViewBaseInstance* instance2, SystemViewBaseIO* io2) const
+{
+    SystemView* view = currentSystemView();
+    if (!view || !instance1 || !io1 || !instance2 || !io2)
+        return false;
+    return view->canCreateLink(instance1, io1, instance2, io2);
+}
+
+bool SystemViewManager::createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+                                   SystemViewBaseInstance* instance2, SystemViewBaseIO* io2)
+{
+    if (!canCreateLink(instance1, io1, instance2, io2)) {
+        qWarning() << "createLink: these IOs cannot be linked";
+        return false;
+    }
+    SystemDocumentHandler::instance()->createLink(instance1, io1, instance2, io2);
+    return true;
+}
+
+QPointF SystemViewManager::ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const
+{
+    if (!instance || !io)
+        return {};
+    return instance->getPaintPositionOfTriggerOrIO(io);
+}
+
+QPointF SystemViewManager::contentOrigin(SystemViewBaseGroupInstance* group) const
+{
+    if (!group)
+        return {};
+    return group->mapFromContentToParentContent(QPointF(0, 0)) - group->position();
+}
+
+void SystemViewManager::setInstanceItemShown(SystemViewBaseInstance* instance, bool shown)
+{
+    if (!instance)
+        return;
+    if (shown)
+        instance->increaseSystemViewQmlItems();
+    else
+        instance->decreaseSystemViewQmlItems();
 }

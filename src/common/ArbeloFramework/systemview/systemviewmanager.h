@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 
 #include "base/ZkCustomItemListModel.h"
@@ -12,6 +13,10 @@ class EncounteredAgentInfo;
 class EncounteredAgentsOnHost;
 class QJSEngine;
 class QQmlEngine;
+class SystemView;
+class SystemViewBaseGroupInstance;
+class SystemViewBaseIO;
+class SystemViewBaseLink;
 
 // The process-wide manager of the system view workspace: what the document and its network
 // reactions need of it so far (the visible part of the scene, the open palettes, where new
@@ -23,6 +28,10 @@ class SystemViewManager : public QObject
     Q_PROPERTY(QRectF sceneViewport READ sceneViewport WRITE setsceneViewport NOTIFY sceneViewportChanged)
     Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
+    Q_PROPERTY(SystemView* currentSystemView READ currentSystemView NOTIFY currentSystemViewChanged)
+    Q_PROPERTY(int selectedInstancesCount READ selectedInstancesCount NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedLinksCount READ selectedLinksCount NOTIFY selectionChanged)
+    Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
 
 public:
     static SystemViewManager* instance();
@@ -72,7 +81,55 @@ public:
     // by their "name" (QString's comparison; a missing name sorts as empty).
     static QJsonArray s_sortInstancesForConflictCheck(const QJsonArray& instances);
 
+    // --- The editing of the current view by the workspace ---
+    // The document's current view (null without document).
+    SystemView* currentSystemView() const;
+
+    // Selection of instances and links. With multiple (the Control key), the instance or link is
+    // added to (removed from) the selection; without it, it becomes the whole selection. A locked
+    // instance is never selected. Null arguments are refused with a warning.
+    Q_INVOKABLE void selectInstance(SystemViewBaseInstance* instance, bool multiple = false);
+    Q_INVOKABLE void switchInstanceSelection(SystemViewBaseInstance* instance, bool multiple = false);
+    Q_INVOKABLE void switchLinkSelection(SystemViewBaseLink* link, bool multiple = false);
+    // The instances of the group (the view's root when null) whose geometry lies inside the area
+    // (in the group's content coordinates) become the selection (added to it with multiple).
+    Q_INVOKABLE void selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple = false);
+    Q_INVOKABLE void clearSelection();
+    QList<SystemViewBaseInstance*> selectedInstances() const;
+    QList<SystemViewBaseLink*> selectedLinks() const;
+    int selectedInstancesCount() const { return int(selectedInstances().size()); }
+    int selectedLinksCount() const { return int(selectedLinks().size()); }
+    // Deletes the selected links and instances, in one undo step.
+    Q_INVOKABLE void deleteSelection();
+
+    // Moving by drag: startMoving takes the instance (with the other selected instances of the same
+    // group when it is selected), moveBy shifts them live (parent content units), endMoving makes
+    // the whole gesture one undo step (nothing when they did not move). Instances deleted
+    // mid-gesture are left out.
+    Q_INVOKABLE void startMoving(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void moveBy(double dx, double dy);
+    Q_INVOKABLE void endMoving();
+    bool isMoving() const { return !_moving.isEmpty(); }
+
+    // Links: whether the two IOs may be joined (either order), and joining them as one undo step.
+    Q_INVOKABLE bool canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+                                   SystemViewBaseInstance* instance2, SystemViewBaseIO* io2) const;
+    Q_INVOKABLE bool createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+                                SystemViewBaseInstance* instance2, SystemViewBaseIO* io2);
+
+    // Where an IO's connection point sits on its instance (instance coordinates), as the export
+    // paints it; (0, 0) for a null argument.
+    Q_INVOKABLE QPointF ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const;
+    // Counts the Qt Quick items that show an instance (while shown, the instance is displayed in
+    // the view: links stop at its border instead of at its nearest displayed group).
+    Q_INVOKABLE void setInstanceItemShown(SystemViewBaseInstance* instance, bool shown);
+    // The origin of a group's content in the group's own coordinates.
+    Q_INVOKABLE QPointF contentOrigin(SystemViewBaseGroupInstance* group) const;
+
 Q_SIGNALS:
+    void currentSystemViewChanged();
+    void selectionChanged();
+    void isMovingChanged();
     void sceneViewportChanged();
     void isConnectedChanged();
     // The workspace zooms to at least minimumZoom and centres the area (system coordinates).
@@ -81,6 +138,13 @@ Q_SIGNALS:
 private:
     explicit SystemViewManager(QObject* parent = nullptr);
 
+    struct MovingInstance
+    {
+        QPointer<SystemViewBaseInstance> instance;
+        QRectF formerGeometry;
+    };
+
     QRectF _sceneViewport;
+    QList<MovingInstance> _moving;
     ZkCustomItemListModel<SystemViewBaseInstance> _palettes;
 };

@@ -31,6 +31,7 @@ public:
     ~SystemViewBaseGroupInstance() override;
 
     bool isGroup() const override { return true; }
+    void paintOwnLook(QPainter& painter, const SystemViewThemePalette& palette) const override;
     virtual bool isRoot() const = 0;
     virtual bool canHaveInstances() const { return true; }
     virtual bool canHaveAgentInstances() const;

@@ -246,6 +246,9 @@ public:
 
     // Painting with a QPainter (exports): every instance paints itself in its own coordinates.
     virtual void renderToPainter(QPainter& painter, const SystemViewThemePalette& palette) const;
+    // The instance's own look in its own coordinates, without its children and links (the live view
+    // draws those as items of their own).
+    virtual void paintOwnLook(QPainter& painter, const SystemViewThemePalette& palette) const { _paint(painter, palette); }
     // Where a port sits on the instance, in its own coordinates.
     virtual QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const;
     virtual bool isPaintedIOCollapsed(SystemViewIO* io) const;

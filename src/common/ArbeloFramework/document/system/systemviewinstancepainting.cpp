@@ -48,6 +48,16 @@ void SystemViewBaseGroupInstance::_paint(QPainter& painter, const SystemViewThem
     painter.restore();
 }
 
+void SystemViewBaseGroupInstance::paintOwnLook(QPainter& painter, const SystemViewThemePalette& palette) const
+{
+    painter.save();
+    _paintSelfBackground(painter, palette);
+    painter.restore();
+    painter.save();
+    _paintSelfForeground(painter, palette);
+    painter.restore();
+}
+
 void SystemViewBaseGroupInstance::_paintSelfBackground(QPainter& painter, const SystemViewThemePalette& palette) const
 {
     SystemViewBaseInstance::_paint(painter, palette);

@@ -1,0 +1,87 @@
+import QtQuick
+import ZkQuick
+import Arbelo.SystemView
+
+// One link: a two-stroke cubic Bezier curve whose points come from a SystemViewLinkGeometry. A
+// click on the curve switches its selection (with Control: added to the selection).
+Item {
+    id: root
+    required property var link
+    property var coordinateSystemInstance: null
+    property Item coordinateSystemItem: null
+    property bool front: false
+
+    readonly property alias geometry: geometry
+    readonly property color linkColor: {
+        var palette = SystemViewTheme.palette
+        var io = root.link ? root.link.sourceIO : null
+        var type = io ? io.resolvedValueType : -1
+        if (root.link && root.link.isSelected)
+            return SystemViewTheme.selectionColor
+        switch (type) {
+        // The value types (IOValueType): integer 1, double 2, string 3, bool 4, impulsion 5, data 6, trigger -3.
+        case 1: case 2: case 4: return palette.linkNumericDefaultColor
+        case 3: return palette.linkStringDefaultColor
+        case 5: return palette.linkImpulsionDefaultColor
+        case 6: return palette.linkDataDefaultColor
+        case -3: return palette.linkTriggerDefaultColor
+        default: return palette.linkUnknownDefaultColor
+        }
+    }
+
+    objectName: "link"
+
+    ZkObjectAssociationQuery {
+        id: sourceQuery
+        requiredObject: root.link ? root.link.sourceIO : null
+    }
+    ZkObjectAssociationQuery {
+        id: destinationQuery
+        requiredObject: root.link ? root.link.destinationIO : null
+    }
+
+    SystemViewLinkGeometry {
+        id: geometry
+        link: root.link
+        coordinateSystemInstance: root.coordinateSystemInstance
+        coordinateSystemItem: root.coordinateSystemItem
+        sourceItem: sourceQuery.item
+        destinationItem: destinationQuery.item
+    }
+
+    ZkTwoStrokesCubicBezierCurve {
+        objectName: "linkCurve"
+        visible: geometry.hasGeometry
+        firstPoint: geometry.sourcePoint
+        firstControlPoint: geometry.sourceControlPoint
+        secondControlPoint: geometry.destinationControlPoint
+        secondPoint: geometry.destinationPoint
+        strokeWidth: 3
+        outerStrokeWidth: 1
+        stroke: root.linkColor
+        outerStroke: SystemViewTheme.linkOutlineColor
+    }
+
+    MouseArea {
+        readonly property rect bounds: {
+            geometry.sourcePoint
+            geometry.sourceControlPoint
+            geometry.destinationControlPoint
+            geometry.destinationPoint
+            return geometry.curveBounds()
+        }
+        x: bounds.x
+        y: bounds.y
+        width: bounds.width
+        height: bounds.height
+        enabled: geometry.hasGeometry
+        // Presses away from the curve go to what lies below.
+        onPressed: function (mouse) {
+            if (!geometry.curveContains(Qt.point(mouse.x + x, mouse.y + y))) {
+                mouse.accepted = false
+                return
+            }
+            SystemViewManager.switchLinkSelection(root.link, (mouse.modifiers & Qt.ControlModifier) !== 0)
+        }
+    }
+}

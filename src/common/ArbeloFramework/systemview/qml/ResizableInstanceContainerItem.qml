@@ -1,0 +1,117 @@
+import QtQuick
+import ZkQuick
+import Arbelo.SystemView
+
+// One instance of a group's content: its painted look, its connection points and, for a group
+// with children, its content. A press selects it (Control: switches it in the selection); a drag
+// moves it with the other selected instances of its group, as one undo step.
+Item {
+    id: root
+    required property var instance
+    // The group content layer this item lies in (the drag is measured in its coordinates).
+    property Item contentLayer: parent
+
+    objectName: "instance_" + (instance ? instance.name : "")
+    x: instance ? instance.x : 0
+    y: instance ? instance.y : 0
+    z: instance ? instance.z : 0
+    width: instance ? instance.width : 0
+    height: instance ? instance.height : 0
+
+    ZkObjectAssociation.associatedObject: root.instance
+
+    Component.onCompleted: SystemViewManager.setInstanceItemShown(root.instance, true)
+    Component.onDestruction: SystemViewManager.setInstanceItemShown(root.instance, false)
+
+    SystemViewInstancePainter {
+        anchors.fill: parent
+        instance: root.instance
+        palette: SystemViewTheme.palette
+    }
+
+    MouseArea {
+        id: moveArea
+        anchors.fill: parent
+        property point last
+        property bool moving: false
+        onPressed: function (mouse) {
+            var multiple = (mouse.modifiers & Qt.ControlModifier) !== 0
+            if (multiple)
+                SystemViewManager.switchInstanceSelection(root.instance, true)
+            else if (!root.instance.selected)
+                SystemViewManager.selectInstance(root.instance, false)
+            last = mapToItem(root.contentLayer, mouse.x, mouse.y)
+            moving = false
+        }
+        onPositionChanged: function (mouse) {
+            var p = mapToItem(root.contentLayer, mouse.x, mouse.y)
+            if (!moving) {
+                if (Math.abs(p.x - last.x) + Math.abs(p.y - last.y) < 2)
+                    return
+                moving = true
+                SystemViewManager.startMoving(root.instance)
+            }
+            SystemViewManager.moveBy(p.x - last.x, p.y - last.y)
+            last = p
+        }
+        onReleased: {
+            if (moving)
+                SystemViewManager.endMoving()
+            moving = false
+        }
+        onCanceled: {
+            if (moving)
+                SystemViewManager.endMoving()
+            moving = false
+        }
+    }
+
+    // The children of a group, in its content coordinates.
+    Loader {
+        id: contentLoader
+        active: root.instance && root.instance.isGroup && root.instance.instances.count > 0
+        readonly property point origin: {
+            if (!root.instance || !root.instance.isGroup)
+                return Qt.point(0, 0)
+            root.instance.width
+            root.instance.height
+            root.instance.contentScale
+            return SystemViewManager.contentOrigin(root.instance)
+        }
+        x: origin.x
+        y: origin.y
+        scale: root.instance && root.instance.isGroup ? root.instance.contentScale : 1
+        transformOrigin: Item.TopLeft
+        // By URL: the content item holds instance items in its turn.
+        source: "GroupInstanceViewContentItem.qml"
+        onLoaded: item.group = Qt.binding(function () { return root.instance })
+    }
+
+    Repeater {
+        model: root.instance && root.instance.inputs ? root.instance.inputs : null
+        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
+    }
+    Repeater {
+        model: root.instance && root.instance.agentInputs ? root.instance.agentInputs : null
+        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
+    }
+    Repeater {
+        model: root.instance && root.instance.outputs ? root.instance.outputs : null
+        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
+    }
+    Repeater {
+        model: root.instance && root.instance.agentOutputs ? root.instance.agentOutputs : null
+        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
+    }
+
+    // Selection frame.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        color: "transparent"
+        radius: 8
+        border.width: 2
+        border.color: SystemViewTheme.selectionColor
+        visible: root.instance ? root.instance.selected : false
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import Arbelo.SystemView
+
+// A zoomable, pannable surface: the wheel zooms about the pointer, a drag with the middle or the
+// right button (or the left one with Space held) pans; a click or a left drag on the background
+// is reported to the view (selection and rubber band).
+Item {
+    id: root
+    default property alias contentData: plane.data
+    property alias plane: plane
+    property alias contentItem: plane.contentItem
+    readonly property alias zoom: plane.zoom
+    readonly property alias visibleArea: plane.visibleArea
+    property bool spaceHeld: false
+
+    signal backgroundSingleTapped(real x, real y, int modifiers)
+    signal backgroundDoubleTapped(real x, real y)
+    signal backgroundDragStarted(real x, real y, int modifiers)
+    signal backgroundDragged(real x, real y)
+    signal backgroundDragEnded(real x, real y)
+
+    function zoomIn() { plane.zoomIn() }
+    function zoomOut() { plane.zoomOut() }
+    function resetZoom() { plane.resetZoom() }
+    function fit() { plane.fitViewportToItems() }
+    function translate(dx, dy) { plane.translate(dx, dy) }
+
+    clip: true
+
+    SeamlessBackground {
+        anchors.fill: parent
+        originX: plane.originX
+        originY: plane.originY
+        zoom: plane.zoom
+    }
+
+    MouseArea {
+        id: backgroundArea
+        objectName: "workspaceBackground"
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.MiddleButton | Qt.RightButton
+        property point last
+        property bool panning: false
+        property bool selecting: false
+        property point pressPoint
+
+        onPressed: function (mouse) {
+            root.forceActiveFocus()
+            last = Qt.point(mouse.x, mouse.y)
+            pressPoint = last
+            panning = mouse.button !== Qt.LeftButton || root.spaceHeld
+            selecting = false
+        }
+        onPositionChanged: function (mouse) {
+            if (panning) {
+                plane.translate(mouse.x - last.x, mouse.y - last.y)
+                last = Qt.point(mouse.x, mouse.y)
+                return
+            }
+            if (!selecting && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) > 4) {
+                selecting = true
+                root.backgroundDragStarted(pressPoint.x, pressPoint.y, mouse.modifiers)
+            }
+            if (selecting)
+                root.backgroundDragged(mouse.x, mouse.y)
+        }
+        onReleased: function (mouse) {
+            if (selecting)
+                root.backgroundDragEnded(mouse.x, mouse.y)
+            else if (!panning)
+                root.backgroundSingleTapped(mouse.x, mouse.y, mouse.modifiers)
+            panning = false
+            selecting = false
+        }
+        onDoubleClicked: function (mouse) { root.backgroundDoubleTapped(mouse.x, mouse.y) }
+    }
+
+    WorkspacePlane {
+        id: plane
+        objectName: "workspacePlane"
+        anchors.fill: parent
+    }
+
+    // The wheel zooms about the pointer over the background and over the content.
+    WheelHandler {
+        target: null
+        onWheel: function (event) {
+            if (event.modifiers & Qt.ShiftModifier)
+                plane.translate(event.angleDelta.y / 2, event.angleDelta.x / 2)
+            else if (event.angleDelta.y !== 0)
+                plane.zoomOn(Math.pow(plane.zoomIncrement, event.angleDelta.y / 120), point.position.x,
+                             point.position.y)
+        }
+    }
+}

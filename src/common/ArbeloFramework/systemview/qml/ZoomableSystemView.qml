@@ -1,0 +1,102 @@
+import QtQuick
+import RuvideviArbelo
+import Arbelo.SystemView
+
+// A system view in its workspace: the instances and links of the view, selection by click and by
+// rubber band, Delete (Backspace) deletes the selection, Ctrl+Z / Ctrl+Shift+Z undo and redo,
+// Ctrl+0 resets the zoom, Ctrl+F fits the view, Ctrl++ / Ctrl+- zoom.
+FocusScope {
+    id: root
+    property var systemView: null
+    readonly property alias workspace: workspace
+    readonly property alias contentItem: rootContent
+
+    Workspace {
+        id: workspace
+        objectName: "systemViewWorkspace"
+        anchors.fill: parent
+        focus: true
+
+        GroupInstanceViewContentItem {
+            id: rootContent
+            objectName: "rootContent"
+            group: root.systemView ? root.systemView.rootInstance : null
+        }
+
+        onBackgroundSingleTapped: function (x, y, modifiers) {
+            if (!(modifiers & Qt.ControlModifier))
+                SystemViewManager.clearSelection()
+        }
+        onBackgroundDragStarted: function (x, y, modifiers) {
+            rubberBand.multiple = (modifiers & Qt.ControlModifier) !== 0
+            rubberBand.start = Qt.point(x, y)
+            rubberBand.end = Qt.point(x, y)
+            rubberBand.visible = true
+            rubberBand.startSelection(rubberBand.start)
+        }
+        onBackgroundDragged: function (x, y) {
+            rubberBand.end = Qt.point(x, y)
+            rubberBand.updateSelection(rubberBand.area)
+        }
+        onBackgroundDragEnded: function (x, y) {
+            rubberBand.end = Qt.point(x, y)
+            rubberBand.visible = false
+            var topLeft = workspace.plane.mapToPlane(rubberBand.area.x, rubberBand.area.y)
+            var bottomRight = workspace.plane.mapToPlane(rubberBand.area.x + rubberBand.area.width,
+                                                         rubberBand.area.y + rubberBand.area.height)
+            var area = Qt.rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)
+            rubberBand.endSelection(area)
+            SystemViewManager.selectInstancesInArea(null, area, rubberBand.multiple)
+        }
+
+        Keys.onPressed: function (event) {
+            var control = (event.modifiers & Qt.ControlModifier) !== 0
+            var shift = (event.modifiers & Qt.ShiftModifier) !== 0
+            if (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
+                SystemViewManager.deleteSelection()
+            } else if (control && event.key === Qt.Key_Z) {
+                if (shift)
+                    UndoRedo.redo()
+                else
+                    UndoRedo.undo()
+            } else if (control && event.key === Qt.Key_0) {
+                workspace.resetZoom()
+            } else if (control && event.key === Qt.Key_F) {
+                workspace.fit()
+            } else if (control && (event.key === Qt.Key_Plus || event.key === Qt.Key_Equal)) {
+                workspace.zoomIn()
+            } else if (control && event.key === Qt.Key_Minus) {
+                workspace.zoomOut()
+            } else if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+                workspace.spaceHeld = true
+            } else {
+                return
+            }
+            event.accepted = true
+        }
+        Keys.onReleased: function (event) {
+            if (event.key === Qt.Key_Space && !event.isAutoRepeat)
+                workspace.spaceHeld = false
+        }
+    }
+
+    RubberBandSelection {
+        id: rubberBand
+        objectName: "rubberBand"
+        property bool multiple: false
+    }
+
+    Binding {
+        target: SystemViewManager
+        property: "sceneViewport"
+        value: workspace.visibleArea
+        when: root.visible
+    }
+
+    Connections {
+        target: SystemViewManager
+        function onEnsureAreaIsVisible(minimumZoom, area) {
+            workspace.plane.ensureAreaIsVisible(minimumZoom, area)
+        }
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+
+class SystemViewBaseInstance;
+class SystemViewThemePalette;
+
+// The look of one instance (its body, header, texts and ports, without its children) painted with
+// the same code as the exports, so that the live view and the exported picture agree. Repainted
+// when a property of the instance or of the palette that is not its position changes.
+class SystemViewInstancePainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    Q_PROPERTY(SystemViewBaseInstance* instance READ instance WRITE setinstance NOTIFY instanceChanged)
+    Q_PROPERTY(SystemViewThemePalette* palette READ palette WRITE setpalette NOTIFY paletteChanged)
+
+public:
+    explicit SystemViewInstancePainter(QQuickItem* parent = nullptr);
+
+    SystemViewBaseInstance* instance() const { return _instance; }
+    void setinstance(SystemViewBaseInstance* instance);
+    SystemViewThemePalette* palette() const { return _palette; }
+    void setpalette(SystemViewThemePalette* palette);
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void instanceChanged();
+    void paletteChanged();
+
+private Q_SLOTS:
+    void _repaint();
+
+private:
+    // Connects every change signal of the object's properties (but its position's) to a repaint.
+    void _follow(QObject* object, QList<QMetaObject::Connection>& connections);
+
+    QPointer<SystemViewBaseInstance> _instance;
+    QPointer<SystemViewThemePalette> _palette;
+    QList<QMetaObject::Connection> _instanceConnections;
+    QList<QMetaObject::Connection> _paletteConnections;
+};

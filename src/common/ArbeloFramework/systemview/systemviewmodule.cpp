@@ -1,0 +1,63 @@
+#include "systemview/systemviewmodule.h"
+
+#include <QQmlEngine>
+#include <QUrl>
+#include <initializer_list>
+
+#include "document/system/systemview.h"
+#include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/system/systemviewthemepalette.h"
+#include "systemview/pointgrid.h"
+#include "systemview/systemviewinstancepainter.h"
+#include "systemview/systemviewlinkgeometry.h"
+#include "systemview/systemviewmanager.h"
+#include "systemview/workspaceplane.h"
+
+namespace {
+
+const char* const URI = "Arbelo.SystemView";
+const char* const IMPL_URI = "Arbelo.SystemView.impl";
+const char* const QML_FOLDER = "qrc:/qml/Arbelo/SystemView/";
+
+const std::initializer_list<const char*> COMPONENTS = {
+    "GroupInstanceViewContentItem", "IOConnectionPoint", "LinkItem", "ResizableInstanceContainerItem",
+    "RubberBandSelection", "SeamlessBackground", "Workspace", "ZoomableSystemView"};
+
+} // namespace
+
+QStringList SystemViewModule::componentNames()
+{
+    QStringList names{QStringLiteral("SystemViewTheme")};
+    for (const char* name : COMPONENTS)
+        names << QLatin1String(name);
+    return names;
+}
+
+void SystemViewModule::registerQmlTypes()
+{
+    // The document's objects that the items take as properties.
+    qmlRegisterAnonymousType<SystemView>(URI, 1);
+    qmlRegisterAnonymousType<SystemViewBaseInstance>(URI, 1);
+    qmlRegisterAnonymousType<SystemViewBaseGroupInstance>(URI, 1);
+    qmlRegisterAnonymousType<SystemViewRootInstance>(URI, 1);
+    qmlRegisterAnonymousType<SystemViewClassInstance>(URI, 1);
+    qmlRegisterAnonymousType<SystemViewBaseLink>(URI, 1);
+    qmlRegisterAnonymousType<SystemViewBaseIO>(URI, 1);
+
+    qmlRegisterSingletonType<SystemViewManager>(URI, 1, 0, "SystemViewManager", &SystemViewManager::qmlSingleton);
+    qmlRegisterType<PointGrid>(URI, 1, 0, "PointGrid");
+    qmlRegisterType<SystemViewLinkGeometry>(URI, 1, 0, "SystemViewLinkGeometry");
+    qmlRegisterType<SystemViewInstancePainter>(URI, 1, 0, "SystemViewInstancePainter");
+    qmlRegisterType<WorkspacePlane>(URI, 1, 0, "WorkspacePlane");
+    qmlRegisterType<SystemViewThemePalette>(IMPL_URI, 1, 0, "SystemViewThemePalette");
+
+    qmlRegisterSingletonType(QUrl(QLatin1String(QML_FOLDER) + QStringLiteral("SystemViewTheme.qml")), URI, 1, 0,
+                             "SystemViewTheme");
+    for (const char* name : COMPONENTS)
+        qmlRegisterType(QUrl(QLatin1String(QML_FOLDER) + QLatin1String(name) + QStringLiteral(".qml")), URI, 1, 0, name);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// What the system view tests share: the framework's QML types registered once on one engine, an
+// open document (the edit tests' fixture) with two instances of class "C" in the current view, and
+// screenshots kept for a person to look at.
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QQmlEngine>
+#include <gtest/gtest.h>
+
+#include "arbeloframework.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewrootinstance.h"
+#include "documentedits_test_support.h"
+#include "systemview/systemviewmanager.h"
+
+namespace SystemViewTest {
+
+inline QQmlEngine& registeredEngine()
+{
+    static QQmlEngine* engine = nullptr;
+    if (engine == nullptr) {
+        engine = new QQmlEngine;
+        ArbeloFramework::instance()->init(engine);
+        qAddPostRoutine([] {
+            delete engine;
+            engine = nullptr;
+        });
+    }
+    return *engine;
+}
+
+// Keeps a screenshot under $UI_TEST_SCREENSHOTS (default: the system's temporary folder).
+inline QString saveScreenshot(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("UI_TEST_SCREENSHOTS", QDir::tempPath());
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return path;
+}
+
+// The edit tests' document with a view holding instance "A" of class "C" at (100, 100) and "B" at
+// (500, 300) (class "C": inputs "in" and "other", output "out").
+class ViewFixture : public DocumentEditsTest::DocumentEditsFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentEditsTest::DocumentEditsFixture::SetUp();
+        if (!handler->currentSystemView())
+            handler->createSystemView();
+        view = handler->currentSystemView();
+        ASSERT_TRUE(view);
+        a = createInstance("A", QPointF(100, 100));
+        b = createInstance("B", QPointF(500, 300));
+        ASSERT_TRUE(a && b);
+        UndoRedo::instance()->clear();
+        handler->resetChangesCount();
+    }
+
+    void TearDown() override
+    {
+        SystemViewManager::instance()->clearSelection();
+        DocumentEditsTest::DocumentEditsFixture::TearDown();
+    }
+
+    SystemViewClassInstance* createInstance(const QString& name, const QPointF& position)
+    {
+        const QString uuid = handler->createInstanceFromClass(view, nullptr, position, false, systemClass,
+                                                              SystemDocumentColor::GREY,
+                                                              SystemDocumentIcon::ICON_PACKAGE, name, false);
+        return view->getClassInstance(uuid);
+    }
+
+    static SystemViewIO* io(SystemViewClassInstance* instance, const QString& name)
+    {
+        for (SystemViewIO* candidate : instance->inputs() + instance->outputs()) {
+            if (candidate->name() == name)
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    SystemView* view = nullptr;
+    SystemViewClassInstance* a = nullptr;
+    SystemViewClassInstance* b = nullptr;
+    SystemViewManager* manager = SystemViewManager::instance();
+};
+
+} // namespace SystemViewTest

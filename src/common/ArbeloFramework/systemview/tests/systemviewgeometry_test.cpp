@@ -1,0 +1,206 @@
+// Tables of the workspace's geometry: link control points and clipping, the point grid's pattern,
+// the plane's zoom, pan and fit, and link geometry items over a document's model.
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "systemview/pointgrid.h"
+#include "systemview/systemviewlinkgeometry.h"
+#include "systemview/workspaceplane.h"
+#include "systemview_test_support.h"
+
+namespace {
+
+void expectNear(const QPointF& actual, const QPointF& expected, double tolerance = 1e-9)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance);
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance);
+}
+
+} // namespace
+
+TEST(LinkGeometryControlPoints, FollowTheDirectionAndHeightOfTheLink)
+{
+    struct Row
+    {
+        const char* what;
+        QPointF source, destination, sourceControl, destinationControl;
+    };
+    const Row rows[] = {
+        {"forward, 30 apart: the 25 floor", {0, 0}, {30, 0}, {25, 0}, {5, 0}},
+        {"forward, far", {0, 0}, {200, 50}, {100, 0}, {100, 50}},
+        {"straight below", {10, 0}, {10, 300}, {35, 0}, {-15, 300}},
+        {"backward, same height: loops up", {100, 0}, {0, 0}, {150, -187.5}, {-50, -187.5}},
+        {"backward, 100 lower: loops down", {100, 0}, {0, 100}, {150, 187.5}, {-50, 287.5}},
+        {"backward, 200 lower: meet at mid height", {100, 0}, {0, 200}, {200, 100}, {-100, 100}},
+        {"backward, 200 higher", {100, 200}, {0, 0}, {200, 100}, {-100, 100}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [first, second] = SystemViewLinkGeometry::controlPoints(row.source, row.destination);
+        expectNear(first, row.sourceControl);
+        expectNear(second, row.destinationControl);
+    }
+}
+
+TEST(LinkGeometryCurve, SubRangeAndBorderSearches)
+{
+    // A straight curve along x from 0 to 100 (control points on the line at a third and two).
+    const SystemViewCubicCurve line{{0, 0}, {100.0 / 3, 0}, {200.0 / 3, 0}, {100, 0}};
+    expectNear(line.pointAt(0.5), {50, 0});
+    const SystemViewCubicCurve part = line.subRange(0.25, 0.75);
+    expectNear(part.p0, {25, 0});
+    expectNear(part.p3, {75, 0});
+    expectNear(line.subRange(0, 1).p3, {100, 0});
+
+    struct Row
+    {
+        const char* what;
+        QRectF rect;
+        double border;  // x where the curve crosses the rectangle's side
+        bool fromStart;
+    };
+    const Row rows[] = {
+        {"leaves a box around the start at x 40", {-10, -10, 50, 20}, 40, true},
+        {"leaves a box around the start at x 73", {-5, -5, 78, 10}, 73, true},
+        {"enters a box around the end at x 60", {60, -10, 50, 20}, 60, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const double t = row.fromStart ? s_systemviewlinkgeometry_bezier_t0(line, line.p0, 0, 1, row.rect)
+                                       : s_systemviewlinkgeometry_bezier_t1(line, line.p3, 0, 1, row.rect);
+        const QPointF point = line.pointAt(t);
+        EXPECT_TRUE(row.rect.contains(point)) << point.x();
+        EXPECT_NEAR(point.x(), row.border, 5.0);
+    }
+    // A rectangle that holds the whole curve: nothing is cut.
+    EXPECT_DOUBLE_EQ(s_systemviewlinkgeometry_bezier_t0(line, line.p0, 0, 1, QRectF(-1, -1, 200, 2)), 1.0);
+    // An interval below the minimum step gives its start back.
+    EXPECT_DOUBLE_EQ(s_systemviewlinkgeometry_bezier_t0(line, line.p0, 0.999, 1, QRectF(-1, -1, 2, 2)), 0.999);
+}
+
+TEST(PointGridPattern, TranslationAndDots)
+{
+    struct Row
+    {
+        double offset, spacing;
+        bool snap;
+        double translation;
+    };
+    const Row rows[] = {{10, 40, true, -30}, {-10, 40, true, -10}, {0, 40, true, -40},
+                        {85, 40, true, -35}, {10.4, 40, true, -30}, {10.4, 40, false, -29.6}};
+    for (const Row& row : rows)
+        EXPECT_DOUBLE_EQ(PointGrid::patternTranslation(row.offset, row.spacing, row.snap), row.translation)
+            << row.offset << " " << row.spacing;
+
+    const QList<QPointF> vertices = PointGrid::dotVertices(100, 50, 40, 2, true);
+    ASSERT_EQ(vertices.size(), 4 * 3 * 6);  // 4 columns of 3 rows of dots
+    const QList<QPointF> firstDot = vertices.mid(0, 6);
+    EXPECT_EQ(firstDot, (QList<QPointF>{{-1, -1}, {1, -1}, {-1, 1}, {1, -1}, {1, 1}, {-1, 1}}));
+    EXPECT_EQ(vertices[6], QPointF(-1, 39));  // second dot of the first column
+    EXPECT_TRUE(PointGrid::dotVertices(0, 50, 40, 2, true).isEmpty());
+
+    PointGrid grid;
+    grid.setspacing(0.5);
+    EXPECT_DOUBLE_EQ(grid.spacing(), 1.0);
+    grid.setpointSize(0);
+    EXPECT_EQ(grid.pointSize(), 0);
+}
+
+TEST(WorkspacePlaneTest, ZoomPanAndFit)
+{
+    WorkspacePlane plane;
+    plane.setSize(QSizeF(800, 600));
+    QQuickItem child;
+    child.setParentItem(&plane);
+    EXPECT_EQ(child.parentItem(), plane.contentItem()) << "children move into the content item";
+
+    // Zooming about a point keeps the content point under it.
+    const QPointF before = plane.mapToPlane(200, 150);
+    plane.zoomOn(2, 200, 150);
+    EXPECT_DOUBLE_EQ(plane.zoom(), 2);
+    expectNear(plane.mapToPlane(200, 150), before);
+    // Limits.
+    plane.zoomOn(100, 0, 0);
+    EXPECT_DOUBLE_EQ(plane.zoom(), plane.maximumZoom());
+    plane.zoomOn(1e-6, 0, 0);
+    EXPECT_DOUBLE_EQ(plane.zoom(), plane.minimumZoom());
+    plane.zoomOn(std::nan(""), 0, 0);
+    EXPECT_DOUBLE_EQ(plane.zoom(), plane.minimumZoom());
+    plane.setminimumZoom(0.5);
+    EXPECT_DOUBLE_EQ(plane.targetZoom(), 0.5) << "a raised minimum pulls the zoom up";
+
+    plane.resetZoom();
+    plane.settargetOriginX(0);
+    plane.settargetOriginY(0);
+    plane.translate(30, -20);
+    EXPECT_DOUBLE_EQ(plane.originX(), 30);
+    EXPECT_DOUBLE_EQ(plane.originY(), -20);
+    expectNear(plane.mapFromPlane(0, 0), {30, -20});
+
+    // Fitting an area puts its centre at the centre of the plane, as large as fits.
+    plane.fitViewportToArea(QRectF(0, 0, 400, 100));
+    EXPECT_DOUBLE_EQ(plane.zoom(), 2);
+    expectNear(plane.mapFromPlane(200, 50), {400, 300});
+    plane.fitViewportToArea(QRectF(0, 0, -1, 100));  // refused
+    EXPECT_DOUBLE_EQ(plane.zoom(), 2);
+
+    plane.centerOnPosition(1000, 1000);
+    expectNear(plane.mapFromPlane(1000, 1000), {400, 300});
+}
+
+class LinkGeometryItem : public SystemViewTest::ViewFixture
+{
+protected:
+    std::unique_ptr<SystemViewLinkGeometry> geometryFor(SystemViewBaseLink* link)
+    {
+        QQmlComponent component(&SystemViewTest::registeredEngine());
+        component.setData("import Arbelo.SystemView\nSystemViewLinkGeometry {}", QUrl());
+        auto* item = qobject_cast<SystemViewLinkGeometry*>(component.beginCreate(
+            SystemViewTest::registeredEngine().rootContext()));
+        EXPECT_TRUE(item) << component.errorString().toStdString();
+        if (!item)
+            return nullptr;
+        item->setlink(link);
+        item->setcoordinateSystemInstance(view->rootInstance());
+        component.completeCreate();
+        return std::unique_ptr<SystemViewLinkGeometry>(item);
+    }
+};
+
+TEST_F(LinkGeometryItem, EndsFromTheModelWithoutItemsFollowTheInstances)
+{
+    SystemViewIO* out = io(a, "out");
+    SystemViewIO* in = io(b, "in");
+    ASSERT_TRUE(out && in);
+    handler->createLink(a, out, b, in);
+    ASSERT_EQ(view->links().size(), 1);
+    SystemViewLink* link = view->links().first();
+    auto geometry = geometryFor(link);
+    ASSERT_TRUE(geometry);
+    ASSERT_TRUE(geometry->hasGeometry());
+    // The middle of A's right edge and of B's left edge.
+    expectNear(geometry->sourcePoint(), {a->x() + a->width(), a->y() + a->height() / 2});
+    expectNear(geometry->destinationPoint(), {b->x(), b->y() + b->height() / 2});
+    EXPECT_FALSE(geometry->sourcePointIsClipped());
+    EXPECT_DOUBLE_EQ(geometry->sourceCumulativeScale(), 1.0);
+
+    // The computed end points are written back into the link from the event loop.
+    QCoreApplication::processEvents();
+    expectNear(link->sourcePoint(), geometry->sourcePoint());
+    expectNear(link->destinationPoint(), geometry->destinationPoint());
+
+    // Hit testing along the curve.
+    const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                     geometry->destinationControlPoint(), geometry->destinationPoint()};
+    EXPECT_TRUE(geometry->contains(curve.pointAt(0.5) + QPointF(0, 4)));
+    EXPECT_FALSE(geometry->contains(curve.pointAt(0.5) + QPointF(0, 30)));
+
+    // The link's deletion leaves the item without link and without crash.
+    handler->deleteLink(link);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}

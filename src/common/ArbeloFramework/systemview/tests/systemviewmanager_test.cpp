@@ -1,0 +1,120 @@
+// The system view manager's edits of the current view: selection, moving as one undo step (with
+// instances deleted mid-gesture), links, deletion of the selection, and refusal of null arguments.
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "systemview_test_support.h"
+
+using SystemViewManagerTest = SystemViewTest::ViewFixture;
+
+TEST_F(SystemViewManagerTest, NullArgumentsAreRefusedWithoutCrash)
+{
+    // Each call is refused (with a warning) and changes nothing.
+    const QJsonObject before = json();
+    manager->selectInstance(nullptr);
+    manager->switchInstanceSelection(nullptr, true);
+    manager->switchLinkSelection(nullptr);
+    manager->startMoving(nullptr);
+    manager->moveBy(10, 10);
+    manager->endMoving();
+    manager->setInstanceItemShown(nullptr, true);
+    EXPECT_FALSE(manager->canCreateLink(a, nullptr, b, io(b, "in")));
+    EXPECT_FALSE(manager->createLink(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(manager->ioPosition(nullptr, nullptr), QPointF());
+    EXPECT_EQ(manager->contentOrigin(nullptr), QPointF());
+    EXPECT_EQ(json(), before);
+    EXPECT_EQ(stack->count(), 0);
+}
+
+TEST_F(SystemViewManagerTest, SelectionByClickControlAndArea)
+{
+    QSignalSpy changed(manager, &SystemViewManager::selectionChanged);
+    manager->selectInstance(a);
+    EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{a});
+    manager->selectInstance(b);
+    EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "a plain click replaces";
+    manager->switchInstanceSelection(a, true);
+    EXPECT_EQ(manager->selectedInstancesCount(), 2) << "Control adds";
+    manager->switchInstanceSelection(a, true);
+    EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "Control again removes";
+    manager->clearSelection();
+    EXPECT_EQ(manager->selectedInstancesCount(), 0);
+    EXPECT_GT(changed.count(), 0);
+
+    // Only instances wholly inside the area.
+    struct Row
+    {
+        QRectF area;
+        int count;
+    };
+    const QRectF both = a->geometry().united(b->geometry());
+    const Row rows[] = {{both.adjusted(-1, -1, 1, 1), 2}, {a->geometry().adjusted(-1, -1, 1, 1), 1},
+                        {a->geometry().adjusted(5, 5, 0, 0), 0}, {QRectF(both.bottomRight(), both.topLeft()), 2}};
+    for (const Row& row : rows) {
+        manager->selectInstancesInArea(nullptr, row.area);
+        EXPECT_EQ(manager->selectedInstancesCount(), row.count) << row.area.x() << " " << row.area.width();
+    }
+}
+
+TEST_F(SystemViewManagerTest, MovingSelectedInstancesIsOneUndoStepThatRestoresTheDocumentExactly)
+{
+    const QJsonObject before = json();
+    manager->selectInstance(a);
+    manager->switchInstanceSelection(b, true);
+    manager->startMoving(a);
+    EXPECT_TRUE(manager->isMoving());
+    for (int i = 0; i < 10; ++i)
+        manager->moveBy(3, -2);
+    EXPECT_DOUBLE_EQ(a->x(), 130);
+    EXPECT_DOUBLE_EQ(b->y(), 280) << "the other selected instance moves along";
+    EXPECT_EQ(stack->count(), 0) << "nothing recorded during the gesture";
+    manager->endMoving();
+    EXPECT_FALSE(manager->isMoving());
+    ASSERT_EQ(stack->count(), 1);
+    DocumentEditsTest::expectLastStepUndoesExactly(stack, before, [this] { return json(); });
+
+    // A press without motion records nothing.
+    manager->startMoving(a);
+    manager->endMoving();
+    EXPECT_EQ(stack->count(), 1);
+}
+
+TEST_F(SystemViewManagerTest, AnInstanceDeletedMidGestureIsLeftOut)
+{
+    manager->selectInstance(a);
+    manager->switchInstanceSelection(b, true);
+    manager->startMoving(a);
+    manager->moveBy(10, 0);
+    handler->deleteInstance(b);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    manager->moveBy(10, 0);
+    manager->endMoving();
+    EXPECT_DOUBLE_EQ(a->x(), 120);
+    EXPECT_EQ(stack->count(), 2) << "the deletion, then the move of A alone";
+}
+
+TEST_F(SystemViewManagerTest, LinksAndDeletionOfTheSelection)
+{
+    SystemViewIO* out = io(a, "out");
+    SystemViewIO* in = io(b, "in");
+    ASSERT_TRUE(out && in);
+    EXPECT_TRUE(manager->canCreateLink(b, in, a, out)) << "either order";
+    EXPECT_FALSE(manager->canCreateLink(a, out, a, io(a, "in"))) << "not to itself";
+    const QJsonObject before = json();
+    ASSERT_TRUE(manager->createLink(a, out, b, in));
+    ASSERT_EQ(view->links().size(), 1);
+    ASSERT_EQ(stack->count(), 1);
+    DocumentEditsTest::expectLastStepUndoesExactly(stack, before, [this] { return json(); });
+    stack->redo();
+    const QJsonObject linked = json();
+
+    // The link and instance B selected: one step deletes both.
+    manager->switchLinkSelection(view->links().first());
+    manager->switchInstanceSelection(b, true);
+    EXPECT_EQ(manager->selectedLinksCount(), 1);
+    manager->deleteSelection();
+    EXPECT_EQ(view->links().size(), 0);
+    EXPECT_EQ(stack->count(), 2);
+    stack->undo();
+    EXPECT_EQ(json(), linked);
+}

@@ -1,0 +1,260 @@
+// The workspace of a system view in a real window (a private X server): mouse and keyboard as a
+// person uses them, results checked in the document and in grabbed images.
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "document/system/systemviewthemepalette.h"
+#include "systemview/systemviewlinkgeometry.h"
+#include "systemview/workspaceplane.h"
+#include "systemview_test_support.h"
+
+namespace {
+
+const char* const WINDOW_QML = R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+
+Window {
+    width: 900
+    height: 600
+    visible: true
+    ZoomableSystemView {
+        objectName: "view"
+        anchors.fill: parent
+        focus: true
+        systemView: SystemViewManager.currentSystemView
+    }
+}
+)";
+
+// The first item of the visual tree under root with that object name (items made by repeaters and
+// loaders are not QObject children of the items that show them).
+template <typename T = QQuickItem>
+T* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name) {
+            if (auto* found = qobject_cast<T*>(child))
+                return found;
+        }
+        if (T* found = findItem<T>(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+template <typename T>
+void findItems(QQuickItem* root, QList<T*>& result)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (auto* found = qobject_cast<T*>(child))
+            result << found;
+        findItems(child, result);
+    }
+}
+
+QPoint centreInScene(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// A left-button drag in steps, as a hand does it.
+void drag(QWindow* window, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mousePress(window, Qt::LeftButton, modifiers, from);
+    constexpr int STEPS = 12;
+    for (int i = 1; i <= STEPS; ++i)
+        QTest::mouseMove(window, from + (to - from) * i / STEPS, 5);
+    QTest::mouseRelease(window, Qt::LeftButton, modifiers, to, 5);
+}
+
+bool isBackground(QRgb pixel, const QColor& background)
+{
+    return std::abs(qRed(pixel) - background.red()) + std::abs(qGreen(pixel) - background.green())
+               + std::abs(qBlue(pixel) - background.blue())
+           < 12;
+}
+
+} // namespace
+
+class SystemViewWindow : public SystemViewTest::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        SystemViewTest::ViewFixture::SetUp();
+        QQmlComponent component(&SystemViewTest::registeredEngine());
+        component.setData(WINDOW_QML, QUrl(QStringLiteral("qrc:/systemviewwindow_test.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        viewItem = findItem(window->contentItem(), QStringLiteral("view"));
+        plane = findItem<WorkspacePlane>(window->contentItem(), QStringLiteral("workspacePlane"));
+        ASSERT_TRUE(viewItem && plane);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return instanceItem("A") && instanceItem("B"); }));
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SystemViewTest::ViewFixture::TearDown();
+    }
+
+    QQuickItem* instanceItem(const QString& name) const
+    {
+        return findItem(viewItem, QStringLiteral("instance_") + name);
+    }
+
+    QQuickItem* ioItem(const QString& instance, const QString& objectName) const
+    {
+        QQuickItem* item = instanceItem(instance);
+        return findItem(item, objectName);
+    }
+
+    QList<SystemViewLinkGeometry*> drawnLinks() const
+    {
+        QList<SystemViewLinkGeometry*> all, drawn;
+        findItems(viewItem, all);
+        for (SystemViewLinkGeometry* geometry : all) {
+            if (geometry->hasGeometry())
+                drawn << geometry;
+        }
+        return drawn;
+    }
+
+    QImage grab(const QString& name)
+    {
+        QTest::qWait(50);
+        const QImage image = window->grabWindow();
+        SystemViewTest::saveScreenshot(image, name);
+        return image;
+    }
+
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* viewItem = nullptr;
+    WorkspacePlane* plane = nullptr;
+    SystemViewThemePalette palette;
+};
+
+TEST_F(SystemViewWindow, DrawsTheGridAndTheInstances)
+{
+    const QImage image = grab(QStringLiteral("systemview_instances"));
+    const QColor background = palette.windowColor();
+    // The grid: dots of their colour on the empty background.
+    int dots = 0;
+    for (int x = 0; x < 90; ++x) {
+        for (int y = 0; y < 90; ++y)
+            dots += QColor(image.pixel(x, y)) == QColor(0x6d, 0x6f, 0x78) ? 1 : 0;
+    }
+    EXPECT_GE(dots, 4) << "grid dots in the empty top-left corner";
+    // The instances are painted where the document puts them.
+    const QPoint insideA(int(a->x() + a->width() / 2), int(a->y() + a->height() - 10));
+    EXPECT_FALSE(isBackground(image.pixel(insideA), background));
+    EXPECT_TRUE(isBackground(image.pixel(450, 40), background) || QColor(image.pixel(450, 40)) == QColor(0x6d, 0x6f, 0x78));
+}
+
+TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
+{
+    const QJsonObject before = json();
+    QQuickItem* itemA = instanceItem("A");
+    const QPoint from = itemA->mapToScene(QPointF(itemA->width() / 2, itemA->height() - 8)).toPoint();
+    drag(window.get(), from, from + QPoint(60, 40));
+    EXPECT_NEAR(a->x(), 160, 1);
+    EXPECT_NEAR(a->y(), 140, 1);
+    EXPECT_TRUE(a->selected());
+    ASSERT_EQ(stack->count(), 1);
+    // Ctrl+Z in the window takes it back exactly.
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(json(), before);
+    EXPECT_NEAR(itemA->x(), 100, 1e-9) << "the item follows the document";
+}
+
+TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
+{
+    const QJsonObject before = json();
+    QQuickItem* out = ioItem("A", QStringLiteral("io_out_out"));
+    QQuickItem* in = ioItem("B", QStringLiteral("io_in_in"));
+    ASSERT_TRUE(out && in);
+    drag(window.get(), centreInScene(out), centreInScene(in));
+    ASSERT_EQ(view->links().size(), 1);
+    SystemViewLink* link = view->links().first();
+    EXPECT_EQ(link->source(), a);
+    EXPECT_EQ(link->destination(), b);
+    EXPECT_EQ(stack->count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 1; }));
+
+    // The curve joins the two connection points and is drawn.
+    SystemViewLinkGeometry* geometry = drawnLinks().first();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (geometry->sourcePoint() - QPointF(centreInScene(out))).manhattanLength() < 2; }));
+    EXPECT_LT((geometry->destinationPoint() - QPointF(centreInScene(in))).manhattanLength(), 2);
+    const QImage image = grab(QStringLiteral("systemview_link"));
+    const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                     geometry->destinationControlPoint(), geometry->destinationPoint()};
+    int onCurve = 0;
+    for (double t : {0.3, 0.5, 0.7}) {
+        const QPoint p = geometry->mapToScene(curve.pointAt(t)).toPoint();
+        onCurve += isBackground(image.pixel(p), palette.windowColor()) ? 0 : 1;
+    }
+    EXPECT_EQ(onCurve, 3) << "the curve is painted";
+
+    // Moving the source instance moves the curve's end with it.
+    QQuickItem* itemA = instanceItem("A");
+    const QPoint from = itemA->mapToScene(QPointF(itemA->width() / 2, itemA->height() - 8)).toPoint();
+    drag(window.get(), from, from + QPoint(0, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (geometry->sourcePoint() - QPointF(centreInScene(out))).manhattanLength() < 2; }));
+
+    // A click on the curve selects the link; Delete removes it; undo twice restores the view.
+    const SystemViewCubicCurve moved{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                     geometry->destinationControlPoint(), geometry->destinationPoint()};
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, geometry->mapToScene(moved.pointAt(0.5)).toPoint() + QPoint(0, 3));
+    EXPECT_TRUE(link->isSelected());
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_TRUE(view->links().isEmpty());
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->links().size(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(json(), before);
+}
+
+TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
+{
+    const QPoint pointer(300, 200);
+    const QPointF contentBefore = plane->mapToPlane(pointer.x(), pointer.y());
+    QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.get(), &wheel);
+    EXPECT_NEAR(plane->zoom(), 1.2, 1e-9);
+    const QPointF contentAfter = plane->mapToPlane(pointer.x(), pointer.y());
+    EXPECT_NEAR(contentAfter.x(), contentBefore.x(), 1e-6);
+    EXPECT_NEAR(contentAfter.y(), contentBefore.y(), 1e-6);
+    grab(QStringLiteral("systemview_zoomed"));
+
+    // A drag on the background around both instances selects them; a click on it clears.
+    const QPointF topLeft = plane->mapFromPlane(a->x() - 20, a->y() - 20);
+    const QPointF bottomRight = plane->mapFromPlane(b->x() + b->width() + 20, b->y() + b->height() + 20);
+    drag(window.get(), topLeft.toPoint(), bottomRight.toPoint());
+    EXPECT_TRUE(a->selected());
+    EXPECT_TRUE(b->selected());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(5, 590));
+    EXPECT_FALSE(a->selected());
+
+    // Panning with the right button.
+    const double originX = plane->originX();
+    QTest::mousePress(window.get(), Qt::RightButton, {}, QPoint(20, 580));
+    QTest::mouseMove(window.get(), QPoint(60, 580), 5);
+    QTest::mouseMove(window.get(), QPoint(120, 580), 5);
+    QTest::mouseRelease(window.get(), Qt::RightButton, {}, QPoint(120, 580), 5);
+    EXPECT_NEAR(plane->originX(), originX + 100, 1e-6);
+    EXPECT_EQ(stack->count(), 0) << "viewing edits nothing";
+}

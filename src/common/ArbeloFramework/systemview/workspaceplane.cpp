@@ -1,0 +1,264 @@
+#include "systemview/workspaceplane.h"
+
+#include <QtDebug>
+#include <QQuickWindow>
+#include <cmath>
+
+namespace {
+
+bool planeFuzzyEqual(double a, double b)
+{
+    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b)) || a == b;
+}
+
+template <typename Signal>
+void assign(WorkspacePlane* plane, double& member, double value, Signal signal)
+{
+    if (planeFuzzyEqual(member, value))
+        return;
+    member = value;
+    Q_EMIT(plane->*signal)();
+}
+
+} // namespace
+
+WorkspacePlane::WorkspacePlane(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    // Made once the members exist: its addition as a child passes through itemChange.
+    _contentItem = new QQuickItem(this);
+    _contentItem->setSize(QSizeF(1, 1));
+    _contentItem->setTransformOrigin(QQuickItem::TopLeft);
+    connect(_contentItem, &QQuickItem::xChanged, this, &WorkspacePlane::_onContentMoved);
+    connect(_contentItem, &QQuickItem::yChanged, this, &WorkspacePlane::_onContentMoved);
+    connect(_contentItem, &QQuickItem::scaleChanged, this, &WorkspacePlane::_onContentMoved);
+    connect(_contentItem, &QObject::destroyed, this, [this] { Q_EMIT contentItemChanged(); });
+}
+
+void WorkspacePlane::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemChildAddedChange && _contentItem && value.item != _contentItem)
+        value.item->setParentItem(_contentItem);
+}
+
+void WorkspacePlane::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    polish();
+}
+
+void WorkspacePlane::_onContentMoved()
+{
+    if (!_contentItem)
+        return;
+    assign(this, _originX, _contentItem->x(), &WorkspacePlane::originXChanged);
+    assign(this, _originY, _contentItem->y(), &WorkspacePlane::originYChanged);
+    assign(this, _zoom, _contentItem->scale(), &WorkspacePlane::zoomChanged);
+    polish();
+}
+
+void WorkspacePlane::updatePolish()
+{
+    QQuickItem::updatePolish();
+    if (!_contentItem || _zoom <= 0)
+        return;
+    const QRectF area(-_originX / _zoom, -_originY / _zoom, width() / _zoom, height() / _zoom);
+    if (area != _visibleArea) {
+        _visibleArea = area;
+        Q_EMIT visibleAreaChanged();
+    }
+}
+
+void WorkspacePlane::setzoomIncrement(double value)
+{
+    assign(this, _zoomIncrement, std::max(value, 1.000001), &WorkspacePlane::zoomIncrementChanged);
+}
+
+void WorkspacePlane::setminimumZoom(double value)
+{
+    const double old = _minimumZoom;
+    assign(this, _minimumZoom, std::max(std::min(value, _maximumZoom), 1e-6), &WorkspacePlane::minimumZoomChanged);
+    if (old != _minimumZoom)
+        _recheckTargetZoom();
+}
+
+void WorkspacePlane::setmaximumZoom(double value)
+{
+    const double old = _maximumZoom;
+    assign(this, _maximumZoom, std::max(std::max(value, _minimumZoom), 1e-6), &WorkspacePlane::maximumZoomChanged);
+    if (old != _maximumZoom)
+        _recheckTargetZoom();
+}
+
+void WorkspacePlane::_recheckTargetZoom()
+{
+    const double z = std::clamp(_targetZoom, _minimumZoom, _maximumZoom);
+    if (!planeFuzzyEqual(z, _targetZoom))
+        _zoomAbout(z, QPointF(width() / 2, height() / 2), false);
+}
+
+void WorkspacePlane::settargetZoom(double value)
+{
+    value = std::clamp(value, _minimumZoom, _maximumZoom);
+    if (planeFuzzyEqual(value, _targetZoom))
+        return;
+    _moveTo(_targetOriginX, _targetOriginY, value, false);
+}
+
+void WorkspacePlane::settargetOriginX(double value)
+{
+    _moveTo(value, _targetOriginY, false);
+}
+
+void WorkspacePlane::settargetOriginY(double value)
+{
+    _moveTo(_targetOriginX, value, false);
+}
+
+void WorkspacePlane::_moveTo(double x, double y, bool animated)
+{
+    _moveTo(x, y, _targetZoom, animated);
+}
+
+void WorkspacePlane::_moveTo(double x, double y, double zoom, bool animated)
+{
+    if (planeFuzzyEqual(x, _targetOriginX) && planeFuzzyEqual(y, _targetOriginY) && planeFuzzyEqual(zoom, _targetZoom))
+        return;
+    if (_contentItem) {
+        if (animated) {
+            _contentItem->setProperty("x", x);
+            _contentItem->setProperty("y", y);
+            _contentItem->setProperty("scale", zoom);
+        } else {
+            _contentItem->setPosition(QPointF(x, y));
+            _contentItem->setScale(zoom);
+        }
+    }
+    assign(this, _targetOriginX, x, &WorkspacePlane::targetOriginXChanged);
+    assign(this, _targetOriginY, y, &WorkspacePlane::targetOriginYChanged);
+    assign(this, _targetZoom, zoom, &WorkspacePlane::targetZoomChanged);
+}
+
+QPointF WorkspacePlane::mapToPlane(double x, double y) const
+{
+    return _contentItem ? mapToItem(_contentItem, QPointF(x, y)) : QPointF();
+}
+
+QPointF WorkspacePlane::mapFromPlane(double x, double y) const
+{
+    return _contentItem ? mapFromItem(_contentItem, QPointF(x, y)) : QPointF();
+}
+
+void WorkspacePlane::translate(double dx, double dy, bool animated)
+{
+    _moveTo(_targetOriginX + dx, _targetOriginY + dy, animated);
+}
+
+void WorkspacePlane::centerOnPosition(double x, double y, bool animated)
+{
+    _moveTo(width() / 2 - x * _targetZoom, height() / 2 - y * _targetZoom, animated);
+}
+
+void WorkspacePlane::centerOnItem(QQuickItem* item, bool animated)
+{
+    if (!item)
+        return;
+    if (!_contentItem || !_contentItem->isAncestorOf(item)) {
+        qWarning() << Q_FUNC_INFO << "warning: item" << item << "is not a descendant";
+        return;
+    }
+    const QPointF centre = item->mapToItem(_contentItem, QPointF(item->width() / 2, item->height() / 2));
+    centerOnPosition(centre.x(), centre.y(), animated);
+}
+
+void WorkspacePlane::_zoomAbout(double zoom, const QPointF& planePoint, bool animated)
+{
+    if (!_contentItem || planeFuzzyEqual(zoom, _targetZoom))
+        return;
+    // The content point under planePoint with the target origin and zoom.
+    const QPointF content((planePoint.x() - _targetOriginX) / _targetZoom, (planePoint.y() - _targetOriginY) / _targetZoom);
+    _moveTo(planePoint.x() - content.x() * zoom, planePoint.y() - content.y() * zoom, zoom, animated);
+}
+
+void WorkspacePlane::zoomTo(double zoom, bool animated)
+{
+    if (zoom <= 0 || !std::isfinite(zoom))
+        return;
+    _zoomAbout(zoom, QPointF(width() / 2, height() / 2), animated);
+}
+
+void WorkspacePlane::zoomOut(bool animated)
+{
+    if (std::abs(_zoomIncrement) > 1e-12)
+        zoomBy(1 / _zoomIncrement, animated);
+}
+
+void WorkspacePlane::zoomBy(double deltaZoom, bool animated)
+{
+    zoomOn(deltaZoom, width() / 2, height() / 2, animated);
+}
+
+void WorkspacePlane::zoomOn(double deltaZoom, double x, double y, bool animated)
+{
+    if (!std::isfinite(deltaZoom) || deltaZoom <= 0)
+        return;
+    _zoomAbout(std::clamp(_targetZoom * deltaZoom, _minimumZoom, _maximumZoom), QPointF(x, y), animated);
+}
+
+void WorkspacePlane::_updateChildrenRect()
+{
+    QRectF rect;
+    if (_contentItem) {
+        for (QQuickItem* child : _contentItem->childItems()) {
+            if (!child->isVisible() || child->width() <= 0 || child->height() <= 0)
+                continue;
+            rect = rect.united(QRectF(child->x(), child->y(), child->width(), child->height()));
+            // Content layers (full-size containers) contribute their own children.
+            for (QQuickItem* grandChild : child->childItems()) {
+                if (grandChild->isVisible() && grandChild->width() > 0 && grandChild->height() > 0)
+                    rect = rect.united(grandChild->mapRectToItem(_contentItem, grandChild->boundingRect()));
+            }
+        }
+    }
+    if (rect != _childrenRect) {
+        _childrenRect = rect;
+        Q_EMIT contentItemChildrenRectChanged();
+    }
+}
+
+void WorkspacePlane::fitViewportToItems(bool animated)
+{
+    _updateChildrenRect();
+    if (_childrenRect.width() <= 0 || _childrenRect.height() <= 0)
+        _moveTo(0, 0, 1, animated);
+    else
+        fitViewportToArea(_childrenRect, animated);
+}
+
+void WorkspacePlane::fitViewportToArea(const QRectF& area, bool animated)
+{
+    if (area.width() <= 0 || area.height() <= 0 || width() <= 0 || height() <= 0)
+        return;
+    const double availableWidth = std::max(width() - _fitLeft - _fitRight, 0.0);
+    const double availableHeight = std::max(height() - _fitTop - _fitBottom, 0.0);
+    if (availableWidth <= 1e-12 || availableHeight <= 1e-12)
+        return;
+    const double z = std::max(std::min(std::min(availableWidth / area.width(), availableHeight / area.height()),
+                                       _maximumZoom),
+                              _minimumZoom);
+    _moveTo(_fitLeft + availableWidth / 2 - area.center().x() * z, _fitTop + availableHeight / 2 - area.center().y() * z,
+            z, animated);
+}
+
+void WorkspacePlane::ensureAreaIsVisible(double minimumZoom, const QRectF& area, bool animated)
+{
+    if (area.width() <= 0 || area.height() <= 0 || width() <= 0 || height() <= 0 || _targetZoom <= 0)
+        return;
+    const QRectF visible(-_targetOriginX / _targetZoom, -_targetOriginY / _targetZoom, width() / _targetZoom,
+                         height() / _targetZoom);
+    if (_targetZoom >= minimumZoom && visible.contains(area))
+        return;
+    const double z = std::clamp(std::max(_targetZoom, minimumZoom), _minimumZoom, _maximumZoom);
+    _moveTo(width() / 2 - area.center().x() * z, height() / 2 - area.center().y() * z, z, animated);
+}

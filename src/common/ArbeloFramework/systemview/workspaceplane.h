@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+
+// The infinite, zoomable and pannable surface of a system view. Items declared inside it move
+// into its content item; panning moves the content item, zooming scales it about its top-left
+// corner. The target origin and zoom are where the content is asked to go (possibly animated by
+// behaviours of the QML on the content item's x, y and scale), the current ones where it is.
+class WorkspacePlane : public QQuickItem
+{
+    Q_OBJECT
+    Q_PROPERTY(double zoomIncrement READ zoomIncrement NOTIFY zoomIncrementChanged)
+    Q_PROPERTY(double minimumZoom READ minimumZoom WRITE setminimumZoom NOTIFY minimumZoomChanged)
+    Q_PROPERTY(double maximumZoom READ maximumZoom WRITE setmaximumZoom NOTIFY maximumZoomChanged)
+    Q_PROPERTY(double targetZoom READ targetZoom WRITE settargetZoom NOTIFY targetZoomChanged)
+    Q_PROPERTY(double targetOriginX READ targetOriginX WRITE settargetOriginX NOTIFY targetOriginXChanged)
+    Q_PROPERTY(double targetOriginY READ targetOriginY WRITE settargetOriginY NOTIFY targetOriginYChanged)
+    Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+    Q_PROPERTY(double originX READ originX NOTIFY originXChanged)
+    Q_PROPERTY(double originY READ originY NOTIFY originYChanged)
+    Q_PROPERTY(QQuickItem* contentItem READ contentItem NOTIFY contentItemChanged)
+    Q_PROPERTY(QRectF visibleArea READ visibleArea NOTIFY visibleAreaChanged)
+    Q_PROPERTY(QRectF contentItemChildrenRect READ contentItemChildrenRect NOTIFY contentItemChildrenRectChanged)
+    Q_PROPERTY(double fitAreaLeftMargin MEMBER _fitLeft NOTIFY fitAreaMarginsChanged)
+    Q_PROPERTY(double fitAreaTopMargin MEMBER _fitTop NOTIFY fitAreaMarginsChanged)
+    Q_PROPERTY(double fitAreaRightMargin MEMBER _fitRight NOTIFY fitAreaMarginsChanged)
+    Q_PROPERTY(double fitAreaBottomMargin MEMBER _fitBottom NOTIFY fitAreaMarginsChanged)
+
+public:
+    explicit WorkspacePlane(QQuickItem* parent = nullptr);
+
+    double zoomIncrement() const { return _zoomIncrement; }
+    void setzoomIncrement(double value);
+    double minimumZoom() const { return _minimumZoom; }
+    void setminimumZoom(double value);
+    double maximumZoom() const { return _maximumZoom; }
+    void setmaximumZoom(double value);
+    double targetZoom() const { return _targetZoom; }
+    void settargetZoom(double value);
+    double targetOriginX() const { return _targetOriginX; }
+    void settargetOriginX(double value);
+    double targetOriginY() const { return _targetOriginY; }
+    void settargetOriginY(double value);
+    double zoom() const { return _zoom; }
+    double originX() const { return _originX; }
+    double originY() const { return _originY; }
+    QQuickItem* contentItem() const { return _contentItem; }
+    QRectF visibleArea() const { return _visibleArea; }
+    QRectF contentItemChildrenRect() const { return _childrenRect; }
+
+    Q_INVOKABLE QPointF mapToPlane(double x, double y) const;
+    Q_INVOKABLE QPointF mapFromPlane(double x, double y) const;
+    Q_INVOKABLE void translate(double dx, double dy, bool animated = false);
+    Q_INVOKABLE void centerOnPosition(double x, double y, bool animated = false);
+    Q_INVOKABLE void centerOnItem(QQuickItem* item, bool animated = false);
+    Q_INVOKABLE void resetZoom(bool animated = false) { zoomTo(1.0, animated); }
+    Q_INVOKABLE void zoomTo(double zoom, bool animated = false);
+    Q_INVOKABLE void zoomIn(bool animated = false) { zoomBy(_zoomIncrement, animated); }
+    Q_INVOKABLE void zoomOut(bool animated = false);
+    Q_INVOKABLE void zoomBy(double deltaZoom, bool animated = false);
+    Q_INVOKABLE void zoomOn(double deltaZoom, double x, double y, bool animated = false);
+    Q_INVOKABLE void fitViewportToItems(bool animated = false);
+    Q_INVOKABLE void fitViewportToArea(const QRectF& area, bool animated = false);
+    Q_INVOKABLE void ensureAreaIsVisible(double minimumZoom, const QRectF& area, bool animated = false);
+
+Q_SIGNALS:
+    void zoomIncrementChanged();
+    void minimumZoomChanged();
+    void maximumZoomChanged();
+    void targetZoomChanged();
+    void targetOriginXChanged();
+    void targetOriginYChanged();
+    void zoomChanged();
+    void originXChanged();
+    void originYChanged();
+    void contentItemChanged();
+    void visibleAreaChanged();
+    void contentItemChildrenRectChanged();
+    void fitAreaMarginsChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
+
+private:
+    void _moveTo(double x, double y, bool animated);
+    void _moveTo(double x, double y, double zoom, bool animated);
+    void _zoomAbout(double zoom, const QPointF& planePoint, bool animated);
+    void _recheckTargetZoom();
+    void _onContentMoved();
+    void _updateChildrenRect();
+
+    QPointer<QQuickItem> _contentItem;
+    double _zoomIncrement = 1.2;
+    double _minimumZoom = 0.12;
+    double _maximumZoom = 4.0;
+    double _targetZoom = 1.0;
+    double _targetOriginX = 0;
+    double _targetOriginY = 0;
+    double _zoom = 1.0;
+    double _originX = 0;
+    double _originY = 0;
+    QRectF _visibleArea;
+    QRectF _childrenRect;
+    double _fitLeft = 0;
+    double _fitTop = 0;
+    double _fitRight = 0;
+    double _fitBottom = 0;
+};
