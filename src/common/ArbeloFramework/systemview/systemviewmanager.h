@@ -32,6 +32,8 @@ class SystemViewManager : public QObject
     Q_PROPERTY(int selectedInstancesCount READ selectedInstancesCount NOTIFY selectionChanged)
     Q_PROPERTY(int selectedLinksCount READ selectedLinksCount NOTIFY selectionChanged)
     Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
+    Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
+    Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
 
 public:
     static SystemViewManager* instance();
@@ -39,6 +41,14 @@ public:
 
     QRectF sceneViewport() const { return _sceneViewport; }
     void setsceneViewport(const QRectF& viewport);
+    // The area whose first-level instances and links the workspace keeps on screen: the visible
+    // scene grown by half its size on each side and rounded out to a coarse grid (steps of the
+    // largest power of 2 or 10 below a tenth of its extent), so that panning changes it rarely.
+    QRectF sceneCullArea() const { return _sceneCullArea; }
+    static QRectF s_cullAreaFor(const QRectF& viewport);
+    // The zoom of the workspace (the items draw simpler looks when zoomed far out).
+    double workspaceZoom() const { return _workspaceZoom; }
+    void setworkspaceZoom(double zoom);
 
     AbstractZkCustomItemListModel* palettesModel() { return &_palettes; }
     QList<SystemViewBaseInstance*> palettes() const { return _palettes.toList(); }
@@ -127,6 +137,8 @@ public:
     Q_INVOKABLE QPointF contentOrigin(SystemViewBaseGroupInstance* group) const;
 
 Q_SIGNALS:
+    void sceneCullAreaChanged();
+    void workspaceZoomChanged();
     void currentSystemViewChanged();
     void selectionChanged();
     void isMovingChanged();
@@ -145,6 +157,8 @@ private:
     };
 
     QRectF _sceneViewport;
+    QRectF _sceneCullArea;
+    double _workspaceZoom = 1.0;
     QList<MovingInstance> _moving;
     ZkCustomItemListModel<SystemViewBaseInstance> _palettes;
 };

@@ -1,1 +1,227 @@
-int main() { return 0; }
+// Frame times of the system view workspace in a window: panning and dragging an instance in a view
+// of 1,000 instances and 2,000 links, beside the same window showing an empty view and beside
+// painting the whole view once with the export's painter code (what a user could look at
+// instead). Not a test: prints the figures.
+//   arbeloframework_workspace_bench [instances] [frames]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+
+#include "arbeloframework.h"
+#include "document/system/library.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewthemepalette.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "systemview/systemviewmanager.h"
+#include "systemview/workspaceplane.h"
+#include "undoredo/undoredo.h"
+
+namespace {
+
+const char* const WINDOW_QML = R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 1280
+    height: 800
+    visible: true
+    ZoomableSystemView {
+        objectName: "view"
+        anchors.fill: parent
+        systemView: SystemViewManager.currentSystemView
+    }
+}
+)";
+
+WorkspacePlane* findPlane(QQuickItem* root)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (auto* plane = qobject_cast<WorkspacePlane*>(child))
+            return plane;
+        if (WorkspacePlane* plane = findPlane(child))
+            return plane;
+    }
+    return nullptr;
+}
+
+struct Figures
+{
+    double median = 0;
+    double p95 = 0;
+    double worst = 0;
+};
+
+Figures figures(QList<double> times)
+{
+    if (times.isEmpty())
+        return {};
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times[qsizetype(double(times.size() - 1) * 0.95)], times.last()};
+}
+
+// Each frame: apply a change, then time until the window has swapped its frame.
+template <typename Change>
+Figures measure(QQuickWindow* window, int frames, const Change& change)
+{
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    QList<double> times;
+    for (int i = 0; i < frames + 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        change(i);
+        window->update();
+        swapped.clear();
+        if (!swapped.wait(2000))
+            break;
+        if (i >= 5)  // the first frames warm up caches
+            times << double(timer.nsecsElapsed()) / 1e6;
+    }
+    return figures(times);
+}
+
+void print(const char* what, const Figures& f)
+{
+    std::printf("%-58s median %7.2f ms   p95 %7.2f ms   worst %7.2f ms\n", what, f.median, f.p95, f.worst);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("RuvideviBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("WorkspaceBench"));
+    const int instanceCount = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;
+    const int frames = argc > 2 ? std::max(10, atoi(argv[2])) : 120;
+
+    QQmlEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    Class* systemClass = handler->createClassWithRuvideviDefinition(
+        QJsonDocument::fromJson(R"({"class":"C","version":"1",
+            "inputs":[{"name":"in","type":"INTEGER"},{"name":"other","type":"DOUBLE"}],
+            "outputs":[{"name":"out","type":"DOUBLE"}]})")
+            .object());
+    if (!handler->currentSystemView())
+        handler->createSystemView();
+    SystemView* view = handler->currentSystemView();
+    if (!systemClass || !view) {
+        std::fprintf(stderr, "could not make the document\n");
+        return 1;
+    }
+
+    // An empty view first: the cost of the window and the grid alone.
+    QQmlComponent component(&engine);
+    component.setData(WINDOW_QML, QUrl(QStringLiteral("qrc:/workspace_bench.qml")));
+    QScopedPointer<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    if (!window || !QTest::qWaitForWindowExposed(window.data())) {
+        std::fprintf(stderr, "no window: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    WorkspacePlane* plane = findPlane(window->contentItem());
+    const Figures emptyPan = measure(window.data(), frames, [plane](int i) { plane->translate(i % 2 ? 7 : -5, 3); });
+
+    QElapsedTimer building;
+    building.start();
+    const int columns = 40;
+    QList<SystemViewClassInstance*> instances;
+    for (int i = 0; i < instanceCount; ++i) {
+        const QString uuid = handler->createInstanceFromClass(view, nullptr, QPointF((i % columns) * 320, (i / columns) * 200),
+                                                              false, systemClass, SystemDocumentColor::GREY,
+                                                              SystemDocumentIcon::ICON_PACKAGE, QStringLiteral("I%1").arg(i), false);
+        instances << view->getClassInstance(uuid);
+    }
+    auto ioNamed = [](SystemViewClassInstance* instance, const QString& name) -> SystemViewIO* {
+        for (SystemViewIO* io : instance->inputs() + instance->outputs()) {
+            if (io->name() == name)
+                return io;
+        }
+        return nullptr;
+    };
+    int links = 0;
+    for (int i = 0; i + 2 < instances.size() || (i + 1 < instances.size() && links < 2 * instanceCount); ++i) {
+        SystemViewClassInstance* source = instances[i];
+        if (i + 1 < instances.size() && links < 2 * instanceCount) {
+            handler->createLink(source, ioNamed(source, "out"), instances[i + 1], ioNamed(instances[i + 1], "in"));
+            ++links;
+        }
+        if (i + 2 < instances.size() && links < 2 * instanceCount) {
+            handler->createLink(source, ioNamed(source, "out"), instances[i + 2], ioNamed(instances[i + 2], "other"));
+            ++links;
+        }
+    }
+    UndoRedo::instance()->clear();
+    std::printf("view of %d instances and %lld links built in %.0f ms\n", instanceCount,
+                qlonglong(view->links().size()), double(building.elapsed()));
+
+    QElapsedTimer firstFrame;
+    firstFrame.start();
+    QSignalSpy swapped(window.data(), &QQuickWindow::frameSwapped);
+    window->update();
+    swapped.wait(30000);
+    std::printf("first frame with the whole view: %.0f ms\n", double(firstFrame.elapsed()));
+
+    const Figures pan = measure(window.data(), frames, [plane](int i) { plane->translate(i % 2 ? 7 : -5, 3); });
+    // Zoomed out so that the whole view is on screen while panning.
+    plane->fitViewportToItems();
+    const Figures panAll = measure(window.data(), frames, [plane](int i) { plane->translate(i % 2 ? 7 : -5, 3); });
+    plane->resetZoom();
+    // Dragging an instance with four links, the way the mouse gesture does it.
+    SystemViewManager* manager = SystemViewManager::instance();
+    SystemViewClassInstance* dragged = instances[std::min<qsizetype>(instances.size() - 1, columns + 3)];
+    plane->centerOnPosition(dragged->x(), dragged->y());
+    manager->startMoving(dragged);
+    const Figures drag = measure(window.data(), frames, [manager](int i) { manager->moveBy(i % 2 ? 6 : -4, 2); });
+    manager->endMoving();
+    // Dragging 40 selected instances at once (a row).
+    manager->clearSelection();
+    for (int i = 0; i < std::min<qsizetype>(columns, instances.size()); ++i)
+        manager->switchInstanceSelection(instances[i], true);
+    manager->startMoving(instances[0]);
+    const Figures multiDrag = measure(window.data(), frames, [manager](int i) { manager->moveBy(i % 2 ? 6 : -4, 2); });
+    manager->endMoving();
+
+    // What a user could look at instead: the export's painting of the whole view, once.
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    SystemViewThemePalette palette;
+    QList<double> paintTimes;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QPainter painter(&image);
+        painter.scale(0.1, 0.1);
+        view->renderToPainter(painter, palette);
+        paintTimes << double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    std::printf("frame times over %d frames (goal: median 16 ms, 95th percentile 33 ms)\n", frames);
+    print("empty view, panning", emptyPan);
+    print("panning at zoom 1", pan);
+    print("panning with the whole view on screen", panAll);
+    print("dragging one instance with its links", drag);
+    print("dragging 40 selected instances", multiDrag);
+    print("export painting of the whole view (QPainter, once)", figures(paintTimes));
+    window.reset();
+    handler->clearCurrentDocument();
+    return 0;
+}

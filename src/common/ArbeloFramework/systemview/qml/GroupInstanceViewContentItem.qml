@@ -6,6 +6,8 @@ import Arbelo.SystemView
 Item {
     id: root
     property var group: null
+    // The content of the view's root (its links are culled against the visible scene).
+    property bool isRoot: false
 
     Item {
         id: backLinks
@@ -17,6 +19,7 @@ Item {
                 link: model.QtObject
                 coordinateSystemInstance: root.group
                 coordinateSystemItem: root
+                isRootLevel: root.isRoot
             }
         }
     }
@@ -41,6 +44,7 @@ Item {
                 front: true
                 coordinateSystemInstance: root.group
                 coordinateSystemItem: root
+                isRootLevel: root.isRoot
             }
         }
     }

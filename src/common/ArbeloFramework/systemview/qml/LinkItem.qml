@@ -30,6 +30,18 @@ Item {
     }
 
     objectName: "link"
+    // Links of the view's first level far from the visible scene are not drawn.
+    visible: {
+        if (!root.isRootLevel)
+            return true
+        var area = SystemViewManager.sceneCullArea
+        if (area.width <= 0 || area.height <= 0)
+            return true
+        var s = geometry.sourcePoint, d = geometry.destinationPoint
+        return Math.max(s.x, d.x) > area.x && Math.min(s.x, d.x) < area.x + area.width
+               && Math.max(s.y, d.y) > area.y && Math.min(s.y, d.y) < area.y + area.height
+    }
+    property bool isRootLevel: false
 
     ZkObjectAssociationQuery {
         id: sourceQuery

@@ -20,13 +20,35 @@ Item {
 
     ZkObjectAssociation.associatedObject: root.instance
 
+    // First-level instances far from the visible scene are not drawn (nested ones follow their
+    // group); far out, the look is a plain block.
+    readonly property bool farOut: SystemViewManager.workspaceZoom < SystemViewTheme.headerMinimumZoom
+    visible: {
+        if (!instance || !instance.isAtFirstLevel)
+            return true
+        var area = SystemViewManager.sceneCullArea
+        if (area.width <= 0 || area.height <= 0)
+            return true
+        return instance.x < area.x + area.width && instance.x + instance.width > area.x
+               && instance.y < area.y + area.height && instance.y + instance.height > area.y
+    }
+
     Component.onCompleted: SystemViewManager.setInstanceItemShown(root.instance, true)
     Component.onDestruction: SystemViewManager.setInstanceItemShown(root.instance, false)
 
     SystemViewInstancePainter {
         anchors.fill: parent
+        visible: !root.farOut
         instance: root.instance
         palette: SystemViewTheme.palette
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: root.farOut
+        radius: 5
+        color: SystemViewTheme.palette.toolDefaultFillColor
+        border.width: 2 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+        border.color: SystemViewTheme.palette.classBorderColor
     }
 
     MouseArea {
@@ -69,7 +91,7 @@ Item {
     // The children of a group, in its content coordinates.
     Loader {
         id: contentLoader
-        active: root.instance && root.instance.isGroup && root.instance.instances.count > 0
+        active: root.instance && root.instance.isGroup && root.instance.instances.count > 0 && !root.farOut
         readonly property point origin: {
             if (!root.instance || !root.instance.isGroup)
                 return Qt.point(0, 0)
@@ -88,19 +110,19 @@ Item {
     }
 
     Repeater {
-        model: root.instance && root.instance.inputs ? root.instance.inputs : null
+        model: root.instance && root.instance.inputs && !root.farOut ? root.instance.inputs : null
         delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
     }
     Repeater {
-        model: root.instance && root.instance.agentInputs ? root.instance.agentInputs : null
+        model: root.instance && root.instance.agentInputs && !root.farOut ? root.instance.agentInputs : null
         delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
     }
     Repeater {
-        model: root.instance && root.instance.outputs ? root.instance.outputs : null
+        model: root.instance && root.instance.outputs && !root.farOut ? root.instance.outputs : null
         delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
     }
     Repeater {
-        model: root.instance && root.instance.agentOutputs ? root.instance.agentOutputs : null
+        model: root.instance && root.instance.agentOutputs && !root.farOut ? root.instance.agentOutputs : null
         delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
     }
 

@@ -20,6 +20,7 @@ FocusScope {
         GroupInstanceViewContentItem {
             id: rootContent
             objectName: "rootContent"
+            isRoot: true
             group: root.systemView ? root.systemView.rootInstance : null
         }
 
@@ -90,6 +91,13 @@ FocusScope {
         target: SystemViewManager
         property: "sceneViewport"
         value: workspace.visibleArea
+        when: root.visible
+    }
+
+    Binding {
+        target: SystemViewManager
+        property: "workspaceZoom"
+        value: workspace.zoom
         when: root.visible
     }
 

@@ -204,3 +204,13 @@ TEST_F(LinkGeometryItem, EndsFromTheModelWithoutItemsFollowTheInstances)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
+
+TEST(WorkspaceCullArea, GrowsTheViewportAndMovesInCoarseSteps)
+{
+    const QRectF area = SystemViewManager::s_cullAreaFor(QRectF(0, 0, 1000, 800));
+    EXPECT_EQ(area, QRectF(QPointF(-512, -512), QPointF(1536, 1280)));
+    EXPECT_EQ(SystemViewManager::s_cullAreaFor(QRectF(10, 12, 1000, 800)), area) << "a small pan keeps it";
+    EXPECT_NE(SystemViewManager::s_cullAreaFor(QRectF(300, 0, 1000, 800)), area);
+    for (const QRectF& invalid : {QRectF(), QRectF(0, 0, -5, 10), QRectF(std::nan(""), 0, 10, 10)})
+        EXPECT_TRUE(SystemViewManager::s_cullAreaFor(invalid).isNull());
+}
