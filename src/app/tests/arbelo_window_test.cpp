@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -193,5 +196,48 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
         EXPECT_TRUE(proposed.startsWith(arbelo->systemViewNames().constFirst())) << proposed.toStdString();
     }
     EXPECT_EQ(ArbeloSettings::instance()->lastExportDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
+
+    // The save-changes question on File > New: Cancel keeps all, "Don't save" drops the edit,
+    // "Save" writes the open file first.
+    const QString saved = typed + QStringLiteral(".ombsystem");
+    const auto viewsOnDisk = [&] {
+        QFile file(saved);
+        return file.open(QIODevice::ReadOnly)
+                   ? int(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("systemViews")).toArray().size())
+                   : -1;
+    };
+    const int viewsBefore = viewsOnDisk();
+    ASSERT_GT(viewsBefore, 0);
+    const struct
+    {
+        QString answer; // the button's object name
+        bool newDocument;
+        int viewsAfter;
+    } answers[] = {{QStringLiteral("saveChangesCancel"), false, viewsBefore},
+                   {QStringLiteral("saveChangesDiscard"), true, viewsBefore},
+                   {QStringLiteral("saveChangesSave"), true, viewsBefore + 1}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer.toStdString());
+        if (arbelo->currentSystemFilePath() != saved) {
+            ASSERT_TRUE(arbelo->openSystem(saved));
+        }
+        if (!arbelo->hasChanges()) {
+            clickItem(window, plus);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+        }
+        ASSERT_TRUE(clickThrough(window, {QStringLiteral("File"), QStringLiteral("New")}));
+        QQuickItem* button = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            button = findItem(window->contentItem(), a.answer);
+            return button && button->isVisible() && button->width() > 0;
+        }, 3000));
+        QTest::qWait(300); // the question's and the menu's transitions
+        if (a.answer == QStringLiteral("saveChangesCancel"))
+            window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_save_changes.png"));
+        clickItem(window, button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath().isEmpty() == a.newDocument; }, 5000));
+        EXPECT_EQ(arbelo->hasChanges(), !a.newDocument);
+        EXPECT_EQ(viewsOnDisk(), a.viewsAfter);
+    }
     arbelo->clear();
 }
