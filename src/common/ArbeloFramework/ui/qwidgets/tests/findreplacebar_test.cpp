@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +63,9 @@ TEST(FindReplaceBarWindow, TypingHighlightsAndTheButtonsFindAndReplace)
     Panel panel;
     TextEdit* editor = panel.editor;
     FindReplaceBar* bar = panel.bar;
+    for (const char* image : {"combobox-down-arrow", "combobox-up-arrow", "checkbox-indicator"})
+        EXPECT_FALSE(QPixmap(QStringLiteral(":/resources/Snippets/images/%1.png").arg(QLatin1String(image))).isNull())
+            << image;
     EXPECT_FALSE(bar->findNextButton()->isEnabled());
     EXPECT_TRUE(bar->closeButton()->isEnabled());
     panel.type(QStringLiteral("A"));
