@@ -70,6 +70,10 @@ Item {
         secondPoint: geometry.destinationPoint
         strokeWidth: 3
         outerStrokeWidth: 1
+        // Segments of 6 pixels at most 128 of them: smooth at any zoom, cheap to rebuild while
+        // an end moves.
+        triangulationNumberOfPixelsPerSegment: 6
+        triangulationMaximumNumberOfSegments: 128
         stroke: root.linkColor
         outerStroke: SystemViewTheme.linkOutlineColor
     }
