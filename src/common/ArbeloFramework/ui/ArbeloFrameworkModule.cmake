@@ -82,6 +82,7 @@ target_sources(ArbeloFramework PRIVATE
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/smallqmltypes.cpp ${_dir}/quickitems/smallqmltypes.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/borders.cpp ${_dir}/quickitems/borders.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/frames.cpp ${_dir}/quickitems/frames.h)
+target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/linkcurve.cpp ${_dir}/quickitems/linkcurve.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/collapsiblecolumn.cpp ${_dir}/quickitems/collapsiblecolumn.h)
 target_sources(ArbeloFramework PRIVATE ${_dir}/quickitems/trackers.cpp ${_dir}/quickitems/trackers.h)
 

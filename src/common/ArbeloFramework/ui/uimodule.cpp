@@ -15,6 +15,7 @@
 #include "ui/misc/uisettings.h"
 #include "ui/quickitems/borders.h"
 #include "ui/quickitems/frames.h"
+#include "ui/quickitems/linkcurve.h"
 #include "ui/quickitems/collapsiblecolumn.h"
 #include "ui/quickitems/richtextdocumenthandler.h"
 #include "ui/quickitems/sharedrichtexttoolbar.h"
@@ -143,6 +144,7 @@ void UIModule::registerQmlTypes()
     qmlRegisterUncreatableType<SharedRichTextToolbarAttachedProperty>(RUVIDEVI_UI_URI, 1, 0, "SharedRichTextToolbar",
                                                                       QStringLiteral("Inernal class"));
     qmlRegisterType<Throttle>(RUVIDEVI_UI_URI, 1, 0, "Throttle");
+    qmlRegisterType<TwoStrokesCubicBezierCurve>(RUVIDEVI_UI_URI, 1, 0, "TwoStrokesCubicBezierCurve");
     qmlRegisterType<CustomFocusScope>(RUVIDEVI_UI_URI, 1, 0, "CustomFocusScope");
     qmlRegisterType<CustomDoubleValidator>(RUVIDEVI_UI_URI, 1, 0, "CustomDoubleValidator");
     qmlRegisterType<QmlFontStylesListModel>(RUVIDEVI_UI_URI, 1, 0, "FontStylesListModel");

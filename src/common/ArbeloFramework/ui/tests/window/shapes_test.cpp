@@ -6,6 +6,8 @@
 #include "ZkQuickTestSupport.h"
 #include "ui/quickitems/borders.h"
 #include "ui/quickitems/frames.h"
+#include "ui/quickitems/linkcurve.h"
+#include "graphics/ZkTriangulationHelpers.h"
 #include "ui_window_test_support.h"
 
 namespace {
@@ -323,4 +325,47 @@ TEST(CollapsibleColumn, FoldsItsChildren)
     column->setProperty("spacing", -4);
     EXPECT_EQ(column->property("spacing").toDouble(), 0);
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return y("c") == 30; }, 2000));
+}
+
+// A link: its sampling (at least 5 segments, at most the given maximum, never beyond the toolkit's
+// limit), the hit-test path around both bands, and the stroke drawn over the outer band.
+TEST(TwoStrokesCubicBezierCurve, SamplingHitTestAndPixels)
+{
+    ShapeScene scene(R"(
+    TwoStrokesCubicBezierCurve {
+        objectName: "link"; firstPoint: Qt.point(20, 150); firstControlPoint: Qt.point(120, 150)
+        secondControlPoint: Qt.point(220, 50); secondPoint: Qt.point(320, 50)
+        stroke: "#f39200"; strokeWidth: 6; outerStroke: "#14A2B8"; outerStrokeWidth: 4
+        triangulationNumberOfPixelsPerSegment: 10; triangulationMaximumNumberOfSegments: 64; useAdvancedContains: true
+    }
+    TwoStrokesCubicBezierCurve { objectName: "point"; firstPoint: Qt.point(5, 5); firstControlPoint: Qt.point(5, 5); secondControlPoint: Qt.point(5, 5); secondPoint: Qt.point(5, 5) }
+    TwoStrokesCubicBezierCurve { objectName: "long"; firstPoint: Qt.point(0, 290); firstControlPoint: Qt.point(1e6, 290); secondControlPoint: Qt.point(-1e6, 290); secondPoint: Qt.point(390, 290); triangulationNumberOfPixelsPerSegment: -1 }
+)");
+    ASSERT_TRUE(scene.window);
+    auto* link = scene.item<TwoStrokesCubicBezierCurve>("link");
+    auto* point = scene.item<TwoStrokesCubicBezierCurve>("point");
+    auto* longLink = scene.item<TwoStrokesCubicBezierCurve>("long");
+    ASSERT_TRUE(link && point && longLink);
+    const QImage image = scene.grab();
+    UiTest::saveScreenshot(image, "ui_link_curve");
+    // About 360 pixels long at 10 per segment: 36 segments, within the 64 allowed.
+    EXPECT_GE(link->segments(), 30);
+    EXPECT_LE(link->segments(), 64);
+    EXPECT_EQ(point->segments(), 0);
+    EXPECT_TRUE(point->hitTestPath().isEmpty());
+    EXPECT_DOUBLE_EQ(longLink->triangulationNumberOfPixelsPerSegment(), 0.1);
+    EXPECT_EQ(longLink->segments(), ZkTriangulationHelpers::maximumSegmentsPerArc());
+    // The middle of the curve (170, 100) is in the stroke; 5 pixels across the curve (its tangent
+    // there is (300, -150)) lies in the outer band; far off it is neither drawn nor hit.
+    const QPointF middle = link->mapFromScene(QPointF(170, 100));
+    EXPECT_TRUE(link->contains(middle));
+    EXPECT_FALSE(link->contains(link->mapFromScene(QPointF(170, 140))));
+    const QColor centre = image.pixelColor(170, 100);
+    EXPECT_TRUE(centre.red() > 200 && centre.blue() < 80) << centre.name().toStdString();
+    const QPointF across = QPointF(0.4472, 0.8944) * 5;
+    const QColor band = image.pixelColor((QPointF(170, 100) + across).toPoint());
+    EXPECT_TRUE(band.blue() > 150 && band.red() < 80) << band.name().toStdString();
+    EXPECT_EQ(image.pixelColor(170, 140), QColor(Qt::white));
+    EXPECT_TRUE(link->intersects(QRectF(link->mapFromScene(QPointF(165, 95)), QSizeF(10, 10))));
+    EXPECT_FALSE(link->intersects(QRectF(link->mapFromScene(QPointF(20, 40)), QSizeF(10, 10))));
 }
