@@ -315,19 +315,24 @@ void EventsTimeline::updateEventInstancesReferences(Timeline* timeline)
                 }
             }
         } else if (auto* referenceLine = qobject_cast<ReferenceEventLine*>(line)) {
-            Pattern* pattern = getPattern(referenceLine->patternId());
-            if (!pattern) {
+            // A bound line keeps its reference event (the ids it stored may be older than the
+            // renumberings since); an unbound one is bound by its pattern and event ids.
+            ReferenceEvent* bound = referenceLine->referenceEvent();
+            if (Pattern* pattern = bound ? nullptr : getPattern(referenceLine->patternId())) {
+                for (ReferenceEvent* reference : pattern->referenceEventsList()) {
+                    if (reference && reference->baseEventOrderId() == referenceLine->baseEventId()) {
+                        bound = reference;
+                        break;
+                    }
+                }
+            }
+            if (!bound) {
                 continue;
             }
-            for (ReferenceEvent* reference : pattern->referenceEventsList()) {
-                if (reference && reference->baseEventOrderId() == referenceLine->baseEventId()) {
-                    referenceLine->setreferenceEvent(reference);
-                    for (ReferenceEventInstance* instance : referenceLine->instances().toList()) {
-                        if (instance) {
-                            instance->setreferenceEvent(reference);
-                        }
-                    }
-                    break;
+            referenceLine->setreferenceEvent(bound);
+            for (ReferenceEventInstance* instance : referenceLine->instances().toList()) {
+                if (instance) {
+                    instance->setreferenceEvent(bound);
                 }
             }
         } else {

@@ -59,6 +59,31 @@ void EventsTimeline::deleteEvent(Event* event)
             SystemDocumentHandler::instance()->deleteInstances(tools, true);
         }
     }
+    // The patterns' uses of the event go in the same step, so that no pattern keeps a reference
+    // to an event that is gone (whose number a later event then takes); a pattern whose last
+    // reference event goes is deleted with it, as when that reference event is deleted by hand.
+    const auto nextUse = [this, event]() -> ReferenceEvent* {
+        for (ReferenceEvent* reference : _referenceEvents.toList()) {
+            if (reference && reference->pattern()
+                && (reference->baseEvent() == event
+                    || (!reference->baseEvent() && reference->baseEventOrderId() == event->orderId()))) {
+                return reference;
+            }
+        }
+        return nullptr;
+    };
+    for (int left = _referenceEvents.rowCount(); left > 0; --left) {
+        ReferenceEvent* use = nextUse();
+        if (!use) {
+            break;
+        }
+        Pattern* pattern = use->pattern();
+        if (pattern->referenceEventsList().size() == 1) {
+            push(new DeletePatternCommand(pattern->orderId()));
+        } else {
+            push(new DeleteReferenceEventFromPattern(use->orderId()));
+        }
+    }
     push(new DeleteEventCommand(event->orderId()));
     stack->endMacro();
 }

@@ -240,6 +240,15 @@ void EventsTimeline::doDeleteEvent(qint64 eventId)
             delete line;
         }
     }
+    // A pattern keeps no occurrence of an event that is gone (its number goes to the next event).
+    for (Pattern* pattern : _patterns.toList()) {
+        for (EventInstance* instance : pattern ? pattern->masterPatternList() : QList<EventInstance*>()) {
+            if (instance && (instance->baseEvent() == event || instance->baseEventId() == event->orderId())) {
+                pattern->masterPattern().remove(instance);
+                delete instance;
+            }
+        }
+    }
     _moveEventsAndPatternsUpFrom(event->orderId());
     _events.remove(event);
     _recomputeMaxOrderId();
@@ -384,6 +393,25 @@ void EventsTimeline::doRemoveEventInstance(qint64 timelineId, qint64 eventId, qi
     }
 }
 
+// Whether moving the event of a pattern instance to `newTime` would move the instance's start
+// (its earliest event) onto the start of another instance of the same pattern on the timeline.
+bool EventsTimeline::_holderStartWouldCollide(Timeline* timeline, ReferenceEventInstance* moved, qint64 newTime) const
+{
+    PatternInstance* holder = moved->patternInstance();
+    if (!holder || !holder->pattern()) {
+        return false;
+    }
+    qint64 earliest = newTime;
+    for (ReferenceEventInstance* other : holder->eventInstances()) {
+        if (other && other != moved) {
+            earliest = std::min(earliest, other->startTime());
+        }
+    }
+    PatternLine* line = timeline->getPatternLine(holder->pattern());
+    PatternInstance* there = line && earliest != holder->startTime() ? line->getPatternInstanceAtTime(earliest) : nullptr;
+    return there && there != holder;
+}
+
 void EventsTimeline::doMoveInstanceTo(qint64 timelineId, qint64 itemId, qint64 oldTime, qint64 newTime)
 {
     Timeline* timeline = getTimeline(timelineId);
@@ -409,7 +437,18 @@ void EventsTimeline::doMoveInstanceTo(qint64 timelineId, qint64 itemId, qint64 o
     if (ReferenceEvent* reference = getReferenceEvent(itemId)) {
         ReferenceEventLine* line = timeline->getReferenceEventLine(reference);
         ReferenceEventInstance* instance = line && oldTime != newTime ? line->getInstanceAt(oldTime) : nullptr;
-        if (instance) {
+        // Overlapping instances of a pattern may put two instances of its event at one time: such
+        // a time does not name one instance, and no move may make one (nor two instances of the
+        // pattern start at one time), so that every move can be taken back.
+        const auto instancesAt = [line](qint64 time) {
+            qsizetype count = 0;
+            for (ReferenceEventInstance* other : line->instances().toList()) {
+                count += other && other->startTime() == time ? 1 : 0;
+            }
+            return count;
+        };
+        if (instance && instancesAt(oldTime) == 1 && instancesAt(newTime) == 0
+            && !_holderStartWouldCollide(timeline, instance, newTime)) {
             instance->setstartTime(newTime);
         }
     }

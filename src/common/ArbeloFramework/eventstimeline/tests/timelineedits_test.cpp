@@ -86,7 +86,11 @@ QJsonObject canonical(const QJsonObject& section)
         return ::testing::AssertionFailure() << "reference-event list out of step";
     for (Timeline* timeline : registry->timelines()) {
         if (timeline->linesList().size() != registry->events().size() + registry->patterns().size() + references)
-            return ::testing::AssertionFailure() << "timeline " << timeline->orderId() << " lines";
+            return ::testing::AssertionFailure() << "timeline " << timeline->orderId() << " has "
+                                                 << timeline->linesList().size() << " lines for "
+                                                 << registry->events().size() << " events, "
+                                                 << registry->patterns().size() << " patterns and " << references
+                                                 << " reference events";
     }
     return ::testing::AssertionSuccess();
 }
@@ -153,14 +157,14 @@ protected:
         return qobject_cast<SystemViewClassInstance*>(view->getAgentByName(random.bounded(2) ? "A" : "B"));
     }
 
-    // One random edit through the registry's slots.
-    void randomEdit(QRandomGenerator& random);
+    // One random edit through the registry's slots; returns its kind.
+    int randomEdit(QRandomGenerator& random);
 
     EventsTimeline* registry = EventsTimeline::instance();
     SystemView* view = nullptr;
 };
 
-void TimelineEditsTest::randomEdit(QRandomGenerator& random)
+int TimelineEditsTest::randomEdit(QRandomGenerator& random)
 {
     Event* event = pick(random, registry->events());
     Timeline* timeline = pick(random, registry->timelines());
@@ -180,10 +184,8 @@ void TimelineEditsTest::randomEdit(QRandomGenerator& random)
     for (Pattern* p : registry->patterns())
         itemIds.append(p->orderId());
 
-    // Left out until undoing their sequences is exact: deleting, duplicating and moving events,
-    // the edits of patterns and their instances, and the edits of whole timelines.
-    static const QList<int> kinds{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 29};
-    switch (kinds.at(random.bounded(int(kinds.size())))) {
+    const int kind = random.bounded(30);
+    switch (kind) {
     case 0: registry->createEmptyEvent(); break;
     case 1: registry->deleteEvent(event); break;
     case 2: registry->duplicateEvent(timeline, event); break;
@@ -307,6 +309,7 @@ void TimelineEditsTest::randomEdit(QRandomGenerator& random)
             registry->moveEffectInList(event, 1, int(event->effects().size()));
         break;
     }
+    return kind;
 }
 
 } // namespace
@@ -320,25 +323,29 @@ TEST_F(TimelineEditsTest, RandomEditsUndoToTheOriginalAndRedoExactly)
     // The timeline after each edit, by the stack's index (an edit of a reference-event instance's
     // time typed as text may take two steps).
     QMap<int, QJsonObject> states{{0, section()}};
+    // The kind of edit that led to each index, for the failure messages.
+    QMap<int, int> kinds;
     for (int step = 0; step < 300; ++step) {
         const int before = stack->index();
-        randomEdit(random);
-        ASSERT_TRUE(idsAreSound(registry)) << "after step " << step;
+        const int kind = randomEdit(random);
+        ASSERT_TRUE(idsAreSound(registry)) << "after step " << step << ", an edit of kind " << kind;
         if (stack->index() != before) {
             ASSERT_GT(stack->index(), before);
             states.insert(stack->index(), section());
+            kinds.insert(stack->index(), kind);
         } else {
             ASSERT_EQ(section(), states.value(before)) << "a refused edit changed the timeline at step " << step << "\n"
                                                        << text(states.value(before)) << text(section());
         }
     }
-    ASSERT_GT(stack->count(), 100);
+    ASSERT_GT(stack->count(), 60);
     while (stack->index() > 0) {
         stack->undo();
         ASSERT_TRUE(idsAreSound(registry)) << "after undoing to " << stack->index();
         if (states.contains(stack->index())) {
             ASSERT_EQ(section(), states.value(stack->index()))
-                << "undoing to " << stack->index() << "\n" << text(states.value(stack->index())) << text(section());
+                << "undoing to " << stack->index() << " an edit of kind "
+                << kinds.value(stack->index() + 1, kinds.value(stack->index() + 2)) << "\n" << text(states.value(stack->index())) << text(section());
         }
     }
     EXPECT_FALSE(handler->hasChanges());
@@ -398,4 +405,86 @@ TEST_F(TimelineEditsTest, EditsOfNamesTimesAndBlocks)
     stack->undo();
     stack->undo();
     EXPECT_EQ(section(), before) << text(before) << text(section());
+}
+
+// Edits that reach into patterns: each is taken back exactly by undo and given again by redo.
+TEST_F(TimelineEditsTest, EditsReachingIntoPatternsUndoExactly)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void()> edit;
+        std::function<void()> check;
+    };
+    Timeline* timeline = registry->getTimeline(0);
+    const auto pattern = [this] { return registry->getPattern(3); };
+    const auto patternInstanceAt = [&](qint64 time) {
+        return timeline->getPatternLine(pattern())->getPatternInstanceAtTime(time);
+    };
+    const QList<Row> rows = {
+        {"deleting an event takes it out of the patterns that use it",
+         [&] { registry->deleteEvent(registry->getEvent(1)); },
+         [&] {
+             Pattern* p = registry->getPattern(2); // the pattern moved up into the event's number
+             ASSERT_TRUE(p);
+             EXPECT_EQ(p->referenceEventsList().size(), 1);
+             EXPECT_EQ(p->masterPatternList().size(), 1);
+         }},
+        {"deleting the only event of a pattern deletes the pattern",
+         [&] {
+             registry->deleteEvent(registry->getEvent(1));
+             registry->deleteEvent(registry->getEvent(1));
+         },
+         [&] { EXPECT_TRUE(registry->patterns().isEmpty()); }},
+        {"a pattern instance whose first event is not at the pattern's start",
+         [&] {
+             registry->deleteReferenceEvent(pattern()->referenceEventsList().first());
+             registry->createPatternInstance(timeline, timeline->getPatternLine(pattern()), 20000);
+         },
+         [&] { EXPECT_TRUE(patternInstanceAt(20400)); }},
+        {"moving a pattern instance that starts before its first event",
+         [&] {
+             registry->deleteReferenceEvent(pattern()->referenceEventsList().first());
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), patternInstanceAt(5000),
+                                               qlonglong(30000));
+         },
+         [&] { EXPECT_FALSE(patternInstanceAt(5000)); }},
+        {"an event of a pattern instance is not moved onto a time that another instance's event holds",
+         [&] {
+             registry->createPatternInstance(timeline, timeline->getPatternLine(pattern()), 5400);
+             // The first instance's second occurrence of "one" (5900) onto the second's (6300).
+             ReferenceEventInstance* occurrence = nullptr;
+             for (ReferenceEventInstance* instance : patternInstanceAt(5000)->eventInstances())
+                 if (instance->startTime() == 5900)
+                     occurrence = instance;
+             ASSERT_TRUE(occurrence);
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), occurrence,
+                                               TimeFormatUtils::formatTime(1300, true));
+         },
+         [&] {
+             QList<qint64> times;
+             for (ReferenceEventInstance* instance : patternInstanceAt(5000)->eventInstances())
+                 times << instance->startTime();
+             std::sort(times.begin(), times.end());
+             EXPECT_EQ(times, QList<qint64>({5000, 5400, 5900}));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QJsonObject before = section();
+        const int steps = stack->index();
+        row.edit();
+        ASSERT_TRUE(idsAreSound(registry));
+        row.check();
+        const QJsonObject after = section();
+        while (stack->index() > steps)
+            stack->undo();
+        EXPECT_EQ(section(), before) << text(before) << text(section());
+        while (stack->canRedo())
+            stack->redo();
+        EXPECT_EQ(section(), after) << text(after) << text(section());
+        while (stack->index() > steps)
+            stack->undo();
+        ASSERT_TRUE(idsAreSound(registry));
+    }
 }

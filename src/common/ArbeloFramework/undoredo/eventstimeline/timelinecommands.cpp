@@ -80,6 +80,17 @@ void DeleteEventCommand::_redo()
         }
         _instancesByTimeline.insert(line->orderId(), instances);
     }
+    // Its occurrences in patterns, which the deletion removes: (pattern, place, start time).
+    _patternOccurrences.clear();
+    for (Pattern* pattern : timeline->patterns()) {
+        const QList<EventInstance*> instances = pattern ? pattern->masterPatternList() : QList<EventInstance*>();
+        for (qsizetype i = 0; i < instances.size(); ++i) {
+            EventInstance* instance = instances.at(i);
+            if (instance && (instance->baseEvent() == event || instance->baseEventId() == _eventOrderId)) {
+                _patternOccurrences.append({pattern->orderId(), i, instance->startTime()});
+            }
+        }
+    }
     timeline->doDeleteEvent(_eventOrderId);
 }
 
@@ -97,6 +108,16 @@ void DeleteEventCommand::_undo()
             eventLine->addEventInstance(json);
         }
         timeline->updateEventInstancesReferences(line);
+    }
+    // Back into their patterns at their places (saved in ascending places).
+    for (const PatternOccurrence& occurrence : std::as_const(_patternOccurrences)) {
+        Pattern* pattern = timeline->getPattern(occurrence.patternOrderId);
+        if (!pattern || !event) {
+            continue;
+        }
+        auto* instance = new EventInstance(event, occurrence.startTime);
+        pattern->masterPattern().insertRow(int(std::min<qsizetype>(occurrence.index, pattern->masterPattern().rowCount())),
+                                           instance);
     }
 }
 
@@ -259,16 +280,27 @@ void AddPatternInstanceToPatternLineCommand::_redo()
 {
     EventsTimeline* timeline = registry();
     PatternLine* patternLine = timeline->findPatternLine(_timelineOrderId, _patternOrderId);
-    if (!patternLine || patternLine->getPatternInstanceAtTime(_startTime)) {
+    // An instance starts at its earliest event: later than asked when the pattern's first event
+    // is not at its start. Two instances of a pattern never start at one time (a time names one).
+    qint64 firstEvent = -1;
+    for (EventInstance* instance : patternLine && patternLine->pattern() ? patternLine->pattern()->masterPatternList()
+                                                                         : QList<EventInstance*>()) {
+        if (instance && (firstEvent < 0 || instance->startTime() < firstEvent)) {
+            firstEvent = instance->startTime();
+        }
+    }
+    if (!patternLine || patternLine->getPatternInstanceAtTime(_startTime)
+        || (firstEvent > 0 && patternLine->getPatternInstanceAtTime(_startTime + firstEvent))) {
         _giveUp();
         return;
     }
-    timeline->doCreatePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
+    PatternInstance* created = timeline->doCreatePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
+    _createdStartTime = created ? created->startTime() : _startTime;
 }
 
 void AddPatternInstanceToPatternLineCommand::_undo()
 {
-    registry()->doDeletePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
+    registry()->doDeletePatternInstance(_timelineOrderId, _patternOrderId, _createdStartTime);
 }
 
 DeletePatternInstanceCommand::DeletePatternInstanceCommand(qint64 timelineOrderId, qint64 patternOrderId,
@@ -316,14 +348,79 @@ ChangeInstanceStartTimeCommand::ChangeInstanceStartTimeCommand(qint64 timelineOr
 {
 }
 
+// The pattern instance with that start time on the timeline's line of the pattern, or null.
+static PatternInstance* patternInstanceAt(EventsTimeline* registry, qint64 timelineId, qint64 patternId, qint64 time)
+{
+    Timeline* timeline = registry->getTimeline(timelineId);
+    Pattern* pattern = registry->getPattern(patternId);
+    PatternLine* line = timeline && pattern ? timeline->getPatternLine(pattern) : nullptr;
+    return line ? line->getPatternInstanceAtTime(time) : nullptr;
+}
+
+// The instance of the reference event with that start time on the timeline, or null.
+static ReferenceEventInstance* referenceInstanceAt(EventsTimeline* registry, qint64 timelineId, qint64 referenceId,
+                                                   qint64 time)
+{
+    Timeline* timeline = registry->getTimeline(timelineId);
+    ReferenceEvent* reference = registry->getReferenceEvent(referenceId);
+    ReferenceEventLine* line = timeline && reference ? timeline->getReferenceEventLine(reference) : nullptr;
+    return line ? line->getInstanceAt(time) : nullptr;
+}
+
 void ChangeInstanceStartTimeCommand::_redo()
 {
-    registry()->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _oldStartTime, _newStartTime);
+    EventsTimeline* timeline = registry();
+    // A pattern instance's start follows its earliest event, so moving it back by the difference
+    // need not give back where its events were: the shift of its events is kept and taken back,
+    // and its start put back as it was.
+    _eventShift = 0;
+    _movedStartTime = _newStartTime;
+    PatternInstance* instance = patternInstanceAt(timeline, _timelineOrderId, _itemOrderId, _oldStartTime);
+    ReferenceEventInstance* first = instance && !instance->eventInstances().isEmpty()
+        ? instance->eventInstances().first() : nullptr;
+    const qint64 firstBefore = first ? first->startTime() : 0;
+    // A moved event of a pattern instance may move the instance's start: kept likewise (and
+    // nothing is taken back when the move was refused).
+    _holderStartTime = -1;
+    ReferenceEventInstance* reference = referenceInstanceAt(timeline, _timelineOrderId, _itemOrderId, _oldStartTime);
+    PatternInstance* holder = reference ? reference->patternInstance() : nullptr;
+    const qint64 holderStart = holder ? holder->startTime() : -1;
+    timeline->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _oldStartTime, _newStartTime);
+    if (holder && reference->startTime() == _newStartTime) {
+        _holderStartTime = holderStart;
+    }
+    _patternMoved = instance != nullptr;
+    if (instance) {
+        _movedStartTime = instance->startTime();
+        _eventShift = first ? first->startTime() - firstBefore : 0;
+    }
 }
 
 void ChangeInstanceStartTimeCommand::_undo()
 {
-    registry()->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _newStartTime, _oldStartTime);
+    EventsTimeline* timeline = registry();
+    PatternInstance* instance = _patternMoved
+        ? patternInstanceAt(timeline, _timelineOrderId, _itemOrderId, _movedStartTime) : nullptr;
+    if (instance) {
+        if (_eventShift != 0) {
+            for (ReferenceEventInstance* reference : instance->eventInstances()) {
+                if (reference) {
+                    reference->setstartTime(reference->startTime() - _eventShift);
+                }
+            }
+        }
+        instance->setstartTime(_oldStartTime);
+        return;
+    }
+    if (timeline->getReferenceEvent(_itemOrderId) && _holderStartTime < 0) {
+        return; // the redo moved no event of a pattern instance
+    }
+    timeline->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _newStartTime, _oldStartTime);
+    ReferenceEventInstance* reference = _holderStartTime >= 0
+        ? referenceInstanceAt(timeline, _timelineOrderId, _itemOrderId, _oldStartTime) : nullptr;
+    if (PatternInstance* holder = reference ? reference->patternInstance() : nullptr) {
+        holder->setstartTime(_holderStartTime);
+    }
 }
 
 // --- Patterns ---------------------------------------------------------------------------------
@@ -491,6 +588,8 @@ void DeleteReferenceEventFromPattern::_undo()
                 instance->addReferenceEventInstance(referenceInstance);
                 referenceLine->addInstance(referenceInstance);
             }
+            // The instance's start as it was (an earlier event brought back would move it).
+            instance->setstartTime(times.key());
         }
     }
 }

@@ -42,9 +42,17 @@ protected:
     void _undo() override;
 
 private:
+    struct PatternOccurrence
+    {
+        qint64 patternOrderId;
+        qsizetype index;
+        qint64 startTime;
+    };
+
     qint64 _eventOrderId;
     QJsonObject _eventJson;
     QHash<qint64, QList<QJsonObject>> _instancesByTimeline;
+    QList<PatternOccurrence> _patternOccurrences;
 };
 
 class DuplicateEventCommand : public SystemDocumentUndoCommand
@@ -154,6 +162,7 @@ private:
     qint64 _timelineOrderId;
     qint64 _patternOrderId;
     qint64 _startTime;
+    qint64 _createdStartTime = 0;
 };
 
 class DeletePatternInstanceCommand : public SystemDocumentUndoCommand
@@ -189,6 +198,12 @@ private:
     qint64 _itemOrderId;
     qint64 _oldStartTime;
     qint64 _newStartTime;
+    // A moved pattern instance: how far its events moved, and its start after the move.
+    bool _patternMoved = false;
+    qint64 _eventShift = 0;
+    qint64 _movedStartTime = 0;
+    // A moved event of a pattern instance: the instance's start before the move (-1: none).
+    qint64 _holderStartTime = -1;
 };
 
 class CreatePatternCommand : public SystemDocumentUndoCommand
