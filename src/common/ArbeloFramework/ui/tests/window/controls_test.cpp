@@ -21,22 +21,12 @@
 
 namespace {
 
-// A window made from QML on an engine of its own that has every extension, after the kit's
-// fonts (a font added while text items exist may crash Qt 6.4's FreeType engine).
+// A window made from QML on an engine of its own that has every extension and the kit's fonts.
 struct KitWindow
 {
     explicit KitWindow(const QByteArray& body, const char* name = "kit_window.qml")
     {
-        UiTest::registeredEngine();
-        ArbeloFramework::instance()->extendQmlEngine(&engine);
-        QQmlComponent fonts(&engine);
-        fonts.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\nQtObject { Component.onCompleted: { "
-                      "ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); OmbsystemFont.load(); OmbtoolsFont.load(); "
-                      "ArbeloUISketchFontLoaders.load() } }",
-                      QUrl("file:///kit_fonts.qml"));
-        fontsObject.reset(fonts.create());
-        EXPECT_TRUE(fontsObject) << fonts.errorString().toStdString();
-        QCoreApplication::processEvents();
+        fontsObject = UiTest::prepareKitEngine(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport QtQuick.Window\nimport RuvideviArbelo 1.0\nimport RuvideviArbelo.UI 1.0\n"
                           "import Arbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0 as S\nimport Arbelo.UI.Sketch.impl 1.0 as I\n"

@@ -11,20 +11,10 @@
 
 TEST(UiGallery, EveryTypeLoadsWithoutWarning)
 {
-    UiTest::registeredEngine();
     ZkLogCapture log;
     QQmlEngine engine;
-    ArbeloFramework::instance()->extendQmlEngine(&engine);
-    // The fonts first, as the editor loads them at start-up: a font added while text items exist
-    // makes every text item lay out again.
-    QQmlComponent fonts(&engine);
-    fonts.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\nQtObject { Component.onCompleted: { "
-                  "ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); OmbsystemFont.load(); OmbtoolsFont.load(); "
-                  "ArbeloUISketchFontLoaders.load() } }",
-                  QUrl("file:///gallery_fonts.qml"));
-    std::unique_ptr<QObject> loaded(fonts.create());
-    ASSERT_TRUE(loaded) << fonts.errorString().toStdString();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<QObject> fonts = UiTest::prepareKitEngine(engine);
+    ASSERT_TRUE(fonts);
     QQmlComponent component(&engine);
     component.setData(R"(import QtQuick
 import RuvideviArbelo 1.0
@@ -105,18 +95,10 @@ Window {
 // screenshot to look at.
 TEST(UiGallery, EveryControlOnOnePage)
 {
-    UiTest::registeredEngine();
     ZkLogCapture log;
     QQmlEngine engine;
-    ArbeloFramework::instance()->extendQmlEngine(&engine);
-    QQmlComponent fonts(&engine);
-    fonts.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\nQtObject { Component.onCompleted: { "
-                  "ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); OmbsystemFont.load(); OmbtoolsFont.load(); "
-                  "ArbeloUISketchFontLoaders.load() } }",
-                  QUrl("file:///gallery_fonts.qml"));
-    std::unique_ptr<QObject> loaded(fonts.create());
-    ASSERT_TRUE(loaded) << fonts.errorString().toStdString();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<QObject> fonts = UiTest::prepareKitEngine(engine);
+    ASSERT_TRUE(fonts);
     QQmlComponent component(&engine);
     component.setData(R"(import QtQuick
 import RuvideviArbelo 1.0

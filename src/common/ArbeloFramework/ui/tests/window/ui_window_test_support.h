@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "ui_test_support.h"
 
@@ -37,6 +39,24 @@ inline QString saveScreenshot(const QImage& image, const QString& name)
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     EXPECT_TRUE(image.save(path)) << path.toStdString();
     return path;
+}
+
+// An engine with every extension, after the kit's fonts (as the editor loads them at start-up: a
+// font added while text items exist may crash Qt 6.4's FreeType engine). Keep the returned object
+// as long as the engine.
+inline std::unique_ptr<QObject> prepareKitEngine(QQmlEngine& engine)
+{
+    registeredEngine();
+    ArbeloFramework::instance()->extendQmlEngine(&engine);
+    QQmlComponent fonts(&engine);
+    fonts.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\nQtObject { Component.onCompleted: { "
+                  "ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); OmbsystemFont.load(); OmbtoolsFont.load(); "
+                  "ArbeloUISketchFontLoaders.load() } }",
+                  QUrl("file:///kit_fonts.qml"));
+    std::unique_ptr<QObject> loaded(fonts.create());
+    EXPECT_TRUE(loaded) << fonts.errorString().toStdString();
+    QCoreApplication::processEvents();
+    return loaded;
 }
 
 } // namespace UiTest
