@@ -51,6 +51,11 @@ PACKAGES=(
   iproute2
   # locale data: JSON number tests under a decimal-comma locale
   locales
+  # system-view tools: run-time protobuf decoding of the observer; microphone and speaker on
+  # PulseAudio through GStreamer, tested on a private server (pipe source fed by sox, null sink)
+  libprotobuf-dev libprotoc-dev protobuf-compiler qt6-multimedia-dev qml6-module-qtmultimedia
+  pulseaudio pulseaudio-utils sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-pulseaudio
 )
 
 missing=()

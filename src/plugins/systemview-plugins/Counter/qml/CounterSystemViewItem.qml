@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+
+// The counter: count / total in a header row, the reset button and the total input when expanded.
+Item {
+    id: root
+    property var instance: null
+    readonly property var controller: instance ? instance.controller : null
+    readonly property bool allowsHorizontalResizing: false
+    readonly property bool allowsVerticalResizing: false
+    implicitWidth: 138
+    implicitHeight: 94
+
+    Rectangle { anchors.fill: parent; radius: 6; color: "#33363C" }
+    Row {
+        x: 14; y: 6; height: 24; spacing: 4
+        Text {
+            objectName: "count"
+            width: (root.width - 46) / 2; height: 24
+            text: root.controller ? root.controller.counterCurrentValue : 0
+            color: "white"; font.family: "Asap"; font.bold: true; font.pixelSize: 14
+            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
+        }
+        Text {
+            width: 10; height: 24; text: "/"; color: "#9F9F9F"; font.family: "Asap"; font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+        }
+        TextField {
+            id: total
+            objectName: "totalField"
+            width: (root.width - 46) / 2; height: 24
+            text: root.controller ? root.controller.counterFinalValue : 1
+            color: "white"; horizontalAlignment: Text.AlignHCenter
+            validator: IntValidator { bottom: 1 }
+            background: Rectangle { radius: 3; color: "#2D3037" }
+            onEditingFinished: if (root.controller && text.length > 0) root.controller.updateTotal(parseInt(text))
+            Binding on text { when: !total.activeFocus; value: root.controller ? root.controller.counterFinalValue : 1 }
+        }
+    }
+    Button {
+        objectName: "resetButton"
+        visible: root.controller ? root.controller.isExpanded : true
+        x: 11; y: 34; width: 38; height: 22
+        text: qsTr("reset")
+        onClicked: if (root.controller) root.controller.resetCounter()
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+
+// The end of a simulation run: the trigger input on the left and an END disc.
+Item {
+    id: root
+    property var instance: null
+    readonly property var controller: instance ? instance.controller : null
+    readonly property bool allowsHorizontalResizing: false
+    readonly property bool allowsVerticalResizing: false
+    readonly property bool linked: controller && controller.triggerIn ? controller.triggerIn.hasLinks : false
+    implicitWidth: 80
+    implicitHeight: 80
+
+    Rectangle {
+        x: 0; y: parent.height / 2 - 2
+        width: parent.width / 2; height: 4
+        color: root.linked ? "#C792EA" : "#787D86"
+    }
+    Rectangle {
+        width: 12; height: 12; radius: 6
+        x: -6; y: parent.height / 2 - 6
+        color: root.linked ? "#C792EA" : "#787D86"
+    }
+    Rectangle {
+        anchors.centerIn: parent
+        width: 50; height: 50; radius: 25
+        color: "#4E5156"
+        Text {
+            anchors.centerIn: parent
+            text: qsTr("END"); color: "white"
+            font.family: "Asap Condensed"; font.bold: true; font.pixelSize: 14
+        }
+    }
+}

@@ -1,0 +1,279 @@
+#include "microphonecontroller.h"
+
+#include <QAudioInput>
+#include <QDir>
+#include <QFile>
+#include <QMediaDevices>
+#include <QPainter>
+#include <QUrl>
+
+#include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewthemepalette.h"
+#include "toolcommon.h"
+
+MicrophoneController::MicrophoneController(SystemViewToolInstance* instance, QObject* parent)
+    : SystemViewToolInstanceController(instance, parent)
+    , _folder(QDir::tempPath() + QStringLiteral("/tool_Microphone-XXXXXX"))
+{
+    setinstanceSize(80, 80);
+    setinstanceMinimumSize(80, 80);
+    setinstanceMaximumSize(80, 80);
+    _outputVoice = createOutput(QStringLiteral("voice"), IOValueType::DATA, -1);
+    if (_outputVoice)
+        connect(_outputVoice, &QObject::destroyed, this, &MicrophoneController::outputVoiceChanged);
+    _audioInput = new QAudioInput(this);
+    _session.setAudioInput(_audioInput);
+    _mediaDevices = new QMediaDevices(this);
+    _limitTimer.setInterval(LIMIT_MS);
+    _warningTimer.setInterval(WARNING_MS);
+    _format.setFileFormat(QMediaFormat::Wave);
+    _format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
+    _recorder.setMediaFormat(_format);
+    _recorder.setAudioBitRate(-1);
+    _recorder.setAudioSampleRate(-1);
+    _recorder.setAudioChannelCount(-1);
+    _session.setRecorder(&_recorder);
+    connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    connect(_mediaDevices, &QMediaDevices::audioInputsChanged, this, &MicrophoneController::_updateHashList);
+    connect(&_warningTimer, &QTimer::timeout, this, &MicrophoneController::_activateWarning);
+    connect(&_limitTimer, &QTimer::timeout, this, &MicrophoneController::stopTimer);
+    connect(&_recorder, &QMediaRecorder::recorderStateChanged, this, &MicrophoneController::_onRecorderStateReceived);
+    connect(&_recorder, &QMediaRecorder::errorOccurred, this, &MicrophoneController::_onRecorderError);
+    // Qt 6.4 has no microphone permission to ask for: access is granted by the platform.
+    _setEnabled(hasInputDevice());
+    _updateHashList();
+}
+
+MicrophoneController::~MicrophoneController()
+{
+    disconnect(&_recorder, nullptr, this, nullptr);
+    if (_recorder.recorderState() != QMediaRecorder::StoppedState)
+        _recorder.stop();
+}
+
+bool MicrophoneController::hasInputDevice() const
+{
+    return _audioInput && !_audioInput->device().isNull() && !QMediaDevices::audioInputs().isEmpty();
+}
+
+void MicrophoneController::setLimits(int warningMs, int limitMs)
+{
+    _warningTimer.setInterval(warningMs);
+    _limitTimer.setInterval(limitMs);
+}
+
+void MicrophoneController::setcurrentInputDeviceId(const QString& id)
+{
+    if (id == _currentInputDeviceId)
+        return;
+    _currentInputDeviceId = id;
+    Q_EMIT currentInputDeviceIdChanged();
+}
+
+void MicrophoneController::_setWarning(bool value)
+{
+    if (value != _isWarning) {
+        _isWarning = value;
+        Q_EMIT isWarningChanged();
+    }
+}
+
+void MicrophoneController::_setRecording(bool value)
+{
+    if (value != _isRecording) {
+        _isRecording = value;
+        Q_EMIT isRecordingChanged();
+    }
+}
+
+void MicrophoneController::_setEnabled(bool value)
+{
+    if (value != _isEnabled) {
+        _isEnabled = value;
+        Q_EMIT isEnabledChanged();
+    }
+}
+
+void MicrophoneController::_setLastError(const QString& error)
+{
+    if (error != _lastError) {
+        _lastError = error;
+        Q_EMIT lastErrorChanged();
+    }
+}
+
+void MicrophoneController::_udpateIsEnable()
+{
+    _setEnabled(hasInputDevice());
+    Q_EMIT hasInputDeviceChanged();
+}
+
+void MicrophoneController::_updateHashList()
+{
+    if (!_mediaDevices)
+        return;
+    _devices.clear();
+    for (const QAudioDevice& device : QMediaDevices::audioInputs())
+        _devices.insert(QString::fromUtf8(device.id()), device);
+    _cleanIfDeviceNotInList();
+    Q_EMIT hasInputDeviceChanged();
+}
+
+void MicrophoneController::_replaceAudioInput()
+{
+    QAudioInput* old = _audioInput;
+    if (old)
+        disconnect(old, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    _audioInput = new QAudioInput(this);
+    _session.setAudioInput(_audioInput);
+    connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    Q_EMIT audioInputChanged();
+    delete old;
+    _setEnabled(hasInputDevice());
+    setcurrentInputDeviceId(QString::fromUtf8(_audioInput->device().id()));
+}
+
+void MicrophoneController::_cleanIfDeviceNotInList()
+{
+    if (_audioInput && _devices.contains(QString::fromUtf8(_audioInput->device().id())))
+        return;
+    _replaceAudioInput();
+}
+
+void MicrophoneController::setInputDevice(const QString& id)
+{
+    if (!_audioInput)
+        return;
+    _audioInput->setDevice(_devices.value(id));
+    setcurrentInputDeviceId(id);
+}
+
+void MicrophoneController::startRecord()
+{
+    if (!hasInputDevice()) {
+        _setLastError(tr("No microphone is available"));
+        return;
+    }
+    if (_recorder.recorderState() == QMediaRecorder::StoppedState) {
+        _failed = false;
+        _cancel = false;
+        _recordingPath = _folder.isValid() ? _folder.filePath(QStringLiteral("recording-%1.wav").arg(++_recordingCount))
+                                           : QString();
+        if (_recordingPath.isEmpty()) {
+            _setLastError(tr("No private folder for the recordings could be made"));
+            return;
+        }
+        QFile::remove(_recordingPath);
+        _recorder.setOutputLocation(QUrl::fromLocalFile(_recordingPath));
+        _setLastError(QString());
+        _recorder.record();
+    }
+    _warningTimer.start();
+    _limitTimer.start();
+    _setRecording(true);
+}
+
+void MicrophoneController::stopTimer()
+{
+    if (!_warningTimer.isActive() || !_limitTimer.isActive())
+        return;
+    _warningTimer.stop();
+    _limitTimer.stop();
+    _setWarning(false);
+    _setEnabled(false);
+    _setRecording(false);
+    if (_recorder.recorderState() == QMediaRecorder::StoppedState)
+        _onRecorderStateReceived();
+    else
+        _recorder.stop();
+}
+
+void MicrophoneController::stopTimerAndCancel()
+{
+    if (!_warningTimer.isActive() || !_limitTimer.isActive())
+        return;
+    _cancel = true;
+    stopTimer();
+}
+
+void MicrophoneController::_activateWarning()
+{
+    _setWarning(true);
+}
+
+void MicrophoneController::_onRecorderError()
+{
+    _failed = true;
+    _setLastError(tr("The recording failed: %1").arg(_recorder.errorString()));
+    qWarning() << "Microphone recording failed:" << _recorder.errorString();
+    if (_isRecording) {
+        _warningTimer.stop();
+        _limitTimer.stop();
+        _setWarning(false);
+        _setRecording(false);
+    }
+    if (_recorder.recorderState() == QMediaRecorder::StoppedState)
+        _onRecorderStateReceived();
+}
+
+QByteArray MicrophoneController::_readWavFile(QString* error)
+{
+    QFile file(_recordingPath);
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical().noquote() << "Cannot open temporary audio file " + _recordingPath;
+        *error = tr("The recording could not be read: %1").arg(file.errorString());
+    } else {
+        bytes = file.readAll();
+        file.close();
+        // A WAV file holds at least its RIFF header and one chunk header.
+        if (bytes.size() <= 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") {
+            *error = tr("The recording is empty or is not a WAV file");
+            bytes.clear();
+        }
+    }
+    QFile::remove(_recordingPath);
+    return bytes;
+}
+
+void MicrophoneController::_onRecorderStateReceived()
+{
+    if (_recorder.recorderState() != QMediaRecorder::StoppedState || _recordingPath.isEmpty())
+        return;
+    if (_isRecording) // the recorder stopped by itself: a failure reported by errorOccurred
+        return;
+    if (_cancel || _failed) {
+        QFile::remove(_recordingPath);
+    } else {
+        QString error;
+        const QByteArray bytes = _readWavFile(&error);
+        if (!bytes.isEmpty() && _outputVoice)
+            _outputVoice->write(bytes, SystemViewBaseIO::NO_TIMESTAMP);
+        else if (!error.isEmpty()) {
+            _setLastError(error);
+            qWarning().noquote() << "Microphone:" << error;
+        }
+    }
+    _cancel = false;
+    _recordingPath.clear();
+    _setEnabled(hasInputDevice());
+}
+
+void MicrophoneController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+{
+    const double w = instanceWidth();
+    const double h = instanceHeight();
+    const QPointF centre(w / 2, h / 2);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    if (_outputVoice) {
+        painter.setBrush(SystemViewBaseInstance::paintIOColor(palette, _outputVoice));
+        painter.drawRect(QRectF(centre.x(), centre.y() - 2, w / 2, 4));
+        SystemViewBaseInstance::paintIO(painter, palette, _outputVoice, QPointF(w, centre.y()), 1.0);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ToolCommon::DARK_BADGE);
+    painter.drawEllipse(centre, 25, 25);
+    ToolCommon::fillCentred(painter, ToolCommon::glyphPath(QStringLiteral("ombtools-icons"), 36, QString(QChar(0xE80B))),
+                            centre, Qt::white);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QAudioDevice>
+#include <QHash>
+#include <QMediaCaptureSession>
+#include <QMediaFormat>
+#include <QMediaRecorder>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "document/system/systemviewbaseinstancecontroller.h"
+
+#include <QAudioInput>
+#include <QMediaDevices>
+
+// A push-to-talk microphone: what is recorded while the button is held goes to "voice" as one
+// WAV file when it is released. A recording lasts at most 120 s (a warning from 110 s).
+//
+// Recordings go to a folder private to this tool (mode 0700), one new file per recording, removed
+// once read; a recording that fails or comes out empty writes nothing and says why
+// (`lastError`).
+class MicrophoneController : public SystemViewToolInstanceController
+{
+    Q_OBJECT
+    Q_PROPERTY(SystemViewIO* outputVoice READ outputVoice NOTIFY outputVoiceChanged)
+    Q_PROPERTY(bool isWarning READ isWarning NOTIFY isWarningChanged)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(QMediaDevices* mediaDevices READ mediaDevices NOTIFY mediaDevicesChanged)
+    Q_PROPERTY(QAudioInput* audioInput READ audioInput NOTIFY audioInputChanged)
+    Q_PROPERTY(QString currentInputDeviceId READ currentInputDeviceId WRITE setcurrentInputDeviceId NOTIFY currentInputDeviceIdChanged)
+    Q_PROPERTY(bool hasInputDevice READ hasInputDevice NOTIFY hasInputDeviceChanged)
+    Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+
+public:
+    static constexpr int LIMIT_MS = 120000;
+    static constexpr int WARNING_MS = 110000;
+
+    explicit MicrophoneController(SystemViewToolInstance* instance, QObject* parent = nullptr);
+    ~MicrophoneController() override;
+
+    SystemViewIO* outputVoice() const { return _outputVoice; }
+    bool isWarning() const { return _isWarning; }
+    bool isRecording() const { return _isRecording; }
+    bool isEnabled() const { return _isEnabled; }
+    QMediaDevices* mediaDevices() const { return _mediaDevices; }
+    QAudioInput* audioInput() const { return _audioInput; }
+    QString currentInputDeviceId() const { return _currentInputDeviceId; }
+    void setcurrentInputDeviceId(const QString& id);
+    bool hasInputDevice() const;
+    QString lastError() const { return _lastError; }
+    // The folder the recordings go to (private to this tool).
+    QString recordingFolder() const { return _folder.path(); }
+    // Shorter limits, for the tests.
+    void setLimits(int warningMs, int limitMs);
+
+    Q_INVOKABLE void startRecord();
+    Q_INVOKABLE void stopTimer();
+    Q_INVOKABLE void stopTimerAndCancel();
+    Q_INVOKABLE void setInputDevice(const QString& id);
+
+    bool hasCustomPaint() const override { return true; }
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+
+Q_SIGNALS:
+    void outputVoiceChanged();
+    void isWarningChanged();
+    void isRecordingChanged();
+    void isEnabledChanged();
+    void mediaDevicesChanged();
+    void audioInputChanged();
+    void currentInputDeviceIdChanged();
+    void hasInputDeviceChanged();
+    void lastErrorChanged();
+
+private Q_SLOTS:
+    void _udpateIsEnable();
+    void _updateHashList();
+    void _cleanIfDeviceNotInList();
+    void _activateWarning();
+    void _onRecorderStateReceived();
+    void _onRecorderError();
+
+private:
+    void _setWarning(bool value);
+    void _setRecording(bool value);
+    void _setEnabled(bool value);
+    void _setLastError(const QString& error);
+    void _replaceAudioInput();
+    QByteArray _readWavFile(QString* error);
+
+    QPointer<SystemViewIO> _outputVoice;
+    bool _isWarning = false;
+    bool _isRecording = false;
+    bool _isEnabled = true;
+    QMediaDevices* _mediaDevices = nullptr;
+    QAudioInput* _audioInput = nullptr;
+    QString _currentInputDeviceId;
+    QString _lastError;
+    QMediaRecorder _recorder;
+    QMediaCaptureSession _session;
+    QMediaFormat _format;
+    QTimer _limitTimer;
+    QTimer _warningTimer;
+    QTemporaryDir _folder;
+    QString _recordingPath;
+    int _recordingCount = 0;
+    bool _cancel = false;
+    bool _failed = false;
+    QHash<QString, QAudioDevice> _devices;
+};

@@ -1,0 +1,69 @@
+// The observer's decoders of DATA and STRING values.
+#include <QDomDocument>
+#include <QJsonDocument>
+#include <czmq.h>
+
+#include "global/arbeloutils.h"
+#include "observercontroller.h"
+#include "protobufwrapper.h"
+
+QString ObserverController::binaryDecoding(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+QString ObserverController::textDecoding(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+QString ObserverController::zmsgDecoding(const QByteArray& bytes)
+{
+    zframe_t* frame = zframe_new(bytes.constData(), size_t(bytes.size()));
+    if (!frame)
+        return binaryDecoding(bytes);
+    zmsg_t* message = zmsg_decode(frame);
+    zframe_destroy(&frame);
+    if (!message || !zmsg_is(message)) {
+        if (message)
+            zmsg_destroy(&message);
+        return binaryDecoding(bytes);
+    }
+    QString result;
+    bool first = true;
+    while (char* text = zmsg_popstr(message)) {
+        if (first)
+            result = tr("message:\n");
+        first = false;
+        result += QStringLiteral("  %1\n").arg(QString::fromUtf8(text));
+        zstr_free(&text);
+    }
+    zmsg_destroy(&message);
+    return result;
+}
+
+QString ObserverController::protobufDecoding(const QByteArray& bytes) const
+{
+    if (!_selectedProtobufFile.isEmpty())
+        return ProtobufWrapper::decodeMessageWithProtoFilePath(bytes.constData(), size_t(bytes.size()),
+                                                               _selectedProtobufFile, _selectedProtobufMessageType);
+    if (!_selectedProtobufMessageType.isEmpty())
+        return ProtobufWrapper::decodeMessageWithProtoFileContent(
+            bytes.constData(), size_t(bytes.size()), ArbeloUtils::plainTextFromRichText(_selectedProtobufFileContent),
+            _selectedProtobufMessageType);
+    return binaryDecoding(bytes);
+}
+
+QString ObserverController::stringDecoding(const QString& text, StringDecoderType::Value decoder)
+{
+    if (decoder == StringDecoderType::JSON) {
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+        if (!document.isNull())
+            return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    } else if (decoder == StringDecoderType::XML) {
+        QDomDocument document;
+        if (document.setContent(text))
+            return document.toString(1);
+    }
+    return text;
+}

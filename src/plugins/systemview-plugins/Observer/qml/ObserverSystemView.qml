@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import ObserverPlugin 1.0
+
+// The observer on the diagram: "Map to an output" until linked, then the time of the current
+// value and its text (at most 100 refreshes a second).
+Item {
+    id: root
+    property var instance: null
+    readonly property var controller: instance ? instance.controller : null
+    readonly property var current: controller ? controller.currentValue : null
+    readonly property bool allowsHorizontalResizing: true
+    readonly property bool allowsVerticalResizing: true
+    property var shownValue: current && current.displayedValue !== undefined ? current.displayedValue : ""
+    implicitWidth: 250
+    implicitHeight: 75
+
+    Rectangle { anchors.fill: parent; radius: 6; color: "#33363C" }
+    Rectangle {
+        objectName: "inputPort"
+        width: 12; height: 12; radius: 6; x: -6; y: parent.height / 2 - 6
+        color: root.controller && root.controller.input && root.controller.input.hasLinks ? "#82AAFF" : "#787D86"
+    }
+    Text {
+        objectName: "mapToOutput"
+        visible: root.controller ? !root.controller.hasValue && !(root.controller.input && root.controller.input.hasLinks) : true
+        x: 16; width: root.width - 26; anchors.verticalCenter: parent.verticalCenter
+        text: qsTr("Map to an output"); color: "#9F9F9F"
+        font.family: "Asap"; font.pixelSize: 14; font.italic: true; elide: Text.ElideRight
+    }
+    Item {
+        visible: root.controller ? root.controller.hasValue : false
+        anchors.fill: parent
+        TimestampLabel {
+            x: 12; y: 10
+            timestamp: root.current ? root.current.time : ""
+            hasOmbTimestamp: root.current ? root.current.hasOmbTimestamp : false
+            ombTimestamp: root.current ? root.current.timestampOmbStr : ""
+        }
+        Rectangle {
+            x: 12; y: 24; width: root.width - 23; height: root.height - 29; radius: 3; color: "#2D3037"
+            ScrollView {
+                anchors.fill: parent; anchors.margins: 4; anchors.rightMargin: 12; clip: true
+                TextArea {
+                    id: valueText
+                    objectName: "valueText"
+                    readOnly: true; wrapMode: TextEdit.WrapAnywhere; color: "white"
+                    font.family: "JetBrains Mono"; font.bold: true; font.pixelSize: 12
+                    background: null
+                    textFormat: !root.current ? TextEdit.PlainText
+                              : root.current.selectedStringDecoderType === StringDecoderType.MARKDOWN ? TextEdit.MarkdownText
+                              : root.current.selectedStringDecoderType === StringDecoderType.RICH_TEXT ? TextEdit.RichText
+                              : TextEdit.PlainText
+                    placeholderText: !root.current ? "" : root.current.type === 3 ? qsTr("(empty string)")
+                                     : root.current.type === 6 ? qsTr("(null data)") : ""
+                }
+            }
+        }
+    }
+    // The value reaches the text at most every 10 ms; the first and the last of a burst are shown.
+    Timer {
+        id: throttle
+        interval: 10
+        onTriggered: valueText.text = root.shownValue === undefined || root.shownValue === null ? "" : String(root.shownValue)
+    }
+    onShownValueChanged: {
+        if (!throttle.running) {
+            valueText.text = shownValue === undefined || shownValue === null ? "" : String(shownValue)
+            throttle.start()
+        }
+    }
+}

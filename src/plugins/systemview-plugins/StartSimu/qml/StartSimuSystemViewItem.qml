@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+
+// The start of a simulation run: a round START button and the trigger output on the right.
+Item {
+    id: root
+    property var instance: null
+    readonly property var controller: instance ? instance.controller : null
+    readonly property bool allowsHorizontalResizing: false
+    readonly property bool allowsVerticalResizing: false
+    readonly property bool linked: controller && controller.triggerOut ? controller.triggerOut.hasLinks : false
+    implicitWidth: 80
+    implicitHeight: 80
+
+    Rectangle {
+        x: parent.width / 2; y: parent.height / 2 - 2
+        width: parent.width / 2; height: 4
+        color: root.linked ? "#C792EA" : "#787D86"
+    }
+    Rectangle {
+        objectName: "triggerPort"
+        width: 12; height: 12; radius: 6
+        x: parent.width - 6; y: parent.height / 2 - 6
+        color: root.linked ? "#C792EA" : "#787D86"
+    }
+    Button {
+        id: start
+        objectName: "startButton"
+        anchors.centerIn: parent
+        width: 50; height: 50
+        background: Rectangle { radius: 25; color: start.down ? "#3A3D42" : "#4E5156" }
+        contentItem: Text {
+            text: qsTr("START"); color: "white"
+            font.family: "Asap Condensed"; font.bold: true; font.pixelSize: 14
+            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+        }
+        onClicked: if (root.controller) root.controller.sendNewSimulationContext()
+    }
+}

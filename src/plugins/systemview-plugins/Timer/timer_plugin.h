@@ -1,0 +1,22 @@
+#pragma once
+
+#include "plugins/basearbelosystemviewplugin.h"
+
+// The plug-in of the Timer tool: its toolbar entry, its QML module and one controller per
+// tool instance.
+class TimerPlugin : public ArbeloSystemViewToolPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0" FILE "timerplug.json")
+
+public:
+    explicit TimerPlugin(QObject* parent = nullptr);
+
+    QString uuid() const override;
+
+protected:
+    SystemViewToolInstanceController* _createController(SystemViewToolInstance* instance) override;
+
+private:
+    void _registerQmlTypes();
+};

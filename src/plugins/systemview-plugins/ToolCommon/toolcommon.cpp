@@ -1,0 +1,64 @@
+#include "toolcommon.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QPainter>
+
+#include "document/system/systemviewbaseio.h"
+#include "plugins/basearbelosystemviewplugin.h"
+
+namespace ToolCommon {
+
+void applySettings(ArbeloSystemViewToolPlugin* plugin, const Settings& settings, const char* context)
+{
+    if (!settings.inToolbar)
+        plugin->setisInToolbar(false);
+    if (settings.inToolbar) {
+        plugin->settoolbarGroup(settings.group);
+        plugin->settoolbarIndexInGroup(settings.index);
+    }
+    if (settings.icon)
+        plugin->settoolbarIcon(QUrl(QString::fromUtf8(settings.icon)));
+    if (settings.name)
+        plugin->setname(QCoreApplication::translate(context, settings.name));
+    if (settings.palette)
+        plugin->setcanOpenPalette(true);
+    if (settings.lockable)
+        plugin->setcanBeLocked(true);
+    if (settings.item)
+        plugin->setsystemViewItemUrl(QUrl(QString::fromUtf8(settings.item)));
+    if (settings.paletteItem)
+        plugin->setpaletteUrl(QUrl(QString::fromUtf8(settings.paletteItem)));
+}
+
+void writeImpulsion(SystemViewBaseIO* io)
+{
+    if (io)
+        io->write(QVariant(), SystemViewBaseIO::NO_TIMESTAMP);
+}
+
+QPainterPath glyphPath(const QString& family, double pointSize, const QString& text, int weight)
+{
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    if (weight >= 0)
+        font.setWeight(QFont::Weight(weight));
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, text);
+    return path;
+}
+
+void fillCentred(QPainter& painter, QPainterPath path, const QPointF& centre, const QColor& colour)
+{
+    path.translate(centre - path.boundingRect().center());
+    painter.fillPath(path, colour);
+}
+
+} // namespace ToolCommon
+
+QVariant ToolCommon::LocalOnlyTextDocument::loadResource(int type, const QUrl& name)
+{
+    Q_UNUSED(type)
+    Q_UNUSED(name)
+    return QVariant();
+}

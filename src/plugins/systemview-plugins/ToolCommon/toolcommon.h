@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QString>
+#include <QUrl>
+
+class ArbeloSystemViewToolPlugin;
+class QPainter;
+class SystemViewBaseIO;
+
+// What the tool plug-ins share: their constructor settings, impulsions, and the glyphs and texts
+// of their export painting.
+namespace ToolCommon {
+
+// The settings a tool plug-in gives its bases (an empty text or URL leaves the base's default).
+struct Settings
+{
+    bool inToolbar = true;
+    unsigned int group = 1;
+    int index = 0;
+    const char* icon = nullptr;
+    const char* name = nullptr;
+    bool palette = false;
+    bool lockable = false;
+    const char* item = nullptr;
+    const char* paletteItem = nullptr;
+};
+
+// Applies the settings in the plug-ins' order; the name is translated in `context`.
+void applySettings(ArbeloSystemViewToolPlugin* plugin, const Settings& settings, const char* context);
+
+// One impulsion: an empty value without timestamp (nothing when the IO is missing).
+void writeImpulsion(SystemViewBaseIO* io);
+
+// The outline of one glyph of a font, and that outline filled with its bounding box centred on a
+// point.
+QPainterPath glyphPath(const QString& family, double pointSize, const QString& text, int weight = -1);
+void fillCentred(QPainter& painter, QPainterPath path, const QPointF& centre, const QColor& colour);
+
+// Colours shared by the tools' export painting.
+inline const QColor DARK_BADGE(78, 81, 86);
+inline const QColor UNLINKED(120, 125, 134);
+inline const QColor SECONDARY_TEXT(159, 159, 159);
+inline const QColor VALUE_BOX(45, 48, 55);
+
+} // namespace ToolCommon
+
+#include <QTextDocument>
+
+namespace ToolCommon {
+
+// A text document that shows only the text it is given: HTML and Markdown that arrive in values
+// never make it load images or style sheets from files or the network.
+class LocalOnlyTextDocument : public QTextDocument
+{
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+} // namespace ToolCommon

@@ -1,0 +1,229 @@
+// The microphone and the speaker on a private PulseAudio server (never the machine's devices): a
+// pipe source fed a 440 Hz tone by sox is the only microphone, a null sink the only output. The
+// recording that reaches "voice" and what the speaker plays are checked by sox (length, pitch).
+#ifdef HAS_MICROPHONEPLUG
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "Microphone/microphone_plugin.h"
+#include "Microphone/microphonecontroller.h"
+#include "Speaker/speaker_plugin.h"
+#include "Speaker/speakercontroller.h"
+#include "toolplugins_support.h"
+
+using namespace ToolTest;
+
+namespace {
+
+template<typename Plugin>
+Plugin* audioPlugin()
+{
+    for (QObject* object : QPluginLoader::staticInstances())
+        if (auto* plugin = qobject_cast<Plugin*>(object))
+            return plugin;
+    return nullptr;
+}
+
+bool audioToolsPresent()
+{
+    for (const char* program : {"pulseaudio", "pactl", "parec", "sox"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            return false;
+    return true;
+}
+
+// A PulseAudio server of this process, in a folder of its own; stopped with the object.
+struct PrivatePulse
+{
+    bool start(bool withSource)
+    {
+        if (!folder.isValid())
+            return false;
+        const QString script = folder.filePath(QStringLiteral("server.pa"));
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        QByteArray lines = "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket().toUtf8() + "\n"
+                           "load-module module-null-sink sink_name=testsink\nset-default-sink testsink\n";
+        if (withSource)
+            lines += "load-module module-pipe-source source_name=testsrc file=" + fifo().toUtf8()
+                     + " format=s16le rate=44100 channels=1\nset-default-source testsrc\n";
+        file.write(lines);
+        file.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), folder.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+        server.setProcessEnvironment(environment);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(QStringLiteral("pulseaudio"), {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                                                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
+                                                    QStringLiteral("--log-level=error"), QStringLiteral("-F"), script});
+        if (!server.waitForStarted(10000))
+            return false;
+        qputenv("PULSE_SERVER", "unix:" + socket().toUtf8());
+        qputenv("PULSE_RUNTIME_PATH", folder.path().toUtf8());
+        return ArbeloFrameworkTest::waitUntil([this] { return QFile::exists(socket()); }, 10000);
+    }
+    // Feeds the pipe source a 440 Hz tone for that many seconds.
+    void feedTone(int seconds)
+    {
+        tone.setStandardOutputFile(fifo());
+        tone.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("raw"),
+                                           QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-e"),
+                                           QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
+                                           QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-"),
+                                           QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
+                                           QStringLiteral("440")});
+    }
+    ~PrivatePulse()
+    {
+        tone.kill();
+        tone.waitForFinished(2000);
+        server.terminate();
+        if (!server.waitForFinished(3000))
+            server.kill();
+        server.waitForFinished(2000);
+    }
+    QString socket() const { return folder.filePath(QStringLiteral("native")); }
+    QString fifo() const { return folder.filePath(QStringLiteral("source.fifo")); }
+    QTemporaryDir folder;
+    QProcess server;
+    QProcess tone;
+};
+
+// sox's length (s) and rough frequency (Hz) of a WAV file.
+bool soxStat(const QString& file, double* seconds, double* frequency)
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), {file, QStringLiteral("-n"), QStringLiteral("stat")});
+    if (!sox.waitForFinished(20000))
+        return false;
+    const QString out = QString::fromUtf8(sox.readAllStandardError());
+    const auto length = QRegularExpression(QStringLiteral("Length \\(seconds\\):\\s*([0-9.]+)")).match(out);
+    const auto rough = QRegularExpression(QStringLiteral("Rough\\s+frequency:\\s*([0-9]+)")).match(out);
+    if (!length.hasMatch() || !rough.hasMatch())
+        return false;
+    *seconds = length.captured(1).toDouble();
+    *frequency = rough.captured(1).toDouble();
+    return true;
+}
+
+int failures = 0;
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "audio check failed: %s\n", what);
+        ++failures;
+    }
+}
+
+class AudioTest : public ToolFixture
+{
+protected:
+    // Records about 1.5 s from the tone, plays the recording to the null sink and records that.
+    int microphoneToSpeaker()
+    {
+        PrivatePulse pulse;
+        check(pulse.start(true), "private PulseAudio server started");
+        pulse.feedTone(30);
+        check(ArbeloFrameworkTest::waitUntil([] { return !QMediaDevices::audioInputs().isEmpty(); }, 10000),
+              "the pipe source is listed");
+        auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>());
+        auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>());
+        check(microphone && speaker, "tools placed");
+        if (!microphone || !speaker)
+            return failures;
+        check(microphone->isEnabled(), "the microphone is enabled");
+        link(microphone, microphone->outputVoice(), speaker, speaker->audio());
+        QByteArray voice;
+        QObject::connect(microphone->outputVoice(), &SystemViewBaseIO::written, microphone,
+                         [&] { voice = microphone->outputVoice()->currentValue().toByteArray(); });
+        microphone->startRecord();
+        QTest::qWait(1500);
+        microphone->stopTimer();
+        check(!microphone->isEnabled(), "disabled while the recorder finishes");
+        check(ArbeloFrameworkTest::waitUntil([&] { return !voice.isEmpty(); }, 10000), "a recording reached voice");
+        check(voice.startsWith("RIFF") && voice.mid(8, 4) == "WAVE", "the value is a WAV file");
+        check(QDir(microphone->recordingFolder()).entryList(QDir::Files).isEmpty(), "the recording file is gone");
+        check((QFileInfo(microphone->recordingFolder()).permissions() & (QFile::ReadOther | QFile::ReadGroup)) == 0,
+              "the recording folder is private");
+        const QString recorded = pulse.folder.filePath(QStringLiteral("voice.wav"));
+        QFile file(recorded);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(voice);
+        file.close();
+        double seconds = 0, frequency = 0;
+        check(soxStat(recorded, &seconds, &frequency), "sox reads the recording");
+        std::fprintf(stderr, "recording: %.2f s, %.0f Hz\n", seconds, frequency);
+        check(seconds > 0.8 && seconds < 3, "the recording lasts about 1.5 s");
+        check(std::abs(frequency - 440) < 30, "the recording holds the 440 Hz tone");
+
+        // The speaker already plays it (the link): record the null sink while it does.
+        QProcess parec;
+        const QString heard = pulse.folder.filePath(QStringLiteral("heard.wav"));
+        parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("testsink.monitor"),
+                                              QStringLiteral("--file-format=wav"), heard});
+        speaker->audio()->write(voice);
+        check(ArbeloFrameworkTest::waitUntil([&] { return speaker->isPlaying(); }, 5000), "the speaker plays");
+        QTest::qWait(1200);
+        parec.terminate();
+        parec.waitForFinished(3000);
+        check(soxStat(heard, &seconds, &frequency), "sox reads what the sink played");
+        std::fprintf(stderr, "heard: %.2f s, %.0f Hz\n", seconds, frequency);
+        check(std::abs(frequency - 440) < 30, "the speaker played the 440 Hz tone");
+
+        // A cancelled press writes nothing.
+        voice.clear();
+        microphone->startRecord();
+        QTest::qWait(300);
+        microphone->stopTimerAndCancel();
+        QTest::qWait(1000);
+        check(voice.isEmpty(), "a cancelled recording writes nothing");
+        return failures;
+    }
+
+    // No source at all: the microphone is disabled and writes nothing; the speaker keeps the sound.
+    int withoutDevices()
+    {
+        qputenv("PULSE_SERVER", "unix:/nonexistent/native");
+        auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>());
+        auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>());
+        if (!microphone || !speaker)
+            return 1;
+        check(!microphone->isEnabled() && !microphone->hasInputDevice(), "no microphone: disabled");
+        bool written = false;
+        QObject::connect(microphone->outputVoice(), &SystemViewBaseIO::written, microphone, [&] { written = true; });
+        microphone->startRecord();
+        QTest::qWait(200);
+        microphone->stopTimer();
+        QTest::qWait(300);
+        check(!written, "no microphone: nothing written");
+        check(!microphone->lastError().isEmpty(), "no microphone: the tool says why");
+        speaker->audio()->write(QByteArray("RIFF...."));
+        check(!speaker->hasOutputDevice(), "no output: the speaker says so");
+        check(!speaker->player(), "no output: nothing is played yet");
+        return failures;
+    }
+};
+
+} // namespace
+
+TEST_F(AudioTest, MicrophoneRecordsAndSpeakerPlays)
+{
+    if (!audioToolsPresent())
+        GTEST_SKIP() << "PulseAudio or sox is missing";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(microphoneToSpeaker()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioTest, WithoutAudioDevices)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(withoutDevices()), ::testing::ExitedWithCode(0), "");
+}
+#endif

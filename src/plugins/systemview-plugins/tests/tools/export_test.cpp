@@ -1,0 +1,158 @@
+// A view exported with each tool, alone and all together: the PDF rendered back through pdftoppm
+// and the SVG parsed again must both show every tool (no blank picture).
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include "Branch/branch_plugin.h"
+#include "Counter/counter_plugin.h"
+#include "EndSimu/endsimu_plugin.h"
+#include "EventTool/eventTool_plugin.h"
+#include "Observer/observer_plugin.h"
+#include "Omb/omb_plugin.h"
+#include "StartSimu/startsimu_plugin.h"
+#include "Text/text_plugin.h"
+#include "Text/textcontroller.h"
+#include "Timer/timer_plugin.h"
+#include "Observer/observercontroller.h"
+#include "document/system/systemviewthemepalette.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "toolplugins_support.h"
+#ifdef HAS_MICROPHONEPLUG
+#include "Microphone/microphone_plugin.h"
+#include "Speaker/speaker_plugin.h"
+#endif
+
+using namespace ToolTest;
+
+namespace {
+
+template<typename Plugin>
+Plugin* exportPlugin()
+{
+    for (QObject* object : QPluginLoader::staticInstances())
+        if (auto* plugin = qobject_cast<Plugin*>(object))
+            return plugin;
+    return nullptr;
+}
+
+QList<ArbeloSystemViewToolPlugin*> allToolPlugins()
+{
+    QList<ArbeloSystemViewToolPlugin*> plugins = {exportPlugin<ObserverPlugin>(),  exportPlugin<BranchPlugin>(),
+                                                  exportPlugin<TextPlugin>(),      exportPlugin<TimerPlugin>(),
+                                                  exportPlugin<EventToolPlugin>(), exportPlugin<CounterPlugin>(),
+                                                  exportPlugin<OmbPlugin>(),       exportPlugin<EndSimuPlugin>(),
+                                                  exportPlugin<StartSimuPlugin>()};
+#ifdef HAS_MICROPHONEPLUG
+    plugins << exportPlugin<MicrophonePlugin>() << exportPlugin<SpeakerPlugin>();
+#endif
+    return plugins;
+}
+
+// Pixels that differ clearly from the white page.
+int inkedPixels(const QImage& image)
+{
+    int count = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qGray(line[x]) < 235)
+                ++count;
+    }
+    return count;
+}
+
+QImage renderSvg(const QString& path)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return QImage();
+    QImage image(renderer.defaultSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+QImage renderPdf(const QString& path, const QString& prefix)
+{
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"),
+                                                QStringLiteral("-singlefile"), path, prefix});
+    if (!pdftoppm.waitForFinished(30000) || pdftoppm.exitCode() != 0)
+        return QImage();
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+class ExportTest : public ToolFixture
+{
+protected:
+    void exportAndCheck(const QString& name, int minimumInk)
+    {
+        SystemViewThemePalette palette;
+        const QString svg = folder.filePath(name + QStringLiteral(".svg"));
+        const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
+        ASSERT_TRUE(view->exportAsSVG(svg, palette)) << name.toStdString();
+        ASSERT_TRUE(view->exportAsPDF(pdf, palette)) << name.toStdString();
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QDomDocument parsed;
+        EXPECT_TRUE(parsed.setContent(&file)) << name.toStdString();
+        const QImage fromSvg = renderSvg(svg);
+        EXPECT_GT(inkedPixels(fromSvg), minimumInk) << name.toStdString() << " (SVG)";
+        const QImage fromPdf = renderPdf(pdf, folder.filePath(name));
+        EXPECT_GT(inkedPixels(fromPdf), minimumInk) << name.toStdString() << " (PDF)";
+        const QString keep = qEnvironmentVariable("TOOL_EXPORT_PNG_DIR");
+        if (!keep.isEmpty()) {
+            fromSvg.save(keep + QStringLiteral("/%1-svg.png").arg(name));
+            fromPdf.save(keep + QStringLiteral("/%1-pdf.png").arg(name));
+        }
+    }
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(ExportTest, EveryToolIsPainted)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is missing";
+    for (ArbeloSystemViewToolPlugin* plugin : allToolPlugins()) {
+        ASSERT_TRUE(plugin);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(place<SystemViewToolInstanceController>(plugin));
+        exportAndCheck(plugin->metaObject()->className(), 300);
+    }
+}
+
+TEST_F(ExportTest, AViewWithEveryTool)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is missing";
+    double x = 0;
+    for (ArbeloSystemViewToolPlugin* plugin : allToolPlugins()) {
+        SystemViewToolInstance* instance = nullptr;
+        ASSERT_TRUE(place<SystemViewToolInstanceController>(plugin, {}, &instance));
+        instance->setposition(x, 0);
+        x += instance->width() + 40;
+    }
+    ProbeController* source = probe(IOValueType::STRING);
+    for (SystemViewToolInstance* tool : view->getAllInstancesOfTool(ReservedAgentAndToolFamilies::OBSERVER)) {
+        if (auto* observer = tool ? qobject_cast<ObserverController*>(tool->controller()) : nullptr) {
+            link(source, source->out, observer, observer->input());
+            source->out->write(QStringLiteral("## Heading\n- a value with <b>markup</b>"));
+        }
+    }
+    for (SystemViewToolInstance* tool : view->getAllInstancesOfTool(ReservedAgentAndToolFamilies::TEXT)) {
+        if (auto* text = tool ? qobject_cast<TextController*>(tool->controller()) : nullptr)
+            text->updateFromData({{"text", "A note"}, {"borderColor", 2}, {"borderWidth", 3}}, true);
+    }
+    exportAndCheck(QStringLiteral("all-tools"), 3000);
+}

@@ -1,0 +1,394 @@
+// The counter, timer, branch, start and end, event and script tools driven through their IOs and
+// operations: what they write, what they save, and which edits make one undo step each.
+#include <QJsonArray>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Branch/branchcontroller.h"
+#include "Counter/countercontroller.h"
+#include "EndSimu/endsimucontroller.h"
+#include "EventTool/eventcontroller.h"
+#include "Omb/ombinstancecontroller.h"
+#include "StartSimu/startsimucontroller.h"
+#include "Timer/timercontroller.h"
+#include "document/system/library.h"
+#include "document/system/script.h"
+#include "eventstimeline/event.h"
+#include "eventstimeline/eventstimeline.h"
+#include "global/networkconfiguration.h"
+#include "toolplugins_support.h"
+
+using namespace ToolTest;
+
+namespace ToolTest {
+template<typename Plugin>
+Plugin* toolPlugin()
+{
+    for (QObject* object : QPluginLoader::staticInstances())
+        if (auto* plugin = qobject_cast<Plugin*>(object))
+            return plugin;
+    ADD_FAILURE() << "no static plug-in " << Plugin::staticMetaObject.className();
+    return nullptr;
+}
+} // namespace ToolTest
+
+#include "Branch/branch_plugin.h"
+#include "Counter/counter_plugin.h"
+#include "EndSimu/endsimu_plugin.h"
+#include "EventTool/eventTool_plugin.h"
+#include "Omb/omb_plugin.h"
+#include "StartSimu/startsimu_plugin.h"
+#include "Timer/timer_plugin.h"
+
+using Tools = ToolFixture;
+
+// Impulsions counted against a total: the counts seen after each impulsion and the impulsions on
+// "output".
+TEST_F(Tools, CounterCountsCyclesAndSavesItsTotal)
+{
+    const struct
+    {
+        int total;
+        int impulsions;
+        QList<int> counts;
+        int outputs;
+    } rows[] = {
+        {3, 5, {1, 2, 3, 1, 2}, 1},
+        {1, 3, {1, 1, 1}, 3},
+        {2, 4, {1, 2, 1, 2}, 2},
+    };
+    for (const auto& row : rows) {
+        CounterController* counter = place<CounterController>(toolPlugin<CounterPlugin>());
+        ASSERT_TRUE(counter);
+        ProbeController* probe = this->probe(IOValueType::IMPULSION);
+        link(counter, counter->output(), probe, probe->in);
+        counter->updateTotal(row.total);
+        QList<int> counts;
+        for (int k = 0; k < row.impulsions; ++k) {
+            counter->input()->write();
+            counts << counter->counterCurrentValue();
+        }
+        EXPECT_EQ(counts, row.counts) << row.total;
+        EXPECT_EQ(probe->received.size(), row.outputs) << row.total;
+    }
+}
+
+TEST_F(Tools, CounterTotalEditsAndInputs)
+{
+    CounterController* counter = place<CounterController>(toolPlugin<CounterPlugin>());
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter->counterFinalValue(), 1);
+    EXPECT_EQ(counter->instanceSize(), QSizeF(138, 94));
+    UndoRedo* stack = UndoRedo::instance();
+    const int before = stack->count();
+    counter->updateTotal(5);
+    EXPECT_EQ(stack->count(), before + 1) << "an edit of the total is one undo step";
+    counter->updateTotal(5);
+    EXPECT_EQ(stack->count(), before + 1) << "the same total again is no step";
+    for (int k = 0; k < 4; ++k)
+        counter->input()->write();
+    stack->undo();
+    EXPECT_EQ(counter->counterFinalValue(), 1);
+    EXPECT_EQ(counter->counterCurrentValue(), 4) << "undo leaves the count";
+    stack->redo();
+    // Totals arriving on the input: clamped, kept in the data, never an undo step.
+    const struct
+    {
+        QVariant value;
+        int total;
+    } writes[] = {{0, 1}, {-4, 1}, {QStringLiteral("abc"), 1}, {7, 7}, {7, 7}, {2147483647LL * 4, 1}};
+    const int steps = stack->count();
+    for (const auto& write : writes) {
+        counter->total()->write(write.value);
+        EXPECT_EQ(counter->counterFinalValue(), write.total) << write.value.toString().toStdString();
+        EXPECT_EQ(counter->instance()->data().value(QStringLiteral("total")).toInt(), write.total);
+    }
+    EXPECT_EQ(stack->count(), steps) << "values on \"total\" make no undo step";
+    // Count 5, total lowered to 3: the next impulsion restarts at 1 without output.
+    counter->updateTotal(9);
+    for (int k = counter->counterCurrentValue(); k < 5; ++k)
+        counter->input()->write();
+    counter->updateTotal(3);
+    counter->input()->write();
+    EXPECT_EQ(counter->counterCurrentValue(), 1);
+    QSignalSpy changed(counter, &CounterController::counterCurrentValueChanged);
+    counter->resetCounter();
+    counter->resetCounter();
+    EXPECT_EQ(changed.count(), 1);
+    // Data read from documents.
+    const struct
+    {
+        QJsonObject data;
+        int total;
+    } loads[] = {{{}, 1}, {{{"total", 12}}, 12}, {{{"other", 3}}, 12}, {{{"total", 2.5}}, 1}, {{{"total", -3}}, 1},
+                 {{{"total", "9"}}, 1}};
+    for (const auto& load : loads) {
+        counter->updateFromData(load.data, false);
+        EXPECT_EQ(counter->counterFinalValue(), load.total) << QJsonDocument(load.data).toJson().toStdString();
+    }
+    counter->saveIsExpanded(false, SavePropertyMode::NOT_UNDOABLE_NOTIFY);
+    EXPECT_EQ(counter->instanceHeight(), 50);
+}
+
+TEST_F(Tools, TimerCountsDownRepeatsAndPauses)
+{
+    TimerController* timer = place<TimerController>(toolPlugin<TimerPlugin>());
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->timerFinalValue(), 10000);
+    EXPECT_EQ(timer->timerFinalValueHMS(), QStringLiteral("00:00:10.000"));
+    EXPECT_EQ(timer->instanceSize(), QSizeF(250, 125));
+    ProbeController* probe = this->probe(IOValueType::IMPULSION);
+    link(timer, timer->output(), probe, probe->in);
+
+    // Duration 0: one impulsion at once, still idle.
+    timer->updateDuration(QStringLiteral("0"));
+    timer->startTime();
+    EXPECT_EQ(probe->received.size(), 1);
+    EXPECT_FALSE(timer->isStarted());
+
+    // 2 repeats of 150 ms: three impulsions, about 150, 300 and 450 ms after the start.
+    timer->duration()->write(0.15);
+    timer->repeater()->write(2);
+    EXPECT_EQ(timer->timerFinalValue(), 150);
+    EXPECT_EQ(timer->repeatValue(), 2);
+    probe->received.clear();
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> at;
+    QList<int> repeats;
+    connect(probe->in, &SystemViewBaseIO::written, timer, [&] {
+        at << clock.elapsed();
+        repeats << timer->repeaterCurrentValue();
+    });
+    timer->startInput()->write();
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !timer->isStarted(); }, 3000));
+    ASSERT_EQ(at.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(at[k], 150 * (k + 1)) << k;
+        EXPECT_LT(at[k], 150 * (k + 1) + 400) << k;
+    }
+    EXPECT_EQ(repeats, QList<int>({1, 2, 0})) << "the last impulsion sees the timer idle";
+    EXPECT_EQ(timer->countdownHMS(), QStringLiteral("00:00:00.150"));
+
+    // start, pause, resume, pause through the input: no time counted while paused.
+    timer->repeater()->write(0);
+    timer->duration()->write(0.3);
+    probe->received.clear();
+    timer->startInput()->write();
+    QTest::qWait(100);
+    timer->startInput()->write();
+    EXPECT_TRUE(timer->isPaused());
+    QTest::qWait(400);
+    EXPECT_TRUE(probe->received.isEmpty()) << "no time counted while paused";
+    timer->startInput()->write();
+    EXPECT_FALSE(timer->isPaused());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !probe->received.isEmpty(); }, 2000));
+    // A stop writes nothing; stop, pause and resume while idle change nothing.
+    timer->startTime();
+    QSignalSpy started(timer, &TimerController::isStartedChanged);
+    timer->stopInput()->write();
+    EXPECT_EQ(started.count(), 1);
+    timer->stopTime();
+    timer->pauseTime();
+    timer->continueTime();
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(probe->received.size(), 1);
+}
+
+TEST_F(Tools, TimerDurationsAndRepeatsAreClampedAndSaved)
+{
+    TimerController* timer = place<TimerController>(toolPlugin<TimerPlugin>());
+    ASSERT_TRUE(timer);
+    UndoRedo* stack = UndoRedo::instance();
+    const int steps = stack->count();
+    // Seconds on "duration", as milliseconds: never negative, never beyond 32 bits, NaN as 0.
+    const struct
+    {
+        QVariant seconds;
+        int ms;
+    } durations[] = {{-3, 0},         {1.2345, 1234}, {1.2345, 1234},      {1e12, 2147483647},
+                     {qQNaN(), 0},    {5, 5000},      {qInf(), 2147483647}, {QStringLiteral("x"), 0}};
+    for (const auto& duration : durations) {
+        timer->duration()->write(duration.seconds);
+        EXPECT_EQ(timer->timerFinalValue(), duration.ms) << duration.seconds.toString().toStdString();
+        EXPECT_EQ(timer->instance()->data().value(QStringLiteral("duration")).toInt(), duration.ms);
+    }
+    const struct
+    {
+        QVariant value;
+        int repeat;
+    } repeats[] = {{-7, -1}, {3, 3}, {QStringLiteral("x"), 0}};
+    for (const auto& repeat : repeats) {
+        timer->repeater()->write(repeat.value);
+        EXPECT_EQ(timer->repeatValue(), repeat.repeat);
+    }
+    EXPECT_EQ(stack->count(), steps) << "values on the inputs make no undo step";
+    // Edits in the view: one undo step each.
+    const struct
+    {
+        const char* text;
+        int repeat;
+    } edits[] = {{"007", 7}, {"abc", 0}, {"infinite", -1}, {"99999999999", 0}};
+    for (const auto& edit : edits) {
+        timer->updateRepeatValue(QString::fromLatin1(edit.text));
+        EXPECT_EQ(timer->repeatValue(), edit.repeat) << edit.text;
+    }
+    timer->updateDuration(QStringLiteral("1:30"));
+    EXPECT_EQ(timer->timerFinalValue(), 90000);
+    EXPECT_EQ(stack->count(), steps + 4);
+    stack->undo();
+    EXPECT_EQ(timer->timerFinalValue(), 0);
+    const struct
+    {
+        QJsonObject data;
+        int duration;
+        int repeat;
+    } loads[] = {{{}, 10000, 0}, {{{"duration", 2.5}}, 0, 0}, {{{"duration", -5}, {"repeat", -2}}, 0, -1},
+                 {{{"duration", 1e15}, {"repeat", 4}}, 2147483647, 4}};
+    for (const auto& load : loads) {
+        timer->updateFromData(load.data, false);
+        EXPECT_EQ(timer->timerFinalValue(), load.duration);
+        EXPECT_EQ(timer->repeatValue(), load.repeat);
+    }
+    EXPECT_EQ(TimerController::secondsToMilliseconds(-qInf()), 0);
+}
+
+TEST_F(Tools, BranchRoutesToTheSelectedBranch)
+{
+    SystemViewToolInstance* instance = nullptr;
+    BranchController* branch = place<BranchController>(toolPlugin<BranchPlugin>(), {}, &instance);
+    ASSERT_TRUE(branch);
+    auto names = [branch] {
+        QStringList list;
+        for (SystemViewIO* output : branch->outputs())
+            list << output->name();
+        return list.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2"));
+    EXPECT_EQ(branch->selectedOutput()->name(), QStringLiteral("branch_1"));
+    EXPECT_EQ(instance->data().value(QStringLiteral("branches")).toArray().size(), 2) << "completed silently";
+    EXPECT_EQ(branch->instanceHeight(), 84);
+    EXPECT_FALSE(branch->canDeleteBranch());
+
+    ProbeController* source = probe(IOValueType::INTEGER);
+    ProbeController* one = probe(IOValueType::INTEGER);
+    ProbeController* two = probe(IOValueType::INTEGER);
+    link(source, source->out, branch, branch->spreadingInput());
+    EXPECT_EQ(branch->outputs().at(0)->valueType(), IOValueType::INTEGER);
+    link(branch, branch->outputs().at(0), one, one->in);
+    link(branch, branch->outputs().at(1), two, two->in);
+
+    UndoRedo* stack = UndoRedo::instance();
+    const int steps = stack->count();
+    // Values and selections in turn: where each value goes.
+    const struct
+    {
+        const char* select; // by the "branch" input, or "" for none
+        int value;
+        int toOne;
+        int toTwo;
+    } rows[] = {{"", 1, 1, 0}, {"branch_2", 2, 1, 1}, {"nothing", 3, 1, 2}, {"branch_1", 4, 2, 2}};
+    for (const auto& row : rows) {
+        if (*row.select)
+            branch->branchInput()->write(QString::fromLatin1(row.select));
+        source->out->write(row.value);
+        EXPECT_EQ(one->received.size(), row.toOne) << row.value;
+        EXPECT_EQ(two->received.size(), row.toTwo) << row.value;
+    }
+    EXPECT_EQ(stack->count(), steps) << "remote selections are not undo steps";
+
+    // Palette edits: one undo step each.
+    branch->createBranch();
+    EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2,branch_3"));
+    EXPECT_TRUE(branch->canDeleteBranch());
+    branch->renameBranch(branch->outputs().at(2), QStringLiteral("branch_1"));
+    EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2,branch_1_1"));
+    branch->moveBranchInList(2, 0);
+    EXPECT_EQ(names(), QStringLiteral("branch_1_1,branch_1,branch_2"));
+    branch->selectBranch(branch->outputs().at(2));
+    EXPECT_EQ(branch->selectedOutput()->name(), QStringLiteral("branch_2"));
+    branch->deleteBranch(branch->outputs().at(2));
+    EXPECT_EQ(names(), QStringLiteral("branch_1_1,branch_1"));
+    EXPECT_EQ(branch->instanceHeight(), 84);
+    EXPECT_EQ(stack->count(), steps + 5);
+    stack->undo();
+    EXPECT_EQ(names(), QStringLiteral("branch_1_1,branch_1,branch_2"));
+    EXPECT_EQ(branch->selectedOutput()->name(), QStringLiteral("branch_2"));
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2,branch_1_1"));
+    while (stack->count() > steps)
+        stack->undo();
+    EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2"));
+    // Bad data: repeated and empty names, a missing selection.
+    branch->updateFromData({{"branches", QJsonArray{"a", "", "a", "b", 3}}, {"selected_branch", "zz"}}, false);
+    EXPECT_EQ(names(), QStringLiteral("a,b,branch_1"));
+    EXPECT_EQ(branch->selectedOutput()->name(), QStringLiteral("a"));
+}
+
+// A press of START makes a new run; the end tool reports each run it receives.
+TEST_F(Tools, StartToEndReportsEachRun)
+{
+    StartSimuController* start = place<StartSimuController>(toolPlugin<StartSimuPlugin>());
+    EndSimuController* end = place<EndSimuController>(toolPlugin<EndSimuPlugin>());
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ(start->instanceSize(), QSizeF(80, 80));
+    EXPECT_FALSE(start->triggerIn());
+    link(start, start->triggerOut(), end, end->triggerIn());
+    QStringList uuids;
+    for (int run = 0; run < 2; ++run) {
+        start->sendNewSimulationContext();
+        const QStringList report = end->lastReport();
+        ASSERT_EQ(report.size(), 2) << report.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(report[0].endsWith(QLatin1String(" - New context initialized")));
+        EXPECT_TRUE(report[1].endsWith(QLatin1String(" - End of simulation")));
+        uuids << report[0].section(QStringLiteral(" - "), 0, 0);
+    }
+    EXPECT_NE(uuids[0], uuids[1]);
+    EXPECT_EQ(start->triggerOut()->currentSimulationContext().uuid(), uuids[1]);
+}
+
+TEST_F(Tools, EventToolRunsItsEvent)
+{
+    EventsTimeline* timeline = EventsTimeline::instance();
+    ASSERT_TRUE(timeline);
+    EventController* tool = place<EventController>(toolPlugin<EventToolPlugin>(), {{"event", 987654}});
+    ASSERT_TRUE(tool);
+    EXPECT_FALSE(tool->baseEvent());
+    EXPECT_EQ(tool->baseEventId(), 987654);
+    EXPECT_EQ(tool->label(), QStringLiteral("..."));
+    ProbeController* probe = this->probe(IOValueType::IMPULSION);
+    link(tool, tool->output(), probe, probe->in);
+    tool->input()->write();
+    EXPECT_TRUE(probe->received.isEmpty()) << "an unbound tool ignores its trigger";
+    EXPECT_EQ(tool->instanceSize(), QSizeF(200, 52));
+}
+
+// The script tool runs its script only once the document's scripts are allowed, and only while
+// connected; refusals are logged.
+TEST_F(Tools, ScriptToolRunsOnlyAllowedScripts)
+{
+    OmbInstanceController* tool = place<OmbInstanceController>(toolPlugin<OmbPlugin>(), {{"uuid", "no-such-script"}});
+    ASSERT_TRUE(tool);
+    EXPECT_FALSE(tool->script());
+    EXPECT_FALSE(OmbInstanceController::scriptsAllowed(document));
+    auto* script = new Script(QStringLiteral("s-1"), QStringLiteral("demo"), QStringLiteral("print(1)"), this->view);
+    tool->setscript(script);
+    EXPECT_EQ(tool->script(), script);
+    QSignalSpy started(script, &Script::scriptStarted);
+    tool->runInput()->write();
+    EXPECT_FALSE(script->isRunning()) << "not allowed yet";
+    OmbInstanceController::setScriptsAllowed(document, true);
+    ASSERT_FALSE(NetworkConfiguration::instance()->isConnected());
+    tool->runInput()->write();
+    EXPECT_FALSE(script->isRunning()) << "not connected";
+    ProbeController* probe = this->probe(IOValueType::IMPULSION);
+    link(tool, tool->finishedOutput(), probe, probe->in);
+    Q_EMIT script->scriptFinished(0, QProcess::NormalExit);
+    EXPECT_EQ(probe->received.size(), 1);
+    delete script;
+    EXPECT_FALSE(tool->script());
+    tool->stopInput()->write();
+    tool->runInput()->write();
+}
