@@ -31,6 +31,12 @@ BranchController::BranchController(SystemViewToolInstance* instance, QObject* pa
         connect(_branch, &QObject::destroyed, this, &BranchController::branchInputChanged);
     }
     connect(outputsModel(), &AbstractZkCustomItemListModel::countChanged, this, &BranchController::canDeleteBranchChanged);
+    // Outputs deleted or recreated with their links (by the document handler) change the height too.
+    connect(outputsModel(), &AbstractZkCustomItemListModel::countChanged, this, [this] {
+        const double height = 40 + 22.0 * outputs().size();
+        setinstanceMinimumHeight(height);
+        setinstanceHeight(height);
+    });
 }
 
 BranchController::~BranchController()

@@ -524,4 +524,7 @@ void ObserverController::updateFromData(const QJsonObject& data, bool settingUp)
     if (_currentValue->value().isValid()
         && ((_valueType == IOValueType::DATA && dataSettingApplied) || (_valueType == IOValueType::STRING && stringPresent)))
         _updateValue(false);
+    // The instance keeps every setting, so that undoing the first edit finds the one before it.
+    if (instance() && instanceData() != exportData())
+        saveData(exportData(), SavePropertyMode::NOT_UNDOABLE_SILENT);
 }

@@ -17,8 +17,35 @@ QString ObserverController::textDecoding(const QByteArray& bytes)
     return QString::fromUtf8(bytes);
 }
 
+namespace {
+// Whether the bytes are exactly a sequence of serialised frames (one length byte below 255, or
+// 255 and a 4-byte big-endian length, then that many bytes). The library's decoder trusts the
+// lengths it reads, so a length beyond the end would make it read past the buffer.
+bool isSerialisedMessage(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const size_t size = size_t(bytes.size());
+    size_t at = 0;
+    while (at < size) {
+        size_t length = data[at++];
+        if (length == 255) {
+            if (size - at < 4)
+                return false;
+            length = (size_t(data[at]) << 24) | (size_t(data[at + 1]) << 16) | (size_t(data[at + 2]) << 8) | data[at + 3];
+            at += 4;
+        }
+        if (length > size - at)
+            return false;
+        at += length;
+    }
+    return true;
+}
+} // namespace
+
 QString ObserverController::zmsgDecoding(const QByteArray& bytes)
 {
+    if (bytes.isEmpty() || !isSerialisedMessage(bytes))
+        return binaryDecoding(bytes);
     zframe_t* frame = zframe_new(bytes.constData(), size_t(bytes.size()));
     if (!frame)
         return binaryDecoding(bytes);

@@ -115,6 +115,12 @@ void SpeakerController::_play(const QByteArray& bytes)
     _buffer->setData(bytes);
     _buffer->open(QIODevice::ReadOnly);
     _player->setSourceDevice(_buffer, QUrl());
+    // Some backends (GStreamer in Qt 6.4) take no media from a device: the bytes are then played
+    // from a private file.
+    if (_player->mediaStatus() == QMediaPlayer::NoMedia) {
+        _onPlayerError();
+        return;
+    }
     _player->play();
 }
 

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "Microphone/microphone_plugin.h"
@@ -48,11 +49,12 @@ struct PrivatePulse
         QFile file(script);
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        QByteArray lines = "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket().toUtf8() + "\n"
-                           "load-module module-null-sink sink_name=testsink\nset-default-sink testsink\n";
+        // The socket comes last: once it exists, the sink and the source do.
+        QByteArray lines = "load-module module-null-sink sink_name=testsink\nset-default-sink testsink\n";
         if (withSource)
             lines += "load-module module-pipe-source source_name=testsrc file=" + fifo().toUtf8()
                      + " format=s16le rate=44100 channels=1\nset-default-source testsrc\n";
+        lines += "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket().toUtf8() + "\n";
         file.write(lines);
         file.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -69,21 +71,37 @@ struct PrivatePulse
         qputenv("PULSE_RUNTIME_PATH", folder.path().toUtf8());
         return ArbeloFrameworkTest::waitUntil([this] { return QFile::exists(socket()); }, 10000);
     }
-    // Feeds the pipe source a 440 Hz tone for that many seconds.
-    void feedTone(int seconds)
+    // Feeds the pipe source a 440 Hz tone made by sox, at the pace of real time (the source takes
+    // what the pipe holds as fast as it comes).
+    bool feedTone(int seconds)
     {
-        tone.setStandardOutputFile(fifo());
-        tone.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("raw"),
-                                           QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-e"),
-                                           QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
-                                           QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-"),
-                                           QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
-                                           QStringLiteral("440")});
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("raw"),
+                                          QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-e"),
+                                          QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
+                                          QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-"),
+                                          QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
+                                          QStringLiteral("440")});
+        if (!sox.waitForFinished(20000))
+            return false;
+        tone = sox.readAllStandardOutput();
+        pipe.setFileName(fifo());
+        if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        clock.start();
+        pacer.setInterval(10);
+        QObject::connect(&pacer, &QTimer::timeout, [this] {
+            const qint64 due = std::min<qint64>(clock.elapsed() * 44100 / 1000 * 2, tone.size());
+            if (due > written)
+                written += pipe.write(tone.constData() + written, due - written);
+        });
+        pacer.start();
+        return !tone.isEmpty();
     }
     ~PrivatePulse()
     {
-        tone.kill();
-        tone.waitForFinished(2000);
+        pacer.stop();
+        pipe.close();
         server.terminate();
         if (!server.waitForFinished(3000))
             server.kill();
@@ -93,24 +111,40 @@ struct PrivatePulse
     QString fifo() const { return folder.filePath(QStringLiteral("source.fifo")); }
     QTemporaryDir folder;
     QProcess server;
-    QProcess tone;
+    QByteArray tone;
+    QFile pipe;
+    QTimer pacer;
+    QElapsedTimer clock;
+    qint64 written = 0;
 };
 
-// sox's length (s) and rough frequency (Hz) of a WAV file.
+// sox's length (s) of a WAV file and its dominant frequency (Hz), from sox's spectrum of its
+// first channel (robust to the short gaps a loaded machine leaves in a recording).
 bool soxStat(const QString& file, double* seconds, double* frequency)
 {
     QProcess sox;
-    sox.start(QStringLiteral("sox"), {file, QStringLiteral("-n"), QStringLiteral("stat")});
+    sox.start(QStringLiteral("sox"), {file, QStringLiteral("-n"), QStringLiteral("remix"), QStringLiteral("1"),
+                                      QStringLiteral("stat"), QStringLiteral("-freq")});
     if (!sox.waitForFinished(20000))
         return false;
     const QString out = QString::fromUtf8(sox.readAllStandardError());
     const auto length = QRegularExpression(QStringLiteral("Length \\(seconds\\):\\s*([0-9.]+)")).match(out);
-    const auto rough = QRegularExpression(QStringLiteral("Rough\\s+frequency:\\s*([0-9]+)")).match(out);
-    if (!length.hasMatch() || !rough.hasMatch())
+    if (!length.hasMatch())
         return false;
     *seconds = length.captured(1).toDouble();
-    *frequency = rough.captured(1).toDouble();
-    return true;
+    double best = -1;
+    *frequency = 0;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        bool okFrequency = false, okPower = false;
+        const double bin = fields.value(0).toDouble(&okFrequency);
+        const double power = fields.value(1).toDouble(&okPower);
+        if (fields.size() == 2 && okFrequency && okPower && bin > 20 && power > best) {
+            best = power;
+            *frequency = bin;
+        }
+    }
+    return best > 0;
 }
 
 int failures = 0;
@@ -130,7 +164,7 @@ protected:
     {
         PrivatePulse pulse;
         check(pulse.start(true), "private PulseAudio server started");
-        pulse.feedTone(30);
+        check(pulse.feedTone(30), "the tone is fed to the pipe source");
         check(ArbeloFrameworkTest::waitUntil([] { return !QMediaDevices::audioInputs().isEmpty(); }, 10000),
               "the pipe source is listed");
         auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>());
@@ -152,7 +186,8 @@ protected:
         check(QDir(microphone->recordingFolder()).entryList(QDir::Files).isEmpty(), "the recording file is gone");
         check((QFileInfo(microphone->recordingFolder()).permissions() & (QFile::ReadOther | QFile::ReadGroup)) == 0,
               "the recording folder is private");
-        const QString recorded = pulse.folder.filePath(QStringLiteral("voice.wav"));
+        const QString keep = qEnvironmentVariable("TOOL_AUDIO_KEEP_DIR");
+        const QString recorded = (keep.isEmpty() ? pulse.folder.path() : keep) + QStringLiteral("/voice.wav");
         QFile file(recorded);
         if (file.open(QIODevice::WriteOnly))
             file.write(voice);
@@ -165,11 +200,15 @@ protected:
 
         // The speaker already plays it (the link): record the null sink while it does.
         QProcess parec;
-        const QString heard = pulse.folder.filePath(QStringLiteral("heard.wav"));
+        const QString heard = (keep.isEmpty() ? pulse.folder.path() : keep) + QStringLiteral("/heard.wav");
         parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("testsink.monitor"),
                                               QStringLiteral("--file-format=wav"), heard});
         speaker->audio()->write(voice);
-        check(ArbeloFrameworkTest::waitUntil([&] { return speaker->isPlaying(); }, 5000), "the speaker plays");
+        const bool playing = ArbeloFrameworkTest::waitUntil([&] { return speaker->isPlaying(); }, 5000);
+        if (!playing && speaker->player())
+            std::fprintf(stderr, "player: status %d, error %s\n", int(speaker->player()->mediaStatus()),
+                         qPrintable(speaker->player()->errorString()));
+        check(playing, "the speaker plays");
         QTest::qWait(1200);
         parec.terminate();
         parec.waitForFinished(3000);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "plugins/pluginmanager.h"
+#include "plugins/pluginsmodule.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "toolplugins_support.h"
 
@@ -131,15 +132,18 @@ TEST(ToolCatalogue, ToolbarOrder)
     PluginManager manager;
     manager.initPlugins();
     manager.loadPlugins();
+    // The toolbar's own models: one per group, groups in ascending order.
     QStringList order;
-    unsigned int lastGroup = 0;
-    for (BaseArbeloSystemViewPlugin* plugin : manager.systemViewPluginList()) {
-        if (!plugin->uuid().startsWith(QLatin1String("com.ruvidevi.arbelo.tool.")) || !plugin->isInToolbar())
-            continue;
-        if (!order.isEmpty() && plugin->toolbarGroup() != lastGroup)
+    QList<unsigned int> groups = manager.systemViewPluginsToolbarGroups();
+    std::sort(groups.begin(), groups.end());
+    for (unsigned int group : groups) {
+        QmlSortFilterArbeloSystemViewPluginsInToolbar inGroup;
+        inGroup.setgroup(group);
+        inGroup.setSourceModel(manager.systemViewPlugins());
+        if (!order.isEmpty())
             order << QStringLiteral("|");
-        lastGroup = plugin->toolbarGroup();
-        order << plugin->name();
+        for (int row = 0; row < inGroup.rowCount(); ++row)
+            order << qobject_cast<BaseArbeloSystemViewPlugin*>(inGroup.get(row))->name();
     }
     QString expected = QStringLiteral("I/O Observer | Branch Counter Timer Start End | Text Speaker Microphone");
 #ifndef HAS_MICROPHONEPLUG

@@ -144,6 +144,7 @@ TEST_F(ExportTest, AViewWithEveryTool)
         x += instance->width() + 40;
     }
     ProbeController* source = probe(IOValueType::STRING);
+    source->instance()->setposition(0, 160);
     for (SystemViewToolInstance* tool : view->getAllInstancesOfTool(ReservedAgentAndToolFamilies::OBSERVER)) {
         if (auto* observer = tool ? qobject_cast<ObserverController*>(tool->controller()) : nullptr) {
             link(source, source->out, observer, observer->input());

@@ -112,7 +112,7 @@ TEST_F(ItemsTest, CounterTotalTypedIsOneUndoStep)
     auto* field = child("totalField");
     click(field);
     QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(window.get(), QStringLiteral("4"));
+    QTest::keyClick(window.get(), '4');
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_EQ(counter->counterFinalValue(), 4);
     EXPECT_EQ(UndoRedo::instance()->count(), 1);

@@ -76,13 +76,16 @@ TEST(ObserverDecoders, BytesAsText)
         {"00", "00", QString(QChar(0)), QStringLiteral("message:\n  \n")},
         {"03610062", "03610062", QStringLiteral("\x03") + QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
          QStringLiteral("message:\n  a\n")},
-        {"ff00000002686901", "FF00000002686901", QString(), QStringLiteral("message:\n  hi\n  \n")},
+        {"ff00000002686900", "FF00000002686900", QString(), QStringLiteral("message:\n  hi\n  \n")},
+        {"ff7fffffff6869", "FF7FFFFFFF6869", QString(), QStringLiteral("FF7FFFFFFF6869")},
+        {"ff0000", "FF0000", QString(), QStringLiteral("FF0000")},
     };
     for (const auto& row : rows) {
         const QByteArray bytes = hexBytes(row.hex);
         EXPECT_EQ(ObserverController::binaryDecoding(bytes), QLatin1String(row.binary)) << row.hex;
-        if (!row.text.isNull())
+        if (!row.text.isNull()) {
             EXPECT_EQ(ObserverController::textDecoding(bytes), row.text) << row.hex;
+        }
         EXPECT_EQ(ObserverController::zmsgDecoding(bytes), row.zmsg) << row.hex;
     }
     const QString json = ObserverController::stringDecoding(QStringLiteral("{\"a\":1}"), StringDecoderType::JSON);
@@ -144,12 +147,13 @@ TEST_F(ObserverTest, ProtobufDescriptionsAreCompiledOnce)
     const QByteArray bytes = hexBytes("08031004");
     for (bool cache : {true, false}) {
         ProtobufWrapper::setCacheEnabled(cache);
+        const QString content = QString::fromLatin1(POINT_PROTO) + QStringLiteral("// %1\n").arg(cache);
         const long long before = ProtobufWrapper::compilationCount();
         for (int k = 0; k < 50; ++k) {
             ProtobufWrapper::decodeMessageWithProtoFilePath(bytes.constData(), size_t(bytes.size()), path("point.proto"),
                                                             QStringLiteral("Point"));
-            ProtobufWrapper::decodeMessageWithProtoFileContent(bytes.constData(), size_t(bytes.size()),
-                                                               QString::fromLatin1(POINT_PROTO), QStringLiteral("Point"));
+            ProtobufWrapper::decodeMessageWithProtoFileContent(bytes.constData(), size_t(bytes.size()), content,
+                                                               QStringLiteral("Point"));
         }
         EXPECT_EQ(ProtobufWrapper::compilationCount() - before, cache ? 2 : 100) << cache;
     }
@@ -163,6 +167,8 @@ TEST_F(ObserverTest, ProtobufDescriptionsAreCompiledOnce)
 // Random bytes through every decoder: text comes back, nothing crashes.
 TEST_F(ObserverTest, RandomBytesNeverBreakTheDecoders)
 {
+    // The decoders log every failure; thousands of them would only fill the test's output.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QRandomGenerator random(56);
     for (int k = 0; k < 3000; ++k) {
         QByteArray bytes(int(random.bounded(64)), Qt::Uninitialized);
@@ -179,7 +185,7 @@ TEST_F(ObserverTest, RandomBytesNeverBreakTheDecoders)
         ObserverController::stringDecoding(QString::fromUtf8(bytes), StringDecoderType::XML);
         ObserverController::stringDecoding(QString::fromUtf8(bytes), StringDecoderType::JSON);
     }
-    SUCCEED();
+    qInstallMessageHandler(previous);
 }
 
 TEST_F(ObserverTest, ValuesAndHistory)
@@ -206,7 +212,8 @@ TEST_F(ObserverTest, ValuesAndHistory)
 
     // Linking another output replaces the link and clears value and history.
     ProbeController* strings = probe(IOValueType::STRING);
-    link(strings, strings->out, observer, observer->input());
+    handler->createLink(strings->instance(), strings->out, observer->instance(), observer->input());
+    ASSERT_EQ(view->getLinksForInstanceIO(observer->input()).size(), 1);
     EXPECT_EQ(observer->valueType(), IOValueType::STRING);
     EXPECT_TRUE(observer->history().isEmpty());
     EXPECT_EQ(observer->observedSourceIO(), strings->out);

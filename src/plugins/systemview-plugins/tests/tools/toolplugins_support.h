@@ -4,6 +4,7 @@
 // classes (compiled into the test program), links between them, and a source tool whose output
 // writes any value.
 #include <QJsonObject>
+#include <QPluginLoader>
 #include <gtest/gtest.h>
 
 #include "arbeloframework_test_support.h"

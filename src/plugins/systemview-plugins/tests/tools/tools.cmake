@@ -11,7 +11,7 @@ ruvidevi_add_gtest(toolplugins_tests XVFB
   LABELS plugins)
 if(TARGET toolplugins_tests)
   ruvidevi_qt_setup(toolplugins_tests)
-  target_include_directories(toolplugins_tests PRIVATE ${_framework}/tests ${_tests})
+  target_include_directories(toolplugins_tests PRIVATE ${_framework}/tests ${_tests} ${_tools_dir})
   target_compile_definitions(toolplugins_tests PRIVATE QT_STATICPLUGIN
     TOOL_PLUGIN_DIR="${RUVIDEVI_EDITOR_OUTPUT_DIR}/${RUVIDEVI_PLUGIN_SUBDIR}")
   foreach(entry ${_tool_entries})

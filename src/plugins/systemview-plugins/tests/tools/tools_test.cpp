@@ -157,7 +157,7 @@ TEST_F(Tools, TimerCountsDownRepeatsAndPauses)
     clock.start();
     QList<qint64> at;
     QList<int> repeats;
-    connect(probe->in, &SystemViewBaseIO::written, timer, [&] {
+    QObject::connect(probe->in, &SystemViewBaseIO::written, timer, [&] {
         at << clock.elapsed();
         repeats << timer->repeaterCurrentValue();
     });
@@ -236,7 +236,7 @@ TEST_F(Tools, TimerDurationsAndRepeatsAreClampedAndSaved)
     }
     timer->updateDuration(QStringLiteral("1:30"));
     EXPECT_EQ(timer->timerFinalValue(), 90000);
-    EXPECT_EQ(stack->count(), steps + 4);
+    EXPECT_EQ(stack->count(), steps + 5);
     stack->undo();
     EXPECT_EQ(timer->timerFinalValue(), 0);
     const struct
@@ -318,12 +318,12 @@ TEST_F(Tools, BranchRoutesToTheSelectedBranch)
     stack->undo();
     stack->undo();
     EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2,branch_1_1"));
-    while (stack->count() > steps)
+    while (stack->index() > steps)
         stack->undo();
     EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2"));
     // Bad data: repeated and empty names, a missing selection.
     branch->updateFromData({{"branches", QJsonArray{"a", "", "a", "b", 3}}, {"selected_branch", "zz"}}, false);
-    EXPECT_EQ(names(), QStringLiteral("a,b,branch_1"));
+    EXPECT_EQ(names(), QStringLiteral("a,b"));
     EXPECT_EQ(branch->selectedOutput()->name(), QStringLiteral("a"));
 }
 
