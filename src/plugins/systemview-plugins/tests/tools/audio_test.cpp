@@ -120,11 +120,17 @@ struct PrivatePulse
 
 // sox's length (s) of a WAV file and its dominant frequency (Hz), from sox's spectrum of its
 // first channel (robust to the short gaps a loaded machine leaves in a recording).
-bool soxStat(const QString& file, double* seconds, double* frequency)
+bool soxStat(const QString& file, double* seconds, double* frequency, bool raw = false)
 {
     QProcess sox;
-    sox.start(QStringLiteral("sox"), {file, QStringLiteral("-n"), QStringLiteral("remix"), QStringLiteral("1"),
-                                      QStringLiteral("stat"), QStringLiteral("-freq")});
+    QStringList arguments;
+    if (raw) // what parec writes: 16-bit mono at 44.1 kHz
+        arguments << QStringLiteral("-t") << QStringLiteral("raw") << QStringLiteral("-r") << QStringLiteral("44100")
+                  << QStringLiteral("-e") << QStringLiteral("signed") << QStringLiteral("-b") << QStringLiteral("16")
+                  << QStringLiteral("-c") << QStringLiteral("1");
+    arguments << file << QStringLiteral("-n") << QStringLiteral("remix") << QStringLiteral("1") << QStringLiteral("stat")
+              << QStringLiteral("-freq");
+    sox.start(QStringLiteral("sox"), arguments);
     if (!sox.waitForFinished(20000))
         return false;
     const QString out = QString::fromUtf8(sox.readAllStandardError());
@@ -198,21 +204,26 @@ protected:
         check(seconds > 0.8 && seconds < 3, "the recording lasts about 1.5 s");
         check(std::abs(frequency - 440) < 30, "the recording holds the 440 Hz tone");
 
-        // The speaker already plays it (the link): record the null sink while it does.
+        // Recorded from the null sink's monitor (raw samples: nothing to finish when parec stops),
+        // once parec is connected, while the speaker plays the recording.
         QProcess parec;
-        const QString heard = (keep.isEmpty() ? pulse.folder.path() : keep) + QStringLiteral("/heard.wav");
-        parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("testsink.monitor"),
-                                              QStringLiteral("--file-format=wav"), heard});
+        const QString heard = (keep.isEmpty() ? pulse.folder.path() : keep) + QStringLiteral("/heard.raw");
+        parec.setStandardOutputFile(heard);
+        parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("testsink.monitor"), QStringLiteral("--raw"),
+                                              QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                                              QStringLiteral("--channels=1")});
+        check(ArbeloFrameworkTest::waitUntil([&] { return QFileInfo(heard).size() > 8820; }, 10000), "parec records");
         speaker->audio()->write(voice);
         const bool playing = ArbeloFrameworkTest::waitUntil([&] { return speaker->isPlaying(); }, 5000);
         if (!playing && speaker->player())
             std::fprintf(stderr, "player: status %d, error %s\n", int(speaker->player()->mediaStatus()),
                          qPrintable(speaker->player()->errorString()));
         check(playing, "the speaker plays");
-        QTest::qWait(1200);
+        check(ArbeloFrameworkTest::waitUntil([&] { return !speaker->isPlaying(); }, 10000), "the playing ends");
+        QTest::qWait(300);
         parec.terminate();
         parec.waitForFinished(3000);
-        check(soxStat(heard, &seconds, &frequency), "sox reads what the sink played");
+        check(soxStat(heard, &seconds, &frequency, true), "sox reads what the sink played");
         std::fprintf(stderr, "heard: %.2f s, %.0f Hz\n", seconds, frequency);
         check(std::abs(frequency - 440) < 30, "the speaker played the 440 Hz tone");
 
@@ -257,12 +268,12 @@ TEST_F(AudioTest, MicrophoneRecordsAndSpeakerPlays)
     if (!audioToolsPresent())
         GTEST_SKIP() << "PulseAudio or sox is missing";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(microphoneToSpeaker()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((std::fflush(stderr), std::_Exit(microphoneToSpeaker())), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AudioTest, WithoutAudioDevices)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(withoutDevices()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((std::fflush(stderr), std::_Exit(withoutDevices())), ::testing::ExitedWithCode(0), "");
 }
 #endif

@@ -122,7 +122,7 @@ int checkPluginFiles()
 TEST(ToolCatalogue, PluginFilesLoadWithTheirMetadata)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(checkPluginFiles()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((std::fflush(stderr), std::_Exit(checkPluginFiles())), ::testing::ExitedWithCode(0), "");
 }
 
 // The toolbar shows the observer alone in group 1; branch, counter, timer, start and end in group
