@@ -43,14 +43,6 @@ void EndSimuController::paintInstance(QPainter& painter, const SystemViewThemePa
     painter.setPen(Qt::NoPen);
     painter.setBrush(linked ? palette.ioTrigger() : ToolCommon::UNLINKED);
     painter.drawRect(QRectF(0, centre.y() - 2, centre.x(), 4));
-    const QRectF disc(centre.x() - 25, centre.y() - 25, 50, 50);
-    painter.setBrush(ToolCommon::DARK_BADGE);
-    painter.drawEllipse(disc);
-    QFont font(QStringLiteral("Asap Condensed"));
-    font.setPointSizeF(14);
-    font.setWeight(QFont::Bold);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(disc, Qt::AlignCenter, tr("END"));
+    ToolCommon::paintLabelledDisc(painter, centre, tr("END"));
     SystemViewBaseInstance::paintTrigger(painter, palette, linked, QPointF(0, centre.y()), 1.0);
 }

@@ -37,14 +37,5 @@ void StartSimuController::paintInstance(QPainter& painter, const SystemViewTheme
     painter.setBrush(linked ? palette.ioTrigger() : ToolCommon::UNLINKED);
     painter.drawRect(QRectF(centre.x(), centre.y() - 2, w / 2, 4));
     SystemViewBaseInstance::paintTrigger(painter, palette, linked, QPointF(w, centre.y()), 1.0);
-    const QRectF disc(centre.x() - 25, centre.y() - 25, 50, 50);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ToolCommon::DARK_BADGE);
-    painter.drawEllipse(disc);
-    QFont font(QStringLiteral("Asap Condensed"));
-    font.setPointSizeF(14);
-    font.setWeight(QFont::Bold);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(disc, Qt::AlignCenter, tr("START"));
+    ToolCommon::paintLabelledDisc(painter, centre, tr("START"));
 }

@@ -54,6 +54,20 @@ void fillCentred(QPainter& painter, QPainterPath path, const QPointF& centre, co
     painter.fillPath(path, colour);
 }
 
+void paintLabelledDisc(QPainter& painter, const QPointF& centre, const QString& label)
+{
+    const QRectF disc(centre.x() - 25, centre.y() - 25, 50, 50);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(DARK_BADGE);
+    painter.drawEllipse(disc);
+    QFont font(QStringLiteral("Asap Condensed"));
+    font.setPointSizeF(14);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(disc, Qt::AlignCenter, label);
+}
+
 } // namespace ToolCommon
 
 QVariant ToolCommon::LocalOnlyTextDocument::loadResource(int type, const QUrl& name)

@@ -38,6 +38,9 @@ void writeImpulsion(SystemViewBaseIO* io);
 QPainterPath glyphPath(const QString& family, double pointSize, const QString& text, int weight = -1);
 void fillCentred(QPainter& painter, QPainterPath path, const QPointF& centre, const QColor& colour);
 
+// The round dark badge of the start and end tools: a disc of diameter 50 with its white label.
+void paintLabelledDisc(QPainter& painter, const QPointF& centre, const QString& label);
+
 // Colours shared by the tools' export painting.
 inline const QColor DARK_BADGE(78, 81, 86);
 inline const QColor UNLINKED(120, 125, 134);
