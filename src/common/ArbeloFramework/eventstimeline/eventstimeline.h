@@ -237,6 +237,7 @@ private:
     EventsTimeline();
 
     void _addLinesForPattern(Timeline* timeline, Pattern* pattern, PatternLine** created = nullptr);
+    void _pushReferenceEventDeletion(ReferenceEvent* refEvent);
     bool _holderStartWouldCollide(Timeline* timeline, ReferenceEventInstance* moved, qint64 newTime) const;
     void _connectSelection(AbstractTimelineInstance* instance);
     void _bindEffectsAndConditions(Event* event);

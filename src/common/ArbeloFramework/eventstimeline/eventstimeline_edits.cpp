@@ -77,12 +77,7 @@ void EventsTimeline::deleteEvent(Event* event)
         if (!use) {
             break;
         }
-        Pattern* pattern = use->pattern();
-        if (pattern->referenceEventsList().size() == 1) {
-            push(new DeletePatternCommand(pattern->orderId()));
-        } else {
-            push(new DeleteReferenceEventFromPattern(use->orderId()));
-        }
+        _pushReferenceEventDeletion(use);
     }
     push(new DeleteEventCommand(event->orderId()));
     stack->endMacro();
@@ -416,6 +411,12 @@ void EventsTimeline::deleteReferenceEvent(ReferenceEvent* refEvent)
     if (!refEvent || !refEvent->pattern() || !refEvent->baseEvent()) {
         return;
     }
+    _pushReferenceEventDeletion(refEvent);
+}
+
+// Removing the last reference event of a pattern deletes the pattern.
+void EventsTimeline::_pushReferenceEventDeletion(ReferenceEvent* refEvent)
+{
     Pattern* pattern = refEvent->pattern();
     if (pattern->referenceEventsList().size() == 1) {
         push(new DeletePatternCommand(pattern->orderId()));
