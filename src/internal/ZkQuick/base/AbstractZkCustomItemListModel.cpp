@@ -91,7 +91,24 @@ void AbstractZkCustomItemListModel::forceRefresh()
 
 QHash<int, QByteArray> AbstractZkCustomItemListModel::roleNames() const
 {
+    _startFollowingItemChanges();
     return _roleNames;
+}
+
+void AbstractZkCustomItemListModel::connectNotify(const QMetaMethod& signal)
+{
+    static const QMetaMethod dataChangedSignal = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
+    QAbstractListModel::connectNotify(signal);
+    if (signal == dataChangedSignal)
+        _startFollowingItemChanges();
+}
+
+void AbstractZkCustomItemListModel::_startFollowingItemChanges() const
+{
+    if (_itemChangesFollowed)
+        return;
+    _itemChangesFollowed = true;
+    const_cast<AbstractZkCustomItemListModel*>(this)->_connectAllItemSignals();
 }
 
 int AbstractZkCustomItemListModel::roleForName(const QString& name) const

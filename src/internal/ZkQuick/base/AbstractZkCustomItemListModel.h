@@ -32,6 +32,8 @@ public:
     void endRefresh();
     void forceRefresh();
 
+    // Asked by every view and proxy before it reads rows: from then on the model follows the
+    // property changes of its rows' objects.
     QHash<int, QByteArray> roleNames() const override;
     int roleForName(const QString& name) const;
 
@@ -77,10 +79,21 @@ protected:
     void _connectItemSignal(QObject* item, int signalMethodIndex, int role);
     // Whether a change of a row can reach anyone (a view, a proxy, a spy).
     bool _hasDataChangedReceivers() const;
+    // The rows' objects are connected to the model only once somebody may want their changes:
+    // the first connection to dataChanged() or the first view (roleNames()). Until then adding a
+    // row costs no connection per property signal.
+    void connectNotify(const QMetaMethod& signal) override;
+    void _startFollowingItemChanges() const;
+    // Connects the NOTIFY signals of every object in a row (run once).
+    virtual void _connectAllItemSignals() = 0;
+    bool _followingItemChanges() const { return _itemChangesFollowed; }
 
     struct ItemChangeSlot;
 
     bool _allowDuplicateItems = true;
     bool _refreshInProgress = false;
     QHash<int, QByteArray> _roleNames;
+
+private:
+    mutable bool _itemChangesFollowed = false;
 };

@@ -21,8 +21,9 @@
 // deleteAllItems() and deleteNItems() destroy them.
 //
 // Cost: adding, finding and testing an object is constant time (the model counts the rows of
-// each object and, while rows are only appended, knows each object's first row); a property
-// change costs nothing while nobody listens to dataChanged().
+// each object and, while rows are only appended, knows each object's first row); the objects'
+// NOTIFY signals are connected only once a view or a listener of dataChanged() appears, and a
+// property change costs nothing while nobody listens to dataChanged().
 template <typename T>
 class ZkCustomItemListModel : public AbstractZkCustomItemListModel
 {
@@ -258,6 +259,8 @@ public:
     // --- Typed API ------------------------------------------------------------------------
 
     const QList<T*>& toList() const { return _items; }
+    // Whether the object stands in a row; the object itself is not touched (it may be gone).
+    bool holds(const QObject* object) const { return object && _occurrences.contains(object); }
     T* at(qsizetype index) const { return _items.at(index); }
 
     void appendRow(T* item)
@@ -476,9 +479,19 @@ protected:
             return;
         if (++_occurrences[item] > 1)
             return;
-        for (const ChangeSignal& signal : std::as_const(_changeSignals))
-            _connectItemSignal(item, signal.methodIndex, signal.role);
+        if (_followingItemChanges()) {
+            for (const ChangeSignal& signal : std::as_const(_changeSignals))
+                _connectItemSignal(item, signal.methodIndex, signal.role);
+        }
         QObject::connect(item, &QObject::destroyed, this, &ZkCustomItemListModel::_onListItemExternalDeletion);
+    }
+
+    void _connectAllItemSignals() override
+    {
+        for (auto it = _occurrences.cbegin(); it != _occurrences.cend(); ++it) {
+            for (const ChangeSignal& signal : std::as_const(_changeSignals))
+                _connectItemSignal(const_cast<QObject*>(it.key()), signal.methodIndex, signal.role);
+        }
     }
 
     // Counts one row of item less; its last row cuts every connection from item to the model.
@@ -519,44 +532,81 @@ protected:
 private:
     const char* _className() const { return T::staticMetaObject.className(); }
 
-    void _buildRoleTable()
+    struct ChangeSignal
+    {
+        int methodIndex;
+        int role;
+    };
+
+    // The roles and NOTIFY signals of T, worked out once per class; the names it refuses or
+    // discourages are reported by every model built (in property order).
+    struct RoleTable
+    {
+        QHash<int, QByteArray> names;
+        QList<ChangeSignal> changeSignals;
+        QList<std::pair<bool, QByteArray>> badNames; // (reserved, name)
+    };
+
+    static const RoleTable& _roleTable()
+    {
+        static const RoleTable table = _makeRoleTable();
+        return table;
+    }
+
+    static RoleTable _makeRoleTable()
     {
         static const QSet<QByteArray> reserved = {"id",        "display",  "decoration", "edit",    "toolTip",
                                                   "statusTip", "whatsThis", "QtObject",   "qtObject"};
         static const QSet<QByteArray> discouraged = {"index", "model"};
 
-        _roleNames.insert(QtObjectRole(), QByteArray(ZkItemModelInterface::ItemDateRoleName_QtObject));
-        _roleNames.insert(qtObjectRole(), QByteArray(ZkItemModelInterface::ItemDateRoleName_qtObject));
+        RoleTable table;
+        table.names.insert(QtObjectRole(), QByteArray(ZkItemModelInterface::ItemDateRoleName_QtObject));
+        table.names.insert(qtObjectRole(), QByteArray(ZkItemModelInterface::ItemDateRoleName_qtObject));
 
         const QMetaObject& meta = T::staticMetaObject;
         for (int i = 0; i < meta.propertyCount(); ++i) {
             const QMetaProperty property = meta.property(i);
             const QByteArray name(property.name());
             if (reserved.contains(name)) {
-                qCCritical(ZkQuickGeneral) << "ZkCustomItemListModel error: class " << meta.className()
-                                           << " must not have a property named " << name
-                                           << ", it is a reserved keyword and can create issues with QML";
+                table.badNames.append({true, name});
                 continue;
             }
-            if (discouraged.contains(name)) {
-                qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel warning: class " << meta.className()
-                                          << " should not have a property named " << name
-                                          << ", it can create issues with QML";
-            }
+            if (discouraged.contains(name))
+                table.badNames.append({false, name});
             const int role = QtObjectRole() + 2 + i;
-            _roleNames.insert(role, name);
+            table.names.insert(role, name);
             if (property.hasNotifySignal()) {
                 // One connection per signal; a signal that several properties share reports the
                 // last of them.
                 const int signalIndex = property.notifySignalIndex();
-                auto shared = std::find_if(_changeSignals.begin(), _changeSignals.end(),
+                auto shared = std::find_if(table.changeSignals.begin(), table.changeSignals.end(),
                                            [signalIndex](const ChangeSignal& s) { return s.methodIndex == signalIndex; });
-                if (shared != _changeSignals.end())
+                if (shared != table.changeSignals.end())
                     shared->role = role;
                 else
-                    _changeSignals.append({signalIndex, role});
+                    table.changeSignals.append({signalIndex, role});
             }
         }
+        return table;
+    }
+
+    void _buildRoleTable()
+    {
+        const RoleTable& table = _roleTable();
+        const char* className = T::staticMetaObject.className();
+        for (const auto& [isReserved, name] : table.badNames) {
+            if (isReserved) {
+                qCCritical(ZkQuickGeneral) << "ZkCustomItemListModel error: class " << className
+                                           << " must not have a property named " << name
+                                           << ", it is a reserved keyword and can create issues with QML";
+            } else {
+                qCWarning(ZkQuickGeneral) << "ZkCustomItemListModel warning: class " << className
+                                          << " should not have a property named " << name
+                                          << ", it can create issues with QML";
+            }
+        }
+        _roleNames = table.names;
+        _changeSignals = table.changeSignals;
     }
 
     void _insertOne(int row, T* item)
@@ -673,12 +723,6 @@ private:
         _firstRowsKnown = false;
         _lookupsSinceReorder = 0;
     }
-
-    struct ChangeSignal
-    {
-        int methodIndex;
-        int role;
-    };
 
     qsizetype _previousCount = 0;
     QList<T*> _items;

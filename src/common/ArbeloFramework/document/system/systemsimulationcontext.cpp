@@ -10,7 +10,7 @@ SystemSimulationContext::SystemSimulationContext()
 
 void SystemSimulationContext::logEntry(const QString& text)
 {
-    _entries.append({QDateTime::currentDateTime(), text});
+    _entries.append({QDateTime::currentMSecsSinceEpoch(), text});
 }
 
 QStringList SystemSimulationContext::getLogRepport() const
@@ -18,6 +18,6 @@ QStringList SystemSimulationContext::getLogRepport() const
     QStringList lines;
     lines.reserve(_entries.size());
     for (const SystemSimulationContextEntry& entry : _entries)
-        lines.append(QStringLiteral("%1 - %2 - %3").arg(_uuid, entry.dateTime.toString(Qt::ISODateWithMs), entry.text));
+        lines.append(QStringLiteral("%1 - %2 - %3").arg(_uuid, entry.dateTime().toString(Qt::ISODateWithMs), entry.text));
     return lines;
 }

@@ -12,8 +12,11 @@ class SystemSimulationContext
 public:
     struct SystemSimulationContextEntry
     {
-        QDateTime dateTime;
+        // Milliseconds since the epoch (a local date-time is worked out only when shown: every
+        // instance logs its context's creation).
+        qint64 msecsSinceEpoch = 0;
         QString text;
+        QDateTime dateTime() const { return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch); }
     };
 
     // Draws the identity and logs "New context initialized".

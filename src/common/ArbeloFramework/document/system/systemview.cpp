@@ -60,6 +60,7 @@ SystemView::~SystemView()
             _deleteLink(link);
     }
     _links.clear();
+    _linkIndex.clear();
     _instancesByUuid.clear();
     for (SystemViewClassInstance* instance : _classInstances.toList())
         disconnect(instance, nullptr, this, nullptr);

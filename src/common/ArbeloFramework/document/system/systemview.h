@@ -337,6 +337,8 @@ private:
     QHash<QString, RunningAgentInfo*> _runningAgentInfosByUuid;
     QHash<QString, SystemViewClassInstance*> _classInstancesByAgentUuid;
     QList<SystemViewLink*> _links;
+    // The same links by their ends.
+    SystemViewLinkIndex _linkIndex;
     QHash<SystemViewLink*, QMetaObject::Connection> _linkValueConnections;
     QHash<SystemViewBaseIO*, int> _propagatingLinksByIO;
     int _forwardingDepth = 0;

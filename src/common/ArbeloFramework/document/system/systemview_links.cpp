@@ -138,7 +138,7 @@ SystemViewLink* SystemView::_createLinkWithConditionalConnect(SystemViewBaseInst
 bool SystemView::addLink(SystemViewLink* link)
 {
     Q_ASSERT(link);
-    if (!link || _links.contains(link))
+    if (!link || _linkIndex.contains(link))
         return false;
     _addLink(link);
     _connectLink(link);
@@ -256,6 +256,7 @@ void SystemView::_addLink(SystemViewLink* link)
         }
     }
     _links.append(link);
+    _linkIndex.add(link);
     link->incrementLinksCountAtBothEnds();
     // A link destroyed by its group (with the group, or when an end instance leaves it) must not
     // stay behind in the view's lists.
@@ -275,7 +276,10 @@ void SystemView::moveLinkToIndex(SystemViewLink* link, qsizetype index)
 
 void SystemView::_forgetLink(SystemViewLink* link)
 {
-    _links.removeOne(link);
+    if (_linkIndex.contains(link)) {
+        _linkIndex.remove(link);
+        _links.removeOne(link);
+    }
     if (auto connection = _linkValueConnections.find(link); connection != _linkValueConnections.end()) {
         disconnect(connection.value());
         _linkValueConnections.erase(connection);
@@ -393,11 +397,7 @@ SystemViewLink* SystemView::getLink(SystemViewBaseInstance* a, SystemViewBaseIO*
     Q_ASSERT(a && ioA && b && ioB);
     if (!a || !ioA || !b || !ioB)
         return nullptr;
-    for (SystemViewLink* link : _links) {
-        if (link && link->isSame(a, ioA, b, ioB))
-            return link;
-    }
-    return nullptr;
+    return static_cast<SystemViewLink*>(_linkIndex.find(a, ioA, b, ioB, [](const SystemViewBaseLink*) { return true; }));
 }
 
 SystemViewLink* SystemView::getLink(const QString& key) const
@@ -791,7 +791,7 @@ SystemViewLink* SystemView::createMapping(SystemViewBaseInstance* a, SystemViewB
 bool SystemView::addMapping(SystemViewLink* link)
 {
     Q_ASSERT(link);
-    if (!link || _links.contains(link))
+    if (!link || _linkIndex.contains(link))
         return false;
     _addLink(link);
     _connectLink(link);

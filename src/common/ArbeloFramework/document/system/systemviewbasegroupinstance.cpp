@@ -39,6 +39,7 @@ void SystemViewBaseGroupInstance::_deleteHeldLinks()
     _backLinks.clear();
     const QList<SystemViewBaseLink*> links = _links.toList();
     _links.clear();
+    _linkIndex.clear();
     qDeleteAll(links);
 }
 
@@ -136,6 +137,33 @@ bool SystemViewBaseGroupInstance::removeInstance(SystemViewBaseInstance* instanc
     if (deleteIt)
         delete instance;
     return true;
+}
+
+void SystemViewBaseGroupInstance::_removeAllInstances(bool deleteThem)
+{
+    const QList<SystemViewBaseInstance*> children = _instances.toList();
+    if (children.isEmpty())
+        return;
+    for (SystemViewBaseInstance* child : children) {
+        _unsubscribeToInstance(child);
+        child->setParent(nullptr);
+        if (!deleteThem && child->isAtFirstLevel())
+            child->_setisAtFirstLevel(false);
+    }
+    _instances.clear();
+    if (!_links.isEmpty()) {
+        const QSet<const SystemViewBaseInstance*> removed(children.cbegin(), children.cend());
+        for (SystemViewBaseLink* link : _links.toList()) {
+            if (link && (removed.contains(link->source()) || removed.contains(link->destination()))) {
+                link->deleteLater();
+                _links.remove(link);
+                _linkIndex.remove(link);
+            }
+        }
+    }
+    _updateContainsActiveSimulation();
+    if (deleteThem)
+        qDeleteAll(children);
 }
 
 void SystemViewBaseGroupInstance::raiseInstance(SystemViewBaseInstance* instance, double increment)
@@ -425,11 +453,8 @@ SystemViewBaseLink* SystemViewBaseGroupInstance::getLink(SystemViewBaseInstance*
         return nullptr;
     if (!groupIsSelfOrChild(this, source) || !groupIsSelfOrChild(this, destination))
         return nullptr;
-    for (SystemViewBaseLink* link : _links.toList()) {
-        if (link && link->isSame(source, sourceIO, destination, destinationIO))
-            return link;
-    }
-    return nullptr;
+    return _linkIndex.find(source, sourceIO, destination, destinationIO,
+                           [this](const SystemViewBaseLink* link) { return _links.holds(link); });
 }
 
 QList<SystemViewBaseLink*> SystemViewBaseGroupInstance::getLinksForInstance(SystemViewBaseInstance* instance) const
@@ -485,6 +510,7 @@ bool SystemViewBaseGroupInstance::addLink(SystemViewBaseLink* link)
     }
     link->setParent(this);
     _links.appendRow(link);
+    _linkIndex.add(link);
     (link->onFront() ? _frontLinks : _backLinks).appendRow(link);
     return true;
 }
@@ -496,6 +522,7 @@ bool SystemViewBaseGroupInstance::removeLink(SystemViewBaseLink* link)
         return false;
     (link->onFront() ? _frontLinks : _backLinks).remove(link);
     _links.remove(link);
+    _linkIndex.remove(link);
     link->setParent(nullptr);
     link->clear();
     delete link;
@@ -509,6 +536,7 @@ void SystemViewBaseGroupInstance::_clearLinks()
     for (SystemViewBaseLink* link : _links.toList())
         link->deleteLater();
     _links.clear();
+    _linkIndex.clear();
 }
 
 void SystemViewBaseGroupInstance::_removeLinksOfInstance(SystemViewBaseInstance* instance)
@@ -517,6 +545,7 @@ void SystemViewBaseGroupInstance::_removeLinksOfInstance(SystemViewBaseInstance*
         if (link && link->useInstance(instance)) {
             link->deleteLater();
             _links.remove(link);
+            _linkIndex.remove(link);
         }
     }
 }

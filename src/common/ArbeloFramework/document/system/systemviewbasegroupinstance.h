@@ -159,6 +159,9 @@ protected:
     // Run by the first destructor of the chain (the most derived class that overrides the
     // subscriptions), so that the bases do not unsubscribe again.
     void _unsubscribeFromChildren();
+    // Takes every child out at once (one pass over the children and the held links, one update
+    // of the flags), destroying them when asked, in the order of the list.
+    void _removeAllInstances(bool deleteThem);
 
 private:
     // The moves of an instance that joins this group from another one (or from none).
@@ -170,6 +173,8 @@ private:
     ZkCustomItemListModel<SystemViewBaseLink> _links;
     ZkCustomItemListModel<SystemViewBaseLink> _backLinks;
     ZkCustomItemListModel<SystemViewBaseLink> _frontLinks;
+    // The held links by their ends.
+    SystemViewLinkIndex _linkIndex;
     bool _containsRunningAgents = false;
     bool _containsActiveSimulations = false;
     bool _hoveredByExternalDragNDrop = false;

@@ -684,3 +684,39 @@ QJsonObject SystemViewLink::exportToJsonObjectAs(SystemViewLinkType::Value type)
     }
     return json;
 }
+
+// --- Index of links by their ends ---------------------------------------------------------------
+
+SystemViewLinkIndex::Key SystemViewLinkIndex::keyOf(const SystemViewBaseIO* one, const SystemViewBaseIO* other)
+{
+    const auto first = reinterpret_cast<quintptr>(one);
+    const auto second = reinterpret_cast<quintptr>(other);
+    return first < second ? Key{first, second} : Key{second, first};
+}
+
+void SystemViewLinkIndex::add(SystemViewBaseLink* link)
+{
+    if (!link)
+        return;
+    // Filed already: the same link again, or a new one at the address of a link that left its
+    // holder unannounced; filed anew under its present ends either way.
+    remove(link);
+    const Key key = keyOf(link->sourceIO(), link->destinationIO());
+    _keys.insert(link, key);
+    _byEnds.insert(key, link);
+}
+
+void SystemViewLinkIndex::remove(const SystemViewBaseLink* link)
+{
+    const auto filed = _keys.constFind(link);
+    if (filed == _keys.cend())
+        return;
+    _byEnds.remove(filed.value(), const_cast<SystemViewBaseLink*>(link));
+    _keys.erase(filed);
+}
+
+void SystemViewLinkIndex::clear()
+{
+    _byEnds.clear();
+    _keys.clear();
+}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMultiHash>
 #include <QObject>
 #include <QPointF>
 #include <QSet>
@@ -303,3 +305,39 @@ T* SystemViewBaseLink::createLink(SystemViewBaseInstance* a, SystemViewBaseIO* i
         return new T(a, ioA, b, ioB);
     return new T(b, ioB, a, ioA);
 }
+
+// The links of one holder (a view, a group) by their two IOs, either way round: finding the link
+// between two ends is one hash probe however many links the holder has. A link stays filed under
+// the IOs it had when added (an end destroyed meanwhile is no longer matched) until removed.
+class SystemViewLinkIndex
+{
+public:
+    void add(SystemViewBaseLink* link);
+    void remove(const SystemViewBaseLink* link);
+    void clear();
+    bool contains(const SystemViewBaseLink* link) const { return _keys.contains(link); }
+    qsizetype size() const { return _keys.size(); }
+
+    // The link joining (a, ioA) and (b, ioB) in either direction, or null. isHeld(link) tells
+    // whether the holder still has a filed link, checked before the link is touched (a link the
+    // holder lost another way is skipped).
+    template <typename IsHeld>
+    SystemViewBaseLink* find(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
+                             SystemViewBaseIO* ioB, IsHeld isHeld) const
+    {
+        const Key key = keyOf(ioA, ioB);
+        for (auto it = _byEnds.constFind(key); it != _byEnds.cend() && it.key() == key; ++it) {
+            SystemViewBaseLink* link = it.value();
+            if (isHeld(link) && link->isSame(a, ioA, b, ioB))
+                return link;
+        }
+        return nullptr;
+    }
+
+private:
+    using Key = std::pair<quintptr, quintptr>;
+    static Key keyOf(const SystemViewBaseIO* one, const SystemViewBaseIO* other);
+
+    QMultiHash<Key, SystemViewBaseLink*> _byEnds;
+    QHash<const SystemViewBaseLink*, Key> _keys;
+};

@@ -21,8 +21,7 @@ void SystemViewRootInstance::clear()
     // Links first (behind and in front of the children), then the children.
     for (SystemViewBaseLink* link : heldLinks())
         removeLink(link);
-    for (SystemViewBaseInstance* child : instances())
-        removeInstance(child, true);
+    _removeAllInstances(true);
 }
 
 QRectF SystemViewRootInstance::instancesBoundingBox() const

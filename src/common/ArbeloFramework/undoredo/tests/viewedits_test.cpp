@@ -175,6 +175,80 @@ TEST_F(ViewEditsFixture, LinksAreFoundAgainByTheirEnds)
     EXPECT_EQ(stack->count(), 0);
 }
 
+// The view and the group holding a link find it by its ends through an index kept beside their
+// lists: after every edit, its undo and its redo, each pair of ends gives the link the lists hold
+// (either way round) and no other.
+TEST_F(ViewEditsFixture, LinksAreFoundByTheirEndsAfterEveryEditUndoAndRedo)
+{
+    SystemViewClassInstance* c = addInstance(mainView, "C");
+    stack->clear();
+    const auto expectIndexMatchesLists = [this](const std::string& step) {
+        SCOPED_TRACE(step);
+        QList<std::pair<SystemViewBaseInstance*, SystemViewBaseIO*>> ends;
+        for (SystemViewClassInstance* instance : mainView->getAllClassInstances()) {
+            for (SystemViewIO* io : instance->inputs() + instance->outputs())
+                ends.append({instance, io});
+        }
+        SystemViewRootInstance* root = mainView->rootInstance();
+        qsizetype found = 0;
+        for (const auto& [x, ioX] : ends) {
+            for (const auto& [y, ioY] : ends) {
+                if (x == y)
+                    continue;
+                SystemViewLink* listed = nullptr;
+                for (SystemViewLink* link : mainView->links()) {
+                    if (link->isSame(x, ioX, y, ioY))
+                        listed = link;
+                }
+                SystemViewBaseLink* held = nullptr;
+                for (SystemViewBaseLink* link : root->heldLinks()) {
+                    if (link->isSame(x, ioX, y, ioY))
+                        held = link;
+                }
+                EXPECT_EQ(mainView->getLink(x, ioX, y, ioY), listed) << x->name().toStdString() << " "
+                                                                      << ioX->name().toStdString() << " - "
+                                                                      << y->name().toStdString() << " "
+                                                                      << ioY->name().toStdString();
+                EXPECT_EQ(root->getLink(x, ioX, y, ioY), held);
+                if (listed) {
+                    EXPECT_FALSE(mainView->canCreateLink(x, ioX, y, ioY));
+                }
+                found += listed ? 1 : 0;
+            }
+        }
+        // Each link is met from both of its ends.
+        EXPECT_EQ(found, 2 * mainView->links().size());
+    };
+    const auto classIO = [this](IOType::Value type, const QString& name) { return systemClass->getIO(type, name); };
+    const QList<std::pair<const char*, std::function<void()>>> edits = {
+        {"create a link", [&] { handler->createLink(a, output(a), c, input(c, "in")); }},
+        {"create a second one", [&] { handler->createLink(c, output(c), b, input(b, "other")); }},
+        {"rename an instance", [&] { handler->updateInstanceName(mainView->getAllClassInstances().value(1), "Bee"); }},
+        {"rename the class's output", [&] { handler->updateIOName(systemClass, classIO(IOType::OUTPUT, "out"), "result"); }},
+        {"delete a link", [&] { handler->deleteLinks({mainView->links().value(0)}); }},
+        {"delete an instance and its links", [&] { handler->deleteInstance(mainView->getAllClassInstances().value(2)); }},
+    };
+    expectIndexMatchesLists("start");
+    for (const auto& [name, edit] : edits) {
+        const std::string step = name;
+        const qsizetype linksBefore = mainView->links().size();
+        edit();
+        expectIndexMatchesLists(step);
+        stack->undo();
+        EXPECT_EQ(mainView->links().size(), linksBefore) << step;
+        expectIndexMatchesLists(step + ", undone");
+        stack->redo();
+        expectIndexMatchesLists(step + ", redone");
+        // The instances and IOs of the next edits are looked up again (undo makes new objects).
+        const QList<SystemViewClassInstance*> instances = mainView->getAllClassInstances();
+        if (instances.size() >= 3) {
+            a = instances.at(0);
+            b = instances.at(1);
+            c = instances.at(2);
+        }
+    }
+}
+
 // A new link to a wildcard input replaces the links whose far end has the same value type, keeps
 // the others and gathers impulsions and triggers; one to a single-mapping wildcard replaces all.
 TEST_F(ViewEditsFixture, LinksToWildcardsReplaceLinksOfTheSameType)

@@ -10,7 +10,8 @@
 // next agent, at 1,000 to --agents N instances (10,000 by default), in three shapes: "flat" (all
 // agents at the view's root), "nested" (groups of ten agents inside groups of ten groups) and
 // "one class" (every agent of the same class). "growth" is the opening time of the largest size
-// divided by that of 1,000 instances (10x the instances: 10 is linear).
+// divided by that of 1,000 instances (10x the instances: 10 is linear); "close" is destroying the
+// opened document. --shape flat|nested|one-class measures that shape alone (and skips the rest).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -253,7 +254,7 @@ double median(std::vector<double> values)
 // Five runs of reading the file alone, opening it and saving it again (fewer once budgetMs is
 // spent); false, with the first problems written out, when the document does not load cleanly.
 struct ViewRuns {
-    std::vector<double> parses, opens, saves;
+    std::vector<double> parses, opens, saves, closes;
     qsizetype instances = 0;
     qsizetype agents = 0;
     qsizetype links = 0;
@@ -286,9 +287,11 @@ bool measureView(const QString& path, const QString& savePath, double budgetMs, 
         SystemDocumentFile::save(document.get(), savePath);
         runs.saves.push_back(timer.nsecsElapsed() / 1e6);
         SystemDocumentHandler::instance()->setdocument(nullptr);
+        timer.restart();
         document.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        spent += runs.opens.back() + runs.saves.back();
+        runs.closes.push_back(timer.nsecsElapsed() / 1e6);
+        spent += runs.opens.back() + runs.saves.back() + runs.closes.back();
     }
     return true;
 }
@@ -307,46 +310,59 @@ int main(int argc, char* argv[])
     };
     const int maxClasses = option("--classes", 4000);
     const int maxAgents = option("--agents", 10000);
-
-    QTemporaryDir folder;
-    out << "classes\tfile (KB)\topen (ms)\tsave (ms)" << Qt::endl;
-    for (int classes = 250; classes <= maxClasses; classes *= 2) {
-        const QString path = folder.filePath(QStringLiteral("bench.ombsystem"));
-        SystemDocumentFile::writeFile(QJsonDocument(makeDocument(classes)), path);
-        std::vector<double> opens, saves;
-        for (int run = 0; run < 5; ++run) {
-            QList<JsonDocumentError> errors;
-            QElapsedTimer timer;
-            timer.start();
-            std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(path, errors));
-            opens.push_back(timer.nsecsElapsed() / 1e6);
-            if (!document || !errors.isEmpty()) {
-                out << "unexpected problems: " << errors.size() << Qt::endl;
-                return 1;
-            }
-            SystemDocumentHandler::instance()->setdocument(document.get());
-            timer.restart();
-            SystemDocumentFile::save(document.get(), folder.filePath(QStringLiteral("saved.ombsystem")));
-            saves.push_back(timer.nsecsElapsed() / 1e6);
-            SystemDocumentHandler::instance()->setdocument(nullptr);
-        }
-        out << classes << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(opens) << '\t' << median(saves)
-            << Qt::endl;
+    const qsizetype shapeAt = arguments.indexOf(QLatin1String("--shape"));
+    const QString onlyShape = shapeAt >= 0 && shapeAt + 1 < arguments.size() ? arguments.at(shapeAt + 1) : QString();
+    std::vector<AgentsShape> shapes;
+    for (AgentsShape shape : {AgentsShape::Flat, AgentsShape::Nested, AgentsShape::OneClass}) {
+        if (onlyShape.isEmpty() || onlyShape == QString::fromLatin1(shapeName(shape)).replace(' ', '-'))
+            shapes.push_back(shape);
+    }
+    if (shapes.empty()) {
+        out << "unknown shape " << onlyShape << " (flat, nested or one-class)" << Qt::endl;
+        return 2;
     }
 
-    // One view of 1,000 instances and 2,000 links.
+    QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("view.ombsystem"));
-    SystemDocumentFile::writeFile(QJsonDocument(makeViewDocument()), path);
-    ViewRuns grid;
-    if (!measureView(path, folder.filePath(QStringLiteral("saved.ombsystem")), 1e9, grid, out))
-        return 1;
-    out << Qt::endl << "instances\tlinks\tfile (KB)\tparse (ms)\topen (ms)\tsave (ms)" << Qt::endl;
-    out << grid.instances << '\t' << grid.links << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(grid.parses)
-        << '\t' << median(grid.opens) << '\t' << median(grid.saves) << Qt::endl;
+    if (onlyShape.isEmpty()) {
+        out << "classes\tfile (KB)\topen (ms)\tsave (ms)" << Qt::endl;
+        for (int classes = 250; classes <= maxClasses; classes *= 2) {
+            const QString classesPath = folder.filePath(QStringLiteral("bench.ombsystem"));
+            SystemDocumentFile::writeFile(QJsonDocument(makeDocument(classes)), classesPath);
+            std::vector<double> opens, saves;
+            for (int run = 0; run < 5; ++run) {
+                QList<JsonDocumentError> errors;
+                QElapsedTimer timer;
+                timer.start();
+                std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(classesPath, errors));
+                opens.push_back(timer.nsecsElapsed() / 1e6);
+                if (!document || !errors.isEmpty()) {
+                    out << "unexpected problems: " << errors.size() << Qt::endl;
+                    return 1;
+                }
+                SystemDocumentHandler::instance()->setdocument(document.get());
+                timer.restart();
+                SystemDocumentFile::save(document.get(), folder.filePath(QStringLiteral("saved.ombsystem")));
+                saves.push_back(timer.nsecsElapsed() / 1e6);
+                SystemDocumentHandler::instance()->setdocument(nullptr);
+            }
+            out << classes << '\t' << QFileInfo(classesPath).size() / 1024 << '\t' << median(opens) << '\t'
+                << median(saves) << Qt::endl;
+        }
+
+        // One view of 1,000 instances and 2,000 links.
+        SystemDocumentFile::writeFile(QJsonDocument(makeViewDocument()), path);
+        ViewRuns grid;
+        if (!measureView(path, folder.filePath(QStringLiteral("saved.ombsystem")), 1e9, grid, out))
+            return 1;
+        out << Qt::endl << "instances\tlinks\tfile (KB)\tparse (ms)\topen (ms)\tsave (ms)" << Qt::endl;
+        out << grid.instances << '\t' << grid.links << '\t' << QFileInfo(path).size() / 1024 << '\t'
+            << median(grid.parses) << '\t' << median(grid.opens) << '\t' << median(grid.saves) << Qt::endl;
+    }
 
     // Views of agents of ten classes, two mappings each, in three shapes.
-    out << Qt::endl << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tsave (ms)\tgrowth" << Qt::endl;
-    for (AgentsShape shape : {AgentsShape::Flat, AgentsShape::Nested, AgentsShape::OneClass}) {
+    out << Qt::endl << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tsave (ms)\tclose (ms)\tgrowth" << Qt::endl;
+    for (AgentsShape shape : shapes) {
         std::vector<int> sizes;
         for (int count : {1000, 2000, 4000, 10000}) {
             if (count < maxAgents)
@@ -364,7 +380,7 @@ int main(int argc, char* argv[])
             if (count == sizes.front())
                 firstOpen = open;
             out << shapeName(shape) << '\t' << runs.agents << '\t' << runs.links << '\t' << QFileInfo(path).size() / 1024
-                << '\t' << open << '\t' << median(runs.saves) << '\t';
+                << '\t' << open << '\t' << median(runs.saves) << '\t' << median(runs.closes) << '\t';
             if (count != sizes.front() && firstOpen > 0)
                 out << QString::number(open / firstOpen, 'f', 1) << 'x';
             out << Qt::endl;
