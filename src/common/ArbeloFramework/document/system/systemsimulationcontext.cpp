@@ -17,7 +17,9 @@ QStringList SystemSimulationContext::getLogRepport() const
 {
     QStringList lines;
     lines.reserve(_entries.size());
-    for (const SystemSimulationContextEntry& entry : _entries)
-        lines.append(QStringLiteral("%1 - %2 - %3").arg(_uuid, entry.dateTime().toString(Qt::ISODateWithMs), entry.text));
+    for (const SystemSimulationContextEntry& entry : _entries) {
+        const QString when = entry.dateTime().toString(Qt::ISODateWithMs);
+        lines.append(QStringLiteral("%1 - %2 - %3").arg(_uuid, when, entry.text));
+    }
     return lines;
 }

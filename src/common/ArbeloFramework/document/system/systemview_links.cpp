@@ -397,7 +397,9 @@ SystemViewLink* SystemView::getLink(SystemViewBaseInstance* a, SystemViewBaseIO*
     Q_ASSERT(a && ioA && b && ioB);
     if (!a || !ioA || !b || !ioB)
         return nullptr;
-    return static_cast<SystemViewLink*>(_linkIndex.find(a, ioA, b, ioB, [](const SystemViewBaseLink*) { return true; }));
+    // The view's index follows its list exactly (links leave it when destroyed).
+    const auto listed = [](const SystemViewBaseLink*) { return true; };
+    return static_cast<SystemViewLink*>(_linkIndex.find(a, ioA, b, ioB, listed));
 }
 
 SystemViewLink* SystemView::getLink(const QString& key) const
