@@ -9,27 +9,71 @@ include(RuvideviQt)
 get_filename_component(RUVIDEVI_RUN_WITH_XVFB
   ${CMAKE_CURRENT_LIST_DIR}/../src/internal/ZkQuick/tests/render/run_with_xvfb.sh ABSOLUTE)
 
+# Tests that start agents, open sockets or discover peers on the loopback device (SERIAL) each run
+# in a network namespace of their own (run_in_network_namespace.sh) where the machine allows it
+# (root, as CI runs): they then run side by side. Where it does not, they run one at a time.
+# RUVIDEVI_SERIAL_TEST_LAUNCHER prefixes such a test's command; RUVIDEVI_SERIAL_TEST_PROPERTIES
+# are its CTest properties.
+get_filename_component(RUVIDEVI_RUN_IN_NETWORK_NAMESPACE
+  ${CMAKE_CURRENT_LIST_DIR}/run_in_network_namespace.sh ABSOLUTE)
+if(NOT DEFINED RUVIDEVI_TEST_NETWORK_NAMESPACES)
+  execute_process(COMMAND ${RUVIDEVI_RUN_IN_NETWORK_NAMESPACE} true
+                  RESULT_VARIABLE _ruvidevi_netns_status OUTPUT_QUIET ERROR_QUIET)
+  if(_ruvidevi_netns_status EQUAL 0)
+    set(_ruvidevi_netns ON)
+  else()
+    set(_ruvidevi_netns OFF)
+  endif()
+  set(RUVIDEVI_TEST_NETWORK_NAMESPACES ${_ruvidevi_netns} CACHE BOOL
+      "Run the tests on the loopback device each in a network namespace of its own, side by side")
+endif()
+if(RUVIDEVI_TEST_NETWORK_NAMESPACES)
+  set(RUVIDEVI_SERIAL_TEST_LAUNCHER ${RUVIDEVI_RUN_IN_NETWORK_NAMESPACE})
+  set(RUVIDEVI_SERIAL_TEST_PROPERTIES)
+else()
+  set(RUVIDEVI_SERIAL_TEST_LAUNCHER)
+  set(RUVIDEVI_SERIAL_TEST_PROPERTIES RUN_SERIAL TRUE)
+endif()
+
 option(RUVIDEVI_UNOPTIMISED_TESTS "Compile the test programs' own sources without optimisation" ON)
 
+get_filename_component(RUVIDEVI_GTEST_SUITES_SCRIPT
+  ${CMAKE_CURRENT_LIST_DIR}/ruvidevi_gtest_suites.cmake ABSOLUTE)
+
 # ruvidevi_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [PROGRAMS <targets...>]
-#                    [SERIAL] [XVFB] [LABELS <labels...>] [TIMEOUT <s>])
-# Builds one GoogleTest program and registers its cases with CTest.
+#                    [SERIAL] [ALONE] [XVFB] [LABELS <labels...>] [TIMEOUT <s>])
+# Builds one GoogleTest program and registers it with CTest: one test per suite of cases, named
+# after the suite, each running the suite's cases in one process (ruvidevi_gtest_suites.cmake).
 # XVFB: the program needs real windows; it runs whole, as one CTest test, inside one private X
 # server (RUVIDEVI_RUN_WITH_XVFB, Mesa's OpenGL) instead of one process per case.
 # PROGRAMS names program targets that the tests run: each is built before the tests and its path
 # reaches the tests as the macro <TARGET>_PATH (upper case, '-' and '.' as '_'), a string literal.
-# SERIAL marks tests that open sockets or processes and must not run beside each other.
+# SERIAL marks tests that open sockets or processes and must not run beside each other: each runs
+# in a network namespace of its own (RUVIDEVI_SERIAL_TEST_LAUNCHER), or else one at a time.
+# ALONE: as SERIAL, and the program's suites run with no other test beside them (tests that
+# measure times or rates, which a busy machine would fail).
 function(ruvidevi_add_gtest name)
   if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "SERIAL;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;ALONE;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
+  if(ARG_ALONE)
+    set(ARG_SERIAL TRUE)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # The tests' own code is compiled without optimisation (about half the compile time of -O2, a
   # third of the whole build being test programs); the code under test keeps the build's flags.
   if(RUVIDEVI_UNOPTIMISED_TESTS AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name} PRIVATE -O0)
+  endif()
+  # Unity builds, as for the Qt targets (ruvidevi_qt_setup): GoogleTest's headers, heavy on
+  # templates, are compiled once per eight sources.
+  if(RUVIDEVI_QT_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   foreach(program ${ARG_PROGRAMS})
     string(TOUPPER ${program} macro)
@@ -41,19 +85,45 @@ function(ruvidevi_add_gtest name)
     set(ARG_TIMEOUT 120)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT})
+  set(launcher)
   if(ARG_SERIAL)
+    set(launcher ${RUVIDEVI_SERIAL_TEST_LAUNCHER})
+  endif()
+  if(ARG_ALONE)
     list(APPEND props RUN_SERIAL TRUE)
+  elseif(ARG_SERIAL)
+    list(APPEND props ${RUVIDEVI_SERIAL_TEST_PROPERTIES})
   endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
   if(ARG_XVFB)
-    add_test(NAME ${name} COMMAND ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${launcher} ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ${props})
     return()
   endif()
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # Once built, the program lists its cases and one CTest test per suite is written.
+  set(serial 0)
+  if((ARG_SERIAL AND NOT launcher) OR ARG_ALONE)
+    set(serial 1)
+  endif()
+  string(REPLACE ";" "," labels "${ARG_LABELS}")
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    BYPRODUCTS ${tests_file}
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D "LAUNCHER=${launcher}"
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${tests_file}
+            -D TIMEOUT=${ARG_TIMEOUT} -D "LABELS=${labels}" -D SERIAL=${serial}
+            -P ${RUVIDEVI_GTEST_SUITES_SCRIPT}
+    VERBATIM)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake
+    "if(EXISTS \"${tests_file}\")\n"
+    "  include(\"${tests_file}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+               ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
 endfunction()
 
 # ruvidevi_add_fuzzer(<name> SOURCES <files...> [LIBS <libs...>])

@@ -9,7 +9,7 @@ stage setup ./scripts/setup-debian.sh
 stage build ./scripts/build.sh
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Most tests wait on timers, sockets and child processes rather than compute: twice as many run
-# side by side as there are processors (tests marked RUN_SERIAL still run alone).
+# side by side as there are processors (tests that measure times or rates still run alone).
 jobs=${TEST_JOBS:-$(($(nproc) * 2))}
 stage tests ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$jobs" --timeout 300 || status=$?
 if [ "$status" -eq 0 ] && [ "${SKIP_FUZZ:-0}" != 1 ]; then

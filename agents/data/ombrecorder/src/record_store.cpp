@@ -441,6 +441,22 @@ void DatabaseActor::flushNow()
                 errors.push_back(e.what());
             }
         }
+        // A store that comes back during the pass refuses the first rows only: the refused rows
+        // get a second try before they count as faulty.
+        if (!refused.empty() && refused.size() < n) {
+            std::vector<size_t> again;
+            std::vector<std::string> againErrors;
+            for (size_t i : refused) {
+                try {
+                    m_store.session().execute(window[i]);
+                } catch (const StorageError &e) {
+                    again.push_back(i);
+                    againErrors.push_back(e.what());
+                }
+            }
+            refused.swap(again);
+            errors.swap(againErrors);
+        }
         if (refused.size() == n) {
             // Back at the head of the FIFO, in their order.
             m_fifo.insert(m_fifo.begin(), std::make_move_iterator(window.begin()), std::make_move_iterator(window.end()));

@@ -330,8 +330,10 @@ TEST_F(WebModule, RemovingClosesEverything)
     ASSERT_NE(client.process.findLine("^CONNECTED"), "");
     ombWeb_removeWebSocket(module, "gone");
     ombWeb_removeWebSocket(module, "never there");
-    ASSERT_TRUE(waitFor([&] { return !ombWeb_hasWebSocket(module, "gone"); }));
-    EXPECT_FALSE(omb_input_exists("gone") || omb_output_exists("gone"));
+    // The socket leaves the module first, its IOs right after.
+    ASSERT_TRUE(waitFor([&] {
+        return !ombWeb_hasWebSocket(module, "gone") && !omb_input_exists("gone") && !omb_output_exists("gone");
+    }));
     EXPECT_NE(client.process.findLine("^DISCONNECTED 0"), "");
     EXPECT_TRUE(log.waitFor("INFO;.*;server websocket removed at " + url));
     EXPECT_TRUE(waitFor([&] { return !RawSocket::tcpConnect("127.0.0.1", port).valid(); }));

@@ -54,13 +54,14 @@ public:
     std::vector<std::string> tables(const std::string &k) override { return m_inner.tables(k); }
 
     std::atomic<bool> down{false};
+    std::atomic<int> refuseNext{0};   // statements refused before the store is back
     std::mutex mutex;
     std::vector<size_t> batches;
 
 private:
     void check(const Statement &s)
     {
-        if (down)
+        if (down || refuseNext.fetch_sub(1) > 0)
             throw StorageError("connection refused");
         if (s.values.size() > 3 && std::holds_alternative<std::string>(s.values[3]) && std::get<std::string>(s.values[3]) == "bad")
             throw StorageError("refused row");
@@ -281,4 +282,23 @@ TEST_F(StoreTest, RowsWaitWhileTheStoreIsDownFaultyRowsAreCountedAndTheBoundCoun
     ASSERT_TRUE(waitFor([&] { return replies == 2; }));
     EXPECT_EQ(actor.counters().failed, 1u);
     EXPECT_EQ(storedTimes(*inner, record, "rec").size(), 52u);
+}
+
+TEST_F(StoreTest, AStoreBackDuringTheRowByRowPassLosesNoRow)
+{
+    auto store = makeStore();
+    ASSERT_TRUE(store->prepare({"main"}));
+    const Uuid record = makeTimeUuid();
+    std::atomic<int> replies{0};
+    DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++replies; }, 50, 50, 500);
+    // The window's batch and its first two rows are refused, then the store answers again.
+    probe->refuseNext = 3;
+    actor.startRecord();
+    for (int i = 0; i < 5; ++i)
+        actor.append(row(record, i));
+    actor.endRecord("c", "t");
+    ASSERT_TRUE(waitFor([&] { return replies == 1; }));
+    EXPECT_EQ(actor.counters().written, 5u);
+    EXPECT_EQ(actor.counters().failed, 0u);
+    EXPECT_EQ(storedTimes(*inner, record, "rec").size(), 5u);
 }
