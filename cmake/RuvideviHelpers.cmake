@@ -67,14 +67,9 @@ function(ruvidevi_add_gtest name)
   if(RUVIDEVI_UNOPTIMISED_TESTS AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  # Unity builds, as for the Qt targets (ruvidevi_qt_setup): GoogleTest's headers, heavy on
-  # templates, are compiled once per eight sources.
-  if(RUVIDEVI_QT_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
-  endif()
+  # Unity builds, as for the Qt targets: GoogleTest's headers, heavy on templates, are compiled
+  # once per eight sources.
+  ruvidevi_unity_setup(${name})
   foreach(program ${ARG_PROGRAMS})
     string(TOUPPER ${program} macro)
     string(REGEX REPLACE "[^A-Z0-9_]" "_" macro ${macro})

@@ -24,6 +24,11 @@ option(RUVIDEVI_QT_UNITY "Unity builds of the Qt targets (see ruvidevi_qt_setup)
 # SKIP_UNITY_BUILD_INCLUSION ON).
 function(ruvidevi_qt_setup target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  ruvidevi_unity_setup(${target})
+endfunction()
+
+# ruvidevi_unity_setup(<target>): the unity build of ruvidevi_qt_setup alone (RUVIDEVI_QT_UNITY).
+function(ruvidevi_unity_setup target)
   if(RUVIDEVI_QT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
