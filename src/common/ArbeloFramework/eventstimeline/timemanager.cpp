@@ -303,8 +303,113 @@ void TimeManager::moveClockTo(qint64 time)
 
 void TimeManager::_clearEntities()
 {
+    {
+        QMutexLocker locker(&_mutex);
+        _entities.clear();
+    }
+    qDeleteAll(_store);
+    _store.clear();
+}
+
+namespace {
+bool refusedDuringRun(bool running, const char* what)
+{
+    if (running) {
+        qWarning() << "The planned runs of a timeline cannot change while it runs:" << what << "refused";
+    }
+    return running;
+}
+} // namespace
+
+void TimeManager::addEntity(TimeManagerEntity* entity)
+{
+    if (!entity) {
+        qWarning() << "No entity to add to the timeline player";
+        return;
+    }
+    if (!_store.contains(entity)) {
+        _store.append(entity);
+        entity->id = ++_lastEntityId;
+    }
+    if (refusedDuringRun(_running, "adding an entity")) {
+        return;
+    }
+    // Resolved once: an entity added again keeps its copy (its instance may be gone since).
+    if (entity->instance && !entity->plan) {
+        Event* event = entity->instance->baseEvent();
+        if (!event) {
+            qWarning() << "An entity whose instance has no event is not scheduled";
+            return;
+        }
+        qsizetype key = _instances.indexOf(entity->instance);
+        if (key < 0) {
+            key = _instances.size();
+            _instances.append(entity->instance);
+        }
+        entity->instanceKey = int(key);
+        entity->plan = _planOf(event);
+    }
+    if (!entity->plan) {
+        qWarning() << "An entity without an event instance is not scheduled";
+        return;
+    }
+    TimeManagerEntity copy = *entity;
+    copy.instance = nullptr;
     QMutexLocker locker(&_mutex);
-    _entities.clear();
+    _entities.insert(std::upper_bound(_entities.begin(), _entities.end(), copy,
+                                      [](const TimeManagerEntity& a, const TimeManagerEntity& b) { return a.time < b.time; }),
+                     copy);
+}
+
+void TimeManager::removeEntity(TimeManagerEntity* entity)
+{
+    if (!entity) {
+        qWarning() << "No entity to remove from the timeline player";
+        return;
+    }
+    if (refusedDuringRun(_running, "removing an entity") || entity->id == 0) {
+        return;
+    }
+    QMutexLocker locker(&_mutex);
+    const auto found = std::find_if(_entities.begin(), _entities.end(),
+                                    [entity](const TimeManagerEntity& planned) { return planned.id == entity->id; });
+    if (found != _entities.end()) {
+        _entities.erase(found);
+    }
+}
+
+void TimeManager::clearEntities()
+{
+    if (!refusedDuringRun(_running, "clearing the entities")) {
+        _clearEntities();
+    }
+}
+
+void TimeManager::_clearEntitesBetween(qint64 from, qint64 to)
+{
+    if (refusedDuringRun(_running, "clearing entities") || from >= to) {
+        return;
+    }
+    const auto between = [from, to](qint64 time) { return time >= from && time < to; };
+    {
+        QMutexLocker locker(&_mutex);
+        _entities.removeIf([&](const TimeManagerEntity& planned) { return between(planned.time); });
+    }
+    for (qsizetype i = _store.size() - 1; i >= 0; --i) {
+        if (between(_store.at(i)->time)) {
+            delete _store.takeAt(i);
+        }
+    }
+}
+
+QList<qint64> TimeManager::scheduledTimes() const
+{
+    QList<qint64> times;
+    QMutexLocker locker(&_mutex);
+    for (const TimeManagerEntity& entity : _entities) {
+        times.append(entity.time);
+    }
+    return times;
 }
 
 int TimeManager::entityCount() const

@@ -64,12 +64,16 @@ struct TimelinePlan
 };
 
 // One planned run: the plan of its event, the instance's key in the player's table (which only
-// the GUI thread reads) and its time.
+// the GUI thread reads) and its time. An entity handed to addEntity names its instance; the
+// player fills in the rest and keeps a copy in its schedule, so the player thread never follows
+// `instance`.
 struct TimeManagerEntity
 {
     std::shared_ptr<const TimelinePlan> plan;
     int instanceKey = -1;
     qint64 time = 0;
+    EventInstance* instance = nullptr; // GUI thread only
+    quint64 id = 0;                     // given by addEntity; 0 for the player's own entities
 };
 
 // The player of a timeline: a CZMQ actor whose loop ticks every 10 ms, advances the clock from
@@ -111,6 +115,22 @@ public:
     // Plans the instances (GUI thread): copies of their events, one entity per execution.
     void plan(const QList<EventInstance*>& instances);
     int entityCount() const;
+
+    // The schedule by hand (GUI thread, while no run exists: during a run only the player thread
+    // changes it). addEntity takes the entity over in every case (it is deleted when the entities
+    // are cleared) and puts a copy in the schedule at its place in time order; adding the same
+    // entity again schedules it once more. removeEntity takes its first occurrence out of the
+    // schedule and keeps the entity. clearEntities deletes every entity and empties the schedule;
+    // _clearEntitesBetween does so for the entities planned from `from` (included) to `to`
+    // (excluded).
+    void addEntity(TimeManagerEntity* entity);
+    void removeEntity(TimeManagerEntity* entity);
+    void clearEntities();
+    void _clearEntitesBetween(qint64 from, qint64 to);
+    // The times of the schedule, in order, and the number of entities held (taken over by
+    // addEntity and not yet deleted).
+    QList<qint64> scheduledTimes() const;
+    int storedEntityCount() const { return int(_store.size()); }
 
     // Monotonic clock in ms.
     static qint64 monotonicNow();
@@ -205,4 +225,7 @@ private:
     QHash<QString, std::shared_ptr<const TimelinePlan>> _plans;
     QList<QMetaObject::Connection> _watches;
     QSet<SystemViewClassInstance*> _watched;
+    // Entities taken over by addEntity, and the last id given.
+    QList<TimeManagerEntity*> _store;
+    quint64 _lastEntityId = 0;
 };

@@ -257,3 +257,78 @@ TEST_F(TimePlayerTest, AServiceIsCalledWithItsTypedArguments)
     peer.writeLine("exit");
     peer.waitExit();
 }
+
+// The schedule by hand: entities go in at their place in time order, the player keeps each one
+// once however often it is scheduled, and removing or clearing acts on the schedule and the held
+// entities as each operation says.
+TEST_F(TimePlayerTest, EntitiesAddedAndRemovedByHand)
+{
+    EventInstance* instance = instanceOf(eventAt(0));
+    // Entities that the player may take over (it deletes them when it clears them).
+    const auto entity = [instance](qint64 time) {
+        auto* made = new TimeManagerEntity;
+        made->instance = instance;
+        made->time = time;
+        return made;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> operations;
+        QList<qint64> schedule;
+        int stored;
+    };
+    const Case cases[] = {
+        {"kept in time order", [&] { for (qint64 t : {300, 100, 200, 100}) player->addEntity(entity(t)); },
+         {100, 100, 200, 300}, 4},
+        {"the same entity twice: scheduled twice, held once",
+         [&] { auto* e = entity(50); player->addEntity(e); player->addEntity(e); }, {50, 50}, 1},
+        {"removing takes the first occurrence only",
+         [&] { auto* e = entity(50); player->addEntity(e); player->addEntity(e); player->removeEntity(e); },
+         {50}, 1},
+        {"a removed entity stays held",
+         [&] { auto* e = entity(70); player->addEntity(entity(10)); player->addEntity(e); player->removeEntity(e); },
+         {10}, 2},
+        {"removing an entity never added changes nothing",
+         [&] { player->addEntity(entity(10)); TimeManagerEntity stranger{{}, -1, 10, instance, 0}; player->removeEntity(&stranger); },
+         {10}, 1},
+        {"no entity: refused", [&] { player->addEntity(nullptr); player->removeEntity(nullptr); }, {}, 0},
+        {"an entity without instance is held, not scheduled",
+         [&] { auto* e = entity(10); e->instance = nullptr; player->addEntity(e); }, {}, 1},
+        {"clearing deletes all", [&] { player->addEntity(entity(10)); player->addEntity(entity(20)); player->clearEntities(); },
+         {}, 0},
+        {"clearing between two times: the first included, the last not",
+         [&] {
+             for (qint64 t : {99, 100, 200, 300}) player->addEntity(entity(t));
+             player->_clearEntitesBetween(100, 300);
+             player->_clearEntitesBetween(300, 100); // an empty span
+         },
+         {99, 300}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->reset();
+        c.operations();
+        EXPECT_EQ(player->scheduledTimes(), c.schedule);
+        EXPECT_EQ(player->storedEntityCount(), c.stored);
+    }
+
+    // A run: the hand-made entity runs on time; while the run exists the schedule stays the
+    // player thread's (the player still takes over what it is handed), and a stop clears it all.
+    player->reset();
+    QSignalSpy runs(instance->baseEvent(), &Event::justRan);
+    player->addEntity(entity(30));
+    player->addEntity(entity(5000));
+    player->start();
+    ASSERT_TRUE(waitUntil([&] { return runs.count() == 1; }));
+    EXPECT_EQ(player->scheduledTimes(), QList<qint64>{5000});
+    player->addEntity(entity(60));
+    player->_clearEntitesBetween(0, 10000);
+    player->clearEntities();
+    EXPECT_EQ(player->scheduledTimes(), QList<qint64>{5000});
+    EXPECT_EQ(player->storedEntityCount(), 3);
+    player->stop();
+    EXPECT_TRUE(player->scheduledTimes().isEmpty());
+    EXPECT_EQ(player->storedEntityCount(), 0);
+    EXPECT_EQ(runs.count(), 1);
+}
