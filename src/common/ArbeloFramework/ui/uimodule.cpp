@@ -132,6 +132,7 @@ void UIModule::registerQmlTypes()
     qmlRegisterType<Border>(RUVIDEVI_UI_URI, 1, 0, "Border");
     qmlRegisterType<Bracket>(RUVIDEVI_UI_URI, 1, 0, "Bracket");
     qmlRegisterType<BracketFrame>(RUVIDEVI_UI_URI, 1, 0, "BracketFrame");
+    qmlRegisterType<CurlyBracketFrame>(RUVIDEVI_UI_URI, 1, 0, "CurlyBracketFrame");
     qmlRegisterType<Lozenge>(RUVIDEVI_UI_URI, 1, 0, "Lozenge");
     qmlRegisterType<Corner>(RUVIDEVI_UI_URI, 1, 0, "Corner");
     qmlRegisterType<DetectInnerPressArea>(RUVIDEVI_UI_URI, 1, 0, "DetectInnerPressArea");

@@ -31,6 +31,12 @@ QPointF unit(double angle)
     return {qFastCos(angle), qFastSin(angle)};
 }
 
+// Stores a length of a frame: negative and NaN values count as 0; true when it changed.
+bool storeLength(double& stored, double value)
+{
+    return zkStore(stored, std::isnan(value) ? 0.0 : value, 0.0);
+}
+
 } // namespace
 
 BracketFrame::BracketFrame(QQuickItem* parent)
@@ -40,7 +46,7 @@ BracketFrame::BracketFrame(QQuickItem* parent)
 
 void BracketFrame::sethorizontalSegmentsLength(double value)
 {
-    if (zkStore(_horizontalSegmentsLength, std::isnan(value) ? 0.0 : value, 0.0)) {
+    if (storeLength(_horizontalSegmentsLength, value)) {
         needToComputeVertices();
         emit horizontalSegmentsLengthChanged();
     }
@@ -146,6 +152,265 @@ void BracketFrame::_computeVertices()
             point(p);
     }
     arc(tl, {tl, tl}, M_PI, {0, tl});
+}
+
+// CurlyBracketFrame
+
+namespace {
+
+bool sameCoordinate(double a, double b)
+{
+    return qFuzzyCompare(a, b) || isNullLength(a - b);
+}
+
+QPointF onCircle(const QPointF& c, double r, double a)
+{
+    return c + r * unit(a);
+}
+
+// Segments of a quarter arc of radius r: one per 4 pixels, at least `minimum`, within the
+// toolkit's segment limit.
+int quarterSegments(double r, int minimum)
+{
+    const qint64 n = ZkTriangulationHelpers::boundedCount(std::floor(M_PI / 2 * r / 4 + 0.5)) + 1;
+    return ZkTriangulationHelpers::capSegmentCount(std::max<qint64>(minimum, n), "curly bracket arc");
+}
+
+} // namespace
+
+CurlyBracketFrame::CurlyBracketFrame(QQuickItem* parent)
+    : ZkRectangle(parent)
+{
+}
+
+void CurlyBracketFrame::settipLength(double value)
+{
+    if (storeLength(_tipLength, value)) {
+        needToComputeVertices();
+        emit tipLengthChanged();
+    }
+}
+
+void CurlyBracketFrame::settipOffset(double value)
+{
+    if (storeLength(_tipOffset, value)) {
+        needToComputeVertices();
+        emit tipOffsetChanged();
+    }
+}
+
+void CurlyBracketFrame::sethorizontalSegmentsLength(double value)
+{
+    if (storeLength(_horizontalSegmentsLength, value)) {
+        needToComputeVertices();
+        emit horizontalSegmentsLengthChanged();
+    }
+}
+
+bool CurlyBracketFrame::contains(const QPointF& point) const
+{
+    if (!clip() && !_useAdvancedContains)
+        return QQuickItem::contains(point);
+    const double t = _tipLength;
+    if (!(point.x() >= -t && point.x() <= width() + t && point.y() >= -t && point.y() <= height() + t))
+        return false;
+    return !_path.isEmpty() && _path.contains(point);
+}
+
+void CurlyBracketFrame::_computeVertices()
+{
+    _clearLists();
+    _leftStroke.clear();
+    _rightStroke.clear();
+
+    const double W = width();
+    const double H = height();
+    const double fuzzy = fuzzyRadius();
+    const bool hasSize = !isNullLength(W) && !isNullLength(H);
+    if (!hasSize && !(fuzzy > 0))
+        return;
+
+    const double TL = topLeftRadius(), TR = topRightRadius(), BL = bottomLeftRadius(), BR = bottomRightRadius();
+    const double tl = std::min(sideLimit(TL, TR, W), sideLimit(TL, BL, H));
+    const double tr = std::min(sideLimit(TR, TL, W), sideLimit(TR, BR, H));
+    const double br = std::min(sideLimit(BR, BL, W), sideLimit(BR, TR, H));
+    const double bl = std::min(sideLimit(BL, BR, W), sideLimit(BL, TL, H));
+
+    const double R = std::max(0.0, std::min(std::min(H - tl - bl, H - tr - br) / 2, _tipLength));
+    const double tipY = std::min(H - std::max(br, bl) - R, std::max(std::max(tl, tr) + R, _tipOffset));
+    int n = 4;
+    if (!isNullLength(R)) {
+        _center = QPointF(W / 2, tipY);
+        n = quarterSegments(R, ZkAbstractShape::NUMBER_OF_PIXELS_PER_SEGMENT_FOR_ARC);
+    }
+    const double step = M_PI / (2 * n);
+
+    const double f = fuzzy < 0 ? std::max({fuzzy, -W / 2, -H / 2}) : fuzzy;
+    const double bw = _effectiveBorderWidth(W, H);
+    double hs = std::min(_horizontalSegmentsLength, W / 2);
+    const bool hasBorder = hasSize && bw > 0;
+    const bool hasSegments = hasBorder && !isNullLength(hs);
+
+    const auto both = [this](const QPointF& p, QList<QPointF>& stroke) {
+        _contour.append(p);
+        stroke.append(p);
+    };
+    const auto line = [this, &both](const QPointF& p, QList<QPointF>& stroke) {
+        _path.lineTo(p);
+        both(p, stroke);
+    };
+    const QPointF upperRight(W + R, tipY - R), lowerRight(W + R, tipY + R);
+    const QPointF lowerLeft(-R, tipY + R), upperLeft(-R, tipY - R);
+
+    if (isNullLength(tl) && isNullLength(tr) && isNullLength(br) && isNullLength(bl)) {
+        if (!hasSegments)
+            hs = 1;
+        _path.moveTo(0, 0);
+        _contour.append({0, 0});
+        _path.lineTo(W, 0);
+        _contour.append({W, 0});
+        _rightStroke << QPointF(W - hs, 0) << QPointF(W, 0);
+        if (!sameCoordinate(tipY - R, 0))
+            line({W, tipY - R}, _rightStroke);
+        if (!isNullLength(R)) {
+            for (int k = 1; k < n; ++k)
+                both(onCircle(upperRight, R, M_PI - k * step), _rightStroke);
+            _rightStroke << QPointF(W + R + 1, tipY) << QPointF(W + R, tipY);
+            _path.arcTo(QRectF(W, tipY - 2 * R, 2 * R, 2 * R), 180, 90);
+            for (int k = 1; k < n; ++k)
+                both(onCircle(lowerRight, R, 3 * M_PI / 2 - k * step), _rightStroke);
+        }
+        _path.arcTo(QRectF(W, tipY, 2 * R, 2 * R), 90, 90);
+        if (!sameCoordinate(tipY + R, H))
+            line({W, H}, _rightStroke);
+        _rightStroke.append({W - hs, H});
+        _path.lineTo(0, H);
+        _contour.append({0, H});
+        _leftStroke << QPointF(hs, H) << QPointF(0, H);
+        if (!sameCoordinate(tipY + R, H))
+            line({0, tipY + R}, _leftStroke);
+        if (!isNullLength(R)) {
+            for (int k = 1; k < n; ++k)
+                both(onCircle(lowerLeft, R, -k * step), _leftStroke);
+            _leftStroke << QPointF(-R - 1, tipY) << QPointF(-R, tipY);
+            _path.arcTo(QRectF(-2 * R, tipY, 2 * R, 2 * R), 0, 90);
+            for (int k = 1; k < n; ++k)
+                both(onCircle(upperLeft, R, M_PI / 2 - k * step), _leftStroke);
+        }
+        _path.arcTo(QRectF(-2 * R, tipY - 2 * R, 2 * R, 2 * R), 270, 90);
+        if (!sameCoordinate(tipY - R, 0))
+            line({0, 0}, _leftStroke);
+        _leftStroke.append({hs, 0});
+        _path.closeSubpath();
+    } else {
+        const double topLen = W - tl - tr, rightLen = H - tr - br, bottomLen = W - br - bl, leftLen = H - tl - bl;
+        const auto s = [hs](double L) { return std::max(1.0, std::min(hs, L / 2)); };
+        // A corner's inner points and its end point, added to the contour and a stroke.
+        const auto corner = [&](double r, const QPointF& c, double a0, int minimum, const QPointF& end,
+                                QList<QPointF>& stroke) {
+            const int m = quarterSegments(r, minimum);
+            const double cstep = M_PI / (2 * m);
+            for (int k = 1; k < m; ++k)
+                both(onCircle(c, r, a0 + k * cstep), stroke);
+            both(end, stroke);
+        };
+        const int minimumArc = ZkAbstractShape::MINIMUM_NUMBER_OF_SEGMENTS_FOR_ARC;
+
+        _path.moveTo(tl, 0);
+        _contour.append({tl, 0});
+        if (isNullLength(topLen)) {
+            _rightStroke.append({W - tr, 0});
+        } else {
+            _path.lineTo(W - tr, 0);
+            _contour.append({W - tr, 0});
+            _rightStroke << QPointF(W - tr - s(topLen), 0) << QPointF(W - tr, 0);
+        }
+        if (!isNullLength(tr)) {
+            corner(tr, {W - tr, tr}, 3 * M_PI / 2, 4, {W, tr}, _rightStroke);
+            _path.arcTo(QRectF(W - 2 * tr, 0, 2 * tr, 2 * tr), 90, -90);
+        }
+        if (!isNullLength(rightLen)) {
+            if (isNullLength(R)) {
+                line({W, H - br}, _rightStroke);
+            } else {
+                if (!isNullLength(tipY - R) && !sameCoordinate(tipY - R, tr))
+                    line({W, tipY - R}, _rightStroke);
+                for (int k = 1; k <= n; ++k)
+                    both(onCircle(upperRight, R, M_PI - k * step), _rightStroke);
+                _rightStroke << QPointF(W + R + 1, tipY) << QPointF(W + R, tipY);
+                _path.arcTo(QRectF(W, tipY - 2 * R, 2 * R, 2 * R), 180, 90);
+                for (int k = 1; k <= n; ++k)
+                    both(onCircle(lowerRight, R, 3 * M_PI / 2 - k * step), _rightStroke);
+                _path.arcTo(QRectF(W, tipY, 2 * R, 2 * R), 90, 90);
+                if (!sameCoordinate(tipY + R, H - br))
+                    line({W, H - br}, _rightStroke);
+            }
+        }
+        if (isNullLength(br)) {
+            _rightStroke.append({W - br, H});
+        } else {
+            corner(br, {W - br, H - br}, 0, minimumArc, {W - br, H}, _rightStroke);
+            _path.arcTo(QRectF(W - 2 * br, H - 2 * br, 2 * br, 2 * br), 0, -90);
+        }
+        if (isNullLength(bottomLen)) {
+            _leftStroke.append({bl, H});
+        } else {
+            _path.lineTo(bl, H);
+            _contour.append({bl, H});
+            _rightStroke.append({W - br - s(bottomLen), H});
+            _leftStroke << QPointF(bl + s(bottomLen), H) << QPointF(bl, H);
+        }
+        if (!isNullLength(bl)) {
+            corner(bl, {bl, H - bl}, M_PI / 2, minimumArc, {0, H - bl}, _leftStroke);
+            _path.arcTo(QRectF(0, H - 2 * bl, 2 * bl, 2 * bl), -90, -90);
+        }
+        if (!isNullLength(leftLen)) {
+            if (isNullLength(R)) {
+                line({0, tl}, _leftStroke);
+            } else {
+                if (!sameCoordinate(tipY + R, H - bl))
+                    line({0, tipY + R}, _leftStroke);
+                for (int k = 1; k <= n; ++k)
+                    both(onCircle(lowerLeft, R, -k * step), _leftStroke);
+                _leftStroke << QPointF(-R - 1, tipY) << QPointF(-R, tipY);
+                _path.arcTo(QRectF(-2 * R, tipY, 2 * R, 2 * R), 0, 90);
+                for (int k = 1; k <= n; ++k)
+                    both(onCircle(upperLeft, R, M_PI / 2 - k * step), _leftStroke);
+                _path.arcTo(QRectF(-2 * R, tipY - 2 * R, 2 * R, 2 * R), 270, 90);
+                if (!sameCoordinate(tipY - R, tl))
+                    line({0, tl}, _leftStroke);
+            }
+        }
+        if (isNullLength(tl)) {
+            _leftStroke.append({tl, 0});
+        } else {
+            corner(tl, {tl, tl}, M_PI, minimumArc, {tl, 0}, _leftStroke);
+            _path.arcTo(QRectF(0, 0, 2 * tl, 2 * tl), 180, -90);
+        }
+        if (!isNullLength(topLen))
+            _leftStroke.append({tl + s(topLen), 0});
+        if (!_contour.isEmpty() && _contour.last() != _contour.first())
+            _contour.append(_contour.first());
+        _path.closeSubpath();
+    }
+
+    if (!_contour.isEmpty()) {
+        if (std::abs(fuzzy) > 1e-12) {
+            if (fuzzy >= 0)
+                _fuzzyVertices = ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(_contour, f, true);
+            else if (hasSize)
+                _fuzzyVertices = ZkTriangulationHelpers::computeVerticesForInteriorOffsetContour(_contour, -f, true);
+        }
+        _fillAntialiasingVertices =
+            ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(_contour, ANTIALIASING_RADIUS, true);
+    }
+
+    if (hasBorder) {
+        for (const QList<QPointF>* stroke : {&_leftStroke, &_rightStroke})
+            for (const QPointF& p : ZkTriangulationHelpers::computeVerticesForPolyline(*stroke, bw, Qt::FlatCap,
+                                                                                         QSGGeometry::DrawTriangles))
+                _borderVertices.append(ZkBandVertex{p, false});
+    }
 }
 
 // Lozenge

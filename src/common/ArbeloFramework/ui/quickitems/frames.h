@@ -42,6 +42,57 @@ private:
     double _horizontalSegmentsLength = 0;
 };
 
+// A filled rectangle whose left and right sides bulge out to the middle cusp of a curly brace
+// (`tipLength` beyond the item at most, at `tipOffset` from the top, kept between the corners).
+// The border is two open strokes, the opening and the closing brace, ending in end segments of
+// `horizontalSegmentsLength` along the top and bottom edges. Fill, radii, fringe and fuzzy
+// shadow are the toolkit rectangle's; the cusps' arcs respect the toolkit's segment limit.
+class CurlyBracketFrame : public ZkRectangle
+{
+    Q_OBJECT
+    Q_PROPERTY(double tipLength READ tipLength WRITE settipLength NOTIFY tipLengthChanged)
+    Q_PROPERTY(double tipOffset READ tipOffset WRITE settipOffset NOTIFY tipOffsetChanged)
+    Q_PROPERTY(double horizontalSegmentsLength READ horizontalSegmentsLength WRITE sethorizontalSegmentsLength NOTIFY
+                   horizontalSegmentsLengthChanged)
+
+public:
+    explicit CurlyBracketFrame(QQuickItem* parent = nullptr);
+
+    double tipLength() const { return _tipLength; }
+    void settipLength(double value);
+    double tipOffset() const { return _tipOffset; }
+    void settipOffset(double value);
+    double horizontalSegmentsLength() const { return _horizontalSegmentsLength; }
+    void sethorizontalSegmentsLength(double value);
+
+    bool contains(const QPointF& point) const override;
+
+    // The lists of the last computation (item coordinates).
+    const QList<QPointF>& fillContour() const { return _contour; }
+    QPointF fillCenter() const { return _center; }
+    const QList<QPointF>& leftStroke() const { return _leftStroke; }
+    const QList<QPointF>& rightStroke() const { return _rightStroke; }
+    const ZkBandVertices& borderVertices() const { return _borderVertices; }
+    const ZkBandVertices& fillAntialiasingVertices() const { return _fillAntialiasingVertices; }
+    const ZkBandVertices& fuzzyVertices() const { return _fuzzyVertices; }
+    const QPainterPath& path() const { return _path; }
+
+Q_SIGNALS:
+    void tipLengthChanged();
+    void tipOffsetChanged();
+    void horizontalSegmentsLengthChanged();
+
+protected:
+    void _computeVertices() override;
+
+private:
+    double _tipLength = 5;
+    double _tipOffset = 0;
+    double _horizontalSegmentsLength = 0;
+    QList<QPointF> _leftStroke;
+    QList<QPointF> _rightStroke;
+};
+
 // A rhombus touching the middle of each side of the item, in one colour, with an optional soft
 // shadow band of `fuzzyRadius` around it (bevelled corners, or the exact offset outline with
 // `fuzzyHighRenderingQuality`).

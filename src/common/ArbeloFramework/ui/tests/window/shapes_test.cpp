@@ -1,5 +1,6 @@
 // The frame shapes drawn in a real window (OpenGL under Xvfb): their vertices and their pixels.
 #include <QQmlComponent>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -44,6 +45,24 @@ struct ShapeScene
 bool isInk(QColor pixel)
 {
     return pixel.red() < 100 && pixel.green() < 100;
+}
+
+// What a pixel of a grabbed frame scene shows: white background, ink (border) or the frames'
+// grey fill.
+enum class Pixel { White, Ink, Fill };
+struct PixelCase
+{
+    QPoint point;
+    Pixel kind;
+};
+void expectPixels(const QImage& image, std::initializer_list<PixelCase> cases)
+{
+    for (const PixelCase& p : cases) {
+        const QColor c = image.pixelColor(p.point);
+        const bool fill = std::abs(c.red() - 0xc0) < 12 && std::abs(c.green() - 0xc0) < 12;
+        const int kind = isInk(c) ? int(Pixel::Ink) : fill ? int(Pixel::Fill) : c == Qt::white ? int(Pixel::White) : -1;
+        EXPECT_EQ(kind, int(p.kind)) << p.point.x() << "," << p.point.y() << " " << c.name().toStdString();
+    }
 }
 
 } // namespace
@@ -234,31 +253,145 @@ TEST(BracketFrame, VerticesAndPixels)
 
     const QImage image = scene.grab();
     UiTest::saveScreenshot(image, "ui_bracket_frames");
-    const auto isFill = [](QColor c) { return std::abs(c.red() - 0xc0) < 12 && std::abs(c.green() - 0xc0) < 12; };
-    const struct
-    {
-        QPoint point;
-        int kind; // 0 white, 1 ink, 2 fill
-    } pixels[] = {
-        {{11, 40}, 1},   // square: left side
-        {{108, 40}, 1},  // right side
-        {{30, 11}, 1},   // top-left segment
-        {{60, 40}, 2},   // inside
-        {{138, 11}, 1},  // rounded: top-left segment [6, 9]
-        {{180, 11}, 2},  // no border in the middle of the top edge
-        {{180, 68}, 2},  // nor of the bottom edge
-        {{131, 40}, 1},  // left side
-        {{140, 91}, 1},  // wide: top-left segment [4, 24]
-        {{190, 91}, 2},  // the gap between the segments
-        {{245, 91}, 1},  // top-right segment [96, 116]
-        {{190, 40}, 2},  // fill
-        {{380, 40}, 0},  // outside every frame
-    };
-    for (const auto& p : pixels) {
-        const QColor c = image.pixelColor(p.point);
-        const int kind = isInk(c) ? 1 : isFill(c) ? 2 : c == Qt::white ? 0 : -1;
-        EXPECT_EQ(kind, p.kind) << p.point.x() << "," << p.point.y() << " " << c.name().toStdString();
+    expectPixels(image, {
+        {{11, 40}, Pixel::Ink},   // square: left side
+        {{108, 40}, Pixel::Ink},  // right side
+        {{30, 11}, Pixel::Ink},   // top-left segment
+        {{60, 40}, Pixel::Fill},   // inside
+        {{138, 11}, Pixel::Ink},  // rounded: top-left segment [6, 9]
+        {{180, 11}, Pixel::Fill},  // no border in the middle of the top edge
+        {{180, 68}, Pixel::Fill},  // nor of the bottom edge
+        {{131, 40}, Pixel::Ink},  // left side
+        {{140, 91}, Pixel::Ink},  // wide: top-left segment [4, 24]
+        {{190, 91}, Pixel::Fill},  // the gap between the segments
+        {{245, 91}, Pixel::Ink},  // top-right segment [96, 116]
+        {{190, 40}, Pixel::Fill},  // fill
+        {{380, 40}, Pixel::White},  // outside every frame
+    });
+}
+
+TEST(CurlyBracketFrame, VerticesHitTestAndPixels)
+{
+    ShapeScene scene(R"(
+    CurlyBracketFrame { objectName: "square"; x: 20; y: 10; width: 100; height: 60; color: "#c0c0c0"; border.width: 2; border.color: "black" }
+    CurlyBracketFrame { objectName: "tipped"; x: 160; y: 10; width: 100; height: 60; radius: 6; tipLength: 8; tipOffset: 30; color: "#c0c0c0"; border.width: 2; border.color: "black"; horizontalSegmentsLength: 10; antialiasing: true }
+    CurlyBracketFrame { objectName: "low"; x: 20; y: 100; width: 100; height: 60; radius: 6; tipLength: 8; tipOffset: 1000; fuzzyRadius: 4 }
+    CurlyBracketFrame { objectName: "flat"; x: 160; y: 100; width: 100; height: 60; radius: 6; tipLength: 0; border.width: 2; horizontalSegmentsLength: 10 }
+    CurlyBracketFrame { objectName: "inner"; x: 300; y: 100; width: 80; height: 60; tipLength: 6; fuzzyRadius: -8 }
+    CurlyBracketFrame { objectName: "dot"; x: 300; y: 200; height: 40; fuzzyRadius: 4; border.width: 2 }
+    CurlyBracketFrame { objectName: "none"; x: 300; y: 250 }
+    CurlyBracketFrame { objectName: "huge"; x: 0; y: 400; width: 10; height: 1000000; tipLength: 1000000 }
+)");
+    ASSERT_TRUE(scene.window);
+    auto* square = scene.item<CurlyBracketFrame>("square");
+    auto* tipped = scene.item<CurlyBracketFrame>("tipped");
+    auto* low = scene.item<CurlyBracketFrame>("low");
+    auto* flat = scene.item<CurlyBracketFrame>("flat");
+    auto* inner = scene.item<CurlyBracketFrame>("inner");
+    auto* dot = scene.item<CurlyBracketFrame>("dot");
+    auto* none = scene.item<CurlyBracketFrame>("none");
+    auto* huge = scene.item<CurlyBracketFrame>("huge");
+    ASSERT_TRUE(square && tipped && low && flat && inner && dot && none && huge);
+
+    // Square corners, default tip 5 as high as possible (cusps at y 5): the cusps themselves are
+    // not in the contour; each stroke runs one unit past its cusp and back, and without
+    // segments its end segments are 1 unit long.
+    const QList<QPointF> squareContour = square->fillContour();
+    EXPECT_EQ(squareContour.size(), 17);
+    EXPECT_EQ(squareContour.first(), QPointF(0, 0));
+    EXPECT_FALSE(squareContour.contains(QPointF(105, 5)));
+    EXPECT_FALSE(squareContour.contains(QPointF(-5, 5)));
+    EXPECT_EQ(square->fillCenter(), QPointF(50, 5));
+    const QList<QPointF> right = square->rightStroke();
+    ASSERT_EQ(right.size(), 12);
+    EXPECT_EQ(right.mid(0, 2), (QList<QPointF>{{99, 0}, {100, 0}}));
+    EXPECT_EQ(right.mid(5, 2), (QList<QPointF>{{106, 5}, {105, 5}}));
+    EXPECT_EQ(right.mid(10, 2), (QList<QPointF>{{100, 60}, {99, 60}}));
+    const QList<QPointF> left = square->leftStroke();
+    ASSERT_EQ(left.size(), 12);
+    EXPECT_EQ(left.first(), QPointF(1, 60));
+    EXPECT_EQ(left.mid(6, 2), (QList<QPointF>{{-6, 5}, {-5, 5}}));
+    EXPECT_EQ(left.last(), QPointF(1, 0));
+    EXPECT_FALSE(square->borderVertices().isEmpty());
+    EXPECT_EQ(square->borderVertices().size() % 3, 0);
+
+    // Rounded corners: the contour passes through both cusps at the requested ordinate, closed,
+    // and the fill fans out from the cusps' height; the end segments are 10 long.
+    const QList<QPointF> tippedContour = tipped->fillContour();
+    EXPECT_TRUE(tippedContour.contains(QPointF(108, 30)));
+    EXPECT_TRUE(tippedContour.contains(QPointF(-8, 30)));
+    EXPECT_EQ(tippedContour.first(), tippedContour.last());
+    EXPECT_EQ(tipped->fillCenter(), QPointF(50, 30));
+    EXPECT_EQ(tipped->rightStroke().first(), QPointF(84, 0));
+    EXPECT_EQ(tipped->leftStroke().last(), QPointF(16, 0));
+    EXPECT_FALSE(tipped->fillAntialiasingVertices().isEmpty());
+    for (const QPointF& p : points(tipped->borderVertices())) {
+        EXPECT_GE(p.x(), -8 - 1 - 2 - 1e-6);
+        EXPECT_LE(p.x(), 100 + 8 + 1 + 2 + 1e-6);
+        EXPECT_GE(p.y(), -1 - 1e-6);
+        EXPECT_LE(p.y(), 61 + 1e-6);
     }
+    // A tip offset past the bottom puts the cusps as low as the corners allow: 60 - 6 - 8.
+    EXPECT_TRUE(low->fillContour().contains(QPointF(108, 46)));
+    EXPECT_FALSE(low->fuzzyVertices().isEmpty());
+    EXPECT_TRUE(low->borderVertices().isEmpty()); // the default border has width 1 but no object
+    // No tip: a rounded rectangle, fill centre in the middle, the strokes straight down the sides.
+    EXPECT_EQ(flat->fillCenter(), QPointF(50, 30));
+    for (const QPointF& p : flat->fillContour()) {
+        EXPECT_GE(p.x(), 0);
+        EXPECT_LE(p.x(), 100);
+    }
+    for (const QPointF& p : flat->rightStroke()) {
+        EXPECT_GE(p.x(), 100 - 6 - 10);
+        if (p.y() >= 6 && p.y() <= 54) {
+            EXPECT_EQ(p.x(), 100);
+        }
+    }
+    // An inner shadow; zero width draws only the shadow of the flat outline (no border), zero
+    // size without a shadow nothing.
+    EXPECT_FALSE(inner->fuzzyVertices().isEmpty());
+    EXPECT_FALSE(dot->fuzzyVertices().isEmpty());
+    EXPECT_TRUE(dot->borderVertices().isEmpty());
+    EXPECT_TRUE(none->fillContour().isEmpty());
+    EXPECT_TRUE(none->fuzzyVertices().isEmpty());
+    // A tip of half a million pixels stays within the toolkit's segment limit.
+    EXPECT_LE(huge->fillContour().size(), 4 * ZkTriangulationHelpers::maximumSegmentsPerArc() + 16);
+
+    // Setters: negative and NaN become 0, equal values are not stored again.
+    QSignalSpy tipChanges(none, &CurlyBracketFrame::tipLengthChanged);
+    for (double value : {-3.0, std::nan(""), 0.0})
+        none->settipLength(value);
+    EXPECT_EQ(none->tipLength(), 0);
+    EXPECT_EQ(tipChanges.count(), 1);
+    none->settipOffset(std::nan(""));
+    none->sethorizontalSegmentsLength(-1);
+    EXPECT_EQ(none->tipOffset(), 0);
+    EXPECT_EQ(none->horizontalSegmentsLength(), 0);
+
+    // A point in a cusp outside the item is inside only with the advanced hit test.
+    EXPECT_FALSE(tipped->contains({104, 30}));
+    tipped->setuseAdvancedContains(true);
+    EXPECT_TRUE(tipped->contains({104, 30}));
+    EXPECT_TRUE(tipped->contains({50, 30}));
+    EXPECT_FALSE(tipped->contains({104, 8}));
+    EXPECT_FALSE(tipped->contains({120, 30}));
+
+    const QImage image = scene.grab();
+    UiTest::saveScreenshot(image, "ui_curly_bracket_frames");
+    expectPixels(image, {
+        {{261, 40}, Pixel::Fill},  // tipped: fill in the right cusp, outside the item
+        {{158, 40}, Pixel::Fill},  // and in the left one
+        {{267, 40}, Pixel::Ink},  // the border at the right cusp
+        {{153, 40}, Pixel::Ink},  // and at the left one
+        {{264, 15}, Pixel::White},  // beside the item above the cusp
+        {{210, 11}, Pixel::Fill},  // no border in the middle of the top edge
+        {{170, 10}, Pixel::Ink},  // an end segment
+        {{160, 25}, Pixel::Ink},  // the left side above the cusp
+        {{210, 40}, Pixel::Fill},  // inside
+        {{20, 40}, Pixel::Ink},   // square: left side
+        {{70, 40}, Pixel::Fill},   // inside
+        {{70, 10}, Pixel::Fill},   // no border along the top edge but the 1-unit ends
+    });
 }
 
 TEST(Lozenge, ShadowAndPixels)
