@@ -133,6 +133,7 @@ void UIModule::registerQmlTypes()
     qmlRegisterType<Bracket>(RUVIDEVI_UI_URI, 1, 0, "Bracket");
     qmlRegisterType<BracketFrame>(RUVIDEVI_UI_URI, 1, 0, "BracketFrame");
     qmlRegisterType<CurlyBracketFrame>(RUVIDEVI_UI_URI, 1, 0, "CurlyBracketFrame");
+    qmlRegisterType<HexagonalFrame>(RUVIDEVI_UI_URI, 1, 0, "HexagonalFrame");
     qmlRegisterType<Lozenge>(RUVIDEVI_UI_URI, 1, 0, "Lozenge");
     qmlRegisterType<Corner>(RUVIDEVI_UI_URI, 1, 0, "Corner");
     qmlRegisterType<DetectInnerPressArea>(RUVIDEVI_UI_URI, 1, 0, "DetectInnerPressArea");

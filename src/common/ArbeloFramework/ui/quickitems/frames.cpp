@@ -168,6 +168,21 @@ QPointF onCircle(const QPointF& c, double r, double a)
     return c + r * unit(a);
 }
 
+// The fading bands around a closed contour: the shadow outside at f (fuzzy radius >= 0) or, for a
+// sized shape, inside at -f; and the antialiasing fringe outside.
+void contourBands(const QList<QPointF>& contour, double fuzzy, double f, bool hasSize, ZkBandVertices& fuzzyVertices,
+                  ZkBandVertices& antialiasingVertices)
+{
+    if (std::abs(fuzzy) > 1e-12) {
+        if (fuzzy >= 0)
+            fuzzyVertices = ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(contour, f, true);
+        else if (hasSize)
+            fuzzyVertices = ZkTriangulationHelpers::computeVerticesForInteriorOffsetContour(contour, -f, true);
+    }
+    antialiasingVertices = ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(
+        contour, ZkAbstractShape::ANTIALIASING_RADIUS, true);
+}
+
 // Segments of a quarter arc of radius r: one per 4 pixels, at least `minimum`, within the
 // toolkit's segment limit.
 int quarterSegments(double r, int minimum)
@@ -394,16 +409,8 @@ void CurlyBracketFrame::_computeVertices()
         _path.closeSubpath();
     }
 
-    if (!_contour.isEmpty()) {
-        if (std::abs(fuzzy) > 1e-12) {
-            if (fuzzy >= 0)
-                _fuzzyVertices = ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(_contour, f, true);
-            else if (hasSize)
-                _fuzzyVertices = ZkTriangulationHelpers::computeVerticesForInteriorOffsetContour(_contour, -f, true);
-        }
-        _fillAntialiasingVertices =
-            ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(_contour, ANTIALIASING_RADIUS, true);
-    }
+    if (!_contour.isEmpty())
+        contourBands(_contour, fuzzy, f, hasSize, _fuzzyVertices, _fillAntialiasingVertices);
 
     if (hasBorder) {
         for (const QList<QPointF>* stroke : {&_leftStroke, &_rightStroke})
@@ -411,6 +418,74 @@ void CurlyBracketFrame::_computeVertices()
                                                                                          QSGGeometry::DrawTriangles))
                 _borderVertices.append(ZkBandVertex{p, false});
     }
+}
+
+// HexagonalFrame
+
+HexagonalFrame::HexagonalFrame(QQuickItem* parent)
+    : ZkRectangle(parent)
+{
+    setradius(5);
+}
+
+void HexagonalFrame::_computeVertices()
+{
+    _clearLists();
+    const double W = width();
+    const double H = height();
+    const double fuzzy = fuzzyRadius();
+    const bool hasSize = !isNullLength(W) && !isNullLength(H);
+    if (!hasSize && !(fuzzy > 0))
+        return;
+    const double f = fuzzy < 0 ? std::max({fuzzy, -W / 2, -H / 2}) : fuzzy;
+    const double d = std::min(W / 2, H / 2);
+
+    if (hasSize) {
+        const double flat = std::max(W - 2 * d, 0.0);
+        const double r = std::isnan(radius()) ? 0.0 : radius();
+        const double K = std::max(0.0, std::min(r, std::sqrt(d * d + H * H / 4) / 2));
+        QList<QPointF> corners{{d, 0}};
+        if (!isNullLength(flat))
+            corners.append({W - d, 0});
+        corners.append({W, H / 2});
+        if (!isNullLength(flat))
+            corners.append({W - d, H});
+        corners << QPointF(d, H) << QPointF(0, H / 2);
+        const qsizetype count = corners.size();
+        if (isNullLength(K)) {
+            _path.moveTo(corners.first());
+            for (qsizetype i = 1; i < count; ++i)
+                _path.lineTo(corners[i]);
+            _contour = corners;
+        } else {
+            // The cuts of the edge leaving corner i: its start and end.
+            const auto cut = [&](qsizetype i, bool start) {
+                const QPointF S = corners[i], E = corners[(i + 1) % count];
+                const double L = std::hypot(E.x() - S.x(), E.y() - S.y());
+                const double t = isNullLength(L) ? 0.0 : std::min(K / L, 0.5);
+                return start ? (1 - t) * S + t * E : t * S + (1 - t) * E;
+            };
+            _path.moveTo(cut(0, true));
+            _path.lineTo(cut(0, false));
+            for (qsizetype i = 1; i < count; ++i) {
+                _path.quadTo(corners[i], cut(i, true));
+                _path.lineTo(cut(i, false));
+            }
+            _path.quadTo(corners.first(), cut(0, true));
+            _contour = _path.toFillPolygon(QTransform());
+        }
+        _path.closeSubpath();
+        if (!_contour.isEmpty() && _contour.last() != _contour.first())
+            _contour.append(_contour.first());
+    } else {
+        _contour = {{0, 0}, {0.01, 0}, {0.01, 0.01}, {0, 0.01}, {0, 0}};
+    }
+
+    contourBands(_contour, fuzzy, f, hasSize, _fuzzyVertices, _fillAntialiasingVertices);
+
+    const double bw = _border ? std::max(0.0, std::min(_border->width(), d)) : 0.0;
+    if (bw > 0 && hasSize)
+        _computeBorderBands(bw);
 }
 
 // Lozenge

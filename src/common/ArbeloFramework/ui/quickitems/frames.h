@@ -93,6 +93,27 @@ private:
     QList<QPointF> _rightStroke;
 };
 
+// A hexagon pointed at the left and right with flat top and bottom edges and slanted edges at 45
+// degrees, or a lozenge when the item is not wider than tall; its corners are cut by quadratic
+// curves of `radius` (default 5, at most half an edge), with the toolkit rectangle's fill, inner
+// border, antialiasing fringes and fuzzy shadow. The per-corner radii it inherits are ignored.
+class HexagonalFrame : public ZkRectangle
+{
+    Q_OBJECT
+
+public:
+    explicit HexagonalFrame(QQuickItem* parent = nullptr);
+
+    // The lists of the last computation (item coordinates).
+    const QList<QPointF>& contour() const { return _contour; }
+    const ZkBandVertices& borderVertices() const { return _borderVertices; }
+    const ZkBandVertices& fuzzyVertices() const { return _fuzzyVertices; }
+    const QPainterPath& path() const { return _path; }
+
+protected:
+    void _computeVertices() override;
+};
+
 // A rhombus touching the middle of each side of the item, in one colour, with an optional soft
 // shadow band of `fuzzyRadius` around it (bevelled corners, or the exact offset outline with
 // `fuzzyHighRenderingQuality`).

@@ -29,6 +29,7 @@ Window {
     BracketFrame { x: 510; y: 10; width: 110; height: 60; radius: 6; color: "white"; border.width: 2; border.color: ArbeloTheme.blue; horizontalSegmentsLength: 12; fuzzyRadius: 4 }
     Lozenge { x: 560; y: 100; width: 30; height: 30; color: ArbeloTheme.orange2; fuzzyRadius: 6 }
     CurlyBracketFrame { x: 530; y: 300; width: 80; height: 40; radius: 4; tipLength: 6; tipOffset: 20; color: "white"; border.width: 2; border.color: ArbeloTheme.blue; horizontalSegmentsLength: 10 }
+    HexagonalFrame { x: 430; y: 300; width: 70; height: 40; color: "transparent"; border.width: 2; border.color: ArbeloTheme.blue; radius: 0 }
     CollapsibleColumn {
         x: 340; y: 10; spacing: 4; value: 1
         Rectangle { width: 80; height: 16; color: ArbeloTheme.colortypeBool }

@@ -394,6 +394,73 @@ TEST(CurlyBracketFrame, VerticesHitTestAndPixels)
     });
 }
 
+TEST(HexagonalFrame, VerticesAndPixels)
+{
+    ShapeScene scene(R"(
+    HexagonalFrame { objectName: "sharp"; x: 10; y: 10; width: 100; height: 60; radius: 0; color: "#c0c0c0"; border.width: 2; border.color: "black" }
+    HexagonalFrame { objectName: "lozenge"; x: 130; y: 10; width: 60; height: 80; radius: 0; color: "#c0c0c0" }
+    HexagonalFrame { objectName: "rounded"; x: 210; y: 10; width: 100; height: 60; color: "#c0c0c0"; border.width: 100; border.color: "black"; antialiasing: true }
+    HexagonalFrame { objectName: "big"; x: 10; y: 110; width: 100; height: 60; radius: 1000; color: "#c0c0c0"; fuzzyRadius: 6 }
+    HexagonalFrame { objectName: "inner"; x: 130; y: 110; width: 100; height: 60; radius: 0; fuzzyRadius: -100 }
+    HexagonalFrame { objectName: "dot"; x: 300; y: 250; fuzzyRadius: 4; border.width: 2 }
+    HexagonalFrame { objectName: "none"; x: 300; y: 250 }
+)");
+    ASSERT_TRUE(scene.window);
+    auto* sharp = scene.item<HexagonalFrame>("sharp");
+    auto* lozenge = scene.item<HexagonalFrame>("lozenge");
+    auto* rounded = scene.item<HexagonalFrame>("rounded");
+    auto* big = scene.item<HexagonalFrame>("big");
+    auto* inner = scene.item<HexagonalFrame>("inner");
+    auto* dot = scene.item<HexagonalFrame>("dot");
+    auto* none = scene.item<HexagonalFrame>("none");
+    ASSERT_TRUE(sharp && lozenge && rounded && big && inner && dot && none);
+
+    // Radius 0: the exact polygon closed by its first point; slanted edges at 45 degrees, or a
+    // lozenge touching the middle of each side when the item is not wider than tall.
+    EXPECT_EQ(sharp->contour(),
+              (QList<QPointF>{{30, 0}, {70, 0}, {100, 30}, {70, 60}, {30, 60}, {0, 30}, {30, 0}}));
+    EXPECT_EQ(lozenge->contour(), (QList<QPointF>{{30, 0}, {60, 40}, {30, 80}, {0, 40}, {30, 0}}));
+    // The default radius cuts every corner; a border wider than half the height is limited and
+    // stays inside the outline.
+    EXPECT_EQ(rounded->radius(), 5);
+    EXPECT_FALSE(rounded->contour().contains(QPointF(100, 30)));
+    EXPECT_EQ(rounded->contour().first(), rounded->contour().last());
+    EXPECT_FALSE(rounded->borderVertices().isEmpty());
+    const QRectF box(-1e-6, -1e-6, 100 + 2e-6, 60 + 2e-6);
+    for (const ZkBandVertex& v : rounded->borderVertices())
+        EXPECT_TRUE(box.contains(v.first)) << v.first.x() << "," << v.first.y();
+    // A radius larger than half an edge cuts at the edges' middles at most.
+    for (const QPointF& p : big->contour())
+        EXPECT_TRUE(box.contains(p)) << p.x() << "," << p.y();
+    EXPECT_TRUE(big->contour().contains(QPointF(50, 0)));
+    EXPECT_FALSE(big->fuzzyVertices().isEmpty());
+    EXPECT_FALSE(inner->fuzzyVertices().isEmpty());
+    // Zero size: a point shadow around a 0.01 square and no border, or nothing.
+    EXPECT_EQ(dot->contour().size(), 5);
+    EXPECT_FALSE(dot->fuzzyVertices().isEmpty());
+    EXPECT_TRUE(dot->borderVertices().isEmpty());
+    EXPECT_TRUE(none->contour().isEmpty());
+    // A negative radius counts as 0.
+    none->setradius(-2);
+    EXPECT_EQ(none->radius(), 0);
+
+    sharp->setuseAdvancedContains(true);
+    EXPECT_TRUE(sharp->contains({50, 30}));
+    EXPECT_FALSE(sharp->contains({3, 3}));
+
+    const QImage image = scene.grab();
+    UiTest::saveScreenshot(image, "ui_hexagonal_frames");
+    expectPixels(image, {
+        {{60, 40}, Pixel::Fill},   // sharp: inside
+        {{60, 11}, Pixel::Ink},    // the border inside the top edge
+        {{13, 13}, Pixel::White},  // beyond the slanted edge
+        {{160, 50}, Pixel::Fill},  // lozenge: inside
+        {{135, 15}, Pixel::White}, // outside its edge
+        {{260, 40}, Pixel::Ink},   // rounded: the limited border fills it
+        {{60, 140}, Pixel::Fill},  // big: inside
+    });
+}
+
 TEST(Lozenge, ShadowAndPixels)
 {
     EXPECT_TRUE(Lozenge::shadowVertices(80, 60, 0, false).isEmpty());
