@@ -16,6 +16,8 @@
 # --version, and opening a document of 1,000 instances beside parsing that file, in a private X server.
 # "sketch" the gallery of the design-generated components to its first frame beside as many Qt
 # Quick Controls (ARBELOUISKETCH_BENCH_RUNS runs), in a private X server.
+# "observer" an observer on screen fed protobuf values (--rate N per second, --seconds S), none lost,
+# its frame intervals against 16 ms, with the description cache on and off, beside a plain decode.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -58,6 +60,11 @@ if [ "${1:-}" = sketch ]; then
   shift
   exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh \
     "./${BUILD_DIR:-build}/src/common/ArbeloFramework/arbelouisketch_bench" "$@"
+fi
+if [ "${1:-}" = observer ]; then
+  shift
+  exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh \
+    "./${BUILD_DIR:-build}/src/plugins/systemview-plugins/observer_bench" "$@"
 fi
 if [ "${1:-}" = fmu ]; then
   shift

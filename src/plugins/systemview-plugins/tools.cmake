@@ -3,7 +3,7 @@
 # plug-in class) over an object library of its controller and helpers, so that the one test program
 # of the tools builds the same code with the plug-in classes compiled as static plug-ins.
 set(_tools_dir ${CMAKE_CURRENT_LIST_DIR})
-find_package(Qt6 COMPONENTS Xml Quick Svg Test)
+find_package(Qt6 COMPONENTS Xml Quick Svg Test Widgets)
 find_package(Qt6 QUIET COMPONENTS Multimedia)
 find_package(Protobuf)
 find_package(PkgConfig REQUIRED)
@@ -65,3 +65,15 @@ if(TARGET Qt6::Multimedia)
 endif()
 
 include(${_tools_dir}/tests/tools/tools.cmake)
+
+# Figures of the observer fed protobuf values (not a test; scripts/bench.sh observer).
+if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
+  add_executable(observer_bench ${_tools_dir}/bench/observer_bench.cpp
+    ${_tools_dir}/Observer/observer_plugin.cpp ${_tools_dir}/Observer/observer_plugin.h)
+  ruvidevi_qt_setup(observer_bench)
+  target_include_directories(observer_bench PRIVATE ${_tools_dir} ${CMAKE_CURRENT_BINARY_DIR}/observerplug_metadata)
+  target_compile_definitions(observer_bench PRIVATE QT_STATICPLUGIN)
+  target_link_libraries(observer_bench PRIVATE observerplug_core toolcommon_core Qt6::Quick Qt6::Widgets)
+  file(GLOB _observer_qml ${_tools_dir}/Observer/qml/*.qml)
+  qt_add_resources(observer_bench bench_observer PREFIX / FILES ${_observer_qml})
+endif()
