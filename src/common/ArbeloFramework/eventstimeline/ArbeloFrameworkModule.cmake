@@ -32,4 +32,11 @@ endif()
 # Timing of the player's ticks (not a test): arbeloframework_timeplayer_bench [seconds]
 add_executable(arbeloframework_timeplayer_bench ${_dir}/bench/timeplayer_bench.cpp)
 ruvidevi_qt_setup(arbeloframework_timeplayer_bench)
-target_link_libraries(arbeloframework_timeplayer_bench PRIVATE ArbeloFramework)
+target_link_libraries(arbeloframework_timeplayer_bench PRIVATE ArbeloFramework Qt6::Test)
+target_include_directories(arbeloframework_timeplayer_bench PRIVATE ${_dir}/../tests)
+# The observer delay uses an agent of the library's command test peer, where tests are built.
+if(TARGET commands_peer AND TARGET Ruvidevi::test_support)
+  target_link_libraries(arbeloframework_timeplayer_bench PRIVATE Ruvidevi::test_support GTest::gtest)
+  target_compile_definitions(arbeloframework_timeplayer_bench PRIVATE COMMANDS_PEER_PATH="$<TARGET_FILE:commands_peer>")
+  add_dependencies(arbeloframework_timeplayer_bench commands_peer)
+endif()

@@ -9,16 +9,12 @@
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!ArbeloFrameworkTest::prepareHeadless(home))
         return 1;
-    ArbeloFrameworkTest::setHome(home.path());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(ArbeloFrameworkTest::ORGANIZATION);
-    QCoreApplication::setApplicationName(ArbeloFrameworkTest::APPLICATION);
+    ArbeloFrameworkTest::nameApplication();
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
     return RUN_ALL_TESTS();
 }

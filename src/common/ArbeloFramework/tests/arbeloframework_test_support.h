@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <QTest>
 
@@ -27,6 +28,25 @@ inline void setHome(const QString& path)
     qputenv("XDG_DOCUMENTS_DIR", root + "/Documents");
     QDir().mkpath(path + QStringLiteral("/config"));
     QDir().mkpath(path + QStringLiteral("/data"));
+}
+
+// Before the application object: no display needed (unless one is asked for) and the home
+// folders in `home`. False when `home` could not be made.
+inline bool prepareHeadless(const QTemporaryDir& home)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!home.isValid())
+        return false;
+    setHome(home.path());
+    return true;
+}
+
+// After the application object: the names under which settings are kept.
+inline void nameApplication()
+{
+    QCoreApplication::setOrganizationName(ORGANIZATION);
+    QCoreApplication::setApplicationName(APPLICATION);
 }
 
 // Runs the event loop until the condition holds or the time is over; the condition's value.

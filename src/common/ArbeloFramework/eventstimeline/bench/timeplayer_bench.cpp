@@ -3,8 +3,13 @@
 // a number of seconds (first argument, 600 by default). Beside it, for comparison, a QTimer of
 // 10 ms on a thread of its own, what one would use instead (its lateness: the time between two
 // ticks less 10 ms, as each tick is planned from the previous one).
+// Last, the delay from an event's scheduled time to the observer of a real agent (the library's
+// command test peer, another process) that its input write reaches over the loopback device of
+// the bench's own network namespace: the time the peer's observer line is read, less the run's
+// start time plus the event's planned time (a write every 100 ms).
 //   arbeloframework_timeplayer_bench [seconds]
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
@@ -14,7 +19,18 @@
 #include <cstdio>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
+#include <time.h>
+
+#include "document/system/systemview.h"
+#include "document/systemdocumenthandler.h"
+#include "arbeloframework_test_support.h"
 #include "eventstimeline/eventstimeline.h"
+#ifdef COMMANDS_PEER_PATH
+#include "network_test_support.h"
+#endif
 
 namespace {
 
@@ -73,11 +89,124 @@ void runPlayer(EventsTimeline* registry, Timeline* timeline, int seconds, bool b
     player->entityObserver = nullptr;
 }
 
+#ifdef COMMANDS_PEER_PATH
+qint64 monotonicUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The observer delay, GUI thread idle and busy. False when the agent could not be set up.
+bool measureObserverDelay(EventsTimeline* registry, int seconds)
+{
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    RuvideviInterface::instance(); // the bridge that shows agents in the view
+    NetworkConfiguration* configuration = NetworkConfiguration::instance();
+    configuration->setisBrokerActivated(false);
+    configuration->setisRuvideviSecurityActivated(false);
+    configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
+    configuration->setcurrentPort(port);
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->setdocument(handler->createEmptySystemDocument());
+    SystemView* view = handler->currentSystemView();
+    if (!view || configuration->connectToRuvidevi() != OMB_SUCCESS) {
+        std::fprintf(stderr, "the editor's agent could not start\n");
+        return false;
+    }
+    NetworkTest::AgentPeer peer(QStringLiteral("alpha"), port);
+    const QString uuid = peer.uuid();
+    if (uuid.isEmpty() || !waitFor([&] { return view->getClassInstanceFromAgentUuid(uuid) != nullptr; }, 15000)) {
+        std::fprintf(stderr, "the agent did not come: %s\n", peer.dump().c_str());
+        configuration->disconnectFromRuvidevi();
+        return false;
+    }
+    SystemViewClassInstance* alpha = view->getClassInstanceFromAgentUuid(uuid);
+    registry->clear();
+    registry->createDefaultTimelineIfNeeded();
+    Timeline* timeline = registry->timelines().first();
+    Event* event = registry->getEvent(registry->doCreateEvent(QStringLiteral("write")));
+    event->triggering()->settemporality(Temporality::PERMANENT);
+    event->triggering()->setrepeat(true);
+    event->triggering()->setrepeatInterval(100);
+    event->addIOPEffect(alpha, alpha->getIO(SystemViewIOSubType::INPUT, QStringLiteral("in"), false), 42);
+    registry->doAddEventInstance(timeline->orderId(), event->orderId(), 0);
+
+    TimeManager* player = registry->timeManager();
+    player->realtimePriority = true;
+    Samples delays;
+    for (const bool busy : {false, true}) {
+        // A thread that reads the peer's new lines every 0.2 ms and stamps them.
+        std::atomic<bool> reading{true};
+        std::atomic<qint64> startUs{-1};
+        std::thread reader([&] {
+            size_t seen = peer.lineCount();
+            while (reading) {
+                const std::vector<std::string> lines = peer.linesFrom(seen);
+                const qint64 now = monotonicUs();
+                seen += lines.size();
+                const qint64 start = startUs.load();
+                for (const std::string& line : lines) {
+                    if (start >= 0 && line == "INPUT in 42") {
+                        // Planned at the last whole 100 ms of the run before it came.
+                        const qint64 sinceStart = now - start;
+                        delays.add(sinceStart - sinceStart / 100000 * 100000);
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        QTimer blocker;
+        if (busy) {
+            QObject::connect(&blocker, &QTimer::timeout, [] { busyFor(40); });
+            blocker.start(50);
+        }
+        registry->startTimer(timeline);
+        startUs = player->startTime() * 1000;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < seconds * 1000LL)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        blocker.stop();
+        registry->stopTimer();
+        reading = false;
+        reader.join();
+        delays.report(busy ? "scheduled time to agent observer, GUI busy" : "scheduled time to agent observer, GUI idle",
+                      "us");
+    }
+    registry->clear();
+    configuration->disconnectFromRuvidevi();
+    handler->clearCurrentDocument();
+    return true;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+#ifdef COMMANDS_PEER_PATH
+    // Before any thread exists, so that every one of them is in it.
+    if (!NetworkTest::enterPrivateNetwork())
+        std::fprintf(stderr, "no network namespace of its own: the loopback device of the machine is used\n");
+#endif
+    QTemporaryDir home;
+    if (!ArbeloFrameworkTest::prepareHeadless(home))
+        return 1;
+    QApplication app(argc, argv);
+    ArbeloFrameworkTest::nameApplication();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type >= QtWarningMsg)
@@ -134,5 +263,9 @@ int main(int argc, char** argv)
     thread.wait();
     ticks.report("QTimer thread tick lateness (comparison)", "us");
     registry->clear();
+#ifdef COMMANDS_PEER_PATH
+    return measureObserverDelay(registry, seconds) ? 0 : 1;
+#else
     return 0;
+#endif
 }
