@@ -548,25 +548,27 @@ void TextEditMiniMap::_afterFolding()
 
 void TextEditMiniMap::foldBlockAtLine(int line)
 {
-    if (!_document || !_syntaxHighlighter)
-        return;
-    syncText();
-    _syntaxHighlighter->highlightPending();
-    QTextBlock block = _document->findBlockByLineNumber(line);
-    if (block.isValid())
-        _syntaxHighlighter->foldBlock(block);
-    _afterFolding();
+    _foldOrUnfoldBlockAtLine(line, true);
 }
 
 void TextEditMiniMap::unfoldBlockAtLine(int line)
+{
+    _foldOrUnfoldBlockAtLine(line, false);
+}
+
+void TextEditMiniMap::_foldOrUnfoldBlockAtLine(int line, bool fold)
 {
     if (!_document || !_syntaxHighlighter)
         return;
     syncText();
     _syntaxHighlighter->highlightPending();
     QTextBlock block = _document->findBlockByLineNumber(line);
-    if (block.isValid())
-        _syntaxHighlighter->unfoldBlock(block);
+    if (block.isValid()) {
+        if (fold)
+            _syntaxHighlighter->foldBlock(block);
+        else
+            _syntaxHighlighter->unfoldBlock(block);
+    }
     _afterFolding();
 }
 

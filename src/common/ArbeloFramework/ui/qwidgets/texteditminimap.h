@@ -190,6 +190,7 @@ private Q_SLOTS:
 private:
     void _resizeScrollbar();
     void _afterFolding();
+    void _foldOrUnfoldBlockAtLine(int line, bool fold);
     double _computeScrollOffset() const;
 
     QPointer<TextEdit> _textEdit;
