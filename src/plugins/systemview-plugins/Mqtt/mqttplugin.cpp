@@ -1,7 +1,15 @@
 #include "mqttplugin.h"
 
+#include <QJsonArray>
+
+#include "document/system/agentdefinition.h"
+#include "document/system/io.h"
+#include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
+#include "global/ioenums.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "ruvidevi.h"
+#include "undoredo/undoredo.h"
 
 const QString MqttPlugin::MQTT_NAME = QStringLiteral("MQTT");
 
@@ -18,7 +26,13 @@ const Option OPTIONS[] = {
     {QStringLiteral("--private_key"), QStringLiteral("-2")}, {QStringLiteral("--trust_store"), QStringLiteral("-3")},
 };
 enum { BROKER, USERNAME, PASSWORD, KEY_STORE, PRIVATE_KEY, TRUST_STORE };
+const QString OPTION_TOPICS = QStringLiteral("--topics");
+const QString OPTION_TOPICS_SHORT = QStringLiteral("-t");
 } // namespace
+
+const QString MqttInstanceController::MQTT_JSON_KEY_TOPICS = QStringLiteral("topics");
+const QString MqttInstanceController::MQTT_SERVICE_CREATE_TOPIC = QStringLiteral("mqtt_create_topic");
+const QString MqttInstanceController::DEFAULT_TOPIC_NAME = QStringLiteral("/topic");
 
 const QStringList MqttConfig::SECRET_OPTIONS = {QStringLiteral("--password"), QStringLiteral("-s"),
                                                 QStringLiteral("-1"), QStringLiteral("-2")};
@@ -90,6 +104,30 @@ void MqttConfig::_loadSpecificCommandLineParameters()
             Q_EMIT(this->*changedSignals[option])();
         }
     }
+    _readTopics();
+}
+
+void MqttConfig::doUpdateTopics(const QStringList& topics)
+{
+    const QString line = AgentOptions::write(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT, topics.join(' '));
+    if (line != commandLine())
+        _updateConfigCommandLineNoUndoRedo(line);
+}
+
+void MqttConfig::_readTopics()
+{
+    if (!instance())
+        return;
+    const QStringList names = AgentOptions::read(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT).split(' ');
+    for (const QString& part : names) {
+        const QString name = ArbeloUtils::cleanIOName(part);
+        if (name.isEmpty())
+            continue;
+        if (!instance()->getIO(SystemViewIOSubType::INPUT, name, false))
+            instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, IOValueType::STRING), -1);
+        if (!instance()->getIO(SystemViewIOSubType::OUTPUT, name, false))
+            instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, IOValueType::STRING), -1);
+    }
 }
 
 void MqttConfig::_recomputeSpecificDependentParameters()
@@ -121,6 +159,174 @@ MqttInstanceController::MqttInstanceController(SystemDocument* document, SystemV
                                                QString executablePath)
     : ReportingAgentController(document, instance, std::move(executablePath))
 {
+    // Undo and redo change the topics behind the controller's back: the line follows.
+    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this,
+            &MqttInstanceController::writeTopicsIntoCommandLine);
+}
+
+void MqttInstanceController::writeTopicsIntoCommandLine()
+{
+    if (!instance() || instance()->agentIsRunning() || !config())
+        return;
+    QStringList names;
+    for (SystemViewIO* output : instance()->agentOutputs())
+        names << output->name();
+    for (SystemViewInternalAgentConfig* each : configs()) {
+        if (auto* mqtt = qobject_cast<MqttConfig*>(each))
+            mqtt->doUpdateTopics(names);
+    }
+}
+
+bool MqttInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const
+{
+    return instance() && instance()->getAgentIO(IOType::INPUT, name);
+}
+
+QString MqttInstanceController::validTopicName(const QString& fromName) const
+{
+    QString name = fromName;
+    for (int number = 1; instance() && instance()->getIO(SystemViewIOSubType::INPUT, name, false); ++number)
+        name = QStringLiteral("%1_%2").arg(fromName).arg(number);
+    return name;
+}
+
+QPair<SystemViewIO*, SystemViewIO*> MqttInstanceController::_addIOsForTopic(const QString& name,
+                                                                             bool onlyIfMissing) const
+{
+    const auto ioOf = [&](IOType::Value type) {
+        const auto subType = type == IOType::INPUT ? SystemViewIOSubType::INPUT : SystemViewIOSubType::OUTPUT;
+        if (onlyIfMissing) {
+            if (auto* existing = qobject_cast<SystemViewIO*>(instance()->getIO(subType, name, false)))
+                return existing;
+        }
+        SystemViewIO* created = instance()->createAgentIO(type, name, IOValueType::STRING);
+        instance()->addAgentIO(created, -1);
+        return created;
+    };
+    SystemViewIO* input = ioOf(IOType::INPUT);
+    return {input, ioOf(IOType::OUTPUT)};
+}
+
+void MqttInstanceController::createTopic()
+{
+    if (!instance())
+        return;
+    const QString name = validTopicName(DEFAULT_TOPIC_NAME);
+    if (instance()->agentIsRunning()) {
+        // The bridge learns of the topic when its name is committed (updateTopicName).
+        _addIOsForTopic(name, false);
+        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+        return;
+    }
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    const qint64 position = instance()->getAgentInputsLastIndex() + 1;
+    UndoRedo::instance()->beginMacro(QStringLiteral("Create topic"));
+    handler->addAgentIO(instance(), IOType::INPUT, name, IOValueType::STRING, position);
+    handler->addAgentIO(instance(), IOType::OUTPUT, name, IOValueType::STRING, position);
+    UndoRedo::instance()->endMacro();
+    writeTopicsIntoCommandLine();
+}
+
+void MqttInstanceController::deleteTopic(SystemViewIO* output)
+{
+    if (!instance() || !output)
+        return;
+    SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo::instance()->beginMacro(QStringLiteral("Delete topic"));
+    handler->removeAgentIO(instance(), output);
+    if (input)
+        handler->removeAgentIO(instance(), input);
+    UndoRedo::instance()->endMacro();
+    writeTopicsIntoCommandLine();
+}
+
+void MqttInstanceController::updateTopicName(SystemViewIO* output, const QString& newTopicName)
+{
+    const QString cleaned = ArbeloUtils::cleanIOName(newTopicName);
+    if (!instance() || !output || cleaned.isEmpty())
+        return;
+    const QString valid = cleaned == output->name() ? cleaned : validTopicName(cleaned);
+    const bool running = instance()->agentIsRunning();
+    if (valid != output->name()) {
+        SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
+        if (running) {
+            if (input)
+                input->setname(valid);
+            output->setname(valid);
+            SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+        } else {
+            SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+            UndoRedo::instance()->beginMacro(QStringLiteral("Rename topic"));
+            if (input)
+                handler->updateAgentIOName(instance(), input, valid);
+            handler->updateAgentIOName(instance(), output, valid);
+            UndoRedo::instance()->endMacro();
+        }
+    }
+    if (running) {
+        // A topic created or renamed during a run reaches the bridge when its name is committed.
+        omb_service_arg_t* list = nullptr;
+        omb_service_args_add_string(&list, valid.toUtf8().constData());
+        omb_service_call(instance()->name().toUtf8().constData(), MQTT_SERVICE_CREATE_TOPIC.toUtf8().constData(),
+                         &list, nullptr);
+    }
+    writeTopicsIntoCommandLine();
+}
+
+QJsonObject MqttInstanceController::exportData() const
+{
+    if (!instance() || instance()->agentOutputs().isEmpty())
+        return {};
+    QJsonArray names;
+    for (SystemViewIO* output : instance()->agentOutputs())
+        names.append(output->name());
+    return {{MQTT_JSON_KEY_TOPICS, names}};
+}
+
+void MqttInstanceController::updateFromData(const QJsonObject& data, bool fromDocument)
+{
+    if (!fromDocument || !instance() || !data.value(MQTT_JSON_KEY_TOPICS).isArray())
+        return;
+    for (const QJsonValue& value : data.value(MQTT_JSON_KEY_TOPICS).toArray()) {
+        const QString name = ArbeloUtils::cleanIOName(value.toString());
+        if (value.isString() && !name.isEmpty())
+            _addIOsForTopic(name, true);
+    }
+}
+
+SystemViewBaseIO* MqttInstanceController::fallbackMissingInput(const QString& name) const
+{
+    const QString cleaned = ArbeloUtils::cleanIOName(name);
+    if (!instance() || cleaned.isEmpty() || cleaned != name)
+        return nullptr;
+    SystemViewIO* input = _addIOsForTopic(name, true).first;
+    SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+    return input;
+}
+
+SystemViewBaseIO* MqttInstanceController::fallbackMissingOutput(const QString& name) const
+{
+    const QString cleaned = ArbeloUtils::cleanIOName(name);
+    if (!instance() || cleaned.isEmpty() || cleaned != name)
+        return nullptr;
+    SystemViewIO* output = _addIOsForTopic(name, true).second;
+    SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+    return output;
+}
+
+void MqttInstanceController::updateInstanceDefinitionFromV3Json(const QJsonObject& json)
+{
+    if (!instance())
+        return;
+    AgentDefinition definition;
+    definition.loadFrom(json);
+    for (IO* io : definition.outputs()) {
+        const QString name = ArbeloUtils::cleanIOName(io->name());
+        if (!name.isEmpty())
+            _addIOsForTopic(name, true);
+    }
+    writeTopicsIntoCommandLine();
 }
 
 SystemViewInternalAgentConfig* MqttInstanceController::_createConfig(EncounteredAgentsOnHost* host,

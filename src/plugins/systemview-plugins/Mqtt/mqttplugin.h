@@ -44,6 +44,8 @@ public:
     Q_INVOKABLE void updateKeyStoreFilePath(const QString& newFilePath) { _write(3, newFilePath); }
     Q_INVOKABLE void updatePrivateKeyFilePath(const QString& newFilePath) { _write(4, newFilePath); }
     Q_INVOKABLE void updateTrustStorePath(const QString& newFilePath) { _write(5, newFilePath); }
+    // Writes the topic names after --topics (one quoted argument); an empty list removes it.
+    void doUpdateTopics(const QStringList& topics);
 
 Q_SIGNALS:
     void brokerEndpointChanged();
@@ -64,20 +66,45 @@ private:
     QString _removed(QString commandLine, std::initializer_list<int> options) const;
     void _setUseLogin(bool value);
     void _setIsBrokerSecurityActivated(bool value);
+    void _readTopics();
 
     QStringList _values = QStringList(6, QString());
     bool _useLogin = false;
     bool _isBrokerSecurityActivated = false;
 };
 
+// A topic of the bridge is a pair of agent IOs of one name, an input and an output, both STRING.
+// While the bridge is stopped topic edits are undoable and --topics follows them; while it runs a
+// committed name is sent to it ("mqtt_create_topic"). The topics are kept in the instance's data,
+// and a link read from a document that names a missing topic brings the topic back.
 class MqttInstanceController : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine>
 {
     Q_OBJECT
 
 public:
+    static const QString MQTT_JSON_KEY_TOPICS;
+    static const QString MQTT_SERVICE_CREATE_TOPIC;
+    static const QString DEFAULT_TOPIC_NAME;
+
     MqttInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath);
     bool definesMinimumHeight() const override { return false; }
     void attachToArbelo() override { _initFromArbelo<MqttConfig>(); }
+    QJsonObject exportData() const override;
+    void updateFromData(const QJsonObject& data, bool fromDocument) override;
+    SystemViewBaseIO* fallbackMissingInput(const QString& name) const override;
+    SystemViewBaseIO* fallbackMissingOutput(const QString& name) const override;
+    void updateInstanceDefinitionFromV3Json(const QJsonObject& json) override;
+
+    Q_INVOKABLE void createTopic();
+    Q_INVOKABLE void deleteTopic(SystemViewIO* output);
+    Q_INVOKABLE void updateTopicName(SystemViewIO* output, const QString& newTopicName);
+    Q_INVOKABLE bool isTopicNameAlreadyUsed(const QString& name, QVariant qmlExtraFlagToForceUpdate = QVariant()) const;
+    // The first of fromName, fromName_1, fromName_2 ... that no input of the instance has.
+    QString validTopicName(const QString& fromName) const;
+
+public Q_SLOTS:
+    // Writes the names of the agent outputs into --topics.
+    void writeTopicsIntoCommandLine();
 
 protected:
     QStringList secretOptions() const override { return MqttConfig::SECRET_OPTIONS; }
@@ -93,6 +120,10 @@ protected:
 
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
+
+private:
+    // The topic's input and output: the existing ones with onlyIfMissing, else new ones.
+    QPair<SystemViewIO*, SystemViewIO*> _addIOsForTopic(const QString& name, bool onlyIfMissing) const;
 };
 
 class MqttPlugin : public ShippedAgentClassPlugin

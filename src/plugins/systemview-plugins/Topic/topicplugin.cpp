@@ -3,10 +3,14 @@
 #include <QMetaEnum>
 #include <QtDebug>
 
+#include "document/system/agentdefinition.h"
+#include "document/system/io.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "global/ioenums.h"
+#include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "undoredo/undoredo.h"
 
@@ -111,8 +115,9 @@ void TopicConfig::_setIsCassandraActivated(bool value)
 }
 
 TopicInstanceController::TopicInstanceController(SystemDocument* document, SystemViewClassInstance* instance,
-                                                 QString executablePath)
+                                                 QString executablePath, QString pollToken)
     : ReportingAgentController(document, instance, std::move(executablePath))
+    , _pollToken(std::move(pollToken))
 {
     // Undo and redo change the topics behind the controller's back: the lines follow.
     connect(UndoRedo::instance(), &QUndoStack::indexChanged, this,
@@ -143,17 +148,50 @@ bool TopicInstanceController::isTopicNameAlreadyUsed(const QString& name, QVaria
     return instance() && (instance()->getAgentIO(IOType::OUTPUT, name) || instance()->getAgentIO(IOType::INPUT, name));
 }
 
+QString TopicInstanceController::validTopicName(const QString& fromName) const
+{
+    QString name = fromName;
+    for (int number = 1; isTopicNameAlreadyUsed(name); ++number)
+        name = QStringLiteral("%1_%2").arg(fromName).arg(number);
+    return name;
+}
+
+void TopicInstanceController::allTopicsReceived(bool isConnectedToCassandra)
+{
+    if (isConnectedToCassandra != _isConnectedToCassandra) {
+        _isConnectedToCassandra = isConnectedToCassandra;
+        Q_EMIT isConnectedToCassandraChanged();
+    }
+}
+
+void TopicInstanceController::_callStore(const char* service, const QStringList& arguments) const
+{
+    if (!instance())
+        return;
+    omb_service_arg_t* list = nullptr;
+    for (const QString& argument : arguments)
+        omb_service_args_add_string(&list, argument.toUtf8().constData());
+    // The store answers services the editor does not declare: nothing waits for an answer.
+    omb_service_call(instance()->name().toUtf8().constData(), service, &list, nullptr);
+}
+
+void TopicInstanceController::_markChangedOutsideUndo() const
+{
+    SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+}
+
 void TopicInstanceController::createTopic()
 {
     if (!instance())
         return;
+    const QString name = validTopicName(DEFAULT_TOPIC_NAME);
     if (instance()->agentIsRunning()) {
-        qWarning() << "Topics of a running topic store are not created from the editor yet";
+        // The store learns of the topic when its name is committed (updateTopicName).
+        instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, IOValueType::INTEGER), -1);
+        instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, IOValueType::INTEGER), -1);
+        _markChangedOutsideUndo();
         return;
     }
-    QString name = DEFAULT_TOPIC_NAME;
-    for (int number = 1; isTopicNameAlreadyUsed(name); ++number)
-        name = QStringLiteral("%1_%2").arg(DEFAULT_TOPIC_NAME).arg(number);
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     UndoRedo::instance()->beginMacro(QStringLiteral("Create topic %1").arg(name));
     handler->addAgentIO(instance(), IOType::INPUT, name, IOValueType::INTEGER, -1);
@@ -165,37 +203,52 @@ void TopicInstanceController::createTopic()
 void TopicInstanceController::updateTopicName(SystemViewIO* output, const QString& name)
 {
     const QString cleaned = ArbeloUtils::cleanIOName(name);
-    if (!instance() || !output || cleaned.isEmpty() || cleaned == output->name() || isTopicNameAlreadyUsed(cleaned))
+    if (!instance() || !output || cleaned.isEmpty())
         return;
-    if (instance()->agentIsRunning()) {
-        qWarning() << "Topics of a running topic store are not renamed from the editor yet";
-        return;
+    const QString valid = cleaned == output->name() ? cleaned : validTopicName(cleaned);
+    const bool running = instance()->agentIsRunning();
+    if (valid != output->name()) {
+        SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
+        if (running) {
+            if (input)
+                input->setname(valid);
+            output->setname(valid);
+            _markChangedOutsideUndo();
+        } else {
+            SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+            UndoRedo::instance()->beginMacro(QStringLiteral("Rename topic %1").arg(output->name()));
+            handler->updateAgentIOName(instance(), output, valid);
+            if (input)
+                handler->updateAgentIOName(instance(), input, valid);
+            UndoRedo::instance()->endMacro();
+            writeTopicsIntoCommandLines();
+        }
     }
-    SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    UndoRedo::instance()->beginMacro(QStringLiteral("Rename topic %1").arg(output->name()));
-    if (input)
-        handler->updateAgentIOName(instance(), input, cleaned);
-    handler->updateAgentIOName(instance(), output, cleaned);
-    UndoRedo::instance()->endMacro();
-    writeTopicsIntoCommandLines();
+    // Committing a name of a running store's topic (new or not) makes the store create it.
+    if (running)
+        _callStore("topicCreate", {valid, valueTypeKey(output->valueType())});
 }
 
 void TopicInstanceController::updateTopicType(SystemViewIO* output, int valueType)
 {
     const auto type = static_cast<IOValueType::Value>(valueType);
-    if (!instance() || !output || type == IOValueType::UNKNOWN || type == output->valueType())
+    if (!instance() || !output || IOValueType::enumFromString(valueTypeKey(type)) == IOValueType::UNKNOWN ||
+        type == output->valueType())
         return;
-    if (instance()->agentIsRunning()) {
-        qWarning() << "Topics of a running topic store are not retyped from the editor yet";
+    SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
+    if (output->isInRunningInstance() && instance()->agentIsRunning()) {
+        output->setvalueType(type);
+        if (input)
+            input->setvalueType(type);
+        _markChangedOutsideUndo();
+        _callStore("topicAlter", {output->name(), valueTypeKey(type)});
         return;
     }
-    SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    UndoRedo::instance()->beginMacro(QStringLiteral("Change type of topic %1").arg(output->name()));
+    UndoRedo::instance()->beginMacro(QStringLiteral("Change value type of topic %1").arg(output->name()));
+    handler->updateAgentIOType(instance(), output, type);
     if (input)
         handler->updateAgentIOType(instance(), input, type);
-    handler->updateAgentIOType(instance(), output, type);
     UndoRedo::instance()->endMacro();
     writeTopicsIntoCommandLines();
 }
@@ -204,17 +257,53 @@ void TopicInstanceController::deleteTopic(SystemViewIO* output)
 {
     if (!instance() || !output)
         return;
-    if (instance()->agentIsRunning()) {
-        qWarning() << "Topics of a running topic store are not deleted from the editor yet";
+    const QString name = output->name();
+    SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, name);
+    if (output->isInRunningInstance() && instance()->agentIsRunning()) {
+        // Links to the IOs go with them.
+        instance()->removeAgentIO(output);
+        if (input)
+            instance()->removeAgentIO(input);
+        _markChangedOutsideUndo();
+        _callStore(_isConnectedToCassandra ? "admin_topicDelete" : "topicRemove", {name});
         return;
     }
-    SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    UndoRedo::instance()->beginMacro(QStringLiteral("Delete topic %1").arg(output->name()));
+    UndoRedo::instance()->beginMacro(QStringLiteral("Delete topic %1").arg(name));
     handler->removeAgentIO(instance(), output);
     if (input)
         handler->removeAgentIO(instance(), input);
     UndoRedo::instance()->endMacro();
+    writeTopicsIntoCommandLines();
+}
+
+void TopicInstanceController::purgeTopic(const QString& topicName)
+{
+    // Only a running store connected to its database purges; anything else is refused quietly.
+    if (!instance() || !instance()->agentIsRunning() || !_isConnectedToCassandra || topicName.isEmpty()) {
+        qWarning().noquote() << "Topic" << topicName << "cannot be purged: its store is not running with a database";
+        return;
+    }
+    _callStore("admin_topicPurge", {topicName});
+}
+
+void TopicInstanceController::updateInstanceDefinitionFromV3Json(const QJsonObject& json)
+{
+    if (!instance())
+        return;
+    AgentDefinition definition;
+    definition.loadFrom(json);
+    for (IO* io : definition.outputs()) {
+        const QString name = ArbeloUtils::cleanIOName(io->name());
+        const IOValueType::Value type = io->valueType();
+        if (name.isEmpty() || IOValueType::enumFromString(valueTypeKey(type)) == IOValueType::UNKNOWN ||
+            instance()->getAgentIO(IOType::INPUT, name) || instance()->getAgentIO(IOType::OUTPUT, name) ||
+            instance()->getIO(SystemViewIOSubType::INPUT, name, false) ||
+            instance()->getIO(SystemViewIOSubType::OUTPUT, name, false))
+            continue;
+        instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, type), -1);
+        instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, type), -1);
+    }
     writeTopicsIntoCommandLines();
 }
 
@@ -225,6 +314,77 @@ SystemViewInternalAgentConfig* TopicInstanceController::_createConfig(Encountere
     return new TopicConfig(instance(), host, agentInfo);
 }
 
+TopicNetworkRelay* TopicNetworkRelay::instance()
+{
+    // Never deleted: the library keeps this address as its observer for the whole process.
+    static TopicNetworkRelay* relay = [] {
+        auto* created = new TopicNetworkRelay;
+        omb_observe_agent_events(&TopicNetworkRelay::agentEventsCallback, created);
+        return created;
+    }();
+    return relay;
+}
+
+void TopicNetworkRelay::declareAllTopics()
+{
+    omb_service_init("allTopics", &TopicNetworkRelay::allTopicsCallback, this);
+    omb_service_arg_add("allTopics", "success", OMB_BOOL_T);
+    omb_service_arg_add("allTopics", "returnCode", OMB_STRING_T);
+    omb_service_arg_add("allTopics", "isConnected", OMB_BOOL_T);
+    omb_service_arg_add("allTopics", "alltopicsList", OMB_DATA_T);
+}
+
+void TopicNetworkRelay::removeAllTopics()
+{
+    omb_service_remove("allTopics");
+}
+
+void TopicNetworkRelay::agentEventsCallback(omb_agent_event_t event, const char* uuid, const char* name,
+                                            const void*, void* relay)
+{
+    auto* self = static_cast<TopicNetworkRelay*>(relay);
+    if (!self)
+        return;
+    if (event == OMB_AGENT_KNOWS_US)
+        Q_EMIT self->agentKnowsUs(QString::fromUtf8(name ? name : ""), QString::fromUtf8(uuid ? uuid : ""));
+    else if (event == OMB_AGENT_EXITED)
+        Q_EMIT self->agentExited(QString::fromUtf8(uuid ? uuid : ""));
+}
+
+void TopicNetworkRelay::allTopicsCallback(const char*, const char*, const char* serviceName,
+                                          omb_service_arg_t* firstArgument, size_t count, const char* token,
+                                          void* relay)
+{
+    auto* self = static_cast<TopicNetworkRelay*>(relay);
+    if (!self)
+        return;
+    const QString service = QString::fromUtf8(serviceName ? serviceName : "allTopics");
+    if (count != 4) {
+        qWarning().noquote() << service + QStringLiteral(": invalid number of arguments (received :") << count
+                             << "; expected : 4)";
+        return;
+    }
+    static const struct
+    {
+        omb_io_value_type_t type;
+        const char* text;
+    } expected[] = {{OMB_BOOL_T, ": 1st argument is not a bool"},
+                    {OMB_STRING_T, ": 2nd argument is not a string"},
+                    {OMB_BOOL_T, ": 3rd argument is not a bool"},
+                    {OMB_DATA_T, ": 4th argument is not data"}};
+    omb_service_arg_t* argument = firstArgument;
+    bool connected = false;
+    for (int i = 0; i < 4; ++i, argument = argument->next) {
+        if (!argument || argument->type != expected[i].type) {
+            qWarning().noquote() << service + QString::fromLatin1(expected[i].text);
+            return;
+        }
+        if (i == 2)
+            connected = argument->as_bool;
+    }
+    Q_EMIT self->allTopicsReceived(QString::fromUtf8(token ? token : ""), connected);
+}
+
 TopicPlugin::TopicPlugin(QObject* parent)
     : ShippedAgentClassPlugin(parent)
 {
@@ -232,11 +392,77 @@ TopicPlugin::TopicPlugin(QObject* parent)
         {tr("Topics"), 4, QStringLiteral("iconTopics"), QStringLiteral("Topic"), QStringLiteral("ombTopic"), true,
          ReservedAgentAndToolFamilies::TOPIC_CLASS_UUID, QStringLiteral(":/resources/topic_agent.json"),
          SystemDocumentIcon::ICON_OMB_TOPICS, "TopicPlugin", QStringLiteral("Internal class")});
+
+    connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
+            &TopicPlugin::_onConnectedChanged);
+    TopicNetworkRelay* relay = TopicNetworkRelay::instance();
+    connect(relay, &TopicNetworkRelay::agentExited, this, &TopicPlugin::_onAgentExited);
+    connect(relay, &TopicNetworkRelay::agentKnowsUs, this, &TopicPlugin::_onAgentKnowsUs);
+    connect(relay, &TopicNetworkRelay::allTopicsReceived, this, &TopicPlugin::_onAllTopicsReceived);
+    relay->declareAllTopics();
+    _getAllTopicsTimer.setInterval(POLL_INTERVAL_MS);
+    connect(&_getAllTopicsTimer, &QTimer::timeout, this, &TopicPlugin::poll);
+}
+
+TopicPlugin::~TopicPlugin()
+{
+    TopicNetworkRelay::instance()->removeAllTopics();
+}
+
+void TopicPlugin::_onConnectedChanged()
+{
+    if (NetworkConfiguration::instance()->isConnected())
+        return;
+    _agentsKnowingUs.clear();
+    _getAllTopicsTimer.stop();
+}
+
+void TopicPlugin::_onAgentKnowsUs(const QString& name, const QString& uuid)
+{
+    for (const QPointer<TopicInstanceController>& controller : std::as_const(_topicControllers)) {
+        if (controller && controller->instance() && controller->instance()->name() == name) {
+            _agentsKnowingUs.insert(uuid);
+            _getAllTopicsTimer.start();
+            return;
+        }
+    }
+}
+
+void TopicPlugin::_onAgentExited(const QString& uuid)
+{
+    if (_agentsKnowingUs.remove(uuid) && _agentsKnowingUs.isEmpty())
+        _getAllTopicsTimer.stop();
+}
+
+void TopicPlugin::_onAllTopicsReceived(const QString& token, bool isConnectedToCassandra)
+{
+    if (TopicInstanceController* controller = _topicControllers.value(token))
+        controller->allTopicsReceived(isConnectedToCassandra);
+}
+
+void TopicPlugin::poll()
+{
+    for (auto it = _topicControllers.cbegin(); it != _topicControllers.cend(); ++it) {
+        TopicInstanceController* controller = it.value();
+        if (!controller || !controller->instance())
+            continue;
+        const QByteArray name = controller->instance()->name().toUtf8();
+        const QByteArray token = it.key().toUtf8();
+        for (RunningAgentInfo* running : controller->instance()->getAllRunningAgentInfo()) {
+            if (running && _agentsKnowingUs.contains(running->agentUuid()))
+                omb_service_call(name.constData(), "getAllTopics", nullptr, token.constData());
+        }
+    }
 }
 
 SystemViewClassInstanceController* TopicPlugin::_createController(SystemDocument* doc,
                                                                   SystemViewClassInstance* instance)
 {
     Q_ASSERT(doc && instance);
-    return new TopicInstanceController(doc, instance, agentExecutablePath());
+    // A serial, not an address: a token of a gone controller never reaches a new one.
+    const QString token = QStringLiteral("topics-%1").arg(++_lastToken);
+    auto* controller = new TopicInstanceController(doc, instance, agentExecutablePath(), token);
+    _topicControllers.insert(token, controller);
+    connect(controller, &QObject::destroyed, this, [this, token] { _topicControllers.remove(token); });
+    return controller;
 }

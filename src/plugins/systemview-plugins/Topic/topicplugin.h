@@ -1,7 +1,15 @@
-// The topic store as an agent class of the editor: its Cassandra endpoint in the command line.
+// The topic store as an agent class of the editor: its Cassandra endpoint in the command line, its
+// topics edited in the document while it is stopped and through its services while it runs, and a
+// poll that learns whether a running store is connected to its database.
 #pragma once
 
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
 #include "document/system/systemviewinternalagentcontroller.h"
+#include "ruvidevi.h"
 #include "shippedagentplugin.h"
 
 class TopicConfig : public SystemViewInternalAgentConfig
@@ -39,24 +47,43 @@ private:
 // A topic is a pair of agent IOs of the instance, an input and an output of one name and one
 // value type. While the agent is stopped, topic edits are undoable edits of the document, and the
 // list of topics follows into the command lines (--topics) whatever changes the IOs, undo included.
+// While the agent runs, topic edits change the instance directly (no undo) and are sent to the
+// running store: "topicCreate" when a name is committed, "topicAlter" for a new type, and
+// "topicRemove" or, when the store is connected to its database, "admin_topicDelete".
 class TopicInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
 {
     Q_OBJECT
+    Q_PROPERTY(bool isConnectedToCassandra READ isConnectedToCassandra NOTIFY isConnectedToCassandraChanged)
+    Q_PROPERTY(QString pollToken READ pollToken CONSTANT)
 
 public:
     static const QString DEFAULT_TOPIC_NAME;
 
-    TopicInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath);
+    TopicInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath,
+                            QString pollToken = QString());
     bool definesMinimumHeight() const override { return false; }
     void attachToArbelo() override { _initFromArbelo<TopicConfig>(); }
+    // A legacy document's agent definition: its outputs become topics.
+    void updateInstanceDefinitionFromV3Json(const QJsonObject& json) override;
 
     Q_INVOKABLE void createTopic();
     Q_INVOKABLE void updateTopicName(SystemViewIO* output, const QString& name);
     Q_INVOKABLE void updateTopicType(SystemViewIO* output, int valueType);
     Q_INVOKABLE void deleteTopic(SystemViewIO* output);
+    // Asks a running store connected to its database to empty the topic.
+    Q_INVOKABLE void purgeTopic(const QString& topicName);
     Q_INVOKABLE bool isTopicNameAlreadyUsed(const QString& name, QVariant qmlExtraFlagToForceUpdate = QVariant()) const;
     // "name type name type ..." of the instance's topics, in the order of its outputs.
     QStringList topics() const;
+    // The first of fromName, fromName_1, fromName_2 ... that no IO of the instance has (a topic's
+    // own name counts as taken).
+    QString validTopicName(const QString& fromName) const;
+
+    bool isConnectedToCassandra() const { return _isConnectedToCassandra; }
+    // The last answer of the poll.
+    void allTopicsReceived(bool isConnectedToCassandra);
+    // The token of this controller's "getAllTopics" calls: a serial number, never reused.
+    QString pollToken() const { return _pollToken; }
 
 public Q_SLOTS:
     // Writes the topics into every command line of the instance.
@@ -64,6 +91,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
+    void isConnectedToCassandraChanged();
 
 protected:
     void reportStartFailure(const QString& program, const QString& reason) override
@@ -73,18 +101,74 @@ protected:
 
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
+
+private:
+    // Calls a service of the running store (every agent named like the instance) with texts.
+    void _callStore(const char* service, const QStringList& arguments) const;
+    void _markChangedOutsideUndo() const;
+
+    QString _pollToken;
+    bool _isConnectedToCassandra = false;
+};
+
+// Hears the agent network for the topic plug-in: the agent events and the answers of the
+// "allTopics" service arrive on the library's thread and leave as queued signals. It lives as long
+// as the process, since the library keeps its address for good; the service is declared while a
+// plug-in uses it.
+class TopicNetworkRelay : public QObject
+{
+    Q_OBJECT
+
+public:
+    static TopicNetworkRelay* instance();
+    void declareAllTopics();
+    void removeAllTopics();
+
+    static void agentEventsCallback(omb_agent_event_t event, const char* uuid, const char* name, const void* data,
+                                    void* relay);
+    static void allTopicsCallback(const char* callerName, const char* callerUuid, const char* serviceName,
+                                  omb_service_arg_t* firstArgument, size_t count, const char* token, void* relay);
+
+Q_SIGNALS:
+    void agentKnowsUs(const QString& name, const QString& uuid);
+    void agentExited(const QString& uuid);
+    void allTopicsReceived(const QString& token, bool isConnectedToCassandra);
+
+private:
+    TopicNetworkRelay() = default;
 };
 
 class TopicPlugin : public ShippedAgentClassPlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0" FILE "topicplug.json")
+    // Whether running stores are polled for their database connection.
+    Q_PROPERTY(bool polling READ isPolling)
 
 public:
     static const QString TOPIC_NAME;
+    static constexpr int POLL_INTERVAL_MS = 1000;
     explicit TopicPlugin(QObject* parent = nullptr);
+    ~TopicPlugin() override;
+
+    bool isPolling() const { return _getAllTopicsTimer.isActive(); }
+    QSet<QString> agentsKnowingUs() const { return _agentsKnowingUs; }
+
+public Q_SLOTS:
+    void _onConnectedChanged();
+    void _onAllTopicsReceived(const QString& token, bool isConnectedToCassandra);
+    void _onAgentExited(const QString& uuid);
+    void _onAgentKnowsUs(const QString& name, const QString& uuid);
+    // One tick: "getAllTopics" to every running store that knows the editor.
+    void poll();
 
 protected:
     SystemViewClassInstanceController* _createController(SystemDocument* doc,
                                                          SystemViewClassInstance* instance) override;
+
+private:
+    QSet<QString> _agentsKnowingUs;
+    QHash<QString, QPointer<TopicInstanceController>> _topicControllers;
+    QTimer _getAllTopicsTimer;
+    quint64 _lastToken = 0;
 };

@@ -491,7 +491,13 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     UndoRedo* stack = UndoRedo::instance();
     const auto topicsOption = [&] {
         const QStringList words = QProcess::splitCommand(config->commandLine());
-        return words.mid(words.indexOf("--topics")).join(' ');
+        QStringList option;
+        for (qsizetype i = words.indexOf("--topics"); i >= 0 && i < words.size(); ++i) {
+            if (!option.isEmpty() && words.at(i).startsWith('-'))
+                break;
+            option << words.at(i);
+        }
+        return option.join(' ').toStdString();
     };
     const auto output = [&](const char* name) { return instance->getAgentIO(IOType::OUTPUT, name); };
 
@@ -506,26 +512,151 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
                               Q_ARG(QString, "speed"));
     QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
                               Q_ARG(int, IOValueType::DOUBLE));
-    // A name in use is refused, and so is an empty one.
-    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")),
+    // A name in use gets the first free suffix; an empty one is refused; an unknown type too.
+    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_2")),
                               Q_ARG(QString, "speed"));
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(QString, ""));
-    EXPECT_EQ(stack->count(), 5);
-    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE topic_2 INTEGER");
+    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(int, 999));
+    EXPECT_EQ(stack->count(), 6);
+    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE speed_1 INTEGER");
     EXPECT_EQ(instance->getAgentIO(IOType::INPUT, "speed")->valueType(), IOValueType::DOUBLE);
 
     QMetaObject::invokeMethod(controller, "deleteTopic", Q_ARG(SystemViewIO*, output("topic")));
-    EXPECT_EQ(placed.agentIOs(), "in speed:DOUBLE, in topic_2:INTEGER, out speed:DOUBLE, out topic_2:INTEGER");
-    EXPECT_EQ(topicsOption(), "--topics speed DOUBLE topic_2 INTEGER");
+    EXPECT_EQ(placed.agentIOs(), "in speed:DOUBLE, in speed_1:INTEGER, out speed:DOUBLE, out speed_1:INTEGER");
+    EXPECT_EQ(topicsOption(), "--topics speed DOUBLE speed_1 INTEGER");
+    // Toggling another option does not bring the deleted topic back.
+    placed.call("markVerbose", true);
+    EXPECT_EQ(topicsOption(), "--topics speed DOUBLE speed_1 INTEGER");
 
     // Each edit is one step; the command line follows undo and redo.
     stack->undo();
-    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE topic_2 INTEGER");
+    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE speed_1 INTEGER");
     stack->undo();
+    stack->undo();
+    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
     stack->undo();
     EXPECT_EQ(topicsOption(), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
     stack->redo();
     EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
+}
+
+// The poll of running stores: answers reach the controller of their token only; a disconnection
+// stops the poll until a store again knows the editor.
+TEST(AgentClassPlugins, TopicPollAnswersFindTheirController)
+{
+    auto* topics = plugin(TOPICPLUG_FILE);
+    Placed placed(topics, "store");
+    SystemViewClassInstance* other = placed.add(topics, "other");
+    QObject* controller = placed.controller;
+    const QString token = controller->property("pollToken").toString();
+    const QString otherToken = qobject_cast<QObject*>(other->controller())->property("pollToken").toString();
+    EXPECT_FALSE(token.isEmpty());
+    EXPECT_NE(token, otherToken);
+    const auto connected = [](QObject* object) { return object->property("isConnectedToCassandra").toBool(); };
+    for (const QString& unknown : {QString(), QStringLiteral("0x0000000000000000"), token + "0"})
+        QMetaObject::invokeMethod(topics, "_onAllTopicsReceived", Q_ARG(QString, unknown), Q_ARG(bool, true));
+    EXPECT_FALSE(connected(controller));
+    QMetaObject::invokeMethod(topics, "_onAllTopicsReceived", Q_ARG(QString, token), Q_ARG(bool, true));
+    EXPECT_TRUE(connected(controller));
+    EXPECT_FALSE(connected(other->controller()));
+
+    // Only an agent named like an instance starts the poll; its exit or a disconnection stops it.
+    const auto polling = [&] { return topics->property("polling").toBool(); };
+    QMetaObject::invokeMethod(topics, "_onAgentKnowsUs", Q_ARG(QString, "stranger"), Q_ARG(QString, "u1"));
+    EXPECT_FALSE(polling());
+    QMetaObject::invokeMethod(topics, "_onAgentKnowsUs", Q_ARG(QString, "store"), Q_ARG(QString, "u2"));
+    EXPECT_TRUE(polling());
+    QMetaObject::invokeMethod(topics, "_onAgentExited", Q_ARG(QString, "u2"));
+    EXPECT_FALSE(polling());
+    QMetaObject::invokeMethod(topics, "_onAgentKnowsUs", Q_ARG(QString, "other"), Q_ARG(QString, "u3"));
+    EXPECT_TRUE(polling());
+    QMetaObject::invokeMethod(topics, "_onConnectedChanged");
+    EXPECT_FALSE(polling());
+}
+
+// A legacy document's agent definition: its outputs become topics (typed for the topic store,
+// strings for the MQTT bridge), existing ones stay, the command line follows.
+TEST(AgentClassPlugins, LegacyDefinitionsBecomeTopics)
+{
+    const QJsonObject definition{
+        {"name", "legacy"},
+        {"outputs", QJsonArray{QJsonObject{{"name", "speed"}, {"type", "DOUBLE"}},
+                               QJsonObject{{"name", "kept"}, {"type", "INTEGER"}},
+                               QJsonObject{{"name", ""}, {"type", "INTEGER"}}}}};
+    const struct
+    {
+        const char* file;
+        const char* expectedIOs;
+        const char* expectedTopics;
+    } cases[] = {
+        {TOPICPLUG_FILE, "in kept:BOOL, in speed:DOUBLE, out kept:BOOL, out speed:DOUBLE",
+         "--topics \"kept BOOL speed DOUBLE\""},
+        {MQTTPLUG_FILE, "in kept:BOOL, in speed:STRING, out kept:BOOL, out speed:STRING", "--topics \"kept speed\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Placed placed(plugin(c.file));
+        for (auto type : {IOType::INPUT, IOType::OUTPUT})
+            placed.instance->addAgentIO(placed.instance->createAgentIO(type, "kept", IOValueType::BOOL), -1);
+        static_cast<SystemViewInternalAgentController*>(placed.controller)->updateInstanceDefinitionFromV3Json(definition);
+        EXPECT_EQ(placed.agentIOs(), c.expectedIOs);
+        EXPECT_TRUE(placed.arguments().endsWith(c.expectedTopics)) << placed.arguments().toStdString();
+    }
+}
+
+// MQTT topics: string pairs named /topic, /topic_1 ...; --topics lists the names; each edit one
+// undo step; the names kept in the instance's data; a saved link brings its missing topic back.
+TEST(AgentClassPlugins, MqttTopics)
+{
+    Placed placed(plugin(MQTTPLUG_FILE), "bridge");
+    placed.setArguments("-b tcp://127.0.0.1:1883");
+    QObject* controller = placed.controller;
+    UndoRedo* stack = UndoRedo::instance();
+    const auto output = [&](const char* name) { return placed.instance->getAgentIO(IOType::OUTPUT, name); };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QMetaObject::invokeMethod(controller, "createTopic"));
+    EXPECT_EQ(stack->count(), 3);
+    EXPECT_EQ(placed.arguments(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_1 /topic_2\"");
+    EXPECT_EQ(placed.agentIOs(), "in /topic:STRING, in /topic_1:STRING, in /topic_2:STRING, "
+                                 "out /topic:STRING, out /topic_1:STRING, out /topic_2:STRING");
+    QMetaObject::invokeMethod(controller, "deleteTopic", Q_ARG(SystemViewIO*, output("/topic_2")));
+    // A used name gets the first free suffix, its own name counting as taken.
+    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("/topic_1")),
+                              Q_ARG(QString, "/topic"));
+    EXPECT_EQ(placed.arguments(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_2\"");
+    stack->undo();
+    EXPECT_EQ(placed.arguments(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_1\"");
+
+    // Kept in the data; bad elements are skipped when read; no topics, no data.
+    const QJsonObject data = placed.controller->exportData();
+    EXPECT_EQ(data, (QJsonObject{{"topics", QJsonArray{"/topic", "/topic_1"}}}));
+    SystemViewClassInstance* reopened = placed.add(plugin(MQTTPLUG_FILE), "reopened");
+    reopened->controller()->updateFromData(
+        QJsonObject{{"topics", QJsonArray{"/a", 3, "", QJsonObject{}, "/a", "/b"}}}, true);
+    QStringList names;
+    for (SystemViewIO* io : reopened->agentOutputs())
+        names << io->name();
+    EXPECT_EQ(names.join(' '), "/a /b");
+    EXPECT_EQ(reopened->agentInputs().size(), 2);
+    SystemViewClassInstance* empty = placed.add(plugin(MQTTPLUG_FILE), "empty");
+    EXPECT_TRUE(empty->controller()->exportData().isEmpty());
+    empty->controller()->updateFromData(QJsonObject{{"topics", "not a list"}}, true);
+    EXPECT_TRUE(empty->agentOutputs().isEmpty());
+
+    // A link read from a document naming a missing output brings the whole topic, outside undo.
+    SystemDocumentHandler::instance()->sethasNonUndoableChanges(false);
+    SystemViewBaseIO* linked = empty->getIO(SystemViewIOSubType::OUTPUT, "/saved", true);
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->name(), "/saved");
+    EXPECT_TRUE(empty->getAgentIO(IOType::INPUT, "/saved"));
+    EXPECT_TRUE(SystemDocumentHandler::instance()->hasNonUndoableChanges());
+    EXPECT_FALSE(empty->getIO(SystemViewIOSubType::INPUT, "", true));
+
+    // --topics read back: missing topics created once, others left alone.
+    placed.setArguments("-b x --topics \"/a /b\"");
+    placed.setArguments("-b x --topics \"/a  /b\" -v");
+    EXPECT_EQ(placed.agentIOs(), "in /topic:STRING, in /topic_1:STRING, in /a:STRING, in /b:STRING, "
+                                 "out /topic:STRING, out /topic_1:STRING, out /a:STRING, out /b:STRING");
 }
 
 // A --topics value read from a command line creates the topics that are missing.
