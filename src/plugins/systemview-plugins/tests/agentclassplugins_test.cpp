@@ -3,6 +3,8 @@
 // of its instances.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaEnum>
@@ -12,11 +14,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
 
 #include "arbeloframework_test_support.h"
+#include "network_test_support.h"
 #include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
+#include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
@@ -47,8 +53,11 @@ struct Placed
 {
     explicit Placed(ArbeloSystemViewClassPlugin* classPlugin, const QString& name = QStringLiteral("agent"))
     {
-        NetworkConfiguration::instance()->setcurrentPort(5670);
-        NetworkConfiguration::instance()->setcurrentNetworkDevice(QStringLiteral("lo"));
+        // The network tests' editor keeps its own port.
+        if (!NetworkConfiguration::instance()->isConnected()) {
+            NetworkConfiguration::instance()->setcurrentPort(5670);
+            NetworkConfiguration::instance()->setcurrentNetworkDevice(QStringLiteral("lo"));
+        }
         SystemDocumentHandler* handler = SystemDocumentHandler::instance();
         handler->clearCurrentDocument();
         document = handler->createEmptySystemDocument();
@@ -679,4 +688,119 @@ TEST(AgentClassPlugins, TopicsReadFromTheCommandLine)
         placed.setArguments(QStringLiteral("--topics \"%1\"").arg(c.value));
         EXPECT_EQ(placed.agentIOs(), c.topics);
     }
+}
+
+// The real agents, started through their plug-ins by the editor's agent, on the loopback device of
+// the test's own network namespace.
+class AgentsOnTheNetwork : public NetworkTest::LoopbackEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        LoopbackEditorTest::SetUp();
+        // Every agent program is built in a folder of its own under one folder.
+        SystemViewInternalAgentController::setTrustedAgentsFolder(
+            QFileInfo(QFileInfo(QStringLiteral(OMBTOPIC_PATH)).absolutePath() + "/..").canonicalFilePath());
+        connect();
+    }
+    void TearDown() override
+    {
+        // What a test started and did not stop, found by the folder only it gave, is ended.
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            bool isPid = false;
+            const int pid = entry.toInt(&isPid);
+            QFile cmdline("/proc/" + entry + "/cmdline");
+            if (isPid && !_work.path().isEmpty() && cmdline.open(QIODevice::ReadOnly) &&
+                cmdline.readAll().contains(_work.path().toUtf8()))
+                ::kill(pid, SIGTERM);
+        }
+        LoopbackEditorTest::TearDown();
+    }
+    void connect()
+    {
+        QObject::connect(bridge, &RuvideviInterface::ombDefinitionParsed, bridge,
+                         [this](QString, QString name, QString, QJsonObject definition) {
+                             _definitions.insert(name, definition);
+                         });
+        connectEditor();
+    }
+    // The instance's command line, started from the built program with extra arguments.
+    void start(Placed& placed, const char* program, const QString& extraArguments)
+    {
+        // As the editor does with the classes of its class plug-ins: a running agent of the class
+        // is matched to the instance through the document's library.
+        Class* agentClass = placed.instance->classObject();
+        agentClass->setimmutable(true);
+        if (!placed.document->library()->getClassWithUUID(agentClass->uuid()))
+            placed.document->library()->addClass(agentClass);
+        placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
+            placed.config->agentInfo(),
+            QString::fromUtf8(program) + " " + placed.arguments() + " " + extraArguments.arg(_work.path()));
+        QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
+        placed.controller->turnOn(placed.config->agentInfo());
+        EXPECT_EQ(failed.count(), 0);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.instance->agentIsRunning(); }, 15000))
+            << placed.config->commandLine().toStdString();
+    }
+    // The output names and value types in the last definition the agent sent.
+    QString outputsSeen(const QString& agent) const
+    {
+        QStringList outputs;
+        for (const QJsonValue& output : _definitions.value(agent).value("outputs").toArray())
+            outputs << output.toObject().value("name").toString() + ":" +
+                           output.toObject().value("type").toVariant().toString();
+        return outputs.join(' ');
+    }
+    bool waitSeen(const QString& agent, const std::function<bool(const QString&)>& condition)
+    {
+        return ArbeloFrameworkTest::waitUntil([&] { return condition(outputsSeen(agent)); }, 10000);
+    }
+    void stop(Placed& placed)
+    {
+        placed.instance->turnOff();
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !placed.instance->agentIsRunning(); }, 10000));
+    }
+
+    QTemporaryDir _work;
+    QHash<QString, QJsonObject> _definitions;
+};
+
+// The topic store started through its class: the poll finds it connected to its database, and
+// topics created, renamed, retyped and deleted during the run reach it (the delete through the
+// administrative service that only a connected store offers).
+TEST_F(AgentsOnTheNetwork, TopicStoreFollowsRunningEdits)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    QObject* controller = placed.controller;
+    start(placed, OMBTOPIC_PATH, "--database %1 --topics \"kept INTEGER\"");
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    EXPECT_TRUE(waitSeen("store", [](const QString& seen) { return seen.contains("kept"); })) << outputsSeen("store").toStdString();
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return controller->property("isConnectedToCassandra").toBool(); }, 5000));
+
+    const auto output = [&](const char* name) { return placed.instance->getAgentIO(IOType::OUTPUT, name); };
+    QMetaObject::invokeMethod(controller, "createTopic");
+    ASSERT_TRUE(output("topic"));
+    EXPECT_EQ(UndoRedo::instance()->count(), 0);
+    QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")),
+                              Q_ARG(QString, "speed"));
+    EXPECT_TRUE(waitSeen("store", [](const QString& seen) { return seen.contains("speed"); }))
+        << outputsSeen("store").toStdString();
+    // The editor sees the store's new topic as part of the running agent.
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return output("speed")->isInRunningInstance(); }, 5000));
+    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
+                              Q_ARG(int, IOValueType::DOUBLE));
+    EXPECT_EQ(output("speed")->valueType(), IOValueType::DOUBLE);
+    EXPECT_EQ(UndoRedo::instance()->count(), 0);
+    const QString doubleType = [] {
+        return QString::number(int(IOValueType::DOUBLE));
+    }();
+    EXPECT_TRUE(waitSeen("store", [&](const QString& seen) {
+        return seen.contains("speed:DOUBLE") || seen.contains("speed:" + doubleType);
+    })) << outputsSeen("store").toStdString();
+    QMetaObject::invokeMethod(controller, "deleteTopic", Q_ARG(SystemViewIO*, output("speed")));
+    EXPECT_FALSE(output("speed"));
+    EXPECT_TRUE(waitSeen("store", [](const QString& seen) { return !seen.contains("speed") && seen.contains("kept"); }))
+        << outputsSeen("store").toStdString();
+    stop(placed);
 }

@@ -5,10 +5,12 @@ set(_framework ${PROJECT_SOURCE_DIR}/src/common/ArbeloFramework)
 ruvidevi_add_gtest(agentclassplugins_tests
   SOURCES ${_framework}/tests/arbeloframework_test_main.cpp ${_tests}/agentclassplugins_test.cpp
   LIBS ArbeloFramework Qt6::Test Qt6::Qml
-  LABELS plugins)
+  PROGRAMS ombTopic ombMQTT ombFMU ombRecorder
+  SERIAL LABELS plugins)
 if(TARGET agentclassplugins_tests)
   ruvidevi_qt_setup(agentclassplugins_tests)
   target_include_directories(agentclassplugins_tests PRIVATE ${_framework}/tests)
+  target_link_libraries(agentclassplugins_tests PRIVATE Ruvidevi::test_support)
   set(_plugins topicplug mqttplug fmiplug kafkaplug zenohplug recorderagentplug)
   add_dependencies(agentclassplugins_tests ${_plugins})
   foreach(plugin ${_plugins})
