@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndropmanager.h"
 #include "dragndrop/dragndroputils.h"
 
@@ -15,4 +16,5 @@ void DragNDropModule::registerQmlTypes()
                                              });
     qmlRegisterUncreatableType<DragNDropManager>("RuvideviArbelo", 1, 0, "DragNDropManager",
                                                  QStringLiteral("Internal class"));
+    qmlRegisterType<DragNDropItem>("RuvideviArbelo", 1, 0, "DragNDropItem");
 }

@@ -4,7 +4,7 @@
 # whole into the framework); they lie in the resources under "qrc:/qml/Arbelo/SystemView/".
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
-  ${_dir}/systemviewmanager.cpp ${_dir}/systemviewmanager.h)
+  ${_dir}/systemviewmanager.cpp ${_dir}/systemviewmanager.h ${_dir}/systemviewmanager_creation.cpp)
 
 if(NOT RUVIDEVI_FUZZ)
   target_sources(ArbeloFramework PRIVATE
@@ -12,6 +12,7 @@ if(NOT RUVIDEVI_FUZZ)
     ${_dir}/systemviewlinkgeometry.cpp ${_dir}/systemviewlinkgeometry.h
     ${_dir}/pointgrid.cpp ${_dir}/pointgrid.h
     ${_dir}/workspaceplane.cpp ${_dir}/workspaceplane.h
+    ${_dir}/workspacedroparea.cpp ${_dir}/workspacedroparea.h
     ${_dir}/systemviewinstancepainter.cpp ${_dir}/systemviewinstancepainter.h)
 
   file(GLOB _systemview_qml CONFIGURE_DEPENDS ${_dir}/qml/*.qml)

@@ -1,18 +1,25 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QQuickItem>
 #include <QRectF>
 
 #include "base/ZkCustomItemListModel.h"
+#include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewbaseinstance.h"
+#include "global/arbeloenums.h"
 
 class EncounteredAgentInfo;
 class EncounteredAgentsOnHost;
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
+class BaseArbeloSystemViewPlugin;
+class Class;
 class SystemView;
 class SystemViewBaseGroupInstance;
 class SystemViewBaseIO;
@@ -34,6 +41,8 @@ class SystemViewManager : public QObject
     Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
     Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
     Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
+    Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
+    Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
 
 public:
     static SystemViewManager* instance();
@@ -91,6 +100,59 @@ public:
     // by their "name" (QString's comparison; a missing name sorts as empty).
     static QJsonArray s_sortInstancesForConflictCheck(const QJsonArray& instances);
 
+    // The content item of the current view's workspace (its coordinates are the view's system
+    // coordinates); null when that item is destroyed.
+    QQuickItem* sceneItem() const { return _sceneItem.data(); }
+    void setsceneItem(QQuickItem* item);
+    // The group that a drag moving over the workspace would drop into (null: the view's root or no
+    // drag); its item is highlighted.
+    SystemViewBaseGroupInstance* dropTargetGroup() const { return _dropTargetGroup.data(); }
+    void setdropTargetGroup(SystemViewBaseGroupInstance* group);
+
+    // --- Where new instances go, and their creation ---
+    // The innermost group instance of the current view that may receive a new instance at (x, y)
+    // (coordinates of rootItem; a null rootItem stands for the scene item): groups are searched
+    // topmost first through their shown items; a group that refuses (it takes no instances, or no
+    // agent instances with ADD_AGENT_INSTANCE) hides its children. The view's root for a NaN
+    // coordinate, FORCE_ROOT_INSTANCE or an empty view; null (with a warning) without a current view
+    // or scene item.
+    Q_INVOKABLE SystemViewBaseGroupInstance* parentGroupAt(QQuickItem* rootItem, double x, double y,
+                                                           int filter = SystemViewParentGroupFilter::DEFAULT) const;
+    SystemViewBaseGroupInstance* parentGroupAt(QQuickItem* rootItem, const QPointF& point,
+                                               SystemViewParentGroupFilter::Value filter) const;
+    // The group under a window position and the position in its content (null group when there is
+    // no scene item or no current view).
+    std::pair<SystemViewBaseGroupInstance*, QPointF> getParentGroupAndRelativePositionAtWindowPosition(
+        const QPointF& windowPosition, SystemViewParentGroupFilter::Value filter) const;
+
+    // Creation at a point of rootItem (a NaN coordinate: a random point of the visible scene). Each
+    // is one undo step; the new instance is brought into view. False when nothing was created (a
+    // missing view, class, plug-in or group is refused with a warning). An agent created inside
+    // another agent needs the user's confirmation: the conflictsIn... signal is emitted instead, and
+    // the force... operation creates it.
+    Q_INVOKABLE bool createInstanceFromClassAt(QQuickItem* rootItem, double x, double y, Class* classObject,
+                                               int color, int icon, const QString& instanceName, bool isAgent);
+    Q_INVOKABLE bool createClassAndInstanceAt(QQuickItem* rootItem, double x, double y, const QString& classTypeUuid,
+                                              const QString& classFullyQualifiedName, int color, int icon,
+                                              const QString& instanceName, bool isAgent);
+    Q_INVOKABLE bool createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y, const QString& classUuid,
+                                                   const QString& instanceName);
+    Q_INVOKABLE bool createInstanceFromToolUuidAt(QQuickItem* rootItem, double x, double y, const QString& toolUuid,
+                                                  const QJsonObject& data = QJsonObject());
+    Q_INVOKABLE bool createInstanceFromPluginAt(QQuickItem* rootItem, double x, double y,
+                                                BaseArbeloSystemViewPlugin* plugin, bool usePluginData = true,
+                                                const QJsonObject& data = QJsonObject());
+    Q_INVOKABLE bool forceCreateInstanceFromPluginAt(SystemViewBaseGroupInstance* parentGroup,
+                                                     const QPointF& positionInParent, bool centerInstance,
+                                                     BaseArbeloSystemViewPlugin* plugin, bool usePluginData = true,
+                                                     const QJsonObject& data = QJsonObject());
+    Q_INVOKABLE bool createInstancesFromDragNDrop(QQuickItem* rootItem, double x, double y,
+                                                  const QJsonArray& instancesData);
+    Q_INVOKABLE bool forceCreateInstancesFromDragNDrop(SystemViewBaseGroupInstance* parentGroup,
+                                                       const QPointF& positionInParent, const QJsonArray& instancesData);
+    // The group itself when it is an agent, else its nearest agent ancestor, else null.
+    static SystemViewBaseInstance* s_nearestAgent(SystemViewBaseGroupInstance* group);
+
     // --- The editing of the current view by the workspace ---
     // The document's current view (null without document).
     SystemView* currentSystemView() const;
@@ -146,6 +208,14 @@ Q_SIGNALS:
     void isConnectedChanged();
     // The workspace zooms to at least minimumZoom and centres the area (system coordinates).
     void ensureAreaIsVisible(double minimumZoom, QRectF area);
+    void sceneItemChanged();
+    void dropTargetGroupChanged();
+    // Creations that would put an agent inside another agent wait for the user's confirmation.
+    void conflictsInCreateInstanceFromPluginAt(SystemViewBaseGroupInstance* parentGroup, QPointF positionInParent,
+                                               bool centerInstance, BaseArbeloSystemViewPlugin* plugin,
+                                               bool usePluginData, QJsonObject data, QString agentToUntoggle);
+    void conflictsInCreateInstancesFromDragNDrop(SystemViewBaseGroupInstance* parentGroup, QPointF positionInPrent,
+                                                 QJsonArray instancesData, QString agentToUntoggle);
 
 private:
     explicit SystemViewManager(QObject* parent = nullptr);
@@ -156,6 +226,22 @@ private:
         QRectF formerGeometry;
     };
 
+    // Looks up the created instance and brings it into view; false for an empty or unknown uuid.
+    bool revealCreatedInstance(const QString& uuid);
+    // The group and position of a creation at (x, y) of rootItem: no group and a random position
+    // for a NaN coordinate; ok false when the group cannot be found.
+    struct Placement
+    {
+        bool ok = false;
+        SystemViewBaseGroupInstance* group = nullptr;
+        QPointF position;
+        bool random = false;
+    };
+    Placement placementAt(QQuickItem* rootItem, double x, double y, SystemViewParentGroupFilter::Value filter) const;
+    bool emitCreatedArea(double scale, const QRectF& area);
+
+    QPointer<QQuickItem> _sceneItem;
+    QPointer<SystemViewBaseGroupInstance> _dropTargetGroup;
     QRectF _sceneViewport;
     QRectF _sceneCullArea;
     double _workspaceZoom = 1.0;

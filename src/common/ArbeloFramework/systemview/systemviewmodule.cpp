@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "document/system/systemview.h"
+#include "dragndrop/dragndropitems.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewbaseio.h"
@@ -16,6 +17,7 @@
 #include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/systemviewmanager.h"
+#include "systemview/workspacedroparea.h"
 #include "systemview/workspaceplane.h"
 
 namespace {
@@ -54,6 +56,8 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<SystemViewLinkGeometry>(URI, 1, 0, "SystemViewLinkGeometry");
     qmlRegisterType<SystemViewInstancePainter>(URI, 1, 0, "SystemViewInstancePainter");
     qmlRegisterType<WorkspacePlane>(URI, 1, 0, "WorkspacePlane");
+    qmlRegisterType<WorkspaceDropArea>(URI, 1, 0, "WorkspaceDropArea");
+    qmlRegisterType<CreateClassInstanceDragNDropItem>(URI, 1, 0, "CreateClassInstanceDragNDropItem");
     qmlRegisterType<SystemViewThemePalette>(IMPL_URI, 1, 0, "SystemViewThemePalette");
 
     qmlRegisterSingletonType(QUrl(QLatin1String(QML_FOLDER) + QStringLiteral("SystemViewTheme.qml")), URI, 1, 0,

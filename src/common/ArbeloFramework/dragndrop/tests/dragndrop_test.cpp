@@ -12,6 +12,7 @@
 #include "document/system/library.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndropmanager.h"
 #include "dragndrop/dragndroputils.h"
 
@@ -220,6 +221,60 @@ TEST(DragNDropPayloads, ADragWithoutPayloadDoesNotStart)
     QSignalSpy started(utils, &DragNDropUtils::dragStarted);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without mime data"));
     EXPECT_EQ(utils->startDrag(QPixmap(), nullptr, nullptr, {}, Qt::CopyAction, Qt::CopyAction), Qt::IgnoreAction);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(utils->dragInProgress());
+}
+
+TEST(DragNDropItems, ReferencedObjectsThatGoBecomeNull)
+{
+    DragNDropItem item;
+    QSignalSpy sourceChanged(&item, &BaseDragNDropItem::sourceChanged);
+    QSignalSpy imageChanged(&item, &BaseDragNDropItem::imageFromItemChanged);
+    QSignalSpy mimeChanged(&item, &DragNDropItem::mimeDataChanged);
+    auto* source = new QObject;
+    auto* image = new QQuickItem;
+    auto* mimeData = new QMimeData;
+    item.setsource(source);
+    item.setimageFromItem(image);
+    item.setmimeData(mimeData);
+    item.setsource(source);
+    EXPECT_EQ(sourceChanged.count(), 1) << "an unchanged value emits nothing";
+    delete source;
+    delete image;
+    delete mimeData;
+    EXPECT_EQ(item.source(), nullptr);
+    EXPECT_EQ(item.imageFromItem(), nullptr);
+    EXPECT_EQ(item.mimeData(), nullptr);
+    EXPECT_EQ(sourceChanged.count(), 2);
+    EXPECT_EQ(imageChanged.count(), 2);
+    EXPECT_EQ(mimeChanged.count(), 2);
+    // Defaults: copy offered and proposed.
+    EXPECT_EQ(item.supportedActions(), Qt::DropActions(Qt::CopyAction));
+    EXPECT_EQ(item.proposedAction(), Qt::CopyAction);
+}
+
+TEST(DragNDropItems, ItemsWithoutPayloadStartNoDrag)
+{
+    DragNDropUtils* utils = DragNDropUtils::instance();
+    QSignalSpy started(utils, &DragNDropUtils::dragStarted);
+    DragNDropItem generic;
+    CreateClassInstanceDragNDropItem classItem;
+    struct Case
+    {
+        BaseDragNDropItem* item;
+        const char* warning;
+    };
+    for (const Case& c : {Case{&generic, "MimeData is not defined"},
+                          Case{&classItem, "Can not create mime data without a class UUID"}}) {
+        // Becoming active twice asks for one drag (started from the event loop); false does nothing.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(c.warning));
+        c.item->setactive(true);
+        c.item->setactive(true);
+        QCoreApplication::processEvents();
+        c.item->setactive(false);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(c.item->active());
+    }
     EXPECT_EQ(started.count(), 0);
     EXPECT_FALSE(utils->dragInProgress());
 }

@@ -126,6 +126,17 @@ Item {
         delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
     }
 
+    // The group a drag over the workspace would drop into.
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        radius: 5
+        border.width: 3
+        border.color: SystemViewTheme.selectionColor
+        opacity: 0.6
+        visible: SystemViewManager.dropTargetGroup === root.instance
+    }
+
     // Selection frame.
     Rectangle {
         anchors.fill: parent

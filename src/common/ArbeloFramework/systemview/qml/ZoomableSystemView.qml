@@ -10,6 +10,8 @@ FocusScope {
     property var systemView: null
     readonly property alias workspace: workspace
     readonly property alias contentItem: rootContent
+    // Dropped data that is not a payload of instances ("Dropped data is invalid and cannot be loaded").
+    signal dropRefused(string message)
 
     Workspace {
         id: workspace
@@ -81,6 +83,16 @@ FocusScope {
         }
     }
 
+    // Library classes, tools and instances dropped onto the view become instances of the group under
+    // the pointer; refused data is reported by dropRefused.
+    WorkspaceDropArea {
+        id: dropArea
+        objectName: "workspaceDropArea"
+        anchors.fill: parent
+        sceneItem: workspace.contentItem
+        onDropRefused: function (message) { root.dropRefused(message) }
+    }
+
     RubberBandSelection {
         id: rubberBand
         objectName: "rubberBand"
@@ -91,6 +103,13 @@ FocusScope {
         target: SystemViewManager
         property: "sceneViewport"
         value: workspace.visibleArea
+        when: root.visible
+    }
+
+    Binding {
+        target: SystemViewManager
+        property: "sceneItem"
+        value: workspace.contentItem
         when: root.visible
     }
 

@@ -3,11 +3,16 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "document/system/systemviewthemepalette.h"
+#include "dragndrop/dragndropitems.h"
+#include "dragndrop/dragndroputils.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/workspaceplane.h"
 #include "systemview_test_support.h"
@@ -17,6 +22,7 @@ namespace {
 const char* const WINDOW_QML = R"(
 import QtQuick
 import QtQuick.Window
+import RuvideviArbelo
 import Arbelo.SystemView
 
 Window {
@@ -28,6 +34,28 @@ Window {
         anchors.fill: parent
         focus: true
         systemView: SystemViewManager.currentSystemView
+    }
+    // Two drag sources, as a library list shows them: a class, and a ready payload.
+    Rectangle {
+        x: 820; y: 10; width: 60; height: 40
+        color: "orange"
+        DragHandler { id: classHandler; target: null }
+        CreateClassInstanceDragNDropItem {
+            objectName: "classSource"
+            anchors.fill: parent
+            instanceName: "Dropped"
+            active: classHandler.active
+        }
+    }
+    Rectangle {
+        x: 820; y: 60; width: 60; height: 40
+        color: "purple"
+        DragHandler { id: payloadHandler; target: null }
+        DragNDropItem {
+            objectName: "payloadSource"
+            anchors.fill: parent
+            active: payloadHandler.active
+        }
     }
 }
 )";
@@ -73,6 +101,24 @@ void drag(QWindow* window, QPoint from, QPoint to, Qt::KeyboardModifiers modifie
     for (int i = 1; i <= STEPS; ++i)
         QTest::mouseMove(window, from + (to - from) * i / STEPS, 5);
     QTest::mouseRelease(window, Qt::LeftButton, modifiers, to, 5);
+}
+
+// A left-button drag through Qt's own drag loop: the drag starts inside one of the first moves and
+// its loop receives the other moves and the release, which timers queued beforehand send.
+void dragAndDrop(QWindow* window, QPoint from, QPoint to)
+{
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    bool released = false;
+    constexpr int STEPS = 10;
+    for (int i = 1; i <= STEPS; ++i)
+        QTimer::singleShot(100 + 20 * i, window, [=] { QTest::mouseMove(window, from + (to - from) * i / STEPS); });
+    QTimer::singleShot(100 + 20 * STEPS + 50, window, [&released, window, to] {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        released = true;
+    });
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(window, from + QPoint(-6 * i, 0), 5);
+    EXPECT_TRUE(QTest::qWaitFor([&released] { return released; }));
 }
 
 bool isBackground(QRgb pixel, const QColor& background)
@@ -257,4 +303,138 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     QTest::mouseRelease(window.get(), Qt::RightButton, {}, QPoint(120, 580), 5);
     EXPECT_NEAR(plane->originX(), originX + 100, 1e-6);
     EXPECT_EQ(stack->count(), 0) << "viewing edits nothing";
+}
+
+TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
+{
+    auto* source = findItem<CreateClassInstanceDragNDropItem>(window->contentItem(), QStringLiteral("classSource"));
+    ASSERT_TRUE(source);
+    source->setclassUuid(systemClass->uuid());
+    QSignalSpy finished(source, &BaseDragNDropItem::dragFinished);
+
+    // Onto the background: an instance of the class at the drop point, at the first level.
+    const QJsonObject before = json();
+    const QPoint target(300, 480);
+    const QPointF scenePoint = plane->mapToPlane(target.x(), target.y());
+    dragAndDrop(window.get(), centreInScene(source), target);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.first().first().value<Qt::DropAction>(), Qt::CopyAction);
+    EXPECT_FALSE(DragNDropUtils::instance()->dragInProgress());
+    ASSERT_EQ(view->rootInstance()->instances().size(), 3);
+    SystemViewBaseInstance* dropped = view->rootInstance()->instances().last();
+    EXPECT_EQ(dropped->name(), QStringLiteral("Dropped"));
+    EXPECT_NEAR(dropped->x(), scenePoint.x(), 1);
+    EXPECT_NEAR(dropped->y(), scenePoint.y(), 1);
+    EXPECT_EQ(stack->count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return instanceItem("Dropped"); }));
+    const QImage image = grab(QStringLiteral("systemview_dropped_class"));
+    EXPECT_FALSE(isBackground(image.pixel(target + QPoint(100, 70)), palette.windowColor())) << "drawn where dropped";
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(json(), before);
+
+    // Onto instance B (its class takes children): the new instance lands in B, B being highlighted
+    // while the drag is over it; one undo step.
+    source->setactive(false);
+    finished.clear();
+    bool highlighted = false;
+    QQuickItem* itemB = instanceItem("B");
+    const QPoint overB = itemB->mapToScene(QPointF(itemB->width() - 40, itemB->height() - 20)).toPoint();
+    QObject::connect(SystemViewManager::instance(), &SystemViewManager::dropTargetGroupChanged, window.get(), [&] {
+        if (SystemViewManager::instance()->dropTargetGroup() == b) {
+            highlighted = true;
+            grab(QStringLiteral("systemview_drop_target"));
+        }
+    });
+    dragAndDrop(window.get(), centreInScene(source), overB);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_TRUE(highlighted);
+    EXPECT_EQ(SystemViewManager::instance()->dropTargetGroup(), nullptr) << "no highlight after the drop";
+    ASSERT_EQ(b->instances().size(), 1);
+    EXPECT_EQ(b->instances().first()->name(), QStringLiteral("Dropped"));
+    EXPECT_EQ(stack->count(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(json(), before);
+}
+
+TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
+{
+    auto* source = findItem<DragNDropItem>(window->contentItem(), QStringLiteral("payloadSource"));
+    auto* viewItemObject = findItem(window->contentItem(), QStringLiteral("view"));
+    ASSERT_TRUE(source && viewItemObject);
+    QSignalSpy refused(viewItemObject, SIGNAL(dropRefused(QString)));
+    QSignalSpy finished(source, &BaseDragNDropItem::dragFinished);
+    const QString uuid = systemClass->uuid();
+    struct Case
+    {
+        const char* format;
+        QByteArray bytes;
+        int created;  // instances added to the first level
+        Qt::DropAction action;
+        const char* message;  // start of the refusal, if any
+    };
+    const QList<Case> cases = {
+        {"application/vnd.ruvidevi.arbelo.systemview.instances",
+         ("[{\"class\":\"" + uuid + "\"},{\"class\":\"" + uuid + "\"}]").toUtf8(), 2, Qt::CopyAction, nullptr},
+        {"application/vnd.ruvidevi.arbelo.systemview.instance", "{\"class\":", 0, Qt::CopyAction,
+         "JSON parsing failed"},
+        {"application/vnd.ruvidevi.arbelo.systemview.instance", "{\"tool\":\"no.such.tool\"}", 0, Qt::CopyAction,
+         nullptr},
+        {"text/plain", "hello", 0, Qt::IgnoreAction, nullptr},
+    };
+    const QJsonObject before = json();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.constData());
+        QMimeData payload;
+        payload.setData(QLatin1String(c.format), c.bytes);
+        source->setmimeData(&payload);
+        source->setactive(false);
+        refused.clear();
+        finished.clear();
+        dragAndDrop(window.get(), centreInScene(source), QPoint(250, 450));
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(finished.first().first().value<Qt::DropAction>(), c.action);
+        EXPECT_EQ(view->rootInstance()->instances().size(), 2 + c.created);
+        EXPECT_EQ(stack->count(), c.created > 0 ? 1 : 0) << "all the dropped instances in one undo step";
+        if (c.message) {
+            ASSERT_EQ(refused.count(), 1);
+            EXPECT_TRUE(refused.first().first().toString().startsWith(QLatin1String(c.message)));
+        } else {
+            EXPECT_EQ(refused.count(), 0);
+        }
+        if (c.created > 0)
+            grab(QStringLiteral("systemview_dropped_payload"));
+        stack->undo();
+        stack->clear();
+        EXPECT_EQ(json(), before);
+    }
+    source->setmimeData(nullptr);
+}
+
+TEST_F(SystemViewWindow, AgentsDroppedIntoAnAgentWaitForConfirmation)
+{
+    systemClass->setinstanceIsAgentByDefault(true);
+    b->setisAgent(true);
+    auto* source = findItem<DragNDropItem>(window->contentItem(), QStringLiteral("payloadSource"));
+    ASSERT_TRUE(source);
+    QMimeData payload;
+    DragNDropUtils::addMimeDataForSystemViewClassInstances(&payload, {systemClass->uuid()});
+    source->setmimeData(&payload);
+    QSignalSpy conflicts(manager, &SystemViewManager::conflictsInCreateInstancesFromDragNDrop);
+
+    const QJsonObject before = json();
+    QQuickItem* itemB = instanceItem("B");
+    dragAndDrop(window.get(), centreInScene(source),
+                itemB->mapToScene(QPointF(itemB->width() - 40, itemB->height() - 20)).toPoint());
+    ASSERT_EQ(conflicts.count(), 1);
+    EXPECT_EQ(conflicts.first().at(0).value<SystemViewBaseGroupInstance*>(), b);
+    EXPECT_EQ(conflicts.first().at(3).toString(), QStringLiteral("B"));
+    EXPECT_EQ(json(), before) << "nothing is created before the confirmation";
+    // Confirmed: created in B in one undo step.
+    EXPECT_TRUE(manager->forceCreateInstancesFromDragNDrop(b, conflicts.first().at(1).toPointF(),
+                                                            conflicts.first().at(2).toJsonArray()));
+    EXPECT_EQ(b->instances().size(), 1);
+    EXPECT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(json(), before);
+    source->setmimeData(nullptr);
 }

@@ -1,0 +1,262 @@
+#include "dragndrop/dragndropitems.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlInfo>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+#include <QtMath>
+#include <QtDebug>
+
+#include "dragndrop/dragndroputils.h"
+
+BaseDragNDropItem::BaseDragNDropItem(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+}
+
+BaseDragNDropItem::~BaseDragNDropItem()
+{
+    if (_imageReply)
+        _imageReply->abort();
+}
+
+void BaseDragNDropItem::setactive(bool value)
+{
+    if (value == _active)
+        return;
+    _active = value;
+    Q_EMIT activeChanged();
+    // Started from the event loop: a drag runs its own loop, which must not run inside the
+    // evaluation of a binding that set `active` (the binding would see itself again).
+    if (_active)
+        QMetaObject::invokeMethod(this, &BaseDragNDropItem::startDrag, Qt::QueuedConnection);
+}
+
+void BaseDragNDropItem::setsource(QObject* value)
+{
+    if (value == _source)
+        return;
+    disconnect(_sourceDestroyed);
+    _source = value;
+    if (value != nullptr)
+        _sourceDestroyed = connect(value, &QObject::destroyed, this, [this] {
+            _source = nullptr;
+            Q_EMIT sourceChanged();
+        });
+    Q_EMIT sourceChanged();
+}
+
+void BaseDragNDropItem::setsupportedActions(Qt::DropActions value)
+{
+    if (value == _supportedActions)
+        return;
+    _supportedActions = value;
+    Q_EMIT supportedActionsChanged();
+}
+
+void BaseDragNDropItem::setproposedAction(Qt::DropAction value)
+{
+    if (value == _proposedAction)
+        return;
+    _proposedAction = value;
+    Q_EMIT proposedActionChanged();
+}
+
+void BaseDragNDropItem::sethotspot(const QPoint& value)
+{
+    if (value == _hotspot)
+        return;
+    _hotspot = value;
+    Q_EMIT hotspotChanged();
+}
+
+void BaseDragNDropItem::setimageFromItem(QQuickItem* value)
+{
+    if (value == _imageFromItem)
+        return;
+    disconnect(_imageFromItemDestroyed);
+    _imageFromItem = value;
+    if (value != nullptr)
+        _imageFromItemDestroyed = connect(value, &QObject::destroyed, this, [this] {
+            _imageFromItem = nullptr;
+            Q_EMIT imageFromItemChanged();
+        });
+    Q_EMIT imageFromItemChanged();
+}
+
+void BaseDragNDropItem::setimageFromSource(const QUrl& value)
+{
+    if (value == _imageFromSource)
+        return;
+    _imageFromSource = value;
+    loadImageFromSource();
+    Q_EMIT imageFromSourceChanged();
+}
+
+// Loads through the item's QML engine (its network access: files, resources and remote URLs).
+void BaseDragNDropItem::loadImageFromSource()
+{
+    _loadedImage = QImage();
+    if (_imageReply) {
+        _imageReply->abort();
+        _imageReply = nullptr;
+    }
+    if (_imageFromSource.isEmpty())
+        return;
+    QQmlEngine* engine = qmlEngine(this);
+    if (engine == nullptr || engine->networkAccessManager() == nullptr) {
+        qmlWarning(this) << "imageFromSource can not be loaded without a QML engine";
+        return;
+    }
+    const QQmlContext* context = qmlContext(this);
+    const QUrl url = context != nullptr ? context->resolvedUrl(_imageFromSource) : _imageFromSource;
+    QNetworkReply* reply = engine->networkAccessManager()->get(QNetworkRequest(url));
+    _imageReply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply != _imageReply)
+            return;
+        _imageReply = nullptr;
+        if (reply->error() != QNetworkReply::NoError) {
+            qmlWarning(this) << "imageFromSource " << _imageFromSource.toString() << " can not be loaded: "
+                             << reply->errorString();
+            return;
+        }
+        _loadedImage = QImage::fromData(reply->readAll());
+        if (_loadedImage.isNull())
+            qmlWarning(this) << "imageFromSource " << _imageFromSource.toString() << " is not an image";
+    });
+}
+
+void BaseDragNDropItem::startDrag()
+{
+    DragNDropUtils* utils = DragNDropUtils::instance();
+    if (utils->dragInProgress()) {
+        qmlWarning(this) << "startDrag() can not be called while a drag-n-drop is in progess";
+        return;
+    }
+    QMimeData* mimeData = _getDragMimeData();
+    if (mimeData == nullptr)
+        return;
+
+    if (_imageFromItem) {
+        if (!_imageFromSource.isEmpty())
+            qmlWarning(this) << "both imageFromItem and imageFromSource are set, startDrag() will use imageFromItem";
+        QQuickItem* item = _imageFromItem.data();
+        const QSize size(qCeil(item->width()), qCeil(item->height()));
+        qreal ratio = 1;
+        if (item->window() != nullptr)
+            ratio = item->window()->effectiveDevicePixelRatio();
+        else if (qGuiApp != nullptr)
+            ratio = qGuiApp->devicePixelRatio();
+        const QSharedPointer<QQuickItemGrabResult> result =
+            size.isEmpty() ? QSharedPointer<QQuickItemGrabResult>() : item->grabToImage(size);
+        if (result.isNull()) {
+            qmlWarning(this) << "grabToImage() has failed";
+            runDrag(QPixmap(), mimeData);
+            return;
+        }
+        // The payload waits for the image; it is freed if this item goes first.
+        auto* pending = mimeData;
+        pending->setParent(this);
+        connect(result.data(), &QQuickItemGrabResult::ready, this, [this, result, ratio, pending] {
+            result->disconnect();
+            QPixmap pixmap = QPixmap::fromImage(result->image());
+            pixmap.setDevicePixelRatio(ratio);
+            pending->setParent(nullptr);
+            runDrag(pixmap, pending);
+        });
+        return;
+    }
+
+    QPixmap pixmap;
+    if (!_imageFromSource.isEmpty()) {
+        if (_loadedImage.isNull())
+            qmlWarning(this) << "startDrag() can not use imageFromSource: image " << _imageFromSource.toString()
+                             << " is not yet loaded";
+        else
+            pixmap = QPixmap::fromImage(_loadedImage);
+    }
+    runDrag(pixmap, mimeData);
+}
+
+void BaseDragNDropItem::runDrag(const QPixmap& pixmap, QMimeData* mimeData)
+{
+    DragNDropUtils* utils = DragNDropUtils::instance();
+    if (utils->dragInProgress()) {
+        // Another drag began while the image was rendered.
+        qmlWarning(this) << "startDrag() can not be called while a drag-n-drop is in progess";
+        delete mimeData;
+        return;
+    }
+    connect(utils, &DragNDropUtils::dragStarted, this, &BaseDragNDropItem::dragStarted, Qt::SingleShotConnection);
+    connect(utils, &DragNDropUtils::dragFinished, this, &BaseDragNDropItem::dragFinished, Qt::SingleShotConnection);
+    QObject* dragSource = _source ? _source.data() : this;
+    utils->startDrag(pixmap, dragSource, mimeData, _hotspot, _supportedActions, _proposedAction);
+}
+
+DragNDropItem::DragNDropItem(QQuickItem* parent)
+    : BaseDragNDropItem(parent)
+{
+}
+
+void DragNDropItem::setmimeData(QMimeData* value)
+{
+    if (value == _mimeData)
+        return;
+    disconnect(_mimeDataDestroyed);
+    _mimeData = value;
+    if (value != nullptr)
+        _mimeDataDestroyed = connect(value, &QObject::destroyed, this, [this] {
+            _mimeData = nullptr;
+            Q_EMIT mimeDataChanged();
+        });
+    Q_EMIT mimeDataChanged();
+}
+
+QMimeData* DragNDropItem::_getDragMimeData() const
+{
+    if (!_mimeData) {
+        qmlWarning(this) << "MimeData is not defined";
+        return nullptr;
+    }
+    auto* copy = new QMimeData;
+    for (const QString& format : _mimeData->formats())
+        copy->setData(format, _mimeData->data(format));
+    return copy;
+}
+
+CreateClassInstanceDragNDropItem::CreateClassInstanceDragNDropItem(QQuickItem* parent)
+    : BaseDragNDropItem(parent)
+{
+}
+
+void CreateClassInstanceDragNDropItem::setclassUuid(const QString& value)
+{
+    if (value == _classUuid)
+        return;
+    _classUuid = value;
+    Q_EMIT classUuidChanged();
+}
+
+void CreateClassInstanceDragNDropItem::setinstanceName(const QString& value)
+{
+    if (value == _instanceName)
+        return;
+    _instanceName = value;
+    Q_EMIT instanceNameChanged();
+}
+
+QMimeData* CreateClassInstanceDragNDropItem::_getDragMimeData() const
+{
+    if (_classUuid.isEmpty()) {
+        qWarning() << "Can not create mime data without a class UUID";
+        return nullptr;
+    }
+    return DragNDropUtils::mimeDataForSystemViewClassInstance(_classUuid, _instanceName);
+}

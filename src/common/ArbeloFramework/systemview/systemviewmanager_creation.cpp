@@ -1,0 +1,330 @@
+// SystemViewManager: the group under a point and the creation of instances at a point.
+#include <QQuickItem>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "document/systemdocumenthandler_import.h"
+#include "graphics/misc/ZkObjectAssociation.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
+
+namespace {
+
+// The children of a group, topmost first.
+QList<SystemViewBaseInstance*> childrenByDecreasingZ(const SystemViewBaseGroupInstance* group)
+{
+    QList<SystemViewBaseInstance*> children = group->instances();
+    children.removeAll(nullptr);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const SystemViewBaseInstance* a, const SystemViewBaseInstance* b) { return a->z() > b->z(); });
+    return children;
+}
+
+// The group (or one of its groups) under the point of `item`, or null when it refuses the instance
+// or is not shown there.
+SystemViewBaseGroupInstance* descend(SystemViewBaseGroupInstance* group, QQuickItem* item, const QPointF& point,
+                                     SystemViewParentGroupFilter::Value filter)
+{
+    if (filter == SystemViewParentGroupFilter::FORCE_ROOT_INSTANCE || !group->canHaveInstances())
+        return nullptr;
+    if (filter == SystemViewParentGroupFilter::ADD_AGENT_INSTANCE && !group->canHaveAgentInstances())
+        return nullptr;
+    QQuickItem* groupItem = ZkObjectAssociation::instance()->quickitemForObject(group);
+    if (groupItem == nullptr || !groupItem->isVisible())
+        return nullptr;
+    const QPointF mapped = item->mapToItem(groupItem, point);
+    if (!groupItem->boundingRect().contains(mapped))
+        return nullptr;
+    for (SystemViewBaseInstance* child : childrenByDecreasingZ(group)) {
+        if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child)) {
+            if (SystemViewBaseGroupInstance* found = descend(childGroup, groupItem, mapped, filter))
+                return found;
+        }
+    }
+    return group;
+}
+
+} // namespace
+
+void SystemViewManager::setsceneItem(QQuickItem* item)
+{
+    if (item == _sceneItem)
+        return;
+    if (_sceneItem)
+        disconnect(_sceneItem, &QObject::destroyed, this, nullptr);
+    _sceneItem = item;
+    if (item != nullptr)
+        connect(item, &QObject::destroyed, this, [this] { Q_EMIT sceneItemChanged(); });
+    Q_EMIT sceneItemChanged();
+}
+
+void SystemViewManager::setdropTargetGroup(SystemViewBaseGroupInstance* group)
+{
+    if (group == _dropTargetGroup)
+        return;
+    _dropTargetGroup = group;
+    Q_EMIT dropTargetGroupChanged();
+}
+
+SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootItem, double x, double y,
+                                                              int filter) const
+{
+    return parentGroupAt(rootItem, QPointF(x, y), SystemViewParentGroupFilter::Value(filter));
+}
+
+SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootItem, const QPointF& point,
+                                                              SystemViewParentGroupFilter::Value filter) const
+{
+    SystemView* view = currentSystemView();
+    if (!view) {
+        qWarning() << "No current system view";
+        return nullptr;
+    }
+    if (rootItem == nullptr)
+        rootItem = _sceneItem.data();
+    SystemViewRootInstance* root = view->rootInstance();
+    if (std::isnan(point.x()) || std::isnan(point.y()) || filter == SystemViewParentGroupFilter::FORCE_ROOT_INSTANCE
+        || root->instances().isEmpty())
+        return root;
+    if (rootItem == nullptr) {
+        qWarning() << "Can not find a group without the workspace's scene item";
+        return nullptr;
+    }
+    for (SystemViewBaseInstance* child : childrenByDecreasingZ(root)) {
+        if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(child)) {
+            if (SystemViewBaseGroupInstance* found = descend(group, rootItem, point, filter))
+                return found;
+        }
+    }
+    return root;
+}
+
+std::pair<SystemViewBaseGroupInstance*, QPointF> SystemViewManager::getParentGroupAndRelativePositionAtWindowPosition(
+    const QPointF& windowPosition, SystemViewParentGroupFilter::Value filter) const
+{
+    if (!_sceneItem || !currentSystemView()) {
+        qWarning() << "No workspace to drop onto";
+        return {nullptr, QPointF()};
+    }
+    const QPointF point = _sceneItem->mapFromScene(windowPosition);
+    SystemViewBaseGroupInstance* group = parentGroupAt(_sceneItem.data(), point, filter);
+    if (!group)
+        return {nullptr, QPointF()};
+    return {group, group->mapFromSystem(point.x(), point.y())};
+}
+
+SystemViewBaseInstance* SystemViewManager::s_nearestAgent(SystemViewBaseGroupInstance* group)
+{
+    for (SystemViewBaseGroupInstance* candidate = group; candidate; candidate = candidate->parentGroup()) {
+        if (candidate->isAgent())
+            return candidate;
+    }
+    return nullptr;
+}
+
+SystemViewManager::Placement SystemViewManager::placementAt(QQuickItem* rootItem, double x, double y,
+                                                            SystemViewParentGroupFilter::Value filter) const
+{
+    Placement placement;
+    if (std::isnan(x) || std::isnan(y)) {
+        placement.ok = true;
+        placement.random = true;
+        placement.position = randomInitialPositionInViewport(0, 0);
+        return placement;
+    }
+    placement.group = parentGroupAt(rootItem, QPointF(x, y), filter);
+    if (!placement.group)
+        return placement;
+    // rootItem's coordinates are the view's system coordinates (the workspace gives the scene item).
+    placement.position = placement.group->mapFromSystem(x, y);
+    placement.ok = true;
+    return placement;
+}
+
+bool SystemViewManager::revealCreatedInstance(const QString& uuid)
+{
+    if (uuid.isEmpty())
+        return false;
+    SystemView* view = currentSystemView();
+    SystemViewBaseInstance* instance = view ? view->getInstanceByUuid(uuid) : nullptr;
+    if (!instance) {
+        qWarning() << "Instance" << uuid << "not found";
+        return false;
+    }
+    _ensureInstanceIsVisible(instance);
+    return true;
+}
+
+bool SystemViewManager::emitCreatedArea(double scale, const QRectF& area)
+{
+    if (!(area.width() > 0) || !(area.height() > 0))
+        return false;
+    Q_EMIT ensureAreaIsVisible(scale, area);
+    return true;
+}
+
+bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x, double y, Class* classObject,
+                                                  int color, int icon, const QString& instanceName, bool isAgent)
+{
+    SystemView* view = currentSystemView();
+    if (!view) {
+        qWarning() << "No current system view";
+        return false;
+    }
+    if (!classObject) {
+        qWarning() << "Can not create an instance without a class";
+        return false;
+    }
+    const Placement placement = placementAt(rootItem, x, y,
+                                            isAgent ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
+                                                    : SystemViewParentGroupFilter::DEFAULT);
+    if (!placement.ok)
+        return false;
+    return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromClass(
+        view, placement.group, placement.position, placement.random, classObject, SystemDocumentColor::Value(color),
+        SystemDocumentIcon::Value(icon), instanceName, isAgent));
+}
+
+bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x, double y,
+                                                 const QString& classTypeUuid, const QString& classFullyQualifiedName,
+                                                 int color, int icon, const QString& instanceName, bool isAgent)
+{
+    SystemView* view = currentSystemView();
+    if (!view) {
+        qWarning() << "No current system view";
+        return false;
+    }
+    const Placement placement = placementAt(rootItem, x, y, SystemViewParentGroupFilter::DEFAULT);
+    if (!placement.ok)
+        return false;
+    if (!placement.random && isAgent)
+        isAgent = placement.group->canHaveAgentInstances();
+    return revealCreatedInstance(SystemDocumentHandler::instance()->createClassAndInstance(
+        view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName,
+        SystemDocumentColor::Value(color), SystemDocumentIcon::Value(icon), instanceName, isAgent));
+}
+
+bool SystemViewManager::createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y,
+                                                      const QString& classUuid, const QString& instanceName)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    Class* classObject = document && !classUuid.trimmed().isEmpty()
+                             ? document->library()->getClassWithUUID(classUuid.trimmed())
+                             : nullptr;
+    if (!classObject) {
+        qWarning() << "Class with UUID" << classUuid << "does not exist";
+        return false;
+    }
+    return createInstanceFromClassAt(rootItem, x, y, classObject, classObject->color(), classObject->icon(),
+                                     instanceName.isEmpty() ? classObject->defaultInstanceName() : instanceName,
+                                     classObject->instanceIsAgentByDefault());
+}
+
+bool SystemViewManager::createInstanceFromToolUuidAt(QQuickItem* rootItem, double x, double y,
+                                                     const QString& toolUuid, const QJsonObject& data)
+{
+    BaseArbeloSystemViewPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(toolUuid);
+    if (!plugin) {
+        qWarning() << "No plugin available for tool with uuid" << toolUuid;
+        return false;
+    }
+    return createInstanceFromPluginAt(rootItem, x, y, plugin, false, data);
+}
+
+bool SystemViewManager::createInstanceFromPluginAt(QQuickItem* rootItem, double x, double y,
+                                                   BaseArbeloSystemViewPlugin* plugin, bool usePluginData,
+                                                   const QJsonObject& data)
+{
+    if (!plugin) {
+        qWarning() << "Can not create an instance without a plug-in";
+        return false;
+    }
+    if (std::isnan(x) || std::isnan(y))
+        return forceCreateInstanceFromPluginAt(nullptr, randomInitialPositionInViewport(0, 0), true, plugin,
+                                               usePluginData, data);
+    const Placement placement = placementAt(rootItem, x, y,
+                                            plugin->willCreateAgentInstance()
+                                                ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
+                                                : SystemViewParentGroupFilter::DEFAULT);
+    if (!placement.ok)
+        return false;
+    if (auto* classPlugin = qobject_cast<ArbeloSystemViewClassPlugin*>(plugin)) {
+        Class* classObject = classPlugin->classObject();
+        if (classObject && classObject->instanceIsAgentByDefault()) {
+            if (SystemViewBaseInstance* agent = s_nearestAgent(placement.group)) {
+                Q_EMIT conflictsInCreateInstanceFromPluginAt(placement.group, placement.position, false, plugin,
+                                                             usePluginData, data, agent->name());
+                return true;
+            }
+        }
+    }
+    return forceCreateInstanceFromPluginAt(placement.group, placement.position, false, plugin, usePluginData, data);
+}
+
+bool SystemViewManager::forceCreateInstanceFromPluginAt(SystemViewBaseGroupInstance* parentGroup,
+                                                        const QPointF& positionInParent, bool centerInstance,
+                                                        BaseArbeloSystemViewPlugin* plugin, bool usePluginData,
+                                                        const QJsonObject& data)
+{
+    SystemView* view = currentSystemView();
+    if (!view || !plugin) {
+        qWarning() << "Can not create an instance from a plug-in without a current system view and a plug-in";
+        return false;
+    }
+    return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromPlugin(
+        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data));
+}
+
+bool SystemViewManager::createInstancesFromDragNDrop(QQuickItem* rootItem, double x, double y,
+                                                     const QJsonArray& instancesData)
+{
+    if (instancesData.isEmpty())
+        return false;
+    if (!currentSystemView()) {
+        qWarning() << "No current system view";
+        return false;
+    }
+    const bool agents =
+        SystemDocumentHandler::instance()->getCreateInstancesFromDragNDropInfo(instancesData).containsAgentInstances;
+    SystemViewBaseGroupInstance* parent = parentGroupAt(
+        rootItem, QPointF(x, y),
+        agents ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE : SystemViewParentGroupFilter::DEFAULT);
+    if (!parent)
+        return false;
+    const QPointF position = std::isnan(x) || std::isnan(y) ? randomInitialPositionInViewport(0, 0)
+                                                            : parent->mapFromSystem(x, y);
+    if (agents) {
+        if (SystemViewBaseInstance* agent = s_nearestAgent(parent)) {
+            Q_EMIT conflictsInCreateInstancesFromDragNDrop(parent, position, instancesData, agent->name());
+            return true;
+        }
+    }
+    return forceCreateInstancesFromDragNDrop(parent, position, instancesData);
+}
+
+bool SystemViewManager::forceCreateInstancesFromDragNDrop(SystemViewBaseGroupInstance* parentGroup,
+                                                          const QPointF& positionInParent,
+                                                          const QJsonArray& instancesData)
+{
+    if (instancesData.isEmpty())
+        return false;
+    SystemView* view = currentSystemView();
+    if (!view || !parentGroup) {
+        qWarning() << "Can not create dropped instances without a current system view and a group";
+        return false;
+    }
+    const CreatedInstancesArea created =
+        SystemDocumentHandler::instance()->createInstancesFromDragNDrop(view, parentGroup, positionInParent,
+                                                                        instancesData);
+    return emitCreatedArea(created.scale, created.area);
+}
