@@ -1,6 +1,15 @@
 #include "OmbClass/ombclass.h"
 
+#include "OmbClass/ombclasscommands.h"
+#include "OmbClass/ombconflict.h"
+#include "undoredo/undoredo.h"
+
+#include <QLocale>
+#include <QPoint>
+#include <QPointF>
+#include <QRegularExpression>
 #include <QtDebug>
+#include <cmath>
 
 #include "document/system/documentsection.h"
 #include "document/system/library.h"
@@ -9,6 +18,7 @@
 #include "global/reservedagentandtoolfamilies.h"
 
 const QString OmbClassIO::JSON_KEY_DESCRIPTION = QStringLiteral("description");
+const QString OmbClassIO::JSON_KEY_CONSTRAINT = QStringLiteral("constraint");
 const QString OmbClassIO::JSON_KEY_DETAILEDTYPE = QStringLiteral("detailed_type");
 const QString OmbClassServiceArgument::JSON_KEY_DESCRIPTION = QStringLiteral("description");
 const QString OmbClass::JSON_KEY_INPUTS = QStringLiteral("inputs");
@@ -49,12 +59,265 @@ void ombExportDescription(const QString& description, QHash<QString, QString>& d
 }
 } // namespace
 
+// --- Constraints -------------------------------------------------------------------------------
+
+namespace OmbConstraint {
+
+bool parseInteger(const QString& text, int* value)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!integer.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const int parsed = QLocale::c().toInt(text, &ok);
+    if (ok && value)
+        *value = parsed;
+    return ok;
+}
+
+bool parseDouble(const QString& text, double* value)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!number.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const double parsed = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(parsed))
+        return false;
+    if (value)
+        *value = parsed;
+    return true;
+}
+
+QString formatDouble(double value)
+{
+    // The shortest text that reads back to the same double: a save never alters a bound.
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QList<IOConstraintType::Value> possibleKinds(IOValueType::Value valueType)
+{
+    switch (valueType) {
+    case IOValueType::INTEGER:
+    case IOValueType::DOUBLE:
+        return {IOConstraintType::MIN, IOConstraintType::MAX, IOConstraintType::RANGE};
+    case IOValueType::STRING:
+        return {IOConstraintType::REGEXP};
+    default:
+        return {};
+    }
+}
+
+namespace {
+bool isNumeric(IOValueType::Value valueType)
+{
+    return valueType == IOValueType::INTEGER || valueType == IOValueType::DOUBLE;
+}
+
+bool isNumber(const QVariant& value)
+{
+    const int id = value.metaType().id();
+    return id == QMetaType::Int || id == QMetaType::Double || id == QMetaType::LongLong;
+}
+
+bool isPoint(const QVariant& value)
+{
+    const int id = value.metaType().id();
+    return id == QMetaType::QPoint || id == QMetaType::QPointF;
+}
+} // namespace
+
+bool isValueValid(IOConstraintType::Value kind, const QVariant& value, IOValueType::Value valueType)
+{
+    switch (kind) {
+    case IOConstraintType::MIN:
+    case IOConstraintType::MAX:
+        return isNumeric(valueType) && isNumber(value) && std::isfinite(value.toDouble());
+    case IOConstraintType::RANGE: {
+        if (!isNumeric(valueType) || !isPoint(value))
+            return false;
+        const QPointF range = value.toPointF();
+        return std::isfinite(range.x()) && std::isfinite(range.y()) && range.x() <= range.y();
+    }
+    case IOConstraintType::REGEXP:
+        return value.metaType().id() == QMetaType::QString && !value.toString().isEmpty()
+               && QRegularExpression(value.toString()).isValid();
+    case IOConstraintType::NONE:
+        break;
+    }
+    return false;
+}
+
+QString format(IOConstraintType::Value kind, const QVariant& value, IOValueType::Value valueType, bool forCodeGen)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const auto number = [valueType](double x) {
+        return valueType == IOValueType::INTEGER ? QString::number(qint64(x)) : formatDouble(x);
+    };
+    switch (kind) {
+    case IOConstraintType::MIN:
+    case IOConstraintType::MAX:
+        if (!isNumber(value))
+            return {};
+        return QStringLiteral("%1 %2").arg(kind == IOConstraintType::MIN ? QStringLiteral("min") : QStringLiteral("max"),
+                                           valueType == IOValueType::INTEGER ? QString::number(value.toInt())
+                                                                             : formatDouble(value.toDouble()));
+    case IOConstraintType::RANGE: {
+        if (!isNumeric(valueType) || !isPoint(value))
+            return {};
+        const QPointF range = value.toPointF();
+        const QString text = QStringLiteral("[%1,%2]").arg(number(range.x()), number(range.y()));
+        return forCodeGen ? QStringLiteral("range ") + text : text;
+    }
+    case IOConstraintType::REGEXP:
+        return value.toString().isEmpty() ? QString() : QStringLiteral("~ ") + value.toString();
+    case IOConstraintType::NONE:
+        break;
+    }
+    return {};
+}
+
+bool parse(const QString& text, IOValueType::Value valueType, IOConstraintType::Value* kind, QVariant* value,
+           const QString& path, QString* error)
+{
+    *kind = IOConstraintType::NONE;
+    *value = QVariant();
+    if (text.isEmpty())
+        return true;
+    const QStringList parts = text.split(QLatin1Char(' '));
+    const QString trimmed = text.trimmed();
+    IOConstraintType::Value found = IOConstraintType::NONE;
+    if (parts.first() == QLatin1String("min"))
+        found = IOConstraintType::MIN;
+    else if (parts.first() == QLatin1String("max"))
+        found = IOConstraintType::MAX;
+    else if (parts.first() == QLatin1String("~"))
+        found = IOConstraintType::REGEXP;
+    else if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')))
+        found = IOConstraintType::RANGE;
+
+    switch (valueType) {
+    case IOValueType::WILDCARD:
+    case IOValueType::WILDCARD_SINGLE_MAPPING:
+    case IOValueType::BOOL:
+    case IOValueType::IMPULSION:
+    case IOValueType::DATA:
+        *error = QStringLiteral("%1 '%2' type can't have a constraint")
+                     .arg(path, IOValueType::instance()->enumToString(valueType));
+        return false;
+    default:
+        break;
+    }
+    const QString invalid = QStringLiteral("%1 '%2' is invalid");
+    switch (found) {
+    case IOConstraintType::NONE:
+        *error = invalid.arg(path, text);
+        return false;
+    case IOConstraintType::MIN:
+    case IOConstraintType::MAX: {
+        if (parts.size() != 2) {
+            *error = invalid.arg(path, text);
+            return false;
+        }
+        int integer = 0;
+        double real = 0;
+        if (valueType == IOValueType::INTEGER && parseInteger(parts.at(1), &integer)) {
+            *value = integer;
+        } else if (valueType == IOValueType::DOUBLE && parseDouble(parts.at(1), &real)) {
+            *value = real;
+        } else {
+            *error = invalid.arg(path, parts.at(1));
+            return false;
+        }
+        break;
+    }
+    case IOConstraintType::RANGE: {
+        const QStringList bounds = trimmed.mid(1, trimmed.size() - 2).split(QLatin1Char(','));
+        if (bounds.size() != 2) {
+            *error = invalid.arg(path, text);
+            return false;
+        }
+        const QString low = bounds.at(0).trimmed();
+        const QString high = bounds.at(1).trimmed();
+        int lowInteger = 0, highInteger = 0;
+        double lowReal = 0, highReal = 0;
+        if (valueType == IOValueType::INTEGER && parseInteger(low, &lowInteger) && parseInteger(high, &highInteger)
+            && highInteger >= lowInteger) {
+            *value = QPoint(lowInteger, highInteger);
+        } else if (valueType == IOValueType::DOUBLE && parseDouble(low, &lowReal) && parseDouble(high, &highReal)
+                   && highReal >= lowReal) {
+            *value = QPointF(lowReal, highReal);
+        } else {
+            *error = QStringLiteral("%1 '[%2, %3]' is invalid").arg(path, low, high);
+            return false;
+        }
+        break;
+    }
+    case IOConstraintType::REGEXP: {
+        const QString pattern = text.mid(2);
+        if (pattern.isEmpty() || !QRegularExpression(pattern).isValid()) {
+            *error = QStringLiteral("%1 Regex '%2' is invalid").arg(path, pattern);
+            return false;
+        }
+        *value = pattern;
+        break;
+    }
+    }
+    *kind = found;
+    return true;
+}
+
+} // namespace OmbConstraint
+
 // --- Elements -----------------------------------------------------------------------------------
 
 OmbClassIO::OmbClassIO(IOType::Value kind, const QString& name, IOValueType::Value valueType, QObject* parent)
     : IO(kind, name, valueType, parent)
 {
     connect(this, &OmbClassIO::descriptionChanged, this, &IO::recomputeConflicts);
+    connect(this, &OmbClassIO::constraintTypeChanged, this, &IO::recomputeConflicts);
+    connect(this, &OmbClassIO::constraintValueChanged, this, &IO::recomputeConflicts);
+    connect(this, &IO::valueTypeChanged, this, &OmbClassIO::_updatePossibleConstraints);
+    _updatePossibleConstraints();
+}
+
+void OmbClassIO::_updatePossibleConstraints()
+{
+    _possibleConstraints.deleteAllItems();
+    for (IOConstraintType::Value kind : OmbConstraint::possibleKinds(valueType()))
+        _possibleConstraints.appendEnumValue(kind);
+}
+
+void OmbClassIO::setconstraintType(IOConstraintType::Value type)
+{
+    if (type == _constraintType)
+        return;
+    const auto numeric = [](IOConstraintType::Value kind) {
+        return kind == IOConstraintType::MIN || kind == IOConstraintType::MAX || kind == IOConstraintType::RANGE;
+    };
+    if (!(numeric(type) && numeric(_constraintType)))
+        setconstraintValue(QVariant());
+    _constraintType = type;
+    Q_EMIT constraintTypeChanged();
+}
+
+void OmbClassIO::setconstraintValue(const QVariant& value)
+{
+    if (value == _constraintValue && value.metaType() == _constraintValue.metaType())
+        return;
+    _constraintValue = value;
+    Q_EMIT constraintValueChanged();
+}
+
+QString OmbClassIO::formatConstraint(bool forCodeGen) const
+{
+    return OmbConstraint::format(_constraintType, _constraintValue, valueType(), forCodeGen);
+}
+
+IOConstraintType::Value OmbClassIO::effectiveConstraintType() const
+{
+    return _constraintValue.isValid() ? _constraintType : IOConstraintType::NONE;
 }
 
 void OmbClassIO::_customExportToJsonObject(QJsonObject& json) const
@@ -63,11 +326,19 @@ void OmbClassIO::_customExportToJsonObject(QJsonObject& json) const
         json.insert(JSON_KEY_DESCRIPTION, description());
     if (detailedType())
         json.insert(JSON_KEY_DETAILEDTYPE, detailedType()->uuid());
+    if (_constraintType != IOConstraintType::NONE) {
+        const QString constraint = formatConstraint(false);
+        if (!constraint.isEmpty())
+            json.insert(JSON_KEY_CONSTRAINT, constraint);
+    }
 }
 
 void OmbClassIO::_customExportToCodeGen(QHash<QString, QString>& dict) const
 {
     ombExportDescription(description(), dict);
+    const QString constraint = formatConstraint(true);
+    if (!constraint.isEmpty())
+        dict.insert(QStringLiteral("constraint"), constraint);
 }
 
 OmbClassServiceArgument::OmbClassServiceArgument(const QString& name, IOValueType::Value valueType,
@@ -304,6 +575,18 @@ void OmbClass::loadIOFromJson(IOType::Value kind, const QJsonObject& json, qlong
         return;
     ombReadDescription(json, OmbClassIO::JSON_KEY_DESCRIPTION, errors, path,
                        [io](const QString& html) { io->setdescription(html); });
+    if (json.contains(OmbClassIO::JSON_KEY_CONSTRAINT)) {
+        IOConstraintType::Value constraintType = IOConstraintType::NONE;
+        QVariant constraintValue;
+        QString error;
+        if (!OmbConstraint::parse(json.value(OmbClassIO::JSON_KEY_CONSTRAINT).toString(), io->valueType(),
+                                  &constraintType, &constraintValue,
+                                  errors ? JsonPath::key(path, OmbClassIO::JSON_KEY_CONSTRAINT) : QString(), &error)
+            && errors)
+            JsonPath::report(errors, error);
+        io->setconstraintType(constraintType);
+        io->setconstraintValue(constraintValue);
+    }
     io->setdetailedTypeUuid(json.value(OmbClassIO::JSON_KEY_DETAILEDTYPE).toString());
 }
 
@@ -539,4 +822,143 @@ void OmbClass::_loadDetailedTypesFromOmbDefinition(const QJsonObject& definition
             io->setdetailedType(created, true);
         }
     }
+}
+
+// --- Value-type hook and conflicts --------------------------------------------------------------
+
+void OmbClass::applyUndoRedoCommandsAfterUpdatingIOValueType(IO* io, IOValueType::Value)
+{
+    auto* ombIO = qobject_cast<OmbClassIO*>(io);
+    if (!ombIO) {
+        qWarning() << "OmbClass: value-type change of an IO that is not one of this class";
+        return;
+    }
+    UndoRedo::instance()->push(
+        new UpdateOmbClassIOConstraintTypeCommand(this, ombIO, IOConstraintType::NONE, QVariant()));
+}
+
+namespace {
+bool sameText(const QString& a, const QString& b)
+{
+    return ArbeloUtils::plainTextFromRichText(a) == ArbeloUtils::plainTextFromRichText(b);
+}
+
+OmbClassServiceArgument* copyArgument(OmbClassServiceArgument* argument)
+{
+    return new OmbClassServiceArgument(argument->name(), argument->valueType(), argument->description());
+}
+} // namespace
+
+QList<Conflict*> OmbClass::_computeCustomIOAConflicts(IO* classIO, IO* agentIO) const
+{
+    auto* mine = qobject_cast<OmbClassIO*>(classIO);
+    auto* theirs = qobject_cast<OmbClassIO*>(agentIO);
+    if (!mine || !theirs)
+        return {};
+    QList<Conflict*> conflicts;
+    const auto copy = [theirs] { return new OmbClassIO(theirs->type(), theirs->name(), theirs->valueType()); };
+    if (!sameText(mine->description(), theirs->description())) {
+        OmbClassIO* divergent = copy();
+        divergent->setdescription(theirs->description());
+        auto* conflict = new IOADescriptionConflict(mine, divergent);
+        conflict->settexts(mine->description(), theirs->description());
+        conflicts.append(conflict);
+    }
+    // Kinds and values both: "min 5" and "max 5" are different constraints.
+    if (mine->effectiveConstraintType() != theirs->effectiveConstraintType()
+        || mine->constraintValue() != theirs->constraintValue()) {
+        OmbClassIO* divergent = copy();
+        divergent->setconstraintType(theirs->constraintType());
+        divergent->setconstraintValue(theirs->constraintValue());
+        auto* conflict = new IOAConstraintConflict(mine, divergent);
+        conflict->settexts(mine->formatConstraint(false), theirs->formatConstraint(false));
+        conflicts.append(conflict);
+    }
+    DetailedType* myType = mine->detailedType();
+    DetailedType* theirType = theirs->detailedType();
+    const bool sameType = (!myType && !theirType)
+                          || (myType && theirType && myType->name() == theirType->name()
+                              && sameText(myType->specification(), theirType->specification()));
+    if (!sameType) {
+        OmbClassIO* divergent = copy();
+        if (theirType) {
+            // The copy takes the agent's type over; a shared one stays shared.
+            const bool owned = theirs->ownsDetailedType();
+            if (owned) {
+                auto* moved = new DetailedType(theirType->uuid());
+                moved->setioValueType(theirType->ioValueType());
+                moved->setcategory(theirType->category());
+                moved->setname(theirType->name());
+                moved->setspecification(theirType->specification());
+                divergent->setdetailedType(moved, true);
+            } else {
+                divergent->setdetailedType(theirType);
+            }
+        }
+        auto* conflict = new IOADetailedTypeConflict(mine, divergent);
+        conflict->settexts(myType ? myType->name() : QString(), theirType ? theirType->name() : QString());
+        conflicts.append(conflict);
+    }
+    return conflicts;
+}
+
+QList<Conflict*> OmbClass::_computeCustomServiceConflicts(Service* classService, Service* agentService) const
+{
+    auto* mine = qobject_cast<OmbClassService*>(classService);
+    auto* theirs = qobject_cast<OmbClassService*>(agentService);
+    if (!mine || !theirs || sameText(mine->description(), theirs->description()))
+        return {};
+    auto* divergent = new OmbClassService(theirs->name());
+    divergent->setdescription(theirs->description());
+    auto* conflict = new ServiceDescriptionConflict(mine, divergent, theirs->exportToJsonObject());
+    conflict->settexts(mine->description(), theirs->description());
+    return {conflict};
+}
+
+QList<Conflict*> OmbClass::_computeCustomReplyConflicts(Service* service, Reply* classReply, Reply* agentReply) const
+{
+    auto* parent = qobject_cast<OmbClassService*>(service);
+    auto* mine = qobject_cast<OmbClassReply*>(classReply);
+    auto* theirs = qobject_cast<OmbClassReply*>(agentReply);
+    if (!parent || !mine || !theirs || sameText(mine->description(), theirs->description()))
+        return {};
+    auto* divergent = new OmbClassReply(theirs->name());
+    divergent->setdescription(theirs->description());
+    auto* conflict = new ReplyDescriptionConflict(parent, mine, divergent, QJsonObject());
+    conflict->settexts(mine->description(), theirs->description());
+    return {conflict};
+}
+
+QList<Conflict*> OmbClass::_computeCustomServiceArgumentsConflicts(Service* classService,
+                                                                   ServiceArgument* classArgument,
+                                                                   Service* agentService,
+                                                                   ServiceArgument* agentArgument) const
+{
+    auto* service = qobject_cast<OmbClassService*>(classService);
+    auto* mine = qobject_cast<OmbClassServiceArgument*>(classArgument);
+    auto* theirService = qobject_cast<OmbClassService*>(agentService);
+    auto* theirs = qobject_cast<OmbClassServiceArgument*>(agentArgument);
+    if (!service || !mine || !theirService || !theirs || sameText(mine->description(), theirs->description()))
+        return {};
+    auto* conflict = new ServiceArgumentDescriptionConflict(service, mine, new OmbClassService(theirService->name()),
+                                                            copyArgument(theirs));
+    conflict->settexts(mine->description(), theirs->description());
+    return {conflict};
+}
+
+QList<Conflict*> OmbClass::_computeCustomReplyArgumentsConflicts(Service* service, Reply* classReply,
+                                                                 ServiceArgument* classArgument, Reply* agentReply,
+                                                                 ServiceArgument* agentArgument) const
+{
+    auto* parent = qobject_cast<OmbClassService*>(service);
+    auto* reply = qobject_cast<OmbClassReply*>(classReply);
+    auto* mine = qobject_cast<OmbClassServiceArgument*>(classArgument);
+    auto* theirReply = qobject_cast<OmbClassReply*>(agentReply);
+    auto* theirs = qobject_cast<OmbClassServiceArgument*>(agentArgument);
+    if (!parent || !reply || !mine || !theirReply || !theirs || sameText(mine->description(), theirs->description()))
+        return {};
+    auto* conflict = new ReplyArgumentDescriptionConflict(parent, reply, mine, new OmbClassReply(theirReply->name()),
+                                                          copyArgument(theirs));
+    conflict->settexts(mine->description(), theirs->description());
+    return {conflict};
 }

@@ -1,25 +1,83 @@
 #pragma once
 
 #include <QHash>
+#include <QVariant>
 
 #include "base/ZkCustomItemListModel.h"
+#include "base/ZkEnumListModel.h"
 #include "document/system/class.h"
 
-// The IO of the built-in class type, with an HTML description.
+// The constraint of a class IO in its document text ("min 5", "max 0.5", "[1,10]", "~ pattern"):
+// reading checks the text against the IO's value type, writing gives back a text that reads to
+// the very same value (doubles in their shortest exact form).
+namespace OmbConstraint {
+// The constraint of `text` for an IO of `valueType`: kind and value (NONE for an empty text), or
+// false with the document error naming `path` and the part of the text at fault in `error`.
+bool parse(const QString& text, IOValueType::Value valueType, IOConstraintType::Value* kind, QVariant* value,
+           const QString& path, QString* error);
+// A 32-bit decimal integer, or a finite decimal number (with an optional exponent); nothing else.
+bool parseInteger(const QString& text, int* value);
+bool parseDouble(const QString& text, double* value);
+QString formatDouble(double value);
+// The text of a constraint; empty for NONE, an invalid value, or a value that does not fit.
+QString format(IOConstraintType::Value kind, const QVariant& value, IOValueType::Value valueType, bool forCodeGen);
+// Whether a value fits the kind and the value type (MIN/MAX: int or double, RANGE: a point with
+// low <= high, REGEXP: a pattern that compiles).
+bool isValueValid(IOConstraintType::Value kind, const QVariant& value, IOValueType::Value valueType);
+// The constraint kinds that an IO of this value type can carry.
+QList<IOConstraintType::Value> possibleKinds(IOValueType::Value valueType);
+} // namespace OmbConstraint
+
+// The IO of the built-in class type, with an HTML description and a value constraint.
 class OmbClassIO : public IO
 {
     Q_OBJECT
     ARBELO_QML_READONLY_PROPERTY(QString, description)
+    Q_PROPERTY(IOConstraintType::Value constraintType READ constraintType NOTIFY constraintTypeChanged)
+    Q_PROPERTY(QVariant constraintValue READ constraintValue NOTIFY constraintValueChanged)
+    Q_PROPERTY(AbstractZkEnumListModel* possibleConstraints READ possibleConstraints CONSTANT)
 
 public:
     static const QString JSON_KEY_DESCRIPTION;
+    static const QString JSON_KEY_CONSTRAINT;
     static const QString JSON_KEY_DETAILEDTYPE;
 
     OmbClassIO(IOType::Value kind, const QString& name, IOValueType::Value valueType, QObject* parent = nullptr);
 
+    IOConstraintType::Value constraintType() const { return _constraintType; }
+    // Switching among MIN, MAX and RANGE keeps the value; any other switch clears it.
+    void setconstraintType(IOConstraintType::Value type);
+    QVariant constraintValue() const { return _constraintValue; }
+    // Assigns the value as it stands (signal only on a change).
+    void setconstraintValue(const QVariant& value);
+    AbstractZkEnumListModel* possibleConstraints() { return &_possibleConstraints; }
+
+    // The constraint's text: the document form, or the code-generation form (ranges prefixed with
+    // "range "); empty without a constraint.
+    QString formatConstraint(bool forCodeGen) const;
+    // The constraint as compared with an agent's: NONE while there is no value.
+    IOConstraintType::Value effectiveConstraintType() const;
+
+Q_SIGNALS:
+    void constraintTypeChanged();
+    void constraintValueChanged();
+    // Requests to the IO's block on the class page.
+    void forceDescriptionTextAreaVisible();
+    void forceConstraintTextfieldVisible();
+    void forceDetailedTypeEditionItemVisible();
+    void forceDetailedTypeSpecificationTextAreaVisible();
+    void hideIODetailedTypeEditionItem();
+
 protected:
     void _customExportToJsonObject(QJsonObject& json) const override;
     void _customExportToCodeGen(QHash<QString, QString>& dict) const override;
+
+private:
+    void _updatePossibleConstraints();
+
+    IOConstraintType::Value _constraintType = IOConstraintType::NONE;
+    QVariant _constraintValue;
+    ZkEnumListModel<IOConstraintType> _possibleConstraints;
 };
 
 // An argument of a service or reply of the built-in class type, with an HTML description.
@@ -36,6 +94,9 @@ public:
 
     void customLoadFromJson(const QJsonObject& json, QList<JsonDocumentError>* errors, const QString& path) override;
 
+Q_SIGNALS:
+    void forceDescriptionTextAreaVisible();
+
 protected:
     void _customExportToJsonObject(QJsonObject& json) const override;
     void _customExportToCodeGen(QHash<QString, QString>& dict) const override;
@@ -48,6 +109,9 @@ class OmbClassReply : public Reply
 public:
     explicit OmbClassReply(const QString& name, QObject* parent = nullptr);
 
+Q_SIGNALS:
+    void forceDescriptionTextAreaVisible();
+
 protected:
     ServiceArgument* _createCustomArgument(const QString& name, IOValueType::Value valueType) override;
 };
@@ -58,6 +122,9 @@ class OmbClassService : public Service
 
 public:
     explicit OmbClassService(const QString& name, QObject* parent = nullptr);
+
+Q_SIGNALS:
+    void forceDescriptionTextAreaVisible();
 
 protected:
     ServiceArgument* _createCustomArgument(const QString& name, IOValueType::Value valueType) override;
@@ -114,8 +181,21 @@ public:
                              const QString& path) override;
     void moveService(qlonglong from, qlonglong to) override;
     void updateServiceName(const QString& oldName, const QString& newName) override;
+    // A change of an IO's value type also removes its constraint, as an undoable step.
+    void applyUndoRedoCommandsAfterUpdatingIOValueType(IO* io, IOValueType::Value valueType) override;
+    bool hasUndoRedoCommandsWhenUpdatingIOValueType() const override { return true; }
 
 protected:
+    QList<Conflict*> _computeCustomIOAConflicts(IO* classIO, IO* agentIO) const override;
+    QList<Conflict*> _computeCustomServiceConflicts(Service* classService, Service* agentService) const override;
+    QList<Conflict*> _computeCustomReplyConflicts(Service* service, Reply* classReply, Reply* agentReply) const override;
+    QList<Conflict*> _computeCustomServiceArgumentsConflicts(Service* classService, ServiceArgument* classArgument,
+                                                             Service* agentService,
+                                                             ServiceArgument* agentArgument) const override;
+    QList<Conflict*> _computeCustomReplyArgumentsConflicts(Service* service, Reply* classReply,
+                                                           ServiceArgument* classArgument, Reply* agentReply,
+                                                           ServiceArgument* agentArgument) const override;
+
     QJsonObject _customExportToJson() const override;
     void _customInitFromJson(const QJsonObject& definition, QList<JsonDocumentError>* errors,
                              const QString& path) override;
