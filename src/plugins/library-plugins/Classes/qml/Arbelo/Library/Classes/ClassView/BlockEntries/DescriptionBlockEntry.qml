@@ -1,0 +1,6 @@
+import QtQuick
+
+// The description has no entry.
+BaseBlockEntry {
+    implicitHeight: 0
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// Strip reserved above the page header.
+Item {
+    implicitHeight: 12
+}

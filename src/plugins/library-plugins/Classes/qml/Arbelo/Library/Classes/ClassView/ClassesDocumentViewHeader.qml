@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import Arbelo.Library.Classes 1.0
+import Arbelo.UI.Sketch 1.0
+
+// Header of a page: name, version and the actions on the package or class.
+Column {
+    id: root
+
+    property Classes controller: null
+    property var packageOrClass: null
+    readonly property bool editable: packageOrClass !== null && !packageOrClass.immutable
+    readonly property string word: packageOrClass && packageOrClass.isPackage ? qsTr("package") : qsTr("class")
+
+    signal moveRequested()
+
+    spacing: 4
+    height: implicitHeight + 2
+
+    HoverHandler { id: hover }
+
+    Item {
+        width: root.width
+        height: 32
+
+        TextField {
+            id: nameField
+            objectName: "pageNameField"
+            x: 15
+            width: Math.min(parent.width - 300, 420)
+            height: 32
+            enabled: root.editable
+            font.pixelSize: 20
+            font.bold: true
+            readonly property bool taken: root.packageOrClass !== null && text !== root.packageOrClass.name
+                                          && root.controller !== null
+                                          && root.controller.isPackageOrClassNameAlreadyUsedIn(root.packageOrClass.package, text, root.packageOrClass.isPackage)
+            readonly property bool acceptable: !enabled || (text.length > 0 && !taken)
+            text: root.packageOrClass ? root.packageOrClass.name : ""
+            onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.packageOrClass ? root.packageOrClass.name : "")
+            onEditingFinished: {
+                if (acceptable && root.controller && root.packageOrClass)
+                    root.controller.updatePackageOrClassName(root.packageOrClass, text);
+            }
+        }
+        Text {
+            objectName: "nameError"
+            anchors.left: nameField.right
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: nameField.enabled && !nameField.acceptable
+            text: nameField.text.length === 0 ? qsTr("Name is mandatory") : qsTr("This name is already used by another %1").arg(root.word)
+            color: ArbeloUISketchTheme.ombColorErrorOmb
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 48
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+            Button {
+                objectName: "versionButton"
+                visible: root.editable && root.packageOrClass.version.length === 0 && hover.hovered
+                width: 68
+                height: 24
+                text: qsTr("Version")
+                onClicked: {
+                    root.controller.updatePackageOrClassVersion(root.packageOrClass, "1.0");
+                    versionField.forceActiveFocus();
+                    versionField.selectAll();
+                }
+            }
+            Button {
+                objectName: "duplicateButton"
+                visible: root.editable
+                height: 24
+                text: qsTr("Duplicate %1").arg(root.word)
+                onClicked: root.controller.duplicatePackageOrClass(root.packageOrClass)
+            }
+            Button {
+                objectName: "moveButton"
+                visible: root.editable
+                height: 24
+                text: qsTr("Move to package...")
+                onClicked: root.moveRequested()
+            }
+            Button {
+                objectName: "deleteButton"
+                visible: root.editable
+                height: 24
+                text: qsTr("Delete %1").arg(root.word)
+                onClicked: root.controller.deletePackageOrClass(root.packageOrClass)
+            }
+        }
+    }
+
+    TextField {
+        id: versionField
+        objectName: "versionField"
+        x: 48
+        visible: root.editable && root.packageOrClass.version.length > 0
+        width: Math.max(200, Math.min(implicitWidth, root.width - 96))
+        text: root.packageOrClass ? root.packageOrClass.version : ""
+        onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.packageOrClass ? root.packageOrClass.version : "")
+        onEditingFinished: {
+            if (root.controller && root.packageOrClass && text !== root.packageOrClass.version)
+                root.controller.updatePackageOrClassVersion(root.packageOrClass, text);
+        }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Arbelo.Library.Classes 1.0
+
+// Page of a package whose type supplies none: the default page.
+DefaultPackageViewItem {
+}
