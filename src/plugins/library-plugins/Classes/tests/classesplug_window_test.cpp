@@ -1,0 +1,276 @@
+// The plug-in file loaded as the editor loads it, and its panels in a real window under a private X
+// server: rows clicked with the mouse and keys, rows dragged onto a package and onto a system view
+// (which makes an instance), and the page of the current class; results read in the document and
+// in grabbed images.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QPluginLoader>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "arbeloframework_test_support.h"
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "documentedits_test_support.h"
+#include "dragndrop/dragndropmanager.h"
+#include "dragndrop/dragndroputils.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/basearbelolibraryplugin.h"
+#include "undoredo/undoredo.h"
+#include "window/ui_window_test_support.h"
+
+using ArbeloFrameworkTest::waitUntil;
+
+// A stand-in for a system view's workspace: a drop of instance data creates instances in the
+// current view, through the editor's drop interpretation.
+class ViewDropTarget : public QQuickItem
+{
+    Q_OBJECT
+
+public:
+    explicit ViewDropTarget(QQuickItem* parent = nullptr)
+        : QQuickItem(parent)
+    {
+        setFlag(ItemAcceptsDrops);
+        connect(&_manager, &DragNDropManager::createClassInstance, this,
+                [](double x, double y, const QString& classUuid, const QString&) {
+                    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+                    SystemView* view = handler->currentSystemView();
+                    handler->createInstanceFromClassUuid(view, view->rootInstance(), QPointF(x, y), true, classUuid);
+                });
+        connect(&_manager, &DragNDropManager::mimeDataNotHandled, this,
+                [](const QString& message) { qWarning() << "drop not handled:" << message; });
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (_manager.canHandleMimeData(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (_manager.canHandleMimeData(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        _manager.handleMimeData(event->mimeData(), event->position().x(), event->position().y());
+        event->acceptProposedAction();
+    }
+
+private:
+    DragNDropManager _manager;
+};
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QPoint centre(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// Drags with the mouse from `from` to `to`: the press and the first moves start the drag, and the
+// moves and the release that end it run inside the drag's own event loop.
+void dragWithMouse(QQuickView* window, QPoint from, QPoint to)
+{
+    bool finished = false;
+    auto connection = QObject::connect(
+        DragNDropUtils::instance(), &DragNDropUtils::dragStarted, window,
+        [&] {
+            QTimer::singleShot(50, window, [&, window] {
+                for (int step = 1; step <= 8; ++step) {
+                    QTest::mouseMove(window, from + (to - from) * step / 8);
+                    QTest::qWait(20);
+                }
+                QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            });
+        },
+        Qt::QueuedConnection);
+    auto end = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, window,
+                                [&] { finished = true; });
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(window, from + QPoint(0, 4 * step));
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(waitUntil([&] { return finished; }, 5000)) << "the drag did not end";
+    QObject::disconnect(connection);
+    QObject::disconnect(end);
+    QTest::qWait(50);
+}
+
+} // namespace
+
+TEST(ClassesWindow, PanelsDrivenByMouseAndKeys)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    qmlRegisterType<ViewDropTarget>("ClassesTest", 1, 0, "ViewDropTarget");
+    UiTest::registeredEngine();
+
+    // The plug-in file as the editor loads it.
+    QPluginLoader loader(QStringLiteral(CLASSESPLUG_FILE));
+    const QJsonObject metaData = loader.metaData();
+    EXPECT_EQ(metaData.value("IID").toString(), QStringLiteral("com.ruvidevi.arbelo.LibraryQMLPlugin/1.0"));
+    EXPECT_EQ(metaData.value("className").toString(), QStringLiteral("ClassesPlugin"));
+    EXPECT_EQ(metaData.value("MetaData").toObject().value("name").toString(), QStringLiteral("Classes"));
+    auto* plugin = qobject_cast<BaseArbeloLibraryPlugin*>(loader.instance());
+    ASSERT_TRUE(plugin) << loader.errorString().toStdString();
+    EXPECT_EQ(plugin->uuid(), ReservedExtensions::LIBRARY_CLASSES);
+    EXPECT_EQ(plugin->name(), QStringLiteral("Classes"));
+    EXPECT_EQ(plugin->indexInList(), -4);
+    EXPECT_EQ(plugin->type(), ArbeloLibraryPluginType::QML);
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo* stack = UndoRedo::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    Library* library = document->library();
+    ASSERT_TRUE(handler->currentSystemView());
+    for (const char* name : {"x", "y"})
+        handler->createClass(QString(), name, "a", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    handler->createClass(QString(), "sensor", "b", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    Class* x = library->getClassWithPackageAndName("a", "x");
+    ASSERT_TRUE(x);
+    EXPECT_TRUE(plugin->canOpen(x, {}));
+    EXPECT_TRUE(plugin->canOpen(library->getPackageWithPath("a"), {}));
+    EXPECT_FALSE(plugin->canOpen(handler->currentSystemView(), {}));
+    stack->clear();
+    std::unique_ptr<BaseArbeloLibraryController> controller(plugin->createController(true, true));
+    ASSERT_TRUE(controller);
+
+    QQuickView window;
+    auto fonts = UiTest::prepareKitEngine(*window.engine());
+    UiTest::QmlFiles files;
+    window.setSource(files.write("panels.qml", R"(
+import QtQuick
+import ClassesTest 1.0
+Item {
+    id: root
+    width: 1300
+    height: 520
+    property QtObject editor: QtObject { property var currentController: null }
+    Loader {
+        objectName: "left"
+        width: 300
+        height: parent.height
+        focus: true
+        Component.onCompleted: setSource("qrc:/qml/Arbelo/Library/Classes/LeftSideItem.qml", { libraryEditor: root.editor })
+    }
+    ViewDropTarget {
+        objectName: "viewTarget"
+        x: 300
+        width: 160
+        height: parent.height
+        Rectangle { anchors.fill: parent; anchors.margins: 8; color: "#d8dde3" }
+    }
+    Loader {
+        objectName: "center"
+        x: 460
+        width: 840
+        height: parent.height
+        Component.onCompleted: setSource("qrc:/qml/Arbelo/Library/Classes/CenterItem.qml", { libraryEditor: root.editor })
+    }
+}
+)"));
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    window.rootObject()->property("editor").value<QObject*>()->setProperty(
+        "currentController", QVariant::fromValue<QObject*>(controller.get()));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.requestActivate();
+    QQuickItem* root = window.rootObject();
+    auto row = [&](const QString& name) { return findItem(root, QStringLiteral("classRow_") + name); };
+    auto selected = [&](const QString& name) { return row(name) && row(name)->property("selected").toBool(); };
+    ASSERT_TRUE(waitUntil([&] { return row("a") && row("b") && row("<root>"); }));
+
+    // Expanding a package with its expander, then a click, a control-click and a shift-arrow.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
+    ASSERT_TRUE(waitUntil([&] { return row("a::x") && row("a::y"); }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::x")));
+    EXPECT_TRUE(waitUntil([&] { return selected("a::x"); }));
+    EXPECT_EQ(controller->property("currentPackageOrClass").value<QObject*>(), x);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::ControlModifier, centre(row("b")));
+    EXPECT_TRUE(waitUntil([&] { return selected("b") && selected("a::x"); }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::y")));
+    EXPECT_TRUE(waitUntil([&] { return selected("a::y") && !selected("a::x") && !selected("b"); }));
+    QTest::keyPress(&window, Qt::Key_Shift);
+    QTest::keyClick(&window, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyRelease(&window, Qt::Key_Shift);
+    EXPECT_TRUE(waitUntil([&] { return selected("a::x") && selected("a::y"); })) << "shift and up extend";
+    EXPECT_EQ(controller->property("nbClassesListItemDragged").toLongLong(), 2);
+
+    // The page of the current class is shown in the centre.
+    QQuickItem* page = findItem(root, "pageContainer");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(waitUntil([&] { return page->property("item").value<QQuickItem*>() != nullptr; }));
+    QTest::qWait(300);
+    QImage image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-panels-selection"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // Dragging the selection onto package b moves both classes there, in one undo step.
+    const QJsonObject before = DocumentEditsTest::documentJson(document);
+    dragWithMouse(&window, centre(row("a::x")), centre(row("b")));
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("b", "x") && library->getClassWithPackageAndName("b", "y"); }));
+    EXPECT_EQ(stack->count(), 1);
+    image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-panels-moved"));
+    stack->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
+    stack->clear();
+
+    // A class dragged onto the view makes an instance of it there.
+    ASSERT_TRUE(waitUntil([&] { return row("a::x") != nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::x")));
+    dragWithMouse(&window, centre(row("a::x")), centre(findItem(root, "viewTarget")));
+    SystemView* view = handler->currentSystemView();
+    ASSERT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
+    EXPECT_EQ(view->getAllClassInstances().first()->classObject(), x);
+    EXPECT_TRUE(library->getClassWithPackageAndName("a", "x")) << "the class itself did not move";
+
+    // Delete removes the selection: the class with its instance, as one step.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::x")));
+    QTest::keyClick(&window, Qt::Key_Delete);
+    EXPECT_TRUE(waitUntil([&] { return !library->getClassWithPackageAndName("a", "x"); }));
+    EXPECT_TRUE(view->getAllClassInstances().isEmpty());
+
+    controller->close();
+    controller->clear();
+    window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());
+    stack->clear();
+    handler->clearCurrentDocument();
+}
+
+#include "classesplug_window_test.moc"

@@ -27,7 +27,7 @@ Column {
             id: nameField
             objectName: "pageNameField"
             x: 15
-            width: Math.min(parent.width - 300, 420)
+            width: Math.max(120, Math.min(actionsRow.x - x - 16, 420))
             height: 32
             enabled: root.editable
             font.pixelSize: 20
@@ -54,6 +54,7 @@ Column {
         }
 
         Row {
+            id: actionsRow
             anchors.right: parent.right
             anchors.rightMargin: 48
             anchors.verticalCenter: parent.verticalCenter
