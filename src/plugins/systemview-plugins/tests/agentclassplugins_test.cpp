@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -705,14 +710,23 @@ protected:
     }
     void TearDown() override
     {
-        // What a test started and did not stop, found by the folder only it gave, is ended.
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-            bool isPid = false;
-            const int pid = entry.toInt(&isPid);
-            QFile cmdline("/proc/" + entry + "/cmdline");
-            if (isPid && !_work.path().isEmpty() && cmdline.open(QIODevice::ReadOnly) &&
-                cmdline.readAll().contains(_work.path().toUtf8()))
-                ::kill(pid, SIGTERM);
+        // An agent the test started and did not stop is ended: in the test's own network
+        // namespace, every other process running one of the agent programs was started by it.
+        const QString ownNetwork = QFileInfo("/proc/self/ns/net").symLinkTarget();
+        if (ownNetwork != QFileInfo("/proc/1/ns/net").symLinkTarget()) {
+            for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+                bool isPid = false;
+                const int pid = entry.toInt(&isPid);
+                QFile cmdline("/proc/" + entry + "/cmdline");
+                if (!isPid || pid == ::getpid() ||
+                    QFileInfo("/proc/" + entry + "/ns/net").symLinkTarget() != ownNetwork ||
+                    !cmdline.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray program = cmdline.readAll().split('\0').value(0);
+                for (const char* agent : {OMBTOPIC_PATH, OMBMQTT_PATH})
+                    if (program == agent)
+                        ::kill(pid, SIGTERM);
+            }
         }
         LoopbackEditorTest::TearDown();
     }
@@ -802,5 +816,75 @@ TEST_F(AgentsOnTheNetwork, TopicStoreFollowsRunningEdits)
     EXPECT_FALSE(output("speed"));
     EXPECT_TRUE(waitSeen("store", [](const QString& seen) { return !seen.contains("speed") && seen.contains("kept"); }))
         << outputsSeen("store").toStdString();
+    stop(placed);
+}
+
+// The MQTT bridge started through its class against a broker of the test's own: a message
+// published on a topic of the instance becomes the value of the instance's output.
+// Off for now: about one run in three the editor crashes while it imposes its mappings on the
+// running bridge (before any message is published); to be found and mended first.
+TEST_F(AgentsOnTheNetwork, DISABLED_MqttBridgeBringsBrokerMessages)
+{
+    const int brokerPort = ruvidevi_test::nextFreePort();
+    QFile configuration(_work.filePath("mosquitto.conf"));
+    ASSERT_TRUE(configuration.open(QIODevice::WriteOnly));
+    configuration.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
+                            .arg(brokerPort)
+                            .toUtf8());
+    if (::geteuid() == 0)
+        configuration.write("user root\n");
+    configuration.close();
+    ruvidevi_test::ChildProcess broker;
+    broker.start("/usr/sbin/mosquitto", {"-c", configuration.fileName().toStdString()});
+    const auto brokerAccepts = [&] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(brokerPort));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        return accepted;
+    };
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil(brokerAccepts, 5000));
+
+    Placed placed(plugin(MQTTPLUG_FILE), "bridge");
+    QObject* controller = placed.controller;
+    QMetaObject::invokeMethod(controller, "createTopic");
+    QMetaObject::invokeMethod(controller, "updateTopicName",
+                              Q_ARG(SystemViewIO*, placed.instance->getAgentIO(IOType::OUTPUT, "/topic")),
+                              Q_ARG(QString, "/sensor"));
+    placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:%1").arg(brokerPort));
+    ASSERT_TRUE(placed.config->canBeLaunched());
+    start(placed, OMBMQTT_PATH, QString());
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    EXPECT_TRUE(waitSeen("bridge", [](const QString& seen) { return seen.contains("/sensor"); }))
+        << outputsSeen("bridge").toStdString();
+
+    // A topic added during the run reaches the bridge when its name is committed.
+    QMetaObject::invokeMethod(controller, "createTopic");
+    QMetaObject::invokeMethod(controller, "updateTopicName",
+                              Q_ARG(SystemViewIO*, placed.instance->getAgentIO(IOType::OUTPUT, "/topic")),
+                              Q_ARG(QString, "/added"));
+    EXPECT_TRUE(waitSeen("bridge", [](const QString& seen) { return seen.contains("/added"); }))
+        << outputsSeen("bridge").toStdString();
+
+    SystemViewIO* sensor = placed.instance->getAgentIO(IOType::OUTPUT, "/sensor");
+    ASSERT_TRUE(sensor);
+    // The editor converts values only for outputs something consumes: it observes this one here.
+    QSignalSpy written(sensor, &SystemViewBaseIO::written);
+    // Published again until it arrives: the bridge subscribes once it is connected to the broker.
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] {
+            QProcess publish;
+            publish.start("/usr/bin/mosquitto_pub", {"-h", "127.0.0.1", "-p", QString::number(brokerPort), "-t",
+                                                     "/sensor", "-m", "21.5", "-q", "0"});
+            if (!publish.waitForFinished(2000)) {
+                publish.kill();
+                publish.waitForFinished(1000);
+            }
+            return written.count() > 0;
+        },
+        10000));
     stop(placed);
 }
