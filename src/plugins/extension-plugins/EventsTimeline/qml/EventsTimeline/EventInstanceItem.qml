@@ -1,0 +1,93 @@
+import QtQuick
+import RuvideviArbelo 1.0
+import EventsTimelineModule 1.0
+
+// One instance on a line: a diamond for an immediate event, otherwise a rectangle as long as the
+// event's duration, up to the view's end for a permanent one, or the pattern's duration.
+Item {
+    id: instanceItem
+
+    property var instance: null
+    property var lineItem: null
+
+    readonly property var scale_: lineItem.scale_
+    readonly property var event: instance && instance.baseEvent !== undefined ? instance.baseEvent : null
+    readonly property int temporality: event && event.triggering ? event.triggering.temporality : Temporality.IMMEDIATE
+    readonly property bool isDiamond: !lineItem.isPattern && temporality === Temporality.IMMEDIATE
+    // Zoom changes re-evaluate only these plain numbers: every instance of a window follows them.
+    readonly property real perPixel: lineItem.msPerPixel
+    readonly property real startMs: instance ? instance.startTime : 0
+    // Length in ms: the event's duration or the pattern's; -1 up to the end of the view.
+    readonly property real lengthMs: {
+        if (!instance)
+            return 0
+        if (lineItem.isPattern)
+            return instance.duration
+        if (temporality === Temporality.DURATION)
+            return event.triggering.duration
+        return -1
+    }
+    readonly property real startX: perPixel > 0 ? startMs / perPixel : 0
+    readonly property real length: perPixel <= 0 ? 8
+                                   : Math.max(8, lengthMs >= 0 ? lengthMs / perPixel : lineItem.width - startX)
+    property bool pressSelected: false
+    property real dragStartX: 0
+
+    objectName: "instance_" + startMs
+    x: isDiamond ? startX - 8 : startX
+    width: isDiamond ? 16 : length
+    height: 16
+    z: instance && instance.selected ? 2 : 1
+
+    Rectangle {
+        visible: instanceItem.isDiamond
+        anchors.centerIn: parent
+        width: 11; height: 11; rotation: 45
+        color: instanceItem.instance && instanceItem.instance.selected ? "#ffffff" : "#4da3ff"
+        border.color: "#ffffff"; border.width: instanceItem.instance && instanceItem.instance.selected ? 2 : 0
+    }
+    Rectangle {
+        visible: !instanceItem.isDiamond
+        anchors.fill: parent
+        radius: 2
+        color: instanceItem.lineItem.isPattern ? "#9a62d8" : "#4da3ff"
+        border.color: "#ffffff"; border.width: instanceItem.instance && instanceItem.instance.selected ? 2 : 0
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: !instanceItem.lineItem.running
+        drag.target: instanceItem
+        drag.axis: Drag.XAxis
+        drag.minimumX: instanceItem.isDiamond ? -8 : 0
+        onPressed: (mouse) => {
+            instanceItem.dragStartX = instanceItem.x
+            instanceItem.pressSelected = false
+            if (!instanceItem.instance.selected) {
+                instanceItem.pressSelected = true
+                instanceItem.select(mouse.modifiers)
+            }
+        }
+        onReleased: (mouse) => {
+            const view = instanceItem.lineItem.view
+            if (instanceItem.x !== instanceItem.dragStartX) {
+                const position = instanceItem.isDiamond ? instanceItem.x + 8 : instanceItem.x
+                const ms = instanceItem.scale_.convertPixelsToMSecs(position, instanceItem.scale_.currentMSecsPerPixel)
+                instanceItem.instance.clearExecutions !== undefined && instanceItem.instance.clearExecutions()
+                EventsTimeline.changeInstanceStartTime(instanceItem.lineItem.timeline, instanceItem.lineItem.line,
+                                                       instanceItem.instance, ms)
+                instanceItem.x = Qt.binding(() => instanceItem.isDiamond ? instanceItem.startX - 8 : instanceItem.startX)
+            } else if (!instanceItem.pressSelected) {
+                instanceItem.select(mouse.modifiers)
+            }
+        }
+    }
+
+    function select(modifiers) {
+        const view = lineItem.view
+        if (modifiers & (Qt.ControlModifier | Qt.ShiftModifier))
+            view.toggleInstanceToSelection(instance)
+        else
+            view.toggleSingleInstanceSelection(instance)
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import ZkQuick 1.0
+import RuvideviArbelo 1.0
+import EventsTimelineModule 1.0
+
+// One line of the shown timeline: its instances, drops of its own event or pattern, and the
+// whole-line selection gestures.
+Item {
+    id: theLine
+
+    property var line: null
+    property var view: null
+    property var scale_: null
+    property var timeline: null
+    property bool running: false
+
+    readonly property bool isPattern: line && line.type === TimelineItemType.PATTERN
+    readonly property var item: line ? (isPattern ? line.pattern : line.baseEvent) : null
+    readonly property real msPerPixel: scale_ ? scale_.currentMSecsPerPixel : -1
+    readonly property int referenceCount: isPattern && line.referenceEventLines ? line.referenceEventLines.count : 0
+
+    objectName: "line_" + (item ? item.name : "")
+    height: 32 + 26 * referenceCount
+
+    Rectangle { width: parent.width; height: 1; color: "#2F3036" }
+    Rectangle {
+        anchors.fill: parent
+        anchors.topMargin: 1
+        color: theLine.item && (theLine.item.hoveredInList || theLine.item.inEditionMode) ? "#2a2b36" : "transparent"
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onDoubleClicked: (mouse) => {
+            if (!theLine.view || theLine.running)
+                return
+            if (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier))
+                theLine.view.addWholeLineToSelection(theLine.line)
+            else
+                theLine.view.selectWholeLine(theLine.line)
+        }
+        onClicked: (mouse) => {
+            if (theLine.view && !(mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier)))
+                theLine.view.deselectAllInstances()
+        }
+    }
+
+    ZkDropArea {
+        objectName: "lineDropArea"
+        anchors.fill: parent
+        acceptDragNDropEvents: !theLine.running
+        onDropped: (drop) => {
+            const manager = theLine.line ? theLine.line.dragNDropManager : null
+            if (!manager || !manager.canHandleDragNDropEvent(drop))
+                return
+            const ms = theLine.scale_.convertPixelsToMSecs(drop.x, theLine.scale_.currentMSecsPerPixel)
+            manager.handleDropEvent(drop, ms)
+        }
+    }
+
+    Connections {
+        target: theLine.line ? theLine.line.dragNDropManager : null
+        function onCreateEventInstance(date) {
+            EventsTimeline.createEventInstance(theLine.timeline, theLine.line, date)
+        }
+        function onCreatePatternInstance(date) {
+            EventsTimeline.createPatternInstance(theLine.timeline, theLine.line, date)
+        }
+    }
+
+    Repeater {
+        model: theLine.line ? theLine.line.instances : null
+        delegate: EventInstanceItem {
+            instance: model.QtObject
+            lineItem: theLine
+            y: 8
+        }
+    }
+}

@@ -1,0 +1,533 @@
+// The events-and-timeline plug-in: the time scale (steps, ticks, conversions, dashes), the
+// selection and merge rules of the module view, the drag payload, the plug-in file with the
+// document's section and life cycle, and the window under a private X server: an event dropped on
+// its line, a wheel zoom, a play.
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "arbeloframework_test_support.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "dragndrop/dragndropmanager.h"
+#include "dragndrop/dragndroputils.h"
+#include "eventstimeline/event.h"
+#include "eventstimeline/eventinstance.h"
+#include "eventstimeline/eventline.h"
+#include "eventstimeline/eventstimeline.h"
+#include "eventstimeline/pattern.h"
+#include "eventstimeline/patternline.h"
+#include "eventstimeline/timelinedragndropmanager.h"
+#include "eventstimelinemoduleview.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/arbelomoduleplugin.h"
+#include "plugins/arbelomodulewindows.h"
+#include "timelinebackgrounditem.h"
+#include "undoredo/undoredo.h"
+#include "window/ui_window_test_support.h"
+
+using ArbeloFrameworkTest::waitUntil;
+
+namespace {
+
+QJsonObject json(const char* text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+// The polish step of the scale, reachable from the tests.
+class Scale : public TimelineBackgroundItem
+{
+public:
+    void polishNow() { updatePolish(); }
+    void resize(double w, double h) { setSize(QSizeF(w, h)); }
+};
+
+ArbeloModulePlugin* plugin()
+{
+    static QPluginLoader loader(QStringLiteral(EVENTSTIMELINEPLUG_FILE));
+    return qobject_cast<ArbeloModulePlugin*>(loader.instance());
+}
+
+// Three immediate events, a duration one, a permanent one and a pattern of the first two, placed
+// on the timeline "main".
+const char* const MODEL = R"({
+  "events":[{"name":"a","orderId":1},{"name":"b","orderId":2},{"name":"c","orderId":3},
+            {"name":"d","orderId":4,"triggering":{"temporality":"DURATION","duration":3000}},
+            {"name":"perm","orderId":5,"triggering":{"temporality":"PERMANENT"}}],
+  "patterns":[{"name":"p","orderId":6,"masterPattern":[{"refId":1,"startTime":0},{"refId":2,"startTime":400}]}],
+  "timelines":[{"name":"main","order":0,
+    "eventInstances":[{"refId":1,"startTime":1000},{"refId":1,"startTime":8000},{"refId":2,"startTime":2000},
+                      {"refId":3,"startTime":3000},{"refId":4,"startTime":4000},{"refId":5,"startTime":5000}],
+    "patternInstances":[{"refId":6,"startTime":20000,"eventInstances":[{"refId":1,"startTime":20000},
+                                                                       {"refId":2,"startTime":20400}]}]}]})";
+
+class TimelineWindowModel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(plugin());
+        handler->clearCurrentDocument();
+        registry->clear();
+        handler->setdocument(handler->createEmptySystemDocument());
+        QList<JsonDocumentError> errors;
+        plugin()->loadFromJson(json(MODEL), errors);
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.first().message());
+        plugin()->onSystemDocumentReady();
+        UndoRedo::instance()->clear();
+        view = std::make_unique<EventsTimelineModuleView>();
+        timeline = view->currentTimeline();
+        ASSERT_TRUE(timeline);
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        UndoRedo::instance()->clear();
+        registry->clear();
+        handler->clearCurrentDocument();
+    }
+
+    EventLine* eventLine(qint64 eventId) const { return timeline->getEventLine(registry->getEvent(eventId)); }
+    EventInstance* instanceAt(qint64 eventId, qint64 time) const
+    {
+        return eventLine(eventId)->getEventInstanceAtTime(time);
+    }
+    PatternLine* patternLine() const { return timeline->getPatternLine(registry->patterns().first()); }
+
+    // Names of the selected instances ("a@1000", "p@20000", "ref a@20000").
+    QStringList selection() const
+    {
+        QStringList names;
+        for (AbstractLine* line : timeline->linesList()) {
+            if (auto* events = qobject_cast<EventLine*>(line)) {
+                for (EventInstance* instance : events->instancesList())
+                    if (instance->selected())
+                        names << QStringLiteral("%1@%2").arg(events->baseEvent()->name()).arg(instance->startTime());
+            } else if (auto* patterns = qobject_cast<PatternLine*>(line)) {
+                for (PatternInstance* instance : patterns->instances().toList())
+                    if (instance->selected())
+                        names << QStringLiteral("p@%1").arg(instance->startTime());
+            } else if (auto* references = qobject_cast<ReferenceEventLine*>(line)) {
+                for (ReferenceEventInstance* instance : references->instances().toList())
+                    if (instance->selected())
+                        names << QStringLiteral("ref@%1").arg(instance->startTime());
+            }
+        }
+        names.sort();
+        return names;
+    }
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    EventsTimeline* registry = EventsTimeline::instance();
+    std::unique_ptr<EventsTimelineModuleView> view;
+    Timeline* timeline = nullptr;
+};
+
+} // namespace
+
+// --- Time scale ---------------------------------------------------------------------------------
+
+TEST(TimelineScale, ChoosesTheShortestStepWhoseWholeStepsAreFartherApartThanTheMinimum)
+{
+    struct Case {
+        double contentWidth;
+        qint64 endTime;
+        double minimum;
+        TimeStep::Value step;
+        double distance;
+        double msPerPixel;
+    };
+    const Case cases[] = {
+        // The window's settings: 120 s over 1000 px, 120 px apart at least: half minutes, 250 px apart.
+        {1000, 120000, 120, TimeStep::HALF_MINUTE, 250, 120},
+        {20000, 120000, 120, TimeStep::SEC, 1000. / 120000 * 20000, 6},
+        // The model one step long: that step is skipped (X equals the minimum), the next one taken.
+        {45, 60000, 40, TimeStep::FIVE_MINUTES, 300000. / 60000 * 45, 60000. / 45},
+        {1000, 60000, 40, TimeStep::FIVE_SECS, 5000. / 60000 * 1000, 60},
+        // Far beyond 24.8 days: 64-bit times keep their meaning.
+        {1000, 40LL * 86400000, 40, TimeStep::EIGHTH_MONTH, 3. / 40 * 1000, 40. * 86400000 / 1000},
+        {2000, 40LL * 86400000, 40, TimeStep::DAY, 1. / 40 * 2000, 40. * 86400000 / 2000},
+        // Nothing up to a month is far enough apart: nothing changes.
+        {10, 10LL * 30 * 86400000, 40, TimeStep::MINUTE, 40, -1},
+        // No content or no model length: the defaults stay.
+        {0, 120000, 40, TimeStep::MINUTE, 40, -1},
+        {1000, 0, 40, TimeStep::MINUTE, 40, -1},
+    };
+    for (const Case& c : cases) {
+        Scale scale;
+        scale.setdistanceMinBetweenTwoTicks(c.minimum);
+        scale.setendTimeModel(c.endTime);
+        scale.setcontentWidth(c.contentWidth);
+        const QString what = QStringLiteral("%1 px, %2 ms").arg(c.contentWidth).arg(c.endTime);
+        EXPECT_EQ(scale.currentTimeStep(), c.step) << qPrintable(what);
+        EXPECT_DOUBLE_EQ(scale.currentDistanceBetweenTwoTicks(), c.distance) << qPrintable(what);
+        EXPECT_DOUBLE_EQ(scale.currentMSecsPerPixel(), c.msPerPixel) << qPrintable(what);
+    }
+}
+
+TEST(TimelineScale, TicksConversionsLabelsAndDashes)
+{
+    Scale scale;
+    scale.resize(1000, 100);
+    scale.setdistanceMinBetweenTwoTicks(120);
+    scale.setendTimeModel(120000);
+    scale.setcontentWidth(1000);
+    scale.setcontentX(0);
+    scale.polishNow();
+    // Half-minute steps: a tick every 3 s (25 px), a major one every 30 s.
+    const QList<TimelineTickmark*> ticks = scale.tickmarks();
+    ASSERT_EQ(ticks.size(), 40);
+    EXPECT_DOUBLE_EQ(ticks.first()->position(), 25);
+    EXPECT_EQ(ticks.first()->dateTime(), 3000);
+    EXPECT_FALSE(ticks.first()->isMajorMark());
+    EXPECT_TRUE(ticks.at(9)->isMajorMark());
+    EXPECT_EQ(ticks.at(9)->dateTime(), 30000);
+    EXPECT_EQ(scale.viewPortEndDateTime(), 120000);
+
+    // Zoomed in to 5 s steps and scrolled: the first tick is one sub-step (500 ms) after the start
+    // rounded down; back to 0 at once.
+    scale.setcontentWidth(4000);
+    scale.setcontentX(1010);
+    scale.polishNow();
+    EXPECT_EQ(scale.viewPortStartDateTime(), 30300);
+    EXPECT_EQ(scale.currentTimeStep(), TimeStep::FIVE_SECS);
+    EXPECT_EQ(scale.tickmarks().first()->dateTime(), 30500);
+    scale.setcontentX(0);
+    EXPECT_EQ(scale.viewPortStartDateTime(), 0);
+
+    const struct {
+        double pixels, perPixel;
+        qint64 ms;
+    } conversions[] = {{2.5, 1.0, 3}, {-2.5, 1.0, -3}, {100, 120, 12000}, {1e9, 4e6, 4000000000000000LL}};
+    for (const auto& c : conversions)
+        EXPECT_EQ(scale.convertPixelsToMSecs(c.pixels, c.perPixel), c.ms) << c.pixels;
+    EXPECT_DOUBLE_EQ(scale.convertMSecsToPixels(60000, scale.currentMSecsPerPixel()), 2000);
+    EXPECT_DOUBLE_EQ(Scale().convertMSecsToPixels(60000, 30), -1);
+    EXPECT_EQ(scale.displayTimeMarkLabel(0), QStringLiteral("00:00"));
+    EXPECT_EQ(scale.displayTimeMarkLabel(61000), QStringLiteral("01:01"));
+    EXPECT_EQ(scale.displayTimeMarkLabel(3723000), QStringLiteral("62:03"));
+    EXPECT_EQ(scale.roundTimeDownWithCurrentTimeStep(4321), 4000);
+    EXPECT_EQ(scale.roundTimeDownWithCurrentTimeStep(-1), -1);
+    scale.setticksWidth(-3);
+    EXPECT_EQ(scale.ticksWidth(), 0);
+}
+
+// --- Selection and merge rules --------------------------------------------------------------
+
+TEST_F(TimelineWindowModel, SelectionGesturesFollowTheRules)
+{
+    EventLine* lineA = eventLine(1);
+    // A line selected twice: all of it, then nothing.
+    view->selectWholeLine(lineA);
+    EXPECT_EQ(selection(), QStringList({"a@1000", "a@8000"}));
+    view->selectWholeLine(lineA);
+    EXPECT_TRUE(selection().isEmpty());
+    // A fully selected line while another line has one selected instance: exactly the first line.
+    view->addWholeLineToSelection(lineA);
+    view->toggleInstanceToSelection(instanceAt(2, 2000));
+    view->selectWholeLine(lineA);
+    EXPECT_EQ(selection(), QStringList({"a@1000", "a@8000"}));
+    // Plain click on one of several selected: it alone; again: nothing.
+    view->toggleInstanceToSelection(instanceAt(3, 3000));
+    view->toggleSingleInstanceSelection(instanceAt(1, 8000));
+    EXPECT_EQ(selection(), QStringList({"a@8000"}));
+    EXPECT_TRUE(view->singleInstanceSelected(instanceAt(1, 8000)));
+    view->toggleSingleInstanceSelection(instanceAt(1, 8000));
+    EXPECT_TRUE(selection().isEmpty());
+    // A pattern line selected with its instance; deselecting clears reference instances too.
+    view->selectWholeLine(patternLine());
+    EXPECT_EQ(selection(), QStringList({"p@20000"}));
+    patternLine()->instances().at(0)->eventInstances().first()->setselected(true);
+    view->deselectAllInstances();
+    EXPECT_TRUE(selection().isEmpty());
+}
+
+TEST_F(TimelineWindowModel, MergeIsOfferedForTwoOrMoreNonPermanentEventInstancesOnly)
+{
+    struct Case {
+        const char* what;
+        QList<std::pair<qint64, qint64>> events; // (event id, start time)
+        bool withPattern;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"three immediate on three lines", {{1, 1000}, {2, 2000}, {3, 3000}}, false, true},
+        {"a duration one with an immediate one", {{4, 4000}, {1, 8000}}, false, true},
+        {"plus a permanent one", {{1, 1000}, {2, 2000}, {3, 3000}, {5, 5000}}, false, false},
+        {"two with a pattern instance", {{1, 1000}, {2, 2000}}, true, false},
+        {"one alone", {{1, 1000}}, false, false},
+        {"none", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        view->deselectAllInstances();
+        for (const auto& [id, time] : c.events)
+            view->toggleInstanceToSelection(instanceAt(id, time));
+        if (c.withPattern)
+            view->toggleInstanceToSelection(patternLine()->instances().at(0));
+        EXPECT_EQ(view->mergeSelectionAllowed(), c.allowed) << c.what;
+    }
+}
+
+TEST_F(TimelineWindowModel, MergingIsOneUndoStepAndUndoRestoresTheSectionExactly)
+{
+    const QJsonObject before = registry->exportToJson();
+    view->toggleInstanceToSelection(instanceAt(1, 1000));
+    view->toggleInstanceToSelection(instanceAt(3, 3000));
+    ASSERT_TRUE(view->mergeSelectionAllowed());
+    view->mergeSelection();
+    ASSERT_EQ(UndoRedo::instance()->count(), 1);
+    EXPECT_EQ(registry->patterns().size(), 2);
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(registry->exportToJson(), before);
+    UndoRedo::instance()->redo();
+    EXPECT_EQ(registry->patterns().size(), 2);
+}
+
+TEST_F(TimelineWindowModel, PanelOrderAndDragPayloads)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < view->sortedEventsPatterns()->count(); ++i)
+        names << qobject_cast<AbstractTimelineItem*>(view->sortedEventsPatterns()->get(i))->name();
+    EXPECT_EQ(names, QStringList({"a", "b", "c", "d", "perm", "p"}));
+    EXPECT_EQ(view->itemAtIndex(5), 6);
+    EXPECT_EQ(view->indexOfItem(3), 2);
+    EXPECT_EQ(view->indexOfItem(99), -1);
+
+    EventOrPatternMimeDataItem payload;
+    QSignalSpy changes(&payload, &EventOrPatternMimeDataItem::mimeDataChanged);
+    const struct {
+        AbstractTimelineItem* item;
+        const char* own;
+        const char* tool;
+    } cases[] = {
+        {registry->getEvent(2), R"({"event":2})", R"({"data":{"event":2},"tool":"com.ruvidevi.arbelo.tool.event"})"},
+        {registry->patterns().first(), R"({"pattern":6})",
+         R"({"data":{"pattern":6},"tool":"com.ruvidevi.arbelo.tool.event"})"},
+    };
+    for (const auto& c : cases) {
+        payload.seteventOrPattern(c.item);
+        QMimeData* data = payload.mimeData();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->data(TimelineDragNDropManager::EVENTORPATTERN_MIMETYPE), QByteArray(c.own));
+        EXPECT_EQ(QJsonDocument::fromJson(data->data(DragNDropUtils::SYSTEMVIEW_INSTANCE_MIMETYPE)).object(), json(c.tool));
+        EXPECT_FALSE(data->hasText());
+        // Its own line accepts it; the line of another item refuses it.
+        TimelineDragNDropManager* own = c.item == registry->patterns().first()
+                                            ? patternLine()->dragNDropManager()
+                                            : eventLine(2)->dragNDropManager();
+        EXPECT_TRUE(own->canHandleMimeData(data));
+        EXPECT_FALSE(eventLine(1)->dragNDropManager()->canHandleMimeData(data));
+        // A system view asks for an event tool instance naming it.
+        DragNDropManager viewDrop;
+        QSignalSpy tool(&viewDrop, &DragNDropManager::createToolInstance);
+        viewDrop.handleMimeData(data, 10, 20);
+        ASSERT_EQ(tool.size(), 1);
+        EXPECT_EQ(tool.first().at(2).toString(), ReservedAgentAndToolFamilies::EVENT);
+        EXPECT_EQ(tool.first().at(3).toJsonObject(), json(c.tool).value("data").toObject());
+    }
+    QPointer<QMimeData> last = payload.mimeData();
+    payload.seteventOrPattern(nullptr);
+    EXPECT_TRUE(last.isNull());
+    EXPECT_EQ(payload.mimeData(), nullptr);
+    EXPECT_EQ(changes.size(), 3);
+}
+
+// --- Plug-in and document ---------------------------------------------------------------------
+
+TEST_F(TimelineWindowModel, PluginFileSectionAndLifeCycle)
+{
+    QPluginLoader loader(QStringLiteral(EVENTSTIMELINEPLUG_FILE));
+    const QJsonObject metaData = loader.metaData();
+    EXPECT_EQ(metaData.value("IID").toString(), QStringLiteral("io.tessmark.ArbeloModulePluginInterface/1.0"));
+    EXPECT_EQ(metaData.value("className").toString(), QStringLiteral("EventsTimelinePlugin"));
+    EXPECT_EQ(metaData.value("MetaData").toObject(), json(R"({"Keys":[]})"));
+    EXPECT_EQ(plugin(), qobject_cast<ArbeloModulePlugin*>(loader.instance()));
+    EXPECT_EQ(plugin()->uuid(), QStringLiteral("com.ruvidevi.arbelo.extension.eventstimeline"));
+    EXPECT_EQ(plugin()->jsonTag(), QStringLiteral("eventsTimeline"));
+    EXPECT_EQ(plugin()->modulesMenuLabel(), QStringLiteral("Events & Timeline"));
+
+    // Saved under "extensions"."eventsTimeline", read back the same.
+    const QJsonObject saved = plugin()->exportToJson();
+    plugin()->onSystemDocumentCleared();
+    EXPECT_TRUE(registry->timelines().isEmpty());
+    QList<JsonDocumentError> errors;
+    plugin()->loadFromJson(saved, errors);
+    plugin()->onSystemDocumentReady();
+    EXPECT_EQ(plugin()->exportToJson(), saved);
+
+    // Clearing while playing stops the player first; sleep stops it and waking does not restart it.
+    registry->startTimer(registry->timelines().first());
+    ASSERT_TRUE(registry->timerRunning());
+    plugin()->onSystemSleep();
+    EXPECT_FALSE(registry->timerRunning());
+    plugin()->onSystemWake();
+    EXPECT_FALSE(registry->timerRunning());
+    registry->startTimer(registry->timelines().first());
+    plugin()->onSystemDocumentCleared();
+    EXPECT_FALSE(registry->timerRunning());
+    EXPECT_TRUE(registry->events().isEmpty());
+
+    // A document without the section gets exactly one empty timeline; a second ready adds none.
+    plugin()->onSystemDocumentReady();
+    plugin()->onSystemDocumentReady();
+    ASSERT_EQ(registry->timelines().size(), 1);
+    EXPECT_EQ(registry->timelines().first()->name(), QStringLiteral("Timeline_1"));
+}
+
+// --- The window ---------------------------------------------------------------------------------
+
+namespace {
+
+QQuickItem* findItemIn(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItemIn(child, name))
+            return found;
+    return nullptr;
+}
+
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// A drag of the payload entering the window, moving to the point and dropped there.
+void dropAt(QQuickWindow* window, QMimeData* data, QPoint point)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+}
+
+} // namespace
+
+TEST_F(TimelineWindowModel, TheWindowTakesDropsZoomsWithTheWheelAndPlays)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    view.reset();
+    plugin()->open();
+    ASSERT_EQ(plugin()->instances().size(), 1);
+    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin()->instances().first());
+    ASSERT_TRUE(viewInstance);
+    QPointer<ArbeloModuleQuickWindow> window = viewInstance->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->title(), QStringLiteral("Events & Timeline"));
+    QQuickItem* root = window->contentItem();
+    // The plug-in file holds its own copy of the scale's class: read it through its properties.
+    QQuickItem* scaleItem = findItemIn(root, "timelineBackground");
+    ASSERT_TRUE(scaleItem);
+    struct {
+        QQuickItem* item;
+        double currentMSecsPerPixel() const { return item->property("currentMSecsPerPixel").toDouble(); }
+        double contentWidth() const { return item->property("contentWidth").toDouble(); }
+        double contentX() const { return item->property("contentX").toDouble(); }
+        int currentTimeStep() const { return item->property("currentTimeStep").toInt(); }
+        bool hasTicks() const
+        {
+            auto* ticks = item->property("tickmarks").value<AbstractZkCustomItemListModel*>();
+            return ticks && ticks->count() > 0;
+        }
+        qint64 convertPixelsToMSecs(double x, double perPixel) const { return qint64(std::llround(x * perPixel)); }
+    } scaleProbe{scaleItem}, *scale = &scaleProbe;
+    ASSERT_TRUE(waitUntil([&] { return scale->currentMSecsPerPixel() > 0 && scale->hasTicks(); }));
+    QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-window"));
+    EXPECT_GT(colourCount(image), 12);
+
+    // Event "c" dropped on its own line at 60 s: one instance there, one undo step; on the line of
+    // "a" nothing happens.
+    QQuickItem* lineC = findItemIn(root, "line_c");
+    QQuickItem* lineA = findItemIn(root, "line_a");
+    ASSERT_TRUE(lineC && lineA);
+    EventOrPatternMimeDataItem payload;
+    payload.seteventOrPattern(registry->getEvent(3));
+    const double x60 = 60000 / scale->currentMSecsPerPixel();
+    const QPoint onC = lineC->mapToScene(QPointF(x60, lineC->height() / 2)).toPoint();
+    const qint64 expected = scale->convertPixelsToMSecs(lineC->mapFromScene(onC).x(), scale->currentMSecsPerPixel());
+    const int before = int(eventLine(3)->instancesList().size());
+    dropAt(window, payload.mimeData(), onC);
+    ASSERT_TRUE(waitUntil([&] { return eventLine(3)->instancesList().size() == before + 1; }));
+    EXPECT_TRUE(eventLine(3)->getEventInstanceAtTime(expected));
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+    const int onA = int(eventLine(1)->instancesList().size());
+    dropAt(window, payload.mimeData(), lineA->mapToScene(QPointF(x60, lineA->height() / 2)).toPoint());
+    QTest::qWait(50);
+    EXPECT_EQ(eventLine(1)->instancesList().size(), onA);
+    EXPECT_EQ(eventLine(3)->instancesList().size(), before + 1);
+
+    // Wheel away from the user zooms in around the pointer; towards the user back to the floor.
+    QQuickItem* area = findItemIn(root, "timelineArea");
+    const QPoint pointer = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    const double width0 = scale->contentWidth();
+    const int step0 = scale->currentTimeStep();
+    for (int i = 0; i < 40; ++i) {
+        QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
+    }
+    ASSERT_TRUE(waitUntil([&] { return scale->contentWidth() > width0 * 5; }));
+    EXPECT_LT(scale->currentTimeStep(), step0);
+    EXPECT_GT(scale->contentX(), 0);
+    QTest::qWait(50);
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-window-zoomed"));
+    EXPECT_GT(colourCount(image), 12);
+    for (int i = 0; i < 80; ++i) {
+        QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
+    }
+    ASSERT_TRUE(waitUntil([&] { return qFuzzyCompare(scale->contentWidth(), width0); }));
+    EXPECT_EQ(scale->contentX(), 0);
+
+    // Play: the clock runs, instances ignore clicks, the add button goes; stop.
+    QQuickItem* play = findItemIn(root, "playButton");
+    ASSERT_TRUE(play);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      play->mapToScene(QPointF(play->width() / 2, play->height() / 2)).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return registry->timerRunning() && registry->timeManager()->clock() > 100; }));
+    QQuickItem* instanceItem = findItemIn(findItemIn(root, "line_a"), "instance_1000");
+    ASSERT_TRUE(instanceItem);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      instanceItem->mapToScene(QPointF(instanceItem->width() / 2, instanceItem->height() / 2)).toPoint());
+    EXPECT_FALSE(instanceAt(1, 1000)->selected());
+    EXPECT_FALSE(findItemIn(root, "addEventButton")->isVisible());
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-window-playing"));
+    registry->stopTimer();
+    // Stopped: a click selects the instance alone.
+    ASSERT_TRUE(waitUntil([&] { return !registry->timerRunning(); }));
+    QTest::qWait(50);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      instanceItem->mapToScene(QPointF(instanceItem->width() / 2, instanceItem->height() / 2)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return instanceAt(1, 1000)->selected(); }));
+
+    plugin()->onApplicationAboutToQuit();
+    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
+    // The window's controller went with it: nothing stays selected.
+    EXPECT_FALSE(instanceAt(1, 1000)->selected());
+}
