@@ -732,7 +732,8 @@ protected:
     }
     void connect()
     {
-        QObject::connect(bridge, &RuvideviInterface::ombDefinitionParsed, bridge,
+        // The fixture's own context: the connection ends with the test.
+        QObject::connect(bridge, &RuvideviInterface::ombDefinitionParsed, &_context,
                          [this](QString, QString name, QString, QJsonObject definition) {
                              _definitions.insert(name, definition);
                          });
@@ -777,6 +778,7 @@ protected:
 
     QTemporaryDir _work;
     QHash<QString, QJsonObject> _definitions;
+    QObject _context;
 };
 
 // The topic store started through its class: the poll finds it connected to its database, and
@@ -821,9 +823,7 @@ TEST_F(AgentsOnTheNetwork, TopicStoreFollowsRunningEdits)
 
 // The MQTT bridge started through its class against a broker of the test's own: a message
 // published on a topic of the instance becomes the value of the instance's output.
-// Off for now: about one run in three the editor crashes while it imposes its mappings on the
-// running bridge (before any message is published); to be found and mended first.
-TEST_F(AgentsOnTheNetwork, DISABLED_MqttBridgeBringsBrokerMessages)
+TEST_F(AgentsOnTheNetwork, MqttBridgeBringsBrokerMessages)
 {
     const int brokerPort = ruvidevi_test::nextFreePort();
     QFile configuration(_work.filePath("mosquitto.conf"));
