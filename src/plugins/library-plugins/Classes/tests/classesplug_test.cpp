@@ -341,6 +341,10 @@ TEST_F(ClassesFixture, CreationAndRenamingFindFreeNames)
         {"duplicate package", [&] { controller->duplicatePackageOrClass(element("p")); }, "p_1::motor"},
         {"rename keeps a free name", [&] { controller->updatePackageOrClassName(element("p::motor_2"), "engine"); }, "p::engine"},
         {"rename to a taken name", [&] { controller->updatePackageOrClassName(element("p::engine"), "motor"); }, "p::motor_2"},
+        {"colour", [&] { controller->updatePackageOrClassColor(element("p::motor"), SystemDocumentColor::Value(3)); }, "p::motor"},
+        {"icon", [&] { controller->updatePackageOrClassIcon(element("p"), SystemDocumentIcon::ICON_CLASS); }, "p"},
+        {"description", [&] { controller->updatePackageOrClassDescription(element("p::motor"), "<b>drives</b>"); }, "p::motor"},
+        {"version", [&] { controller->updatePackageOrClassVersion(element("p::motor"), "1.0"); }, "p::motor"},
     };
     for (const Case& c : cases) {
         const QJsonObject before = json();
@@ -651,4 +655,111 @@ TEST_F(ClassesFixture, DocumentModelOfAPage)
     EXPECT_EQ(page.packageOrClass(), nullptr);
     EXPECT_TRUE(page.sectionsBlocks()->sourceModels().isEmpty());
     EXPECT_TRUE(page.sections().isEmpty());
+}
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include "quickitems/classcontaineritems.h"
+
+namespace {
+
+// The containers of this program (not those of the plug-in file) under a module of the test's own.
+void registerContainerTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const char* uri = "ClassesContainersTest";
+    qmlRegisterType<PackageOrClassViewContainer>(uri, 1, 0, "PackageOrClassViewContainer");
+    qmlRegisterType<ClassBlockContainer>(uri, 1, 0, "ClassBlockContainer");
+    qmlRegisterType<ClassBlockRootItem>(uri, 1, 0, "ClassBlockRootItem");
+    qmlRegisterType<ClassViewRootItem>(uri, 1, 0, "ClassViewRootItem");
+}
+
+} // namespace
+
+TEST(ClassContainers, ItemsFromUrlsWithTheirContext)
+{
+    registerContainerTypes();
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& qml) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(qml);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl block = write("Block.qml", "import QtQuick\nimport ClassesContainersTest 1.0\nClassBlockRootItem { implicitWidth: 40; implicitHeight: 30 }\n");
+    const QUrl plain = write("Plain.qml", "import QtQuick\nItem { implicitHeight: 12 }\n");
+    const QUrl notItem = write("NotItem.qml", "import QtQuick\nQtObject {}\n");
+    const QUrl broken = write("Broken.qml", "import QtQuick\nItem { width: }\n");
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport ClassesContainersTest 1.0\nClassBlockContainer { source: \"" + block.toString().toUtf8()
+                          + "\"; visibleY: -5 }\n",
+                      QUrl::fromLocalFile(dir.filePath("main.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto* container = qobject_cast<ClassBlockContainer*>(object.get());
+    ASSERT_TRUE(container);
+    // Created at completion, sized from the item, context pushed.
+    auto* root = qobject_cast<ClassBlockRootItem*>(container->item());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(container->implicitHeight(), 30);
+    EXPECT_EQ(container->visibleY(), 0.0) << "never below 0";
+    QSignalSpy visible(container, &ClassBlockContainer::visibleYChanged);
+    container->setvisibleY(100);
+    container->setvisibleY(100.0000000000001);
+    EXPECT_EQ(visible.count(), 1);
+    EXPECT_EQ(root->visibleY(), 100.0);
+    {
+        DocumentSectionEmptyBlock shown;
+        container->setblock(&shown);
+        EXPECT_EQ(root->block(), &shown);
+    }
+    EXPECT_EQ(container->block(), nullptr) << "a deleted block reads null";
+    EXPECT_EQ(root->block(), nullptr);
+    QSignalSpy expanded(root, &ClassBlockRootItem::isExpandedChanged);
+    Q_EMIT root->expand();
+    EXPECT_TRUE(container->isExpanded());
+    EXPECT_EQ(expanded.count(), 1);
+    QSignalSpy focus(root, &ClassBlockRootItem::focusOnAdd);
+    container->focusBlockOnAdd();
+    EXPECT_EQ(focus.count(), 1);
+
+    // The same URL again does nothing; another one replaces the item.
+    QSignalSpy source(container, &BasePackageOrClassContainer::sourceChanged);
+    QSignalSpy item(container, &BasePackageOrClassContainer::itemChanged);
+    container->setsource(block);
+    EXPECT_EQ(source.count() + item.count(), 0);
+    struct Case {
+        const char* name;
+        QUrl url;
+        bool hasItem;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a plain item shows without context", plain, true, "is not a ClassBlockRootItem"},
+        {"a root that is no item leaves it empty", notItem, false, nullptr},
+        {"a syntax error leaves it empty", broken, false, "errors in QML file"},
+        {"an empty URL leaves it empty", QUrl(), false, nullptr},
+    };
+    for (const Case& c : cases) {
+        static QStringList warnings;
+        warnings.clear();
+        QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings.append(message); });
+        container->setsource(c.url);
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(container->item() != nullptr, c.hasItem) << c.name;
+        if (c.warning)
+            EXPECT_TRUE(warnings.join('\n').contains(QString::fromUtf8(c.warning))) << c.name << ": "
+                                                                                  << warnings.join('\n').toStdString();
+        if (!c.hasItem)
+            EXPECT_EQ(container->implicitHeight(), 0) << c.name;
+    }
+    container->focusBlockOnAdd(); // without item: nothing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

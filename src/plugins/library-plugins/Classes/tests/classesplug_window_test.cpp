@@ -266,6 +266,51 @@ Item {
     EXPECT_TRUE(waitUntil([&] { return !library->getClassWithPackageAndName("a", "x"); }));
     EXPECT_TRUE(view->getAllClassInstances().isEmpty());
 
+    // The top row's "+" opens the creation popup: a typed name and Return make the class.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("<root>"), "addButton")));
+    QObject* popup = root->findChild<QObject*>("createClassOrPackagePopup");
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+    for (const char key : std::string("motor"))
+        QTest::keyClick(&window, key);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName(QString(), "motor") != nullptr; }));
+    Class* motor = library->getClassWithPackageAndName(QString(), "motor");
+    EXPECT_EQ(controller->property("currentPackageOrClass").value<QObject*>(), motor);
+    EXPECT_TRUE(waitUntil([&] { return selected("motor"); }));
+
+    // Its page: the name typed in the header renames it.
+    QQuickItem* nameField = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (nameField = findItem(root, "pageNameField")) && nameField->property("text").toString() == "motor"; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(nameField));
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    for (const char key : std::string("engine"))
+        QTest::keyClick(&window, key);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return motor->name() == QStringLiteral("engine"); }));
+    QTest::qWait(200);
+    image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-panels-created-renamed"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // A class that a plug-in provides cannot be deleted: the centre says why.
+    library->getClassWithPackageAndName("b", "sensor")->setimmutable(true);
+    if (!row("b::sensor"))
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("b"), "expander")));
+    ASSERT_TRUE(waitUntil([&] { return row("b::sensor") != nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("b::sensor")));
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    QObject* refusal = root->findChild<QObject*>("refusalPopup");
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(waitUntil([&] { return refusal->property("opened").toBool(); }));
+    EXPECT_EQ(refusal->property("text").toString(), QStringLiteral("Can not delete class 'b::sensor'"));
+    EXPECT_EQ(refusal->property("informativeText").toString(),
+              QStringLiteral("It is a non-deletable class provided by a plugin"));
+    QTest::qWait(200);
+    image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-panels-refusal"));
+    EXPECT_TRUE(library->getClassWithPackageAndName("b", "sensor"));
+
     controller->close();
     controller->clear();
     window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());
