@@ -4,3 +4,4 @@
 
 Q_IMPORT_PLUGIN(OmbClassPlugin)
 Q_IMPORT_PLUGIN(OmbRequirementPlugin)
+Q_IMPORT_PLUGIN(ConflictsPlugin)

@@ -1,0 +1,4 @@
+import QtQuick
+
+// The header of one element block.
+ElementHeader {}

@@ -1,0 +1,271 @@
+// The conflicts window as a person uses it: a real agent process announces a definition on the
+// loopback device of the test's own network namespace; the window lists how it differs from the
+// library class; ticks are clicked, the differences applied as one undo step and undone.
+#include <QFile>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QPointer>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include "Conflicts/conflicts_plugin.h"
+#include "Conflicts/conflictsmodule.h"
+#include "OmbClass/ombclass.h"
+#include "arbeloframework_test_support.h"
+#include "document/system/library.h"
+#include "document/system/runningagentinfo.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "loopback_ports.h"
+#include "plugins/arbelomodulewindows.h"
+#include "ruvidevi.h"
+#include "undoredo/undoredo.h"
+#include "window/ui_window_test_support.h"
+
+namespace {
+
+// The agent's definition: descriptions, a constraint and a service description that differ from
+// the class's.
+const char* AGENT_DEFINITION = R"({"definition": {
+    "name": "pump", "class": "Pump", "version": "1",
+    "inputs": [{"name": "speed", "type": "DOUBLE", "constraint": "[0.5, 100.0]",
+                "description": "rotation speed of the pump in rpm"},
+               {"name": "on", "type": "BOOL"}],
+    "outputs": [{"name": "flow", "type": "INTEGER", "constraint": "max 40", "description": "litres per minute"}],
+    "services": [{"name": "reset", "description": "restarts the pump from zero"}]}})";
+
+const char* CLASS_DEFINITION = R"({"class": "Pump", "version": "1",
+    "inputs": [{"name": "speed", "type": "DOUBLE", "constraint": "min 5",
+                "description": "<html><body><p>speed of the pump</p></body></html>"},
+               {"name": "on", "type": "BOOL"}],
+    "outputs": [{"name": "flow", "type": "INTEGER", "constraint": "max 40",
+                 "description": "<html><body><p>litres per minute</p></body></html>"}],
+    "services": [{"name": "reset", "description": "<html><body><p>restarts the pump</p></body></html>"}]})";
+
+struct Announced {
+    QMutex mutex;
+    QString uuid;
+    QByteArray definition;
+};
+Announced announced;
+
+void onAgentEvent(omb_agent_event_t event, const char* uuid, const char* name, const void* data, void*)
+{
+    if ((event != OMB_AGENT_ENTERED && event != OMB_AGENT_UPDATED_DEFINITION) || !data || !name
+        || QByteArray(name) != "pump")
+        return;
+    QMutexLocker lock(&announced.mutex);
+    announced.uuid = QString::fromUtf8(uuid);
+    announced.definition = QByteArray(static_cast<const char*>(data));
+}
+
+QImage grab(QQuickWindow* window)
+{
+    QTest::qWait(100);
+    return window->grabWindow();
+}
+
+// The items of the window with this object name, in the order they appear from the top.
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName() == name && item->isVisible())
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    return found;
+}
+
+QPoint centre(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+class ConflictsWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // Only the loopback device of a namespace of the test's own (when allowed).
+        if (unshare(CLONE_NEWNET) == 0) {
+            EXPECT_EQ(std::system("ip link set lo up"), 0);
+        }
+        port = unsigned(ruvidevi_test::nextFreePort());
+        omb_agent_set_name("editor_under_test");
+        omb_observe_agent_events(&onAgentEvent, nullptr);
+        ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+    }
+    static void TearDownTestSuite() { omb_stop(); }
+
+    void TearDown() override
+    {
+        if (agent.state() != QProcess::NotRunning) {
+            agent.closeWriteChannel();
+            if (!agent.waitForFinished(10000))
+                agent.kill();
+        }
+        UndoRedo::instance()->clear();
+        SystemDocumentHandler::instance()->clearCurrentDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Starts the agent process and returns its uuid and announced definition.
+    QPair<QString, QJsonObject> startAgent()
+    {
+        QFile file(folder.filePath("pump.json"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(AGENT_DEFINITION);
+        file.close();
+        agent.start(QStringLiteral(ARBELOFRAMEWORK_TEST_DEFINITION_AGENT_PATH), {QString::number(port), file.fileName()});
+        EXPECT_TRUE(agent.waitForStarted(10000));
+        QPair<QString, QByteArray> received;
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+            [&] {
+                QMutexLocker lock(&announced.mutex);
+                received = {announced.uuid, announced.definition};
+                return !received.second.isEmpty();
+            },
+            30000));
+        return {received.first, QJsonDocument::fromJson(received.second).object().value("definition").toObject()};
+    }
+
+    static inline unsigned port = 0;
+    QTemporaryDir folder;
+    QProcess agent;
+};
+
+QJsonObject classJson(Class* systemClass)
+{
+    return systemClass->exportToJsonObject();
+}
+
+} // namespace
+
+TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
+{
+    const auto [agentUuid, definition] = startAgent();
+    ASSERT_FALSE(agentUuid.isEmpty());
+    ASSERT_TRUE(definition.contains("inputs")) << QJsonDocument(definition).toJson().toStdString();
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    auto* pump = qobject_cast<OmbClass*>(
+        handler->createClassWithRuvideviDefinition(QJsonDocument::fromJson(CLASS_DEFINITION).object()));
+    ASSERT_TRUE(pump);
+    UndoRedo* stack = UndoRedo::instance();
+    stack->clear();
+    const QJsonObject before = classJson(pump);
+
+    // The instance sees the running agent and computes its conflicts with the class.
+    SystemViewClassInstance instance(QStringLiteral("pump-instance"), pump);
+    Host* host = document->createHost("127.0.0.1", "localhost");
+    Peer peer(host, "peer", "127.0.0.1:5000", "definition_agent", "", "", nullptr);
+    RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, agentUuid, "pump", definition, false);
+    Q_EMIT instance.recomputeConflictsRequest();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.hasConflicts(); }, 5000));
+    const QList<Conflict*> registered = instance.getConflictsForAgent(agentUuid);
+    QStringList explanations;
+    for (Conflict* conflict : registered)
+        explanations.append(conflict->explanation().section('\n', 0, 0));
+    EXPECT_EQ(explanations, QStringList({"Inputs speed have different descriptions", "Inputs speed have different constraints",
+                                         "Services reset have different descriptions"}));
+
+    UiTest::registeredEngine();
+    ConflictsPlugin plugin;
+    plugin.openWith(&instance, {QVariant::fromValue<QObject*>(running)});
+    ASSERT_EQ(plugin.instances().size(), 1);
+    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
+    ASSERT_TRUE(view);
+    QPointer<ArbeloModuleQuickWindow> window = view->window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* module = qobject_cast<ConflictsModule*>(window->arbeloModule());
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->conflictsList().size(), 3);
+    EXPECT_FALSE(module->canApplyToLibrary());
+    EXPECT_EQ(module->getBlockUrlForConflict(registered.at(0)), ConflictsModule::CONFLICTS_IOA_URL);
+    EXPECT_EQ(module->getBlockUrlForConflict(registered.at(2)), ConflictsModule::CONFLICTS_SERVICE_URL);
+    QTest::qWait(200);
+
+    QQuickItem* root = window->rootObject();
+    ASSERT_TRUE(root);
+    QList<QQuickItem*> toggles = itemsNamed(root, "conflictToggle");
+    ASSERT_EQ(toggles.size(), 3);
+    const QImage opened = grab(window);
+    UiTest::saveScreenshot(opened, "conflicts-window-opened");
+    QList<QQuickItem*> apply = itemsNamed(root, "applyButton");
+    ASSERT_EQ(apply.size(), 1);
+    const QColor disabledColour = opened.pixelColor(centre(apply.first()) + QPoint(-80, 0));
+
+    // Tick the speed description and the service description; tick and untick the constraint.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(toggles.at(0)));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(toggles.at(1)));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(toggles.at(2)));
+    EXPECT_EQ(module->countConflictToApply(), 3);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(toggles.at(1)));
+    EXPECT_EQ(module->countConflictToApply(), 2);
+    EXPECT_TRUE(module->canApplyToLibrary());
+    EXPECT_TRUE(registered.at(0)->toBeApplied());
+    EXPECT_FALSE(registered.at(1)->toBeApplied());
+    const QImage ticked = grab(window);
+    UiTest::saveScreenshot(ticked, "conflicts-window-ticked");
+    EXPECT_NE(ticked.pixelColor(centre(apply.first()) + QPoint(-80, 0)), disabledColour);
+
+    // Apply: one step on the stack; the class takes the agent's descriptions, keeps its constraint.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(apply.first()));
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_EQ(stack->text(0), "Apply conflicts to Library");
+    auto* speed = qobject_cast<OmbClassIO*>(pump->getIO(IOType::INPUT, "speed"));
+    ASSERT_TRUE(speed);
+    EXPECT_TRUE(speed->description().contains("rotation speed of the pump in rpm")) << speed->description().toStdString();
+    EXPECT_EQ(speed->formatConstraint(false), "min 5");
+    auto* reset = qobject_cast<OmbClassService*>(pump->getService("reset"));
+    ASSERT_TRUE(reset);
+    EXPECT_TRUE(reset->description().contains("restarts the pump from zero"));
+
+    // The instance recomputes: only the constraint is left, and nothing is ticked.
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return module->conflictsList().size() == 1; }, 5000));
+    EXPECT_FALSE(module->canApplyToLibrary());
+    QTest::qWait(200);
+    const QImage applied = grab(window);
+    UiTest::saveScreenshot(applied, "conflicts-window-applied");
+    EXPECT_EQ(itemsNamed(root, "conflictToggle").size(), 1);
+
+    // One undo and the class is back as it was; its conflicts are listed again.
+    stack->undo();
+    EXPECT_EQ(classJson(pump), before);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return module->conflictsList().size() == 3; }, 5000));
+
+    // Tick the constraint with the keyboard (focus, space) and apply it: the agent's range.
+    QTest::qWait(200);
+    toggles = itemsNamed(root, "conflictToggle");
+    ASSERT_EQ(toggles.size(), 3);
+    toggles.at(1)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(module->countConflictToApply(), 1);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(apply.first()));
+    auto* speedAfter = qobject_cast<OmbClassIO*>(pump->getIO(IOType::INPUT, "speed"));
+    EXPECT_EQ(speedAfter->formatConstraint(false), "[0.5,100]");
+    stack->undo();
+    EXPECT_EQ(classJson(pump), before);
+
+    window->close();
+    plugin.clear();
+    instance.deleteRunningAgentInfo(running);
+}
