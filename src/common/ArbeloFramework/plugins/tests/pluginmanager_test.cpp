@@ -132,7 +132,8 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_EQ(manager.getExtensionPluginFromJsonTag("testTag"), extension);
     EXPECT_FALSE(manager.getExtensionPluginFromJsonTag("TESTTAG"));
     EXPECT_FALSE(manager.getExtensionPlugin("   "));
-    EXPECT_EQ(namesOf(manager.extensionPlugins()), QStringList({"Test extension"}));
+    // The built-in conflicts window has no name of its own (it is never in the modules menu).
+    EXPECT_EQ(namesOf(manager.extensionPlugins()), QStringList({"", "Test extension"}));
     EXPECT_EQ(namesOf(manager.libraryPlugins()), QStringList({"Test library view"}));
     ASSERT_TRUE(manager.getLibraryPlugin("test-library"));
     EXPECT_EQ(manager.getLibraryPlugin("test-library")->type(), ArbeloLibraryPluginType::QML);
