@@ -213,15 +213,21 @@ void Classes::_removePackageOrClassFromListModel(PackageOrClass* packageOrClass)
 void Classes::_deleteClassesListItem(QList<ClassesListItem*>& rows)
 {
     if (rows.size() > 1) {
-        // One pass over the list instead of one search per row.
+        // One pass over the list finds the runs of rows to remove; each run goes in one removal,
+        // from the last one back, so the earlier indexes stay right.
         const QSet<ClassesListItem*> gone(rows.cbegin(), rows.cend());
-        QList<ClassesListItem*> kept;
-        kept.reserve(_listViewModel.count());
-        for (ClassesListItem* row : _listViewModel.toList())
-            if (!gone.contains(row))
-                kept.append(row);
-        _listViewModel.clear();
-        _listViewModel.appendRows(kept);
+        const QList<ClassesListItem*>& all = _listViewModel.toList();
+        QList<std::pair<qsizetype, qsizetype>> runs;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (!gone.contains(all.at(i)))
+                continue;
+            if (!runs.isEmpty() && runs.last().first + runs.last().second == i)
+                ++runs.last().second;
+            else
+                runs.append({i, 1});
+        }
+        for (auto run = runs.crbegin(); run != runs.crend(); ++run)
+            _listViewModel.remove(run->first, run->second);
     } else {
         for (ClassesListItem* row : std::as_const(rows))
             _listViewModel.remove(row);

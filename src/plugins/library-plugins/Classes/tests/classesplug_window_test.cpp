@@ -288,6 +288,18 @@ Item {
         QTest::keyClick(&window, key);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return motor->name() == QStringLiteral("engine"); }));
+    // A click on the empty description section opens its text, focused: typed text becomes the
+    // description when the text loses the focus.
+    QQuickItem* descriptionHeader = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (descriptionHeader = findItem(root, "sectionHeader_description")) != nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(descriptionHeader) + QPoint(0, 5));
+    QQuickItem* textArea = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (textArea = findItem(root, "richTextArea")) && textArea->hasActiveFocus(); }));
+    for (const char key : std::string("drives"))
+        QTest::keyClick(&window, key);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(nameField));
+    EXPECT_TRUE(waitUntil([&] { return motor->description().contains(QStringLiteral("drives")); }))
+        << motor->description().toStdString();
     QTest::qWait(200);
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-created-renamed"));
