@@ -723,7 +723,7 @@ protected:
                     !cmdline.open(QIODevice::ReadOnly))
                     continue;
                 const QByteArray program = cmdline.readAll().split('\0').value(0);
-                for (const char* agent : {OMBTOPIC_PATH, OMBMQTT_PATH})
+                for (const char* agent : {OMBTOPIC_PATH, OMBMQTT_PATH, OMBFMU_PATH, OMBRECORDER_PATH})
                     if (program == agent)
                         ::kill(pid, SIGTERM);
             }
@@ -750,7 +750,8 @@ protected:
             placed.document->library()->addClass(agentClass);
         placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
             placed.config->agentInfo(),
-            QString::fromUtf8(program) + " " + placed.arguments() + " " + extraArguments.arg(_work.path()));
+            QString::fromUtf8(program) + " " + placed.arguments() + " " +
+                (extraArguments.contains("%1") ? extraArguments.arg(_work.path()) : extraArguments));
         QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
         placed.controller->turnOn(placed.config->agentInfo());
         EXPECT_EQ(failed.count(), 0);
@@ -887,4 +888,77 @@ TEST_F(AgentsOnTheNetwork, MqttBridgeBringsBrokerMessages)
         },
         10000));
     stop(placed);
+}
+
+// An FMU unit dropped on an instance, started through its class: the IOs its agent shows are kept
+// with the document and come back when it is reopened; the recorder starts with its database.
+TEST_F(AgentsOnTheNetwork, FmuAndRecorderStartThroughTheirClasses)
+{
+    const QString unit = QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT));
+    Placed placed(plugin(FMIPLUG_FILE), "fmu");
+    placed.controller->openUrls({QUrl::fromLocalFile(unit)});
+    const QString model = placed.instance->name();
+    EXPECT_EQ(model, QFileInfo(unit).fileName());
+    ASSERT_TRUE(placed.config->canBeLaunched());
+    start(placed, OMBFMU_PATH, QString());
+    EXPECT_TRUE(waitSeen(model, [](const QString& seen) { return seen.contains("rOut"); }))
+        << outputsSeen(model).toStdString();
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return placed.instance->getAgentIO(IOType::OUTPUT, "rOut") != nullptr; }, 5000));
+    const QJsonObject data = placed.controller->exportData();
+    stop(placed);
+    SystemViewClassInstance* reopened = placed.add(plugin(FMIPLUG_FILE), "reopened");
+    reopened->controller()->updateFromData(data, true);
+    EXPECT_TRUE(reopened->getAgentIO(IOType::OUTPUT, "rOut"));
+    EXPECT_TRUE(reopened->getAgentIO(IOType::INPUT, "rIn"));
+
+    Placed recorder(plugin(RECORDERAGENTPLUG_FILE), "recorder");
+    QDir(_work.path()).mkpath("records");
+    start(recorder, OMBRECORDER_PATH, "--database %1/records");
+    EXPECT_TRUE(waitSeen("recorder", [](const QString& seen) { return !seen.isEmpty(); }))
+        << outputsSeen("recorder").toStdString();
+    stop(recorder);
+}
+
+// Kafka and Zenoh gateways are outside programs: a stand-in in their place is started with the
+// option the class wrote.
+TEST_F(AgentsOnTheNetwork, GatewaysStartTheirProgramWithTheirOptions)
+{
+    QTemporaryDir agents;
+    ASSERT_TRUE(agents.isValid());
+    SystemViewInternalAgentController::setTrustedAgentsFolder(QFileInfo(agents.path()).canonicalFilePath());
+    const struct
+    {
+        const char* file;
+        const char* program;
+        const char* method;
+        QVariant value;
+        const char* expected;
+    } cases[] = {
+        {KAFKAPLUG_FILE, "ombKafka", "updateBrokerEndpoint", QString("127.0.0.1:9092"), "--brokers 127.0.0.1:9092"},
+        {ZENOHPLUG_FILE, "ombZenoh", "markCatchall", true, "--catchall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        // The stand-in writes its arguments where the test reads them.
+        QDir(agents.path()).mkpath(c.program);
+        const QString program = QFileInfo(agents.path()).canonicalFilePath() + "/" + c.program + "/" + c.program;
+        const QString said = agents.filePath(QString(c.program) + ".arguments");
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(said).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Placed placed(plugin(c.file), "gateway");
+        placed.call(c.method, c.value);
+        placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
+            placed.config->agentInfo(), program + " " + placed.arguments());
+        QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
+        placed.controller->turnOn(placed.config->agentInfo());
+        EXPECT_EQ(failed.count(), 0);
+        QFile arguments(said);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return arguments.exists() && arguments.size() > 0; }, 5000));
+        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(arguments.readAll().contains(c.expected));
+    }
 }

@@ -11,6 +11,10 @@ if(TARGET agentclassplugins_tests)
   ruvidevi_qt_setup(agentclassplugins_tests)
   target_include_directories(agentclassplugins_tests PRIVATE ${_framework}/tests)
   target_link_libraries(agentclassplugins_tests PRIVATE Ruvidevi::test_support)
+  # A unit of the FMU agent's tests, dropped on an instance.
+  add_dependencies(agentclassplugins_tests fmi2Feedthrough)
+  target_compile_definitions(agentclassplugins_tests PRIVATE
+    FMU_TEST_UNIT="$<TARGET_FILE_DIR:fmi2Feedthrough>/../..")
   set(_plugins topicplug mqttplug fmiplug kafkaplug zenohplug recorderagentplug)
   add_dependencies(agentclassplugins_tests ${_plugins})
   foreach(plugin ${_plugins})
