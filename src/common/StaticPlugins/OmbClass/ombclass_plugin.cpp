@@ -1,7 +1,34 @@
 #include "OmbClass/ombclass_plugin.h"
 
+#include <QQmlEngine>
+
 #include "OmbClass/ombclass.h"
+#include "OmbClass/ombclassmanager.h"
 #include "global/reservedagentandtoolfamilies.h"
+
+OmbClassPlugin::OmbClassPlugin(QObject* parent)
+    : ArbeloClassPlugin(parent)
+{
+    registerQmlTypes();
+}
+
+void OmbClassPlugin::registerQmlTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    const char* uri = "Arbelo.Class.OmbClass";
+    const QString reason = QStringLiteral("Internal class");
+    qmlRegisterUncreatableType<OmbClass>(uri, 1, 0, "OmbClass", reason);
+    qmlRegisterUncreatableType<OmbClassIO>(uri, 1, 0, "OmbClassIO", reason);
+    qmlRegisterUncreatableType<OmbClassService>(uri, 1, 0, "OmbClassService", reason);
+    qmlRegisterUncreatableType<OmbClassReply>(uri, 1, 0, "OmbClassReply", reason);
+    qmlRegisterUncreatableType<OmbClassServiceArgument>(uri, 1, 0, "OmbClassServiceArgument", reason);
+    qmlRegisterSingletonType<OmbClassManager>(uri, 1, 0, "OmbClassManager", &OmbClassManager::qmlSingleton);
+    qmlRegisterSingletonType<DetailedTypeCategory>(uri, 1, 0, "DetailedTypeCategory", &DetailedTypeCategory::qmlSingleton);
+    qmlRegisterType<QmlSortFilterDetailedType>(uri, 1, 0, "SortFilterDetailedType");
+}
 
 QString OmbClassPlugin::uuid() const
 {

@@ -10,7 +10,12 @@ class OmbClassPlugin : public ArbeloClassPlugin
     Q_INTERFACES(ArbeloClassPluginInterface)
 
 public:
-    using ArbeloClassPlugin::ArbeloClassPlugin;
+    explicit OmbClassPlugin(QObject* parent = nullptr);
+
+    // QML module "Arbelo.Class.OmbClass" 1.0: the class and its elements (uncreatable), the
+    // editing API OmbClassManager and the categories DetailedTypeCategory (singletons), and
+    // SortFilterDetailedType.
+    static void registerQmlTypes();
 
     QString uuid() const override;
     QString name() const override;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sched.h>
 #include <unistd.h>
 
@@ -268,4 +269,88 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     window->close();
     plugin.clear();
     instance.deleteRunningAgentInfo(running);
+}
+
+// The module without a window: the block of each kind of conflict, the count of ticks (already
+// ticked at opening, never below zero), a refresh, and openings it refuses.
+TEST(ConflictsModuleRules, BlocksTicksRefreshAndRefusedOpenings)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    Class* pump = handler->createClassWithRuvideviDefinition(QJsonDocument::fromJson(CLASS_DEFINITION).object());
+    ASSERT_TRUE(pump);
+    IO* speed = pump->getIO(IOType::INPUT, "speed");
+    Service* reset = pump->getService("reset");
+    ASSERT_TRUE(speed && reset);
+
+    struct Row {
+        const char* name;
+        Conflict* conflict;
+        QUrl url;
+    };
+    auto* argument = new ServiceArgument("a", IOValueType::INTEGER);
+    auto* replyArgument = new ServiceArgument("x", IOValueType::BOOL);
+    const std::unique_ptr<Reply> classReply(new Reply("done"));
+    const Row rows[] = {
+        {"version", new VersionConflict(), ConflictsModule::CONFLICTS_VERSION_URL},
+        {"description", new DescriptionConflict(), ConflictsModule::CONFLICTS_DESCRIPTION_URL},
+        {"IO value type", new IOAValueTypeConflict(speed, new IO(IOType::INPUT, "speed", IOValueType::STRING)),
+         ConflictsModule::CONFLICTS_IOA_URL},
+        {"service", new ServiceConflict(reset, nullptr, QJsonObject()), ConflictsModule::CONFLICTS_SERVICE_URL},
+        {"service argument", new ServiceArgumentConflict(reset, nullptr, new Service("reset"), argument, QJsonObject()),
+         ConflictsModule::CONFLICTS_SERVICE_ARGUMENT_URL},
+        {"reply", new ReplyConflict(reset, nullptr, new Reply("done"), QJsonObject()), ConflictsModule::CONFLICTS_REPLY_URL},
+        {"reply argument",
+         new ReplyArgumentConflict(reset, classReply.get(), nullptr, nullptr, replyArgument, QJsonObject()),
+         ConflictsModule::CONFLICTS_REPLY_ARGUMENT_URL},
+        {"plain conflict", new Conflict(), QUrl()},
+    };
+    ConflictsModule module;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(module.getBlockUrlForConflict(row.conflict), row.url);
+    }
+    EXPECT_EQ(module.getBlockUrlForConflict(nullptr), QUrl());
+
+    // An instance with two conflicts for one agent, the first already ticked.
+    SystemViewClassInstance instance(QStringLiteral("pump-instance"), pump);
+    Host* host = document->createHost("127.0.0.1", "localhost");
+    Peer peer(host, "peer", "127.0.0.1:5000", "definition_agent", "", "", nullptr);
+    RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, "agent-1", "pump", QJsonObject(), false);
+    rows[0].conflict->settoBeApplied(true);
+    instance.registerConflicts("agent-1", {rows[0].conflict, rows[1].conflict});
+    ConflictsModule opened;
+    opened.onOpened(&instance, {QVariant::fromValue<QObject*>(running)});
+    EXPECT_EQ(opened.conflictsList().size(), 2);
+    EXPECT_TRUE(opened.canApplyToLibrary());
+    rows[1].conflict->settoBeApplied(true);
+    rows[0].conflict->settoBeApplied(false);
+    rows[1].conflict->settoBeApplied(false);
+    EXPECT_FALSE(opened.canApplyToLibrary());
+    Q_EMIT rows[1].conflict->toBeAppliedChanged(false); // a stray untick stays at zero
+    EXPECT_EQ(opened.countConflictToApply(), 0);
+    rows[1].conflict->settoBeApplied(true);
+    EXPECT_TRUE(opened.canApplyToLibrary());
+    // The instance registers the agent's conflicts again: the list follows, nothing is ticked.
+    auto* fresh = new VersionConflict();
+    instance.registerConflicts("agent-1", {fresh});
+    EXPECT_EQ(opened.conflictsList(), QList<Conflict*>({fresh}));
+    EXPECT_FALSE(opened.canApplyToLibrary());
+
+    // Openings it refuses leave an empty window.
+    ConflictsModule noAgent, notAnInstance;
+    noAgent.onOpened(&instance, {});
+    notAnInstance.onOpened(pump, {QVariant::fromValue<QObject*>(running)});
+    EXPECT_FALSE(noAgent.instance());
+    EXPECT_FALSE(notAnInstance.runningAgentInfo());
+    EXPECT_TRUE(noAgent.conflictsList().isEmpty());
+
+    for (const Row& row : rows) {
+        if (row.conflict != rows[0].conflict && row.conflict != rows[1].conflict)
+            delete row.conflict;
+    }
+    instance.deleteRunningAgentInfo(running);
+    handler->clearCurrentDocument();
 }

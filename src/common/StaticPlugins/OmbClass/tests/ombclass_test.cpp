@@ -4,10 +4,13 @@
 #include <QJsonDocument>
 #include <QPoint>
 #include <QPointF>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "OmbClass/ombclass.h"
+#include "OmbClass/ombclass_plugin.h"
 #include "OmbClass/ombclasscommands.h"
 #include "OmbClass/ombclassmanager.h"
 #include "OmbClass/ombconflict.h"
@@ -529,4 +532,36 @@ TEST_F(OmbClassEdits, ConflictKindsTable)
         qDeleteAll(conflicts);
         stack->clear();
     }
+}
+
+// The QML module of the class page: the editing API and the detailed-type search reach QML.
+TEST_F(OmbClassEdits, QmlModuleOfTheClassPage)
+{
+    OmbClassPlugin::registerQmlTypes();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Arbelo.Class.OmbClass 1.0
+Item {
+    property var io: null
+    property var owner: null
+    property bool regexOk: OmbClassManager.isRegexValid("a+") && !OmbClassManager.isRegexValid("(")
+    property int categories: OmbClassManager.allDetailedTypeCategories.count
+    property string xml: DetailedTypeCategory.enumToString(DetailedTypeCategory.XML)
+    SortFilterDetailedType { id: search; objectName: "search" }
+    function describe() { OmbClassManager.updateIODescription(owner, io, "<html><p>from QML</p></html>") }
+})",
+                      QUrl("file:///classpage.qml"));
+    std::unique_ptr<QObject> page(component.create());
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    EXPECT_TRUE(page->property("regexOk").toBool());
+    EXPECT_EQ(page->property("categories").toInt(), 5);
+    EXPECT_EQ(page->property("xml").toString(), "XML");
+    EXPECT_TRUE(page->findChild<QmlSortFilterDetailedType*>("search"));
+    page->setProperty("io", QVariant::fromValue<QObject*>(in));
+    page->setProperty("owner", QVariant::fromValue<QObject*>(ombClass));
+    const QJsonObject before = state();
+    QMetaObject::invokeMethod(page.get(), "describe");
+    EXPECT_EQ(in->description(), "<html><p>from QML</p></html>");
+    expectLastStepUndoesExactly(stack, before, [&] { return state(); });
 }
