@@ -305,6 +305,28 @@ Item {
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-created-renamed"));
     EXPECT_GT(colourCount(image), 8);
 
+    // A page of many rows (60 inputs) is built lazily; the table of contents scrolls it to a
+    // section, and blocks whose type gives no item say so.
+    for (int i = 0; i < 60; ++i)
+        handler->createIO(motor, IOType::INPUT, QStringLiteral("in_%1").arg(i), IOValueType::INTEGER, i);
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("out"), IOValueType::DOUBLE, 0);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::y")));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("engine")));
+    QQuickItem* blocks = nullptr;
+    QQuickItem* inputs = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (blocks = findItem(root, "blockList")) && (inputs = findItem(root, "tocHeader_inputs"))
+               && findItem(root, "fallbackText");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return blocks->property("count").toInt() > 55; }));
+    EXPECT_EQ(blocks->property("contentY").toDouble(), 0.0);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(inputs));
+    EXPECT_TRUE(waitUntil([&] { return blocks->property("contentY").toDouble() > 20; }));
+    QTest::qWait(150);
+    image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-panels-long-page"));
+    EXPECT_GT(colourCount(image), 8);
+
     // A class that a plug-in provides cannot be deleted: the centre says why.
     library->getClassWithPackageAndName("b", "sensor")->setimmutable(true);
     if (!row("b::sensor"))

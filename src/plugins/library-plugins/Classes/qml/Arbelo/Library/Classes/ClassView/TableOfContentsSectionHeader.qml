@@ -11,6 +11,7 @@ Item {
 
     signal clicked()
 
+    objectName: "tocHeader_" + section
     implicitHeight: 24
 
     Rectangle {

@@ -28,15 +28,40 @@ Item {
             listView.model = root.document.sectionsBlocks;
         }
         function onAutoScrollToIndex(index, expand) {
-            listView.positionViewAtIndex(index, ListView.Beginning);
-            if (listView.contentHeight - listView.contentY > listView.height)
-                listView.contentY -= root.sectionHeaderHeight;
+            repositioning.stop();
+            if (root.listMode && !listView.itemAtIndex(index)) {
+                // Rows not yet created: collapsed rows keep the view's estimate of heights right.
+                for (const child of listView.contentItem.children)
+                    if (child.isExpanded !== undefined)
+                        child.isExpanded = false;
+            }
+            root.positionAt(index);
             if (expand && root.listMode) {
                 const row = listView.itemAtIndex(index);
                 if (row)
                     row.isExpanded = true;
             }
+            if (root.listMode) {
+                repositioning.index = index;
+                repositioning.start();
+            }
         }
+    }
+
+    // The row at the top, below the sticky header of its section.
+    function positionAt(index) {
+        listView.positionViewAtIndex(index, ListView.Beginning);
+        const below = listView.contentHeight - listView.contentY;
+        if (root.listMode ? below > listView.height : below >= listView.height)
+            listView.contentY = Math.max(0, listView.contentY - root.sectionHeaderHeight);
+    }
+
+    // Blocks always shown distort the first estimate: once more, 50 ms later.
+    Timer {
+        id: repositioning
+        property int index: -1
+        interval: 50
+        onTriggered: root.positionAt(index)
     }
 
     ListView {
