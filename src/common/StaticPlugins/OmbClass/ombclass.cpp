@@ -511,7 +511,10 @@ void OmbClass::moveIO(IOType::Value kind, qlonglong from, qlonglong to)
         qWarning() << "OmbClass::moveIO unsupported type" << IOType::instance()->enumToString(kind);
         return;
     }
-    Q_ASSERT(from >= 0 && from < list->count() && to >= 0 && to < list->count());
+    if (from < 0 || from >= list->count() || to < 0 || to >= list->count()) {
+        qWarning() << "OmbClass::moveIO refused: index out of range" << from << to;
+        return;
+    }
     if (from != to)
         list->workaroundMove(from, to);
 }
@@ -671,7 +674,10 @@ void OmbClass::loadServiceFromJson(const QJsonObject& json, qlonglong index, QLi
 
 void OmbClass::moveService(qlonglong from, qlonglong to)
 {
-    Q_ASSERT(from >= 0 && from < _services.count() && to >= 0 && to < _services.count());
+    if (from < 0 || from >= _services.count() || to < 0 || to >= _services.count()) {
+        qWarning() << "OmbClass::moveService refused: index out of range" << from << to;
+        return;
+    }
     if (from != to)
         _services.workaroundMove(from, to);
 }

@@ -19,14 +19,14 @@ void OmbClassPlugin::registerQmlTypes()
         return;
     registered = true;
     const char* uri = "Arbelo.Class.OmbClass";
-    const QString reason = QStringLiteral("Internal class");
+    const QString reason = QStringLiteral("OmbClass internal class");
+    qmlRegisterSingletonType<OmbClassManager>(uri, 1, 0, "OmbClassManager", &OmbClassManager::qmlSingleton);
+    qmlRegisterSingletonType<DetailedTypeCategory>(uri, 1, 0, "DetailedTypeCategory", &DetailedTypeCategory::qmlSingleton);
     qmlRegisterUncreatableType<OmbClass>(uri, 1, 0, "OmbClass", reason);
     qmlRegisterUncreatableType<OmbClassIO>(uri, 1, 0, "OmbClassIO", reason);
     qmlRegisterUncreatableType<OmbClassService>(uri, 1, 0, "OmbClassService", reason);
-    qmlRegisterUncreatableType<OmbClassReply>(uri, 1, 0, "OmbClassReply", reason);
     qmlRegisterUncreatableType<OmbClassServiceArgument>(uri, 1, 0, "OmbClassServiceArgument", reason);
-    qmlRegisterSingletonType<OmbClassManager>(uri, 1, 0, "OmbClassManager", &OmbClassManager::qmlSingleton);
-    qmlRegisterSingletonType<DetailedTypeCategory>(uri, 1, 0, "DetailedTypeCategory", &DetailedTypeCategory::qmlSingleton);
+    qmlRegisterUncreatableType<OmbClassReply>(uri, 1, 0, "OmbClassReply", reason);
     qmlRegisterType<QmlSortFilterDetailedType>(uri, 1, 0, "SortFilterDetailedType");
 }
 

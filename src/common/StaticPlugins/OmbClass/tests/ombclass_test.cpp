@@ -565,3 +565,16 @@ Item {
     EXPECT_EQ(in->description(), "<html><p>from QML</p></html>");
     expectLastStepUndoesExactly(stack, before, [&] { return state(); });
 }
+
+// Moves with indexes out of range (an edit replayed on a class that changed) are refused.
+TEST_F(OmbClassEdits, MovesOutOfRangeAreRefused)
+{
+    const QJsonObject before = state();
+    for (const auto& [from, to] : {std::pair<qlonglong, qlonglong>{0, 5}, {-1, 0}, {2, 0}}) {
+        ombClass->moveIO(IOType::INPUT, from, to);
+        ombClass->moveService(from, to);
+    }
+    EXPECT_EQ(state(), before);
+    ombClass->moveIO(IOType::INPUT, 0, 1);
+    EXPECT_EQ(ombClass->getInputs().first()->name(), "other");
+}
