@@ -4,7 +4,8 @@
 # whole into the framework); they lie in the resources under "qrc:/qml/Arbelo/SystemView/".
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
-  ${_dir}/systemviewmanager.cpp ${_dir}/systemviewmanager.h ${_dir}/systemviewmanager_creation.cpp)
+  ${_dir}/systemviewmanager.cpp ${_dir}/systemviewmanager.h ${_dir}/systemviewmanager_creation.cpp
+  ${_dir}/systemviewmanager_geometry.cpp)
 
 if(NOT RUVIDEVI_FUZZ)
   target_sources(ArbeloFramework PRIVATE

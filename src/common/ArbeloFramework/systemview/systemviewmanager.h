@@ -183,6 +183,15 @@ public:
     Q_INVOKABLE void endMoving();
     bool isMoving() const { return !_moving.isEmpty(); }
 
+    // Resizing by a handle (origin: the handle dragged) and fitting to the content, each one undo
+    // step holding every instance of the view whose geometry or content scale changed with it (the
+    // content a left or top edge keeps in place, the groups that grew). Locked instances refuse.
+    Q_INVOKABLE void startResizing(SystemViewBaseInstance* instance, int origin);
+    Q_INVOKABLE void resizeTo(double x, double y, double width, double height);
+    Q_INVOKABLE void endResizing();
+    bool isResizing() const { return !_resizing.isNull(); }
+    Q_INVOKABLE void fitInstanceToContent(SystemViewBaseInstance* instance);
+
     // Links: whether the two IOs may be joined (either order), and joining them as one undo step.
     Q_INVOKABLE bool canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                    SystemViewBaseInstance* instance2, SystemViewBaseIO* io2) const;
@@ -240,6 +249,19 @@ private:
     Placement placementAt(QQuickItem* rootItem, double x, double y, SystemViewParentGroupFilter::Value filter) const;
     bool emitCreatedArea(double scale, const QRectF& area);
 
+    struct GeometryRecord
+    {
+        QPointer<SystemViewBaseInstance> instance;
+        QRectF geometry;
+        double contentScale = 1;
+    };
+    // The geometry of every instance of the instance's view, and one undo step of what changed since.
+    static QList<GeometryRecord> s_viewGeometry(SystemViewBaseInstance* instance);
+    static void s_recordGeometryChanges(const QList<GeometryRecord>& former);
+
+    QPointer<SystemViewBaseInstance> _resizing;
+    int _resizingOrigin = 0;
+    QList<GeometryRecord> _geometryBeforeResizing;
     QPointer<QQuickItem> _sceneItem;
     QPointer<SystemViewBaseGroupInstance> _dropTargetGroup;
     QRectF _sceneViewport;

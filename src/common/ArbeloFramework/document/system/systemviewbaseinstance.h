@@ -57,6 +57,8 @@ class SystemViewBaseInstance : public QObject
     Q_PROPERTY(double z READ z NOTIFY zChanged)
     Q_PROPERTY(double width READ width NOTIFY widthChanged)
     Q_PROPERTY(double height READ height NOTIFY heightChanged)
+    Q_PROPERTY(double minimumWidth READ minimumWidth NOTIFY minimumWidthChanged)
+    Q_PROPERTY(double minimumHeight READ minimumHeight NOTIFY minimumHeightChanged)
     Q_PROPERTY(double defaultContentScale READ defaultContentScale CONSTANT)
     Q_PROPERTY(double contentScale READ contentScale NOTIFY contentScaleChanged)
     Q_PROPERTY(double contentScaleRelativeCoefficient READ contentScaleRelativeCoefficient NOTIFY

@@ -137,6 +137,82 @@ Item {
         visible: SystemViewManager.dropTargetGroup === root.instance
     }
 
+    // Resize handles of a selected instance: a drag resizes it by that corner or edge, as one undo
+    // step; a double click on the bottom right corner fits it to its content.
+    component ResizeHandle: Rectangle {
+        id: handle
+        // The handle's place, as a transform origin (the part of the frame it moves).
+        required property int origin
+        readonly property bool atLeft: origin === Item.TopLeft || origin === Item.Left || origin === Item.BottomLeft
+        readonly property bool atRight: origin === Item.TopRight || origin === Item.Right || origin === Item.BottomRight
+        readonly property bool atTop: origin === Item.TopLeft || origin === Item.Top || origin === Item.TopRight
+        readonly property bool atBottom: origin === Item.BottomLeft || origin === Item.Bottom || origin === Item.BottomRight
+        objectName: "resizeHandle_" + origin
+        readonly property real size: 9 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+        width: size
+        height: size
+        x: (atLeft ? 0 : atRight ? root.width : root.width / 2) - size / 2
+        y: (atTop ? 0 : atBottom ? root.height : root.height / 2) - size / 2
+        z: 2000000
+        color: SystemViewTheme.selectionColor
+        visible: root.instance ? root.instance.selected && !root.instance.locked && !root.farOut : false
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -2
+            cursorShape: (handle.atLeft && handle.atTop) || (handle.atRight && handle.atBottom) ? Qt.SizeFDiagCursor
+                       : (handle.atLeft && handle.atBottom) || (handle.atRight && handle.atTop) ? Qt.SizeBDiagCursor
+                       : handle.atLeft || handle.atRight ? Qt.SizeHorCursor : Qt.SizeVerCursor
+            property point start
+            property rect startGeometry
+            property bool resizing: false
+            onPressed: function (mouse) {
+                start = mapToItem(root.contentLayer, mouse.x, mouse.y)
+                startGeometry = Qt.rect(root.instance.x, root.instance.y, root.instance.width, root.instance.height)
+                resizing = false
+            }
+            onPositionChanged: function (mouse) {
+                var p = mapToItem(root.contentLayer, mouse.x, mouse.y)
+                var dx = p.x - start.x, dy = p.y - start.y
+                if (!resizing) {
+                    if (Math.abs(dx) + Math.abs(dy) < 1)
+                        return
+                    resizing = true
+                    SystemViewManager.startResizing(root.instance, handle.origin)
+                }
+                var g = startGeometry
+                var x = g.x, y = g.y, w = g.width, h = g.height
+                if (handle.atLeft) { x = g.x + dx; w = g.width - dx }
+                if (handle.atRight) w = g.width + dx
+                if (handle.atTop) { y = g.y + dy; h = g.height - dy }
+                if (handle.atBottom) h = g.height + dy
+                // Within the size limits, the opposite side staying in place.
+                var minW = Math.max(root.instance.minimumWidth, 1), minH = Math.max(root.instance.minimumHeight, 1)
+                if (w < minW) { if (handle.atLeft) x -= minW - w; w = minW }
+                if (h < minH) { if (handle.atTop) y -= minH - h; h = minH }
+                SystemViewManager.resizeTo(x, y, w, h)
+            }
+            onReleased: {
+                if (resizing)
+                    SystemViewManager.endResizing()
+                resizing = false
+            }
+            onCanceled: {
+                if (resizing)
+                    SystemViewManager.endResizing()
+                resizing = false
+            }
+            onDoubleClicked: {
+                if (handle.origin === Item.BottomRight)
+                    SystemViewManager.fitInstanceToContent(root.instance)
+            }
+        }
+    }
+    Repeater {
+        model: [Item.TopLeft, Item.Top, Item.TopRight, Item.Left, Item.Right, Item.BottomLeft, Item.Bottom, Item.BottomRight]
+        delegate: ResizeHandle { required property int modelData; origin: modelData }
+    }
+
     // Selection frame.
     Rectangle {
         anchors.fill: parent

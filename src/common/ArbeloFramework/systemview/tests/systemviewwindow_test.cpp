@@ -438,3 +438,75 @@ TEST_F(SystemViewWindow, AgentsDroppedIntoAnAgentWaitForConfirmation)
     EXPECT_EQ(json(), before);
     source->setmimeData(nullptr);
 }
+
+TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
+{
+    const QString childUuid = handler->createInstanceFromClass(view, b, QPointF(20, 20), false, systemClass,
+                                                               SystemDocumentColor::GREY,
+                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
+    ASSERT_FALSE(childUuid.isEmpty());
+    stack->clear();
+    const QJsonObject before = json();
+    QQuickItem* itemB = instanceItem("B");
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, itemB->mapToScene(QPointF(itemB->width() / 2, 20)).toPoint());
+    ASSERT_TRUE(b->selected());
+    // B's own handles (the instance inside B has its own).
+    auto handle = [&](QQuickItem::TransformOrigin origin) -> QQuickItem* {
+        for (QQuickItem* child : itemB->childItems()) {
+            if (child->objectName() == QStringLiteral("resizeHandle_%1").arg(int(origin)))
+                return child;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handle(QQuickItem::BottomRight) && handle(QQuickItem::BottomRight)->isVisible(); }));
+    const QRectF geometry = b->geometry();
+    SystemViewBaseInstance* inner = view->getInstanceByUuid(childUuid);
+    ASSERT_TRUE(inner);
+    const QPointF innerOnScreen = inner->mapToSystem(QPointF(0, 0));
+
+    struct Case
+    {
+        QQuickItem::TransformOrigin origin;
+        QPoint by;
+        QRectF expected;
+    };
+    const QList<Case> cases = {
+        // (a corner keeps the proportions of the content area: the height follows the width)
+        {QQuickItem::BottomRight, QPoint(80, 60), geometry.adjusted(0, 0, 80, 0)},
+        {QQuickItem::Left, QPoint(-50, 30), geometry.adjusted(-50, 0, 0, 0)},
+        {QQuickItem::Top, QPoint(0, -40), geometry.adjusted(0, -40, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.origin));
+        drag(window.get(), centreInScene(handle(c.origin)), centreInScene(handle(c.origin)) + c.by);
+        EXPECT_NEAR(b->x(), c.expected.x(), 1);
+        EXPECT_NEAR(b->y(), c.expected.y(), 1);
+        EXPECT_NEAR(b->width(), c.expected.width(), 1);
+        if (c.origin == QQuickItem::BottomRight)
+            EXPECT_GT(b->height(), geometry.height() + 10);
+        else
+            EXPECT_NEAR(b->height(), c.expected.height(), 1);
+        EXPECT_EQ(stack->count(), 1);
+        if (c.origin != QQuickItem::BottomRight) {
+            const QPointF innerNow = inner->mapToSystem(QPointF(0, 0));
+            EXPECT_NEAR(innerNow.x(), innerOnScreen.x(), 1) << "an edge keeps the content in place";
+            EXPECT_NEAR(innerNow.y(), innerOnScreen.y(), 1);
+        }
+        if (c.origin == QQuickItem::BottomRight)
+            grab(QStringLiteral("systemview_resized"));
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(json(), before);
+        stack->clear();
+    }
+
+    // Grown, then fitted to its content by a double click on the corner: one step, undone exactly.
+    drag(window.get(), centreInScene(handle(QQuickItem::BottomRight)),
+         centreInScene(handle(QQuickItem::BottomRight)) + QPoint(120, 90));
+    const QJsonObject grown = json();
+    stack->clear();
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, centreInScene(handle(QQuickItem::BottomRight)));
+    EXPECT_LT(b->width(), geometry.width() + 120 - 1) << "fitted";
+    EXPECT_EQ(stack->count(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(json(), grown);
+}
