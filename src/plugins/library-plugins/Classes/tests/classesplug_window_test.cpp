@@ -260,6 +260,22 @@ Item {
     EXPECT_EQ(view->getAllClassInstances().first()->classObject(), x);
     EXPECT_TRUE(library->getClassWithPackageAndName("a", "x")) << "the class itself did not move";
 
+    // The space below the rows stands for the root package; a row's hover action duplicates.
+    stack->clear();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::y")));
+    dragWithMouse(&window, centre(row("a::y")), QPoint(150, 480));
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName(QString(), "y") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return row("y") != nullptr; }));
+    stack->undo();
+    ASSERT_TRUE(waitUntil([&] { return row("a::y") != nullptr; }));
+    QTest::mouseMove(&window, centre(row("a::y")));
+    QQuickItem* duplicate = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (duplicate = findItem(row("a::y"), "action_duplicate")) && duplicate->isVisible(); }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(duplicate));
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("a", "y_1") != nullptr; }));
+    stack->undo();
+    stack->clear();
+
     // Delete removes the selection: the class with its instance, as one step.
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::x")));
     QTest::keyClick(&window, Qt::Key_Delete);
