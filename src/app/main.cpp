@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -21,6 +22,8 @@
 
 #include "arbeloframework.h"
 #include "global/applicationrestarter.h"
+#include "global/applicationutils.h"
+#include "global/arbeloupdater.h"
 #include "global/arbelo.h"
 #include "global/arbeloapplication.h"
 #include "global/arbelosettings.h"
@@ -71,16 +74,18 @@ void clearQmlDiskCache()
 // Every Qt message goes to the network library's log (console and log file).
 void ombMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    omb_log_level_t level = OMB_LOG_INFO;
+    omb_log_level_t level;
     switch (type) {
     case QtDebugMsg: level = OMB_LOG_DEBUG; break;
     case QtInfoMsg: level = OMB_LOG_INFO; break;
     case QtWarningMsg: level = OMB_LOG_WARN; break;
     case QtCriticalMsg: level = OMB_LOG_ERROR; break;
     case QtFatalMsg: level = OMB_LOG_FATAL; break;
+    default: return;
     }
-    const char* category = context.category != nullptr ? context.category : "default";
-    omb_log(level, category, "%s", message.toLocal8Bit().constData());
+    omb_log(level, "ombMessageOutput", "%s (%s:%u, %s)", message.toLocal8Bit().constData(),
+            context.file != nullptr ? context.file : "", unsigned(context.line),
+            context.function != nullptr ? context.function : "");
 }
 
 } // namespace
@@ -209,7 +214,7 @@ int main(int argc, char* argv[])
     QQmlApplicationEngine engine;
     ArbeloFramework::instance()->init(&engine);
     ArbeloUISketchQml::registerTypes();
-    qmlRegisterSingletonInstance("RuvideviArbeloApp", 1, 0, "Arbelo", arbelo);
+    ApplicationUtils::registerCustomTypes();
 
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::killRequested, &app, [](int signalNumber) {
         // Killed: the marker so that the next start offers the work back, no new copy.
@@ -227,6 +232,12 @@ int main(int argc, char* argv[])
         qCritical() << "The main window could not be loaded";
         return -1;
     }
+
+    // Updates: checked in the background once the window is there (a slow or stuck maintenance
+    // tool never delays the start), then every three hours.
+    qInfo() << "Performing asynchronous updates check in background after main QML object creation...";
+    ArbeloUpdater::instance()->checkForUpdates(false);
+    ArbeloUpdater::instance()->startAutomaticUpdateChecks(ArbeloUpdater::AUTOMATIC_CHECK_INTERVAL_MS);
 
     if (connectAtStart)
         NetworkConfiguration::instance()->connectToRuvidevi();
@@ -272,5 +283,9 @@ int main(int argc, char* argv[])
     NetworkConfiguration::instance()->disconnectFromRuvidevi();
     ArbeloFramework::instance()->onApplicationAboutToQuit();
     arbelo->clear();
+    if (ApplicationRestarter::isRestartingForUpdate())
+        ArbeloUpdater::instance()->startUpdaterInBackground();
+    else if (arbelo->restartRequested() && !QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments))
+        qCritical() << "The editor could not start again";
     return result;
 }

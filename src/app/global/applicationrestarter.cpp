@@ -134,3 +134,17 @@ bool ApplicationRestarter::wouldRestart() noexcept
         return true;
     return monotonicSeconds() - g_startMonotonicSeconds >= MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S;
 }
+
+namespace {
+bool s_restartingForUpdate = false;
+}
+
+void ApplicationRestarter::setRestartingForUpdate()
+{
+    s_restartingForUpdate = true;
+}
+
+bool ApplicationRestarter::isRestartingForUpdate()
+{
+    return s_restartingForUpdate;
+}

@@ -25,4 +25,8 @@ public:
     static bool isRestartedCopy();
     // Whether a crash now would start a new copy.
     static bool wouldRestart() noexcept;
+    // Set when the editor quits for an update: at the end the maintenance tool is started.
+    // Never cleared.
+    static void setRestartingForUpdate();
+    static bool isRestartingForUpdate();
 };

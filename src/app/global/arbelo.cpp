@@ -46,6 +46,8 @@ Arbelo::Arbelo()
             Qt::QueuedConnection);
     connect(this, &Arbelo::exportCurrentSystemViewAsSVG, this, &Arbelo::_onExportCurrentSystemViewAsSVG,
             Qt::QueuedConnection);
+    // Queued: the dialogs open once the menu has closed.
+    connect(this, &Arbelo::convertLogsToVandVScript, this, &Arbelo::_onConvertLogsToVandVScript, Qt::QueuedConnection);
 
     CrashToken::setDocumentStateProvider([] {
         CrashToken::DocumentState state;
@@ -69,6 +71,7 @@ void Arbelo::initialize()
     ArbeloSettings* settings = ArbeloSettings::instance();
     for (const char* folder : USER_FOLDERS)
         settings->ruvideviSubdirectoryPath(QString::fromLatin1(folder), true);
+    _lastDefinitionsDirPathUsed = systemsDirectoryPath();
     UndoRedo::instance()->applyUndoLimitFromSettings();
     PluginManager::instance()->loadPlugins();
     newSystem();

@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include "document/system/systemviewthemepalette.h"
 
+class RunningAgentInfo;
 class SystemDocument;
 struct ExportFormat;
 
@@ -31,6 +34,7 @@ class Arbelo : public QObject
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
     static const QString APPLICATION_NAME;      // "Ruvidevi Arbelo"
+    static const QString V_AND_V_SCRIPT_FILE_EXTENSION; // "ombscript"
 
     static Arbelo* instance();
 
@@ -75,6 +79,23 @@ public:
     SystemViewThemePalette* lightExportPalette();
     // The folder of exports when the remembered one is gone: the product folder.
     QString defaultExportDirPath() const;
+    // The fallbacks of the log and V&V script dialogs' folders.
+    QString logsDirectoryPath() const;
+    QString defaultVandVScriptsDirPath() const;
+    QString systemsDirectoryPath() const;
+    // The folder of agents' definition and mapping files (in memory; the systems folder at start).
+    QString lastDefinitionsDirPathUsed() const { return _lastDefinitionsDirPathUsed; }
+    // A remembered folder, or the fallback when it is empty or gone (the fallback itself stays
+    // even when it does not exist).
+    static QString repairedFolder(const QString& folder, const QString& fallback);
+
+    // The name proposed for the V&V script of a log file at a speed (no extension).
+    static QString vandVScriptDefaultName(const QString& logsFilePath, double speed);
+    // Writes the V&V script replaying the input writes of an agent's log file; (false, reason)
+    // when a file cannot be opened or written (the script path then keeps its old content).
+    // Reads no member: runs on any thread.
+    static std::pair<bool, QString> convertLogsToVandVScriptFile(const QString& logsFilePath,
+                                                                 const QString& scriptFilePath, double speed);
 
 Q_SIGNALS:
     void documentNameChanged();
@@ -91,10 +112,31 @@ Q_SIGNALS:
     void exportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);
     // An export's file was written (or not).
     void exportFinished(const QString& filePath, bool succeeded);
+    // Emitted by the main window's menu: a log file into a V&V script, after the dialogs.
+    void convertLogsToVandVScript(double speed);
+    void convertLogsToVandVScriptSucceeded(const QString& filePath);
+    void convertLogsToVandVScriptFailed(const QString& filePath, const QString& error);
+    // A file (an agent's definition or mapping) could not be written.
+    void saveFileError(const QString& filePath, const QString& error);
+
+public Q_SLOTS:
+    // The definition or the mappings last received from a running agent, into a JSON file the
+    // user chooses.
+    void saveAgentInstanceDefinition(RunningAgentInfo* instance);
+    void saveAgentInstanceMapping(RunningAgentInfo* instance);
+    // Quits so that the maintenance tool starts and updates the editor.
+    void restartForUpdate();
+    // Quits; the editor then starts again with the same options (the caller has asked about
+    // changes).
+    void restart();
+
+public:
+    bool restartRequested() const { return _restartRequested; }
 
 private Q_SLOTS:
     void _onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette);
     void _onExportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);
+    void _onConvertLogsToVandVScript(double speed);
 
 private:
     Arbelo();
@@ -104,9 +146,12 @@ private:
     void _watchDocument();
     void _resetLastExportDirPathUsedIfNotExist();
     void _exportCurrentSystemView(const ExportFormat& format, SystemViewThemePalette* palette);
+    void _saveAgentInstanceFile(RunningAgentInfo* instance, bool mapping);
 
     QString _currentSystemFilePath;
     QString _lastError;
+    QString _lastDefinitionsDirPathUsed;
+    bool _restartRequested = false;
     QList<QMetaObject::Connection> _documentConnections;
     SystemViewThemePalette* _darkExportPalette = nullptr;
     SystemViewThemePalette* _lightExportPalette = nullptr;

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import RuvideviArbeloApp 1.0
 import Arbelo.SystemView 1.0
+import RuvideviArbelo 1.0 as Framework
 
 ApplicationWindow {
     id: mainWindow
@@ -25,7 +26,10 @@ ApplicationWindow {
             Arbelo.newSystem()
         else if (action === "open")
             Arbelo.openWithDialog()
-        else if (action === "quit") {
+        else if (action === "restart") {
+            closeAccepted = true
+            Arbelo.restart()
+        } else if (action === "quit") {
             closeAccepted = true
             mainWindow.close()
         } else if (action !== "")
@@ -90,6 +94,21 @@ ApplicationWindow {
                     MenuItem { objectName: "exportSvgLight"; text: qsTr("Using ligth theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(Arbelo.lightExportPalette) }
                 }
             }
+            Menu {
+                title: qsTr("Convert logs to V&&V script")
+                Repeater {
+                    model: [["x1.0 (real speed)", 1.0], ["x2.0", 2.0], ["x3.0", 3.0], ["x4.0", 4.0], ["x5.0", 5.0], ["x10.0", 10.0]]
+                    delegate: MenuItem {
+                        required property var modelData
+                        text: modelData[0]
+                        onTriggered: Arbelo.convertLogsToVandVScript(modelData[1])
+                    }
+                }
+                MenuSeparator {}
+                MenuItem { text: qsTr("Without timers"); onTriggered: Arbelo.convertLogsToVandVScript(0.0) }
+            }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Preferences..."); onTriggered: preferencesPopup.open() }
             MenuSeparator {}
             MenuItem { text: qsTr("Quit"); onTriggered: mainWindow.close() }
         }
@@ -98,7 +117,24 @@ ApplicationWindow {
             MenuItem { text: qsTr("New system view"); onTriggered: Arbelo.createSystemView() }
         }
         Menu {
+            id: extensionsMenu
+            objectName: "extensionsMenu"
+            title: qsTr("Extensions")
+            enabled: count > 0
+            Instantiator {
+                model: Framework.PluginManager.extensionPlugins
+                delegate: MenuItem {
+                    required property var qtObject
+                    text: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name
+                    onTriggered: Framework.PluginManager.openExtension(qtObject.uuid)
+                }
+                onObjectAdded: function (index, object) { extensionsMenu.insertItem(index, object) }
+                onObjectRemoved: function (index, object) { extensionsMenu.removeItem(object) }
+            }
+        }
+        Menu {
             title: qsTr("Help")
+            MenuItem { text: qsTr("Check for updates"); onTriggered: ArbeloUpdater.checkForUpdates(true) }
             MenuItem { text: qsTr("About"); onTriggered: aboutPopup.open() }
         }
     }
@@ -136,6 +172,12 @@ ApplicationWindow {
                 font.italic: true
             }
             Item { Layout.fillWidth: true }
+            Button {
+                objectName: "updateButton"
+                visible: ArbeloUpdater.hasUpdates
+                text: qsTr("Update available")
+                onClicked: ArbeloUpdater.openUpdateAvailablePopup()
+            }
         }
     }
 
@@ -223,12 +265,52 @@ ApplicationWindow {
     Dialog {
         id: aboutPopup
         objectName: "aboutPopup"
-        width: 360
+        width: 400
         anchors.centerIn: parent
         modal: true
-        title: qsTr("About")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         standardButtons: Dialog.Ok
-        contentItem: Label { text: Qt.application.name + " " + Qt.application.version }
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: Qt.application.name + "\n"
+                  + qsTr("Version %1").arg(Qt.application.version) + "\n"
+                  + qsTr("Built on %1").arg(Qt.formatDateTime(ApplicationUtils.buildDateTime, "yyyy-MM-dd hh:mm:ss")) + "\n"
+                  + qsTr("Based on Ruvidevi %1 (protocol v%2)").arg(ApplicationUtils.ruvideviVersion).arg(ApplicationUtils.ruvideviProtocol)
+        }
+    }
+
+    PreferencesPopup {
+        id: preferencesPopup
+        anchors.centerIn: parent
+        onRestart: mainWindow.restartRequested()
+    }
+
+    RestartForUpdate {
+        id: restartForUpdatePopup
+        anchors.centerIn: parent
+    }
+
+    Dialog {
+        id: messagePopup
+        objectName: "messagePopup"
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: Dialog.Ok
+        width: 600
+        property alias text: messageLabel.text
+        property alias informativeText: informativeLabel.text
+        contentItem: ColumnLayout {
+            Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap }
+            Label { id: informativeLabel; Layout.fillWidth: true; wrapMode: Text.Wrap; visible: text !== ""; opacity: 0.8 }
+        }
+        function show(message, informative, popupWidth) {
+            close()
+            text = message
+            informativeText = informative
+            width = popupWidth
+            open()
+        }
     }
 
     Dialog {
@@ -243,11 +325,36 @@ ApplicationWindow {
         contentItem: Label { id: errorLabel; wrapMode: Text.Wrap }
     }
 
+    // The preferences' RESTART: unsaved changes are asked about, then the editor starts again.
+    signal restartRequested()
+    onRestartRequested: askThen("restart")
+
     Connections {
         target: Arbelo
         function onErrorOccurred(message) {
             errorPopup.text = message
             errorPopup.open()
         }
+        function onSaveFileError(filePath, error) {
+            errorPopup.text = qsTr("The file %1 could not be saved: %2").arg(filePath).arg(error)
+            errorPopup.open()
+        }
+        function onConvertLogsToVandVScriptSucceeded(filePath) {
+            messagePopup.show(qsTr("Logs file '%1' succesfully converted to V&V script").arg(filePath), "", 600)
+        }
+        function onConvertLogsToVandVScriptFailed(filePath, error) {
+            messagePopup.show(qsTr("Failed to convert logs file '%1'").arg(filePath), error, 600)
+        }
+    }
+
+    Connections {
+        target: ArbeloUpdater
+        function onCheckForUpdatesFinished(hasUpdate) {
+            if (hasUpdate)
+                restartForUpdatePopup.open()
+            else
+                messagePopup.show(qsTr("No updates found.\nYou are running the latest version %1.").arg(Qt.application.version), "", 400)
+        }
+        function onOpenUpdateAvailablePopup() { restartForUpdatePopup.open() }
     }
 }

@@ -21,99 +21,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
+
+#include <functional>
 
 #include "arbeloframework.h"
+#include "global/applicationutils.h"
 #include "global/arbelo.h"
 #include "global/arbelosettings.h"
 
-namespace {
+#include "arbelo_window_helpers.h"
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void clickItem(QQuickWindow* window, QQuickItem* item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-}
-
-// The shown item (a menu entry, a button) whose text is the given one.
-QQuickItem* findShownText(QQuickItem* root, const QString& text)
-{
-    if (!root->isVisible())
-        return nullptr;
-    if (root->property("text").toString() == text && root->width() > 0 && root->height() > 0)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findShownText(child, text))
-            return found;
-    }
-    return nullptr;
-}
-
-// Opens menus and submenus by clicking their entries, as a person does.
-bool clickThrough(QQuickWindow* window, const QStringList& texts)
-{
-    for (const QString& text : texts) {
-        QQuickItem* item = nullptr;
-        if (!QTest::qWaitFor([&] { return (item = findShownText(window->contentItem(), text)) != nullptr; }, 3000))
-            return false;
-        QTest::qWait(150); // the menu's opening transition
-        QTest::mouseMove(window, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        clickItem(window, item);
-    }
-    return true;
-}
-
-// Answers the next file dialog, once it is shown: types the path, closes the completion list
-// when it opened over the field (it would take the Return), then Return until the dialog is
-// gone. Keeps the name the dialog proposed.
-void answerFileDialog(const QString& typed, bool* seen, QString* proposed = nullptr)
-{
-    auto* poll = new QTimer;
-    auto* deadline = new QElapsedTimer;
-    auto* typedYet = new bool(false);
-    deadline->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, deadline, typedYet, typed, seen, proposed] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QLineEdit* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        const bool done = *typedYet ? field == nullptr : deadline->elapsed() > 60000;
-        if (done) {
-            poll->stop();
-            poll->deleteLater();
-            delete deadline;
-            delete typedYet;
-            return;
-        }
-        if (field == nullptr)
-            return;
-        if (!*typedYet) {
-            *typedYet = true;
-            *seen = true;
-            if (proposed)
-                *proposed = field->text();
-            field->selectAll();
-            QTest::keyClicks(field, typed);
-            return;
-        }
-        QWidget* completions = field->completer() ? field->completer()->popup() : nullptr;
-        if (completions && completions->isVisible())
-            QTest::keyClick(completions, Qt::Key_Escape);
-        else
-            QTest::keyClick(field, Qt::Key_Return);
-    });
-    poll->start(100);
-}
-
-} // namespace
+using namespace arbelo_test;
 
 TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
 {
@@ -127,7 +46,7 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
     arbelo->initialize();
     QQmlApplicationEngine engine;
     ArbeloFramework::instance()->init(&engine);
-    qmlRegisterSingletonInstance("RuvideviArbeloApp", 1, 0, "Arbelo", arbelo);
+    ApplicationUtils::registerCustomTypes();
     ASSERT_TRUE(arbelo->openSystem(document));
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     ASSERT_FALSE(engine.rootObjects().isEmpty());

@@ -1,0 +1,87 @@
+// Files of running agents (their definition and mappings) and the quit for an update.
+#include "global/arbelo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include "document/system/runningagentinfo.h"
+#include "global/applicationrestarter.h"
+#include "global/arbelosettings.h"
+#include "utils/ZkUtils.h"
+
+QString Arbelo::systemsDirectoryPath() const
+{
+    return ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("systems"), false);
+}
+
+QString Arbelo::repairedFolder(const QString& folder, const QString& fallback)
+{
+    if (folder.isEmpty() || (folder != fallback && !QFileInfo(folder).isDir()))
+        return fallback;
+    return folder;
+}
+
+void Arbelo::saveAgentInstanceDefinition(RunningAgentInfo* instance)
+{
+    _saveAgentInstanceFile(instance, false);
+}
+
+void Arbelo::saveAgentInstanceMapping(RunningAgentInfo* instance)
+{
+    _saveAgentInstanceFile(instance, true);
+}
+
+void Arbelo::_saveAgentInstanceFile(RunningAgentInfo* instance, bool mapping)
+{
+    if (instance == nullptr) {
+        qWarning() << "No running agent to save the" << (mapping ? "mapping" : "definition") << "of";
+        return;
+    }
+    const QString caption = (mapping ? tr("Save %1(%2) mapping") : tr("Save %1(%2) definition"))
+                                .arg(instance->agentName(), instance->agentUuid());
+    if (_lastDefinitionsDirPathUsed != systemsDirectoryPath() && !QFileInfo(_lastDefinitionsDirPathUsed).isDir())
+        _lastDefinitionsDirPathUsed = systemsDirectoryPath();
+    const QString name = QStringLiteral("%1_%2").arg(instance->agentName(), instance->agentUuid())
+                         + (mapping ? QStringLiteral("_mapping") : QString());
+    // The name comes from the network: it may not leave the folder.
+    const QString proposed =
+        QDir(_lastDefinitionsDirPathUsed).filePath(ZkUtils::sanitizeFilenameForCrossPlatform(name, QStringLiteral("_"), true));
+    const QString filePath =
+        QFileDialog::getSaveFileName(nullptr, caption, proposed, mapping ? tr("Mapping (*.json)") : tr("Definition (*.json)"),
+                                     nullptr, QFileDialog::DontUseNativeDialog);
+    if (filePath.isEmpty())
+        return;
+    _lastDefinitionsDirPathUsed = QFileInfo(filePath).absolutePath();
+    const QJsonDocument json = mapping ? QJsonDocument(instance->mappingsJson()) : QJsonDocument(instance->definitionJson());
+    QSaveFile file(filePath);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(json.toJson(QJsonDocument::Indented));
+        if (file.commit()) {
+            qInfo() << (mapping ? "Mapping saved to" : "Definition saved to") << filePath;
+            return;
+        }
+    }
+    Q_EMIT saveFileError(filePath, file.errorString());
+}
+
+void Arbelo::restartForUpdate()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    ApplicationRestarter::setRestartingForUpdate();
+    QCoreApplication::instance()->setProperty("restartForUpdate", true);
+    QCoreApplication::quit();
+}
+
+void Arbelo::restart()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    _restartRequested = true;
+    QCoreApplication::quit();
+}

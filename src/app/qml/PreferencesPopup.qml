@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import RuvideviArbeloApp 1.0
+
+// The editor's preferences: each choice is stored at once; antialiasing and text renderer need a
+// restart, which RESTART asks for.
+Dialog {
+    id: root
+    objectName: "preferencesPopup"
+    width: 600
+    height: 500
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: qsTr("Preferences")
+    signal restart()
+
+    onAboutToShow: ArbeloPreferences.saveValues()
+
+    contentItem: RowLayout {
+        spacing: 12
+        ListView {
+            id: pages
+            objectName: "preferencesPages"
+            Layout.preferredWidth: 160
+            Layout.fillHeight: true
+            keyNavigationEnabled: true
+            focus: true
+            model: [qsTr("General"), qsTr("Graphics")]
+            delegate: ItemDelegate {
+                required property string modelData
+                required property int index
+                width: 160
+                height: 32
+                text: modelData
+                highlighted: ListView.isCurrentItem
+                onClicked: pages.currentIndex = index
+            }
+        }
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: pages.currentIndex
+
+            ColumnLayout {
+                spacing: 6
+                Label { text: qsTr("Application start"); font.bold: true }
+                Repeater {
+                    model: ArbeloPreferences.startBehaviors
+                    delegate: RadioButton {
+                        required property int value
+                        required property string name
+                        objectName: "startBehavior_" + value
+                        text: name
+                        checked: ArbeloPreferences.startBehavior === value
+                        enabled: !checked
+                        onToggled: ArbeloPreferences.startBehavior = value
+                    }
+                }
+                Label { text: qsTr("Appearance"); font.bold: true }
+                Repeater {
+                    model: ArbeloPreferences.themes
+                    delegate: RadioButton {
+                        required property int value
+                        required property string name
+                        objectName: "theme_" + value
+                        text: name
+                        checked: ArbeloPreferences.theme === value
+                        enabled: !checked
+                        onToggled: ArbeloPreferences.theme = value
+                    }
+                }
+                Label {
+                    text: qsTr("Screenshot multiplication factor ⓘ")
+                    font.bold: true
+                    ToolTip.visible: factorHover.hovered
+                    ToolTip.delay: 250
+                    ToolTip.text: qsTr("Screenshot's width or height will not exceed 16384 pixels")
+                    HoverHandler { id: factorHover }
+                }
+                TextField {
+                    objectName: "screenshotFactorField"
+                    text: ArbeloPreferences.screenshotMultiplicationFactor
+                    validator: IntValidator { bottom: 1 }
+                    onEditingFinished: if (acceptableInput) ArbeloPreferences.screenshotMultiplicationFactor = parseInt(text)
+                }
+                Item { Layout.fillHeight: true }
+            }
+
+            GridLayout {
+                columns: 2
+                columnSpacing: 12
+                Label { text: qsTr("Anti-aliasing") }
+                ComboBox {
+                    objectName: "antialiasingCombo"
+                    Layout.preferredWidth: 275
+                    model: ArbeloPreferences.antialiasingValues
+                    textRole: "name"
+                    valueRole: "value"
+                    Component.onCompleted: currentIndex = indexOfValue(ArbeloPreferences.antialiasing)
+                    onActivated: ArbeloPreferences.antialiasing = currentValue
+                }
+                Label { text: qsTr("Text renderer") }
+                ComboBox {
+                    objectName: "textRendererCombo"
+                    Layout.preferredWidth: 275
+                    model: ArbeloPreferences.textRendererValues
+                    textRole: "name"
+                    valueRole: "value"
+                    Component.onCompleted: currentIndex = indexOfValue(ArbeloPreferences.textRenderer)
+                    onActivated: ArbeloPreferences.textRenderer = currentValue
+                }
+                Item { Layout.fillHeight: true; Layout.columnSpan: 2 }
+            }
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 10
+        Item { Layout.fillWidth: true }
+        Label {
+            objectName: "restartLine"
+            visible: ArbeloPreferences.needToRestartToApplyChanges
+            text: qsTr("Arbelo must restart to apply changes")
+        }
+        Button {
+            objectName: "preferencesOk"
+            visible: !ArbeloPreferences.needToRestartToApplyChanges
+            text: qsTr("OK")
+            onClicked: root.close()
+        }
+        Button {
+            objectName: "preferencesCancel"
+            visible: ArbeloPreferences.needToRestartToApplyChanges
+            text: qsTr("CANCEL")
+            onClicked: root.close()
+        }
+        Button {
+            objectName: "preferencesRestart"
+            visible: ArbeloPreferences.needToRestartToApplyChanges
+            text: qsTr("RESTART")
+            onClicked: { root.close(); root.restart() }
+        }
+        Item { implicitWidth: 6 }
+    }
+}

@@ -1,0 +1,579 @@
+// The editor's preferences, logs into V&V scripts, update checks, news and agents' files: the
+// pieces alone, then through the main window with real mouse and keys.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <ruvidevi.h>
+
+#include "arbeloframework.h"
+#include "document/system/runningagentinfo.h"
+#include "global/applicationutils.h"
+#include "global/arbelo.h"
+#include "global/arbelopreferences.h"
+#include "global/arbelosettings.h"
+#include "global/arbeloupdater.h"
+#include "global/newsreader.h"
+
+#include "arbelo_window_helpers.h"
+
+using namespace arbelo_test;
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+// The main window on an empty document.
+struct MainWindow
+{
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+    bool start()
+    {
+        static bool initialized = false;
+        if (!initialized) {
+            Arbelo::instance()->initialize();
+            initialized = true;
+        }
+        ArbeloFramework::instance()->init(&engine);
+        ApplicationUtils::registerCustomTypes();
+        Arbelo::instance()->newSystem();
+        engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+        if (engine.rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        if (window == nullptr)
+            return false;
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window);
+    }
+    QQuickItem* shown(const QString& name, int timeoutMs = 3000)
+    {
+        QQuickItem* item = nullptr;
+        (void)QTest::qWaitFor([&] {
+            item = findItem(window->contentItem(), name);
+            return item && item->isVisible() && item->width() > 0;
+        }, timeoutMs);
+        return item && item->isVisible() ? item : nullptr;
+    }
+    void grab(const char* name)
+    {
+        QTest::qWait(300); // transitions
+        window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(name));
+    }
+    ~MainWindow()
+    {
+        if (window != nullptr)
+            window->close();
+    }
+};
+
+#define NEEDS_DISPLAY()                                                                                                \
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                        \
+    GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)"
+
+// A log written by the network library for a real agent's input writes, one of each kind.
+QStringList realAgentLogLines(const QString& logPath)
+{
+    omb_log_set_file(true, QFile::encodeName(logPath).constData());
+    omb_log_set_file_level(OMB_LOG_DEBUG);
+    omb_agent_set_name("probe");
+    omb_input_create("speed", OMB_INTEGER_T, nullptr, 0);
+    omb_input_create("gain", OMB_DOUBLE_T, nullptr, 0);
+    omb_input_create("armed", OMB_BOOL_T, nullptr, 0);
+    omb_input_create("label", OMB_STRING_T, nullptr, 0);
+    omb_input_create("fire", OMB_IMPULSION_T, nullptr, 0);
+    omb_input_create("blob", OMB_DATA_T, nullptr, 0);
+    omb_input_set_int("speed", 5);
+    omb_input_set_double("gain", 1.5);
+    omb_input_set_bool("armed", true);
+    omb_input_set_string("label", "say \"hi\" C:\\temp");
+    omb_input_set_impulsion("fire");
+    char bytes[3] = {1, 2, 3};
+    omb_input_set_data("blob", bytes, sizeof(bytes));
+    omb_log_set_file(false, nullptr);
+    omb_log_set_file_level(OMB_LOG_INFO);
+    return readText(logPath).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST(ArbeloLogsToScript, ARealAgentsInputWritesBecomeStatements)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("probe.log"));
+    const QStringList lines = realAgentLogLines(log);
+    ASSERT_FALSE(lines.isEmpty()) << "no log written";
+    const QString script = dir.filePath(QStringLiteral("probe.ombscript"));
+    const auto [ok, error] = Arbelo::convertLogsToVandVScriptFile(log, script, 0.0);
+    ASSERT_TRUE(ok) << error.toStdString();
+    const QString text = readText(script);
+    const struct
+    {
+        const char* input;
+        QString statement;
+    } expected[] = {
+        {"speed", QStringLiteral("probe.speed = 5")},
+        {"gain", QStringLiteral("probe.gain = 1.500000")},
+        {"armed", QStringLiteral("probe.armed = 1")},
+        // Quotes and backslashes escaped: the value never ends the string.
+        {"label", QStringLiteral("probe.label = \"say \\\"hi\\\" C:\\\\temp\"")},
+        {"fire", QStringLiteral("probe.fire = 0")},
+        // This library's wording of an unlogged data value.
+        {"blob", QStringLiteral("// Data logging is disabled: probe.blob | size: 3 bytes")},
+    };
+    for (const auto& e : expected)
+        EXPECT_TRUE(text.contains(QLatin1Char('\n') + e.statement + QLatin1Char('\n'))) << e.input << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("// Exported without timers (i.e. calls to sleep)\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("sleep ")) && text.contains(QStringLiteral("\nsleep")));
+    // Each statement follows its log line's date and time.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n// [0-9]{2}/[0-9]{2}/[0-9]{4} at [0-9:]{8}\\.[0-9]{6}\nprobe\\.speed = 5\n"))))
+        << text.toStdString();
+}
+
+TEST(ArbeloLogsToScript, WaitsBetweenWritesFollowTheSpeed)
+{
+    QTemporaryDir dir;
+    const QString realLog = dir.filePath(QStringLiteral("real.log"));
+    const QStringList lines = realAgentLogLines(realLog);
+    QString template_;
+    for (const QString& line : lines)
+        if (line.contains(QStringLiteral("set input speed to int 5")))
+            template_ = line;
+    ASSERT_FALSE(template_.isEmpty());
+    // The real line at another time of the same day.
+    const QRegularExpression timeField(QStringLiteral(";[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{6};"));
+    const auto at = [&](const QString& time) { return QString(template_).replace(timeField, QLatin1Char(';') + time + QLatin1Char(';')); };
+
+    const struct
+    {
+        double speed;
+        QStringList times;
+        QList<int> sleeps;
+    } cases[] = {
+        {2.0, {"10:00:00.000000", "10:00:01.500000"}, {750}},
+        {2.0, {"10:00:00.000000", "10:00:00.001000"}, {1}}, // 0.5 rounds up
+        {4.0, {"10:00:00.000000", "10:00:00.001000", "10:00:00.005000"}, {1}}, // carried to the next
+        {1.0, {"10:00:01.000000", "10:00:00.000000", "10:00:02.000000"}, {1000}}, // out of order
+        {1.0, {"10:00:00.000000", "10:00:00.000000"}, {}}, // same time
+        {1.0, {"10:00:00.000000", "10:00:00.999600"}, {1000}}, // rounds to a whole second
+        {0.0, {"10:00:00.000000", "10:00:05.000000"}, {}},
+        {-3.0, {"10:00:00.000000", "10:00:05.000000"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        SCOPED_TRACE(c.times.join(QLatin1Char(' ')).toStdString());
+        const QString log = dir.filePath(QStringLiteral("timed.log"));
+        QStringList content{QStringLiteral("not a log line"), QStringLiteral("probe;01/01/2024;10:00:00.000000;INFO;other;set input x to int 1")};
+        for (const QString& time : c.times)
+            content << at(time);
+        ASSERT_TRUE(writeText(log, content.join(QLatin1Char('\n')).toUtf8()));
+        const QString script = dir.filePath(QStringLiteral("timed.ombscript"));
+        ASSERT_TRUE(Arbelo::convertLogsToVandVScriptFile(log, script, c.speed).first);
+        const QString text = readText(script);
+        QList<int> sleeps;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("sleep ")))
+                sleeps << line.mid(6).toInt();
+        EXPECT_EQ(sleeps, c.sleeps) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("probe.speed = 5")), c.times.size());
+        EXPECT_FALSE(text.contains(QStringLiteral("x = 1")));
+        const QStringList header = text.split(QLatin1Char('\n')).mid(0, 3);
+        EXPECT_TRUE(header.value(2) == (c.speed > 0 ? QStringLiteral("// Exported at x%1 speed").arg(c.speed, 0, 'f', 1)
+                                                     : QStringLiteral("// Exported without timers (i.e. calls to sleep)")))
+            << header.value(2).toStdString();
+    }
+}
+
+TEST(ArbeloLogsToScript, NamesAndFailures)
+{
+    const struct
+    {
+        double speed;
+        const char* name;
+    } names[] = {{1.0, "run"}, {2.0, "run--x2.0"}, {10.0, "run--x10.0"}, {0.0, "run--withoutTimers"}, {-1.0, "run--withoutTimers"}};
+    for (const auto& n : names)
+        EXPECT_EQ(Arbelo::vandVScriptDefaultName(QStringLiteral("/x/run.log"), n.speed), QString::fromLatin1(n.name));
+
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("kept.ombscript"));
+    ASSERT_TRUE(writeText(script, "old"));
+    const auto missingLog = Arbelo::convertLogsToVandVScriptFile(dir.filePath(QStringLiteral("missing.log")), script, 1.0);
+    EXPECT_FALSE(missingLog.first);
+    EXPECT_EQ(missingLog.second, QStringLiteral("Cannot open logs file"));
+    EXPECT_EQ(readText(script), QStringLiteral("old"));
+    const QString noFolder = dir.filePath(QStringLiteral("none/s.ombscript"));
+    const auto badScript = Arbelo::convertLogsToVandVScriptFile(script, noFolder, 1.0);
+    EXPECT_FALSE(badScript.first);
+    EXPECT_EQ(badScript.second, QStringLiteral("Cannot open V&V script %1").arg(noFolder));
+}
+
+TEST(ArbeloPreferences, ChangesAreStoredAndComparedWithTheOpeningValues)
+{
+    ArbeloPreferences* preferences = ArbeloPreferences::instance();
+    preferences->saveValues();
+    QSignalSpy factorChanged(preferences, &ArbeloPreferences::screenshotMultiplicationFactorChanged);
+    const struct
+    {
+        int given;
+        int stored;
+    } factors[] = {{3, 3}, {0, 1}, {-3, 1}, {1, 1}};
+    int changes = 0;
+    for (const auto& f : factors) {
+        const int before = preferences->screenshotMultiplicationFactor();
+        preferences->setscreenshotMultiplicationFactor(f.given);
+        EXPECT_EQ(preferences->screenshotMultiplicationFactor(), f.stored);
+        EXPECT_EQ(ArbeloSettings::instance()->screenshotMultiplicationFactor(), f.stored);
+        changes += before != f.stored ? 1 : 0;
+        EXPECT_EQ(factorChanged.size(), changes) << f.given;
+    }
+    EXPECT_FALSE(preferences->hasChanges());
+    // A stored native renderer shows, though the list never offers it.
+    ASSERT_TRUE(ArbeloSettings::instance()->settextRenderer(TextRendererSetting::NATIVE));
+    EXPECT_EQ(preferences->textRenderer(), TextRendererSetting::NATIVE);
+    EXPECT_FALSE(preferences->textRendererValues()->containsEnumValue(TextRendererSetting::NATIVE));
+    EXPECT_EQ(preferences->textRendererValues()->count(), 2);
+    ArbeloSettings::instance()->settextRenderer(TextRendererSetting::QT);
+}
+
+TEST(ArbeloWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
+{
+    NEEDS_DISPLAY();
+    ArbeloPreferences* preferences = ArbeloPreferences::instance();
+    preferences->settheme(ApplicationTheme::DARK);
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Preferences...")}));
+    QQuickItem* light = main.shown(QStringLiteral("theme_1"));
+    ASSERT_NE(light, nullptr);
+    QTest::qWait(200);
+    clickItem(main.window, light);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preferences->theme() == ApplicationTheme::LIGHT; }, 3000));
+    EXPECT_EQ(ArbeloSettings::instance()->theme(), ApplicationTheme::LIGHT);
+    EXPECT_TRUE(preferences->hasChanges());
+    EXPECT_FALSE(preferences->needToRestartToApplyChanges());
+    EXPECT_NE(main.shown(QStringLiteral("preferencesOk")), nullptr);
+
+    // Graphics: another antialiasing asks for a restart; choosing the first one again does not.
+    const AntialiasingSetting::Value original = preferences->antialiasing();
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Graphics")}));
+    QQuickItem* combo = main.shown(QStringLiteral("antialiasingCombo"));
+    ASSERT_NE(combo, nullptr);
+    const QString originalText = combo->property("displayText").toString();
+    const QString other = original == AntialiasingSetting::MSAA_8X ? QStringLiteral("2x") : QStringLiteral("8X");
+    clickItem(main.window, combo);
+    ASSERT_TRUE(clickThrough(main.window, {other}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preferences->needToRestartToApplyChanges(); }, 3000));
+    EXPECT_NE(main.shown(QStringLiteral("restartLine")), nullptr);
+    EXPECT_NE(main.shown(QStringLiteral("preferencesRestart")), nullptr);
+    main.grab("arbelo_preferences_restart.png");
+    clickItem(main.window, combo);
+    ASSERT_TRUE(clickThrough(main.window, {originalText}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preferences->needToRestartToApplyChanges(); }, 3000));
+    EXPECT_EQ(preferences->antialiasing(), original);
+    QQuickItem* ok = main.shown(QStringLiteral("preferencesOk"));
+    ASSERT_NE(ok, nullptr);
+    clickItem(main.window, ok);
+    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("preferencesPopup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
+    preferences->settheme(ApplicationTheme::DARK);
+}
+
+TEST(ArbeloWindow, ConvertingLogsThroughTheMenuAndTheDialogs)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("probe.log"));
+    ASSERT_FALSE(realAgentLogLines(log).isEmpty());
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QSignalSpy succeeded(Arbelo::instance(), &Arbelo::convertLogsToVandVScriptSucceeded);
+    const QString script = dir.filePath(QStringLiteral("replay.ombscript"));
+    bool openSeen = false;
+    bool saveSeen = false;
+    QString proposed;
+    // The open dialog, then the save dialog.
+    answerFileDialog(log, &openSeen, nullptr, [&] { answerFileDialog(script, &saveSeen, &proposed); });
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Convert logs to V&&V script"), QStringLiteral("x2.0")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return succeeded.size() == 1; }, 20000))
+        << "open dialog seen: " << openSeen << ", save dialog seen: " << saveSeen;
+    EXPECT_EQ(succeeded.at(0).at(0).toString(), log);
+    EXPECT_EQ(proposed, QStringLiteral("probe--x2.0"));
+    EXPECT_TRUE(readText(script).contains(QStringLiteral("// Exported at x2.0 speed\n")));
+    EXPECT_TRUE(readText(script).contains(QStringLiteral("\nprobe.speed = 5\n")));
+    EXPECT_EQ(ArbeloSettings::instance()->lastLogsDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(ArbeloSettings::instance()->lastVandVScriptsDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
+    QQuickItem* message = main.shown(QStringLiteral("messageText"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text").toString(), QStringLiteral("Logs file '%1' succesfully converted to V&V script").arg(log));
+    main.grab("arbelo_logs_converted.png");
+}
+
+namespace {
+
+// A maintenance tool: a shell script answering "ch".
+QString makeTool(const QTemporaryDir& dir, const QString& name, const QByteArray& body, QFile::Permissions extra = {})
+{
+    const QString path = dir.filePath(name);
+    writeText(path, "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | extra);
+    return path;
+}
+
+} // namespace
+
+TEST(ArbeloUpdater, TheToolsAnswerDecides)
+{
+    QTemporaryDir dir;
+    ArbeloUpdater* updater = ArbeloUpdater::instance();
+    ArbeloUpdater::setCheckTimeout(500);
+    const struct
+    {
+        const char* what;
+        QString tool;
+        bool available;
+        bool hasUpdates;
+    } cases[] = {
+        {"updates", makeTool(dir, "u.sh", "echo 'checking'; echo '<updates><update name=\"x\"/></updates>'"), true, true},
+        {"nothing", makeTool(dir, "n.sh", "exit 1"), true, false},
+        {"updates again", makeTool(dir, "u2.sh", "echo '<updates>'"), true, true},
+        {"hangs", makeTool(dir, "h.sh", "sleep 5; echo '<updates>'"), true, false},
+        {"missing", dir.filePath(QStringLiteral("missing.sh")), false, false},
+        {"writable by others", makeTool(dir, "w.sh", "echo '<updates>'", QFile::WriteOther), false, false},
+    };
+    bool previous = updater->hasUpdates();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, c.tool);
+        QSignalSpy finished(updater, &ArbeloUpdater::checkForUpdatesFinished);
+        EXPECT_EQ(updater->blockingCheckForUpdates(true), c.available ? c.hasUpdates : previous);
+        EXPECT_EQ(updater->available(), c.available);
+        EXPECT_FALSE(updater->checkingUpdates());
+        EXPECT_EQ(finished.size(), c.available ? 1 : 0);
+        if (c.available)
+            previous = c.hasUpdates;
+    }
+    // In the background: the same answer through the signal, checking meanwhile.
+    ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, makeTool(dir, "b.sh", "sleep 0.2; echo '<updates>'"));
+    QSignalSpy finished(updater, &ArbeloUpdater::checkForUpdatesFinished);
+    updater->checkForUpdates(true);
+    EXPECT_TRUE(updater->checkingUpdates());
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_FALSE(updater->checkingUpdates());
+
+    QSignalSpy automatic(updater, &ArbeloUpdater::automaticUpdateChecksEnabledChanged);
+    updater->startAutomaticUpdateChecks(1000);
+    updater->startAutomaticUpdateChecks(2000);
+    EXPECT_EQ(automatic.size(), 3); // on; off and on again
+    EXPECT_EQ(updater->automaticCheckInterval(), 2000);
+    updater->stopAutomaticUpdateChecks();
+    EXPECT_FALSE(updater->automaticUpdateChecksEnabled());
+}
+
+TEST(ArbeloWindow, CheckForUpdatesFromTheHelpMenu)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    ArbeloUpdater::setCheckTimeout(5000);
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    const struct
+    {
+        const char* answer;
+        QString popup;
+    } cases[] = {{"echo", QStringLiteral("messagePopup")}, {"echo '<updates>'", QStringLiteral("restartForUpdatePopup")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, makeTool(dir, QStringLiteral("t%1.sh").arg(c.popup), c.answer));
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Help"), QStringLiteral("Check for updates")}));
+        QObject* popup = main.window->findChild<QObject*>(c.popup);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 8000));
+        if (c.popup == QStringLiteral("messagePopup")) {
+            EXPECT_EQ(main.shown(QStringLiteral("messageText"))->property("text").toString(),
+                      QStringLiteral("No updates found.\nYou are running the latest version %1.").arg(QCoreApplication::applicationVersion()));
+            main.grab("arbelo_no_update.png");
+            QTest::keyClick(main.window, Qt::Key_Escape);
+        } else {
+            EXPECT_NE(main.shown(QStringLiteral("updateButton")), nullptr);
+            main.grab("arbelo_update_available.png");
+            clickItem(main.window, main.shown(QStringLiteral("updateCancel")));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
+    }
+    ArbeloSettings::instance()->remove(ArbeloUpdater::TOOL_PATH_KEY);
+}
+
+namespace {
+
+// An HTTP server on loopback answering every request with the status and body of the moment.
+struct NewsServer
+{
+    QTcpServer server;
+    int status = 200;
+    QByteArray body;
+    int requests = 0;
+    NewsServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Server Error";
+                    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: text/html\r\n"
+                                  "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url(const char* scheme = "http") const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2/news.html").arg(QLatin1String(scheme)).arg(server.serverPort());
+    }
+};
+
+} // namespace
+
+TEST(ArbeloNews, TheFirstPageIsNewsANotFoundWithdrawsIt)
+{
+    NewsServer server;
+    ASSERT_TRUE(server.server.isListening());
+    server.body = "<h1>First</h1>";
+    ArbeloSettings::instance()->setValue(TessmarkNewsReader::URL_KEY, server.url());
+    TessmarkNewsReader reader;
+    QSignalSpy news(&reader, &TessmarkNewsReader::newNotification);
+    const struct
+    {
+        int status;
+        QByteArray body;
+        bool hasNews;
+        QString html;
+        int newsSignals;
+    } steps[] = {
+        {200, "<h1>First</h1>", true, QStringLiteral("<h1>First</h1>"), 1}, // the request made at creation
+        {200, "<h1>Second</h1>", true, QStringLiteral("<h1>First</h1>"), 1}, // not taken while up
+        {500, "", true, QStringLiteral("<h1>First</h1>"), 1},
+        {404, "", false, QString(), 1},
+        {500, "", false, QString(), 1},
+        {200, "<p>Third \xc3\xa9</p>", true, QStringLiteral("<p>Third \u00e9</p>"), 2},
+    };
+    bool first = true;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.status);
+        server.status = s.status;
+        server.body = s.body;
+        const int before = server.requests;
+        if (!first)
+            QMetaObject::invokeMethod(&reader, "_fetch");
+        first = false;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests > before; }, 5000));
+        QTest::qWait(100); // the answer's delivery
+        EXPECT_EQ(reader.hasNewNotification(), s.hasNews);
+        EXPECT_EQ(reader.html(), s.html);
+        EXPECT_EQ(news.size(), s.newsSignals);
+    }
+
+    // HTTPS to a server that cannot verify (it does not even speak TLS): never news.
+    ArbeloSettings::instance()->setValue(TessmarkNewsReader::URL_KEY, server.url("https"));
+    server.status = 200;
+    TessmarkNewsReader secure;
+    QSignalSpy secureNews(&secure, &TessmarkNewsReader::newNotification);
+    QTest::qWait(1000);
+    EXPECT_EQ(secureNews.size(), 0);
+    EXPECT_TRUE(secure.html().isEmpty());
+    ArbeloSettings::instance()->remove(TessmarkNewsReader::URL_KEY);
+}
+
+TEST(ArbeloWindow, NewsWindowShowsThePageOrSaysThereIsNone)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQmlComponent component(&main.engine, QUrl(QStringLiteral("qrc:/qml/TessmarkNewsWindow.qml")));
+    std::unique_ptr<QObject> news(component.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(main.window->contentItem())}}));
+    ASSERT_NE(news, nullptr) << component.errorString().toStdString();
+    const struct
+    {
+        QString text;
+        const char* screenshot;
+    } pages[] = {{QString(), "arbelo_news_none.png"},
+                 {QStringLiteral("<h1>Release notes</h1><p>Faster start.</p>"), "arbelo_news.png"}};
+    for (const auto& p : pages) {
+        news->setProperty("text", p.text);
+        QMetaObject::invokeMethod(news.get(), "open");
+        QQuickItem* ok = main.shown(QStringLiteral("newsOk"));
+        ASSERT_NE(ok, nullptr);
+        main.grab(p.screenshot);
+        const QImage image = main.window->grabWindow();
+        EXPECT_FALSE(image.isNull());
+        clickItem(main.window, ok);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !news->property("visible").toBool(); }, 3000));
+    }
+}
+
+TEST(ArbeloAgentFiles, DefinitionAndMappingSavedThroughTheDialog)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    Arbelo* arbelo = Arbelo::instance();
+    RunningAgentInfo agent(QStringLiteral("127.0.0.1"), QStringLiteral("host"), QStringLiteral("probe"), QStringLiteral("probe"), nullptr);
+    const QJsonObject definition{{QStringLiteral("name"), QStringLiteral("probe")}};
+    agent.setdefinitionJson(definition);
+    const QJsonArray mappings{QJsonObject{{QStringLiteral("fromInput"), QStringLiteral("a")}}};
+    agent.setmappingsJson(mappings);
+    const struct
+    {
+        bool mapping;
+        QString file;
+        QString proposedName;
+    } cases[] = {{false, dir.filePath(QStringLiteral("sub/def.json")), QStringLiteral("probe_%1").arg(agent.agentUuid())},
+                 {true, dir.filePath(QStringLiteral("sub/map.json")), QStringLiteral("probe_%1_mapping").arg(agent.agentUuid())}};
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mapping);
+        bool seen = false;
+        QString proposed;
+        answerFileDialog(c.file, &seen, &proposed);
+        if (c.mapping)
+            arbelo->saveAgentInstanceMapping(&agent);
+        else
+            arbelo->saveAgentInstanceDefinition(&agent);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(proposed, c.proposedName);
+        QFile file(c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonDocument saved = QJsonDocument::fromJson(file.readAll());
+        EXPECT_EQ(saved, c.mapping ? QJsonDocument(mappings) : QJsonDocument(definition));
+        // The mapping proposes the folder chosen for the definition.
+        EXPECT_EQ(arbelo->lastDefinitionsDirPathUsed(), QFileInfo(c.file).absolutePath());
+    }
+}
