@@ -1,7 +1,9 @@
 // The conflicts window as a person uses it: a real agent process announces a definition on the
 // loopback device of the test's own network namespace; the window lists how it differs from the
 // library class; ticks are clicked, the differences applied as one undo step and undone.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include "Conflicts/conflictsmodule.h"
 #include "OmbClass/ombclass.h"
 #include "arbeloframework_test_support.h"
+#include "document/system/encounteredagentsonhost.h"
 #include "document/system/library.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemviewclassinstance.h"
@@ -176,8 +179,11 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     // The instance sees the running agent and computes its conflicts with the class.
     SystemViewClassInstance instance(QStringLiteral("pump-instance"), pump);
     Host* host = document->createHost("127.0.0.1", "localhost");
-    Peer peer(host, "peer", "127.0.0.1:5000", "definition_agent", "", "", nullptr);
+    // The agent's command line, remembered by the instance from an earlier run.
+    const QString commandLine = QStringLiteral("/opt/pumps/bin/pump --device lo --port 5670");
+    Peer peer(host, "peer", "127.0.0.1:5000", commandLine, "", "", nullptr);
     RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, agentUuid, "pump", definition, false);
+    instance.getOrCreateEncounteredAgentsOnHost(host)->createEncounteredAgentInfo(commandLine, QString());
     Q_EMIT instance.recomputeConflictsRequest();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.hasConflicts(); }, 5000));
     const QList<Conflict*> registered = instance.getConflictsForAgent(agentUuid);
@@ -200,6 +206,8 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     ASSERT_TRUE(module);
     EXPECT_EQ(module->conflictsList().size(), 3);
     EXPECT_FALSE(module->canApplyToLibrary());
+    ASSERT_TRUE(module->encounteredAgentInfo());
+    EXPECT_EQ(module->encounteredAgentInfo()->commandLine(), commandLine);
     EXPECT_EQ(module->getBlockUrlForConflict(registered.at(0)), ConflictsModule::CONFLICTS_IOA_URL);
     EXPECT_EQ(module->getBlockUrlForConflict(registered.at(2)), ConflictsModule::CONFLICTS_SERVICE_URL);
     QTest::qWait(200);
@@ -213,6 +221,13 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     QList<QQuickItem*> apply = itemsNamed(root, "applyButton");
     ASSERT_EQ(apply.size(), 1);
     const QColor disabledColour = opened.pixelColor(centre(apply.first()) + QPoint(-80, 0));
+
+    // A click on the remembered command line copies it.
+    QList<QQuickItem*> commandLineArea = itemsNamed(root, "commandLine");
+    ASSERT_EQ(commandLineArea.size(), 1);
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(commandLineArea.first()));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), commandLine);
 
     // Tick the speed description and the service description; tick and untick the constraint.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(toggles.at(0)));
