@@ -7,6 +7,7 @@
 #include <QPluginLoader>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,16 @@ QQuickItem* findItem(QQuickItem* root, const QString& name)
         return root;
     for (QQuickItem* child : root->childItems())
         if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* findEntryOf(QQuickItem* root, QObject* block)
+{
+    if (root->objectName().startsWith(QStringLiteral("tocEntry_")) && root->property("block").value<QObject*>() == block)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findEntryOf(child, block))
             return found;
     return nullptr;
 }
@@ -342,6 +353,34 @@ Item {
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-long-page"));
     EXPECT_GT(colourCount(image), 8);
+
+    // In the table of contents, the second output dragged above the first asks its entry to move
+    // it from 1 to 0 within the section.
+    Class* pair = handler->createClass(QString(), "pair", "b", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    handler->createIO(pair, IOType::OUTPUT, "o1", IOValueType::DOUBLE, 0);
+    handler->createIO(pair, IOType::OUTPUT, "o2", IOValueType::DOUBLE, 1);
+    ASSERT_TRUE(waitUntil([&] { return row("b::pair") != nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("b::pair")));
+    QQuickItem* first = nullptr;
+    QQuickItem* second = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        first = findEntryOf(root, pair->getOutputs().at(0));
+        second = findEntryOf(root, pair->getOutputs().at(1));
+        return first && second && second->height() > 0;
+    }));
+    QTest::qWait(200);
+    QSignalSpy moved(second, SIGNAL(updateBlockIndex(int,int)));
+    const QPoint from = centre(second);
+    const QPoint to = centre(first) - QPoint(0, 4);
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(&window, from + (to - from) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(waitUntil([&] { return !moved.isEmpty(); }));
+    EXPECT_EQ(moved.first().at(0).toInt(), 1);
+    EXPECT_EQ(moved.first().at(1).toInt(), 0);
 
     // A class that a plug-in provides cannot be deleted: the centre says why.
     library->getClassWithPackageAndName("b", "sensor")->setimmutable(true);

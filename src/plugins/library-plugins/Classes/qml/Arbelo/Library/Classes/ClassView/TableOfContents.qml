@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.Library.Classes 1.0
+import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
 
 // Table of contents of a class page: one entry per block, grouped by section.
@@ -25,15 +26,23 @@ Rectangle {
     function registerFirstSectionBlockIndex(section, index) { firstIndexes[section] = index; }
     function getFirstSectionBlockIndex(section) { return section in firstIndexes ? firstIndexes[section] : 0; }
 
+    // The row of the header block of the section that holds row `index`.
+    function sectionStart(index, sectionName) {
+        let i = index;
+        while (i > 0 && root.document.sectionsBlocks.get(i - 1).section === sectionName)
+            --i;
+        return i;
+    }
+
     implicitWidth: 250
     color: ArbeloUISketchTheme.grey1
 
-    ListView {
+    ScrollNDragList {
         id: listView
         objectName: "tableOfContentsList"
         anchors.fill: parent
         anchors.topMargin: 4
-        clip: true
+        parentItemWhenDragged: root
         model: root.document ? root.document.sectionsBlocks : null
         section.property: "section"
         section.criteria: ViewSection.FullString
@@ -42,22 +51,37 @@ Rectangle {
             classSection: root.document ? root.document.getSection(section, root.document.isReady) : null
             onClicked: if (classSection && root.document) root.document.autoScrollToSection(classSection)
         }
-        delegate: ClassBlockEntryContainer {
-            width: listView.width
-            controller: root.controller
-            packageOrClass: root.packageOrClass
-            block: model.qtObject
-            parentItemWhenDragged: listView
-            listViewToScroll: listView
-            source: root.controller ? root.controller.getSectionBlockTableOfContentsEntryUrl(model.qtObject, root.packageOrClass) : ""
-            Component.onCompleted: {
-                if (ListView.previousSection !== ListView.section)
-                    root.registerFirstSectionBlockIndex(ListView.section, index);
-                if (ListView.nextSection !== ListView.section)
-                    root.registerNextSection(ListView.section, ListView.nextSection);
+        delegate: ScrollNDragListItem {
+            id: entry
+            required property var model
+            readonly property var classSection: root.document ? root.document.getSection(entry.model.qtObject.section, root.document.isReady) : null
+            readonly property bool movable: classSection !== null && classSection.count > 1
+                                            && root.packageOrClass !== null && !root.packageOrClass.immutable
+            onUpdateItemModelIndex: (from, to) => {
+                if (!movable || !root.document)
+                    return;
+                const first = root.sectionStart(from, entry.model.qtObject.section) + 1;
+                root.registerFirstSectionBlockIndex(entry.model.qtObject.section, first - 1);
+                const last = first + classSection.count - 1;
+                const target = Math.max(first, Math.min(last, to));
+                if (target !== from)
+                    container.updateBlockIndex(from - first, target - first);
+                root.document.autoScrollToIndex(target, true);
             }
-            onAutoScrollTo: if (root.document) root.document.autoScrollToIndex(index, true)
-            TapHandler { onTapped: parent.autoScrollTo() }
+            ClassBlockEntryContainer {
+                id: container
+                objectName: "tocEntry_" + entry.index
+                width: listView.width
+                controller: root.controller
+                packageOrClass: root.packageOrClass
+                block: entry.model.qtObject
+                dragged: entry.isDragged
+                parentItemWhenDragged: root
+                listViewToScroll: listView
+                source: root.controller ? root.controller.getSectionBlockTableOfContentsEntryUrl(entry.model.qtObject, root.packageOrClass) : ""
+                onAutoScrollTo: if (root.document) root.document.autoScrollToIndex(entry.index, true)
+                TapHandler { onTapped: container.autoScrollTo() }
+            }
         }
     }
 }
