@@ -234,6 +234,18 @@ TEST_F(ClassesFixture, ExpandCollapseFollowTheLibrary)
     EXPECT_FALSE(row("a::b::D"));
     handler->updatePackageName(qobject_cast<Package*>(element("a")), "z");
     EXPECT_EQ(shown({"ruvidevi::R"}), names({"0:ruvidevi", "1:ruvidevi::R", "0:<root>", "1:z", "2:z::b", "3:z::b::C"}));
+
+    // Another document: the list is built again for it; the current element went with the old one.
+    controller->open(element("z::b::C"), {});
+    handler->clearCurrentDocument();
+    EXPECT_EQ(controller->currentPackageOrClass(), nullptr);
+    EXPECT_EQ(controller->currentList()->count(), 0);
+    SystemDocument* other = handler->createEmptySystemDocument();
+    handler->setdocument(other);
+    document = other;
+    library = other->library();
+    package("n");
+    EXPECT_EQ(shown(), names({"0:ruvidevi", "0:<root>", "1:n"}));
 }
 
 TEST_F(ClassesFixture, SelectionByClickControlShiftAndArrows)

@@ -286,6 +286,27 @@ Item {
     EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("a", "y_1") != nullptr; }));
     stack->undo();
     stack->clear();
+    // Its move action asks for the target package: a typed path and Return move it.
+    QTest::mouseMove(&window, centre(row("a::y")));
+    QQuickItem* moveAction = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (moveAction = findItem(row("a::y"), "action_move")) && moveAction->isVisible(); }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(moveAction));
+    QObject* movePopup = root->findChild<QObject*>("moveToPackagePopup");
+    ASSERT_TRUE(movePopup);
+    ASSERT_TRUE(waitUntil([&] { return movePopup->property("opened").toBool(); }));
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&window, 'b');
+    QQuickItem* pathField = root->findChild<QQuickItem*>("packageField");
+    for (QQuickItem* candidate : root->findChildren<QQuickItem*>("packageField"))
+        if (candidate->hasActiveFocus())
+            pathField = candidate;
+    ASSERT_TRUE(pathField);
+    EXPECT_EQ(pathField->property("text").toString(), QStringLiteral("b"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("b", "y") != nullptr; }));
+    stack->undo();
+    stack->clear();
+    ASSERT_TRUE(waitUntil([&] { return row("a::y") != nullptr; }));
 
     // Delete removes the selection: the class with its instance, as one step.
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::x")));

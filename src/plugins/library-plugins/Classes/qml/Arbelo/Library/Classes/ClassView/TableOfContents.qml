@@ -54,7 +54,8 @@ Rectangle {
         delegate: ScrollNDragListItem {
             id: entry
             required property var model
-            readonly property var classSection: root.document ? root.document.getSection(entry.model.qtObject.section, root.document.isReady) : null
+            readonly property var classSection: root.document && entry.model.qtObject
+                                                ? root.document.getSection(entry.model.qtObject.section, root.document.isReady) : null
             readonly property bool movable: classSection !== null && classSection.count > 1
                                             && root.packageOrClass !== null && !root.packageOrClass.immutable
             onUpdateItemModelIndex: (from, to) => {

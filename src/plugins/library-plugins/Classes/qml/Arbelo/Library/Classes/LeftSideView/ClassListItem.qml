@@ -180,7 +180,12 @@ Item {
         id: tap
         enabled: root.selectable
         acceptedModifiers: Qt.KeyboardModifierMask
-        onTapped: (eventPoint, button) => root.clicked(point.modifiers)
+        onTapped: (eventPoint, button) => {
+            // A tap on a hover action is the action's alone.
+            if (actions.visible && actions.contains(actions.mapFromItem(root, eventPoint.position)))
+                return;
+            root.clicked(point.modifiers);
+        }
     }
 
     DragHandler {

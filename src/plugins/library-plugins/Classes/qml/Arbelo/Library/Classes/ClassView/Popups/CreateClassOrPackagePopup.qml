@@ -17,6 +17,7 @@ Popup {
 
     objectName: "createClassOrPackagePopup"
     modal: true
+    focus: true
     width: 360
     padding: 16
     onOpened: {

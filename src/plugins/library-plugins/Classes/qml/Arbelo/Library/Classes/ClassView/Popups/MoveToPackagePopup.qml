@@ -16,6 +16,7 @@ Popup {
 
     objectName: "moveToPackagePopup"
     modal: true
+    focus: true
     width: 360
     padding: 16
     onOpened: {
