@@ -23,6 +23,8 @@ class Class;
 class SystemView;
 class SystemViewBaseGroupInstance;
 class SystemViewBaseIO;
+class SystemViewClassInstance;
+class SystemViewIO;
 class SystemViewBaseLink;
 
 // The process-wide manager of the system view workspace: what the document and its network
@@ -192,6 +194,42 @@ public:
     bool isResizing() const { return !_resizing.isNull(); }
     Q_INVOKABLE void fitInstanceToContent(SystemViewBaseInstance* instance);
 
+    // --- Edits of instances (each one undo step through the document handler) ---
+    Q_INVOKABLE bool isAgentNameAlreadyUsed(const QString& name) const;
+    Q_INVOKABLE QString generateValidAgentName(const QString& candidateName) const;
+    // An agent gets the wished name made free among the view's agents (an empty name is refused);
+    // another instance gets the name as it is.
+    Q_INVOKABLE void updateInstanceName(SystemViewBaseInstance* instance, const QString& name);
+    // Sets a z that is not set yet, without undo step.
+    Q_INVOKABLE void initInstanceZ(SystemViewBaseInstance* instance, double z);
+    // A new z as an undo step; nothing for a locked instance.
+    Q_INVOKABLE void raiseInstance(SystemViewBaseInstance* instance, double z);
+    Q_INVOKABLE bool isOverlappedBySiblings(SystemViewBaseInstance* instance) const;
+    // Making an instance an agent checks first for an agent of the same name and for agents among
+    // its ancestors and descendants: those that may stop being agents are reported by
+    // conflictsInUpdateInstanceIsAgent (the change waits for forceUpdateInstanceIsAgent), others
+    // refuse the change (canNotUpdateInstanceIsAgent, then cancelUpdateInstanceIsAgent).
+    Q_INVOKABLE void updateInstanceIsAgent(SystemViewBaseInstance* instance, bool isAgent);
+    Q_INVOKABLE void forceUpdateInstanceIsAgent(SystemViewBaseInstance* instance, bool isAgent);
+    Q_INVOKABLE void updateInstanceColor(SystemViewBaseInstance* instance, int color);
+    Q_INVOKABLE void updateInstanceIcon(SystemViewBaseInstance* instance, int icon);
+    Q_INVOKABLE void updateInstanceComment(SystemViewBaseInstance* instance, const QString& comment);
+    Q_INVOKABLE void updateInstanceSimulationDuration(SystemViewBaseInstance* instance, const QString& durationStr);
+    // A class instance that is an agent: its controller starts it, else its known launch configurations.
+    Q_INVOKABLE void turnOnInstance(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void turnOffInstance(SystemViewBaseInstance* instance);
+    // Deletes the instance with its links (one undo step); the root, a running agent and a group
+    // holding running agents are refused (canNotDeleteInstance says why).
+    Q_INVOKABLE void deleteInstance(SystemViewBaseInstance* instance);
+    // Which IO of instance1's input/output pair (or of its trigger pair) a link to io2 takes: across
+    // a group and its content the IO of the same kind as io2, else the opposite kind.
+    Q_INVOKABLE SystemViewIO* getCandidateIOForLink(SystemViewBaseInstance* instance1, SystemViewIO* inputIo1,
+                                                    SystemViewIO* outputIo1, SystemViewBaseInstance* instance2,
+                                                    SystemViewBaseIO* io2) const;
+    Q_INVOKABLE SystemViewBaseIO* getCandidateTriggerForLink(SystemViewBaseInstance* instance1,
+                                                             SystemViewBaseInstance* instance2,
+                                                             SystemViewBaseIO* io2) const;
+
     // Links: whether the two IOs may be joined (either order), and joining them as one undo step.
     Q_INVOKABLE bool canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                    SystemViewBaseInstance* instance2, SystemViewBaseIO* io2) const;
@@ -218,6 +256,11 @@ Q_SIGNALS:
     // The workspace zooms to at least minimumZoom and centres the area (system coordinates).
     void ensureAreaIsVisible(double minimumZoom, QRectF area);
     void sceneItemChanged();
+    void canNotDeleteInstance(QString message);
+    void cancelUpdateInstanceIsAgent(SystemViewClassInstance* instance);
+    void canNotUpdateInstanceIsAgent(SystemViewClassInstance* instance, QString message);
+    void conflictsInUpdateInstanceIsAgent(SystemViewClassInstance* instanceToMarkAsAgent, QJsonObject willBeRenamed,
+                                          QStringList willBeUntoggled);
     void dropTargetGroupChanged();
     // Creations that would put an agent inside another agent wait for the user's confirmation.
     void conflictsInCreateInstanceFromPluginAt(SystemViewBaseGroupInstance* parentGroup, QPointF positionInParent,

@@ -1,6 +1,7 @@
 // The system view manager's edits of the current view: selection, moving as one undo step (with
 // instances deleted mid-gesture), links, deletion of the selection, and refusal of null arguments.
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "systemview_test_support.h"
@@ -117,4 +118,100 @@ TEST_F(SystemViewManagerTest, LinksAndDeletionOfTheSelection)
     EXPECT_EQ(stack->count(), 2);
     stack->undo();
     EXPECT_EQ(json(), linked);
+}
+
+TEST_F(SystemViewManagerTest, InstanceEditsAreOneUndoStepEach)
+{
+    // A first z is set without undo step, and only once.
+    manager->initInstanceZ(a, 1);
+    manager->initInstanceZ(a, 3);
+    EXPECT_EQ(a->z(), 1);
+    EXPECT_EQ(stack->count(), 0);
+    const QJsonObject before = json();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> edit;
+        std::function<bool()> done;
+    };
+    const QList<Case> cases = {
+        {"a non-agent takes the name as it is, even empty", [&] { manager->updateInstanceName(b, QString()); },
+         [&] { return b->name().isEmpty(); }},
+        {"a comment", [&] { manager->updateInstanceComment(a, "note"); }, [&] { return a->comment() == "note"; }},
+        {"a colour", [&] { manager->updateInstanceColor(a, SystemDocumentColor::RED); },
+         [&] { return a->color() == SystemDocumentColor::RED; }},
+        {"raised", [&] { manager->raiseInstance(a, 5); }, [&] { return a->z() == 5; }},
+        {"made an agent", [&] { manager->updateInstanceIsAgent(a, true); }, [&] { return a->isAgent(); }},
+        {"deleted with its links", [&] { manager->deleteInstance(a); }, [&] { return view->rootInstance()->instances().size() == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(stack->count(), 1);
+        stack->undo();
+        EXPECT_EQ(json(), before);
+        stack->clear();
+    }
+}
+
+TEST_F(SystemViewManagerTest, AgentNamesAndTheAgentFlagCheckForConflicts)
+{
+    handler->updateInstanceIsAgent(a, true);
+    manager->updateInstanceName(b, "A");
+    stack->clear();
+    const QJsonObject before = json();
+    // An agent takes a free variant of another agent's name; an empty name is refused.
+    handler->updateInstanceIsAgent(b, false);
+    EXPECT_TRUE(manager->isAgentNameAlreadyUsed("A"));
+    EXPECT_EQ(manager->generateValidAgentName("A"), QStringLiteral("A_1"));
+    manager->updateInstanceName(a, QString());
+    EXPECT_EQ(a->name(), QStringLiteral("A"));
+
+    // B, named like agent A, becoming an agent waits for the confirmation naming the rename.
+    QSignalSpy conflicts(manager, &SystemViewManager::conflictsInUpdateInstanceIsAgent);
+    const int steps = stack->count();
+    manager->updateInstanceIsAgent(b, true);
+    ASSERT_EQ(conflicts.count(), 1);
+    EXPECT_EQ(conflicts.first().at(1).toJsonObject(), QJsonObject({{"A", "A_1"}}));
+    EXPECT_FALSE(b->isAgent());
+    EXPECT_EQ(stack->count(), steps) << "nothing before the confirmation";
+    manager->forceUpdateInstanceIsAgent(b, true);
+    EXPECT_TRUE(b->isAgent());
+    EXPECT_NE(a->name(), b->name());
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(json(), before);
+
+    // The root cannot be deleted; nulls are refused.
+    QSignalSpy refused(manager, &SystemViewManager::canNotDeleteInstance);
+    manager->deleteInstance(view->rootInstance());
+    EXPECT_EQ(refused.count(), 1);
+    manager->deleteInstance(nullptr);
+    manager->updateInstanceName(nullptr, "x");
+    manager->updateInstanceIsAgent(nullptr, true);
+    manager->raiseInstance(nullptr, 1);
+    EXPECT_EQ(manager->getCandidateIOForLink(a, nullptr, nullptr, b, nullptr), nullptr);
+    EXPECT_EQ(json(), before);
+}
+
+TEST_F(SystemViewManagerTest, ALinkTakesTheIOOfTheRightKind)
+{
+    SystemViewIO* in = io(a, "in");
+    SystemViewIO* out = io(a, "out");
+    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
+                                                               SystemDocumentColor::GREY,
+                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
+    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    ASSERT_TRUE(inner);
+    struct Case
+    {
+        SystemViewBaseInstance* other;
+        SystemViewIO* otherIO;
+        SystemViewIO* expected;
+    };
+    for (const Case& c : {Case{b, io(b, "in"), out}, Case{b, io(b, "out"), in}, Case{inner, io(inner, "in"), in},
+                          Case{inner, io(inner, "out"), out}})
+        EXPECT_EQ(manager->getCandidateIOForLink(a, in, out, c.other, c.otherIO), c.expected)
+            << c.other->name().toStdString() << " " << c.otherIO->name().toStdString();
 }
