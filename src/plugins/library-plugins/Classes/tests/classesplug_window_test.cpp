@@ -98,6 +98,10 @@ QQuickItem* findEntryOf(QQuickItem* root, QObject* block)
 
 QPoint centre(QQuickItem* item)
 {
+    if (!item) {
+        ADD_FAILURE() << "no such item";
+        return {};
+    }
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
