@@ -340,6 +340,22 @@ Item {
         QTest::keyClick(&window, key);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return motor->name() == QStringLiteral("engine"); }));
+    // The header's colour and icon picker: a colour chosen in its popup is the class's, one step.
+    stack->clear();
+    QQuickItem* picker = findItem(root, "colorIconPicker");
+    ASSERT_TRUE(picker);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(picker));
+    QQuickItem* orange = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* scene = window.contentItem();
+        return (orange = findItem(scene, "color3")) && orange->isVisible() && orange->width() > 0;
+    }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(orange));
+    EXPECT_TRUE(waitUntil([&] { return motor->color() == SystemDocumentColor::ORANGE; }));
+    EXPECT_EQ(stack->count(), 1);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    stack->clear();
+
     // A click on the empty description section opens its text, focused: typed text becomes the
     // description when the text loses the focus.
     QQuickItem* descriptionHeader = nullptr;

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI.Sketch 1.0
+import Arbelo.UI.Sketch.impl 1.0 as I
+import RuvideviArbelo 1.0
 
 // Header of a page: name, version and the actions on the package or class.
 Column {
@@ -23,11 +25,29 @@ Column {
         width: root.width
         height: 32
 
+        I.ButtonColoriconPicker {
+            id: picker
+            objectName: "colorIconPicker"
+            x: 15
+            anchors.verticalCenter: parent.verticalCenter
+            enabled: root.editable
+            initialColor: root.packageOrClass ? root.packageOrClass.color : SystemDocumentColor.GREY
+            initialIcon: root.packageOrClass ? root.packageOrClass.icon : SystemDocumentIcon.ICON_CLASS
+            onColorSelected: (value) => root.controller.updatePackageOrClassColor(root.packageOrClass, value)
+            onIconSelected: (value) => root.controller.updatePackageOrClassIcon(root.packageOrClass, value)
+            // The element's own values again after an undo or another element.
+            Connections {
+                target: root.packageOrClass
+                function onColorChanged() { picker.currentColor = root.packageOrClass.color; }
+                function onIconChanged() { picker.currentIcon = root.packageOrClass.icon; }
+            }
+        }
+
         TextField {
             id: nameField
             objectName: "pageNameField"
-            x: 15
-            width: Math.max(120, Math.min(actionsRow.x - x - 16, 420))
+            x: picker.x + picker.width + 8
+            width: Math.max(80, Math.min(actionsRow.x - x - 16, 420))
             height: 32
             enabled: root.editable
             font.pixelSize: 20

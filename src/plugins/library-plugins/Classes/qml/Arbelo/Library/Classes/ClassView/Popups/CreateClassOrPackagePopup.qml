@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI.Sketch 1.0
+import Arbelo.UI.Sketch.impl 1.0 as I
 import RuvideviArbelo 1.0
 
 // Creation of a class or a package in a package of the library.
@@ -20,6 +21,7 @@ Popup {
     focus: true
     width: 360
     padding: 16
+    onClosed: picker.reset()
     onOpened: {
         pathField.text = packagePath;
         nameField.text = "";
@@ -35,9 +37,9 @@ Popup {
         if (nameTaken)
             return;
         if (isPackage)
-            controller.createPackage("", pathField.text, name, SystemDocumentColor.GREY, SystemDocumentIcon.ICON_PACKAGE);
+            controller.createPackage("", pathField.text, name, picker.currentColor, picker.currentIcon);
         else
-            controller.createClass("", pathField.text, name, SystemDocumentColor.GREY, SystemDocumentIcon.ICON_CLASS);
+            controller.createClass("", pathField.text, name, picker.currentColor, picker.currentIcon);
         close();
     }
 
@@ -54,6 +56,11 @@ Popup {
             objectName: "packageField"
             width: parent.width
             placeholderText: qsTr("Package")
+        }
+        I.ButtonColoriconPicker {
+            id: picker
+            objectName: "createColorIconPicker"
+            initialIcon: root.isPackage ? SystemDocumentIcon.ICON_PACKAGE : SystemDocumentIcon.ICON_CLASS
         }
         TextField {
             id: nameField
