@@ -410,6 +410,11 @@ Item {
         return first && second && second->height() > 0;
     }));
     QTest::qWait(200);
+    QTest::mouseMove(&window, centre(second));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* handle = findItem(second, "dragHandle");
+        return handle && handle->isVisible();
+    })) << "the hovered entry shows its drag handle";
     QSignalSpy moved(second, SIGNAL(updateBlockIndex(int,int)));
     const QPoint from = centre(second);
     const QPoint to = centre(first) - QPoint(0, 4);

@@ -77,11 +77,13 @@ Rectangle {
                 packageOrClass: root.packageOrClass
                 block: entry.model.qtObject
                 dragged: entry.isDragged
+                hovered: entryHover.hovered
                 parentItemWhenDragged: root
                 listViewToScroll: listView
                 source: root.controller ? root.controller.getSectionBlockTableOfContentsEntryUrl(entry.model.qtObject, root.packageOrClass) : ""
                 onAutoScrollTo: if (root.document) root.document.autoScrollToIndex(entry.index, true)
                 TapHandler { onTapped: container.autoScrollTo() }
+                HoverHandler { id: entryHover }
             }
         }
     }

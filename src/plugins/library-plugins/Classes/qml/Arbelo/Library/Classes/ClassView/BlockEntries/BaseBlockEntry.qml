@@ -1,6 +1,7 @@
 import QtQuick
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI.Sketch 1.0
+import "../Misc"
 
 // Base of the entries of a table of contents.
 ClassBlockEntryRootItem {
@@ -19,6 +20,13 @@ ClassBlockEntryRootItem {
         y: 5
         width: 5
         height: Math.max(0, root.height - 8)
+        DragHandlerIcon {
+            objectName: "dragHandle"
+            anchors.fill: parent
+            visible: root.block !== null && (root.hovered || root.dragged) && root.packageOrClass !== null
+                     && !root.packageOrClass.immutable && root.height > 8
+            light: root.dragged
+        }
     }
     Item {
         id: content
