@@ -5,3 +5,8 @@
 Q_IMPORT_PLUGIN(OmbClassPlugin)
 Q_IMPORT_PLUGIN(OmbRequirementPlugin)
 Q_IMPORT_PLUGIN(ConflictsPlugin)
+Q_IMPORT_PLUGIN(ContainerPlugin)
+Q_IMPORT_PLUGIN(SplitterPlugin)
+#ifdef ARBELO_BUILTIN_LIBRARY_EDITOR
+Q_IMPORT_PLUGIN(LibraryEditorPlugin)
+#endif

@@ -375,6 +375,7 @@ bool PluginManager::isRequirementPluginKnownForType(const QString& type) const
 
 BaseArbeloSystemViewPlugin* PluginManager::getSystemViewPlugin(const QString& uuid) const
 {
+    _ensureBuiltInPluginsLoaded();
     const QString key = _systemViewKey(uuid);
     return key.isEmpty() ? nullptr : _systemViewPluginsByUuid.value(key);
 }
@@ -387,6 +388,8 @@ ArbeloSystemViewClassPlugin* PluginManager::getSystemViewClassPlugin(const QStri
 
 BaseArbeloSystemViewToolPlugin* PluginManager::getSystemViewToolPlugin(const QString& uuid) const
 {
+    // The built-in tools (container, splitter) exist even before the plug-in folders are read.
+    _ensureBuiltInPluginsLoaded();
     const QString key = _systemViewKey(uuid);
     return key.isEmpty() ? nullptr : _toolPluginsByUuid.value(key);
 }

@@ -123,7 +123,8 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
                              testPluginPath("duplicateclasstype")));
     EXPECT_FALSE(candidateOf(manager, testPluginPath("duplicateclasstype"))->isLoaded());
     EXPECT_TRUE(log.contains("Loaded plugins:"));
-    EXPECT_TRUE(log.contains("systemview tool plugin(s):", "com.ruvidevi.arbelo.tool.microphone, test-group-tool"));
+    EXPECT_TRUE(log.contains("systemview tool plugin(s):", "com.ruvidevi.arbelo.tool.container, com.ruvidevi.arbelo.tool.microphone, "
+                                                            "com.ruvidevi.arbelo.tool.splitter, test-group-tool"));
     EXPECT_TRUE(log.contains("systemview class plugin(s):", "(uuid: 'test-agent-class', name: 'Test clock')"));
 
     // Lookups: trimmed, lower case; the document tag exactly as given.
@@ -132,8 +133,9 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_EQ(manager.getExtensionPluginFromJsonTag("testTag"), extension);
     EXPECT_FALSE(manager.getExtensionPluginFromJsonTag("TESTTAG"));
     EXPECT_FALSE(manager.getExtensionPlugin("   "));
-    // The built-in conflicts window has no name of its own (it is never in the modules menu).
-    EXPECT_EQ(namesOf(manager.extensionPlugins()), QStringList({"", "Test extension"}));
+    // The built-in conflicts window has no name of its own (it is never in the modules menu); the
+    // built-in library windows come next.
+    EXPECT_EQ(namesOf(manager.extensionPlugins()), QStringList({"", "Library", "Test extension"}));
     EXPECT_EQ(namesOf(manager.libraryPlugins()), QStringList({"Test library view"}));
     ASSERT_TRUE(manager.getLibraryPlugin("test-library"));
     EXPECT_EQ(manager.getLibraryPlugin("test-library")->type(), ArbeloLibraryPluginType::QML);
@@ -159,9 +161,11 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_EQ(manager.getSystemViewPlugin("com.ruvidevi.arbelo.tool.talk"), microphone);
     EXPECT_FALSE(manager.getSystemViewClassPlugin("com.ruvidevi.arbelo.tool.talk"));
     EXPECT_TRUE(manager.getSystemViewToolPlugin("test-group-tool"));
-    EXPECT_EQ(manager.systemViewPluginList().size(), 3);
-    // The group tool is not in the toolbar: groups of the tool (1) and the class (3).
-    EXPECT_EQ(manager.systemViewPluginsToolbarGroups(), QList<unsigned int>({1, 3}));
+    // With the built-in container and splitter.
+    EXPECT_EQ(manager.systemViewPluginList().size(), 5);
+    // The test group tool is not in the toolbar: groups of the built-in container (0), the tool
+    // and the built-in splitter (1) and the class (3).
+    EXPECT_EQ(manager.systemViewPluginsToolbarGroups(), QList<unsigned int>({0, 1, 3}));
 
     // Loading again gives the same registry.
     const QStringList systemViewNames = namesOf(manager.systemViewPlugins());
@@ -170,7 +174,7 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_EQ(namesOf(manager.systemViewPlugins()), systemViewNames);
     EXPECT_TRUE(manager.getSystemViewToolPlugin("com.ruvidevi.arbelo.tool.listen") == nullptr);
     EXPECT_TRUE(manager.getExtensionPlugin("test-extension"));
-    EXPECT_EQ(manager.systemViewPluginsToolbarGroups(), QList<unsigned int>({1, 3}));
+    EXPECT_EQ(manager.systemViewPluginsToolbarGroups(), QList<unsigned int>({0, 1, 3}));
 
     // Unloading empties the registry and keeps the candidates.
     const qsizetype candidateCount = manager.candidates().size();
@@ -605,11 +609,11 @@ TEST(PluginsModule, ToolbarAndExtensionsMenuModels)
     all.setallGroups(true);
     all.setallGroups(true);
     EXPECT_EQ(allChanged.count(), 1);
-    // The group tool is not in the toolbar.
-    EXPECT_EQ(shown(all), QStringList({"Test clock", "Test microphone"}));
+    // The test group tool is not in the toolbar; the built-in container and splitter are.
+    EXPECT_EQ(shown(all), QStringList({"Container", "Test clock", "Test microphone", "Splitter"}));
     QmlSortFilterArbeloSystemViewPluginsInToolbar group3;
     group3.setSourceModel(manager->systemViewPlugins());
-    EXPECT_TRUE(shown(group3).isEmpty());
+    EXPECT_EQ(shown(group3), QStringList({"Container"}));
     group3.setgroup(3);
     EXPECT_EQ(shown(group3), QStringList({"Test clock"}));
 

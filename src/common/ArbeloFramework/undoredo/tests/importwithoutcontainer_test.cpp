@@ -1,4 +1,4 @@
-// Importing a system where no container plug-in is installed: nothing of the JSON is read.
+// Importing a system while no container plug-in is loaded: nothing of the JSON is read.
 #include <QJsonArray>
 
 #include "documentedits_test_support.h"
@@ -9,6 +9,11 @@ using namespace DocumentEditsTest;
 
 TEST_F(DocumentEditsFixture, ImportWithoutContainerPluginChangesNothing)
 {
+    // The container is built in: it is missing only while the plug-ins are unloaded.
+    PluginManager::instance()->unloadPlugins();
+    struct LoadedAgainAfterwards {
+        ~LoadedAgainAfterwards() { PluginManager::instance()->loadPlugins(); }
+    } loadedAgain;
     ASSERT_FALSE(PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::CONTAINER));
     const QJsonObject system{{"library", QJsonObject{{"classes", QJsonArray{QJsonObject{
                                  {"uuid", "0b4ad6b0-8d52-4f55-9b57-3f0e3d8c2a11"}, {"className", "New"},

@@ -125,8 +125,9 @@ TEST(ToolCatalogue, PluginFilesLoadWithTheirMetadata)
     EXPECT_EXIT((std::fflush(stderr), std::_Exit(checkPluginFiles())), ::testing::ExitedWithCode(0), "");
 }
 
-// The toolbar shows the observer alone in group 1; branch, counter, timer, start and end in group
-// 10; text, speaker and microphone in group 30; the event and script tools nowhere.
+// The toolbar shows the built-in container alone in group 0; the observer, then the built-in
+// splitter in group 1; branch, counter, timer, start and end in group 10; text, speaker and
+// microphone in group 30; the event and script tools nowhere.
 TEST(ToolCatalogue, ToolbarOrder)
 {
     PluginManager manager;
@@ -145,9 +146,9 @@ TEST(ToolCatalogue, ToolbarOrder)
         for (int row = 0; row < inGroup.rowCount(); ++row)
             order << qobject_cast<BaseArbeloSystemViewPlugin*>(inGroup.get(row))->name();
     }
-    QString expected = QStringLiteral("I/O Observer | Branch Counter Timer Start End | Text Speaker Microphone");
+    QString expected = QStringLiteral("Container | I/O Observer Splitter | Branch Counter Timer Start End | Text Speaker Microphone");
 #ifndef HAS_MICROPHONEPLUG
-    expected = QStringLiteral("I/O Observer | Branch Counter Timer Start End | Text");
+    expected = QStringLiteral("Container | I/O Observer Splitter | Branch Counter Timer Start End | Text");
 #endif
     EXPECT_EQ(order.join(QLatin1Char(' ')), expected);
     for (const char* uuid : {"event", "ombscript"}) {

@@ -240,7 +240,6 @@ TEST(PlatformDocument, WholeLegacyDocument)
         "platform.tools[4] Failed to create tool unknown",
         "platform.tools[5] must be an object",
         "platform.mappings[1]: can not create mapping from (A2, flow) to (A1, flow)",
-        "platform.mappings[3].toAgent Instance 'S1' not found",
         "platform.mappings[4].fromInput Instance 'A1' does not have an input named 'nothing'",
         "platform.mappings[5].toOutput Instance 'A2' does not have an output named 'volume'",
         "platform.mappings[6].fromInput is empty or not defined",
@@ -288,8 +287,10 @@ TEST(PlatformDocument, WholeLegacyDocument)
     for (SystemViewLink* link : view->links())
         links.append(QStringLiteral("%1.%2 -> %3.%4").arg(link->source()->name(), link->sourceIO()->name(),
                                                           link->destination()->name(), link->destinationIO()->name()));
-    EXPECT_EQ(links.size(), 2) << text(links);
+    EXPECT_EQ(links.size(), 3) << text(links);
     EXPECT_TRUE(links.contains("Pump.flow -> Tank.flow")) << text(links);
+    // The splitter S1 (the built-in splitter, nameless) feeds the pump.
+    EXPECT_TRUE(links.contains(".output -> Pump.speed")) << text(links);
 
     // The running instance joined the document's host of its address.
     Host* bench = document->getHost("127.0.0.2");

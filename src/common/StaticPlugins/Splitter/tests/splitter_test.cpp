@@ -1,0 +1,136 @@
+// The built-in splitter: its IOs and their types, its fixed size, splits through it, its export.
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "Splitter/splittercontroller.h"
+#include "document/format/systemdocumentfile.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewexport.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewthemepalette.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/pluginmanager.h"
+
+namespace {
+const char* TWO_AGENTS = R"({"library":{"classes":[
+    {"uuid":"cl-1","plugin":"ruvidevi_class","className":"Source","package":"",
+     "definition":{"outputs":[{"name":"value","type":"DOUBLE"}]}},
+    {"uuid":"cl-2","plugin":"ruvidevi_class","className":"Sink","package":"",
+     "definition":{"inputs":[{"name":"value","type":"DOUBLE"}]}}]},
+  "systemViews":[{"name":"V","children":[
+    {"uuid":"src","class":"cl-1","name":"source","agent":{},"x":0,"y":0,"width":120,"height":80},
+    {"uuid":"a","class":"cl-2","name":"a","agent":{},"x":300,"y":0,"width":120,"height":80},
+    {"uuid":"b","class":"cl-2","name":"b","agent":{},"x":300,"y":200,"width":120,"height":80}]}]})";
+} // namespace
+
+class SplitterTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        PluginManager::instance()->initPlugins();
+        PluginManager::instance()->loadPlugins();
+    }
+    void SetUp() override
+    {
+        QList<JsonDocumentError> errors;
+        document.reset(SystemDocumentFile::fromJson(QJsonDocument::fromJson(TWO_AGENTS), errors, QString()));
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(errors.isEmpty()) << errors.first().message().toStdString();
+        view = document->systemViews().first();
+    }
+    std::unique_ptr<SystemDocument> document;
+    SystemView* view = nullptr;
+};
+
+TEST_F(SplitterTest, SizeIOsAndTypesFollowTheLinkedOutput)
+{
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(
+        view->createInstanceForTool(ReservedAgentAndToolFamilies::SPLITTER, QString(), true, QJsonObject()));
+    ASSERT_TRUE(splitter);
+    auto* controller = qobject_cast<SplitterController*>(splitter->controller());
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(QSizeF(splitter->width(), splitter->height()), QSizeF(60, 60));
+    double width = 200, height = 100, scale = 1.5;
+    controller->getValidSizeAndContentScale(width, height, scale);
+    EXPECT_EQ(QSizeF(width, height), QSizeF(90, 90));
+    EXPECT_DOUBLE_EQ(controller->instanceMinimumConentScale(), 0.5);
+    ASSERT_TRUE(controller->input() && controller->output());
+    EXPECT_EQ(controller->input()->name(), "input");
+    EXPECT_EQ(controller->output()->name(), "output");
+    EXPECT_EQ(controller->input()->valueType(), IOValueType::WILDCARD_SINGLE_MAPPING);
+    EXPECT_EQ(controller->output()->valueType(), IOValueType::UNKNOWN);
+    delete splitter;
+}
+
+TEST_F(SplitterTest, SplitsShareOneSplitterAndItsOutputTakesTheSourceType)
+{
+    SystemViewBaseInstance* source = view->getInstanceByUuid("src");
+    auto* a = qobject_cast<SystemViewClassInstance*>(view->getInstanceByUuid("a"));
+    auto* b = qobject_cast<SystemViewClassInstance*>(view->getInstanceByUuid("b"));
+    ASSERT_TRUE(source && a && b);
+    SystemViewBaseIO* out = qobject_cast<SystemViewClassInstance*>(source)->getClassIO(IOType::OUTPUT, "value");
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(view->createSplit(source, out, a, a->getClassIO(IOType::INPUT, "value")));
+    ASSERT_TRUE(view->createSplit(source, out, b, b->getClassIO(IOType::INPUT, "value")));
+    QList<SystemViewToolInstance*> splitters;
+    for (SystemViewBaseInstance* instance : view->rootInstance()->instances()) {
+        auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
+        if (tool && ReservedAgentAndToolFamilies::isSplitter(tool))
+            splitters.append(tool);
+    }
+    ASSERT_EQ(splitters.size(), 1);
+    auto* controller = qobject_cast<SplitterController*>(splitters.first()->controller());
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->output()->valueType(), IOValueType::DOUBLE);
+    int into = 0, outOf = 0;
+    for (SystemViewLink* link : view->links()) {
+        into += link->destinationIO() == controller->input() ? 1 : 0;
+        outOf += link->sourceIO() == controller->output() ? 1 : 0;
+    }
+    EXPECT_EQ(into, 1);
+    EXPECT_EQ(outOf, 2);
+
+    // Exported: a disc with the input on the left edge and the output on the right.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SystemViewThemePalette palette;
+    palette.setwindowColor(Qt::white);
+    const QString base = dir.filePath("split");
+    ASSERT_TRUE(SystemViewExport::exportAsPDF(*view->rootInstance(), "view", base, palette));
+    QProcess render;
+    render.start("pdftoppm", {"-png", "-r", "72", "-singlefile", base + ".pdf", base});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    ASSERT_EQ(render.exitCode(), 0);
+    const QImage page(base + ".png");
+    ASSERT_FALSE(page.isNull());
+    if (!qEnvironmentVariableIsEmpty("ARBELO_KEEP_TEST_IMAGES"))
+        page.save(QDir(qEnvironmentVariable("ARBELO_KEEP_TEST_IMAGES")).filePath("splitter_export.png"));
+    // The splitter's disc (the palette's tool fill, dark) with the lighter glyph inside it.
+    int disc = 0;
+    QRect discBounds;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) < 70) {
+                ++disc;
+                discBounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_GT(disc, 500);
+    EXPECT_NEAR(discBounds.width(), discBounds.height(), 3);
+    int glyph = 0;
+    for (int y = discBounds.top(); y <= discBounds.bottom(); ++y) {
+        for (int x = discBounds.left() + discBounds.width() / 4; x <= discBounds.right() - discBounds.width() / 4; ++x)
+            glyph += qGray(page.pixel(x, y)) > 150 ? 1 : 0;
+    }
+    EXPECT_GT(glyph, 20);
+}
