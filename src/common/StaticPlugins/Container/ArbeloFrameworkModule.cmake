@@ -15,4 +15,5 @@ qt_add_resources(ArbeloFramework container PREFIX / BASE ${_dir} FILES
   ${_dir}/qml/Container/SystemViewItem.qml ${_dir}/qml/Container/PaletteItem.qml)
 
 arbeloframework_add_test(arbeloframework_container_tests SOURCES ${_dir}/tests/container_test.cpp
+  ${_dir}/tests/export_test_support.h
   ${_dir}/../Splitter/tests/splitter_test.cpp)

@@ -5,12 +5,16 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "Container/containercommands.h"
 #include "Container/containercontroller.h"
+#include "Container/tests/export_test_support.h"
 #include "document/format/systemdocumentfile.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewexport.h"
@@ -406,19 +410,8 @@ TEST_F(ContainerTest, ExportPaintsBackgroundImageBorderAndName)
     controller->updateFillOpacity(0.3);
     controller->updateBorderColor(SystemDocumentColor::BLUE);
 
-    SystemViewThemePalette palette;
-    palette.setwindowColor(Qt::white);
-    palette.settextColor(Qt::black);
-    const QString base = dir.filePath("container");
-    ASSERT_TRUE(SystemViewExport::exportAsPDF(*view->rootInstance(), "view", base, palette));
-    QProcess render;
-    render.start("pdftoppm", {"-png", "-r", "72", "-singlefile", base + ".pdf", base});
-    ASSERT_TRUE(render.waitForFinished(30000));
-    ASSERT_EQ(render.exitCode(), 0);
-    const QImage page(base + ".png");
+    const QImage page = ExportTest::exportedPage(view, "container_export", Qt::black);
     ASSERT_FALSE(page.isNull());
-    if (!qEnvironmentVariableIsEmpty("ARBELO_KEEP_TEST_IMAGES"))
-        page.save(QDir(qEnvironmentVariable("ARBELO_KEEP_TEST_IMAGES")).filePath("container_export.png"));
     // Pale red and pale green halves (the image at 0.3 over white), a blue outline.
     int paleRed = 0, paleGreen = 0, blue = 0;
     for (int y = 0; y < page.height(); ++y) {
@@ -435,4 +428,27 @@ TEST_F(ContainerTest, ExportPaintsBackgroundImageBorderAndName)
     EXPECT_GT(paleRed, 1000);
     EXPECT_GT(paleGreen, 1000);
     EXPECT_GT(blue, 50);
+}
+
+TEST_F(ContainerTest, QmlItemsShowTheContainer)
+{
+    QQmlEngine engine;
+    controller->updateBorderColor(SystemDocumentColor::GREEN);
+    for (const char* url : {"qrc:/qml/Container/SystemViewItem.qml", "qrc:/qml/Container/PaletteItem.qml"}) {
+        SCOPED_TRACE(url);
+        QQmlComponent component(&engine, QUrl(QString::fromLatin1(url)));
+        std::unique_ptr<QObject> item(component.createWithInitialProperties({{"instance", QVariant::fromValue<QObject*>(tool)}}));
+        ASSERT_TRUE(item) << component.errorString().toStdString();
+        EXPECT_EQ(item->property("controller").value<QObject*>(), controller);
+        if (auto* header = item->findChild<QObject*>("containerHeader")) {
+            EXPECT_EQ(header->property("text").toString(), "Plant");
+            EXPECT_TRUE(item->property("showsColor").toBool());
+            EXPECT_TRUE(item->property("allowsHorizontalResizing").toBool());
+        } else {
+            QObject* name = item->findChild<QObject*>("nameField");
+            ASSERT_TRUE(name);
+            EXPECT_EQ(name->property("text").toString(), "Plant");
+        }
+    }
+    stack->undo();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Splitter/splittercontroller.h"
+#include "Container/tests/export_test_support.h"
 #include "document/format/systemdocumentfile.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
@@ -99,20 +100,8 @@ TEST_F(SplitterTest, SplitsShareOneSplitterAndItsOutputTakesTheSourceType)
     EXPECT_EQ(outOf, 2);
 
     // Exported: a disc with the input on the left edge and the output on the right.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    SystemViewThemePalette palette;
-    palette.setwindowColor(Qt::white);
-    const QString base = dir.filePath("split");
-    ASSERT_TRUE(SystemViewExport::exportAsPDF(*view->rootInstance(), "view", base, palette));
-    QProcess render;
-    render.start("pdftoppm", {"-png", "-r", "72", "-singlefile", base + ".pdf", base});
-    ASSERT_TRUE(render.waitForFinished(30000));
-    ASSERT_EQ(render.exitCode(), 0);
-    const QImage page(base + ".png");
+    const QImage page = ExportTest::exportedPage(view, "splitter_export");
     ASSERT_FALSE(page.isNull());
-    if (!qEnvironmentVariableIsEmpty("ARBELO_KEEP_TEST_IMAGES"))
-        page.save(QDir(qEnvironmentVariable("ARBELO_KEEP_TEST_IMAGES")).filePath("splitter_export.png"));
     // The splitter's disc (the palette's tool fill, dark) with the lighter glyph inside it.
     int disc = 0;
     QRect discBounds;
