@@ -48,6 +48,7 @@ Arbelo::Arbelo()
             Qt::QueuedConnection);
     // Queued: the dialogs open once the menu has closed.
     connect(this, &Arbelo::convertLogsToVandVScript, this, &Arbelo::_onConvertLogsToVandVScript, Qt::QueuedConnection);
+    _setupImports();
 
     CrashToken::setDocumentStateProvider([] {
         CrashToken::DocumentState state;
@@ -68,6 +69,9 @@ Arbelo::Arbelo()
 
 void Arbelo::initialize()
 {
+    if (_initialized)
+        return;
+    _initialized = true;
     ArbeloSettings* settings = ArbeloSettings::instance();
     for (const char* folder : USER_FOLDERS)
         settings->ruvideviSubdirectoryPath(QString::fromLatin1(folder), true);

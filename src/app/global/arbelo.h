@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
+
+#include "document/jsondocumenterror.h"
 
 #include "document/system/systemviewthemepalette.h"
 
@@ -26,6 +29,7 @@ class Arbelo : public QObject
     Q_PROPERTY(QStringList systemViewNames READ systemViewNames NOTIFY systemViewNamesChanged)
     Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY systemViewNamesChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     // The colours of pictures of the current view (kept here until the system view's theme
     // offers its own palettes).
     Q_PROPERTY(SystemViewThemePalette* darkExportPalette READ darkExportPalette CONSTANT)
@@ -38,7 +42,8 @@ public:
 
     static Arbelo* instance();
 
-    // Creates the user folders and loads the plug-ins; once, before the QML engine exists.
+    // Creates the user folders and loads the plug-ins, before the QML engine exists (later calls
+    // do nothing).
     void initialize();
 
     QString documentName() const;
@@ -49,6 +54,15 @@ public:
     QStringList systemViewNames() const;
     QString currentSystemViewName() const;
     QString lastError() const { return _lastError; }
+    // A document operation waits for its turn (imports run 50 ms after their request).
+    bool isBusy() const { return _isBusy; }
+
+    // A system file's content into the current view, right of its content, as one undo step
+    // (its library too unless it is the open file). Popups tell what went wrong.
+    void importFile(const QString& filePath);
+    // An agent's definition file (the definition, or an object holding it under "definition")
+    // as a new class of the library.
+    void importAgentDefinitionFile(const QString& filePath);
 
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
     static QString withSystemExtension(const QString& filePath);
@@ -116,6 +130,15 @@ Q_SIGNALS:
     void convertLogsToVandVScript(double speed);
     void convertLogsToVandVScriptSucceeded(const QString& filePath);
     void convertLogsToVandVScriptFailed(const QString& filePath, const QString& error);
+    // Emitted by the main window's File menu.
+    void importSystem();
+    void importAgentDefinition();
+    void isBusyChanged();
+    // Something opened or imported could not be, or only in part.
+    void openFileErrorPopup(const QString& title, const QString& error);
+    void openDetailedFileErrorPopup(const QString& filePath, const QString& error, const QString& details,
+                                    bool addCheckFileAdvice);
+    void systemDocumentOpened();
     // A file (an agent's definition or mapping) could not be written.
     void saveFileError(const QString& filePath, const QString& error);
 
@@ -137,6 +160,9 @@ private Q_SLOTS:
     void _onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette);
     void _onExportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);
     void _onConvertLogsToVandVScript(double speed);
+    void _onImportSystem();
+    void _onImportAgentDefinition();
+    void _onImportSystemServiceCalled(const QString& name, const QString& json);
 
 private:
     Arbelo();
@@ -147,11 +173,19 @@ private:
     void _resetLastExportDirPathUsedIfNotExist();
     void _exportCurrentSystemView(const ExportFormat& format, SystemViewThemePalette* palette);
     void _saveAgentInstanceFile(RunningAgentInfo* instance, bool mapping);
+    void _setupImports();
+    void _deferDocumentOperation(std::function<void()> operation);
+    void _setisBusy(bool value);
+    bool _importSystemFromJson(const QJsonDocument& json, const QString& name, bool importLibrary, bool undoable,
+                               bool ensureVisible, QList<JsonDocumentError>* errors, double x, double y);
+    void _importSystemFromServiceCall(const QString& name, const QString& json);
 
     QString _currentSystemFilePath;
     QString _lastError;
     QString _lastDefinitionsDirPathUsed;
     bool _restartRequested = false;
+    bool _isBusy = false;
+    bool _initialized = false;
     QList<QMetaObject::Connection> _documentConnections;
     SystemViewThemePalette* _darkExportPalette = nullptr;
     SystemViewThemePalette* _lightExportPalette = nullptr;

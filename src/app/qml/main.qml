@@ -79,6 +79,11 @@ ApplicationWindow {
                 }
             }
             MenuSeparator {}
+            MenuItem { text: qsTr("Import a system..."); onTriggered: Arbelo.importSystem() }
+            // SysML v2 models come with their converter (not part of this build yet).
+            MenuItem { text: qsTr("Import a SysML v2 model..."); enabled: false }
+            MenuItem { text: qsTr("Import an agent definition..."); onTriggered: Arbelo.importAgentDefinition() }
+            MenuSeparator {}
             MenuItem { text: qsTr("Save"); onTriggered: Arbelo.saveOrAsk() }
             MenuItem { text: qsTr("Save as..."); onTriggered: Arbelo.saveAsWithDialog() }
             Menu {
@@ -334,6 +339,13 @@ ApplicationWindow {
         function onErrorOccurred(message) {
             errorPopup.text = message
             errorPopup.open()
+        }
+        function onOpenFileErrorPopup(title, error) {
+            messagePopup.show(title, error, 600)
+        }
+        function onOpenDetailedFileErrorPopup(filePath, error, details, addCheckFileAdvice) {
+            messagePopup.show(filePath + "\n" + error,
+                              details + (addCheckFileAdvice ? "\n\n" + qsTr("Please check the file's content.") : ""), 600)
         }
         function onSaveFileError(filePath, error) {
             errorPopup.text = qsTr("The file %1 could not be saved: %2").arg(filePath).arg(error)

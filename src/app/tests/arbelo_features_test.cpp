@@ -18,7 +18,14 @@
 #include <ruvidevi.h>
 
 #include "arbeloframework.h"
+#include "document/system/library.h"
 #include "document/system/runningagentinfo.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/ruvideviinterface.h"
+#include "plugins/pluginmanager.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
 #include "global/arbelopreferences.h"
@@ -52,11 +59,7 @@ struct MainWindow
 
     bool start()
     {
-        static bool initialized = false;
-        if (!initialized) {
-            Arbelo::instance()->initialize();
-            initialized = true;
-        }
+        Arbelo::instance()->initialize();
         ArbeloFramework::instance()->init(&engine);
         ApplicationUtils::registerCustomTypes();
         Arbelo::instance()->newSystem();
@@ -575,5 +578,167 @@ TEST(ArbeloAgentFiles, DefinitionAndMappingSavedThroughTheDialog)
         EXPECT_EQ(saved, c.mapping ? QJsonDocument(mappings) : QJsonDocument(definition));
         // The mapping proposes the folder chosen for the definition.
         EXPECT_EQ(arbelo->lastDefinitionsDirPathUsed(), QFileInfo(c.file).absolutePath());
+    }
+}
+
+namespace {
+
+int instancesInCurrentView()
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    SystemView* view = document ? document->currentSystemView() : nullptr;
+    return view ? int(view->rootInstance()->instances().size()) : -1;
+}
+
+} // namespace
+
+TEST(ArbeloWindow, ImportingASystemThroughTheMenuAddsOneUndoableContainer)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString imported = dir.filePath(QStringLiteral("drone_cell.ombsystem"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), imported));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    const int before = instancesInCurrentView();
+    ASSERT_GE(before, 0);
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    QSignalSpy refused(arbelo, &Arbelo::openDetailedFileErrorPopup);
+    bool seen = false;
+    answerFileDialog(imported, &seen);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Import a system...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() + refused.size() == 1 && !arbelo->isBusy(); }, 15000))
+        << "dialog seen: " << seen;
+    EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // the open document stays the open one
+    EXPECT_EQ(ArbeloSettings::instance()->lastSystemsDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
+    if (PluginManager::instance()->getSystemViewPlugin(QStringLiteral("com.ruvidevi.arbelo.tool.container")) == nullptr) {
+        // Without the container tool's plug-in the content cannot be placed: refused, with the
+        // reason, and nothing changed.
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_EQ(refused.at(0).at(0).toString(), imported);
+        EXPECT_EQ(refused.at(0).at(1).toString(), QStringLiteral("Failed to parse file"));
+        EXPECT_TRUE(refused.at(0).at(2).toString().startsWith(QStringLiteral("1) No plugin available for tool")));
+        EXPECT_EQ(instancesInCurrentView(), before);
+        EXPECT_FALSE(arbelo->hasChanges());
+        EXPECT_NE(main.shown(QStringLiteral("messageText")), nullptr);
+        main.grab("arbelo_import_refused.png");
+        return;
+    }
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(instancesInCurrentView(), before + 1);
+    EXPECT_TRUE(arbelo->hasChanges());
+    main.grab("arbelo_imported_system.png");
+    // One undo removes it (Ctrl+Z in the window).
+    QTest::keyClick(main.window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before; }, 3000));
+}
+
+TEST(ArbeloImports, BadFilesAndServiceCallsAreRefusedWithTheirReason)
+{
+    Arbelo::instance()->initialize();
+    Arbelo::instance()->newSystem();
+    Arbelo* arbelo = Arbelo::instance();
+    QTemporaryDir dir;
+    const auto file = [&](const char* name, const QByteArray& content) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        writeText(path, content);
+        return path;
+    };
+    QSignalSpy simple(arbelo, &Arbelo::openFileErrorPopup);
+    QSignalSpy detailed(arbelo, &Arbelo::openDetailedFileErrorPopup);
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+
+    // System files.
+    const struct
+    {
+        QString path;
+        QString text; // error (simple popup) or error line (detailed popup)
+        bool detailedPopup;
+    } files[] = {
+        {dir.filePath(QStringLiteral("missing.ombsystem")), QStringLiteral("File does not exist"), false},
+        {file("system.json", "{}"), QStringLiteral("File type is not supported"), false},
+        {file("broken.ombsystem", "{\"systemViews\": ["), QStringLiteral("Invalid JSON"), true},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path.toStdString());
+        simple.clear();
+        detailed.clear();
+        arbelo->importFile(f.path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return simple.size() + detailed.size() == 1 && !arbelo->isBusy(); }, 3000));
+        if (f.detailedPopup)
+            EXPECT_EQ(detailed.at(0).at(1).toString(), f.text);
+        else
+            EXPECT_EQ(simple.at(0), (QList<QVariant>{QStringLiteral("Can not import '%1'").arg(f.path), f.text}));
+    }
+    EXPECT_EQ(opened.size(), 0);
+    EXPECT_FALSE(arbelo->hasChanges());
+
+    // Agent definitions.
+    const QByteArray thermostat = readText(QStringLiteral(ARBELO_SOURCE_DIR "/library/demo/sample_definition.json")).toUtf8();
+    ASSERT_FALSE(thermostat.isEmpty());
+    const struct
+    {
+        const char* what;
+        QByteArray content;
+        QString error;
+        QString details;
+    } definitions[] = {
+        {"not JSON", "{\"name\": ", QStringLiteral("Failed to parse JSON"), QString()},
+        {"an array", "[]", QStringLiteral("JSON is invalid"), QStringLiteral("Root must be an object")},
+        {"definition not an object", "{\"definition\": \"x\"}", QStringLiteral("JSON is invalid"),
+         QStringLiteral("'definition' value must be a JSON object")},
+        {"no class name", "{\"definition\": {\"inputs\": []}}", QStringLiteral("JSON is invalid"),
+         QStringLiteral("Class does not have a name")},
+        // Classes are made by the class type plug-ins; without one the reason is shown.
+        {"a new class", thermostat,
+         PluginManager::instance()->classPluginList().isEmpty() ? QStringLiteral("Failed to load agent definition") : QString(),
+         QString()},
+    };
+    for (const auto& d : definitions) {
+        SCOPED_TRACE(d.what);
+        simple.clear();
+        detailed.clear();
+        const QString path = file("definition.json", d.content);
+        arbelo->importAgentDefinitionFile(path);
+        if (d.error.isEmpty()) {
+            EXPECT_EQ(simple.size() + detailed.size(), 0);
+            EXPECT_NE(SystemDocumentHandler::instance()->document()->library()->getClassWithPackageAndName(
+                          QStringLiteral("building/heating"), QStringLiteral("Thermostat")),
+                      nullptr);
+        } else if (d.error.contains(QStringLiteral("%1"))) {
+            ASSERT_EQ(simple.size(), 1);
+            EXPECT_EQ(simple.at(0), (QList<QVariant>{d.error.arg(path), d.details}));
+        } else {
+            ASSERT_EQ(detailed.size(), 1);
+            EXPECT_EQ(detailed.at(0).at(1).toString(), d.error);
+            if (!d.details.isEmpty()) {
+                EXPECT_EQ(detailed.at(0).at(2).toString(), d.details);
+            }
+        }
+    }
+
+    // The "importSystem" service, as the network bridge delivers it.
+    const int before = instancesInCurrentView();
+    detailed.clear();
+    Q_EMIT RuvideviInterface::instance()->importSystem(QStringLiteral("remote"), QStringLiteral("{\"systemViews\": [ \"unterminated"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detailed.size() == 1; }, 3000));
+    EXPECT_EQ(detailed.at(0).at(0).toString(), QStringLiteral("'importSystem' service call"));
+    EXPECT_EQ(detailed.at(0).at(1).toString(), QStringLiteral("Invalid JSON"));
+    EXPECT_TRUE(detailed.at(0).at(2).toString().endsWith(QStringLiteral("Received JSON:\n{\"systemViews\": [ \"unterminated")));
+    EXPECT_EQ(instancesInCurrentView(), before);
+
+    // A valid system: placed as the file import places it, without an undo step (or refused for
+    // the same reason as the file import in a build without the container tool).
+    opened.clear();
+    detailed.clear();
+    const QString example = readText(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
+    Q_EMIT RuvideviInterface::instance()->importSystem(QStringLiteral("remote"), example);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() + detailed.size() == 1; }, 3000));
+    if (opened.isEmpty()) {
+        EXPECT_EQ(detailed.at(0).at(1).toString(), QStringLiteral("Failed to parse JSON"));
+        EXPECT_EQ(instancesInCurrentView(), before);
+    } else {
+        EXPECT_EQ(instancesInCurrentView(), before + 1);
     }
 }

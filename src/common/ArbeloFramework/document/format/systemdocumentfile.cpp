@@ -268,7 +268,12 @@ QJsonDocument SystemDocumentFile::readFile(const QString& filePath, QList<JsonDo
         return {};
     }
     // Read at most one byte more than allowed: the size a file reports is not trusted.
-    const QByteArray content = file.read(MAX_FILE_SIZE + 1);
+    return parseBounded(file.read(MAX_FILE_SIZE + 1), filePath, errors);
+}
+
+QJsonDocument SystemDocumentFile::parseBounded(const QByteArray& content, const QString& filePath,
+                                               QList<JsonDocumentError>& errors)
+{
     if (content.size() > MAX_FILE_SIZE) {
         errors.append(JsonDocumentError(QStringLiteral("%1 is larger than %2 bytes and is not read").arg(filePath).arg(MAX_FILE_SIZE)));
         return {};

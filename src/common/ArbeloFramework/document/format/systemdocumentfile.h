@@ -40,6 +40,8 @@ public:
     // The JSON of a file, or a null document with one error (missing, unreadable, too large, not
     // JSON). Nothing in the file is run or opened: it is read as data only.
     static QJsonDocument readFile(const QString& filePath, QList<JsonDocumentError>& errors);
+    // The same bounds and parsing for JSON received otherwise (source names it in the errors).
+    static QJsonDocument parseBounded(const QByteArray& content, const QString& source, QList<JsonDocumentError>& errors);
     // readFile then fromJson; the document is named after the file.
     static SystemDocument* load(const QString& filePath, QList<JsonDocumentError>& errors,
                                 const QString& currentSystemViewName = QString());

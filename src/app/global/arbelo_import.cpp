@@ -1,0 +1,244 @@
+// Content added to the open document: a system file into the current view, an agent's
+// definition as a library class, a system JSON received through the "importSystem" service.
+#include "global/arbelo.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtDebug>
+
+#include <cmath>
+#include <limits>
+
+#include "document/format/systemdocumentfile.h"
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/systemview.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/arbelosettings.h"
+#include "global/arbeloutils.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "global/ruvideviinterface.h"
+#include "global/networkconfiguration.h"
+#include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
+
+namespace {
+constexpr double NO_POSITION = std::numeric_limits<double>::quiet_NaN();
+constexpr int DEFERRED_OPERATION_DELAY_MS = 50;
+const QString SERVICE_TITLE = QStringLiteral("'importSystem' service call");
+
+QStringList numbered(const QList<JsonDocumentError>& errors)
+{
+    QStringList messages;
+    if (!errors.isEmpty())
+        qWarning() << "There are parsing errors and warnings:";
+    for (qsizetype i = 0; i < errors.size(); ++i) {
+        qWarning().noquote() << " -" << errors.at(i).message();
+        messages << QStringLiteral("%1) %2").arg(i + 1).arg(errors.at(i).message());
+    }
+    return messages;
+}
+} // namespace
+
+void Arbelo::_setupImports()
+{
+    connect(this, &Arbelo::importSystem, this, &Arbelo::_onImportSystem, Qt::QueuedConnection);
+    connect(this, &Arbelo::importAgentDefinition, this, &Arbelo::_onImportAgentDefinition, Qt::QueuedConnection);
+    // Arrives on the network thread; queued to this (GUI) thread.
+    connect(RuvideviInterface::instance(), &RuvideviInterface::importSystem, this, &Arbelo::_onImportSystemServiceCalled);
+}
+
+void Arbelo::_deferDocumentOperation(std::function<void()> operation)
+{
+    _setisBusy(true);
+    QTimer::singleShot(DEFERRED_OPERATION_DELAY_MS, this, [this, operation] {
+        operation();
+        _setisBusy(false);
+    });
+}
+
+void Arbelo::_setisBusy(bool value)
+{
+    if (_isBusy != value) {
+        _isBusy = value;
+        Q_EMIT isBusyChanged();
+    }
+}
+
+void Arbelo::_onImportSystem()
+{
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    settings->setlastSystemsDirPathUsed(repairedFolder(settings->lastSystemsDirPathUsed(), systemsDirectoryPath()));
+    const QString filePath = QFileDialog::getOpenFileName(nullptr, tr("Import a system"), settings->lastSystemsDirPathUsed(),
+                                                          tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION), nullptr,
+                                                          QFileDialog::DontUseNativeDialog);
+    if (filePath.isEmpty())
+        return;
+    settings->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    importFile(filePath);
+}
+
+void Arbelo::importFile(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists()) {
+        Q_EMIT openFileErrorPopup(tr("Can not import '%1'").arg(filePath), tr("File does not exist"));
+        return;
+    }
+    if (info.suffix().toLower() != SYSTEM_FILE_EXTENSION) {
+        Q_EMIT openFileErrorPopup(tr("Can not import '%1'").arg(filePath), tr("File type is not supported"));
+        return;
+    }
+    _deferDocumentOperation([this, filePath] {
+        // A system import stops the editor's agent when it runs.
+        if (NetworkConfiguration::instance()->isConnected())
+            NetworkConfiguration::instance()->disconnectFromRuvidevi();
+        QList<JsonDocumentError> errors;
+        // Within the format's bounds (size, JSON containers) before parsing.
+        const QJsonDocument json = SystemDocumentFile::readFile(filePath, errors);
+        if (json.isNull()) {
+            Q_EMIT openDetailedFileErrorPopup(filePath, tr("Invalid JSON"), numbered(errors).join(QStringLiteral("\n\n")), true);
+            return;
+        }
+        const bool importLibrary = QFileInfo(filePath).absoluteFilePath() != _currentSystemFilePath;
+        const bool ok = _importSystemFromJson(json, QFileInfo(filePath).completeBaseName(), importLibrary, true, true,
+                                              &errors, NO_POSITION, NO_POSITION);
+        const QStringList messages = numbered(errors);
+        if (ok) {
+            if (!messages.isEmpty())
+                Q_EMIT openDetailedFileErrorPopup(filePath, tr("File imported with errors and/or warnings"),
+                                                  messages.join(QStringLiteral("\n\n")), true);
+            Q_EMIT systemDocumentOpened();
+        } else {
+            Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")), true);
+        }
+    });
+}
+
+bool Arbelo::_importSystemFromJson(const QJsonDocument& json, const QString& name, bool importLibrary, bool undoable,
+                                   bool ensureVisible, QList<JsonDocumentError>* errors, double x, double y)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemDocument* document = handler->document();
+    SystemView* view = document ? document->currentSystemView() : nullptr;
+    if (view == nullptr) {
+        if (errors)
+            errors->append(JsonDocumentError(QStringLiteral("There is no system view to import into")));
+        return false;
+    }
+    SystemViewBaseGroupInstance* group = nullptr;
+    QPointF position;
+    if (std::isnan(x) || std::isnan(y)) {
+        // Right of the view's content, top-aligned, at its root.
+        const QRectF box = view->boundingBox();
+        position = box.isNull() ? QPointF(0, 0) : QPointF(box.left() + box.width() + 50, box.top());
+    } else {
+        std::tie(group, position) = SystemViewManager::instance()->getParentGroupAndRelativePositionAtWindowPosition(
+            QPointF(x, y), handler->parentGroupFilterForSystemJson(json));
+    }
+    return handler->createInstanceWithContentOfSystemJson(json, false, name, group, position, importLibrary, undoable,
+                                                          ensureVisible, errors);
+}
+
+void Arbelo::_onImportAgentDefinition()
+{
+    QString folder = _lastDefinitionsDirPathUsed;
+    if (folder.isEmpty())
+        folder = QFileInfo(systemsDirectoryPath()).isDir() ? systemsDirectoryPath()
+                                                           : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString filePath =
+        QFileDialog::getOpenFileName(nullptr, tr("Import an agent definition"), folder, tr("Definition (*.ombdefinition *.json)"),
+                                     nullptr, QFileDialog::DontUseNativeDialog);
+    if (!filePath.isEmpty())
+        importAgentDefinitionFile(filePath);
+}
+
+void Arbelo::importAgentDefinitionFile(const QString& filePath)
+{
+    bool ok = false;
+    QString error;
+    const QByteArray content = ArbeloUtils::getContentOfUnsafeFile(filePath, &ok, &error);
+    if (!ok) {
+        Q_EMIT openFileErrorPopup(tr("Failed to open file '%1'").arg(filePath), error);
+        return;
+    }
+    QList<JsonDocumentError> parseErrors;
+    const QJsonDocument json = SystemDocumentFile::parseBounded(content, filePath, parseErrors);
+    if (json.isNull()) {
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse JSON"),
+                                          parseErrors.isEmpty() ? QString() : parseErrors.constFirst().message(), true);
+        return;
+    }
+    if (!json.isObject()) {
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("JSON is invalid"), tr("Root must be an object"), true);
+        return;
+    }
+    QJsonObject definition = json.object();
+    if (definition.contains(QStringLiteral("definition"))) {
+        if (!definition.value(QStringLiteral("definition")).isObject()) {
+            Q_EMIT openDetailedFileErrorPopup(filePath, tr("JSON is invalid"),
+                                              QStringLiteral("'definition' value must be a JSON object"), true);
+            return;
+        }
+        definition = definition.value(QStringLiteral("definition")).toObject();
+    }
+    const auto [package, className] = Class::getPackageAndClassFromRuvideviDefinition(definition);
+    if (className.isEmpty()) {
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("JSON is invalid"), tr("Class does not have a name"), true);
+        return;
+    }
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    Library* library = handler->document() ? handler->document()->library() : nullptr;
+    if (library == nullptr) {
+        qWarning() << "No library to import the agent definition into";
+        return;
+    }
+    if (library->getClassWithPackageAndName(package, className) != nullptr) {
+        Q_EMIT openFileErrorPopup(tr("Failed to import agent definition from '%1'").arg(filePath),
+                                  package.isEmpty() ? tr("A class named %1 already exists in the root package").arg(className)
+                                                    : tr("A class named %1 already exists in package %2").arg(className, package));
+        return;
+    }
+    QStringList messages;
+    if (Class* created = handler->createClassWithRuvideviDefinition(definition, &messages))
+        PluginManager::instance()->openExtensionWith(ReservedExtensions::LIBRARY, created, {}, false);
+    if (!messages.isEmpty())
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to load agent definition"), messages.join(QLatin1Char('\n')), true);
+}
+
+void Arbelo::_onImportSystemServiceCalled(const QString& name, const QString& json)
+{
+    _deferDocumentOperation([this, name, json] { _importSystemFromServiceCall(name, json); });
+}
+
+void Arbelo::_importSystemFromServiceCall(const QString& name, const QString& json)
+{
+    // Any peer may call the service: the same bounds as for files.
+    QList<JsonDocumentError> errors;
+    const QJsonDocument parsed = SystemDocumentFile::parseBounded(json.toUtf8(), SERVICE_TITLE, errors);
+    if (parsed.isNull()) {
+        Q_EMIT openDetailedFileErrorPopup(SERVICE_TITLE, tr("Invalid JSON"),
+                                          tr("%1\n\nReceived JSON:\n%2").arg(numbered(errors).join(QStringLiteral("\n\n")), json),
+                                          false);
+        return;
+    }
+    const bool ok = _importSystemFromJson(parsed, name, true, false, false, &errors, NO_POSITION, NO_POSITION);
+    const QString messages = numbered(errors).join(QStringLiteral("\n\n"));
+    if (ok) {
+        if (!messages.isEmpty()) {
+            SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+            Q_EMIT openDetailedFileErrorPopup(SERVICE_TITLE, tr("There are parsing errors and warnings"),
+                                              tr("%1\n\nReceived JSON:\n%2").arg(messages, json), false);
+        }
+        Q_EMIT systemDocumentOpened();
+    } else {
+        Q_EMIT openDetailedFileErrorPopup(SERVICE_TITLE, tr("Failed to parse JSON"),
+                                          tr("%1\n\nReceived JSON:\n%2").arg(messages, json), false);
+    }
+}
