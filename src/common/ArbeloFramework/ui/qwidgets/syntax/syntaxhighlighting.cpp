@@ -623,12 +623,27 @@ void DefinitionData::resolve()
     if (resolved)
         return;
     resolved = true;
-    // Keyword lists, with their includes (one level of names of this definition).
-    for (auto it = rawLists.constBegin(); it != rawLists.constEnd(); ++it) {
-        QSet<QString>& set = lists[it.key()];
-        QStringList words = it.value();
-        for (const QString& included : listIncludes.value(it.key()))
-            words += rawLists.value(included);
+    // Keyword lists, with their includes: a list of this definition ("name", one level) or the
+    // resolved list of another one ("name##Definition"); a list may consist of includes only.
+    QStringList listNames = rawLists.keys();
+    for (auto it = listIncludes.constBegin(); it != listIncludes.constEnd(); ++it)
+        if (!rawLists.contains(it.key()))
+            listNames.append(it.key());
+    for (const QString& listName : std::as_const(listNames)) {
+        QSet<QString>& set = lists[listName];
+        QStringList words = rawLists.value(listName);
+        for (const QString& included : listIncludes.value(listName)) {
+            const qsizetype split = included.indexOf(QLatin1String("##"));
+            if (split < 0) {
+                words += rawLists.value(included);
+                continue;
+            }
+            const DefinitionData* source = other(included.mid(split + 2));
+            if (!source || source == this)
+                continue;
+            for (const QString& word : source->lists.value(included.left(split)))
+                words.append(word);
+        }
         for (const QString& word : std::as_const(words))
             set.insert(caseSensitive ? word : word.toLower());
     }

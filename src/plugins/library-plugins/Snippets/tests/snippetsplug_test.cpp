@@ -1,0 +1,562 @@
+// The snippets library view: the controller (opening from a tool instance, selection, creation,
+// duplication, deletion with and without the question, renaming, saving, window titles), the drag
+// data, and the editor window under a private X server: typing saved when the editor loses the
+// focus, an outside change of the code, export and import through the file dialogs, a print to a
+// PDF file read back with pdftoppm, and the highlighting of snippet code by format at positions.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "arbeloframework_test_support.h"
+#include "document/system/library.h"
+#include "document/system/snippet.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "dragndrop/dragndroputils.h"
+#include "global/arbelosettings.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/pluginmanager.h"
+#include "snippets.h"
+#include "snippetswidget.h"
+#include "ui/qwidgets/findreplacebar.h"
+#include "ui/qwidgets/textedit.h"
+#include "ui_test_support.h"
+#include "undoredo/undoredo.h"
+#include "window/ui_window_test_support.h"
+
+using ArbeloFrameworkTest::waitUntil;
+
+namespace {
+
+// Warnings of the Qt log while alive.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines().clear();
+        _previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type >= QtWarningMsg)
+                s_lines().append(text);
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(_previous); }
+    QStringList lines() const { return s_lines(); }
+
+private:
+    static QStringList& s_lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    QtMessageHandler _previous;
+};
+
+class SnippetsView : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static bool once = false;
+        if (!once) {
+            once = true;
+            UiTest::registeredEngine();
+            Snippets::registerQmlTypesAndSyntax();
+            PluginManager* manager = PluginManager::instance();
+            manager->addPluginPath(QStringLiteral(ARBELO_TEST_SNIPPET_PLUGIN_DIR));
+            manager->initPlugins();
+            manager->loadPlugins();
+        }
+    }
+
+    void SetUp() override
+    {
+        handler->clearCurrentDocument();
+        handler->setdocument(handler->createEmptySystemDocument());
+        library = handler->document()->library();
+        view = handler->document()->currentSystemView();
+        ASSERT_TRUE(view && !library->predefinedSnippetsList().isEmpty());
+        mine = library->getSnippet(handler->createEmptySnippet(QStringLiteral("mine")));
+        ASSERT_TRUE(mine);
+        UndoRedo::instance()->clear();
+    }
+
+    void TearDown() override
+    {
+        UndoRedo::instance()->clear();
+        handler->clearCurrentDocument();
+    }
+
+    // A snippet tool instance running the snippet (the framework's test snippet tool).
+    SystemViewToolInstance* toolFor(Snippet* snippet)
+    {
+        const QString uuid = handler->createInstanceFromToolUuid(view, nullptr, {10, 10}, false,
+                                                                 ReservedAgentAndToolFamilies::SNIPPET,
+                                                                 {{Snippet::DATA_KEY_SNIPPET, snippet->uuid()}});
+        return qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+    }
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    Library* library = nullptr;
+    SystemView* view = nullptr;
+    Snippet* mine = nullptr;
+};
+
+} // namespace
+
+TEST(SnippetsPlugin, FileMetadata)
+{
+    const QJsonObject metaData = QPluginLoader(QStringLiteral(SNIPPETSPLUG_FILE)).metaData();
+    EXPECT_EQ(metaData.value("IID").toString(), QStringLiteral("com.ruvidevi.arbelo.LibraryQWidgetPlugin/1.0"));
+    EXPECT_EQ(metaData.value("className").toString(), QStringLiteral("SnippetsPlugin"));
+    const QJsonObject own = metaData.value("MetaData").toObject();
+    EXPECT_EQ(own.value("name").toString(), QStringLiteral("Snippets"));
+    EXPECT_EQ(own.value("description").toString(), QStringLiteral("Module to edit and use snippets"));
+    EXPECT_EQ(own.value("version").toString(), QStringLiteral("0.0.0"));
+}
+
+TEST_F(SnippetsView, OpeningFromAToolInstance)
+{
+    SystemViewToolInstance* tool = toolFor(mine);
+    ASSERT_TRUE(tool);
+    ASSERT_TRUE(Snippets::canOpen(tool, {}));
+    const QString otherTool =
+        handler->createInstanceFromToolUuid(view, nullptr, {50, 50}, false, ReservedAgentAndToolFamilies::SNIPPET, {});
+    struct Case {
+        const char* what;
+        QObject* object;
+        QVariantList args;
+        bool selects;
+        int line; // 0: no selectLine
+    };
+    QObject stranger;
+    const Case cases[] = {
+        {"with line 12", tool, {12}, true, 12},
+        {"with line 0", tool, {0}, true, 0},
+        {"with a text", tool, {"abc"}, true, 0},
+        {"without arguments", tool, {}, true, 0},
+        {"not a tool instance", &stranger, {3}, false, 0},
+        {"no snippet key", view->getInstanceByUuid(otherTool), {3}, false, 0},
+    };
+    for (const Case& c : cases) {
+        Snippets controller(true, true);
+        QSignalSpy lines(&controller, &Snippets::selectLine);
+        LogCapture log;
+        controller.open(c.object, c.args);
+        EXPECT_EQ(controller.currentSnippet(), c.selects ? mine : nullptr) << c.what;
+        EXPECT_EQ(lines.size(), c.line ? 1 : 0) << c.what;
+        if (c.line && !lines.isEmpty()) {
+            EXPECT_EQ(lines.first().first().toInt(), c.line) << c.what;
+        }
+        EXPECT_TRUE(log.lines().isEmpty()) << c.what;
+    }
+    // An unknown uuid: a warning, the selection unchanged.
+    tool->setdata({{Snippet::DATA_KEY_SNIPPET, "0123"}}, false);
+    Snippets controller(true, true);
+    LogCapture log;
+    controller.open(tool, {});
+    EXPECT_EQ(controller.currentSnippet(), nullptr);
+    EXPECT_EQ(log.lines(), QStringList({"Snippet \"0123\" does not exist"}));
+}
+
+TEST_F(SnippetsView, EditsRefusalsAndWindowTitles)
+{
+    Snippets secondary(false, true);
+    QSignalSpy titles(&secondary, &Snippets::setwindowTitle);
+    QSignalSpy closes(&secondary, &Snippets::closeWindow);
+    QSignalSpy changes(&secondary, &Snippets::currentSnippetChanged);
+    secondary.setcurrentSnippet(mine);
+    secondary.setcurrentSnippet(mine);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(titles.last().first().toString(), QStringLiteral("Snippet mine"));
+    secondary.renameSnippet(mine, QStringLiteral("renamed"));
+    EXPECT_EQ(titles.last().first().toString(), QStringLiteral("Snippet renamed"));
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+
+    // Predefined snippets are refused, with the warnings.
+    Snippet* builtIn = library->predefinedSnippetsList().first();
+    {
+        LogCapture log;
+        secondary.deleteSnippet(builtIn);
+        secondary.renameSnippet(builtIn, QStringLiteral("x"));
+        secondary.setcurrentSnippet(builtIn);
+        secondary.doSaveCurrentSnippet(QStringLiteral("code"));
+        EXPECT_EQ(log.lines(), QStringList({"Can not delete a predefined snippet - \"" + builtIn->name() + "\"",
+                                            "Can not rename a predefined snippet - \"" + builtIn->name() + "\"",
+                                            "Can not save current snippet - no current snippet or current snippet is predefined"}));
+    }
+
+    // Duplicating selects the copy; a snippet no view uses is deleted at once, a used one only
+    // asks; deleting the current one clears the selection first, so the window stays open.
+    secondary.duplicateSnippet(mine);
+    Snippet* copy = secondary.currentSnippet();
+    ASSERT_TRUE(copy && copy != mine);
+    EXPECT_EQ(copy->name(), QStringLiteral("renamed_copy"));
+    ASSERT_TRUE(toolFor(mine));
+    QSignalSpy asks(&secondary, &Snippets::askConfirmationToDeleteSnippet);
+    secondary.deleteSnippet(mine);
+    EXPECT_EQ(asks.size(), 1);
+    EXPECT_TRUE(library->getSnippet(mine->uuid()));
+    const QString copyUuid = copy->uuid();
+    secondary.deleteSnippet(copy);
+    EXPECT_FALSE(library->getSnippet(copyUuid));
+    EXPECT_EQ(secondary.currentSnippet(), nullptr);
+    EXPECT_EQ(closes.size(), 0);
+
+    // A created snippet whose creation is undone closes a secondary window showing it.
+    secondary.createNewSnippet();
+    ASSERT_TRUE(secondary.currentSnippet());
+    EXPECT_EQ(secondary.currentSnippet()->name(), QStringLiteral("New snippet"));
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(secondary.currentSnippet(), nullptr);
+    EXPECT_EQ(closes.size(), 1);
+}
+
+TEST_F(SnippetsView, DragDataOfASnippet)
+{
+    SnippetMimeDataItem item;
+    item.setsnippet(mine);
+    ASSERT_TRUE(item.mimeData());
+    EXPECT_EQ(item.mimeData()->formats(), QStringList({DragNDropUtils::SYSTEMVIEW_INSTANCE_MIMETYPE}));
+    const QByteArray data = item.mimeData()->data(DragNDropUtils::SYSTEMVIEW_INSTANCE_MIMETYPE);
+    EXPECT_EQ(QJsonDocument::fromJson(data).object(),
+              QJsonObject({{"tool", "com.ruvidevi.arbelo.tool.snippet"}, {"data", QJsonObject{{"snippet", mine->uuid()}}}}));
+    EXPECT_FALSE(data.contains('\n'));
+    QPointer<QMimeData> previous = item.mimeData();
+    item.setsnippet(nullptr);
+    EXPECT_TRUE(previous.isNull());
+    EXPECT_EQ(item.mimeData(), nullptr);
+}
+
+// --- The editor window ----------------------------------------------------------------------
+
+namespace {
+
+// Runs `then` on the next modal dialog of type T once it is shown.
+template <typename T>
+void onNextDialog(const std::function<void(T*)>& then)
+{
+    auto* timer = new QTimer();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, then] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            then(dialog);
+        }
+    });
+    timer->start();
+}
+
+// Puts a path into a file dialog's name field and presses Enter, as a person does.
+void answerFileDialog(const QString& path)
+{
+    onNextDialog<QFileDialog>([path](QFileDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        // Pasted, so that no completion list takes the Enter key.
+        edit->setText(path);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+QAction* menuAction(QWidget* window, const QString& text)
+{
+    for (QAction* action : window->findChild<QMenuBar*>(QStringLiteral("menuBar"))->findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QTextCharFormat formatAt(TextEdit* edit, int line, int column)
+{
+    const QTextBlock block = edit->document()->findBlockByNumber(line);
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (column >= range.start && column < range.start + range.length)
+            return range.format;
+    return QTextCharFormat();
+}
+
+} // namespace
+
+class SnippetEditor : public SnippetsView
+{
+protected:
+    void SetUp() override
+    {
+        SnippetsView::SetUp();
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "the window tests run under their own X server (ctest)";
+        controller = std::make_unique<Snippets>(true, true);
+        window = std::make_unique<SnippetsWidget>(controller.get());
+        window->resize(900, 600);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        edit = window->textEdit();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        controller.reset();
+        SnippetsView::TearDown();
+    }
+
+    std::unique_ptr<Snippets> controller;
+    std::unique_ptr<SnippetsWidget> window;
+    TextEdit* edit = nullptr;
+};
+
+TEST_F(SnippetEditor, StatesTypingSavedOnFocusLossAndOutsideChanges)
+{
+    // No snippet: empty mode, nothing to do.
+    EXPECT_TRUE(edit->emptyMode());
+    for (const char* text : {"Export snippet...", "Print...", "Print Preview...", "Find/Replace...", "Save & Apply"})
+        EXPECT_FALSE(menuAction(window.get(), text)->isEnabled()) << text;
+    EXPECT_TRUE(window->findReplaceBar()->isHidden());
+
+    // A predefined snippet: read-only, only saving disabled.
+    controller->setcurrentSnippet(library->predefinedSnippetsList().first());
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_FALSE(menuAction(window.get(), "Save & Apply")->isEnabled());
+    for (const char* text : {"Export snippet...", "Print...", "Print Preview...", "Find/Replace..."})
+        EXPECT_TRUE(menuAction(window.get(), text)->isEnabled()) << text;
+
+    // A user snippet: typed text is saved when the editor loses the focus, one undo step, the
+    // cursor where it was.
+    controller->setcurrentSnippet(mine);
+    EXPECT_FALSE(edit->isReadOnly());
+    const QString stored = mine->code();
+    window->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, "// typed");
+    EXPECT_TRUE(controller->currentSnippetModified());
+    EXPECT_EQ(window->positionLabel()->text(),
+              QStringLiteral("Line: %1, Column: 9").arg(edit->document()->blockCount()));
+    const int position = edit->textCursor().position();
+    const QString withTyping = edit->toPlainText();
+    // The header is a window of its own inside the editor: grabbed from the screen with it.
+    QQuickView* header = nullptr;
+    for (QWindow* candidate : QGuiApplication::allWindows())
+        if (auto* quick = qobject_cast<QQuickView*>(candidate); quick && quick->rootObject()
+            && quick->rootObject()->property("controller").value<QObject*>() == controller.get())
+            header = quick;
+    ASSERT_TRUE(header) << "the header QML did not load";
+    QQuickItem* nameField = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        nameField = header->rootObject()->findChild<QQuickItem*>(QStringLiteral("snippetNameField"));
+        return nameField && nameField->property("text").toString() == QStringLiteral("mine");
+    }));
+    EXPECT_TRUE(header->rootObject()->findChild<QQuickItem*>(QStringLiteral("saveButton"))->isEnabled());
+    QTest::qWait(100);
+    QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    UiTest::saveScreenshot(image, QStringLiteral("snippet-editor-typing"));
+    // Find/Replace opens its bar and takes the focus from the editor.
+    // The find field of the bar, clicked: the focus leaves the editor.
+    menuAction(window.get(), "Find/Replace...")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window->findReplaceBar()->isVisible(); }));
+    QLineEdit* findField = window->findReplaceBar()->findChild<QLineEdit*>();
+    ASSERT_TRUE(findField);
+    QTest::mouseClick(findField, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !edit->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return mine->code() == withTyping; }));
+    EXPECT_TRUE(mine->code().endsWith(QStringLiteral("\n// typed")));
+    EXPECT_FALSE(controller->currentSnippetModified());
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+    EXPECT_EQ(edit->textCursor().position(), position);
+    // Focus out without typing stores nothing.
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    QTest::mouseClick(findField, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !edit->hasFocus(); }));
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+
+    // An outside change (the save undone) replaces unsaved typing as one edit of the editor:
+    // the editor's own undo brings the typing back.
+    edit->setFocus();
+    QTest::keyClicks(edit, "X");
+    const QString typed = edit->toPlainText();
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(mine->code(), stored);
+    EXPECT_EQ(edit->toPlainText(), stored);
+    EXPECT_FALSE(controller->currentSnippetModified());
+    edit->undo();
+    EXPECT_EQ(edit->toPlainText(), typed);
+
+    // selectLine(n) selects line n (from 1); 0 nothing.
+    Q_EMIT controller->selectLine(1);
+    EXPECT_EQ(edit->textCursor().blockNumber(), 0);
+}
+
+TEST_F(SnippetEditor, ExportImportAndPrintThroughTheDialogs)
+{
+    QTemporaryDir folder;
+    handler->updateSnippetCode(mine, QStringLiteral("Console.log(\"exported\");\nvar n = 08 + 07;\n"));
+    handler->updateSnippetName(mine, QStringLiteral("  padded  "));
+    controller->setcurrentSnippet(mine);
+
+    // Export: the proposed file is the trimmed name; over an existing file, replaced whole.
+    const QString path = folder.filePath(QStringLiteral("out.xml"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+    QString proposed;
+    onNextDialog<QFileDialog>([&proposed, path](QFileDialog* dialog) {
+        proposed = dialog->windowTitle();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Pasted, so that no completion list takes the Enter key.
+        edit->setText(path);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    // An overwrite question follows the chosen existing file.
+    QTimer::singleShot(0, [] {
+        onNextDialog<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    });
+    menuAction(window.get(), "Export snippet...")->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("Export snippet 'padded'"));
+    QFile exported(path);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray xml = exported.readAll();
+    EXPECT_EQ(xml, mine->exportToXml(false));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files) == QStringList({"out.xml"}));
+
+    // Import: a new snippet, current, with the same code.
+    answerFileDialog(path);
+    menuAction(window.get(), "Import a snippet...")->trigger();
+    Snippet* imported = controller->currentSnippet();
+    ASSERT_TRUE(imported && imported != mine);
+    EXPECT_EQ(imported->code(), mine->code());
+    EXPECT_EQ(UndoRedo::instance()->count(), 3);
+
+    // An unreadable file: the warning box.
+    const QString bad = folder.filePath(QStringLiteral("bad.xml"));
+    QFile badFile(bad);
+    ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+    badFile.write("<nope");
+    badFile.close();
+    QString warning;
+    answerFileDialog(bad);
+    QTimer::singleShot(0, [&warning] {
+        onNextDialog<QMessageBox>([&warning](QMessageBox* box) {
+            warning = box->text();
+            box->accept();
+        });
+    });
+    menuAction(window.get(), "Import a snippet...")->trigger();
+    EXPECT_EQ(warning, QStringLiteral("Failed to import snippet\nFile: %1").arg(bad));
+    EXPECT_EQ(controller->currentSnippet(), imported);
+
+    // Print to a PDF file, read back as an image.
+    const QString pdf = folder.filePath(QStringLiteral("snippet.pdf"));
+    answerFileDialog(pdf);
+    menuAction(window.get(), "Print...")->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-singlefile", pdf, folder.filePath("page")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    QImage page(folder.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    UiTest::saveScreenshot(page, QStringLiteral("snippet-printed-page"));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 50) << "the page is blank";
+    EXPECT_LT(dark, page.width() * page.height() / 4) << "the page is dark";
+}
+
+TEST_F(SnippetEditor, DeletingAUsedSnippetAsksFirst)
+{
+    ASSERT_TRUE(toolFor(mine));
+    controller->setcurrentSnippet(mine);
+    QString question;
+    onNextDialog<QMessageBox>([&question](QMessageBox* box) {
+        question = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    controller->deleteSnippet(mine);
+    EXPECT_TRUE(question.endsWith(QStringLiteral("Delete 'mine' anyway ?")));
+    EXPECT_TRUE(library->getSnippet(mine->uuid()));
+    const QString uuid = mine->uuid();
+    onNextDialog<QMessageBox>([](QMessageBox* box) {
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("DELETE"))
+                button->click();
+    });
+    controller->deleteSnippet(mine);
+    EXPECT_FALSE(library->getSnippet(uuid));
+    EXPECT_FALSE(handler->isSnippetUsed(library->predefinedSnippetsList().first()));
+    EXPECT_TRUE(edit->emptyMode());
+}
+
+TEST_F(SnippetEditor, SnippetCodeIsHighlightedByItsOwnDefinition)
+{
+    handler->updateSnippetCode(mine, QStringLiteral("#! runner\n"
+                                                    "Console.assert(Console.log, console.log);\n"
+                                                    "#! not a comment\n"
+                                                    "IOValueType.IMPULSION + IOPValueType.IMPULSION;\n"
+                                                    "Omb.createInput; SystemViewManager.createInput;\n"
+                                                    "var a = 08, b = 07, c = 12n, d = 12abc; // note\n"));
+    controller->setcurrentSnippet(mine);
+    ASSERT_TRUE(waitUntil([&] { return !edit->document()->lastBlock().previous().layout()->formats().isEmpty(); }));
+    const QTextCharFormat method = formatAt(edit, 1, 8);     // assert after Console
+    const QTextCharFormat constant = formatAt(edit, 3, 12);  // IMPULSION after IOValueType
+    const QTextCharFormat comment = formatAt(edit, 5, 40);   // "// note"
+    const QTextCharFormat decimal = formatAt(edit, 5, 24);   // 12 of 12n
+    const QTextCharFormat error = formatAt(edit, 5, 35);     // abc of 12abc
+    const QTextCharFormat normal = formatAt(edit, 5, 4);     // the variable a
+    const struct {
+        const char* what;
+        int line, column;
+        const QTextCharFormat& expected;
+    } same[] = {
+        {"log after Console", 1, 23, method},  {"log after console", 1, 36, method},
+        {"createInput after Omb", 4, 4, method}, {"createInput after SystemViewManager", 4, 35, method},
+        {"IMPULSION after IOPValueType", 3, 37, constant}, {"#! on the first line", 0, 0, comment},
+        {"08 whole", 5, 8, decimal}, {"8 of 08", 5, 9, decimal}, {"n of 12n", 5, 26, decimal},
+    };
+    for (const auto& probe : same)
+        EXPECT_EQ(formatAt(edit, probe.line, probe.column), probe.expected) << probe.what;
+    const struct {
+        const char* what;
+        const QTextCharFormat& a;
+        const QTextCharFormat& b;
+    } different[] = {
+        {"a method is not plain text", method, normal}, {"a constant is not plain text", constant, normal},
+        {"a constant is not a method", constant, method}, {"a comment is not plain text", comment, normal},
+        {"#! past the first line", formatAt(edit, 2, 0), comment}, {"an error", error, decimal},
+        {"07 is no error", formatAt(edit, 5, 16), error}, {"the keyword var", formatAt(edit, 5, 0), normal},
+    };
+    for (const auto& probe : different)
+        EXPECT_NE(probe.a, probe.b) << probe.what;
+    EXPECT_TRUE(method.fontItalic()) << "a built-in method";
+    QImage image = window->grab().toImage();
+    UiTest::saveScreenshot(image, QStringLiteral("snippet-editor-highlighting"));
+}
