@@ -16,6 +16,8 @@
 # --version, and opening a document of 1,000 instances beside parsing that file, in a private X server.
 # "sketch" the gallery of the design-generated components to its first frame beside as many Qt
 # Quick Controls (ARBELOUISKETCH_BENCH_RUNS runs), in a private X server.
+# "agentclasses" per agent, the start through its class until its definition is seen (goal 1 s),
+# beside the program started by hand; a thousand topics on a stopped topic store (--runs, --topics).
 # "observer" an observer on screen fed protobuf values (--rate N per second, --seconds S), none lost,
 # its frame intervals against 16 ms, with the description cache on and off, beside a plain decode.
 set -euo pipefail
@@ -65,6 +67,10 @@ if [ "${1:-}" = observer ]; then
   shift
   exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh \
     "./${BUILD_DIR:-build}/src/plugins/systemview-plugins/observer_bench" "$@"
+fi
+if [ "${1:-}" = agentclasses ]; then
+  shift
+  exec "./${BUILD_DIR:-build}/src/plugins/systemview-plugins/agentclasses_bench" "$@"
 fi
 if [ "${1:-}" = fmu ]; then
   shift

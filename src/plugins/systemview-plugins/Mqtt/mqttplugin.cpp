@@ -1,6 +1,7 @@
 #include "mqttplugin.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 #include "document/system/agentdefinition.h"
 #include "document/system/io.h"
@@ -184,8 +185,13 @@ bool MqttInstanceController::isTopicNameAlreadyUsed(const QString& name, QVarian
 
 QString MqttInstanceController::validTopicName(const QString& fromName) const
 {
+    if (!instance())
+        return fromName;
+    QSet<QString> used;
+    for (SystemViewIO* io : instance()->inputs() + instance()->agentInputs())
+        used.insert(io->name());
     QString name = fromName;
-    for (int number = 1; instance() && instance()->getIO(SystemViewIOSubType::INPUT, name, false); ++number)
+    for (int number = 1; used.contains(name); ++number)
         name = QStringLiteral("%1_%2").arg(fromName).arg(number);
     return name;
 }

@@ -1,6 +1,7 @@
 #include "topicplugin.h"
 
 #include <QMetaEnum>
+#include <QSet>
 #include <QtDebug>
 
 #include "document/system/agentdefinition.h"
@@ -39,9 +40,18 @@ TopicConfig::TopicConfig(SystemViewClassInstance* instance, EncounteredAgentsOnH
 
 void TopicConfig::doUpdateTopics(const QStringList& topics)
 {
+    // The same list into the line this configuration last wrote changes nothing: not parsed again.
+    if (topics == _writtenTopics && commandLine() == _writtenLine)
+        return;
     const QString line = AgentOptions::write(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT, topics.join(' '));
-    if (line != commandLine())
+    if (line != commandLine()) {
+        // The instance's topics are the source of this line: they are not read back from it.
+        _writingTopics = true;
         _updateConfigCommandLineNoUndoRedo(line);
+        _writingTopics = false;
+    }
+    _writtenTopics = topics;
+    _writtenLine = commandLine();
 }
 
 void TopicConfig::_readTopics()
@@ -55,15 +65,26 @@ void TopicConfig::_readTopics()
                              << ". (--topics \"topic_name_1 value_type_1 topic_name_2 value_type_2 ...\" )";
         return;
     }
+    // The names present, gathered once: reading a long list stays linear.
+    QSet<QString> inputs;
+    QSet<QString> outputs;
+    for (SystemViewIO* io : instance()->agentInputs())
+        inputs.insert(io->name());
+    for (SystemViewIO* io : instance()->agentOutputs())
+        outputs.insert(io->name());
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         const QString name = ArbeloUtils::cleanIOName(parts.at(i));
         const IOValueType::Value type = IOValueType::enumFromString(parts.at(i + 1));
         if (name.isEmpty() || type == IOValueType::UNKNOWN)
             continue;
-        if (!instance()->getAgentIO(IOType::INPUT, name))
+        if (!inputs.contains(name)) {
             instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, type), -1);
-        if (!instance()->getAgentIO(IOType::OUTPUT, name))
+            inputs.insert(name);
+        }
+        if (!outputs.contains(name)) {
             instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, type), -1);
+            outputs.insert(name);
+        }
     }
 }
 
@@ -97,7 +118,8 @@ void TopicConfig::_loadSpecificCommandLineParameters()
         _brokerEndpoint = value;
         Q_EMIT brokerEndpointChanged();
     }
-    _readTopics();
+    if (!_writingTopics)
+        _readTopics();
 }
 
 void TopicConfig::_recomputeSpecificDependentParameters()
@@ -150,8 +172,14 @@ bool TopicInstanceController::isTopicNameAlreadyUsed(const QString& name, QVaria
 
 QString TopicInstanceController::validTopicName(const QString& fromName) const
 {
+    if (!instance())
+        return fromName;
+    // One pass over the IOs, so that naming the n-th topic costs n and not n squared.
+    QSet<QString> used;
+    for (SystemViewIO* io : instance()->agentInputs() + instance()->agentOutputs())
+        used.insert(io->name());
     QString name = fromName;
-    for (int number = 1; isTopicNameAlreadyUsed(name); ++number)
+    for (int number = 1; used.contains(name); ++number)
         name = QStringLiteral("%1_%2").arg(fromName).arg(number);
     return name;
 }

@@ -42,6 +42,9 @@ private:
 
     bool _isCassandraActivated = false;
     QString _brokerEndpoint;
+    bool _writingTopics = false;
+    QStringList _writtenTopics;
+    QString _writtenLine;
 };
 
 // A topic is a pair of agent IOs of the instance, an input and an output of one name and one
