@@ -4,6 +4,7 @@
 // in grabbed images.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QPluginLoader>
 #include <QQuickItem>
 #include <QQuickView>
@@ -23,6 +24,7 @@
 #include "dragndrop/dragndroputils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/basearbelolibraryplugin.h"
+#include "plugins/pluginmanager.h"
 #include "undoredo/undoredo.h"
 #include "window/ui_window_test_support.h"
 
@@ -451,6 +453,19 @@ Item {
     window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());
     stack->clear();
     handler->clearCurrentDocument();
+}
+
+TEST(ClassesWindow, FoundByThePluginManager)
+{
+    // The editor's plug-in manager, searching the plug-in's folder, takes it as a library plug-in.
+    PluginManager* manager = PluginManager::instance();
+    manager->addPluginPath(QFileInfo(QStringLiteral(CLASSESPLUG_FILE)).absolutePath());
+    manager->initPlugins();
+    manager->loadPlugins();
+    BaseArbeloLibraryPlugin* plugin = manager->getLibraryPlugin(ReservedExtensions::LIBRARY_CLASSES);
+    ASSERT_TRUE(plugin);
+    EXPECT_EQ(plugin->leftSideItemUrl(), QUrl(QStringLiteral("qrc:/qml/Arbelo/Library/Classes/LeftSideItem.qml")));
+    EXPECT_EQ(plugin->property("centerItemUrl").toUrl(), QUrl(QStringLiteral("qrc:/qml/Arbelo/Library/Classes/CenterItem.qml")));
 }
 
 #include "classesplug_window_test.moc"
