@@ -156,15 +156,19 @@ void Snippets::duplicateSnippet(Snippet* snippet)
         selectNewSnippet(SystemDocumentHandler::instance()->duplicateSnippet(snippet));
 }
 
-void Snippets::deleteSnippet(Snippet* snippet)
+// Null (a programming error) or predefined (refused with the warning) snippets are not deleted.
+static bool deletable(Snippet* snippet)
 {
     Q_ASSERT(snippet);
-    if (!snippet)
-        return;
-    if (snippet->isPredefined()) {
+    if (snippet && snippet->isPredefined())
         qWarning() << "Can not delete a predefined snippet -" << snippet->name();
+    return snippet && !snippet->isPredefined();
+}
+
+void Snippets::deleteSnippet(Snippet* snippet)
+{
+    if (!deletable(snippet))
         return;
-    }
     if (SystemDocumentHandler::instance()->isSnippetUsed(snippet)) {
         Q_EMIT askConfirmationToDeleteSnippet(snippet);
         return;
@@ -174,13 +178,8 @@ void Snippets::deleteSnippet(Snippet* snippet)
 
 void Snippets::doDeleteSnippet(Snippet* snippet)
 {
-    Q_ASSERT(snippet);
-    if (!snippet)
+    if (!deletable(snippet))
         return;
-    if (snippet->isPredefined()) {
-        qWarning() << "Can not delete a predefined snippet -" << snippet->name();
-        return;
-    }
     if (snippet == _currentSnippet)
         setcurrentSnippet(nullptr);
     SystemDocumentHandler::instance()->deleteSnippet(snippet);
