@@ -913,6 +913,11 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->title(), QStringLiteral("Record & Replay"));
     EXPECT_EQ(window->size(), QSize(420, 726));
+    // Not on the network: the header says so.
+    QQuickItem* warning = findItem(window, "connectionWarning");
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->property("text").toString(), QStringLiteral("Please connect your platform"));
     ASSERT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
     SystemViewClassInstance* created = view->getAllClassInstances().first();
     EXPECT_EQ(created->classObject()->uuid(), ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID);
@@ -954,6 +959,9 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
         scene = scene->parentItem();
     clickItem(window, findItemIn(scene, QStringLiteral("confirmDeletionOk")));
     EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().isEmpty(); }));
+    // The list's button makes a new one (reported to the usage analytics on the way).
+    clickItem(window, findItem(window, "createRecorderButton"));
+    EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
     plugin->onApplicationAboutToQuit();
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }

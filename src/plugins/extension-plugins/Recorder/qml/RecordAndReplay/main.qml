@@ -26,6 +26,21 @@ ArbeloModuleItem {
             anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
             height: 28; fillMode: Image.PreserveAspectFit
         }
+        // Recorders can be started and replayed only on the network.
+        Label {
+            objectName: "connectionWarning"
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            visible: !NetworkConfiguration.isConnected
+            text: qsTr("Please connect your platform")
+            color: "#ffb74d"
+            font.pixelSize: 12
+        }
+    }
+
+    // Every recorder made from the window is reported to the usage analytics first.
+    function createRecorder() {
+        Analytics.trackEvent(Analytics.systemViewCategory, "New recorder")
+        root.arbeloModule.createRecorder()
     }
 
     function openConfiguration(instance) {
@@ -56,7 +71,7 @@ ArbeloModuleItem {
         firstRecorderChecked = true
         if (root.arbeloModule.recorders.count === 0) {
             root.waitingForCreatedRecorder = true
-            root.arbeloModule.createRecorder()
+            root.createRecorder()
         }
     }
     onArbeloModuleChanged: createFirstRecorder()
@@ -69,6 +84,7 @@ ArbeloModuleItem {
 
         RecordersPage {
             module: root.arbeloModule
+            onCreateRequested: root.createRecorder()
             onInstanceSelected: (instance) => root.openConfiguration(instance)
             onInstanceAppeared: (instance) => {
                 if (root.waitingForCreatedRecorder) {

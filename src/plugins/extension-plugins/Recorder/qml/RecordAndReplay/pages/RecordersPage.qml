@@ -10,6 +10,7 @@ Pane {
     palette.windowText: "#e0e0e0"
     id: page
     property var module: null
+    signal createRequested()
     signal instanceSelected(var instance)
     signal instanceAppeared(var instance)
 
@@ -24,7 +25,7 @@ Pane {
             Button {
                 objectName: "createRecorderButton"
                 text: qsTr("+ NEW RECORDER")
-                onClicked: page.module.createRecorder()
+                onClicked: page.createRequested()
             }
         }
 
