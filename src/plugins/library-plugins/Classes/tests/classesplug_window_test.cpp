@@ -375,6 +375,28 @@ Item {
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-created-renamed"));
     EXPECT_GT(colourCount(image), 8);
 
+    // The table of contents is resized by its handle, between 250 and the page width minus 460.
+    QQuickItem* handle = findItem(root, "tocResizeHandle");
+    QQuickItem* contents = findItem(root, "tableOfContents");
+    ASSERT_TRUE(handle && contents);
+    EXPECT_EQ(contents->width(), 250);
+    const QPoint grip = centre(handle);
+    QTest::mousePress(&window, Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(&window, grip - QPoint(10 * step, 0));
+        QTest::qWait(10);
+    }
+    EXPECT_NEAR(contents->width(), 350, 3);
+    QTest::mouseMove(&window, grip - QPoint(400, 0));
+    QTest::qWait(20);
+    EXPECT_EQ(contents->width(), 840 - 460) << "the centre keeps 460 px";
+    EXPECT_TRUE(handle->property("isLockedByMaximumValue").toBool());
+    QTest::mouseMove(&window, grip + QPoint(300, 0));
+    QTest::qWait(20);
+    EXPECT_EQ(contents->width(), 250);
+    EXPECT_TRUE(handle->property("isLockedByMinimumValue").toBool());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, grip + QPoint(300, 0));
+
     // A page of many rows (60 inputs) is built lazily; the table of contents scrolls it to a
     // section, and blocks whose type gives no item say so.
     for (int i = 0; i < 60; ++i)

@@ -9,6 +9,9 @@ ClassViewRootItem {
     id: root
 
     property alias showTableOfContents: tableOfContents.visible
+    // The width asked for by the resize handle; the centre keeps at least 460 px.
+    property real tableOfContentsWidth: 250
+    readonly property real maximumTableOfContentsWidth: Math.max(250, width - 460)
 
     // Quick successive selections (held arrow keys) rebuild the page once.
     ZkDebounce {
@@ -34,21 +37,32 @@ ClassViewRootItem {
         id: tableOfContents
         objectName: "tableOfContents"
         anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
-        width: Math.max(250, Math.min(implicitWidth, root.width - 460))
+        width: Math.max(250, Math.min(root.tableOfContentsWidth, root.maximumTableOfContentsWidth))
         controller: root.controller
         document: visible ? classDocument : null
         packageOrClass: root.classObject
     }
 
     DragSide {
+        id: resizeHandle
+        objectName: "tocResizeHandle"
         visible: tableOfContents.visible
         enabled: tableOfContents.visible
         anchors.horizontalCenter: tableOfContents.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 4
+        // The width follows the pointer; past a limit it stays there, locked, until the pointer
+        // comes back.
         onDeltaDrag: (sceneDx, sceneDy) => {
-            tableOfContents.implicitWidth = Math.max(250, Math.min(tableOfContents.width - sceneDx, root.width - 460));
+            const wanted = root.width - mapToItem(root, mouseX, mouseY).x;
+            isLockedByMinimumValue = wanted < 250;
+            isLockedByMaximumValue = wanted > root.maximumTableOfContentsWidth;
+            root.tableOfContentsWidth = Math.max(250, Math.min(root.maximumTableOfContentsWidth, wanted));
+        }
+        onReleased: {
+            isLockedByMinimumValue = false;
+            isLockedByMaximumValue = false;
         }
     }
 }
