@@ -766,11 +766,13 @@ TEST(ClassContainers, ItemsFromUrlsWithTheirContext)
         container->setsource(c.url);
         qInstallMessageHandler(previous);
         EXPECT_EQ(container->item() != nullptr, c.hasItem) << c.name;
-        if (c.warning)
-            EXPECT_TRUE(warnings.join('\n').contains(QString::fromUtf8(c.warning))) << c.name << ": "
-                                                                                  << warnings.join('\n').toStdString();
-        if (!c.hasItem)
+        if (c.warning) {
+            EXPECT_TRUE(warnings.join('\n').contains(QString::fromUtf8(c.warning)))
+                << c.name << ": " << warnings.join('\n').toStdString();
+        }
+        if (!c.hasItem) {
             EXPECT_EQ(container->implicitHeight(), 0) << c.name;
+        }
     }
     container->focusBlockOnAdd(); // without item: nothing
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
