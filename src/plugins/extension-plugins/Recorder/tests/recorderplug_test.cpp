@@ -14,6 +14,7 @@
 #include <QPluginLoader>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -964,4 +965,50 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
     plugin->onApplicationAboutToQuit();
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+// The records tab's time slider under a real mouse: it follows the replay, and a click asks to
+// move the replay to the time clicked.
+TEST(RecorderWindow, TheTimeSliderFollowsTheReplayAndAsksToMoveWhereItIsReleased)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    ASSERT_TRUE(loader.instance()); // its resources hold the slider
+    UiTest::QmlFiles files;
+    const QUrl url = files.write("SliderTest.qml", R"(import QtQuick
+import "qrc:/qml/RecordAndReplay/pages/widgets"
+Rectangle {
+    width: 400; height: 60; color: "#26272b"
+    property real moved: -1
+    property alias record: fakeRecord
+    QtObject { id: fakeRecord; property real durationInSeconds: 10; property real replayProgressInSecond: 2 }
+    RecordSlider { objectName: "slider"; x: 0; y: 10; width: 400; record: fakeRecord
+                   onMoveRequested: (seconds) => parent.moved = seconds }
+})");
+    QQuickView view;
+    view.setSource(url);
+    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QObject* root = view.rootObject();
+    auto* slider = root->findChild<QQuickItem*>("slider");
+    ASSERT_TRUE(slider);
+    EXPECT_DOUBLE_EQ(slider->property("to").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 2.0);
+    QObject* record = root->property("record").value<QObject*>();
+    record->setProperty("replayProgressInSecond", 4.0);
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 4.0);
+
+    // A click at three quarters of the groove: one request near 7.5 s, none while pressed.
+    const QPoint at = slider->mapToScene(QPointF(slider->width() * 0.75, slider->height() / 2)).toPoint();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_DOUBLE_EQ(root->property("moved").toDouble(), -1.0);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_NEAR(root->property("moved").toDouble(), 7.5, 0.5);
+    UiTest::saveScreenshot(view.grabWindow(), QStringLiteral("recorder-time-slider"));
+    // Released, it follows the replay again.
+    record->setProperty("replayProgressInSecond", 1.0);
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 1.0);
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import RecordAndReplay 1.0
+import "widgets"
 
 // One recorder instance: its options (while off), its records, a record file.
 Pane {
@@ -131,6 +132,13 @@ Pane {
                                 text: recordRow.record ? recordRow.record.name + "  " + RecorderUtils.prettyPrintTime(recordRow.record.durationInSeconds, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
                             }
                             // The replay of the loaded record: position, speed and the agents replayed.
+                            RecordSlider {
+                                objectName: "recordSlider"
+                                Layout.fillWidth: true
+                                visible: recordRow.record && recordRow.record.isLoaded
+                                record: recordRow.record
+                                onMoveRequested: (seconds) => page.instance.moveCurrentRecordTime(seconds)
+                            }
                             RowLayout {
                                 visible: recordRow.record && recordRow.record.isLoaded
                                 Label {
