@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "document/system/systemviewthemepalette.h"
 
+class BaseArbeloSystemViewPlugin;
 class RunningAgentInfo;
 class SystemDocument;
 struct ExportFormat;
@@ -63,6 +65,19 @@ public:
     // An agent's definition file (the definition, or an object holding it under "definition")
     // as a new class of the library.
     void importAgentDefinitionFile(const QString& filePath);
+
+    // Drops on the main window: accepted when at least one address is an existing local file or
+    // folder. The first document file is offered for opening (openFileRequest); else SysML models
+    // go to the SysML importer; else each address to the first system-view plug-in that opens it
+    // (urlsForSystemViewPlugin), the others listed in a popup. x and y: the drop in the window.
+    static QStringList supportedFileExtensions();
+    Q_INVOKABLE bool canHandleDroppedUrls(const QList<QUrl>& urls) const;
+    Q_INVOKABLE void handleDroppedUrls(const QList<QUrl>& urls, double x, double y);
+    // Where SysML v2 models go (installed by the SysML import; without one they are files no
+    // plug-in opens).
+    using SysMLV2Importer = std::function<void(const QList<QUrl>& models, double x, double y)>;
+    static void setSysMLV2Importer(SysMLV2Importer importer);
+    static bool isSysMLV2Url(const QUrl& url);
 
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
     static QString withSystemExtension(const QString& filePath);
@@ -139,6 +154,10 @@ Q_SIGNALS:
     void openDetailedFileErrorPopup(const QString& filePath, const QString& error, const QString& details,
                                     bool addCheckFileAdvice);
     void systemDocumentOpened();
+    // A document to open (asked by a drop); the window asks about unsaved changes first.
+    void openFileRequest(const QString& filePath);
+    // Addresses a system-view plug-in opens, dropped at x, y of the window.
+    void urlsForSystemViewPlugin(BaseArbeloSystemViewPlugin* plugin, const QList<QUrl>& urls, double x, double y);
     // A file (an agent's definition or mapping) could not be written.
     void saveFileError(const QString& filePath, const QString& error);
 

@@ -226,6 +226,22 @@ ApplicationWindow {
         }
     }
 
+    // Files dropped from outside: documents open (after the save-changes question), other files go
+    // to the plug-ins. Drags of the editor's own items pass to the workspace below.
+    DropArea {
+        objectName: "fileDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: function (drag) { drag.accepted = Arbelo.canHandleDroppedUrls(drag.urls) }
+        onDropped: function (drop) {
+            if (!Arbelo.canHandleDroppedUrls(drop.urls))
+                return
+            var point = mapToItem(null, drop.x, drop.y)
+            Arbelo.handleDroppedUrls(drop.urls, point.x, point.y)
+            drop.acceptProposedAction()
+        }
+    }
+
     Dialog {
         id: saveChangesPopup
         objectName: "saveChangesPopup"
@@ -340,6 +356,7 @@ ApplicationWindow {
             errorPopup.text = message
             errorPopup.open()
         }
+        function onOpenFileRequest(filePath) { mainWindow.askThen(filePath) }
         function onOpenFileErrorPopup(title, error) {
             messagePopup.show(title, error, 600)
         }

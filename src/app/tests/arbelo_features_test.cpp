@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QRegularExpression>
@@ -741,4 +743,76 @@ TEST(ArbeloImports, BadFilesAndServiceCallsAreRefusedWithTheirReason)
     } else {
         EXPECT_EQ(instancesInCurrentView(), before + 1);
     }
+}
+
+namespace {
+
+// A drag from outside the editor with these addresses, moved onto the point and released; true
+// when the window took the drop.
+bool dropUrls(QQuickWindow* window, const QList<QUrl>& urls, const QPoint& point)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+        return false;
+    }
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+TEST(ArbeloWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothingOpensThem)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.ombsystem"));
+    const QString second = dir.filePath(QStringLiteral("second.ombsystem"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), first));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), second));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    QSignalSpy listed(arbelo, &Arbelo::openDetailedFileErrorPopup);
+    const QPoint point(500, 400);
+    const QUrl web(QStringLiteral("https://example.invalid/page"));
+    const QUrl folder = QUrl::fromLocalFile(dir.path());
+
+    // Nothing existing on this machine: refused as a whole.
+    EXPECT_FALSE(dropUrls(main.window, {web, QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.ombsystem")))}, point));
+    EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
+
+    // A folder and a web address: nothing opens them, both listed.
+    ASSERT_TRUE(dropUrls(main.window, {folder, web}, point));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed.size() == 1; }, 3000));
+    EXPECT_EQ(listed.at(0).at(0).toString(), QStringLiteral("Failed to open the following elements"));
+    const QString details = listed.at(0).at(2).toString();
+    EXPECT_TRUE(details.contains(dir.path())) << details.toStdString();
+    EXPECT_TRUE(details.contains(web.toString())) << details.toStdString();
+    EXPECT_NE(main.shown(QStringLiteral("messageText")), nullptr);
+    main.grab("arbelo_drop_refused.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+
+    // Two documents and a folder: the first document opens, the rest is left.
+    ASSERT_TRUE(dropUrls(main.window, {folder, QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}, point));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(first).absoluteFilePath(); }, 3000));
+    EXPECT_EQ(listed.size(), 1);
+
+    // With unsaved changes the save-changes question comes first.
+    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    ASSERT_TRUE(dropUrls(main.window, {QUrl::fromLocalFile(second)}, point));
+    QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"));
+    ASSERT_NE(discard, nullptr);
+    EXPECT_EQ(arbelo->currentSystemFilePath(), QFileInfo(first).absoluteFilePath());
+    QTest::qWait(300);
+    clickItem(main.window, discard);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(second).absoluteFilePath(); }, 3000));
 }

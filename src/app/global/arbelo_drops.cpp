@@ -1,0 +1,76 @@
+// Files and addresses dropped on the main window: documents open, SysML models go to their
+// importer (when one is installed), anything else to the system-view plug-ins that open it.
+#include "global/arbelo.h"
+
+#include <QFileInfo>
+#include <QtDebug>
+
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
+
+namespace {
+Arbelo::SysMLV2Importer s_sysmlImporter;
+const QString SYSML_EXTENSION = QStringLiteral("sysml");
+
+bool isSupportedFile(const QUrl& url)
+{
+    return url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
+}
+
+bool isDocumentFile(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QFileInfo info(url.toLocalFile());
+    return info.isFile() && Arbelo::supportedFileExtensions().contains(info.suffix().toLower());
+}
+} // namespace
+
+QStringList Arbelo::supportedFileExtensions()
+{
+    return {SYSTEM_FILE_EXTENSION, QStringLiteral("ombplatform")};
+}
+
+void Arbelo::setSysMLV2Importer(SysMLV2Importer importer)
+{
+    s_sysmlImporter = std::move(importer);
+}
+
+bool Arbelo::isSysMLV2Url(const QUrl& url)
+{
+    return s_sysmlImporter && url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()
+           && QFileInfo(url.toLocalFile()).suffix().toLower() == SYSML_EXTENSION;
+}
+
+bool Arbelo::canHandleDroppedUrls(const QList<QUrl>& urls) const
+{
+    return std::any_of(urls.cbegin(), urls.cend(), isSupportedFile);
+}
+
+void Arbelo::handleDroppedUrls(const QList<QUrl>& urls, double x, double y)
+{
+    if (!canHandleDroppedUrls(urls))
+        return;
+    // The first document wins; the rest of the drop is left.
+    for (const QUrl& url : urls) {
+        if (isDocumentFile(url)) {
+            Q_EMIT openFileRequest(url.toLocalFile());
+            return;
+        }
+    }
+    QList<QUrl> models;
+    QList<QUrl> others;
+    for (const QUrl& url : urls)
+        (isSysMLV2Url(url) ? models : others) << url;
+    if (!models.isEmpty()) {
+        _deferDocumentOperation([models, x, y] { s_sysmlImporter(models, x, y); });
+        return;
+    }
+    QList<QString> errors;
+    const auto groups = PluginManager::instance()->getSystemViewPluginsToOpenUrls(others, errors);
+    if (!errors.isEmpty())
+        Q_EMIT openDetailedFileErrorPopup(QStringLiteral("Failed to open the following elements"), QString(),
+                                          QStringList(errors).join(QStringLiteral("\n\n")), false);
+    for (const auto& [plugin, pluginUrls] : groups)
+        Q_EMIT urlsForSystemViewPlugin(plugin, pluginUrls, x, y);
+}
