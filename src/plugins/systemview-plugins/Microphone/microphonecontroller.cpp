@@ -150,6 +150,10 @@ void MicrophoneController::setInputDevice(const QString& id)
 
 void MicrophoneController::startRecord()
 {
+    // The platform does not always tell when a source goes away: the list is read again on each
+    // press, so that an unplugged source is left for another one (or none) before recording.
+    if (_recorder.recorderState() == QMediaRecorder::StoppedState)
+        _updateHashList();
     if (!hasInputDevice()) {
         _setLastError(tr("No microphone is available"));
         return;

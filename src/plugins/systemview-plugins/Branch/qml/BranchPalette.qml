@@ -1,38 +1,117 @@
 import QtQuick
 import QtQuick.Controls
+import Arbelo.UI.Sketch 1.0 as S
 
-// The branches' names: rename, delete (above two), reorder, add.
+// The branches' names: rename (a name that is not empty and not another branch's), delete (above
+// two), reorder by the handle shown on the row under the mouse, add (the new row's field gets the
+// focus).
 Item {
     id: root
     property var instance: null
     readonly property var controller: instance ? instance.controller : null
+    readonly property int headerHeight: 44
+    readonly property int minimumWidth: 250
+    readonly property int minimumHeight: 200
     implicitWidth: 330
-    implicitHeight: Math.min(500, Math.max(220, 44 + list.contentHeight + 40))
+    implicitHeight: Math.min(500, Math.max(220, headerHeight + 22 + list.contentHeight + 44))
 
-    Text { x: 8; y: 44; text: qsTr("Branches names"); color: "white"; font.family: "Asap"; font.pixelSize: 14 }
+    // Why a name typed for that branch cannot be kept, or "" when it can.
+    function nameProblem(output, name) {
+        if (name.length === 0)
+            return qsTr("Name is mandatory")
+        if (root.controller && output && name !== output.name && root.controller.isBranchNameAlreadyUsed(name))
+            return qsTr("This name is already used")
+        return ""
+    }
+
+    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    Text {
+        objectName: "title"
+        x: 12; width: root.width - 24; height: root.headerHeight
+        text: root.instance && root.instance.toolName ? root.instance.toolName : qsTr("Branch")
+        color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
+        verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
+    }
+    Text {
+        x: 12; y: root.headerHeight
+        text: qsTr("Branches names")
+        color: "white"; font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium
+    }
     ListView {
         id: list
-        x: 8; y: 66; width: root.width - 16; height: root.height - 110
+        objectName: "branches"
+        x: 8; y: root.headerHeight + 22; width: root.width - 16; height: root.height - y - 40
         spacing: 4; clip: true
+        boundsBehavior: Flickable.StopAtBounds
         model: root.controller ? root.controller.outputs : null
-        delegate: Row {
-            spacing: 4
-            TextField {
-                id: nameField
-                width: list.width - 30; height: 24
-                Binding on text { when: !nameField.activeFocus; value: model.qtObject.name }
-                onEditingFinished: if (text.length > 0 && root.controller) root.controller.renameBranch(model.qtObject, text)
+        delegate: Item {
+            id: row
+            required property var model
+            required property int index
+            readonly property var output: model.qtObject
+            objectName: "branchRow_" + index
+            width: list.width; height: 24
+            function focusName() { nameField.forceActiveFocus() }
+
+            HoverHandler { id: hover }
+            Text {
+                id: handleIcon
+                objectName: "dragHandle"
+                width: 18; height: 24
+                visible: hover.hovered || handle.pressed
+                text: "\uE80C"; color: "#9F9F9F"; font.family: "vorezidur-ariza"; font.pixelSize: 16
+                horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                MouseArea {
+                    id: handle
+                    anchors.fill: parent
+                    cursorShape: Qt.SizeVerCursor
+                    property real startY: 0
+                    onPressed: function (mouse) { startY = mapToItem(list.contentItem, mouse.x, mouse.y).y }
+                    onReleased: function (mouse) {
+                        var endY = mapToItem(list.contentItem, mouse.x, mouse.y).y
+                        var to = Math.max(0, Math.min(list.count - 1, Math.floor(endY / (row.height + list.spacing))))
+                        if (root.controller && to !== row.index)
+                            root.controller.moveBranchInList(row.index, to)
+                    }
+                }
             }
-            Button {
+            S.TextfieldSmallDark {
+                id: nameField
+                objectName: "nameField"
+                x: 20; width: row.width - 20 - (deleteButton.visible ? 28 : 0); height: 24
+                selectByMouse: true
+                readonly property string problem: root.nameProblem(row.output, text)
+                acceptInput: problem.length === 0
+                errorMessage.text: problem
+                Binding on text { when: !nameField.activeFocus; value: row.output ? row.output.name : "" }
+                onEditingFinished: {
+                    if (problem.length === 0 && root.controller && row.output && text !== row.output.name)
+                        root.controller.renameBranch(row.output, text)
+                }
+            }
+            S.ButtonIconDark {
+                id: deleteButton
+                objectName: "deleteButton"
+                x: row.width - 24; width: 24; height: 24
+                text: "\uE809"
                 visible: root.controller ? root.controller.canDeleteBranch : false
-                width: 24; height: 24; text: "×"
-                onClicked: root.controller.deleteBranch(model.qtObject)
+                onClicked: if (root.controller && row.output) root.controller.deleteBranch(row.output)
             }
         }
     }
-    Button {
+    S.ButtonTextDark {
+        objectName: "createButton"
         x: 8; y: root.height - 32; width: root.width - 16; height: 24
         text: qsTr("Add a branch")
-        onClicked: if (root.controller) root.controller.createBranch()
+        horizontalAlignment: Text.AlignHCenter
+        onClicked: {
+            if (!root.controller)
+                return
+            root.controller.createBranch()
+            list.positionViewAtEnd()
+            var last = list.itemAtIndex(list.count - 1)
+            if (last)
+                last.focusName()
+        }
     }
 }

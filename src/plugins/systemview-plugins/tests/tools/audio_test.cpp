@@ -2,6 +2,7 @@
 // pipe source fed a 440 Hz tone by sox is the only microphone, a null sink the only output. The
 // recording that reaches "voice" and what the speaker plays are checked by sox (length, pitch).
 #ifdef HAS_MICROPHONEPLUG
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QProcess>
@@ -227,6 +228,26 @@ protected:
         std::fprintf(stderr, "heard: %.2f s, %.0f Hz\n", seconds, frequency);
         check(std::abs(frequency - 440) < 30, "the speaker played the 440 Hz tone");
 
+        // A press held to the limit (shortened here): the warning shows first, then the recording
+        // stops by itself and is written.
+        voice.clear();
+        microphone->setLimits(400, 1000);
+        microphone->startRecord();
+        check(ArbeloFrameworkTest::waitUntil([&] { return microphone->isWarning(); }, 3000), "the warning shows");
+        check(microphone->isRecording(), "the warned recording goes on");
+        check(ArbeloFrameworkTest::waitUntil([&] { return !microphone->isRecording(); }, 3000), "the limit stops it");
+        check(!microphone->isWarning(), "the warning ends with the recording");
+        check(ArbeloFrameworkTest::waitUntil([&] { return !voice.isEmpty(); }, 10000), "the recording at the limit is written");
+        QFile limited(pulse.folder.filePath(QStringLiteral("limited.wav")));
+        if (limited.open(QIODevice::WriteOnly))
+            limited.write(voice);
+        limited.close();
+        check(soxStat(limited.fileName(), &seconds, &frequency), "sox reads the limited recording");
+        std::fprintf(stderr, "limited recording: %.2f s\n", seconds);
+        check(seconds > 0.5 && seconds < 2.5, "the limited recording lasts about the limit");
+        microphone->setLimits(MicrophoneController::WARNING_MS, MicrophoneController::LIMIT_MS);
+        check(ArbeloFrameworkTest::waitUntil([&] { return microphone->isEnabled(); }, 5000), "enabled again");
+
         // A cancelled press writes nothing.
         voice.clear();
         microphone->startRecord();
@@ -234,6 +255,39 @@ protected:
         microphone->stopTimerAndCancel();
         QTest::qWait(1000);
         check(voice.isEmpty(), "a cancelled recording writes nothing");
+
+        // The chosen source is unplugged: the tool falls back to another input (or to none) and
+        // never keeps the missing one.
+        QString chosen;
+        for (const QAudioDevice& device : QMediaDevices::audioInputs())
+            if (device.id() == "testsrc")
+                chosen = QString::fromUtf8(device.id());
+        check(!chosen.isEmpty(), "the pipe source is listed by its name");
+        microphone->setInputDevice(chosen);
+        check(microphone->currentInputDeviceId() == chosen, "the pipe source is chosen");
+        // The tone stops first: a write to the pipe after its reader is gone is a SIGPIPE.
+        pulse.pacer.stop();
+        pulse.pipe.close();
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QStringLiteral("module-pipe-source")});
+        check(pactl.waitForFinished(10000) && pactl.exitCode() == 0, "the pipe source is unplugged");
+        // Told by the platform, or at the latest on the next press.
+        ArbeloFrameworkTest::waitUntil([&] { return microphone->currentInputDeviceId() != chosen; }, 2000);
+        voice.clear();
+        microphone->startRecord();
+        QTest::qWait(300);
+        microphone->stopTimer();
+        check(microphone->currentInputDeviceId() != chosen, "the tool leaves the unplugged source");
+        bool listed = false;
+        for (const QAudioDevice& device : QMediaDevices::audioInputs())
+            listed = listed || QString::fromUtf8(device.id()) == microphone->currentInputDeviceId();
+        check(listed == microphone->hasInputDevice(), "the fallback input is a listed one, or there is none");
+        if (!listed) {
+            check(!microphone->isEnabled() && !microphone->lastError().isEmpty(), "no input left: disabled, with the reason");
+            QTest::qWait(500);
+            check(voice.isEmpty(), "no input left: nothing written");
+        }
+        std::fprintf(stderr, "fallback input: '%s'\n", qPrintable(microphone->currentInputDeviceId()));
         return failures;
     }
 

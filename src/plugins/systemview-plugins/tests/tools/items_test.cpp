@@ -1,12 +1,16 @@
 // The tools' QML items in a real window: clicked and typed into as a person does, the results
 // checked in the document and in a grabbed picture.
 #include <QDir>
+#include <QFontDatabase>
+#include <QJsonArray>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Branch/branch_plugin.h"
+#include "Branch/branchcontroller.h"
 #include "Counter/counter_plugin.h"
 #include "Counter/countercontroller.h"
 #include "EndSimu/endsimu_plugin.h"
@@ -17,6 +21,7 @@
 #include "StartSimu/startsimucontroller.h"
 #include "Timer/timer_plugin.h"
 #include "Timer/timercontroller.h"
+#include "arbeloframework.h"
 #include "toolplugins_support.h"
 
 using namespace ToolTest;
@@ -35,14 +40,20 @@ Plugin* itemPlugin()
 class ItemsTest : public ToolFixture
 {
 protected:
-    // The tool's item in a window of its own, shown and exposed.
-    QQuickItem* show(ArbeloSystemViewToolPlugin* plugin, SystemViewToolInstance* instance)
+    // The tool's item (or its palette) in a window of its own, shown and exposed; the engine
+    // knows the framework's and the UI kit's types as the editor's does.
+    QQuickItem* show(ArbeloSystemViewToolPlugin* plugin, SystemViewToolInstance* instance, bool palette = false)
     {
+        // The icon font the editor loads at start.
+        static const int iconFont = QFontDatabase::addApplicationFont(
+            QStringLiteral(":/resources/fonts/vorezidur-ariza/font/vorezidur-ariza.ttf"));
+        EXPECT_GE(iconFont, 0);
         window = std::make_unique<QQuickView>();
+        ArbeloFramework::instance()->init(window->engine());
         window->setResizeMode(QQuickView::SizeViewToRootObject);
         window->setColor(QColor(30, 32, 36));
         window->setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue<QObject*>(instance)}});
-        window->setSource(plugin->systemViewItemUrl());
+        window->setSource(palette ? plugin->paletteUrl() : plugin->systemViewItemUrl());
         EXPECT_EQ(window->status(), QQuickView::Ready) << qPrintable(window->errors().value(0).toString());
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -61,6 +72,11 @@ protected:
     T* child(const char* name)
     {
         return window->rootObject()->findChild<T*>(QString::fromLatin1(name));
+    }
+    void keys(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window.get(), c.toLatin1());
     }
     void click(QQuickItem* item)
     {
@@ -158,4 +174,95 @@ TEST_F(ItemsTest, ObserverShowsItsValue)
         [&] { return child("valueText")->property("text").toString() == QLatin1String("hello from a link"); }, 2000));
     EXPECT_FALSE(child("mapToOutput")->isVisible());
     EXPECT_NE(grab(QStringLiteral("observer-value")), unlinked);
+}
+
+// The branch palette as a person uses it: names typed (a taken or empty name is refused with the
+// reason shown), a branch added and named from the focused new row, one deleted, one dragged by
+// its handle; each result read back from the document's data.
+TEST_F(ItemsTest, BranchPaletteEditsTheBranches)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* branch = place<BranchController>(itemPlugin<BranchPlugin>(), {}, &instance);
+    ASSERT_TRUE(branch);
+    show(itemPlugin<BranchPlugin>(), instance, true);
+    const auto names = [&] {
+        QStringList list;
+        for (const QJsonValue& name : instance->data().value(QStringLiteral("branches")).toArray())
+            list << name.toString();
+        return list;
+    };
+    // Delegates are visual children of the list, not object children of the window's root.
+    const auto row = [&](int index) {
+        QQuickItem* found = nullptr;
+        QQuickItem* list = child("branches");
+        EXPECT_TRUE(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found), Q_ARG(int, index)));
+        EXPECT_TRUE(found) << "row " << index;
+        return found;
+    };
+    const auto field = [&](int index) {
+        QQuickItem* r = row(index);
+        return r ? r->findChild<QQuickItem*>(QStringLiteral("nameField")) : nullptr;
+    };
+    const auto type = [&](QQuickItem* target, const QString& text, bool finish) {
+        click(target);
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
+        keys(text);
+        if (finish)
+            QTest::keyClick(window.get(), Qt::Key_Return);
+    };
+    ASSERT_EQ(names(), (QStringList{"branch_1", "branch_2"}));
+    EXPECT_EQ(child("title")->property("text").toString(), QStringLiteral("Branch"));
+    EXPECT_FALSE(row(0)->findChild<QQuickItem*>(QStringLiteral("deleteButton"))->isVisible()) << "two branches stay";
+
+    struct Typed { QString text; QString problem; QStringList after; };
+    const Typed cases[] = {
+        {QStringLiteral("branch_2"), QStringLiteral("This name is already used"), {"branch_1", "branch_2"}},
+        {QString(), QStringLiteral("Name is mandatory"), {"branch_1", "branch_2"}},
+        {QStringLiteral("left"), QString(), {"left", "branch_2"}},
+    };
+    for (const Typed& typed : cases) {
+        type(field(0), typed.text, false);
+        EXPECT_EQ(field(0)->property("problem").toString(), typed.problem) << qPrintable(typed.text);
+        EXPECT_EQ(field(0)->property("errorState").toBool(), !typed.problem.isEmpty()) << qPrintable(typed.text);
+        if (!typed.problem.isEmpty())
+            grab(QStringLiteral("branch-palette-refused-") + QString::number(int(&typed - cases)));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        click(child("title"));
+        EXPECT_EQ(names(), typed.after) << qPrintable(typed.text);
+    }
+    EXPECT_EQ(field(0)->property("text").toString(), QStringLiteral("left")) << "the field follows the name";
+
+    click(child("createButton"));
+    ASSERT_EQ(names().size(), 3);
+    ASSERT_TRUE(field(2));
+    EXPECT_TRUE(field(2)->hasActiveFocus()) << "the new row is ready to be named";
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("third"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(names(), (QStringList{"left", "branch_2", "third"}));
+
+    // The handle of the last row, dragged over the first row.
+    QQuickItem* last = row(2);
+    const QPoint over = last->mapToScene(QPointF(last->width() / 2, 12)).toPoint();
+    QTest::mouseMove(window.get(), over);
+    QQuickItem* handle = last->findChild<QQuickItem*>(QStringLiteral("dragHandle"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return handle->isVisible(); }, 2000)) << "the handle shows on hover";
+    const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    const QPoint to = row(0)->mapToScene(QPointF(9, 6)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(window.get(), from + (to - from) * step / 5);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(names(), (QStringList{"third", "left", "branch_2"}));
+    const QImage three = grab(QStringLiteral("branch-palette"));
+    EXPECT_GT(colours(three), 4);
+
+    QQuickItem* remove = row(1)->findChild<QQuickItem*>(QStringLiteral("deleteButton"));
+    ASSERT_TRUE(remove && remove->isVisible());
+    click(remove);
+    EXPECT_EQ(names(), (QStringList{"third", "branch_2"}));
+    EXPECT_FALSE(row(0)->findChild<QQuickItem*>(QStringLiteral("deleteButton"))->isVisible());
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(names(), (QStringList{"third", "left", "branch_2"})) << "the deletion is one undo step";
 }
