@@ -190,10 +190,7 @@ QString MqttInstanceController::validTopicName(const QString& fromName) const
     QSet<QString> used;
     for (SystemViewIO* io : instance()->inputs() + instance()->agentInputs())
         used.insert(io->name());
-    QString name = fromName;
-    for (int number = 1; used.contains(name); ++number)
-        name = QStringLiteral("%1_%2").arg(fromName).arg(number);
-    return name;
+    return TopicPairs::firstFree(fromName, used);
 }
 
 QPair<SystemViewIO*, SystemViewIO*> MqttInstanceController::_addIOsForTopic(const QString& name,
@@ -254,29 +251,10 @@ void MqttInstanceController::updateTopicName(SystemViewIO* output, const QString
         return;
     const QString valid = cleaned == output->name() ? cleaned : validTopicName(cleaned);
     const bool running = instance()->agentIsRunning();
-    if (valid != output->name()) {
-        SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
-        if (running) {
-            if (input)
-                input->setname(valid);
-            output->setname(valid);
-            SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
-        } else {
-            SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-            UndoRedo::instance()->beginMacro(QStringLiteral("Rename topic"));
-            if (input)
-                handler->updateAgentIOName(instance(), input, valid);
-            handler->updateAgentIOName(instance(), output, valid);
-            UndoRedo::instance()->endMacro();
-        }
-    }
-    if (running) {
-        // A topic created or renamed during a run reaches the bridge when its name is committed.
-        omb_service_arg_t* list = nullptr;
-        omb_service_args_add_string(&list, valid.toUtf8().constData());
-        omb_service_call(instance()->name().toUtf8().constData(), MQTT_SERVICE_CREATE_TOPIC.toUtf8().constData(),
-                         &list, nullptr);
-    }
+    TopicPairs::rename(instance(), output, valid, QStringLiteral("Rename topic"));
+    // A topic created or renamed during a run reaches the bridge when its name is committed.
+    if (running)
+        TopicPairs::callService(instance()->name(), MQTT_SERVICE_CREATE_TOPIC.toUtf8().constData(), {valid});
     writeTopicsIntoCommandLine();
 }
 

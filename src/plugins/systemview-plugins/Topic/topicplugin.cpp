@@ -178,10 +178,7 @@ QString TopicInstanceController::validTopicName(const QString& fromName) const
     QSet<QString> used;
     for (SystemViewIO* io : instance()->agentInputs() + instance()->agentOutputs())
         used.insert(io->name());
-    QString name = fromName;
-    for (int number = 1; used.contains(name); ++number)
-        name = QStringLiteral("%1_%2").arg(fromName).arg(number);
-    return name;
+    return TopicPairs::firstFree(fromName, used);
 }
 
 void TopicInstanceController::allTopicsReceived(bool isConnectedToCassandra)
@@ -194,13 +191,9 @@ void TopicInstanceController::allTopicsReceived(bool isConnectedToCassandra)
 
 void TopicInstanceController::_callStore(const char* service, const QStringList& arguments) const
 {
-    if (!instance())
-        return;
-    omb_service_arg_t* list = nullptr;
-    for (const QString& argument : arguments)
-        omb_service_args_add_string(&list, argument.toUtf8().constData());
     // The store answers services the editor does not declare: nothing waits for an answer.
-    omb_service_call(instance()->name().toUtf8().constData(), service, &list, nullptr);
+    if (instance())
+        TopicPairs::callService(instance()->name(), service, arguments);
 }
 
 void TopicInstanceController::_markChangedOutsideUndo() const
@@ -235,23 +228,8 @@ void TopicInstanceController::updateTopicName(SystemViewIO* output, const QStrin
         return;
     const QString valid = cleaned == output->name() ? cleaned : validTopicName(cleaned);
     const bool running = instance()->agentIsRunning();
-    if (valid != output->name()) {
-        SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, output->name());
-        if (running) {
-            if (input)
-                input->setname(valid);
-            output->setname(valid);
-            _markChangedOutsideUndo();
-        } else {
-            SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-            UndoRedo::instance()->beginMacro(QStringLiteral("Rename topic %1").arg(output->name()));
-            handler->updateAgentIOName(instance(), output, valid);
-            if (input)
-                handler->updateAgentIOName(instance(), input, valid);
-            UndoRedo::instance()->endMacro();
-            writeTopicsIntoCommandLines();
-        }
-    }
+    TopicPairs::rename(instance(), output, valid, QStringLiteral("Rename topic %1").arg(output->name()));
+    writeTopicsIntoCommandLines();
     // Committing a name of a running store's topic (new or not) makes the store create it.
     if (running)
         _callStore("topicCreate", {valid, valueTypeKey(output->valueType())});

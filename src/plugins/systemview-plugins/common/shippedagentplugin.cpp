@@ -10,7 +10,10 @@
 
 #include "document/system/class.h"
 #include "document/system/library.h"
+#include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
+#include "ruvidevi.h"
+#include "undoredo/undoredo.h"
 
 namespace {
 
@@ -143,6 +146,46 @@ void followCommandLine(SystemViewInternalAgentConfig* config)
 }
 
 } // namespace AgentOptions
+
+namespace TopicPairs {
+
+QString firstFree(const QString& fromName, const QSet<QString>& used)
+{
+    QString name = fromName;
+    for (int number = 1; used.contains(name); ++number)
+        name = QStringLiteral("%1_%2").arg(fromName).arg(number);
+    return name;
+}
+
+void rename(SystemViewClassInstance* instance, SystemViewIO* output, const QString& name, const QString& undoText)
+{
+    if (!instance || !output || name.isEmpty() || name == output->name())
+        return;
+    SystemViewIO* input = instance->getAgentIO(IOType::INPUT, output->name());
+    if (instance->agentIsRunning()) {
+        if (input)
+            input->setname(name);
+        output->setname(name);
+        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+        return;
+    }
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo::instance()->beginMacro(undoText);
+    handler->updateAgentIOName(instance, output, name);
+    if (input)
+        handler->updateAgentIOName(instance, input, name);
+    UndoRedo::instance()->endMacro();
+}
+
+void callService(const QString& agentName, const char* service, const QStringList& arguments)
+{
+    omb_service_arg_t* list = nullptr;
+    for (const QString& argument : arguments)
+        omb_service_args_add_string(&list, argument.toUtf8().constData());
+    omb_service_call(agentName.toUtf8().constData(), service, &list, nullptr);
+}
+
+} // namespace TopicPairs
 
 ShippedAgentClassPlugin::ShippedAgentClassPlugin(QObject* parent)
     : ArbeloSystemViewClassPluginAttachedToArbelo(parent)

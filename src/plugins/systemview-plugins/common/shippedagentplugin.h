@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QProcess>
 #include <QQmlEngine>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtDebug>
@@ -41,6 +42,19 @@ QString masked(const QString& commandLine, const QStringList& extraSecretOptions
 void followCommandLine(SystemViewInternalAgentConfig* config);
 
 } // namespace AgentOptions
+
+// Topics shown as pairs of agent IOs of one name, an input and an output (topic store, MQTT bridge).
+namespace TopicPairs {
+
+// The first of fromName, fromName_1, fromName_2 ... that is not in used.
+QString firstFree(const QString& fromName, const QSet<QString>& used);
+// Gives a topic's output and its input of the same name the new name: at once while the agent
+// runs (outside the undo history, the document marked changed), else as one undo step.
+void rename(SystemViewClassInstance* instance, SystemViewIO* output, const QString& name, const QString& undoText);
+// Calls a service with text arguments on every agent of that name; no answer is awaited.
+void callService(const QString& agentName, const char* service, const QStringList& arguments);
+
+} // namespace TopicPairs
 
 // The start of an agent, for every controller of the family: a program that is absent, or that
 // does not start, is reported by the controller (reportStartFailure: its signal
