@@ -347,10 +347,11 @@ void SystemViewManager::switchLinkSelection(SystemViewBaseLink* link, bool multi
         qWarning() << "switchLinkSelection: no link given";
         return;
     }
+    // A plain tap on a selected link clears the whole selection, that link too.
     const bool wasSelected = link->isSelected();
     if (!multiple)
         clearSelection();
-    link->setisSelected(!(wasSelected && multiple));
+    link->setisSelected(!wasSelected);
     Q_EMIT selectionChanged();
 }
 

@@ -230,6 +230,13 @@ public:
                                                              SystemViewBaseInstance* instance2,
                                                              SystemViewBaseIO* io2) const;
 
+    // Locks (unlocks) an instance as one undo step; a locked instance leaves the selection. An
+    // instance whose kind cannot be locked is not locked.
+    Q_INVOKABLE void updateInstanceLocked(SystemViewBaseInstance* instance, bool locked);
+    // Selects the link with every link and segment routed with it (through groups), recursively;
+    // without multiple, the other links leave the selection (the instances stay).
+    Q_INVOKABLE void selectLinkChain(SystemViewBaseLink* link, bool multiple = false);
+
     // Links: whether the two IOs may be joined (either order), and joining them as one undo step.
     Q_INVOKABLE bool canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                    SystemViewBaseInstance* instance2, SystemViewBaseIO* io2) const;

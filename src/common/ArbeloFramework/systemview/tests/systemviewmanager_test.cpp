@@ -215,3 +215,49 @@ TEST_F(SystemViewManagerTest, ALinkTakesTheIOOfTheRightKind)
         EXPECT_EQ(manager->getCandidateIOForLink(a, in, out, c.other, c.otherIO), c.expected)
             << c.other->name().toStdString() << " " << c.otherIO->name().toStdString();
 }
+
+TEST_F(SystemViewManagerTest, LockLinkChainsAndTapsOnLinks)
+{
+    // Locking takes the instance out of the selection, as one undo step (class instances cannot be
+    // locked unless their kind allows it).
+    manager->updateInstanceLocked(a, true);
+    EXPECT_FALSE(a->locked());
+    a->setcanBeLocked(true);
+    const QJsonObject before = json();
+    manager->selectInstance(a);
+    manager->updateInstanceLocked(a, true);
+    EXPECT_TRUE(a->locked());
+    EXPECT_FALSE(a->selected());
+    manager->selectInstance(a);
+    EXPECT_FALSE(a->selected()) << "a locked instance is not selected";
+    EXPECT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(json(), before);
+
+    // A link from inside group A to B is routed through A's border: selecting any part of the chain
+    // selects all of it.
+    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
+                                                               SystemDocumentColor::GREY,
+                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
+    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(manager->createLink(inner, io(inner, "out"), b, io(b, "in")));
+    ASSERT_EQ(view->links().size(), 1);
+    SystemViewLink* link = view->links().first();
+    ASSERT_TRUE(link->hasSubLinks());
+    SystemViewSubLink* segment = link->subLinks().first();
+    manager->selectLinkChain(segment);
+    EXPECT_TRUE(link->isSelected());
+    for (SystemViewSubLink* each : link->subLinks())
+        EXPECT_TRUE(each->isSelected());
+
+    // A plain tap on a selected link clears the selection; Control-taps add and remove one link.
+    manager->selectInstance(b, true);
+    manager->switchLinkSelection(link, false);
+    EXPECT_FALSE(link->isSelected());
+    EXPECT_FALSE(b->selected());
+    manager->switchLinkSelection(link, true);
+    EXPECT_TRUE(link->isSelected());
+    manager->switchLinkSelection(link, true);
+    EXPECT_FALSE(link->isSelected());
+}
