@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1011,4 +1013,54 @@ Rectangle {
     // Released, it follows the replay again.
     record->setProperty("replayProgressInSecond", 1.0);
     EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 1.0);
+}
+
+// The record file's drop area: a veil while one file is dragged over it, the file handed on when
+// dropped; several files are refused.
+TEST(RecorderWindow, TheDropAreaTakesOneDroppedFile)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    ASSERT_TRUE(loader.instance()); // its resources hold the drop area
+    UiTest::QmlFiles files;
+    const QUrl url = files.write("DropTest.qml", R"(import QtQuick
+import "qrc:/qml/RecordAndReplay/pages/widgets"
+Rectangle {
+    width: 300; height: 200; color: "#26272b"
+    property url dropped: ""
+    DropAreaWithOverlay { objectName: "area"; anchors.fill: parent; onFileDropped: (fileUrl) => parent.dropped = fileUrl }
+})");
+    QQuickView view;
+    view.setSource(url);
+    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QObject* root = view.rootObject();
+    auto* overlay = root->findChild<QQuickItem*>("dropOverlay");
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->isVisible());
+
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/record.csv"));
+    const auto drag = [&](const QList<QUrl>& urls) {
+        auto* mime = new QMimeData;
+        mime->setUrls(urls);
+        QDragEnterEvent enter(QPoint(150, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &enter);
+        return std::unique_ptr<QMimeData>(mime);
+    };
+    // Two files: refused, no veil.
+    std::unique_ptr<QMimeData> two = drag({file, QUrl::fromLocalFile(QStringLiteral("/tmp/other.csv"))});
+    EXPECT_FALSE(overlay->isVisible());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&view, &leave);
+    // One file: the veil, then the drop.
+    std::unique_ptr<QMimeData> one = drag({file});
+    EXPECT_TRUE(overlay->isVisible());
+    UiTest::saveScreenshot(view.grabWindow(), QStringLiteral("recorder-drop-area"));
+    QDropEvent drop(QPointF(150, 100), Qt::CopyAction, one.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &drop);
+    EXPECT_EQ(root->property("dropped").toUrl(), file);
+    EXPECT_FALSE(overlay->isVisible());
 }

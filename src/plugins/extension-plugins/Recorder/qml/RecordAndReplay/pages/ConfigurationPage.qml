@@ -181,7 +181,8 @@ Pane {
                 }
             }
 
-            // A CSV record file replayed by the recorder.
+            // A CSV record file replayed by the recorder: typed, browsed or dropped (loaded at once
+            // while the recorder is on, else kept as the path to load).
             ColumnLayout {
                 spacing: 6
                 Label { text: qsTr("Record file"); color: "white" }
@@ -195,7 +196,19 @@ Pane {
                     Button { text: qsTr("BROWSE"); onClicked: page.instance.browseFileToLoad(pathField.text) }
                     Button { text: qsTr("LOAD"); enabled: page.instance && page.instance.isOn; onClicked: page.instance.loadRecordFile(pathField.text) }
                 }
-                Item { Layout.fillHeight: true }
+                DropAreaWithOverlay {
+                    objectName: "recordFileDropArea"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    onFileDropped: (fileUrl) => {
+                        if (!page.instance)
+                            return
+                        if (page.instance.isOn)
+                            page.instance.loadRecordUrl(fileUrl)
+                        else
+                            page.instance.recordCsvFileDropped(fileUrl)
+                    }
+                }
             }
         }
     }
