@@ -32,6 +32,16 @@ if(TARGET toolplugins_tests)
   endforeach()
   target_link_libraries(toolplugins_tests PRIVATE toolcommon_core)
   target_link_libraries(toolplugins_tests PRIVATE protobuf::libprotobuf protobuf::libprotoc PkgConfig::TOOLS_CZMQ)
+  # The script tool's runs go through the framework tests' stand-in runner, copied where the
+  # editor looks for the runner relative to this program.
+  if(TARGET arbeloframework_test_script_runner)
+    add_dependencies(toolplugins_tests arbeloframework_test_script_runner)
+    add_custom_command(TARGET toolplugins_tests POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:toolplugins_tests>/../agents/omb
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:arbeloframework_test_script_runner>
+              $<TARGET_FILE_DIR:toolplugins_tests>/../agents/omb/omb)
+    target_compile_definitions(toolplugins_tests PRIVATE HAS_SCRIPT_RUNNER=1)
+  endif()
   if(TARGET Qt6::Multimedia)
     target_link_libraries(toolplugins_tests PRIVATE Qt6::Multimedia)
   endif()

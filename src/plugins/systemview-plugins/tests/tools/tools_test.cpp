@@ -363,6 +363,27 @@ TEST_F(Tools, EventToolRunsItsEvent)
     tool->input()->write();
     EXPECT_TRUE(probe->received.isEmpty()) << "an unbound tool ignores its trigger";
     EXPECT_EQ(tool->instanceSize(), QSizeF(200, 52));
+
+    // Bound to a real event of the timeline: the trigger runs it, "finished" follows its run, the
+    // data keeps its identity; the event deleted, the tool is unbound again.
+    const qint64 id = timeline->doCreateEvent(QStringLiteral("Wave"));
+    Event* event = timeline->getEvent(id);
+    ASSERT_TRUE(event);
+    SystemViewToolInstance* instance = nullptr;
+    EventController* bound = place<EventController>(toolPlugin<EventToolPlugin>(), {{"event", id}}, &instance);
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(bound->baseEvent(), event);
+    EXPECT_EQ(bound->label(), QStringLiteral("Wave"));
+    link(bound, bound->output(), probe, probe->in);
+    QSignalSpy ran(event, &Event::justRan);
+    bound->input()->write();
+    EXPECT_EQ(ran.size(), 1);
+    EXPECT_EQ(probe->received.size(), 1) << "finished after the run";
+    EXPECT_EQ(instance->data().value(QStringLiteral("event")).toInteger(), event->orderId());
+    timeline->doDeleteEvent(id);
+    EXPECT_FALSE(bound->baseEvent());
+    bound->input()->write();
+    EXPECT_EQ(probe->received.size(), 1) << "a deleted event is not run";
 }
 
 // The script tool runs its script only once the document's scripts are allowed, and only while
@@ -391,4 +412,44 @@ TEST_F(Tools, ScriptToolRunsOnlyAllowedScripts)
     EXPECT_FALSE(tool->script());
     tool->stopInput()->write();
     tool->runInput()->write();
+}
+
+// The script tool launching its script through the tests' stand-in runner (placed where the
+// editor looks for the runner): "run" starts it and "finished" follows its end; "stop" kills a
+// script that would go on.
+TEST_F(Tools, ScriptToolLaunchesItsScript)
+{
+#ifndef HAS_SCRIPT_RUNNER
+    GTEST_SKIP() << "the stand-in script runner is not built";
+#endif
+    OmbInstanceController* tool = place<OmbInstanceController>(toolPlugin<OmbPlugin>(), {{"uuid", "no-such-script"}});
+    ASSERT_TRUE(tool);
+    ProbeController* probe = this->probe(IOValueType::IMPULSION);
+    link(tool, tool->finishedOutput(), probe, probe->in);
+    OmbInstanceController::setScriptsAllowed(document, true);
+    NetworkConfiguration::instance()->setisConnected(true);
+    struct Run { QString code; bool stop; };
+    const Run runs[] = {{QStringLiteral("print(1)"), false}, {QStringLiteral("sleep"), true}};
+    for (const Run& run : runs) {
+        auto* script = new Script(QStringLiteral("s-run"), QStringLiteral("demo"), run.code, this->view);
+        tool->setscript(script);
+        ASSERT_TRUE(script->isRunnable());
+        QSignalSpy finished(script, &Script::scriptFinished);
+        const qsizetype before = probe->received.size();
+        tool->runInput()->write();
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return script->isRunning() || !finished.isEmpty(); }, 10000))
+            << qPrintable(run.code);
+        if (run.stop) {
+            QTest::qWait(200);
+            EXPECT_TRUE(script->isRunning()) << "the sleeping script goes on until stopped";
+            tool->stopInput()->write();
+        }
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !finished.isEmpty(); }, 10000)) << qPrintable(run.code);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return probe->received.size() == before + 1; }, 2000))
+            << qPrintable(run.code) << ": finished once";
+        EXPECT_FALSE(script->isRunning());
+        delete script;
+    }
+    NetworkConfiguration::instance()->setisConnected(false);
+    OmbInstanceController::setScriptsAllowed(document, false);
 }
