@@ -50,44 +50,38 @@ TextRendererSetting::Value ArbeloPreferences::textRenderer() const
     return ArbeloSettings::instance()->textRenderer();
 }
 
+void ArbeloPreferences::_afterStore(bool changed, void (ArbeloPreferences::*notify)())
+{
+    if (changed) {
+        _checkChanges();
+        Q_EMIT(this->*notify)();
+    }
+}
+
 void ArbeloPreferences::setstartBehavior(ApplicationStartBehavior::Value value)
 {
-    if (ArbeloSettings::instance()->setstartBehavior(value)) {
-        _checkChanges();
-        Q_EMIT startBehaviorChanged();
-    }
+    _afterStore(ArbeloSettings::instance()->setstartBehavior(value), &ArbeloPreferences::startBehaviorChanged);
 }
 
 void ArbeloPreferences::settheme(ApplicationTheme::Value value)
 {
-    if (ArbeloSettings::instance()->settheme(value)) {
-        _checkChanges();
-        Q_EMIT themeChanged();
-    }
+    _afterStore(ArbeloSettings::instance()->settheme(value), &ArbeloPreferences::themeChanged);
 }
 
 void ArbeloPreferences::setscreenshotMultiplicationFactor(int value)
 {
-    if (ArbeloSettings::instance()->setscreenshotMultiplicationFactor(value < 2 ? 1 : value)) {
-        _checkChanges();
-        Q_EMIT screenshotMultiplicationFactorChanged();
-    }
+    _afterStore(ArbeloSettings::instance()->setscreenshotMultiplicationFactor(value < 2 ? 1 : value),
+                &ArbeloPreferences::screenshotMultiplicationFactorChanged);
 }
 
 void ArbeloPreferences::setantialiasing(AntialiasingSetting::Value value)
 {
-    if (ArbeloSettings::instance()->setantialiasingSamples(value)) {
-        _checkChanges();
-        Q_EMIT antialiasingChanged();
-    }
+    _afterStore(ArbeloSettings::instance()->setantialiasingSamples(value), &ArbeloPreferences::antialiasingChanged);
 }
 
 void ArbeloPreferences::settextRenderer(TextRendererSetting::Value value)
 {
-    if (ArbeloSettings::instance()->settextRenderer(value)) {
-        _checkChanges();
-        Q_EMIT textRendererChanged();
-    }
+    _afterStore(ArbeloSettings::instance()->settextRenderer(value), &ArbeloPreferences::textRendererChanged);
 }
 
 ArbeloPreferences::Snapshot ArbeloPreferences::_current() const

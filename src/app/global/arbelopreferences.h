@@ -65,6 +65,8 @@ Q_SIGNALS:
 private:
     ArbeloPreferences();
     void _checkChanges();
+    // After a setting's store: when it changed, the comparison, then its notification.
+    void _afterStore(bool changed, void (ArbeloPreferences::*notify)());
 
     bool _hasChanges = false;
     bool _needToRestart = false;

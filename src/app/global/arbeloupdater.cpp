@@ -180,34 +180,30 @@ bool ArbeloUpdater::startUpdaterInBackground() const
     return started;
 }
 
+void ArbeloUpdater::_setFlag(bool& flag, bool value, void (ArbeloUpdater::*notify)())
+{
+    if (flag != value) {
+        flag = value;
+        Q_EMIT(this->*notify)();
+    }
+}
+
 void ArbeloUpdater::_setavailable(bool value)
 {
-    if (_available != value) {
-        _available = value;
-        Q_EMIT availableChanged();
-    }
+    _setFlag(_available, value, &ArbeloUpdater::availableChanged);
 }
 
 void ArbeloUpdater::_setautomatic(bool value)
 {
-    if (_automatic != value) {
-        _automatic = value;
-        Q_EMIT automaticUpdateChecksEnabledChanged();
-    }
+    _setFlag(_automatic, value, &ArbeloUpdater::automaticUpdateChecksEnabledChanged);
 }
 
 void ArbeloUpdater::_setchecking(bool value)
 {
-    if (_checking != value) {
-        _checking = value;
-        Q_EMIT checkingUpdatesChanged();
-    }
+    _setFlag(_checking, value, &ArbeloUpdater::checkingUpdatesChanged);
 }
 
 void ArbeloUpdater::_sethasUpdates(bool value)
 {
-    if (_hasUpdates != value) {
-        _hasUpdates = value;
-        Q_EMIT hasUpdatesChanged();
-    }
+    _setFlag(_hasUpdates, value, &ArbeloUpdater::hasUpdatesChanged);
 }

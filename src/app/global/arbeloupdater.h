@@ -59,6 +59,7 @@ private:
     void _checkIfAvailable();
     void _checkForUpdates(bool blocking, bool notifyResult);
     static bool _performCheck(const QString& tool);
+    void _setFlag(bool& flag, bool value, void (ArbeloUpdater::*notify)());
     void _setavailable(bool value);
     void _setautomatic(bool value);
     void _setchecking(bool value);
