@@ -969,19 +969,33 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
+namespace {
+// One of the window's QML widgets on its own, in a view of a test file that imports them (from the
+// plug-in's resources), shown on the X server; null (with the failure reported) otherwise.
+std::unique_ptr<QQuickView> showWidgetTest(QPluginLoader& loader, UiTest::QmlFiles& files, const QByteArray& qml)
+{
+    UiTest::registeredEngine();
+    EXPECT_TRUE(loader.instance()); // its resources hold the widgets
+    auto view = std::make_unique<QQuickView>();
+    view->setSource(files.write("WidgetTest.qml", "import QtQuick\nimport \"qrc:/qml/RecordAndReplay/pages/widgets\"\n" + qml));
+    EXPECT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
+    if (view->status() != QQuickView::Ready)
+        return nullptr;
+    view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    return view;
+}
+} // namespace
+
 // The records tab's time slider under a real mouse: it follows the replay, and a click asks to
 // move the replay to the time clicked.
 TEST(RecorderWindow, TheTimeSliderFollowsTheReplayAndAsksToMoveWhereItIsReleased)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    UiTest::registeredEngine();
     QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
-    ASSERT_TRUE(loader.instance()); // its resources hold the slider
     UiTest::QmlFiles files;
-    const QUrl url = files.write("SliderTest.qml", R"(import QtQuick
-import "qrc:/qml/RecordAndReplay/pages/widgets"
-Rectangle {
+    std::unique_ptr<QQuickView> view = showWidgetTest(loader, files, R"(Rectangle {
     width: 400; height: 60; color: "#26272b"
     property real moved: -1
     property alias record: fakeRecord
@@ -989,12 +1003,8 @@ Rectangle {
     RecordSlider { objectName: "slider"; x: 0; y: 10; width: 400; record: fakeRecord
                    onMoveRequested: (seconds) => parent.moved = seconds }
 })");
-    QQuickView view;
-    view.setSource(url);
-    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QObject* root = view.rootObject();
+    ASSERT_TRUE(view);
+    QObject* root = view->rootObject();
     auto* slider = root->findChild<QQuickItem*>("slider");
     ASSERT_TRUE(slider);
     EXPECT_DOUBLE_EQ(slider->property("to").toDouble(), 10.0);
@@ -1005,11 +1015,11 @@ Rectangle {
 
     // A click at three quarters of the groove: one request near 7.5 s, none while pressed.
     const QPoint at = slider->mapToScene(QPointF(slider->width() * 0.75, slider->height() / 2)).toPoint();
-    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_DOUBLE_EQ(root->property("moved").toDouble(), -1.0);
-    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_NEAR(root->property("moved").toDouble(), 7.5, 0.5);
-    UiTest::saveScreenshot(view.grabWindow(), QStringLiteral("recorder-time-slider"));
+    UiTest::saveScreenshot(view->grabWindow(), QStringLiteral("recorder-time-slider"));
     // Released, it follows the replay again.
     record->setProperty("replayProgressInSecond", 1.0);
     EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 1.0);
@@ -1021,23 +1031,15 @@ TEST(RecorderWindow, TheDropAreaTakesOneDroppedFile)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    UiTest::registeredEngine();
     QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
-    ASSERT_TRUE(loader.instance()); // its resources hold the drop area
     UiTest::QmlFiles files;
-    const QUrl url = files.write("DropTest.qml", R"(import QtQuick
-import "qrc:/qml/RecordAndReplay/pages/widgets"
-Rectangle {
+    std::unique_ptr<QQuickView> view = showWidgetTest(loader, files, R"(Rectangle {
     width: 300; height: 200; color: "#26272b"
     property url dropped: ""
     DropAreaWithOverlay { objectName: "area"; anchors.fill: parent; onFileDropped: (fileUrl) => parent.dropped = fileUrl }
 })");
-    QQuickView view;
-    view.setSource(url);
-    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QObject* root = view.rootObject();
+    ASSERT_TRUE(view);
+    QObject* root = view->rootObject();
     auto* overlay = root->findChild<QQuickItem*>("dropOverlay");
     ASSERT_TRUE(overlay);
     EXPECT_FALSE(overlay->isVisible());
@@ -1047,20 +1049,20 @@ Rectangle {
         auto* mime = new QMimeData;
         mime->setUrls(urls);
         QDragEnterEvent enter(QPoint(150, 100), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &enter);
+        QCoreApplication::sendEvent(view.get(), &enter);
         return std::unique_ptr<QMimeData>(mime);
     };
     // Two files: refused, no veil.
     std::unique_ptr<QMimeData> two = drag({file, QUrl::fromLocalFile(QStringLiteral("/tmp/other.csv"))});
     EXPECT_FALSE(overlay->isVisible());
     QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(&view, &leave);
+    QCoreApplication::sendEvent(view.get(), &leave);
     // One file: the veil, then the drop.
     std::unique_ptr<QMimeData> one = drag({file});
     EXPECT_TRUE(overlay->isVisible());
-    UiTest::saveScreenshot(view.grabWindow(), QStringLiteral("recorder-drop-area"));
+    UiTest::saveScreenshot(view->grabWindow(), QStringLiteral("recorder-drop-area"));
     QDropEvent drop(QPointF(150, 100), Qt::CopyAction, one.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&view, &drop);
+    QCoreApplication::sendEvent(view.get(), &drop);
     EXPECT_EQ(root->property("dropped").toUrl(), file);
     EXPECT_FALSE(overlay->isVisible());
 }
