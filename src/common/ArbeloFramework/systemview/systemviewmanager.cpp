@@ -319,8 +319,15 @@ void SystemViewManager::selectInstance(SystemViewBaseInstance* instance, bool mu
         qWarning() << "selectInstance: no instance given";
         return;
     }
-    if (!multiple)
+    if (!multiple) {
         clearSelection();
+    } else {
+        // A selection never holds an instance together with one of its groups or contents.
+        for (SystemViewBaseInstance* other : selectedInstances()) {
+            if (other != instance && (other->isAncestorOf(instance) || instance->isAncestorOf(other)))
+                other->unselect();
+        }
+    }
     instance->select();
     Q_EMIT selectionChanged();
 }

@@ -260,4 +260,12 @@ TEST_F(SystemViewManagerTest, LockLinkChainsAndTapsOnLinks)
     EXPECT_TRUE(link->isSelected());
     manager->switchLinkSelection(link, true);
     EXPECT_FALSE(link->isSelected());
+
+    // Control-selecting the content of a selected group takes the group out of the selection.
+    manager->selectInstance(a);
+    manager->selectInstance(inner, true);
+    EXPECT_TRUE(inner->selected());
+    EXPECT_FALSE(a->selected());
+    manager->selectInstance(a, true);
+    EXPECT_FALSE(inner->selected());
 }
