@@ -126,6 +126,18 @@ Item {
         delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
     }
 
+    // A tool's IOs are its controller's.
+    Repeater {
+        model: root.instance && root.instance.toolUuid !== undefined && root.instance.controller && !root.farOut
+               ? root.instance.controller.inputs : null
+        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
+    }
+    Repeater {
+        model: root.instance && root.instance.toolUuid !== undefined && root.instance.controller && !root.farOut
+               ? root.instance.controller.outputs : null
+        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
+    }
+
     // The group a drag over the workspace would drop into.
     Rectangle {
         anchors.fill: parent

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QJsonArray>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -265,4 +266,81 @@ TEST_F(ItemsTest, BranchPaletteEditsTheBranches)
     EXPECT_FALSE(row(0)->findChild<QQuickItem*>(QStringLiteral("deleteButton"))->isVisible());
     UndoRedo::instance()->undo();
     EXPECT_EQ(names(), (QStringList{"third", "left", "branch_2"})) << "the deletion is one undo step";
+}
+
+namespace {
+
+// The first item of the visual tree under root with that object name.
+QQuickItem* findVisual(QQuickItem* root, const QString& name)
+{
+    for (QQuickItem* child : root ? root->childItems() : QList<QQuickItem*>()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findVisual(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Tools in the system view's workspace: a link is drawn from a tool's output connection point to
+// another tool's input by dragging, as between agents, and the value then flows over it.
+TEST_F(ItemsTest, LinkDraggedBetweenToolsInTheWorkspace)
+{
+    SystemViewToolInstance* sourceInstance = nullptr;
+    SystemViewToolInstance* observerInstance = nullptr;
+    ProbeController* source = probe(IOValueType::STRING);
+    ASSERT_TRUE(source);
+    sourceInstance = source->instance();
+    auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &observerInstance);
+    ASSERT_TRUE(observer);
+    sourceInstance->setposition(100, 120);
+    observerInstance->setposition(480, 120);
+    UndoRedo::instance()->clear();
+
+    QQmlEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 900; height: 500; visible: true
+    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
+}
+)", QUrl(QStringLiteral("qrc:/tools_workspace_test.qml")));
+    std::unique_ptr<QQuickWindow> workspace(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(workspace) << qPrintable(component.errorString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    QQuickItem* out = nullptr;
+    QQuickItem* in = nullptr;
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        // (names unique to each tool: the probe's output, the observer's input)
+        out = findVisual(workspace->contentItem(), QStringLiteral("io_out_out"));
+        in = findVisual(workspace->contentItem(), QStringLiteral("io_wildcard_in"));
+        return out && in;
+    }, 5000)) << "both tools show their connection points";
+    ASSERT_TRUE(out && in);
+    const QPoint from = out->mapToScene(QPointF(out->width() / 2, out->height() / 2)).toPoint();
+    const QPoint to = in->mapToScene(QPointF(in->width() / 2, in->height() / 2)).toPoint();
+    QTest::mousePress(workspace.get(), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 12; ++i)
+        QTest::mouseMove(workspace.get(), from + (to - from) * i / 12, 5);
+    QTest::mouseRelease(workspace.get(), Qt::LeftButton, {}, to, 5);
+    ASSERT_EQ(view->links().size(), 1);
+    EXPECT_EQ(view->links().first()->source(), sourceInstance);
+    EXPECT_EQ(view->links().first()->destination(), observerInstance);
+    EXPECT_EQ(UndoRedo::instance()->count(), 1) << "one undo step";
+    source->out->write(QStringLiteral("over the drawn link"));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        return observer->currentValue() && observer->currentValue()->property("value").toString() == QLatin1String("over the drawn link");
+    }, 2000)) << "the value reaches the observer over the drawn link";
+    QTest::qWait(100);
+    const QImage image = workspace->grabWindow();
+    const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+    if (!keep.isEmpty())
+        image.save(QDir(keep).filePath(QStringLiteral("workspace-link.png")));
+    EXPECT_GT(colours(image), 4);
 }
