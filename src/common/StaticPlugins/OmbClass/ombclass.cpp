@@ -445,6 +445,24 @@ QList<DocumentSection*> OmbClass::getSections()
     return sections;
 }
 
+QUrl OmbClass::getSectionBlockUrl(DocumentSectionBlock* block) const
+{
+    if (qobject_cast<OmbClassIO*>(block))
+        return QUrl(QStringLiteral("qrc:/qml/OmbClass/Blocks/IOABlock.qml"));
+    if (qobject_cast<OmbClassService*>(block))
+        return QUrl(QStringLiteral("qrc:/qml/OmbClass/Blocks/ServiceBlock.qml"));
+    return block ? Class::getSectionBlockUrl(block) : QUrl();
+}
+
+QUrl OmbClass::getSectionBlockTableOfContentsEntryUrl(DocumentSectionBlock* block) const
+{
+    if (qobject_cast<OmbClassIO*>(block))
+        return QUrl(QStringLiteral("qrc:/qml/OmbClass/BlockEntries/IOABlockEntry.qml"));
+    if (qobject_cast<OmbClassService*>(block))
+        return QUrl(QStringLiteral("qrc:/qml/OmbClass/BlockEntries/ServiceBlockEntry.qml"));
+    return block ? Class::getSectionBlockTableOfContentsEntryUrl(block) : QUrl();
+}
+
 IO* OmbClass::getIO(IOType::Value kind, const QString& name) const
 {
     if (name.isEmpty())

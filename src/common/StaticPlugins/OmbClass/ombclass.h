@@ -159,6 +159,10 @@ public:
     AbstractZkCustomItemListModel* services() { return &_services; }
 
     QList<DocumentSection*> getSections() override;
+    // IOs and services get this type's blocks and table-of-contents entries; other blocks those
+    // of every package or class.
+    QUrl getSectionBlockUrl(DocumentSectionBlock* block) const override;
+    QUrl getSectionBlockTableOfContentsEntryUrl(DocumentSectionBlock* block) const override;
 
     QList<IO*> getInputs() const override { return _inputs.toList(); }
     QList<IO*> getOutputs() const override { return _outputs.toList(); }

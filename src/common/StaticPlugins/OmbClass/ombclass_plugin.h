@@ -19,8 +19,9 @@ public:
 
     QString uuid() const override;
     QString name() const override;
-    QUrl getPackageViewItemUrl() const override { return {}; }
-    QUrl getClassViewItemUrl() const override { return {}; }
+    // The pages of this type (resource bundle "OmbClass" under "/qml/OmbClass/").
+    QUrl getPackageViewItemUrl() const override { return QUrl(QStringLiteral("qrc:/qml/OmbClass/PackageViewItem.qml")); }
+    QUrl getClassViewItemUrl() const override { return QUrl(QStringLiteral("qrc:/qml/OmbClass/ClassViewItem.qml")); }
     Class* createClass(const QString& uuid) const override;
     Package* createPackage(const QString& uuid) const override;
 };

@@ -314,9 +314,16 @@ TEST_F(ClassesFixture, WindowTitleOpenAndUrls)
     EXPECT_EQ(title.last().at(0).toString(), QStringLiteral("Class motor"));
     handler->updateClassName(motor, "engine");
     EXPECT_EQ(title.last().at(0).toString(), QStringLiteral("Class engine"));
-    EXPECT_EQ(controller->getPackageOrClassViewUrl(motor), CLASSES_CLASSVIEW_FALLBACK_URL);
-    EXPECT_EQ(controller->getPackageOrClassViewUrl(element("p")), CLASSES_PACKAGEVIEW_FALLBACK_URL);
+    // The built-in class type gives its own pages, blocks and entries for IOs and services.
+    EXPECT_EQ(controller->getPackageOrClassViewUrl(motor), QUrl("qrc:/qml/OmbClass/ClassViewItem.qml"));
+    EXPECT_EQ(controller->getPackageOrClassViewUrl(element("p")), QUrl("qrc:/qml/OmbClass/PackageViewItem.qml"));
     EXPECT_EQ(controller->getSectionBlockUrl(nullptr), QUrl());
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    IO* input = motor->getInputs().value(0);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(controller->getSectionBlockUrl(input), QUrl("qrc:/qml/OmbClass/Blocks/IOABlock.qml"));
+    EXPECT_EQ(controller->getSectionBlockTableOfContentsEntryUrl(input),
+              QUrl("qrc:/qml/OmbClass/BlockEntries/IOABlockEntry.qml"));
     handler->deleteClass(motor);
     EXPECT_EQ(controller->currentPackageOrClass(), nullptr);
     EXPECT_EQ(close.count(), 1);

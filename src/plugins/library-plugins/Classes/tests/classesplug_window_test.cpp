@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QPluginLoader>
 #include <QQuickItem>
 #include <QQuickView>
@@ -398,7 +399,7 @@ Item {
     QTest::mouseRelease(&window, Qt::LeftButton, {}, grip + QPoint(300, 0));
 
     // A page of many rows (60 inputs) is built lazily; the table of contents scrolls it to a
-    // section, and blocks whose type gives no item say so.
+    // section, and the inputs are shown by the class type's own blocks.
     for (int i = 0; i < 60; ++i)
         handler->createIO(motor, IOType::INPUT, QStringLiteral("in_%1").arg(i), IOValueType::INTEGER, i);
     handler->createIO(motor, IOType::OUTPUT, QStringLiteral("out"), IOValueType::DOUBLE, 0);
@@ -408,7 +409,7 @@ Item {
     QQuickItem* inputs = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (blocks = findItem(root, "blockList")) && (inputs = findItem(root, "tocHeader_inputs"))
-               && findItem(root, "fallbackText");
+               && findItem(root, "ioaBlock_in_0") && !findItem(root, "fallbackText");
     }));
     EXPECT_TRUE(waitUntil([&] { return blocks->property("count").toInt() > 55; }));
     EXPECT_EQ(blocks->property("contentY").toDouble(), 0.0);
@@ -469,6 +470,110 @@ Item {
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-refusal"));
     EXPECT_TRUE(library->getClassWithPackageAndName("b", "sensor"));
+
+    controller->close();
+    controller->clear();
+    window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());
+    stack->clear();
+    handler->clearCurrentDocument();
+}
+
+TEST(ClassesWindow, BuiltInClassTypePageEditedWithMouseAndKeys)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(CLASSESPLUG_FILE));
+    auto* plugin = qobject_cast<BaseArbeloLibraryPlugin*>(loader.instance());
+    ASSERT_TRUE(plugin) << loader.errorString().toStdString();
+    // The built-in class type, as the editor loads it before any window.
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo* stack = UndoRedo::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    Class* motor = handler->createClass(QString(), "motor", "m", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    ASSERT_TRUE(motor);
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("torque"), IOValueType::INTEGER, 0);
+    handler->createService(motor, QStringLiteral("start"), 0);
+    stack->clear();
+    std::unique_ptr<BaseArbeloLibraryController> controller(plugin->createController(false, true));
+    ASSERT_TRUE(controller);
+    controller->open(motor, {});
+
+    QQuickView window;
+    auto fonts = UiTest::prepareKitEngine(*window.engine());
+    UiTest::QmlFiles files;
+    window.setSource(files.write("page.qml", R"(
+import QtQuick
+Item {
+    width: 1000
+    height: 600
+    property QtObject editor: QtObject { property var currentController: null }
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource("qrc:/qml/Arbelo/Library/Classes/CenterItem.qml", { libraryEditor: parent.editor })
+    }
+}
+)"));
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    window.rootObject()->property("editor").value<QObject*>()->setProperty(
+        "currentController", QVariant::fromValue<QObject*>(controller.get()));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.requestActivate();
+    QQuickItem* root = window.rootObject();
+
+    // The page is the type's own, with its IO and service blocks and their entries.
+    QQuickItem* speed = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return findItem(root, "ombClassViewItem") && (speed = findItem(root, "ioaBlock_speed"))
+               && findItem(root, "ioaBlock_torque") && findItem(root, "serviceBlock_start");
+    }));
+    EXPECT_FALSE(findItem(root, "fallbackText"));
+    QQuickItem* description = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (description = findItem(speed, "ioDescriptionField")) && description->height() > 0; }));
+    QTest::qWait(200);
+
+    // A description typed into the input's block is one undo step, undone exactly.
+    const QJsonObject before = DocumentEditsTest::documentJson(document);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(description));
+    ASSERT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
+    const auto type = [&](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    };
+    type(QStringLiteral("rpm"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    auto* io = motor->getInputs().value(0);
+    ASSERT_TRUE(io);
+    EXPECT_TRUE(waitUntil([&] { return io->property("description").toString() == QStringLiteral("rpm"); }));
+    const QJsonObject after = DocumentEditsTest::documentJson(document);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(QJsonDocument(after).toJson().contains("\"rpm\"")) << "the description is in the document";
+    QTest::qWait(100);
+    QImage image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-ombclass-page"));
+    EXPECT_GT(colourCount(image), 8);
+    stack->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
+    EXPECT_TRUE(waitUntil([&] { return description->property("text").toString().isEmpty(); }));
+
+    // Renaming the service in its block by keyboard, and undoing it.
+    QQuickItem* serviceName = findItem(findItem(root, "serviceBlock_start"), "serviceNameField");
+    ASSERT_TRUE(serviceName);
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, centre(serviceName));
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("launch"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return motor->getService(QStringLiteral("launch")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return findItem(root, "serviceBlock_launch") != nullptr; }));
+    stack->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
 
     controller->close();
     controller->clear();
