@@ -158,7 +158,8 @@ void SystemView::_registerInstance(SystemViewBaseInstance* instance)
                     &SystemView::startAgentRequested);
             if (classInstance->isAgent()) {
                 _agentInstances.appendRow(classInstance);
-                _allServices.addSourceModel(classInstance->servicesModel());
+                if (_allServicesFilled)
+                    _allServices.addSourceModel(classInstance->servicesModel());
             }
         }
     }
@@ -190,7 +191,8 @@ void SystemView::_unregisterInstance(SystemViewBaseInstance* instance)
         }
         if (classInstance->isAgent()) {
             _agentInstances.remove(classInstance);
-            _allServices.removeSourceModel(classInstance->servicesModel());
+            if (_allServicesFilled)
+                _allServices.removeSourceModel(classInstance->servicesModel());
         }
         _classInstances.remove(classInstance);
     }
@@ -211,11 +213,22 @@ void SystemView::_onClassInstanceIsAgentToggled(SystemViewClassInstance* instanc
     }
     if (newValue) {
         _agentInstances.appendRow(instance);
-        _allServices.addSourceModel(instance->servicesModel());
+        if (_allServicesFilled)
+            _allServices.addSourceModel(instance->servicesModel());
     } else {
         _agentInstances.remove(instance);
-        _allServices.removeSourceModel(instance->servicesModel());
+        if (_allServicesFilled)
+            _allServices.removeSourceModel(instance->servicesModel());
     }
+}
+
+void SystemView::_fillAllServices()
+{
+    if (_allServicesFilled)
+        return;
+    _allServicesFilled = true;
+    for (SystemViewClassInstance* instance : _agentInstances.toList())
+        _allServices.addSourceModel(instance->servicesModel());
 }
 
 // --- Running agents -----------------------------------------------------------------------------

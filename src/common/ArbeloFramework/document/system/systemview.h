@@ -90,8 +90,19 @@ public:
     const SystemViewRootInstance* rootInstance() const { return &_rootInstance; }
     AbstractZkCustomItemListModel* classInstancesModel() { return &_classInstances; }
     AbstractZkCustomItemListModel* agentInstancesModel() { return &_agentInstances; }
-    ZkConcatenateListsProxyModel* allServices() { return &_allServices; }
-    SortFilterService* sortedServices() { return &_sortedServices; }
+    // The services of every agent instance, one list after the other in the order the instances
+    // became agents. Filled at the first request: opening a view of many agents does not pay for a
+    // concatenation nobody looks at (each source added costs a pass over all the others).
+    ZkConcatenateListsProxyModel* allServices()
+    {
+        _fillAllServices();
+        return &_allServices;
+    }
+    SortFilterService* sortedServices()
+    {
+        _fillAllServices();
+        return &_sortedServices;
+    }
     int runningAgentsCount() const { return _runningAgentsCount; }
 
     // Registry. The instance (with its descendants) is registered, then handed to the parent
@@ -321,6 +332,7 @@ private:
     void _forwardValue(SystemViewLink* link, Forwarding kind);
     // Takes a link out of the view's lists (links, value connections, reported cycles).
     void _forgetLink(SystemViewLink* link);
+    void _fillAllServices();
     template <typename Test>
     QList<SystemViewLink*> _filterLinks(Test test) const;
 
@@ -330,6 +342,7 @@ private:
     ZkCustomItemListModel<SystemViewClassInstance> _classInstances;
     ZkCustomItemListModel<SystemViewClassInstance> _agentInstances;
     ZkConcatenateListsProxyModel _allServices;
+    bool _allServicesFilled = false;
     SortFilterService _sortedServices;
     ZkCustomItemListModel<SystemViewService> _emptyServices;
     int _runningAgentsCount = 0;

@@ -2,6 +2,7 @@
 #include "document/system/systemviewclassinstance.h"
 
 #include <QDebug>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -83,12 +84,15 @@ bool SystemViewBaseGroupInstance::addInstances(const QList<SystemViewBaseInstanc
     std::sort(sorted.begin(), sorted.end(), zLess);
     const bool wasEmpty = _instances.isEmpty();
     QList<SystemViewBaseInstance*> kept;
+    QSet<SystemViewBaseInstance*> seen;
+    seen.reserve(sorted.size());
     for (SystemViewBaseInstance* instance : sorted) {
         if (!instance)
             continue;
         // An instance listed twice joins once.
-        if ((!wasEmpty && _instances.contains(instance)) || kept.contains(instance))
+        if ((!wasEmpty && _instances.contains(instance)) || seen.contains(instance))
             continue;
+        seen.insert(instance);
         _adopt(instance);
         if (!wasEmpty)
             instance->setz(std::numeric_limits<double>::quiet_NaN());

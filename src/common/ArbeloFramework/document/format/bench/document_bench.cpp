@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -245,6 +246,13 @@ QJsonObject makeAgentsDocument(int count, AgentsShape shape)
                        {"systemViews", QJsonArray({view})}};
 }
 
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -255,6 +263,9 @@ double median(std::vector<double> values)
 // spent); false, with the first problems written out, when the document does not load cleanly.
 struct ViewRuns {
     std::vector<double> parses, opens, saves, closes;
+    // Processor time of the opens: on a machine shared with other work the wall time says more
+    // about the others than about the document.
+    std::vector<double> openCpus;
     qsizetype instances = 0;
     qsizetype agents = 0;
     qsizetype links = 0;
@@ -270,8 +281,10 @@ bool measureView(const QString& path, const QString& savePath, double budgetMs, 
         const QJsonDocument parsed = SystemDocumentFile::readFile(path, errors);
         runs.parses.push_back(timer.nsecsElapsed() / 1e6);
         timer.restart();
+        const double cpuBefore = processorMs();
         std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(path, errors));
         runs.opens.push_back(timer.nsecsElapsed() / 1e6);
+        runs.openCpus.push_back(processorMs() - cpuBefore);
         if (!document || !errors.isEmpty()) {
             out << "unexpected problems: " << errors.size() << Qt::endl;
             for (const JsonDocumentError& error : std::as_const(errors).mid(0, 5))
@@ -361,7 +374,9 @@ int main(int argc, char* argv[])
     }
 
     // Views of agents of ten classes, two mappings each, in three shapes.
-    out << Qt::endl << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tsave (ms)\tclose (ms)\tgrowth" << Qt::endl;
+    out << Qt::endl
+        << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tsave (ms)\tclose (ms)\tgrowth\topen cpu (ms)\tcpu growth"
+        << Qt::endl;
     for (AgentsShape shape : shapes) {
         std::vector<int> sizes;
         for (int count : {1000, 2000, 4000, 10000}) {
@@ -370,6 +385,7 @@ int main(int argc, char* argv[])
         }
         sizes.push_back(maxAgents);
         double firstOpen = 0;
+        double firstOpenCpu = 0;
         for (int count : sizes) {
             SystemDocumentFile::writeFile(QJsonDocument(makeAgentsDocument(count, shape)), path);
             // Five runs, fewer when they take long.
@@ -377,12 +393,18 @@ int main(int argc, char* argv[])
             if (!measureView(path, folder.filePath(QStringLiteral("saved.ombsystem")), 20000, runs, out))
                 return 1;
             const double open = median(runs.opens);
-            if (count == sizes.front())
+            const double openCpu = median(runs.openCpus);
+            if (count == sizes.front()) {
                 firstOpen = open;
+                firstOpenCpu = openCpu;
+            }
             out << shapeName(shape) << '\t' << runs.agents << '\t' << runs.links << '\t' << QFileInfo(path).size() / 1024
                 << '\t' << open << '\t' << median(runs.saves) << '\t' << median(runs.closes) << '\t';
             if (count != sizes.front() && firstOpen > 0)
                 out << QString::number(open / firstOpen, 'f', 1) << 'x';
+            out << '\t' << openCpu << '\t';
+            if (count != sizes.front() && firstOpenCpu > 0)
+                out << QString::number(openCpu / firstOpenCpu, 'f', 1) << 'x';
             out << Qt::endl;
         }
     }

@@ -207,6 +207,35 @@ TEST_F(SystemViewFixture, AgentListAndServicesFollowTheAgentFlag)
     EXPECT_TRUE(view.getAllAgentInstances().isEmpty());
 }
 
+// The services list is filled at its first request, in the order the instances became agents, and
+// follows the agent flags from then on.
+TEST_F(SystemViewFixture, ServicesListedInAgentOrderWhenFirstAskedFor)
+{
+    SystemViewClassInstance* first = plain("1", "A");
+    SystemViewClassInstance* second = plain("2", "B");
+    SystemViewClassInstance* third = agent("3", "C");
+    view.addInstances({first, second, third});
+    second->setisAgent(true);
+    first->setisAgent(true);
+    first->setisAgent(false);
+    first->setisAgent(true);
+    auto servicesOf = [](std::initializer_list<SystemViewClassInstance*> instances) {
+        QList<QAbstractItemModel*> models;
+        for (SystemViewClassInstance* instance : instances)
+            models.append(instance->servicesModel());
+        return models;
+    };
+    // The first source is the view's own empty list.
+    EXPECT_EQ(view.allServices()->sourceModels().mid(1), servicesOf({third, second, first}));
+    EXPECT_EQ(view.sortedServices()->sourceModel(), view.allServices());
+    second->setisAgent(false);
+    SystemViewClassInstance* fourth = agent("4", "D");
+    view.addInstance(fourth);
+    EXPECT_EQ(view.allServices()->sourceModels().mid(1), servicesOf({third, first, fourth}));
+    view.deleteInstance(third);
+    EXPECT_EQ(view.allServices()->sourceModels().mid(1), servicesOf({first, fourth}));
+}
+
 TEST_F(SystemViewFixture, AgentNameLookups)
 {
     SystemViewClassInstance* first = agent("1", "A");
