@@ -1,5 +1,6 @@
 #include "OmbClass/ombconflict.h"
 
+#include <QCoreApplication>
 #include <QtDebug>
 
 #include "OmbClass/ombclass.h"

@@ -480,8 +480,8 @@ TEST_F(SystemViewFixture, CreatingClassInstances)
         view.createInstanceFromClass(&document, &agentClass, false, named->uuid(), false, ""));
     EXPECT_NE(twin->uuid(), named->uuid());
 
-    QTest::ignoreMessage(QtWarningMsg, "Can not create instance - plugin \"com.ruvidevi.arbelo.tool.splitter\" does not exist");
-    EXPECT_EQ(view.createInstanceForTool("com.ruvidevi.arbelo.tool.splitter", "", true, {}), nullptr);
+    QTest::ignoreMessage(QtWarningMsg, "Can not create instance - plugin \"com.example.no.such.tool\" does not exist");
+    EXPECT_EQ(view.createInstanceForTool("com.example.no.such.tool", "", true, {}), nullptr);
 }
 
 TEST_F(SystemViewFixture, InstancesReadFromJson)
