@@ -27,6 +27,8 @@
 #include "plugins/basearbelolibraryplugin.h"
 #include "plugins/pluginmanager.h"
 #include "undoredo/undoredo.h"
+#include "OmbClass/ombclass.h"
+#include "OmbClass/ombclassmanager.h"
 #include "window/ui_window_test_support.h"
 
 using ArbeloFrameworkTest::waitUntil;
@@ -574,6 +576,53 @@ Item {
     EXPECT_TRUE(waitUntil([&] { return findItem(root, "serviceBlock_launch") != nullptr; }));
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
+
+    // A click on the header of the empty "Attributes" section adds an attribute, as one undo step.
+    QQuickItem* attributesHeader = findItem(root, "sectionHeader_attributes");
+    ASSERT_TRUE(attributesHeader);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributesHeader));
+    EXPECT_TRUE(waitUntil([&] { return motor->getAttributes().size() == 1; }));
+    stack->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
+
+    // The constraint field: a new maximum typed in is written to the document; a text that is not
+    // a number is refused, leaves the document as it was and shows the stored value again.
+    auto* ombInput = qobject_cast<OmbClassIO*>(motor->getInputs().value(0));
+    ASSERT_TRUE(ombInput);
+    OmbClassManager::instance()->updateIOConstraintType(qobject_cast<OmbClass*>(motor), ombInput, IOConstraintType::MAX);
+    ASSERT_TRUE(OmbClassManager::instance()->updateIOConstraintValue(qobject_cast<OmbClass*>(motor), ombInput,
+                                                                     QStringLiteral("10"), QString()));
+    const QJsonObject constrained = DocumentEditsTest::documentJson(document);
+    // The page may rebuild its blocks when the class changes: the field is looked up each time.
+    const auto constraintField = [&]() -> QQuickItem* {
+        QQuickItem* block = findItem(root, "ioaBlock_speed");
+        QQuickItem* field = block ? findItem(block, "ioConstraintField") : nullptr;
+        return field && field->isVisible() && field->height() > 0 ? field : nullptr;
+    };
+    const auto constraintText = [&] {
+        QQuickItem* field = constraintField();
+        return field ? field->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return constraintText() == QStringLiteral("10"); }));
+    QTest::qWait(100);
+    const auto retype = [&](const QString& text) {
+        QQuickItem* field = constraintField();
+        ASSERT_TRUE(field);
+        QTest::mouseDClick(&window, Qt::LeftButton, {}, centre(field));
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        type(text);
+        QTest::keyClick(&window, Qt::Key_Return);
+    };
+    retype(QStringLiteral("abc"));
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained) << "refused";
+    EXPECT_TRUE(waitUntil([&] { return constraintText() == QStringLiteral("10"); }));
+    retype(QStringLiteral("25"));
+    EXPECT_TRUE(waitUntil([&] { return ombInput->constraintValue().toDouble() == 25.0; }));
+    EXPECT_TRUE(QJsonDocument(DocumentEditsTest::documentJson(document)).toJson().contains("max 25"));
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-constraint"));
+    stack->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained);
 
     controller->close();
     controller->clear();

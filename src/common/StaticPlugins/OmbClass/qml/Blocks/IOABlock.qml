@@ -82,6 +82,54 @@ BaseBlock {
                     color: ArbeloUISketchTheme.grey10
                 }
             }
+            // The constraint's value: one field, or the low and high bounds of a range. A text
+            // the manager refuses (not a number, an upside-down range, a bad pattern) is shown in
+            // error and the constraint stays as it was.
+            Row {
+                objectName: "ioConstraintRow"
+                visible: root.showConstraint && root.io.constraintType !== IOConstraintType.NONE
+                spacing: 8
+                property bool refused: false
+                readonly property bool isRange: root.io !== null && root.io.constraintType === IOConstraintType.RANGE
+                function valueText(high) {
+                    const value = root.io ? root.io.constraintValue : undefined;
+                    if (value === undefined || value === null)
+                        return "";
+                    if (isRange)
+                        return String(high ? value.y : value.x);
+                    return String(value);
+                }
+                function commit() {
+                    if (!root.io)
+                        return;
+                    refused = !OmbClassManager.updateIOConstraintValue(root.packageOrClass, root.io, lowField.text,
+                                                                       isRange ? highField.text : "");
+                    if (refused) {
+                        lowField.text = Qt.binding(() => valueText(false));
+                        highField.text = Qt.binding(() => valueText(true));
+                    }
+                }
+                TextField {
+                    id: lowField
+                    objectName: "ioConstraintField"
+                    width: 160
+                    enabled: root.editable
+                    color: parent.refused ? ArbeloUISketchTheme.ombColorErrorOmb : ArbeloUISketchTheme.missingSwatch2A2A2A
+                    text: parent.valueText(false)
+                    onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => parent.valueText(false))
+                    onEditingFinished: if (text !== parent.valueText(false)) parent.commit()
+                }
+                TextField {
+                    id: highField
+                    objectName: "ioConstraintHighField"
+                    visible: parent.isRange
+                    width: 160
+                    enabled: root.editable
+                    text: parent.valueText(true)
+                    onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => parent.valueText(true))
+                    onEditingFinished: if (text !== parent.valueText(true)) parent.commit()
+                }
+            }
             TextField {
                 id: descriptionField
                 objectName: "ioDescriptionField"
