@@ -624,6 +624,33 @@ Item {
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained);
 
+    // The output's constraint kind chosen in its list with the mouse and keys, undone exactly.
+    IO* torque = motor->getOutputs().value(0);
+    QQuickItem* kind = findItem(findItem(root, "ioaBlock_torque"), "ioConstraintKind");
+    ASSERT_TRUE(torque && kind && kind->isVisible());
+    EXPECT_EQ(torque->property("constraintType").toInt(), int(IOConstraintType::NONE));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(kind));
+    QTest::qWait(150);
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return torque->property("constraintType").toInt() != int(IOConstraintType::NONE); }));
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained) << "a kind without a value is not stored";
+    // Its value typed into the field that now shows is stored, and undone exactly.
+    QQuickItem* torqueValue = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* block = findItem(root, "ioaBlock_torque");
+        torqueValue = block ? findItem(block, "ioConstraintField") : nullptr;
+        return torqueValue && torqueValue->isVisible() && torqueValue->height() > 0;
+    }));
+    QTest::qWait(100);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(torqueValue));
+    type(QStringLiteral("7"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return torque->property("constraintValue").toInt() == 7; }));
+    EXPECT_NE(DocumentEditsTest::documentJson(document), constrained);
+    stack->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained);
+
     controller->close();
     controller->clear();
     window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());

@@ -72,6 +72,20 @@ BaseBlock {
                     font.pixelSize: 14
                     color: ArbeloUISketchTheme.grey10
                 }
+                // The constraint's kind, among those the value type allows.
+                ComboBox {
+                    objectName: "ioConstraintKind"
+                    visible: root.editable && root.io !== null && root.io.possibleConstraints.count > 1
+                    width: 140
+                    model: root.io ? root.io.possibleConstraints : null
+                    textRole: "name"
+                    valueRole: "value"
+                    currentIndex: root.io ? indexOfValue(root.io.constraintType) : -1
+                    onActivated: {
+                        if (root.io && currentValue !== root.io.constraintType)
+                            OmbClassManager.updateIOConstraintType(root.packageOrClass, root.io, currentValue);
+                    }
+                }
                 Text {
                     objectName: "ioConstraintText"
                     visible: root.io !== null && root.io.constraintType !== IOConstraintType.NONE
