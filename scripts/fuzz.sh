@@ -3,6 +3,7 @@
 # for FUZZ_SECONDS seconds (default 10) over its corpus, up to FUZZ_JOBS at once (default: the
 # number of processors, at most 4). Fails when a target finds a crash.
 # --build-only builds the targets and stops; --run-only runs what an earlier build made.
+# QUICK_BUILD=ON compiles them at -O0 (a third of the compile time, slower runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-10}
@@ -17,7 +18,8 @@ esac
 targets="$BUILD_DIR/fuzzers/targets.txt"
 if [ "$mode" != --run-only ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DRUVIDEVI_FUZZ=ON -DRUVIDEVI_BUILD_TESTS=OFF >/dev/null
+    -DRUVIDEVI_FUZZ=ON -DRUVIDEVI_BUILD_TESTS=OFF \
+    -DRUVIDEVI_QUICK_BUILD="${QUICK_BUILD:-OFF}" >/dev/null
   [ -s "$targets" ] || { echo "fuzz: no targets"; exit 0; }
   # Only the fuzz targets and what they link are built.
   # shellcheck disable=SC2046

@@ -11,7 +11,8 @@ file=${1:-examples/drone_cell.ombsystem}
 file=$(realpath "$file")
 ./scripts/setup-debian.sh
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
+  -DRUVIDEVI_QUICK_BUILD=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target Arbelo
 arbelo="$root/$BUILD_DIR/bin/Arbelo"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
