@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures a cold CI run as CI makes it: a fresh clone of the committed HEAD in a scratch folder,
 # `CI=true bash .ci/run` pinned to CORES (default "0,1": two cores) with the compiler cache off, then
-# the time of each stage (setup, build, tests, fuzz build, fuzzing) and the total.
+# the time of each stage (setup, build, tests, fuzz build, fuzzing) and the total, each stage with
+# the processor time its processes used.
 #   ./scripts/ci-cold.sh [CORES]
 # The output of the run goes to <scratch>/ci.log; the scratch folder is printed and kept.
 set -euo pipefail
