@@ -3,6 +3,7 @@
 #include "peers/security_peer_process.h"
 
 #include <atomic>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -114,8 +115,12 @@ TEST_F(NetworkSettings, TimeoutChangedLiveTakesEffect)
     TemporaryFolder folder;
     std::atomic<int> exited{0};
     std::string port = std::to_string(next_port());
+    ombagent_t *watcher = ombagent_new("watcher", true);
+    // The watcher goes before the counter its callback points at: clearing the context after the
+    // test announces the peers' exits again, to a frame that is gone by then.
+    std::unique_ptr<ombagent_t *, void (*)(ombagent_t **)> watcher_gone(&watcher, ombagent_destroy);
     ombagent_observe_agent_events(
-        ombagent_new("watcher", true),
+        watcher,
         [](ombagent_t *, omb_agent_event_t event, const char *, const char *, const void *,
            void *data) {
             if (event == OMB_AGENT_EXITED)
