@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "arbeloframework_test_support.h"
@@ -20,6 +21,8 @@
 #include "document/systemdocumenthandler.h"
 #include "dragndrop/dragndropmanager.h"
 #include "dragndrop/dragndroputils.h"
+#include "eventstimeline/condition.h"
+#include "eventstimeline/effect.h"
 #include "eventstimeline/event.h"
 #include "eventstimeline/eventinstance.h"
 #include "eventstimeline/eventline.h"
@@ -530,4 +533,144 @@ TEST_F(TimelineWindowModel, TheWindowTakesDropsZoomsWithTheWheelAndPlays)
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
     // The window's controller went with it: nothing stays selected.
     EXPECT_FALSE(instanceAt(1, 1000)->selected());
+}
+
+namespace {
+
+QPoint centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// Lets the window lay out and draw what changed (positioners place new rows at polish time).
+void settle(QQuickWindow* window)
+{
+    QSignalSpy frame(window, &QQuickWindow::frameSwapped);
+    window->update();
+    frame.wait(2000);
+}
+
+void clickOn(QQuickWindow* window, QQuickItem* item)
+{
+    ASSERT_TRUE(item);
+    settle(window);
+    ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
+    QTest::mouseMove(window, centreOf(item));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+}
+
+// Replaces the text of the field as a person does: click, select all, type, Enter.
+void typeInto(QQuickWindow* window, QQuickItem* field, const QString& text)
+{
+    clickOn(window, field);
+    ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+    QTest::keyClick(window, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(TimelineWindowModel, TheInspectorEditsTheEventOneUndoStepEach)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    view.reset();
+    plugin()->open();
+    ASSERT_EQ(plugin()->instances().size(), 1);
+    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin()->instances().first());
+    ASSERT_TRUE(viewInstance);
+    QPointer<ArbeloModuleQuickWindow> window = viewInstance->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QQuickItem* root = window->contentItem();
+    Event* event = registry->getEvent(4);
+
+    // A click on the name of "d" opens its page and marks it as being edited.
+    QQuickItem* row = findItemIn(root, "eventRow_d");
+    ASSERT_TRUE(row);
+    clickOn(window, findItemIn(row, "nameArea"));
+    QQuickItem* inspector = findItemIn(root, "eventInspector");
+    ASSERT_TRUE(waitUntil([&] { return inspector->isVisible(); }));
+    EXPECT_TRUE(event->inEditionMode());
+    EXPECT_FALSE(findItemIn(root, "addEventButton")->isVisible());
+    QQuickItem* header = findItemIn(inspector, "triggeringHeader");
+    EXPECT_EQ(header->property("text").toString(), QStringLiteral("TRIGGERING  3000 ms"));
+
+    // Each gesture is one undo step; its undo gives the section back exactly, its redo the edit.
+    struct Edit {
+        const char* name;
+        std::function<void()> gesture;
+        std::function<bool()> done;
+    };
+    const auto choose = [&](const char* section, const char* choice) {
+        clickOn(window, findItemIn(inspector, QString::fromLatin1(section) + "AddButton"));
+        QQuickItem* item = nullptr;
+        QObject* popup = inspector->findChild<QObject*>(QString::fromLatin1(section) + "Choices");
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            item = findItemIn(popup->property("contentItem").value<QQuickItem*>(), QStringLiteral("choice_") + choice);
+            return item && item->isVisible() && item->window() && item->opacity() > 0;
+        }));
+        QTest::qWait(250); // the fade-in
+        clickOn(window, item);
+        ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); })); // the fade-out
+    };
+    const std::vector<Edit> edits = {
+        {"rename", [&] { typeInto(window, findItemIn(inspector, "eventNameField"), "door"); },
+         [&] { return event->name() == QStringLiteral("door"); }},
+        {"duration", [&] { typeInto(window, findItemIn(inspector, "durationField"), "4500"); },
+         [&] { return event->triggering()->duration() == 4500; }},
+        {"permanent", [&] { clickOn(window, findItemIn(inspector, "temporality_PERMANENT")); },
+         [&] { return event->triggering()->temporality() == Temporality::PERMANENT; }},
+        {"random", [&] { clickOn(window, findItemIn(inspector, "randomCheck")); },
+         [&] { return event->triggering()->random(); }},
+        {"random min", [&] { typeInto(window, findItemIn(inspector, "randomMinField"), "250"); },
+         [&] { return event->triggering()->randomMin() == 250; }},
+        {"value effect", [&] { choose("effects", "Value"); }, [&] { return event->effects().size() == 1; }},
+        {"service effect", [&] { choose("effects", "Service"); }, [&] { return event->effects().size() == 2; }},
+        {"delete effect", [&] { clickOn(window, findItemIn(findItemIn(inspector, "effects_0"), "deleteButton")); },
+         [&] { return event->effects().size() == 1 && event->effects().first()->type() == EffectType::SERVICE; }},
+        {"agent condition", [&] { choose("conditions", "Agent"); }, [&] { return event->conditions().size() == 1; }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const QJsonObject before = registry->exportToJson();
+        const int steps = UndoRedo::instance()->count();
+        edit.gesture();
+        ASSERT_TRUE(waitUntil(edit.done));
+        QTest::qWait(20);
+        EXPECT_EQ(UndoRedo::instance()->count(), steps + 1);
+        const QJsonObject after = registry->exportToJson();
+        UndoRedo::instance()->undo();
+        EXPECT_EQ(registry->exportToJson(), before);
+        UndoRedo::instance()->redo();
+        EXPECT_EQ(registry->exportToJson(), after);
+        event = registry->getEvent(4);
+        ASSERT_TRUE(event);
+    }
+    EXPECT_EQ(findItemIn(inspector, "effectsHeader")->property("text").toString(), QStringLiteral("EFFECTS (1)"));
+    EXPECT_EQ(findItemIn(inspector, "conditionsHeader")->property("text").toString(), QStringLiteral("CONDITIONS (1)"));
+    EXPECT_EQ(header->property("text").toString(), QStringLiteral("TRIGGERING  permanent"));
+    EXPECT_TRUE(findItemIn(inspector, "repeatCheck")->property("text").toString() == QStringLiteral("Repeat at random"));
+    QTest::qWait(50);
+    const QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-inspector"));
+    EXPECT_GT(colourCount(image), 12);
+
+    // Playing hides the edit buttons; back returns to the list and ends the edit mark.
+    registry->startTimer(timeline);
+    ASSERT_TRUE(waitUntil([&] { return registry->timerRunning(); }));
+    EXPECT_FALSE(findItemIn(inspector, "effectsAddButton")->isVisible());
+    registry->stopTimer();
+    ASSERT_TRUE(waitUntil([&] { return !registry->timerRunning(); }));
+    clickOn(window, findItemIn(inspector, "inspectorBackButton"));
+    ASSERT_TRUE(waitUntil([&] { return !inspector->isVisible(); }));
+    EXPECT_FALSE(event->inEditionMode());
+    EXPECT_TRUE(findItemIn(root, "addEventButton")->isVisible());
+
+    plugin()->onApplicationAboutToQuit();
+    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }

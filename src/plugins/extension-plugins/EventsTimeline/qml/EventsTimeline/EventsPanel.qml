@@ -12,6 +12,21 @@ Rectangle {
     property bool running: false
     property real linesContentY: 0
     readonly property real listContentY: list.contentY
+    // The event open in the inspector (marked as being edited while open), or null for the list.
+    property var editedEvent: null
+
+    function openInspector(event) {
+        closeInspector()
+        editedEvent = event
+        if (event)
+            event.inEditionMode = true
+    }
+    function closeInspector() {
+        if (editedEvent)
+            editedEvent.inEditionMode = false
+        editedEvent = null
+    }
+    Component.onDestruction: closeInspector()
 
     color: "#26272b"
 
@@ -30,6 +45,7 @@ Rectangle {
         id: list
         objectName: "eventsList"
         anchors { left: parent.left; right: parent.right; top: logoHeader.bottom; bottom: addButton.top }
+        visible: !panel.editedEvent
         clip: true
         model: panel.view ? panel.view.sortedEventsPatterns : null
         contentY: panel.linesContentY
@@ -41,14 +57,18 @@ Rectangle {
             objectName: "eventRow_" + (item ? item.name : "")
             width: list.width
             height: 32 + 26 * referenceCount
-            color: hover.containsMouse ? "#34353c" : "transparent"
+            color: rowHover.hovered ? "#34353c" : "transparent"
+            // Passive: the row's buttons keep their own hover.
+            HoverHandler { id: rowHover }
             Rectangle { width: parent.width; height: 1; color: "#2F3036" }
+            readonly property bool isEvent: item && item.type === TimelineItemType.EVENT
             Text {
+                id: nameText
                 x: 24; height: 32
                 verticalAlignment: Text.AlignVCenter
                 text: row.item ? row.item.name : ""
                 color: "white"; elide: Text.ElideRight
-                width: parent.width - 80
+                width: parent.width - 110
             }
             EventOrPatternMimeDataItem {
                 id: payload
@@ -60,9 +80,32 @@ Rectangle {
                 hoverEnabled: true
                 onContainsMouseChanged: if (row.item) row.item.hoveredInList = containsMouse
             }
+            // A click on an event's name opens the inspector (not while playing).
+            MouseArea {
+                objectName: "nameArea"
+                x: nameText.x; y: 0; width: nameText.contentWidth; height: 32
+                enabled: row.isEvent && !panel.running
+                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onClicked: panel.openInspector(row.item)
+            }
+            Row {
+                anchors { right: parent.right; rightMargin: 34; top: parent.top; topMargin: 5 }
+                spacing: 4
+                visible: rowHover.hovered && row.isEvent && !panel.running
+                SmallIconButton {
+                    objectName: "duplicateButton"
+                    text: "⧉"
+                    onClicked: EventsTimeline.duplicateEvent(panel.view ? panel.view.currentTimeline : null, row.item)
+                }
+                SmallIconButton {
+                    objectName: "deleteButton"
+                    text: "×"
+                    onClicked: EventsTimeline.deleteEvent(row.item)
+                }
+            }
             Text {
                 objectName: "runNowButton"
-                visible: hover.containsMouse && row.item && row.item.type === TimelineItemType.EVENT
+                visible: rowHover.hovered && row.item && row.item.type === TimelineItemType.EVENT
                 anchors { right: parent.right; rightMargin: 10; top: parent.top; topMargin: 8 }
                 text: "\u25B6"; color: "#f27c21"
                 MouseArea { anchors.fill: parent; onClicked: EventsTimeline.runEventNow(row.item) }
@@ -70,10 +113,20 @@ Rectangle {
         }
     }
 
+    EventInspector {
+        id: inspector
+        objectName: "eventInspector"
+        anchors { left: parent.left; right: parent.right; top: logoHeader.bottom; bottom: parent.bottom }
+        visible: panel.editedEvent !== null
+        event: panel.editedEvent
+        running: panel.running
+        onBack: panel.closeInspector()
+    }
+
     Rectangle {
         id: addButton
         objectName: "addEventButton"
-        visible: !panel.running
+        visible: !panel.running && !panel.editedEvent
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: visible ? 36 : 0
         color: "#1b1c1f"
