@@ -18,6 +18,8 @@
 # Quick Controls (ARBELOUISKETCH_BENCH_RUNS runs), in a private X server.
 # "agentclasses" per agent, the start through its class until its definition is seen (goal 1 s),
 # beside the program started by hand; a thousand topics on a stopped topic store (--runs, --topics).
+# "visure" importing 10,000 items in 50 specifications from the scripted requirements server on
+# 127.0.0.1 beside a plain JSON parse of the same replies (--items N, --specifications S).
 # "observer" an observer on screen fed protobuf values (--rate N per second, --seconds S), none lost,
 # its frame intervals against 16 ms, with the description cache on and off, beside a plain decode.
 set -euo pipefail
@@ -31,6 +33,10 @@ fi
 if [ "${1:-}" = socket ]; then
   shift
   exec "./${BUILD_DIR:-build}/agents/network/ombsocket/ombsocket_bench" "$@"
+fi
+if [ "${1:-}" = visure ]; then
+  shift
+  QT_QPA_PLATFORM=offscreen exec "./${BUILD_DIR:-build}/src/common/ArbeloFramework/arbeloframework_visure_bench" "$@"
 fi
 if [ "${1:-}" = documents ]; then
   shift

@@ -56,6 +56,9 @@ PACKAGES=(
   libprotobuf-dev libprotoc-dev protobuf-compiler qt6-multimedia-dev qml6-module-qtmultimedia
   pulseaudio pulseaudio-utils sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-pulseaudio
+  # requirements-server client: the password in the Secret Service through Qt 6's keychain
+  # library; its tests run a keyring daemon on a private D-Bus
+  qtkeychain-qt6-dev gnome-keyring dbus-daemon
 )
 
 missing=()

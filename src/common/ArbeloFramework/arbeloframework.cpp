@@ -28,6 +28,9 @@
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "visure/sysmlv2.h"
+#include "visure/visure.h"
+#include "visure/visureproject.h"
 
 namespace {
 
@@ -160,6 +163,9 @@ void ArbeloFramework::_registerExtraQmlTypes()
     registerSingleton<ArbeloUtils>("ArbeloUtils");
     qmlRegisterUncreatableType<CrashToken::CrashReport>(QML_URI, 1, 0, "CrashReport", INTERNAL_CLASS);
     registerSingleton<ReservedExtensions>("ReservedExtensions");
+    registerSingleton<SysMLV2>("SysMLV2");
+    registerSingleton<Visure>("Visure");
+    qmlRegisterUncreatableType<VisureProject>(QML_URI, 1, 0, "VisureProject", INTERNAL_CLASS);
     // The library model, the network bridge, the undo stack and the external imports add their
     // framework-wide types here, after these.
 }

@@ -7,3 +7,7 @@ target_sources(ArbeloFramework PRIVATE
 set_source_files_properties(${_dir}/ombrequirement_plugin.cpp PROPERTIES
   COMPILE_DEFINITIONS QT_STATICPLUGIN SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(ArbeloFramework PRIVATE ${_dir}/ombrequirement_plugin.json)
+# Its test joins the program of the external imports, which create requirements through it.
+if(TARGET arbeloframework_visure_tests)
+  target_sources(arbeloframework_visure_tests PRIVATE ${_dir}/tests/ombrequirement_test.cpp)
+endif()

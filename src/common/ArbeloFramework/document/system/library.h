@@ -128,6 +128,9 @@ public:
     Requirement* createRequirement(const QString& type, const QString& wishedUuid);
     void addPackageOrRequirement(PackageOrRequirement* packageOrRequirement, qsizetype index = -1);
     void addPackageOrRequirements(const QList<PackageOrRequirement*>& list);
+    // Appends to the given package of this library (not looked up by path, so that same-named
+    // siblings each get their own children).
+    void addPackageOrRequirementTo(RequirementPackage* parent, PackageOrRequirement* packageOrRequirement);
     void movePackageOrRequirementToPackage(const QString& path, PackageOrRequirement* packageOrRequirement,
                                            qsizetype index);
     bool removeRequirement(const QString& uuid);

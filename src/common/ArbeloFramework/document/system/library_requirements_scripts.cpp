@@ -147,6 +147,20 @@ void Library::addPackageOrRequirement(PackageOrRequirement* packageOrRequirement
         target->addPackageOrRequirement(packageOrRequirement);
 }
 
+void Library::addPackageOrRequirementTo(RequirementPackage* parent, PackageOrRequirement* packageOrRequirement)
+{
+    if (!parent || !packageOrRequirement || _requirementByUuid.value(parent->uuid()) != parent) {
+        qWarning() << "A requirement package of this library is needed to add" << packageOrRequirement;
+        return;
+    }
+    if (!packageOrRequirement->uuid().isEmpty() && _requirementByUuid.contains(packageOrRequirement->uuid())) {
+        qWarning() << "Package or requirement with UUID" << packageOrRequirement->uuid() << "already exists";
+        return;
+    }
+    _registerPackageOrRequirement(packageOrRequirement);
+    parent->addPackageOrRequirement(packageOrRequirement);
+}
+
 void Library::addPackageOrRequirements(const QList<PackageOrRequirement*>& list)
 {
     for (PackageOrRequirement* element : list) {

@@ -458,28 +458,17 @@ void Requirement::_onScriptReportAdded(ScriptReport* report)
             continue;
         const QString verdict = pieces.at(0).trimmed() == QLatin1String("block OK") ? QStringLiteral("Pass")
                                                                                      : QStringLiteral("Fail");
-        Visure* client = Visure::instance();
-        QNetworkAccessManager* manager = client ? client->networkAccessManager() : nullptr;
-        if (!manager)
-            continue;
-        const QString url = QStringLiteral("%1/%2").arg(client->visureUrl(), QStringLiteral("api/v1/element/attribute/values"));
-        qDebug() << "Calling" << url;
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("Authorization", QStringLiteral("Bearer %1").arg(client->authToken()).toUtf8());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/json"));
         QJsonObject body;
         body.insert(QStringLiteral("baseType"), QStringLiteral("ENUMERATED"));
         body.insert(QStringLiteral("isMultivalued"), false);
         body.insert(QStringLiteral("id"), visureTestAttrId());
         body.insert(QStringLiteral("parentId"), visureId());
         body.insert(QStringLiteral("values"), QJsonArray{verdict});
-        const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
-        qDebug() << "Payload" << payload;
-        QNetworkReply* reply = manager->post(request, payload);
-        if (!reply) {
-            qCritical() << "NetworkAccessManager could not send the request";
+        // The client's framing: its address rules, time limit and bearer header; no body logged.
+        QNetworkReply* reply =
+            Visure::instance()->send("POST", QStringLiteral("api/v1/element/attribute/values"), true, &body);
+        if (!reply)
             continue;
-        }
         connect(reply, &QNetworkReply::finished, this, [reply] {
             qDebug() << "Test Status update request finished with code"
                      << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

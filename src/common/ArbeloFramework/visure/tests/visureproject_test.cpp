@@ -1,0 +1,327 @@
+// The import of a project's specifications from a scripted requirements server on 127.0.0.1:
+// the tree of packages, headings and requirements, descriptions and their write-back, links and
+// script links, and replies that arrive when their elements or document are gone.
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "document/format/systemdocumentfile.h"
+#include "document/system/library.h"
+#include "document/system/requirement.h"
+#include "document/system/script.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/arbelosettings.h"
+#include "visure/visure.h"
+#include "visure/visureproject.h"
+#include "visure_test_support.h"
+
+namespace {
+
+QJsonObject spec(int id, int parentId, const QString& name)
+{
+    return {{"id", id}, {"parentId", parentId}, {"name", name}};
+}
+
+QJsonObject item(int id, const QString& kind, const QString& code, const QString& name, const QStringList& specs,
+                 int parentId = 0, const QJsonArray& attributes = {})
+{
+    QJsonArray names;
+    for (const QString& s : specs)
+        names.append(QJsonObject{{"name", s}});
+    return {{"id", id},         {"isRequirement", kind}, {"code", code},
+            {"name", name},     {"specifications", names}, {"parentId", parentId},
+            {"attributes", attributes}};
+}
+
+QJsonObject items(QJsonArray list)
+{
+    list.prepend(QJsonObject{{"id", 0}, {"name", "the specification itself"}});
+    return {{"items", list}};
+}
+
+// The tree under a package: "name" for packages with their children in brackets, requirements as
+// "name#visureId".
+QString tree(const RequirementPackage* package)
+{
+    QStringList parts;
+    for (PackageOrRequirement* child : package->children().toList()) {
+        if (auto* sub = qobject_cast<RequirementPackage*>(child))
+            parts.append(sub->name() + "[" + tree(sub) + "]");
+        else
+            parts.append(child->name() + "#" + QString::number(child->visureId()));
+    }
+    return parts.join(", ");
+}
+
+Requirement* requirementWithId(Library* library, int id)
+{
+    for (Requirement* r : library->requirementsList())
+        if (r->visureId() == id)
+            return r;
+    return nullptr;
+}
+
+// A fresh document with a destination package "Imported", and the client signed in with a project.
+struct ImportFixture
+{
+    explicit ImportFixture(VisureServer& server)
+    {
+        ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, server.url());
+        SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+        handler->clearCurrentDocument();
+        handler->setdocument(handler->createEmptySystemDocument());
+        library = handler->library();
+        destination = library->createRequirementPackage("ruvidevi_requirement", QString());
+        destination->setname("Imported");
+        library->addPackageOrRequirement(destination);
+        Visure* client = Visure::instance();
+        client->connectToVisure("importer", "import-pass");
+        ArbeloFrameworkTest::waitUntil([client] { return !client->busyConnecting(); });
+        project = client->projectsList().value(0);
+    }
+    ~ImportFixture()
+    {
+        Visure::instance()->clearReqs();
+        SystemDocumentHandler::instance()->clearCurrentDocument();
+    }
+    bool import(int timeoutMs = 10000)
+    {
+        if (!project)
+            return false;
+        QSignalSpy finished(project, &VisureProject::importFinished);
+        Visure::instance()->loadProject(project, destination);
+        return finished.wait(timeoutMs);
+    }
+    Library* library = nullptr;
+    RequirementPackage* destination = nullptr;
+    VisureProject* project = nullptr;
+};
+
+QJsonArray signIn()
+{
+    return {route("POST", "/api/v1/authenticate",
+                  QJsonObject{{"accessToken", QJsonObject{{"token", "bearer-tok"}, {"refreshToken", "r"}}},
+                              {"projects", QJsonArray{QJsonObject{{"id", 5},
+                                                                  {"code", "PRJ"},
+                                                                  {"name", "Project"},
+                                                                  {"groups", QJsonArray{QJsonObject{{"id", 50}}}}}}}}),
+            route("POST", "/api/v1/project/current", QJsonObject{})};
+}
+
+QString itemsPath(int id)
+{
+    return QStringLiteral("/api/v1/specification/%1/document/0/500?includeAttributes=true").arg(id);
+}
+
+QString loadPath(int id)
+{
+    return QStringLiteral("/api/v1/specification/%1/load").arg(id);
+}
+
+} // namespace
+
+TEST(VisureImport, TreeLinksAndScripts)
+{
+    QJsonArray routes = signIn();
+    const QJsonArray hierarchy{
+        spec(1, -1, "Alpha"), spec(2, 1, "Beta"), spec(3, 2, "Gamma"),
+        spec(4, -1, "Twin"), spec(5, -1, "Twin"), spec(6, -1, "Charlie"),
+        spec(7, 99, "Orphan"),                   // its parent is not listed
+        spec(8, 9, "Loop A"), spec(9, 8, "Loop B"), // a cycle: never placed, never loops
+        spec(2, 1, "Beta again"),                // a repeated id under Alpha: placed once
+    };
+    routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", hierarchy));
+    for (int id : {1, 4, 5})
+        routes.append(route("POST", loadPath(id), QJsonObject{}));
+    routes.append(route("POST", loadPath(6), "", 500, {{"reason", "Broken"}}));
+    const QJsonArray testStatus{QJsonObject{{"name", "Other"}, {"id", 1}}, QJsonObject{{"name", "Test Status"}, {"id", 77}},
+                                QJsonObject{{"name", "Test Status"}, {"id", 78}}};
+    routes.append(route("GET", itemsPath(1),
+                        items({item(100, "Heading", "", "Chapter: one", {"Alpha"}),
+                               item(101, "Requirement", "REQ-1", "Speed", {"Alpha"}, 100, testStatus),
+                               item(102, "Requirement", "REQ-2", "", {"Gamma", "Beta", "Alpha"}),
+                               item(103, "Requirement", "", "Nameless code", {"Beta"}),
+                               item(104, "Requirement", "REQ-4", "Lost", {"Nowhere"})})));
+    routes.append(route("GET", itemsPath(4), items({item(140, "Requirement", "T-1", "first twin", {"Twin"})})));
+    routes.append(route("GET", itemsPath(5), items({item(150, "Requirement", "T-2", "second twin", {"Twin"})})));
+    routes.append(route("GET", "/api/v1/element/101/description", QJsonObject{{"description", "<p>fast</p>"}}));
+    routes.append(route("GET", "/api/v1/element/101/linkeditems",
+                        QJsonArray{QJsonObject{{"linkedItemID", 102}, {"direction", "Incoming"}},
+                                   QJsonObject{{"linkedItemID", 102}, {"direction", "Incoming"}},
+                                   QJsonObject{{"linkedItemID", 101}, {"direction", "Incoming"}},
+                                   QJsonObject{{"linkedItemID", 140}, {"direction", "Outgoing"}},
+                                   QJsonObject{{"linkedItemID", 100}, {"direction", "Incoming"}}}));
+    routes.append(route("GET", "/api/v1/element/102/linkeditems",
+                        QJsonArray{QJsonObject{{"linkedItemID", 101}, {"direction", "Outgoing"}}}));
+    for (int id : {103, 140, 150})
+        routes.append(route("GET", QStringLiteral("/api/v1/element/%1/linkeditems").arg(id), QJsonArray{}));
+    VisureServer server(routes);
+    LogCapture log;
+    ImportFixture fixture(server);
+    ASSERT_TRUE(fixture.project);
+    Script* script = fixture.library->createScript(QString(), "checks",
+                                                   "  test \"REQ-1\" \"speed is kept\" {\n"
+                                                   "test \"REQ-1\" \"again\" {\n"
+                                                   "\"REQ-2\"\"joined\" {\n");
+    fixture.library->addScript(script);
+    ASSERT_TRUE(fixture.import());
+    EXPECT_FALSE(fixture.project->busyImporting());
+    EXPECT_TRUE(SystemDocumentHandler::instance()->hasNonUndoableChanges());
+
+    EXPECT_EQ(tree(fixture.destination),
+              "Alpha[Beta[Gamma[REQ-2#102],  - Nameless code#103], Chapter one[REQ-1 - Speed#101]], "
+              "Twin[T-1 - first twin#140], Twin[T-2 - second twin#150], Charlie[]");
+    // The requests of the chain, in order; a failed load skips its specification.
+    QStringList chain;
+    for (const QString& target : server.targets())
+        if (!target.contains("/element/"))
+            chain.append(target);
+    EXPECT_EQ(chain, QStringList({"POST /api/v1/authenticate", "POST /api/v1/project/current",
+                                  "GET /api/v1/specification/hierarchy/tolist", "POST " + loadPath(1),
+                                  "GET " + itemsPath(1), "POST " + loadPath(4), "GET " + itemsPath(4),
+                                  "POST " + loadPath(5), "GET " + itemsPath(5), "POST " + loadPath(6)}));
+    EXPECT_TRUE(log.all().contains("Cannot get package for a requirement. Skipping"));
+    EXPECT_TRUE(log.all().contains("Skipping requirements from document"));
+    for (const ServerRequest& request : server.settle(0)) {
+        const QString expected = request.path == "/api/v1/authenticate" ? "" : "Bearer bearer-tok";
+        EXPECT_EQ(request.authorization, expected) << request.path.toStdString();
+    }
+
+    Requirement* r1 = requirementWithId(fixture.library, 101);
+    Requirement* r2 = requirementWithId(fixture.library, 102);
+    ASSERT_TRUE(r1 && r2);
+    EXPECT_EQ(r1->visureTestAttrId(), 77);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !r1->description().isEmpty(); }));
+    EXPECT_EQ(r1->description(), "<html><p>fast</p></html>");
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return fixture.project->requirementsAwaitingLinks() == 0; }));
+    EXPECT_EQ(r1->derivedFromList(), QList<Requirement*>{r2});
+    EXPECT_EQ(r2->derivedIntoList(), QList<Requirement*>{r1});
+    EXPECT_TRUE(r2->derivedFromList().isEmpty());
+    EXPECT_EQ(r1->scriptsList(), QList<Script*>{script});
+    EXPECT_TRUE(r2->scriptsList().isEmpty());
+    // Every element asked for its description; none was posted back (the server's own text).
+    QStringList descriptions;
+    server.settle();
+    for (const QString& target : server.targets())
+        if (target.endsWith("/description"))
+            descriptions.append(target);
+    EXPECT_EQ(descriptions.size(), 6);
+    for (const QString& target : descriptions)
+        EXPECT_TRUE(target.startsWith("GET ")) << target.toStdString();
+
+    // No credential in the log, the settings or the saved document.
+    QTemporaryDir folder;
+    const QString saved = folder.filePath("imported.ombsystem");
+    ASSERT_TRUE(SystemDocumentFile::save(SystemDocumentHandler::instance()->document(), saved));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray document = file.readAll();
+    EXPECT_TRUE(document.contains("REQ-1 - Speed"));
+    ArbeloSettings::instance()->sync();
+    QFile settings(ArbeloSettings::instance()->fileName());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray settingsText = settings.readAll();
+    for (const char* secret : {"import-pass", "bearer-tok"}) {
+        EXPECT_FALSE(log.all().contains(secret)) << secret;
+        EXPECT_FALSE(document.contains(secret)) << secret;
+        EXPECT_FALSE(settingsText.contains(secret)) << secret;
+    }
+}
+
+// The user's description edits: kept when made during the import and sent once it ended (a later
+// server description does not replace them); sent at once afterwards.
+TEST(VisureImport, UserEditsAreSentAfterTheImport)
+{
+    QJsonArray routes = signIn();
+    routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{spec(1, -1, "A"), spec(2, -1, "B")}));
+    routes.append(route("POST", loadPath(1), QJsonObject{}));
+    routes.append(route("POST", loadPath(2), QJsonObject{}, 200, {{"delay", 0.5}}));
+    routes.append(route("GET", itemsPath(1), items({item(11, "Requirement", "R-1", "one", {"A"})})));
+    routes.append(route("GET", itemsPath(2), items({})));
+    routes.append(route("GET", "/api/v1/element/11/description", QJsonObject{{"description", "server text"}}, 200,
+                        {{"delay", 0.8}}));
+    routes.append(route("POST", "/api/v1/element/11/description", QJsonObject{}));
+    VisureServer server(routes);
+    ImportFixture fixture(server);
+    ASSERT_TRUE(fixture.project);
+    QSignalSpy finished(fixture.project, &VisureProject::importFinished);
+    Visure::instance()->loadProject(fixture.project, fixture.destination);
+    Requirement* r = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (r = requirementWithId(fixture.library, 11)); }));
+    ASSERT_TRUE(fixture.project->busyImporting());
+    r->setdescription("<html>edited during</html>");
+    auto posts = [&server] {
+        QStringList bodies;
+        for (const ServerRequest& request : server.settle(50))
+            if (request.method == "POST" && request.path == "/api/v1/element/11/description")
+                bodies.append(request.json().value("description").toString());
+        return bodies;
+    };
+    EXPECT_TRUE(posts().isEmpty());
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !posts().isEmpty(); }));
+    EXPECT_EQ(posts(), QStringList{"<html>edited during</html>"});
+    server.settle(900); // the server's description arrives: not stored over the edit, not posted
+    EXPECT_EQ(r->description(), "<html>edited during</html>");
+    r->setdescription("<html>edited after</html>");
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return posts().size() == 2; }));
+    EXPECT_EQ(posts(), QStringList({"<html>edited during</html>", "<html>edited after</html>"}));
+}
+
+// Replies that arrive after their elements, their package or their document went away are dropped.
+TEST(VisureImport, RepliesAfterTheDocumentClosed)
+{
+    struct Case
+    {
+        const char* label;
+        const char* slowPath; // the reply outstanding when the document closes
+        bool clearReqs;       // the editor's call on close, or not
+    };
+    const Case cases[] = {
+        {"items, cleared", "items", true},
+        {"items, not cleared", "items", false},
+        {"hierarchy, not cleared", "hierarchy", false},
+        {"descriptions and links", "element", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QJsonObject slow{{"delay", 0.6}};
+        const bool slowItems = QByteArray(c.slowPath) == "items";
+        const bool slowHierarchy = QByteArray(c.slowPath) == "hierarchy";
+        const bool slowElement = QByteArray(c.slowPath) == "element";
+        QJsonArray routes = signIn();
+        routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{spec(1, -1, "A"), spec(2, -1, "B")},
+                            200, slowHierarchy ? slow : QJsonObject{}));
+        routes.append(route("POST", loadPath(1), QJsonObject{}));
+        routes.append(route("POST", loadPath(2), QJsonObject{}));
+        routes.append(route("GET", itemsPath(1), items({item(11, "Requirement", "R-1", "one", {"A"})}), 200,
+                            slowItems ? slow : QJsonObject{}));
+        routes.append(route("GET", itemsPath(2), items({item(21, "Requirement", "R-2", "two", {"B"})})));
+        routes.append(route("GET", "/api/v1/element/11/description", QJsonObject{{"description", "late"}}, 200,
+                            slowElement ? slow : QJsonObject{}));
+        routes.append(route("GET", "/api/v1/element/11/linkeditems",
+                            QJsonArray{QJsonObject{{"linkedItemID", 21}, {"direction", "Incoming"}}}, 200,
+                            slowElement ? slow : QJsonObject{}));
+        VisureServer server(routes);
+        ImportFixture fixture(server);
+        ASSERT_TRUE(fixture.project);
+        QSignalSpy finished(fixture.project, &VisureProject::importFinished);
+        Visure::instance()->loadProject(fixture.project, fixture.destination);
+        const QString awaited = slowItems ? itemsPath(1) : slowHierarchy ? "/api/v1/specification/hierarchy/tolist"
+                                                                         : "/api/v1/element/11/linkeditems";
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return server.targets().join("\n").contains(awaited); }));
+        if (c.clearReqs)
+            Visure::instance()->clearReqs();
+        SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+        handler->clearCurrentDocument();
+        handler->setdocument(handler->createEmptySystemDocument());
+        Library* next = handler->library();
+        server.settle(900);
+        // Nothing reached the next document, and the import is not left running.
+        EXPECT_TRUE(next->requirementsList().isEmpty());
+        EXPECT_EQ(next->requirementPackagesList().size(), 1); // its root
+        EXPECT_FALSE(fixture.project->busyImporting());
+        EXPECT_TRUE(fixture.project->importInto() == nullptr);
+    }
+}

@@ -1,0 +1,500 @@
+#include "visure/visureproject.h"
+
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+#include "document/system/library.h"
+#include "document/system/requirement.h"
+#include "document/system/script.h"
+#include "document/systemdocumenthandler.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "visure/visure.h"
+
+namespace {
+QString elementPath(int id, const char* suffix)
+{
+    return QStringLiteral("api/v1/element/%1/%2").arg(id).arg(QLatin1String(suffix));
+}
+} // namespace
+
+VisureProject::VisureProject(int projId, int groupId, const QString& code, const QString& name, QObject* parent)
+    : QObject(parent)
+    , _projId(projId)
+    , _groupId(groupId)
+    , _code(code)
+    , _name(name)
+{
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+VisureProject::~VisureProject()
+{
+    if (QNetworkReply* reply = _chainReply.data()) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void VisureProject::setimportInto(RequirementPackage* package)
+{
+    if (_importInto == package)
+        return;
+    if (_importInto)
+        disconnect(_importInto, &QObject::destroyed, this, &VisureProject::_onimportIntoDestroyed);
+    _importInto = package;
+    if (package)
+        connect(package, &QObject::destroyed, this, &VisureProject::_onimportIntoDestroyed);
+    Q_EMIT importIntoChanged();
+}
+
+void VisureProject::_onimportIntoDestroyed(QObject*)
+{
+    _importInto.clear();
+    Q_EMIT importIntoChanged();
+}
+
+void VisureProject::clear()
+{
+    setbusyImporting(false);
+    _documentsToLoad.clear();
+    _descriptionsToRequest.clear();
+    if (QNetworkReply* reply = _chainReply.data()) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    _chainReply.clear();
+    // The user's edits made while the import ran are still theirs to send.
+    for (const QPointer<Requirement>& requirement : std::exchange(_pendingWriteBacks, {}))
+        if (requirement)
+            _updateVisureDescription(requirement);
+}
+
+Library* VisureProject::_library() const
+{
+    return SystemDocumentHandler::instance()->library();
+}
+
+bool VisureProject::_inLibrary(Library* library, PackageOrRequirement* element) const
+{
+    return library && element && library->getPackageOrRequirementWithUUID(element->uuid()) == element;
+}
+
+// --- The chain ----------------------------------------------------------------------------
+
+void VisureProject::_sendChain(const QByteArray& verb, const QString& apiPath, const char* slot)
+{
+    QNetworkReply* reply = Visure::instance()->send(verb, apiPath, true, nullptr, QNetworkRequest::HighPriority);
+    _chainReply = reply;
+    if (reply)
+        connect(reply, SIGNAL(finished()), this, slot);
+    // Without a reply the chain stops here; `clear` ends the busy state.
+}
+
+QNetworkReply* VisureProject::_takeChainReply()
+{
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (!reply)
+        return nullptr;
+    reply->deleteLater();
+    if (reply != _chainReply.data())
+        return nullptr; // a reply of a cleared or superseded import
+    _chainReply.clear();
+    return reply;
+}
+
+void VisureProject::requestDocumentHierarchy()
+{
+    _sendChain("GET", QStringLiteral("api/v1/specification/hierarchy/tolist"), SLOT(documentHierarchyReceived()));
+}
+
+void VisureProject::documentHierarchyReceived()
+{
+    QNetworkReply* reply = _takeChainReply();
+    if (!reply)
+        return;
+    const int status = Visure::statusOf(reply);
+    qDebug() << "Documents hierarchy reply arrived with status code" << status;
+    if (status != 200) {
+        Visure::logFailure(reply);
+        return;
+    }
+    Library* library = _library();
+    if (!busyImporting() || !_inLibrary(library, _importInto)) {
+        qWarning() << "Project" << _name << ": the package to import into is gone; import dropped";
+        clear();
+        return;
+    }
+    const QJsonArray elements = QJsonDocument::fromJson(reply->readAll()).array();
+    QHash<int, QList<VisureDocument>> childrenByParentId;
+    for (const QJsonValue& value : elements) {
+        const QJsonObject element = value.toObject();
+        VisureDocument record;
+        record.parentId = element.value(QStringLiteral("parentId")).toInt();
+        record.id = element.value(QStringLiteral("id")).toInt();
+        RequirementPackage* package = library->createRequirementPackage(ReservedRequirementType::OMB_REQUIREMENT, QString());
+        if (!package)
+            continue;
+        package->setname(element.value(QStringLiteral("name")).toString());
+        package->setvisureId(record.id);
+        record.package = package;
+        childrenByParentId[record.parentId].append(record);
+    }
+    const QList<VisureDocument> topLevel = childrenByParentId.value(-1);
+    if (!topLevel.isEmpty())
+        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+    // A specification is placed once: a repeated id cannot make one its own descendant.
+    QSet<int> placed;
+    for (const VisureDocument& record : topLevel)
+        placed.insert(record.id);
+    for (const VisureDocument& record : topLevel) {
+        library->addPackageOrRequirementTo(_importInto, record.package);
+        _addChildrenDocuments(childrenByParentId, library, record, placed);
+        _documentsToLoad.append(record);
+    }
+    // Packages that no chain of parents joins to a top-level specification stay out of the library.
+    for (const QList<VisureDocument>& records : std::as_const(childrenByParentId))
+        for (const VisureDocument& record : records)
+            if (record.package && !record.package->parentPackage())
+                delete record.package.data();
+    qDebug() << elements.size() << "documents imported.";
+    if (_documentsToLoad.isEmpty())
+        _endImport();
+    else
+        _loadHead();
+}
+
+void VisureProject::_addChildrenDocuments(const QHash<int, QList<VisureDocument>>& childrenByParentId,
+                                          Library* library, const VisureDocument& parent, QSet<int>& placed)
+{
+    // Depth first, each child before its next sibling, without recursion: a deep tree of
+    // specifications cannot exhaust the stack.
+    struct Level
+    {
+        RequirementPackage* package;
+        QList<VisureDocument> children;
+        qsizetype next = 0;
+    };
+    QList<Level> stack;
+    stack.append({parent.package.data(), childrenByParentId.value(parent.id)});
+    while (!stack.isEmpty()) {
+        Level& level = stack.last();
+        if (level.next >= level.children.size()) {
+            stack.removeLast();
+            continue;
+        }
+        const VisureDocument child = level.children.at(level.next++);
+        RequirementPackage* parentPackage = level.package;
+        if (placed.contains(child.id) || !child.package || !parentPackage)
+            continue;
+        placed.insert(child.id);
+        library->addPackageOrRequirementTo(parentPackage, child.package);
+        stack.append({child.package.data(), childrenByParentId.value(child.id)});
+    }
+}
+
+void VisureProject::_loadHead()
+{
+    const VisureDocument& head = _documentsToLoad.first();
+    _sendChain("POST", QStringLiteral("api/v1/specification/%1/load").arg(head.id), SLOT(_onNextDocumentLoaded()));
+}
+
+void VisureProject::_onNextDocumentLoaded()
+{
+    QNetworkReply* reply = _takeChainReply();
+    if (!reply || _documentsToLoad.isEmpty())
+        return;
+    const VisureDocument head = _documentsToLoad.first();
+    const QString headName = head.package ? head.package->fullyQualifiedName() : QString();
+    const int status = Visure::statusOf(reply);
+    qDebug() << headName << "load reply arrived with status code" << status;
+    if (status != 200 || !_inLibrary(_library(), head.package)) {
+        if (status != 200)
+            Visure::logFailure(reply);
+        qCritical() << "Skipping requirements from document" << headName;
+        _advanceQueue();
+        return;
+    }
+    _sendChain("GET", QStringLiteral("api/v1/specification/%1/document/0/500?includeAttributes=true").arg(head.id),
+               SLOT(_onReqsFromNextDocumentLoaded()));
+}
+
+void VisureProject::_onReqsFromNextDocumentLoaded()
+{
+    QNetworkReply* reply = _takeChainReply();
+    if (!reply || _documentsToLoad.isEmpty())
+        return;
+    const VisureDocument head = _documentsToLoad.first();
+    const QString headName = head.package ? head.package->fullyQualifiedName() : QString();
+    const int status = Visure::statusOf(reply);
+    qDebug() << headName << "requirements reply arrived with status code" << status;
+    Library* library = _library();
+    if (status == 200 && _inLibrary(library, head.package)) {
+        _convertItems(reply->readAll(), head.package, library);
+    } else {
+        if (status != 200)
+            Visure::logFailure(reply);
+        qCritical() << "Skipping requirements from document" << headName;
+    }
+    _advanceQueue();
+}
+
+void VisureProject::_advanceQueue()
+{
+    if (!_documentsToLoad.isEmpty())
+        _documentsToLoad.removeFirst();
+    if (_documentsToLoad.isEmpty())
+        _endImport();
+    else
+        _loadHead();
+}
+
+void VisureProject::_endImport()
+{
+    qInfo() << "All documents requested";
+    for (const QPointer<PackageOrRequirement>& element : std::exchange(_descriptionsToRequest, {}))
+        if (element)
+            _requestDescription(element);
+    _importPostTreatment();
+    setbusyImporting(false);
+    for (const QPointer<Requirement>& requirement : std::exchange(_pendingWriteBacks, {}))
+        if (requirement)
+            _updateVisureDescription(requirement);
+    Q_EMIT importFinished();
+}
+
+// --- Items and descriptions ---------------------------------------------------------------
+
+void VisureProject::_convertItems(const QByteArray& body, RequirementPackage* headPackage, Library* library)
+{
+    QJsonArray items = QJsonDocument::fromJson(body).object().value(QStringLiteral("items")).toArray();
+    if (!items.isEmpty())
+        items.removeFirst();
+    qInfo() << headPackage->fullyQualifiedName() << "document loaded -" << items.size() << "reqs recieved";
+    QHash<int, QPointer<RequirementPackage>> headingsByVisureId;
+    for (const QJsonValue& value : std::as_const(items)) {
+        const QJsonObject item = value.toObject();
+        // The package: the specifications named by the item, from the head down, by object.
+        QStringList names;
+        for (const QJsonValue& specification : item.value(QStringLiteral("specifications")).toArray()) {
+            const QString name = specification.toObject().value(QStringLiteral("name")).toString();
+            if (name != headPackage->name())
+                names.append(name);
+        }
+        RequirementPackage* current = headPackage;
+        while (current && !names.isEmpty()) {
+            RequirementPackage* found = nullptr;
+            qsizetype foundAt = -1;
+            for (qsizetype i = 0; i < names.size() && !found; ++i) {
+                if (names.at(i).isEmpty())
+                    continue;
+                for (PackageOrRequirement* child : current->children().toList()) {
+                    auto* package = qobject_cast<RequirementPackage*>(child);
+                    if (package && package->name() == names.at(i)) {
+                        found = package;
+                        foundAt = i;
+                        break;
+                    }
+                }
+            }
+            if (found)
+                names.removeAt(foundAt);
+            current = found;
+        }
+        if (!current) {
+            qCritical() << "Cannot get package for a requirement. Skipping";
+            continue;
+        }
+        const int id = item.value(QStringLiteral("id")).toInt();
+        const QString name = item.value(QStringLiteral("name")).toString();
+        PackageOrRequirement* element = nullptr;
+        if (item.value(QStringLiteral("isRequirement")).toString() == QLatin1String("Heading")) {
+            RequirementPackage* heading = library->createRequirementPackage(ReservedRequirementType::OMB_REQUIREMENT, QString());
+            if (!heading)
+                continue;
+            heading->setname(name);
+            headingsByVisureId.insert(id, heading);
+            element = heading;
+        } else {
+            Requirement* requirement = library->createRequirement(ReservedRequirementType::OMB_REQUIREMENT, QString());
+            if (!requirement)
+                continue;
+            const QString code = item.value(QStringLiteral("code")).toString();
+            requirement->setname(name.isEmpty() ? code : code + QStringLiteral(" - ") + name);
+            for (const QJsonValue& attribute : item.value(QStringLiteral("attributes")).toArray()) {
+                const QJsonObject object = attribute.toObject();
+                if (object.value(QStringLiteral("name")).toString() == QLatin1String("Test Status")) {
+                    requirement->setvisureTestAttrId(object.value(QStringLiteral("id")).toInt());
+                    break;
+                }
+            }
+            QPointer<Requirement> guard(requirement);
+            connect(requirement, &PackageOrRequirement::descriptionChanged, this, [this, guard] {
+                if (guard)
+                    _updateVisureDescription(guard);
+            });
+            _requirementsByCode.insert(code, requirement);
+            _requirementsByVisureId.insert(id, requirement);
+            element = requirement;
+        }
+        element->setvisureId(id);
+        RequirementPackage* parent = headingsByVisureId.value(item.value(QStringLiteral("parentId")).toInt());
+        library->addPackageOrRequirementTo(parent ? parent : current, element);
+        _descriptionsToRequest.append(element);
+    }
+}
+
+void VisureProject::_requestDescription(PackageOrRequirement* element)
+{
+    QNetworkReply* reply = Visure::instance()->send("GET", elementPath(element->visureId(), "description"), true,
+                                                    nullptr, QNetworkRequest::LowPriority);
+    if (!reply)
+        return;
+    QPointer<PackageOrRequirement> guard(element);
+    connect(reply, &QNetworkReply::finished, this, [this, guard, reply] {
+        reply->deleteLater();
+        if (guard)
+            _descriptionReceived(guard, reply);
+    });
+}
+
+void VisureProject::_descriptionReceived(PackageOrRequirement* req, QNetworkReply* reply)
+{
+    const int status = Visure::statusOf(reply);
+    qDebug() << req->fullyQualifiedName() << "description reply arrived with status code" << status;
+    if (status != 200) {
+        Visure::logFailure(reply);
+        return;
+    }
+    const QString text =
+        QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("description")).toString();
+    if (text.isEmpty())
+        return;
+    // A description the user changed meanwhile is theirs: the server's does not replace it.
+    if (_editedByUser.contains(req))
+        return;
+    _storingServerDescription = true;
+    req->setdescription(QStringLiteral("<html>") + text + QStringLiteral("</html>"));
+    _storingServerDescription = false;
+}
+
+void VisureProject::_updateVisureDescription(Requirement* requirement)
+{
+    // The server's own description is not posted back to it.
+    if (_storingServerDescription)
+        return;
+    _editedByUser.insert(requirement);
+    if (busyImporting()) {
+        // Sent once the import has ended.
+        for (const QPointer<Requirement>& pending : std::as_const(_pendingWriteBacks))
+            if (pending == requirement)
+                return;
+        _pendingWriteBacks.append(requirement);
+        return;
+    }
+    QJsonObject body;
+    body.insert(QStringLiteral("description"), requirement->description());
+    QNetworkReply* reply = Visure::instance()->send("POST", elementPath(requirement->visureId(), "description"), true,
+                                                    &body);
+    if (!reply)
+        return;
+    connect(reply, &QNetworkReply::finished, reply, [reply] {
+        const int status = Visure::statusOf(reply);
+        qDebug() << "Description update request finished with status code" << status;
+        if (status != 200)
+            Visure::logFailure(reply);
+    });
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+// --- Links after an import ----------------------------------------------------------------
+
+void VisureProject::_importPostTreatment()
+{
+    // Requirements deleted since (by the user, or with their document) are forgotten.
+    for (auto it = _requirementsByVisureId.begin(); it != _requirementsByVisureId.end();)
+        it = it.value() ? std::next(it) : _requirementsByVisureId.erase(it);
+    _requirementsAwaitingLinks.removeAll(nullptr);
+    for (auto it = _requirementsByVisureId.cbegin(); it != _requirementsByVisureId.cend(); ++it)
+        _requirementsAwaitingLinks.append(it.value());
+    for (auto it = _requirementsByVisureId.cbegin(); it != _requirementsByVisureId.cend(); ++it) {
+        QNetworkReply* reply = Visure::instance()->send("GET", elementPath(it.key(), "linkeditems"), true, nullptr,
+                                                        QNetworkRequest::LowPriority);
+        if (!reply)
+            continue;
+        QPointer<PackageOrRequirement> guard(it.value().data());
+        connect(reply, &QNetworkReply::finished, this, [this, guard, reply] {
+            reply->deleteLater();
+            if (guard) {
+                _linkedIdsReceived(guard, reply);
+                return;
+            }
+            // Its requirement is gone: it awaits nothing any more.
+            _requirementsAwaitingLinks.removeAll(nullptr);
+            if (_requirementsAwaitingLinks.isEmpty())
+                _requirementsByVisureId.clear();
+        });
+    }
+    _linkReqsWithScripts();
+    _requirementsByCode.clear();
+}
+
+void VisureProject::_linkedIdsReceived(PackageOrRequirement* req, QNetworkReply* reply)
+{
+    const int status = Visure::statusOf(reply);
+    qDebug() << req->fullyQualifiedName() << "linked ids reply arrived with status code" << status;
+    if (status != 200) {
+        Visure::logFailure(reply);
+        return;
+    }
+    auto* requirement = qobject_cast<Requirement*>(req);
+    if (!requirement)
+        return;
+    for (const QJsonValue& value : QJsonDocument::fromJson(reply->readAll()).array()) {
+        const QJsonObject link = value.toObject();
+        if (link.value(QStringLiteral("direction")).toString() != QLatin1String("Incoming"))
+            continue;
+        Requirement* other = _requirementsByVisureId.value(link.value(QStringLiteral("linkedItemID")).toInt());
+        // A requirement is not derived from itself.
+        if (!other || other == requirement)
+            continue;
+        qDebug() << requirement->fullyQualifiedName() << "is linked to" << other->fullyQualifiedName();
+        requirement->addDerivedFrom(other);
+    }
+    _requirementsAwaitingLinks.removeAll(requirement);
+    _requirementsAwaitingLinks.removeAll(nullptr);
+    if (_requirementsAwaitingLinks.isEmpty()) {
+        qDebug() << "All links info received";
+        _requirementsByVisureId.clear();
+    }
+}
+
+void VisureProject::_linkReqsWithScripts()
+{
+    Library* library = _library();
+    if (!library)
+        return;
+    static const QRegularExpression blockRegex(QStringLiteral("\"(.*)\\\"\\s+\".*\"\\s+{"));
+    QHash<QString, QList<Script*>> scriptsByCode;
+    for (Script* script : library->scriptsList()) {
+        if (!script)
+            continue;
+        for (const QString& line : script->code().split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = blockRegex.match(line.trimmed());
+            if (match.hasMatch() && !match.captured(1).isEmpty())
+                scriptsByCode[match.captured(1)].append(script);
+        }
+    }
+    for (auto it = _requirementsByCode.cbegin(); it != _requirementsByCode.cend(); ++it) {
+        Requirement* requirement = it.value();
+        if (!requirement)
+            continue;
+        for (Script* script : scriptsByCode.value(it.key()))
+            requirement->addScript(script);
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include "document/documentproperties.h"
+
+class Library;
+class PackageOrRequirement;
+class QNetworkReply;
+class Requirement;
+class RequirementPackage;
+
+// A specification of the server and the requirement package made for it.
+struct VisureDocument
+{
+    QPointer<RequirementPackage> package;
+    int id = 0;
+    int parentId = -1;
+};
+
+// One project of the requirements server and the import of its specifications into a requirement
+// package of the open document's library: specifications become packages, their items headings
+// (packages) and requirements with descriptions, then incoming links become derivations and
+// requirements are linked with the scripts that test them.
+//
+// The import is a chain of requests on the GUI thread, one load or items request at a time;
+// description and linked-items requests run beside it. Every element the import holds is guarded:
+// an element deleted meanwhile (or a closed document) is skipped, a reply without work is dropped.
+class VisureProject : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int projId READ projId CONSTANT)
+    Q_PROPERTY(int groupId READ groupId CONSTANT)
+    Q_PROPERTY(QString code READ code CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(RequirementPackage* importInto READ importInto NOTIFY importIntoChanged)
+    ARBELO_QML_READONLY_PROPERTY(bool, busyImporting)
+
+public:
+    VisureProject(int projId, int groupId, const QString& code, const QString& name, QObject* parent = nullptr);
+    ~VisureProject() override;
+
+    int projId() const { return _projId; }
+    int groupId() const { return _groupId; }
+    QString code() const { return _code; }
+    QString name() const { return _name; }
+    RequirementPackage* importInto() const { return _importInto; }
+    void setimportInto(RequirementPackage* package);
+
+    // Ends the import: not busy, nothing queued; replies still on their way are dropped.
+    void clear();
+
+    // Starts the import once the server made this project current: asks for the specifications.
+    void requestDocumentHierarchy();
+
+    // Imported requirements still awaiting their linked items (tests, diagnostics).
+    qsizetype requirementsAwaitingLinks() const { return _requirementsAwaitingLinks.size(); }
+
+Q_SIGNALS:
+    void importIntoChanged();
+    // The chain of an import ended (after the post-treatment was started).
+    void importFinished();
+
+public Q_SLOTS:
+    void documentHierarchyReceived();
+
+private Q_SLOTS:
+    void _onNextDocumentLoaded();
+    void _onReqsFromNextDocumentLoaded();
+    void _descriptionReceived(PackageOrRequirement* req, QNetworkReply* reply);
+    void _linkedIdsReceived(PackageOrRequirement* req, QNetworkReply* reply);
+    void _onimportIntoDestroyed(QObject* object);
+
+private:
+    // The reply of the sender, when it is the one this project awaits; null otherwise.
+    QNetworkReply* _takeChainReply();
+    Library* _library() const;
+    bool _inLibrary(Library* library, PackageOrRequirement* element) const;
+    void _sendChain(const QByteArray& verb, const QString& apiPath, const char* slot);
+    void _addChildrenDocuments(const QHash<int, QList<VisureDocument>>& childrenByParentId, Library* library,
+                               const VisureDocument& parent, QSet<int>& placed);
+    void _loadHead();
+    void _advanceQueue();
+    void _endImport();
+    void _convertItems(const QByteArray& body, RequirementPackage* headPackage, Library* library);
+    void _requestDescription(PackageOrRequirement* element);
+    void _updateVisureDescription(Requirement* requirement);
+    void _importPostTreatment();
+    void _linkReqsWithScripts();
+
+    const int _projId;
+    const int _groupId;
+    const QString _code;
+    const QString _name;
+    QPointer<RequirementPackage> _importInto;
+    QList<VisureDocument> _documentsToLoad;
+    QHash<QString, QPointer<Requirement>> _requirementsByCode;
+    QHash<int, QPointer<Requirement>> _requirementsByVisureId;
+    QList<QPointer<Requirement>> _requirementsAwaitingLinks;
+    // Elements whose description is asked for once the chain has ended, so that the chain's own
+    // requests never wait behind them.
+    QList<QPointer<PackageOrRequirement>> _descriptionsToRequest;
+    // Requirements whose description the user changed while the import ran: sent at its end.
+    QList<QPointer<Requirement>> _pendingWriteBacks;
+    // Requirements whose description the user changed (compared, never dereferenced): a
+    // description from the server arriving later does not replace theirs.
+    QSet<const QObject*> _editedByUser;
+    // The load, items or specification-list reply the chain waits for.
+    QPointer<QNetworkReply> _chainReply;
+    // Set while a description from the server is stored, so that it is not posted back.
+    bool _storingServerDescription = false;
+};
