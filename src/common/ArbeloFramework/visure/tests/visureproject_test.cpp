@@ -18,7 +18,7 @@
 
 namespace {
 
-QJsonObject spec(int id, int parentId, const QString& name)
+QJsonObject specification(int id, int parentId, const QString& name)
 {
     return {{"id", id}, {"parentId", parentId}, {"name", name}};
 }
@@ -125,11 +125,11 @@ TEST(VisureImport, TreeLinksAndScripts)
 {
     QJsonArray routes = signIn();
     const QJsonArray hierarchy{
-        spec(1, -1, "Alpha"), spec(2, 1, "Beta"), spec(3, 2, "Gamma"),
-        spec(4, -1, "Twin"), spec(5, -1, "Twin"), spec(6, -1, "Charlie"),
-        spec(7, 99, "Orphan"),                   // its parent is not listed
-        spec(8, 9, "Loop A"), spec(9, 8, "Loop B"), // a cycle: never placed, never loops
-        spec(2, 1, "Beta again"),                // a repeated id under Alpha: placed once
+        specification(1, -1, "Alpha"), specification(2, 1, "Beta"), specification(3, 2, "Gamma"),
+        specification(4, -1, "Twin"), specification(5, -1, "Twin"), specification(6, -1, "Charlie"),
+        specification(7, 99, "Orphan"),                   // its parent is not listed
+        specification(8, 9, "Loop A"), specification(9, 8, "Loop B"), // a cycle: never placed, never loops
+        specification(2, 1, "Beta again"),                // a repeated id under Alpha: placed once
     };
     routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", hierarchy));
     for (int id : {1, 4, 5})
@@ -234,7 +234,7 @@ TEST(VisureImport, TreeLinksAndScripts)
 TEST(VisureImport, UserEditsAreSentAfterTheImport)
 {
     QJsonArray routes = signIn();
-    routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{spec(1, -1, "A"), spec(2, -1, "B")}));
+    routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{specification(1, -1, "A"), specification(2, -1, "B")}));
     routes.append(route("POST", loadPath(1), QJsonObject{}));
     routes.append(route("POST", loadPath(2), QJsonObject{}, 200, {{"delay", 0.5}}));
     routes.append(route("GET", itemsPath(1), items({item(11, "Requirement", "R-1", "one", {"A"})})));
@@ -291,7 +291,7 @@ TEST(VisureImport, RepliesAfterTheDocumentClosed)
         const bool slowHierarchy = QByteArray(c.slowPath) == "hierarchy";
         const bool slowElement = QByteArray(c.slowPath) == "element";
         QJsonArray routes = signIn();
-        routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{spec(1, -1, "A"), spec(2, -1, "B")},
+        routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{specification(1, -1, "A"), specification(2, -1, "B")},
                             200, slowHierarchy ? slow : QJsonObject{}));
         routes.append(route("POST", loadPath(1), QJsonObject{}));
         routes.append(route("POST", loadPath(2), QJsonObject{}));
