@@ -204,43 +204,39 @@ void VisureProject::_loadHead()
     _sendChain("POST", QStringLiteral("api/v1/specification/%1/load").arg(head.id), SLOT(_onNextDocumentLoaded()));
 }
 
-void VisureProject::_onNextDocumentLoaded()
+QNetworkReply* VisureProject::_takeHeadReply(const char* what)
 {
     QNetworkReply* reply = _takeChainReply();
     if (!reply || _documentsToLoad.isEmpty())
-        return;
-    const VisureDocument head = _documentsToLoad.first();
+        return nullptr;
+    const VisureDocument& head = _documentsToLoad.first();
     const QString headName = head.package ? head.package->fullyQualifiedName() : QString();
     const int status = Visure::statusOf(reply);
-    qDebug() << headName << "load reply arrived with status code" << status;
-    if (status != 200 || !_inLibrary(_library(), head.package)) {
-        if (status != 200)
-            Visure::logFailure(reply);
-        qCritical() << "Skipping requirements from document" << headName;
-        _advanceQueue();
-        return;
-    }
-    _sendChain("GET", QStringLiteral("api/v1/specification/%1/document/0/500?includeAttributes=true").arg(head.id),
-               SLOT(_onReqsFromNextDocumentLoaded()));
+    qDebug() << headName << what << "reply arrived with status code" << status;
+    if (status == 200 && _inLibrary(_library(), head.package))
+        return reply;
+    if (status != 200)
+        Visure::logFailure(reply);
+    qCritical() << "Skipping requirements from document" << headName;
+    _advanceQueue();
+    return nullptr;
+}
+
+void VisureProject::_onNextDocumentLoaded()
+{
+    if (_takeHeadReply("load"))
+        _sendChain("GET",
+                   QStringLiteral("api/v1/specification/%1/document/0/500?includeAttributes=true")
+                       .arg(_documentsToLoad.first().id),
+                   SLOT(_onReqsFromNextDocumentLoaded()));
 }
 
 void VisureProject::_onReqsFromNextDocumentLoaded()
 {
-    QNetworkReply* reply = _takeChainReply();
-    if (!reply || _documentsToLoad.isEmpty())
+    QNetworkReply* reply = _takeHeadReply("requirements");
+    if (!reply)
         return;
-    const VisureDocument head = _documentsToLoad.first();
-    const QString headName = head.package ? head.package->fullyQualifiedName() : QString();
-    const int status = Visure::statusOf(reply);
-    qDebug() << headName << "requirements reply arrived with status code" << status;
-    Library* library = _library();
-    if (status == 200 && _inLibrary(library, head.package)) {
-        _convertItems(reply->readAll(), head.package, library);
-    } else {
-        if (status != 200)
-            Visure::logFailure(reply);
-        qCritical() << "Skipping requirements from document" << headName;
-    }
+    _convertItems(reply->readAll(), _documentsToLoad.first().package, _library());
     _advanceQueue();
 }
 

@@ -79,6 +79,9 @@ private Q_SLOTS:
 private:
     // The reply of the sender, when it is the one this project awaits; null otherwise.
     QNetworkReply* _takeChainReply();
+    // The chain's reply about the head specification when it succeeded and the head's package is
+    // still in the library; otherwise the failure is logged, the queue advances and null returned.
+    QNetworkReply* _takeHeadReply(const char* what);
     Library* _library() const;
     bool _inLibrary(Library* library, PackageOrRequirement* element) const;
     void _sendChain(const QByteArray& verb, const QString& apiPath, const char* slot);
