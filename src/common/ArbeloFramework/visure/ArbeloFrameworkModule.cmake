@@ -7,6 +7,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/visure.cpp ${_dir}/visure.h
   ${_dir}/visureproject.cpp ${_dir}/visureproject.h)
 target_link_libraries(ArbeloFramework PRIVATE Qt6Keychain::Qt6Keychain)
+# Compiled on their own: the unity batches of the modules after this one stay as they were.
+set_source_files_properties(${_dir}/sysmlv2.cpp ${_dir}/visureproject.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The client and the import against a scripted requirements server of our own (python3, on
 # 127.0.0.1), the password against a keyring daemon on a private D-Bus; the SysML v2 import with

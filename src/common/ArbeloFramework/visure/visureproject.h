@@ -8,12 +8,10 @@
 #include <QString>
 
 #include "document/documentproperties.h"
+#include "document/system/requirement.h"
 
 class Library;
-class PackageOrRequirement;
 class QNetworkReply;
-class Requirement;
-class RequirementPackage;
 
 // A specification of the server and the requirement package made for it.
 struct VisureDocument
