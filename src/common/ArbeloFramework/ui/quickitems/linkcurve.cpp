@@ -10,27 +10,27 @@
 
 namespace {
 
-bool isNull(double value)
+bool isZeroWidth(double value)
 {
     return std::abs(value) <= 1e-12;
 }
 
-QSGGeometry* stripGeometry()
+QSGGeometry* newStripGeometry()
 {
     auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 0);
     geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
     return geometry;
 }
 
-void setUpBand(QSGGeometryNode& node)
+void setUpCurveBand(QSGGeometryNode& node)
 {
-    node.setGeometry(stripGeometry());
+    node.setGeometry(newStripGeometry());
     node.setFlag(QSGNode::OwnsGeometry);
     node.setMaterial(new QSGFlatColorMaterial);
     node.setFlag(QSGNode::OwnsMaterial);
 }
 
-QPointF normalOf(const QPointF& tangent)
+QPointF curveNormalOf(const QPointF& tangent)
 {
     if (std::abs(tangent.x()) + std::abs(tangent.y()) <= 1e-12)
         return {};
@@ -42,8 +42,8 @@ QPointF normalOf(const QPointF& tangent)
 
 TwoStrokesCubicBezierCurveNode::TwoStrokesCubicBezierCurveNode()
 {
-    setUpBand(strokeNode);
-    setUpBand(outerStrokeNode);
+    setUpCurveBand(strokeNode);
+    setUpCurveBand(outerStrokeNode);
     appendChildNode(&strokeNode);
 }
 
@@ -111,7 +111,7 @@ void TwoStrokesCubicBezierCurve::setouterStroke(const QColor& value)
 void TwoStrokesCubicBezierCurve::setstrokeWidth(double value)
 {
     value = std::isnan(value) || value < 0 ? 0 : value;
-    if (qFuzzyCompare(value, _strokeWidth) || (isNull(value) && isNull(_strokeWidth)))
+    if (qFuzzyCompare(value, _strokeWidth) || (isZeroWidth(value) && isZeroWidth(_strokeWidth)))
         return;
     _strokeWidth = value;
     needToUpdateBoundingBox();
@@ -121,7 +121,7 @@ void TwoStrokesCubicBezierCurve::setstrokeWidth(double value)
 void TwoStrokesCubicBezierCurve::setouterStrokeWidth(double value)
 {
     value = std::isnan(value) || value < 0 ? 0 : value;
-    if (qFuzzyCompare(value, _outerStrokeWidth) || (isNull(value) && isNull(_outerStrokeWidth)))
+    if (qFuzzyCompare(value, _outerStrokeWidth) || (isZeroWidth(value) && isZeroWidth(_outerStrokeWidth)))
         return;
     _outerStrokeWidth = value;
     needToUpdateBoundingBox();
@@ -165,7 +165,7 @@ void TwoStrokesCubicBezierCurve::_computeVertices()
     if (firstPoint() == firstControlPoint() && firstControlPoint() == secondControlPoint()
         && secondControlPoint() == secondPoint())
         return;
-    if (isNull(_strokeWidth) && isNull(_outerStrokeWidth))
+    if (isZeroWidth(_strokeWidth) && isZeroWidth(_outerStrokeWidth))
         return;
     QPointF p0, p1, p2, p3;
     _curvePoints(p0, p1, p2, p3);
@@ -210,8 +210,8 @@ QSGNode* TwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdatePai
     const int m = int(poly.size()) - 1;
     const bool polygonMode = poly.size() >= 2 && m <= _segments;
     const int count = polygonMode ? m : _segments;
-    const bool hasStroke = count > 0 && !isNull(_strokeWidth) && _stroke.alpha() != 0;
-    const bool hasOuter = count > 0 && !isNull(_outerStrokeWidth) && _outerStroke.alpha() != 0;
+    const bool hasStroke = count > 0 && !isZeroWidth(_strokeWidth) && _stroke.alpha() != 0;
+    const bool hasOuter = count > 0 && !isZeroWidth(_outerStrokeWidth) && _outerStroke.alpha() != 0;
     node->setHasStroke(hasStroke);
     node->setHasOuterStroke(hasOuter);
     const int vertices = count > 0 ? 2 * (count + 1) : 0;
@@ -246,7 +246,7 @@ QSGNode* TwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdatePai
                 sample = index == 0 ? p0 : bezier(t);
                 tangent = derivative(index == 0 ? std::min(step, 1.0) : t);
             }
-            const QPointF normal = normalOf(tangent);
+            const QPointF normal = curveNormalOf(tangent);
             const QPointF l = normal * (_strokeWidth / 2);
             const QPointF k = normal * _outerStrokeWidth;
             if (strokePoints) {
