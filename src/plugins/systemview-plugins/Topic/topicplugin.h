@@ -58,6 +58,8 @@ class TopicInstanceController : public ReportingAgentController<SystemViewIntern
     Q_OBJECT
     Q_PROPERTY(bool isConnectedToCassandra READ isConnectedToCassandra NOTIFY isConnectedToCassandraChanged)
     Q_PROPERTY(QString pollToken READ pollToken CONSTANT)
+    // The configuration on the editor's machine (else the first one), which the palette edits.
+    Q_PROPERTY(SystemViewInternalAgentConfig* config READ localConfig NOTIFY agentConfigListChanged)
 
 public:
     static const QString DEFAULT_TOPIC_NAME;
@@ -82,6 +84,7 @@ public:
     // own name counts as taken).
     QString validTopicName(const QString& fromName) const;
 
+    SystemViewInternalAgentConfig* localConfig() const;
     bool isConnectedToCassandra() const { return _isConnectedToCassandra; }
     // The last answer of the poll.
     void allTopicsReceived(bool isConnectedToCassandra);

@@ -1,8 +1,16 @@
 // The class plug-ins of the shipped agents, loaded from their files as the editor loads them:
 // their metadata and classes, and the options each writes into and reads from the command lines
 // of its instances.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -23,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+#include "arbeloframework.h"
 #include "arbeloframework_test_support.h"
 #include "network_test_support.h"
 #include "document/system/class.h"
@@ -961,4 +970,279 @@ TEST_F(AgentsOnTheNetwork, GatewaysStartTheirProgramWithTheirOptions)
         ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
         EXPECT_TRUE(arguments.readAll().contains(c.expected));
     }
+}
+
+// The palettes of the topic store and of the MQTT bridge in a real window, used as a person uses
+// them: clicked and typed into, each result read in the instance and in the stored command line,
+// and seen in a grabbed picture (kept in AGENT_PALETTE_PNG_DIR when set). They need an X server:
+// CTest runs this suite under Xvfb (AgentClassPalettesOnX).
+class AgentClassPalettes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server";
+    }
+    void TearDown() override { window.reset(); }
+    void show(ArbeloSystemViewClassPlugin* classPlugin, SystemViewClassInstance* instance)
+    {
+        static const int iconFont = QFontDatabase::addApplicationFont(
+            QStringLiteral(":/resources/fonts/vorezidur-ariza/font/vorezidur-ariza.ttf"));
+        EXPECT_GE(iconFont, 0);
+        window = std::make_unique<QQuickView>();
+        ArbeloFramework::instance()->init(window->engine());
+        window->setResizeMode(QQuickView::SizeViewToRootObject);
+        window->setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue<QObject*>(instance)}});
+        window->setSource(classPlugin->paletteUrl());
+        ASSERT_EQ(window->status(), QQuickView::Ready) << qPrintable(window->errors().value(0).toString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QImage grab(const QString& name)
+    {
+        QTest::qWait(50);
+        QImage image = window->grabWindow();
+        const QString keep = qEnvironmentVariable("AGENT_PALETTE_PNG_DIR");
+        if (!keep.isEmpty())
+            image.save(QDir(keep).filePath(name + QStringLiteral(".png")));
+        return image;
+    }
+    QQuickItem* child(const QString& name) const
+    {
+        return window->rootObject()->findChild<QQuickItem*>(name);
+    }
+    // The item of a row of the list.
+    QQuickItem* row(int index) const
+    {
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(child(QStringLiteral("topics")), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
+                                  Q_ARG(int, index));
+        return found;
+    }
+    QQuickItem* inRow(int index, const char* name) const
+    {
+        QQuickItem* r = row(index);
+        return r ? r->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    void keys(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window.get(), c.toLatin1());
+    }
+    // Clicks the field, replaces its text by typing, and with finish presses Return.
+    void type(QQuickItem* field, const QString& text, bool finish = true)
+    {
+        // Fields just shown are laid out on the next frame.
+        QTest::qWait(30);
+        click(field);
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
+        keys(text);
+        if (finish)
+            QTest::keyClick(window.get(), Qt::Key_Return);
+    }
+    std::unique_ptr<QQuickView> window;
+};
+
+namespace {
+// The words of --topics and after it up to the next option.
+std::string topicsOption(const SystemViewInternalAgentConfig* config)
+{
+    const QStringList words = QProcess::splitCommand(config->commandLine());
+    QStringList option;
+    for (qsizetype i = words.indexOf("--topics"); i >= 0 && i < words.size(); ++i) {
+        if (!option.isEmpty() && words.at(i).startsWith('-'))
+            break;
+        option << words.at(i);
+    }
+    return option.join(' ').toStdString();
+}
+// Whether the picture holds more than a plain background.
+bool drawn(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return colours.size() > 8;
+}
+} // namespace
+
+// Topics added, named (a taken or empty name refused with the reason shown) and retyped from the
+// palette; each step is seen in the IOs and in --topics, and undone exactly, the view following.
+TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    UndoRedo* stack = UndoRedo::instance();
+    struct State { std::string ios, topics; };
+    std::vector<State> states{{placed.agentIOs().toStdString(), topicsOption(placed.config)}};
+    const auto step = [&](const std::string& ios, const std::string& topics) {
+        EXPECT_EQ(placed.agentIOs().toStdString(), ios);
+        EXPECT_EQ(topicsOption(placed.config), topics);
+        states.push_back({ios, topics});
+    };
+
+    click(child("createButton"));
+    step("in topic:INTEGER, out topic:INTEGER", "--topics topic INTEGER");
+    ASSERT_TRUE(inRow(0, "nameField"));
+    EXPECT_TRUE(inRow(0, "nameField")->hasActiveFocus()) << "the new topic is ready to be named";
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("speed"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    step("in speed:INTEGER, out speed:INTEGER", "--topics speed INTEGER");
+
+    click(child("createButton"));
+    step("in speed:INTEGER, in topic:INTEGER, out speed:INTEGER, out topic:INTEGER", "--topics speed INTEGER topic INTEGER");
+    const struct
+    {
+        QString typed;
+        QString problem;
+    } refused[] = {{QStringLiteral("speed"), QStringLiteral("This name is already used")},
+                   {QStringLiteral(" "), QStringLiteral("Name is mandatory")}};
+    for (const auto& r : refused) {
+        type(inRow(1, "nameField"), r.typed, false);
+        EXPECT_EQ(inRow(1, "nameField")->property("problem").toString(), r.problem);
+        if (&r == refused) {
+            EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-refused"))));
+        }
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        EXPECT_EQ(topicsOption(placed.config), states.back().topics) << "refused: " << qPrintable(r.typed);
+    }
+    type(inRow(1, "nameField"), QStringLiteral("load"));
+    step("in speed:INTEGER, in load:INTEGER, out speed:INTEGER, out load:INTEGER", "--topics speed INTEGER load INTEGER");
+
+    // The type of the first topic: its box opened by a click, the next type chosen by keyboard.
+    click(inRow(0, "typeBox"));
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    step("in speed:DOUBLE, in load:INTEGER, out speed:DOUBLE, out load:INTEGER", "--topics speed DOUBLE load INTEGER");
+    EXPECT_EQ(inRow(0, "typeBox")->property("displayText").toString(), QStringLiteral("DOUBLE"));
+    const QImage edited = grab(QStringLiteral("topic-palette-edited"));
+    EXPECT_TRUE(drawn(edited));
+    EXPECT_TRUE(child("commandLine")->property("text").toString().contains("--topics \"speed DOUBLE load INTEGER\""))
+        << child("commandLine")->property("text").toString().toStdString();
+
+    click(inRow(1, "deleteButton"));
+    step("in speed:DOUBLE, out speed:DOUBLE", "--topics speed DOUBLE");
+
+    // Undone one step at a time back to the empty store, the rows following.
+    for (auto state = states.rbegin() + 1; state != states.rend(); ++state) {
+        ASSERT_TRUE(stack->canUndo());
+        stack->undo();
+        EXPECT_EQ(placed.agentIOs().toStdString(), state->ios);
+        EXPECT_EQ(topicsOption(placed.config), state->topics);
+    }
+    EXPECT_FALSE(stack->canUndo());
+    QTest::qWait(20);
+    EXPECT_EQ(child("topics")->property("count").toInt(), 0);
+    stack->redo();
+    stack->redo();
+    QTest::qWait(20);
+    ASSERT_TRUE(inRow(0, "nameField"));
+    EXPECT_EQ(inRow(0, "nameField")->property("text").toString(), QStringLiteral("speed"));
+
+    // The database option, on and off again from its box.
+    for (const bool on : {true, false}) {
+        click(child("cassandraBox"));
+        EXPECT_EQ(placed.config->property("isCassandraActivated").toBool(), on);
+        EXPECT_EQ(child("cassandraBox")->property("checked").toBool(), on);
+    }
+}
+
+// The MQTT bridge's palette: broker, login and the three TLS files typed or chosen in the file
+// dialog reach the stored command line; the shown line masks the password and the key files.
+TEST_F(AgentClassPalettes, MqttConfigurationFromThePalette)
+{
+    Placed placed(plugin(MQTTPLUG_FILE), "bridge");
+    show(plugin(MQTTPLUG_FILE), placed.instance);
+    const auto option = [&](const char* name) {
+        const QStringList words = QProcess::splitCommand(placed.config->commandLine());
+        const qsizetype at = words.lastIndexOf(QString::fromLatin1(name));
+        return at < 0 ? QString() : words.value(at + 1);
+    };
+    type(child("brokerInput"), QStringLiteral("127.0.0.1:1883"));
+    EXPECT_EQ(option("--broker"), QStringLiteral("127.0.0.1:1883"));
+
+    EXPECT_FALSE(child("username")->isVisible());
+    click(child("loginBox"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("username")->isVisible(); }, 2000));
+    type(child("usernameInput"), QStringLiteral("me"));
+    type(child("passwordInput"), QStringLiteral("hunter2"));
+    EXPECT_EQ(option("--username"), QStringLiteral("me"));
+    EXPECT_EQ(option("--password"), QStringLiteral("hunter2")) << "the agent needs the password itself";
+    EXPECT_NE(child("passwordInput")->property("displayText").toString(), QStringLiteral("hunter2"));
+
+    click(child("tlsBox"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("trustStore")->isVisible(); }, 2000));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString paths[] = {dir.filePath("client.pem"), dir.filePath("client key.pem"), dir.filePath("ca.pem")};
+    for (const QString& path : paths) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    type(child("keyStoreInput"), paths[0]);
+    type(child("privateKeyInput"), paths[1]);
+    // The authority chosen in the file dialog: its name typed there and accepted.
+    bool dialogSeen = false;
+    int ticks = 0;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        dialogSeen = true;
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QWidget* target = field ? static_cast<QWidget*>(field) : dialog;
+        // The name typed once the dialog has settled; Return again if a completion took the first
+        // one; a dialog that never takes it is closed, so that the check below fails rather than
+        // the test hanging in the dialog's loop.
+        ++ticks;
+        if (ticks == 4)
+            QTest::keyClicks(target, paths[2]);
+        if (ticks == 4 || ticks == 20)
+            QTest::keyClick(target, Qt::Key_Return);
+        if (ticks > 80)
+            dialog->reject();
+    });
+    typist.start(50);
+    click(child("trustStoreChooser"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !option("--trust_store").isEmpty(); }, 5000));
+    EXPECT_TRUE(dialogSeen);
+    typist.stop();
+    EXPECT_EQ(option("--key_store"), paths[0]);
+    EXPECT_EQ(option("--private_key"), paths[1]);
+    EXPECT_EQ(option("--trust_store"), paths[2]);
+
+    click(child("createButton"));
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("sensors/temp"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(placed.agentIOs(), QStringLiteral("in sensors/temp:STRING, out sensors/temp:STRING"));
+    EXPECT_EQ(option("--topics"), QStringLiteral("sensors/temp"));
+
+    const QString shown = child("commandLine")->property("text").toString();
+    EXPECT_FALSE(shown.contains("hunter2")) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains("client.pem")) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains("client key.pem")) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains("--password ****")) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(paths[2])) << "the authority is no secret";
+    EXPECT_TRUE(drawn(grab(QStringLiteral("mqtt-palette"))));
+
+    // The topic's steps (named, added) undone exactly; the options stay.
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(placed.agentIOs().toStdString(), "in /topic:STRING, out /topic:STRING");
+    EXPECT_EQ(option("--topics").toStdString(), "/topic");
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(placed.agentIOs().toStdString(), "");
+    EXPECT_EQ(option("--topics").toStdString(), "");
+    EXPECT_EQ(option("--trust_store"), paths[2]);
 }

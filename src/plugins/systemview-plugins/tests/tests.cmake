@@ -4,7 +4,7 @@ set(_tests ${CMAKE_CURRENT_LIST_DIR})
 set(_framework ${PROJECT_SOURCE_DIR}/src/common/ArbeloFramework)
 ruvidevi_add_gtest(agentclassplugins_tests
   SOURCES ${_framework}/tests/arbeloframework_test_main.cpp ${_tests}/agentclassplugins_test.cpp
-  LIBS ArbeloFramework Qt6::Test Qt6::Qml
+  LIBS ArbeloFramework Qt6::Test Qt6::Qml Qt6::Quick Qt6::Widgets
   PROGRAMS ombTopic ombMQTT ombFMU ombRecorder
   SERIAL LABELS plugins)
 if(TARGET agentclassplugins_tests)
@@ -17,6 +17,11 @@ if(TARGET agentclassplugins_tests)
     FMU_TEST_UNIT="$<TARGET_FILE_DIR:fmi2Feedthrough>/../..")
   set(_plugins topicplug mqttplug fmiplug kafkaplug zenohplug recorderagentplug)
   add_dependencies(agentclassplugins_tests ${_plugins})
+  # The palettes' cases need real windows: that suite runs again inside a private X server (under
+  # the other launchers it finds no X server and skips).
+  add_test(NAME AgentClassPalettesOnX COMMAND ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:agentclassplugins_tests>
+           --gtest_filter=AgentClassPalettes.*)
+  set_tests_properties(AgentClassPalettesOnX PROPERTIES TIMEOUT 120 LABELS plugins)
   foreach(plugin ${_plugins})
     string(TOUPPER ${plugin} macro)
     target_compile_definitions(agentclassplugins_tests PRIVATE ${macro}_FILE="$<TARGET_FILE:${plugin}>")
