@@ -550,6 +550,18 @@ void settle(QQuickWindow* window)
     frame.wait(2000);
 }
 
+// The plug-in's window, opened as the modules menu opens it (null when it does not show).
+ArbeloModuleQuickWindow* openTimelineWindow()
+{
+    UiTest::registeredEngine();
+    plugin()->open();
+    if (plugin()->instances().size() != 1)
+        return nullptr;
+    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin()->instances().first());
+    ArbeloModuleQuickWindow* window = viewInstance ? viewInstance->window() : nullptr;
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
 void clickOn(QQuickWindow* window, QQuickItem* item)
 {
     ASSERT_TRUE(item);
@@ -570,22 +582,59 @@ void typeInto(QQuickWindow* window, QQuickItem* field, const QString& text)
     QTest::keyClick(window, Qt::Key_Return);
 }
 
+// The gesture makes one undo step: its undo gives the section back exactly, its redo the edit.
+void expectOneUndoStep(const std::function<void()>& gesture, const std::function<bool()>& done)
+{
+    EventsTimeline* registry = EventsTimeline::instance();
+    const QJsonObject before = registry->exportToJson();
+    const int steps = UndoRedo::instance()->count();
+    gesture();
+    ASSERT_TRUE(waitUntil(done));
+    QTest::qWait(20);
+    EXPECT_EQ(UndoRedo::instance()->count(), steps + 1);
+    const QJsonObject after = registry->exportToJson();
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(registry->exportToJson(), before);
+    UndoRedo::instance()->redo();
+    EXPECT_EQ(registry->exportToJson(), after);
+}
+
 } // namespace
 
 TEST_F(TimelineWindowModel, TheInspectorEditsTheEventOneUndoStepEach)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    UiTest::registeredEngine();
     view.reset();
-    plugin()->open();
-    ASSERT_EQ(plugin()->instances().size(), 1);
-    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin()->instances().first());
-    ASSERT_TRUE(viewInstance);
-    QPointer<ArbeloModuleQuickWindow> window = viewInstance->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QPointer<ArbeloModuleQuickWindow> window = openTimelineWindow();
+    ASSERT_TRUE(window);
     QQuickItem* root = window->contentItem();
     Event* event = registry->getEvent(4);
+
+    // The buttons shown on hovering a row: duplicate, then delete of the copy.
+    const auto rowButton = [&](const char* rowName, const char* button) {
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (item = findItemIn(root, rowName)) != nullptr; })) << rowName;
+        settle(window);
+        QTest::mouseMove(window, centreOf(item));
+        clickOn(window, findItemIn(item, button));
+    };
+    const qsizetype eventCount = registry->events().size();
+    {
+        SCOPED_TRACE("duplicate from the panel");
+        expectOneUndoStep([&] { rowButton("eventRow_c", "duplicateButton"); },
+                          [&] { return registry->events().size() == eventCount + 1; });
+    }
+    QString copy;
+    for (Event* e : registry->events())
+        if (!QStringList{"a", "b", "c", "d", "perm"}.contains(e->name()))
+            copy = e->name();
+    ASSERT_FALSE(copy.isEmpty());
+    {
+        SCOPED_TRACE("delete from the panel");
+        expectOneUndoStep([&] { rowButton(qPrintable("eventRow_" + copy), "deleteButton"); },
+                          [&] { return registry->events().size() == eventCount; });
+    }
 
     // A click on the name of "d" opens its page and marks it as being edited.
     QQuickItem* row = findItemIn(root, "eventRow_d");
@@ -637,17 +686,7 @@ TEST_F(TimelineWindowModel, TheInspectorEditsTheEventOneUndoStepEach)
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
-        const QJsonObject before = registry->exportToJson();
-        const int steps = UndoRedo::instance()->count();
-        edit.gesture();
-        ASSERT_TRUE(waitUntil(edit.done));
-        QTest::qWait(20);
-        EXPECT_EQ(UndoRedo::instance()->count(), steps + 1);
-        const QJsonObject after = registry->exportToJson();
-        UndoRedo::instance()->undo();
-        EXPECT_EQ(registry->exportToJson(), before);
-        UndoRedo::instance()->redo();
-        EXPECT_EQ(registry->exportToJson(), after);
+        expectOneUndoStep(edit.gesture, edit.done);
         event = registry->getEvent(4);
         ASSERT_TRUE(event);
     }
@@ -670,6 +709,107 @@ TEST_F(TimelineWindowModel, TheInspectorEditsTheEventOneUndoStepEach)
     ASSERT_TRUE(waitUntil([&] { return !inspector->isVisible(); }));
     EXPECT_FALSE(event->inEditionMode());
     EXPECT_TRUE(findItemIn(root, "addEventButton")->isVisible());
+
+    plugin()->onApplicationAboutToQuit();
+    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+TEST_F(TimelineWindowModel, TheTimelineSelectorCreatesRenamesDuplicatesAndDeletes)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    view.reset();
+    QPointer<ArbeloModuleQuickWindow> window = openTimelineWindow();
+    ASSERT_TRUE(window);
+    QQuickItem* root = window->contentItem();
+    QQuickItem* selector = findItemIn(root, "timelineSelector");
+    ASSERT_TRUE(selector);
+    QObject* list = selector->findChild<QObject*>("timelineList");
+    ASSERT_TRUE(list);
+    const auto entry = [&](const QString& name) {
+        QQuickItem* item = nullptr;
+        waitUntil([&] {
+            item = findItemIn(list->property("contentItem").value<QQuickItem*>(), "timelineEntry_" + name);
+            return item != nullptr;
+        });
+        return item;
+    };
+    const auto openList = [&] {
+        if (!list->property("opened").toBool())
+            clickOn(window, selector);
+        ASSERT_TRUE(waitUntil([&] { return list->property("opened").toBool(); }));
+    };
+    // Hovers the entry, then clicks one of its buttons.
+    const auto entryButton = [&](const QString& name, const char* button) {
+        openList();
+        QQuickItem* item = entry(name);
+        ASSERT_TRUE(item);
+        QTest::mouseMove(window, centreOf(item));
+        clickOn(window, findItemIn(item, button));
+    };
+    const auto names = [&] {
+        QStringList all;
+        for (Timeline* t : registry->timelines())
+            all << t->name();
+        return all;
+    };
+
+    struct Edit {
+        const char* name;
+        std::function<void()> gesture;
+        QStringList expected;
+    };
+    const std::vector<Edit> edits = {
+        {"create", [&] {
+             openList();
+             clickOn(window, findItemIn(list->property("contentItem").value<QQuickItem*>(), "createNewButton"));
+             typeInto(window, findItemIn(list->property("contentItem").value<QQuickItem*>(), "newTimelineField"), "second");
+         }, {"main", "second"}},
+        {"rename", [&] {
+             entryButton("second", "renameButton");
+             QQuickItem* field = findItemIn(entry("second"), "renameField");
+             ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+             EXPECT_EQ(field->property("text").toString(), QStringLiteral("second"));
+             QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+             for (const char c : std::string("show"))
+                 QTest::keyClick(window, c);
+             QTest::keyClick(window, Qt::Key_Return);
+         }, {"main", "show"}},
+        {"duplicate", [&] { entryButton("show", "duplicateButton"); }, {}},
+        {"delete", [&] { entryButton("show", "deleteButton"); }, {}},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const QStringList namesBefore = names();
+        expectOneUndoStep(edit.gesture, [&] { return names() != namesBefore; });
+        if (!edit.expected.isEmpty())
+            EXPECT_EQ(names(), edit.expected);
+    }
+    EXPECT_EQ(names().size(), 2); // "main" and the duplicate of "show"
+    EXPECT_FALSE(names().contains(QStringLiteral("show")));
+
+    // The delete button cancels a rename; closing the list discards a started creation.
+    entryButton("main", "renameButton");
+    QQuickItem* mainEntry = entry("main");
+    ASSERT_TRUE(waitUntil([&] { return findItemIn(mainEntry, "renameField")->isVisible(); }));
+    const int steps = UndoRedo::instance()->count();
+    clickOn(window, findItemIn(mainEntry, "deleteButton"));
+    ASSERT_TRUE(waitUntil([&] { return !findItemIn(mainEntry, "renameField")->isVisible(); }));
+    EXPECT_EQ(names().first(), QStringLiteral("main"));
+    EXPECT_EQ(UndoRedo::instance()->count(), steps);
+    QTest::qWait(50);
+    const QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-timelines"));
+    EXPECT_GT(colourCount(image), 12);
+
+    // Choosing the other entry makes it current.
+    const QString other = names().last();
+    clickOn(window, entry(other));
+    // (The plug-in file holds its own copy of the view's class: read the window's timeline.)
+    const auto current = [&] { return qobject_cast<Timeline*>(selector->property("currentTimeline").value<QObject*>()); };
+    ASSERT_TRUE(waitUntil([&] { return current() == registry->timelines().last(); }));
+    EXPECT_EQ(current()->name(), other);
+    EXPECT_TRUE(waitUntil([&] { return !list->property("visible").toBool(); }));
 
     plugin()->onApplicationAboutToQuit();
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));

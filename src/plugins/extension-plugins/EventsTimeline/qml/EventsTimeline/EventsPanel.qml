@@ -94,7 +94,7 @@ Rectangle {
                 visible: rowHover.hovered && row.isEvent && !panel.running
                 SmallIconButton {
                     objectName: "duplicateButton"
-                    text: "⧉"
+                    copyMark: true
                     onClicked: EventsTimeline.duplicateEvent(panel.view ? panel.view.currentTimeline : null, row.item)
                 }
                 SmallIconButton {

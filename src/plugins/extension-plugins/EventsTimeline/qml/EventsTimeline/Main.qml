@@ -97,14 +97,11 @@ ArbeloModuleItem {
                 color: "white"; font.family: "monospace"; font.bold: true; font.pixelSize: 16
                 anchors.verticalCenter: parent.verticalCenter
             }
-            ComboBox {
+            TimelineCombobox {
                 objectName: "timelineSelector"
                 visible: !root.running
-                width: 350; height: 24
-                model: EventsTimeline.timelines
-                textRole: "name"
-                displayText: root.timeline ? root.timeline.name : qsTr("Select a timeline")
-                onActivated: (index) => root.view.currentTimeline = EventsTimeline.timelines.get(index)
+                currentTimeline: root.timeline
+                onTimelineChosen: (timeline) => { if (root.view) root.view.currentTimeline = timeline }
             }
             Text {
                 visible: root.running

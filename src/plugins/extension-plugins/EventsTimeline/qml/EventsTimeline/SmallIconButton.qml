@@ -6,6 +6,8 @@ Rectangle {
 
     property alias text: label.text
     property color textColor: "white"
+    // Draws the duplicate mark (two overlapping sheets) instead of a text.
+    property bool copyMark: false
     signal clicked()
 
     width: 22; height: 22; radius: 3
@@ -14,6 +16,14 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         color: button.textColor; font.pixelSize: 13; font.bold: true
+    }
+    Repeater {
+        model: button.copyMark ? 2 : 0
+        delegate: Rectangle {
+            x: 6 + index * 3; y: 9 - index * 3
+            width: 8; height: 8
+            color: button.color; border.color: button.textColor; border.width: 1
+        }
     }
     MouseArea {
         id: area
