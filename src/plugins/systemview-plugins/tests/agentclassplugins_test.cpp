@@ -1130,6 +1130,10 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     EXPECT_TRUE(child("commandLine")->property("text").toString().contains("--topics \"speed DOUBLE load INTEGER\""))
         << child("commandLine")->property("text").toString().toStdString();
 
+    // The delete button shows on the row under the mouse.
+    EXPECT_FALSE(inRow(1, "deleteButton")->isVisible());
+    QTest::mouseMove(window.get(), inRow(1, "nameField")->mapToScene(QPointF(20, 12)).toPoint());
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return inRow(1, "deleteButton")->isVisible(); }, 2000));
     click(inRow(1, "deleteButton"));
     step("in speed:DOUBLE, out speed:DOUBLE", "--topics speed DOUBLE");
 
@@ -1149,12 +1153,20 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     ASSERT_TRUE(inRow(0, "nameField"));
     EXPECT_EQ(inRow(0, "nameField")->property("text").toString(), QStringLiteral("speed"));
 
-    // The database option, on and off again from its box.
-    for (const bool on : {true, false}) {
-        click(child("cassandraBox"));
-        EXPECT_EQ(placed.config->property("isCassandraActivated").toBool(), on);
-        EXPECT_EQ(child("cassandraBox")->property("checked").toBool(), on);
-    }
+    // The database option from its box, its endpoint typed in the field it shows; verbose.
+    EXPECT_FALSE(child("broker")->isVisible());
+    click(child("cassandraBox"));
+    EXPECT_TRUE(placed.config->property("isCassandraActivated").toBool());
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("broker")->isVisible(); }, 2000));
+    type(child("brokerInput"), QStringLiteral("127.0.0.1:9042"));
+    EXPECT_EQ(placed.config->property("brokerEndpoint").toString(), QStringLiteral("127.0.0.1:9042"));
+    EXPECT_TRUE(placed.config->commandLine().contains("127.0.0.1:9042")) << placed.config->commandLine().toStdString();
+    click(child("verboseBox"));
+    EXPECT_TRUE(placed.config->property("isVerbose").toBool());
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-database"))));
+    click(child("cassandraBox"));
+    EXPECT_FALSE(placed.config->property("isCassandraActivated").toBool());
+    EXPECT_FALSE(placed.config->commandLine().contains("127.0.0.1:9042")) << placed.config->commandLine().toStdString();
 }
 
 // The MQTT bridge's palette: broker, login and the three TLS files typed or chosen in the file

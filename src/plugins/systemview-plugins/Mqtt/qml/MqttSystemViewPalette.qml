@@ -152,9 +152,17 @@ Item {
             text: qsTr("Topics")
             color: "white"; font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium
         }
+        Text {
+            objectName: "severalBridges"
+            visible: !topics.visible
+            width: content.width
+            text: qsTr("Topics configuration available only for one instance")
+            color: "#dfe3e6"; font.family: "Asap"; font.pixelSize: 13; wrapMode: Text.Wrap
+        }
         ListView {
             id: topics
             objectName: "topics"
+            visible: !root.instance || root.instance.numberOfRunningInstances <= 1
             width: content.width
             height: Math.max(24, Math.min(contentHeight, 200))
             spacing: 4; clip: true
@@ -166,11 +174,15 @@ Item {
                 required property int index
                 readonly property var output: model.qtObject
                 width: topics.width; height: 24
+                readonly property bool running: root.instance ? root.instance.agentIsRunning : false
                 function focusName() { nameField.forceActiveFocus() }
+                HoverHandler { id: hover }
                 S.TextfieldSmallDark {
                     id: nameField
                     objectName: "nameField"
                     width: row.width - 28; height: 24
+                    // A topic of the running bridge keeps its name.
+                    enabled: !row.running || !(row.output && row.output.isInRunningInstance)
                     selectByMouse: true
                     readonly property string problem: root.nameProblem(row.output, text)
                     acceptInput: problem.length === 0
@@ -183,6 +195,7 @@ Item {
                 }
                 S.ButtonIconDark {
                     objectName: "deleteButton"
+                    visible: hover.hovered && !row.running
                     x: row.width - 24; width: 24; height: 24
                     text: "\uE809"
                     onClicked: if (root.controller && row.output) root.controller.deleteTopic(row.output)
@@ -191,6 +204,7 @@ Item {
         }
         S.ButtonTextDark {
             objectName: "createButton"
+            visible: topics.visible
             width: content.width; height: 24
             text: qsTr("Add a topic")
             horizontalAlignment: Text.AlignHCenter

@@ -44,9 +44,19 @@ Item {
         text: qsTr("Topics")
         color: "white"; font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium
     }
+    // Topics are edited for one running store at most.
+    readonly property bool oneStoreAtMost: !instance || instance.numberOfRunningInstances <= 1
+    Text {
+        objectName: "severalStores"
+        visible: !root.oneStoreAtMost
+        x: 12; y: root.headerHeight + 22; width: root.width - 24; height: 28
+        text: qsTr("Topics configuration available only for one instance")
+        color: "#dfe3e6"; font.family: "Asap"; font.pixelSize: 13; wrapMode: Text.Wrap
+    }
     ListView {
         id: topics
         objectName: "topics"
+        visible: root.oneStoreAtMost
         x: 8; y: root.headerHeight + 22; width: root.width - 16
         height: Math.max(28, Math.min(contentHeight, 300))
         spacing: 4; clip: true
@@ -59,12 +69,16 @@ Item {
             readonly property var output: model.qtObject
             objectName: "topicRow_" + index
             width: topics.width; height: 24
+            // A topic of the running store is renamed through it; others only while it is stopped.
+            readonly property bool editable: !(root.instance && root.instance.agentIsRunning) || !(output && output.isInRunningInstance)
             function focusName() { nameField.forceActiveFocus() }
 
+            HoverHandler { id: hover }
             S.TextfieldSmallDark {
                 id: nameField
                 objectName: "nameField"
                 width: row.width - typeBox.width - 36; height: 24
+                enabled: row.editable
                 selectByMouse: true
                 readonly property string problem: root.nameProblem(row.output, text)
                 acceptInput: problem.length === 0
@@ -88,6 +102,7 @@ Item {
             }
             S.ButtonIconDark {
                 objectName: "deleteButton"
+                visible: hover.hovered
                 x: row.width - 24; width: 24; height: 24
                 text: "\uE809"
                 onClicked: if (root.controller && row.output) root.controller.deleteTopic(row.output)
@@ -97,6 +112,7 @@ Item {
     S.ButtonTextDark {
         id: createButton
         objectName: "createButton"
+        visible: root.oneStoreAtMost
         x: 8; y: topics.y + topics.height + 8; width: root.width - 16; height: 24
         text: qsTr("Add a topic")
         horizontalAlignment: Text.AlignHCenter
@@ -116,9 +132,30 @@ Item {
         spacing: 6
         S.CheckboxDark {
             objectName: "cassandraBox"
-            text: qsTr("Store the topics in the database")
+            text: qsTr("Cassandra")
             checked: root.config ? root.config.isCassandraActivated : false
             onToggled: if (root.config) root.config.updateIsCassandraActivated(checked)
+        }
+        Column {
+            objectName: "broker"
+            visible: root.config ? root.config.isCassandraActivated : false
+            width: parent.width
+            spacing: 2
+            Text { text: qsTr("Broker endpoint"); color: "white"; font.family: "Asap"; font.pixelSize: 13 }
+            S.TextfieldSmallDark {
+                id: brokerInput
+                objectName: "brokerInput"
+                width: parent.width; height: 24
+                selectByMouse: true
+                Binding on text { when: !brokerInput.activeFocus; value: root.config ? root.config.brokerEndpoint : "" }
+                onEditingFinished: if (root.config && text !== root.config.brokerEndpoint) root.config.updateBrokerEndpoint(text)
+            }
+        }
+        S.CheckboxDark {
+            objectName: "verboseBox"
+            text: qsTr("Verbose")
+            checked: root.config ? root.config.isVerbose : false
+            onToggled: if (root.config) root.config.markVerbose(checked)
         }
         Text {
             objectName: "commandLine"
