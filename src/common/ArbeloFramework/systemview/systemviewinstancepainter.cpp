@@ -4,7 +4,13 @@
 #include <QPainter>
 
 #include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewthemepalette.h"
+
+namespace {
+// The corner radius of a class instance's body.
+constexpr double s_classCornerRadius = 5;
+} // namespace
 
 SystemViewInstancePainter::SystemViewInstancePainter(QQuickItem* parent)
     : QQuickPaintedItem(parent)
@@ -62,5 +68,14 @@ void SystemViewInstancePainter::paint(QPainter* painter)
     static const SystemViewThemePalette s_defaultPalette;
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
-    _instance->paintOwnLook(*painter, _palette ? *_palette : s_defaultPalette);
+    const SystemViewThemePalette& palette = _palette ? *_palette : s_defaultPalette;
+    // A class instance's fill is a tint: laid on the window's colour, the body hides the grid and
+    // the instances behind it, as the opaque selection fill does.
+    if (qobject_cast<SystemViewClassInstance*>(_instance.data()) && palette.windowColor().isValid()) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette.windowColor());
+        painter->drawRoundedRect(QRectF(0, 0, _instance->width(), _instance->height()), s_classCornerRadius,
+                                 s_classCornerRadius, Qt::AbsoluteSize);
+    }
+    _instance->paintOwnLook(*painter, palette);
 }

@@ -67,6 +67,15 @@ public:
     Q_INVOKABLE void closePalette(SystemViewBaseInstance* instance);
     Q_INVOKABLE void closeAllPalettes();
 
+    // The QML item that draws an instance: its plug-in's item when it has a valid one, else the
+    // default item of its kind (a class instance's, or the fallbacks of a tool whose plug-in is
+    // missing and of an unsupported kind). The palette likewise (empty: no palette). The second
+    // argument is not read: a binding passes a changing value to be evaluated again.
+    Q_INVOKABLE QUrl getInstanceViewUrl(SystemViewBaseInstance* instance,
+                                        const QVariant& qmlExtraFlagToForceUpdate = {}) const;
+    Q_INVOKABLE QUrl getInstancePaletteUrl(SystemViewBaseInstance* instance,
+                                           const QVariant& qmlExtraFlagToForceUpdate = {}) const;
+
     // The centre of the visible scene less half the size (a NaN or non-positive size counts as 0),
     // moved by a random offset in [-25, 25) on each axis.
     Q_INVOKABLE QPointF randomInitialPositionInViewport(double width = 0, double height = 0) const;

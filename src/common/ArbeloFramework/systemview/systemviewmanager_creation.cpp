@@ -9,7 +9,9 @@
 #include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewrootinstance.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "document/systemdocumenthandler_import.h"
@@ -327,4 +329,69 @@ bool SystemViewManager::forceCreateInstancesFromDragNDrop(SystemViewBaseGroupIns
         SystemDocumentHandler::instance()->createInstancesFromDragNDrop(view, parentGroup, positionInParent,
                                                                         instancesData);
     return emitCreatedArea(created.scale, created.area);
+}
+
+// --- Item URLs --------------------------------------------------------------------------------
+
+namespace {
+const char* const s_classInstanceViewUrl = "qrc:/qml/Arbelo/SystemView/ClassInstanceViewItem.qml";
+const char* const s_missingToolPluginViewUrl = "qrc:/qml/Arbelo/SystemView/SystemViewItemFallback_MissingToolPlugin.qml";
+const char* const s_unsupportedTypeViewUrl = "qrc:/qml/Arbelo/SystemView/SystemViewItemFallback_UnsupportedType.qml";
+const char* const s_classInstancePaletteUrl = "qrc:/qml/Arbelo/SystemView/DefaultClassInstancePaletteItem.qml";
+
+// The tool uuid of a tool or group tool instance (empty for other instances).
+QString toolUuidOf(SystemViewBaseInstance* instance, bool* isGroupTool)
+{
+    *isGroupTool = false;
+    if (auto* tool = qobject_cast<SystemViewToolInstance*>(instance))
+        return tool->toolUuid();
+    if (auto* groupTool = qobject_cast<SystemViewGroupToolInstance*>(instance)) {
+        *isGroupTool = true;
+        return groupTool->toolUuid();
+    }
+    return {};
+}
+} // namespace
+
+QUrl SystemViewManager::getInstanceViewUrl(SystemViewBaseInstance* instance, const QVariant&) const
+{
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
+        Class* classObject = classInstance->classObject();
+        ArbeloSystemViewClassPlugin* plugin =
+            classObject ? PluginManager::instance()->getSystemViewClassPlugin(classObject->uuid()) : nullptr;
+        if (plugin && plugin->systemViewItemUrl().isValid())
+            return plugin->systemViewItemUrl();
+        return QUrl(QString::fromLatin1(s_classInstanceViewUrl));
+    }
+    bool isGroupTool = false;
+    const QString toolUuid = toolUuidOf(instance, &isGroupTool);
+    if (!toolUuid.isEmpty()) {
+        BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(toolUuid);
+        if (plugin && plugin->systemViewItemUrl().isValid())
+            return plugin->systemViewItemUrl();
+        return QUrl(QString::fromLatin1(isGroupTool ? s_unsupportedTypeViewUrl : s_missingToolPluginViewUrl));
+    }
+    return QUrl(QString::fromLatin1(s_unsupportedTypeViewUrl));
+}
+
+QUrl SystemViewManager::getInstancePaletteUrl(SystemViewBaseInstance* instance, const QVariant&) const
+{
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
+        Class* classObject = classInstance->classObject();
+        ArbeloSystemViewClassPlugin* plugin =
+            classObject ? PluginManager::instance()->getSystemViewClassPlugin(classObject->uuid()) : nullptr;
+        if (plugin && !plugin->canOpenPalette())
+            return {};
+        if (plugin && plugin->paletteUrl().isValid())
+            return plugin->paletteUrl();
+        return QUrl(QString::fromLatin1(s_classInstancePaletteUrl));
+    }
+    bool isGroupTool = false;
+    const QString toolUuid = toolUuidOf(instance, &isGroupTool);
+    if (toolUuid.isEmpty())
+        return {};
+    BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(toolUuid);
+    if (!plugin || !plugin->canOpenPalette())
+        return {};
+    return plugin->paletteUrl();
 }

@@ -36,10 +36,11 @@ Item {
     Component.onCompleted: SystemViewManager.setInstanceItemShown(root.instance, true)
     Component.onDestruction: SystemViewManager.setInstanceItemShown(root.instance, false)
 
+    // The painted look, when the instance's item cannot be loaded.
     SystemViewInstancePainter {
         anchors.fill: parent
-        visible: !root.farOut
-        instance: root.instance
+        visible: !root.farOut && viewLoader.status === Loader.Error
+        instance: visible ? root.instance : null
         palette: SystemViewTheme.palette
     }
     Rectangle {
@@ -85,6 +86,25 @@ Item {
             if (moving)
                 SystemViewManager.endMoving()
             moving = false
+        }
+    }
+
+    // The instance's own item: its plug-in's (a tool's content, a class's look) or the default of
+    // its kind. It lies above the move area, so that its buttons and fields take the pointer where
+    // they are; elsewhere a press reaches the move area.
+    Loader {
+        id: viewLoader
+        objectName: "instanceView"
+        anchors.fill: parent
+        active: root.instance !== null
+        visible: !root.farOut
+        source: root.instance ? SystemViewManager.getInstanceViewUrl(root.instance) : ""
+        onLoaded: {
+            item.instance = Qt.binding(function () { return root.instance })
+            if ("zoom" in item)
+                item.zoom = Qt.binding(function () { return SystemViewManager.workspaceZoom })
+            if ("isSelected" in item)
+                item.isSelected = Qt.binding(function () { return root.instance ? root.instance.selected : false })
         }
     }
 

@@ -209,6 +209,26 @@ TEST_F(SystemViewWindow, DrawsTheGridAndTheInstances)
     EXPECT_TRUE(isBackground(image.pixel(450, 40), background) || QColor(image.pixel(450, 40)) == QColor(0x6d, 0x6f, 0x78));
 }
 
+// A class instance's body is opaque: over the grid and over another instance, the part of the body
+// without texts or ports is of one colour.
+TEST_F(SystemViewWindow, InstanceBodiesHideWhatIsBehindThem)
+{
+    b->setposition(200, 110);
+    b->setz(a->z() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return std::abs(instanceItem("B")->x() - 200) < 1e-9; }));
+    const QImage image = grab(QStringLiteral("systemview_opaque_bodies"));
+    // B's lower body: over the grid's dots, over A's right edge and A's body.
+    const QRect body(int(b->x() + 70), int(b->y() + b->height() - 50), int(b->width() - 130), 44);
+    ASSERT_GT(body.right(), int(a->x() + a->width())) << "the area covers A's edge";
+    QSet<QRgb> colours;
+    for (int y = body.top(); y <= body.bottom(); ++y) {
+        for (int x = body.left(); x <= body.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    EXPECT_EQ(colours.size(), 1) << "nothing shows through B's body";
+    EXPECT_FALSE(isBackground(*colours.begin(), palette.windowColor())) << "the body is drawn";
+}
+
 TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
 {
     const QJsonObject before = json();

@@ -333,6 +333,24 @@ Window {
     EXPECT_EQ(view->links().first()->source(), sourceInstance);
     EXPECT_EQ(view->links().first()->destination(), observerInstance);
     EXPECT_EQ(UndoRedo::instance()->count(), 1) << "one undo step";
+    // The observer shows its own item, which follows its controller.
+    QQuickItem* valueText = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        valueText = findVisual(workspace->contentItem(), QStringLiteral("valueText"));
+        return valueText != nullptr;
+    }, 5000)) << "the observer's item is loaded in the workspace";
+    // (the instance item that holds the value's text)
+    QQuickItem* observerItem = valueText;
+    while (observerItem && !observerItem->objectName().startsWith(QLatin1String("instance_")))
+        observerItem = observerItem->parentItem();
+    ASSERT_TRUE(observerItem);
+    const QRect observerArea = observerItem->mapRectToScene(QRectF(0, 0, observerItem->width(), observerItem->height()))
+                                   .toRect()
+                                   .intersected(QRect(QPoint(0, 0), workspace->size()));
+    ASSERT_TRUE(observerArea.width() > 100 && observerArea.height() > 40)
+        << observerArea.width() << "x" << observerArea.height();
+    QTest::qWait(100);
+    const QImage linked = workspace->grabWindow().copy(observerArea);
     source->out->write(QStringLiteral("over the drawn link"));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
         return observer->currentValue() && observer->currentValue()->property("value").toString() == QLatin1String("over the drawn link");
@@ -343,4 +361,7 @@ Window {
     if (!keep.isEmpty())
         image.save(QDir(keep).filePath(QStringLiteral("workspace-link.png")));
     EXPECT_GT(colours(image), 4);
+    EXPECT_EQ(valueText->property("text").toString(), QStringLiteral("over the drawn link"));
+    ASSERT_FALSE(linked.isNull());
+    EXPECT_NE(image.copy(observerArea), linked) << "the observer is drawn again with its value";
 }

@@ -1,0 +1,28 @@
+import QtQuick
+import Arbelo.SystemView
+
+// The palette of a class instance without one of its plug-in: its name and its comment.
+Rectangle {
+    id: root
+    property var instance: null
+    implicitWidth: 250
+    implicitHeight: 90
+    radius: 6
+    color: SystemViewTheme.palette.toolDefaultFillColor
+
+    Column {
+        x: 12; y: 10; width: root.width - 24; spacing: 6
+        Text {
+            width: parent.width
+            text: root.instance ? root.instance.name : ""
+            color: SystemViewTheme.palette.textColor
+            font.bold: true; font.pixelSize: 16; elide: Text.ElideRight
+        }
+        Text {
+            width: parent.width
+            text: root.instance && root.instance.comment ? root.instance.comment : ""
+            color: SystemViewTheme.palette.textColor
+            font.pixelSize: 12; wrapMode: Text.WordWrap; maximumLineCount: 3; elide: Text.ElideRight
+        }
+    }
+}
