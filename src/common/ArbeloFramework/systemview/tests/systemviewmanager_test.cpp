@@ -1,9 +1,12 @@
 // The system view manager's edits of the current view: selection, moving as one undo step (with
 // instances deleted mid-gesture), links, deletion of the selection, and refusal of null arguments.
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "document/system/systemviewtoolinstance.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "systemview_test_support.h"
 
 using SystemViewManagerTest = SystemViewTest::ViewFixture;
@@ -25,6 +28,41 @@ TEST_F(SystemViewManagerTest, NullArgumentsAreRefusedWithoutCrash)
     EXPECT_EQ(manager->contentOrigin(nullptr), QPointF());
     EXPECT_EQ(json(), before);
     EXPECT_EQ(stack->count(), 0);
+}
+
+// The item and the palette each instance shows: its plug-in's, else the default of its kind; the
+// default items load.
+TEST_F(SystemViewManagerTest, InstanceItemAndPaletteUrls)
+{
+    const QString base = QStringLiteral("qrc:/qml/Arbelo/SystemView/");
+    SystemViewToolInstance splitter(QStringLiteral("s"), ReservedAgentAndToolFamilies::SPLITTER, QStringLiteral("Splitter"));
+    SystemViewToolInstance missingTool(QStringLiteral("m"), QStringLiteral("com.example.no-such-tool"), QStringLiteral("T"));
+    SystemViewGroupToolInstance container(QStringLiteral("c"), ReservedAgentAndToolFamilies::CONTAINER, QStringLiteral("Container"));
+    SystemViewGroupToolInstance missingGroupTool(QStringLiteral("g"), QStringLiteral("com.example.no-such-group"), QStringLiteral("G"));
+    const struct {
+        const char* what;
+        SystemViewBaseInstance* instance;
+        QString view;
+        QString palette;
+    } cases[] = {
+        {"class instance without plug-in", a, base + "ClassInstanceViewItem.qml", base + "DefaultClassInstancePaletteItem.qml"},
+        {"tool with its plug-in, no palette", &splitter, "qrc:/qml/Splitter/SplitterSystemView.qml", ""},
+        {"tool whose plug-in is missing", &missingTool, base + "SystemViewItemFallback_MissingToolPlugin.qml", ""},
+        {"group tool with its plug-in and palette", &container, "qrc:/qml/Container/SystemViewItem.qml", "qrc:/qml/Container/PaletteItem.qml"},
+        {"group tool whose plug-in is missing", &missingGroupTool, base + "SystemViewItemFallback_UnsupportedType.qml", ""},
+        {"root", view->rootInstance(), base + "SystemViewItemFallback_UnsupportedType.qml", ""},
+        {"nothing", nullptr, base + "SystemViewItemFallback_UnsupportedType.qml", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(manager->getInstanceViewUrl(c.instance).toString(), c.view) << c.what;
+        EXPECT_EQ(manager->getInstanceViewUrl(c.instance, 42), manager->getInstanceViewUrl(c.instance)) << c.what;
+        EXPECT_EQ(manager->getInstancePaletteUrl(c.instance).toString(), c.palette) << c.what;
+    }
+    for (const char* file : {"ClassInstanceViewItem.qml", "DefaultClassInstancePaletteItem.qml",
+                             "SystemViewItemFallback_MissingToolPlugin.qml", "SystemViewItemFallback_UnsupportedType.qml"}) {
+        QQmlComponent component(&SystemViewTest::registeredEngine(), QUrl(base + QString::fromLatin1(file)));
+        EXPECT_TRUE(component.isReady()) << file << " " << component.errorString().toStdString();
+    }
 }
 
 TEST_F(SystemViewManagerTest, SelectionByClickControlAndArea)
