@@ -1,5 +1,7 @@
 #include "shippedagentplugin.h"
 
+#include <vector>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtDebug>
+#include <vector>
 
 #include "document/system/class.h"
 #include "document/system/library.h"
@@ -151,10 +154,35 @@ namespace TopicPairs {
 
 QString firstFree(const QString& fromName, const QSet<QString>& used)
 {
-    QString name = fromName;
-    for (int number = 1; used.contains(name); ++number)
-        name = QStringLiteral("%1_%2").arg(fromName).arg(number);
-    return name;
+    if (!used.contains(fromName))
+        return fromName;
+    // The numbers taken after "fromName_", gathered in one pass: no name is formatted per try.
+    // The first free one is at most used.size() + 1.
+    const qsizetype prefixLength = fromName.size() + 1;
+    std::vector<bool> taken(size_t(used.size()) + 2, false);
+    for (const QString& name : used) {
+        if (name.size() <= prefixLength || name.at(prefixLength - 1) != QLatin1Char('_') || !name.startsWith(fromName))
+            continue;
+        const QStringView digits = QStringView(name).mid(prefixLength);
+        // Only the plain form of a number is the name that number gives ("x_01" is not "x_1").
+        if (digits.size() > 18 || digits.front() == QLatin1Char('0'))
+            continue;
+        qint64 number = 0;
+        bool plain = true;
+        for (const QChar c : digits) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                plain = false;
+                break;
+            }
+            number = number * 10 + (c.unicode() - '0');
+        }
+        if (plain && number < qint64(taken.size()))
+            taken[size_t(number)] = true;
+    }
+    size_t number = 1;
+    while (taken[number])
+        ++number;
+    return QStringLiteral("%1_%2").arg(fromName).arg(number);
 }
 
 void rename(SystemViewClassInstance* instance, SystemViewIO* output, const QString& name, const QString& undoText)

@@ -563,6 +563,21 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
 }
 
+// A new topic takes the first free "topic_N": names that only look like one of them ("topic_01",
+// "topic_1x") leave their number free, whatever the order of the existing topics.
+TEST(AgentClassPlugins, NewTopicsTakeTheFirstFreeNumber)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    placed.setArguments(QStringLiteral("%1 --topics \"topic_2 INTEGER topic_01 INTEGER topic INTEGER topic_1x BOOL "
+                                       "topic_ INTEGER topic_4 DOUBLE\"").arg(BASE));
+    QStringList created;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(placed.controller, "createTopic"));
+        created << placed.instance->agentOutputs().last()->name();
+    }
+    EXPECT_EQ(created.join(' ').toStdString(), "topic_1 topic_3 topic_5");
+}
+
 // The poll of running stores: answers reach the controller of their token only; a disconnection
 // stops the poll until a store again knows the editor.
 TEST(AgentClassPlugins, TopicPollAnswersFindTheirController)
