@@ -814,3 +814,67 @@ TEST_F(TimelineWindowModel, TheTimelineSelectorCreatesRenamesDuplicatesAndDelete
     plugin()->onApplicationAboutToQuit();
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
+
+TEST_F(TimelineWindowModel, ThePlayCursorDragsAndTheClockTakesTypedTimes)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    view.reset();
+    QPointer<ArbeloModuleQuickWindow> window = openTimelineWindow();
+    ASSERT_TRUE(window);
+    QQuickItem* root = window->contentItem();
+    QQuickItem* area = findItemIn(root, "timelineArea");
+    QQuickItem* scale = findItemIn(root, "timelineBackground");
+    QQuickItem* clock = findItemIn(root, "clockLabel");
+    ASSERT_TRUE(area && scale && clock);
+    ASSERT_TRUE(waitUntil([&] { return scale->property("currentMSecsPerPixel").toDouble() > 0; }));
+    const double perPixel = scale->property("currentMSecsPerPixel").toDouble();
+    registry->setClockTo(0);
+
+    // Dragged from 0 to 300 px: the clock shows the time under the cursor, then is set there.
+    const QPoint start = area->mapToScene(QPointF(2, area->height() / 2)).toPoint();
+    const QPoint end = area->mapToScene(QPointF(300, area->height() / 2)).toPoint();
+    const qint64 expected = qint64(std::llround(300 * perPixel));
+    settle(window);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int x = start.x(); x <= end.x(); x += 20)
+        QTest::mouseMove(window, QPoint(x, start.y()));
+    QTest::mouseMove(window, end);
+    EXPECT_TRUE(waitUntil([&] { return clock->property("text").toString() == registry->formatTime(expected); }));
+    EXPECT_EQ(registry->timeManager()->clock(), 0);
+    QTest::qWait(30);
+    QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-cursor-drag"));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    ASSERT_TRUE(waitUntil([&] { return registry->timeManager()->clock() == expected; }));
+    // Left of 0 it stops at 0.
+    const QPoint cursorAt = area->mapToScene(QPointF(300, area->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, cursorAt);
+    QTest::mouseMove(window, area->mapToScene(QPointF(-200, area->height() / 2)).toPoint());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, area->mapToScene(QPointF(-200, area->height() / 2)).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return registry->timeManager()->clock() == 0; }));
+
+    // A tap on the clock makes it a field; letters cannot be typed; Enter sets the clock.
+    const struct {
+        const char* typed;
+        qint64 clock;
+    } times[] = {{"1:05.250", 65250}, {"1:05.25", 65250}, {"1:05.2", 65200}, {"1a:0b5", 65000}, {"7", 7000}};
+    for (const auto& time : times) {
+        SCOPED_TRACE(time.typed);
+        registry->setClockTo(1);
+        clickOn(window, findItemIn(root, "clockTapArea"));
+        QQuickItem* field = findItemIn(root, "clockField");
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : std::string(time.typed))
+            QTest::keyClick(window, c);
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return registry->timeManager()->clock() == time.clock; }))
+            << registry->timeManager()->clock();
+        EXPECT_FALSE(field->isVisible());
+    }
+
+    plugin()->onApplicationAboutToQuit();
+    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
+}

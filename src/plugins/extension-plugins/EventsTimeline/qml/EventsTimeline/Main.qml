@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import ZkQuick 1.0
 import RuvideviArbelo 1.0
+import RuvideviArbelo.UI 1.0 as Kit
 import EventsTimelineModule 1.0
 
 // The "Events & Timeline" window: the events panel on the left, the header with transport, clock,
@@ -20,6 +21,10 @@ ArbeloModuleItem {
     readonly property bool running: EventsTimeline.timerRunning
     readonly property int lineHeight: 32
     readonly property int headerHeight: 75
+    // The play cursor while it is dragged: its position in the content, and the time there.
+    property bool cursorDragging: false
+    property real cursorDragX: 0
+    readonly property real cursorDragTime: background.convertPixelsToMSecs(cursorDragX, background.currentMSecsPerPixel)
 
     onViewChanged: {
         if (!view)
@@ -91,11 +96,45 @@ ArbeloModuleItem {
                 Rectangle { anchors.centerIn: parent; width: 10; height: 10; color: "white" }
                 MouseArea { anchors.fill: parent; onClicked: EventsTimeline.stopTimer() }
             }
-            Text {
-                objectName: "clockLabel"
-                text: EventsTimeline.timeManager.clockLabel
-                color: "white"; font.family: "monospace"; font.bold: true; font.pixelSize: 16
+            // The clock; a tap turns it into a field whose time is set when editing ends. During a
+            // drag of the play cursor it shows the time under the cursor.
+            Item {
+                width: 110; height: 24
                 anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    objectName: "clockLabel"
+                    visible: !clockField.visible
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.cursorDragging ? EventsTimeline.formatTime(root.cursorDragTime)
+                                              : EventsTimeline.timeManager.clockLabel
+                    color: "white"; font.family: "monospace"; font.bold: true; font.pixelSize: 16
+                    MouseArea {
+                        objectName: "clockTapArea"
+                        anchors.fill: parent
+                        onClicked: {
+                            clockField.text = EventsTimeline.formatTime(EventsTimeline.timeManager.clock)
+                            clockField.visible = true
+                            clockField.forceActiveFocus()
+                            clockField.selectAll()
+                        }
+                    }
+                }
+                Kit.DarkTextField {
+                    id: clockField
+                    objectName: "clockField"
+                    visible: false
+                    anchors.fill: parent
+                    font.family: "monospace"; font.bold: true
+                    validator: RegularExpressionValidator { regularExpression: /^(\d+:)?(\d{1,2})?(\.\d{1,3})?$/ }
+                    onEditingFinished: {
+                        if (!visible)
+                            return
+                        visible = false
+                        if (text.length > 0)
+                            EventsTimeline.setClockTo(EventsTimeline.parseTime(text))
+                        root.forceActiveFocus()
+                    }
+                }
             }
             TimelineCombobox {
                 objectName: "timelineSelector"
@@ -109,6 +148,15 @@ ArbeloModuleItem {
                 color: "white"
                 anchors.verticalCenter: parent.verticalCenter
             }
+        }
+
+        // The tip of the play cursor at the bottom of the header.
+        Rectangle {
+            objectName: "playCursorTip"
+            visible: playCursor.visible
+            x: playCursor.x + playCursor.width / 2 - width / 2
+            y: header.height - height
+            width: 11; height: 5; color: "white"
         }
 
         // Tick labels over the 27-pixel strip at the bottom of the header.
@@ -218,14 +266,36 @@ ArbeloModuleItem {
             onScaleChanged: (delta) => root.zoomAt(delta, centroid.position.x)
         }
 
-        // Play cursor.
-        Rectangle {
+        // Play cursor: follows the clock; while stopped or paused it can be dragged (not left of
+        // 0) and sets the clock where it is released.
+        Item {
+            id: playCursor
             objectName: "playCursor"
-            readonly property real position: background.convertMSecsToPixels(EventsTimeline.timeManager.clock,
-                                                                            background.currentMSecsPerPixel)
-            x: Math.round(position - linesFlick.contentX) - 1
-            visible: position >= 0 && x >= -1 && x <= area.width
-            width: 2; height: area.height; color: "white"
+            readonly property real position: root.cursorDragging ? root.cursorDragX
+                : background.convertMSecsToPixels(EventsTimeline.timeManager.clock, background.currentMSecsPerPixel)
+            x: Math.round(position - linesFlick.contentX) - width / 2
+            visible: position >= 0 && x >= -width / 2 - 1 && x <= area.width
+            width: 12; height: area.height
+            Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 2; height: parent.height; color: "white" }
+            MouseArea {
+                objectName: "playCursorHandle"
+                anchors.fill: parent
+                enabled: !root.running || EventsTimeline.timeManager.paused
+                hoverEnabled: true
+                cursorShape: !enabled ? Qt.ArrowCursor : pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                function follow(mouse) {
+                    const p = mapToItem(area, mouse.x, mouse.y)
+                    root.cursorDragX = Math.max(0, p.x + linesFlick.contentX)
+                }
+                onPressed: (mouse) => { root.cursorDragX = playCursor.position; root.cursorDragging = true; follow(mouse) }
+                onPositionChanged: (mouse) => { if (pressed) follow(mouse) }
+                onReleased: (mouse) => {
+                    follow(mouse)
+                    EventsTimeline.setClockTo(root.cursorDragTime)
+                    root.cursorDragging = false
+                }
+                onCanceled: root.cursorDragging = false
+            }
         }
     }
 
