@@ -93,6 +93,32 @@ FocusScope {
         onDropRefused: function (message) { root.dropRefused(message) }
     }
 
+    // The open palettes (SystemViewManager.openPalette), at their own size along the right side of
+    // the view, the first opened at the top; a palette item's close() signal closes it.
+    Column {
+        id: paletteLayer
+        objectName: "paletteLayer"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        spacing: 8
+        Repeater {
+            model: SystemViewManager.palettes
+            delegate: Loader {
+                id: paletteLoader
+                required property var model
+                readonly property var instance: model.QtObject
+                objectName: "palette_" + (instance ? instance.name : "")
+                source: instance ? SystemViewManager.getInstancePaletteUrl(instance) : ""
+                onLoaded: {
+                    item.instance = Qt.binding(function () { return paletteLoader.instance })
+                    if (item.close !== undefined && typeof item.close.connect === "function")
+                        item.close.connect(function () { SystemViewManager.closePalette(paletteLoader.instance) })
+                }
+            }
+        }
+    }
+
     RubberBandSelection {
         id: rubberBand
         objectName: "rubberBand"

@@ -229,6 +229,25 @@ TEST_F(SystemViewWindow, InstanceBodiesHideWhatIsBehindThem)
     EXPECT_FALSE(isBackground(*colours.begin(), palette.windowColor())) << "the body is drawn";
 }
 
+// An open palette is shown beside the view with the instance's palette item, and goes when closed.
+TEST_F(SystemViewWindow, OpenPalettesAreShown)
+{
+    a->setcanOpenPalette(true);
+    const QImage closed = grab(QStringLiteral("systemview_palette_closed"));
+    manager->openPalette(a);
+    QQuickItem* palette = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        palette = findItem(window->contentItem(), QStringLiteral("palette_A"));
+        return palette && palette->width() > 100 && palette->isVisible();
+    }));
+    const QImage open = grab(QStringLiteral("systemview_palette_open"));
+    const QRect area = palette->mapRectToScene(QRectF(0, 0, palette->width(), palette->height())).toRect();
+    EXPECT_NE(open.copy(area), closed.copy(area)) << "the palette is drawn";
+    EXPECT_FALSE(isBackground(open.pixel(area.center()), this->palette.windowColor()));
+    manager->closePalette(a);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(window->contentItem(), QStringLiteral("palette_A")); }));
+}
+
 TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
 {
     const QJsonObject before = json();
