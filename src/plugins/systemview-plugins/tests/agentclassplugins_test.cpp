@@ -31,8 +31,8 @@
 #include <functional>
 #include <memory>
 
-#include "arbeloframework.h"
 #include "arbeloframework_test_support.h"
+#include "plugin_window_support.h"
 #include "network_test_support.h"
 #include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
@@ -134,6 +134,19 @@ struct Placed
 };
 
 const char* const BASE = "--name agent --port 5670 --device lo";
+
+// The words of --topics and after it up to the next option.
+std::string topicsOption(const SystemViewInternalAgentConfig* config)
+{
+    const QStringList words = QProcess::splitCommand(config->commandLine());
+    QStringList option;
+    for (qsizetype i = words.indexOf("--topics"); i >= 0 && i < words.size(); ++i) {
+        if (!option.isEmpty() && words.at(i).startsWith('-'))
+            break;
+        option << words.at(i);
+    }
+    return option.join(' ').toStdString();
+}
 
 } // namespace
 
@@ -512,16 +525,6 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     SystemViewInternalAgentController* controller = placed.controller;
     SystemViewInternalAgentConfig* config = placed.config;
     UndoRedo* stack = UndoRedo::instance();
-    const auto topicsOption = [&] {
-        const QStringList words = QProcess::splitCommand(config->commandLine());
-        QStringList option;
-        for (qsizetype i = words.indexOf("--topics"); i >= 0 && i < words.size(); ++i) {
-            if (!option.isEmpty() && words.at(i).startsWith('-'))
-                break;
-            option << words.at(i);
-        }
-        return option.join(' ').toStdString();
-    };
     const auto output = [&](const char* name) { return instance->getAgentIO(IOType::OUTPUT, name); };
 
     for (int i = 0; i < 3; ++i)
@@ -529,7 +532,7 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     EXPECT_EQ(stack->count(), 3);
     EXPECT_EQ(placed.agentIOs(), "in topic:INTEGER, in topic_1:INTEGER, in topic_2:INTEGER, "
                                  "out topic:INTEGER, out topic_1:INTEGER, out topic_2:INTEGER");
-    EXPECT_EQ(topicsOption(), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
+    EXPECT_EQ(topicsOption(config), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
 
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_1")),
                               Q_ARG(QString, "speed"));
@@ -541,26 +544,26 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(QString, ""));
     QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(int, 999));
     EXPECT_EQ(stack->count(), 6);
-    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE speed_1 INTEGER");
+    EXPECT_EQ(topicsOption(config), "--topics topic INTEGER speed DOUBLE speed_1 INTEGER");
     EXPECT_EQ(instance->getAgentIO(IOType::INPUT, "speed")->valueType(), IOValueType::DOUBLE);
 
     QMetaObject::invokeMethod(controller, "deleteTopic", Q_ARG(SystemViewIO*, output("topic")));
     EXPECT_EQ(placed.agentIOs(), "in speed:DOUBLE, in speed_1:INTEGER, out speed:DOUBLE, out speed_1:INTEGER");
-    EXPECT_EQ(topicsOption(), "--topics speed DOUBLE speed_1 INTEGER");
+    EXPECT_EQ(topicsOption(config), "--topics speed DOUBLE speed_1 INTEGER");
     // Toggling another option does not bring the deleted topic back.
     placed.call("markVerbose", true);
-    EXPECT_EQ(topicsOption(), "--topics speed DOUBLE speed_1 INTEGER");
+    EXPECT_EQ(topicsOption(config), "--topics speed DOUBLE speed_1 INTEGER");
 
     // Each edit is one step; the command line follows undo and redo.
     stack->undo();
-    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed DOUBLE speed_1 INTEGER");
+    EXPECT_EQ(topicsOption(config), "--topics topic INTEGER speed DOUBLE speed_1 INTEGER");
     stack->undo();
     stack->undo();
-    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
+    EXPECT_EQ(topicsOption(config), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
     stack->undo();
-    EXPECT_EQ(topicsOption(), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
+    EXPECT_EQ(topicsOption(config), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
     stack->redo();
-    EXPECT_EQ(topicsOption(), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
+    EXPECT_EQ(topicsOption(config), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
 }
 
 // A new topic takes the first free "topic_N": names that only look like one of them ("topic_01",
@@ -1002,27 +1005,10 @@ protected:
     void TearDown() override { window.reset(); }
     void show(ArbeloSystemViewClassPlugin* classPlugin, SystemViewClassInstance* instance)
     {
-        static const int iconFont = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/resources/fonts/vorezidur-ariza/font/vorezidur-ariza.ttf"));
-        EXPECT_GE(iconFont, 0);
-        window = std::make_unique<QQuickView>();
-        ArbeloFramework::instance()->init(window->engine());
-        window->setResizeMode(QQuickView::SizeViewToRootObject);
-        window->setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue<QObject*>(instance)}});
-        window->setSource(classPlugin->paletteUrl());
-        ASSERT_EQ(window->status(), QQuickView::Ready) << qPrintable(window->errors().value(0).toString());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window = PluginWindowTest::show(classPlugin->paletteUrl(), instance);
+        ASSERT_EQ(window->status(), QQuickView::Ready);
     }
-    QImage grab(const QString& name)
-    {
-        QTest::qWait(50);
-        QImage image = window->grabWindow();
-        const QString keep = qEnvironmentVariable("AGENT_PALETTE_PNG_DIR");
-        if (!keep.isEmpty())
-            image.save(QDir(keep).filePath(name + QStringLiteral(".png")));
-        return image;
-    }
+    QImage grab(const QString& name) { return PluginWindowTest::grab(window.get(), "AGENT_PALETTE_PNG_DIR", name); }
     QQuickItem* child(const QString& name) const
     {
         return window->rootObject()->findChild<QQuickItem*>(name);
@@ -1067,18 +1053,6 @@ protected:
 };
 
 namespace {
-// The words of --topics and after it up to the next option.
-std::string topicsOption(const SystemViewInternalAgentConfig* config)
-{
-    const QStringList words = QProcess::splitCommand(config->commandLine());
-    QStringList option;
-    for (qsizetype i = words.indexOf("--topics"); i >= 0 && i < words.size(); ++i) {
-        if (!option.isEmpty() && words.at(i).startsWith('-'))
-            break;
-        option << words.at(i);
-    }
-    return option.join(' ').toStdString();
-}
 // Whether the picture holds more than a plain background.
 bool drawn(const QImage& image)
 {

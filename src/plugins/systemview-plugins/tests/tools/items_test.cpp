@@ -24,6 +24,7 @@
 #include "Timer/timercontroller.h"
 #include "arbeloframework.h"
 #include "toolplugins_support.h"
+#include "../plugin_window_support.h"
 
 using namespace ToolTest;
 
@@ -45,30 +46,10 @@ protected:
     // knows the framework's and the UI kit's types as the editor's does.
     QQuickItem* show(ArbeloSystemViewToolPlugin* plugin, SystemViewToolInstance* instance, bool palette = false)
     {
-        // The icon font the editor loads at start.
-        static const int iconFont = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/resources/fonts/vorezidur-ariza/font/vorezidur-ariza.ttf"));
-        EXPECT_GE(iconFont, 0);
-        window = std::make_unique<QQuickView>();
-        ArbeloFramework::instance()->init(window->engine());
-        window->setResizeMode(QQuickView::SizeViewToRootObject);
-        window->setColor(QColor(30, 32, 36));
-        window->setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue<QObject*>(instance)}});
-        window->setSource(palette ? plugin->paletteUrl() : plugin->systemViewItemUrl());
-        EXPECT_EQ(window->status(), QQuickView::Ready) << qPrintable(window->errors().value(0).toString());
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window = PluginWindowTest::show(palette ? plugin->paletteUrl() : plugin->systemViewItemUrl(), instance);
         return window->rootObject();
     }
-    QImage grab(const QString& name)
-    {
-        QTest::qWait(50);
-        QImage image = window->grabWindow();
-        const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
-        if (!keep.isEmpty())
-            image.save(QDir(keep).filePath(name + QStringLiteral(".png")));
-        return image;
-    }
+    QImage grab(const QString& name) { return PluginWindowTest::grab(window.get(), "TOOL_ITEM_PNG_DIR", name); }
     template<typename T = QQuickItem>
     T* child(const char* name)
     {

@@ -1,0 +1,50 @@
+// The plug-ins' window tests: a plug-in's QML item or palette in a window of its own, and the
+// pictures grabbed from it.
+#pragma once
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "arbeloframework.h"
+
+namespace PluginWindowTest {
+
+// A window showing the QML file at url with instance as its "instance" property, shown and
+// exposed; its engine knows the framework's and the UI kit's types, and the icon font is loaded,
+// as in the editor. A file that does not load fails the test (the window stays empty).
+inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance)
+{
+    static const int iconFont = QFontDatabase::addApplicationFont(
+        QStringLiteral(":/resources/fonts/vorezidur-ariza/font/vorezidur-ariza.ttf"));
+    EXPECT_GE(iconFont, 0);
+    auto window = std::make_unique<QQuickView>();
+    ArbeloFramework::instance()->init(window->engine());
+    window->setResizeMode(QQuickView::SizeViewToRootObject);
+    window->setColor(QColor(30, 32, 36));
+    window->setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue(instance)}});
+    window->setSource(url);
+    EXPECT_EQ(window->status(), QQuickView::Ready) << qPrintable(window->errors().value(0).toString());
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+}
+
+// The window's picture once the pending frames are drawn; kept as <name>.png in the folder that the
+// environment variable keepFolderVariable names, when it is set.
+inline QImage grab(QQuickWindow* window, const char* keepFolderVariable, const QString& name)
+{
+    QTest::qWait(50);
+    QImage image = window->grabWindow();
+    const QString keep = qEnvironmentVariable(keepFolderVariable);
+    if (!keep.isEmpty())
+        image.save(QDir(keep).filePath(name + QStringLiteral(".png")));
+    return image;
+}
+
+} // namespace PluginWindowTest
