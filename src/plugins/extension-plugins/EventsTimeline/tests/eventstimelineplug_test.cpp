@@ -878,3 +878,63 @@ TEST_F(TimelineWindowModel, ThePlayCursorDragsAndTheClockTakesTypedTimes)
     plugin()->onApplicationAboutToQuit();
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
+
+TEST_F(TimelineWindowModel, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    view.reset();
+    QPointer<ArbeloModuleQuickWindow> window = openTimelineWindow();
+    ASSERT_TRUE(window);
+    QQuickItem* root = window->contentItem();
+    QQuickItem* lineA = findItemIn(root, "line_a");
+    ASSERT_TRUE(lineA);
+    QQuickItem* first = findItemIn(lineA, "instance_1000");
+    QQuickItem* second = findItemIn(lineA, "instance_8000");
+    ASSERT_TRUE(first && second);
+    QQuickItem* tag = findItemIn(first, "timeIndicator");
+    ASSERT_TRUE(tag);
+    EXPECT_FALSE(tag->isVisible());
+
+    // A click selects the instance alone: its tag shows its start time.
+    clickOn(window, first);
+    ASSERT_TRUE(waitUntil([&] { return tag->isVisible(); }));
+    QQuickItem* label = nullptr;
+    for (QQuickItem* child : tag->childItems())
+        if (child->property("text").toString() == registry->formatTime(1000))
+            label = child;
+    EXPECT_TRUE(label);
+    settle(window);
+    QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-time-tag"));
+
+    // A tap on the tag, a typed time and Enter move the instance: one undo step.
+    expectOneUndoStep(
+        [&] {
+            clickOn(window, findItemIn(tag, "timeIndicatorTapArea"));
+            QQuickItem* field = findItemIn(tag, "timeIndicatorField");
+            ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            for (const char c : std::string("0:09.5"))
+                QTest::keyClick(window, c);
+            QTest::keyClick(window, Qt::Key_Return);
+        },
+        [&] { return instanceAt(1, 9500) != nullptr && instanceAt(1, 1000) == nullptr; });
+
+    // Two selected instances: no tag.
+    QQuickItem* moved = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (moved = findItemIn(lineA, "instance_9500")) != nullptr; }));
+    // (The moved instance may have kept its selection through the move.)
+    if (!instanceAt(1, 9500)->selected())
+        clickOn(window, moved);
+    QQuickItem* movedTag = findItemIn(moved, "timeIndicator");
+    ASSERT_TRUE(waitUntil([&] { return movedTag->isVisible(); }));
+    settle(window);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, centreOf(second));
+    ASSERT_TRUE(waitUntil([&] { return instanceAt(1, 8000)->selected(); }));
+    EXPECT_TRUE(waitUntil([&] { return !movedTag->isVisible(); }));
+    EXPECT_FALSE(findItemIn(second, "timeIndicator")->isVisible());
+
+    plugin()->onApplicationAboutToQuit();
+    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
+}

@@ -31,6 +31,11 @@ Item {
     readonly property real length: perPixel <= 0 ? 8
                                    : Math.max(8, lengthMs >= 0 ? lengthMs / perPixel : lineItem.width - startX)
     property bool pressSelected: false
+    readonly property bool dragging: instanceMouse.drag.active
+    // The tag shows while this instance is the single selection (re-evaluated when the module
+    // forces it) or while it is dragged.
+    readonly property bool showsTimeIndicator: dragging || (instance && instance.selected && lineItem.view
+        && lineItem.view.singleInstanceSelected(instance, lineItem.view.forceSelectionUpdate))
     property real dragStartX: 0
 
     objectName: "instance_" + startMs
@@ -54,7 +59,24 @@ Item {
         border.color: "#ffffff"; border.width: instanceItem.instance && instanceItem.instance.selected ? 2 : 0
     }
 
+    // The line of the tagged instance goes above its neighbours, which the tag overlaps.
+    onShowsTimeIndicatorChanged: lineItem.z = showsTimeIndicator ? 5 : 0
+    Component.onDestruction: if (showsTimeIndicator && lineItem) lineItem.z = 0
+
+    TimeIndicatorPopup {
+        visible: instanceItem.showsTimeIndicator && !instanceItem.lineItem.running
+        instanceItem: instanceItem
+        // Kept inside the timeline: right of its start near 0, under the instance on the first row.
+        x: Math.max(-instanceItem.x, (instanceItem.isDiamond ? instanceItem.width / 2 : 0) - width / 2)
+        y: instanceItem.lineItem.y < 24 ? instanceItem.height + 4 : -height - 4
+        z: 10
+        dragTime: instanceItem.scale_ && instanceItem.dragging
+                  ? instanceItem.scale_.convertPixelsToMSecs(instanceItem.isDiamond ? instanceItem.x + 8 : instanceItem.x,
+                                                             instanceItem.perPixel) : 0
+    }
+
     MouseArea {
+        id: instanceMouse
         anchors.fill: parent
         enabled: !instanceItem.lineItem.running
         drag.target: instanceItem
