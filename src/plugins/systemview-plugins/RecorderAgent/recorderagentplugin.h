@@ -15,6 +15,8 @@ public:
 class RecorderInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
 {
     Q_OBJECT
+    // The configuration on the editor's machine (else the first one), which the palette edits.
+    Q_PROPERTY(SystemViewInternalAgentConfig* config READ localConfig NOTIFY agentConfigListChanged)
 
 public:
     using ReportingAgentController::ReportingAgentController;

@@ -235,15 +235,6 @@ void TopicInstanceController::updateTopicName(SystemViewIO* output, const QStrin
         _callStore("topicCreate", {valid, valueTypeKey(output->valueType())});
 }
 
-SystemViewInternalAgentConfig* TopicInstanceController::localConfig() const
-{
-    const QList<SystemViewInternalAgentConfig*> all = configs();
-    for (SystemViewInternalAgentConfig* config : all)
-        if (config->isOnLocalMachine())
-            return config;
-    return all.value(0);
-}
-
 void TopicInstanceController::updateTopicType(SystemViewIO* output, int valueType)
 {
     const auto type = static_cast<IOValueType::Value>(valueType);

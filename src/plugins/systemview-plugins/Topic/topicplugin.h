@@ -84,7 +84,6 @@ public:
     // own name counts as taken).
     QString validTopicName(const QString& fromName) const;
 
-    SystemViewInternalAgentConfig* localConfig() const;
     bool isConnectedToCassandra() const { return _isConnectedToCassandra; }
     // The last answer of the poll.
     void allTopicsReceived(bool isConnectedToCassandra);

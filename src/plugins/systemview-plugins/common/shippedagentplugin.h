@@ -79,6 +79,15 @@ public:
     }
     // Starts one configuration; false when it was refused or failed (and reported).
     bool start(SystemViewInternalAgentConfig* config) { return _start(config); }
+    // The configuration on the editor's machine, else the first one: the one a palette edits.
+    SystemViewInternalAgentConfig* localConfig() const
+    {
+        const QList<SystemViewInternalAgentConfig*> all = this->configs();
+        for (SystemViewInternalAgentConfig* config : all)
+            if (config->isOnLocalMachine())
+                return config;
+        return all.value(0);
+    }
 
 protected:
     virtual void reportStartFailure(const QString& program, const QString& reason) = 0;

@@ -1247,3 +1247,35 @@ TEST_F(AgentClassPalettes, MqttConfigurationFromThePalette)
     EXPECT_EQ(option("--topics").toStdString(), "");
     EXPECT_EQ(option("--trust_store"), paths[2]);
 }
+
+// The gateways' palettes: the Kafka brokers typed, Zenoh's catch-all ticked, each seen in the
+// stored command line and in the line the palette shows.
+TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
+{
+    const struct
+    {
+        const char* file;
+        const char* control;
+        QString typed; // empty: the control is a box, clicked
+        QString expected;
+    } cases[] = {
+        {KAFKAPLUG_FILE, "brokerInput", QStringLiteral("127.0.0.1:9092,127.0.0.2:9092"),
+         QStringLiteral("--brokers 127.0.0.1:9092,127.0.0.2:9092")},
+        {ZENOHPLUG_FILE, "catchallBox", QString(), QStringLiteral("--catchall")},
+    };
+    for (const auto& c : cases) {
+        Placed placed(plugin(c.file), "gateway");
+        show(plugin(c.file), placed.instance);
+        ASSERT_FALSE(placed.config->commandLine().contains(c.expected)) << c.file;
+        if (c.typed.isEmpty())
+            click(child(QString::fromLatin1(c.control)));
+        else
+            type(child(QString::fromLatin1(c.control)), c.typed);
+        EXPECT_TRUE(placed.config->commandLine().contains(c.expected)) << placed.config->commandLine().toStdString();
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil(
+            [&] { return child(QStringLiteral("commandLine"))->property("text").toString().contains(c.expected); }, 2000))
+            << c.file;
+        EXPECT_TRUE(drawn(grab(QFileInfo(QString::fromLatin1(c.file)).baseName() + QStringLiteral("-palette"))));
+        window.reset();
+    }
+}
