@@ -636,6 +636,38 @@ TEST_F(TimelineWindowModel, TheInspectorEditsTheEventOneUndoStepEach)
                           [&] { return registry->events().size() == eventCount; });
     }
 
+    // A pattern row: rename in place (Enter), delete cancels a rename, delete.
+    Pattern* pattern = registry->patterns().first();
+    {
+        SCOPED_TRACE("rename a pattern");
+        expectOneUndoStep(
+            [&] {
+                rowButton("eventRow_p", "renamePatternButton");
+                QQuickItem* field = findItemIn(findItemIn(root, "eventRow_p"), "patternNameField");
+                ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+                QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+                for (const char c : std::string("intro"))
+                    QTest::keyClick(window, c);
+                QTest::keyClick(window, Qt::Key_Return);
+            },
+            [&] { return pattern->name() == QStringLiteral("intro"); });
+    }
+    EXPECT_FALSE(pattern->nameEditing());
+    rowButton("eventRow_intro", "renamePatternButton");
+    ASSERT_TRUE(waitUntil([&] { return pattern->nameEditing(); }));
+    settle(window);
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-pattern-rename"));
+    const int stepsBefore = UndoRedo::instance()->count();
+    rowButton("eventRow_intro", "deletePatternButton");
+    ASSERT_TRUE(waitUntil([&] { return !pattern->nameEditing(); }));
+    EXPECT_EQ(UndoRedo::instance()->count(), stepsBefore);
+    EXPECT_EQ(registry->patterns().size(), 1);
+    {
+        SCOPED_TRACE("delete a pattern");
+        expectOneUndoStep([&] { rowButton("eventRow_intro", "deletePatternButton"); },
+                          [&] { return registry->patterns().isEmpty(); });
+    }
+
     // A click on the name of "d" opens its page and marks it as being edited.
     QQuickItem* row = findItemIn(root, "eventRow_d");
     ASSERT_TRUE(row);

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import RuvideviArbelo 1.0
+import RuvideviArbelo.UI 1.0 as Kit
 import EventsTimelineModule 1.0
 
 // The events panel: the wordmark, the events and patterns in their order, each a drag source of
@@ -62,8 +63,10 @@ Rectangle {
             HoverHandler { id: rowHover }
             Rectangle { width: parent.width; height: 1; color: "#2F3036" }
             readonly property bool isEvent: item && item.type === TimelineItemType.EVENT
+            readonly property bool renaming: !row.isEvent && item && item.nameEditing === true
             Text {
                 id: nameText
+                visible: !row.renaming
                 x: 24; height: 32
                 verticalAlignment: Text.AlignVCenter
                 text: row.item ? row.item.name : ""
@@ -87,6 +90,41 @@ Rectangle {
                 enabled: row.isEvent && !panel.running
                 cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                 onClicked: panel.openInspector(row.item)
+            }
+            // A pattern's name is edited in place (Enter renames); its delete button cancels a rename.
+            Kit.DarkTextField {
+                id: patternNameField
+                objectName: "patternNameField"
+                visible: row.renaming
+                x: 20; y: 4; width: parent.width - 110; height: 24
+                placeholderText: "New pattern"
+                onVisibleChanged: if (visible) { text = row.item.name; forceActiveFocus(); selectAll() }
+                onAccepted: {
+                    if (text !== row.item.name)
+                        EventsTimeline.renamePattern(row.item, text)
+                    row.item.nameEditing = false
+                }
+            }
+            Row {
+                anchors { right: parent.right; rightMargin: 10; top: parent.top; topMargin: 5 }
+                spacing: 4
+                visible: (rowHover.hovered || row.renaming) && row.item && !row.isEvent && !panel.running
+                SmallIconButton {
+                    objectName: "renamePatternButton"
+                    visible: !row.renaming
+                    text: "\u270E"
+                    onClicked: row.item.nameEditing = true
+                }
+                SmallIconButton {
+                    objectName: "deletePatternButton"
+                    text: "\u00D7"
+                    onClicked: {
+                        if (row.renaming)
+                            row.item.nameEditing = false
+                        else
+                            EventsTimeline.deletePattern(row.item)
+                    }
+                }
             }
             Row {
                 anchors { right: parent.right; rightMargin: 34; top: parent.top; topMargin: 5 }
