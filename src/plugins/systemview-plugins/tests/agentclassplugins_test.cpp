@@ -1279,3 +1279,26 @@ TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
         window.reset();
     }
 }
+
+// The FMU wrapper's palette: the unit's folder typed names the instance after its model and writes
+// --path (its IOs come from the running agent); the same unit typed for a second wrapper is refused with the reason shown.
+TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
+{
+    const QString unit = QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT));
+    Placed placed(plugin(FMIPLUG_FILE), "wrapper");
+    show(plugin(FMIPLUG_FILE), placed.instance);
+    type(child("fmuInput"), unit);
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), unit);
+    EXPECT_NE(placed.instance->name(), QStringLiteral("wrapper")) << "named after its model";
+    EXPECT_TRUE(placed.config->commandLine().contains(unit)) << placed.config->commandLine().toStdString();
+    EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette"))));
+
+    SystemViewClassInstance* second = placed.add(plugin(FMIPLUG_FILE), "second");
+    window.reset();
+    show(plugin(FMIPLUG_FILE), second);
+    type(child("fmuInput"), unit);
+    EXPECT_EQ(second->name(), QStringLiteral("second"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("refusal")->isVisible(); }, 2000));
+    EXPECT_TRUE(child("refusal")->property("text").toString().contains(placed.instance->name()));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette-refused"))));
+}
