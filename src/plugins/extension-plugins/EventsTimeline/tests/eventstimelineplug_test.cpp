@@ -572,14 +572,21 @@ void clickOn(QQuickWindow* window, QQuickItem* item)
 }
 
 // Replaces the text of the field as a person does: click, select all, type, Enter.
-void typeInto(QQuickWindow* window, QQuickItem* field, const QString& text)
+// Replaces the text of a field that takes the focus: select all, type, Enter.
+void typeReplacing(QQuickWindow* window, QQuickItem* field, const QString& text)
 {
-    clickOn(window, field);
+    ASSERT_TRUE(field);
     ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
     QTest::keyClick(window, Qt::Key_Return);
+}
+
+void typeInto(QQuickWindow* window, QQuickItem* field, const QString& text)
+{
+    clickOn(window, field);
+    typeReplacing(window, field, text);
 }
 
 // The gesture makes one undo step: its undo gives the section back exactly, its redo the edit.
@@ -601,14 +608,37 @@ void expectOneUndoStep(const std::function<void()>& gesture, const std::function
 
 } // namespace
 
-TEST_F(TimelineWindowModel, TheInspectorEditsTheEventOneUndoStepEach)
+// The window opened from the modules menu, closed as the application closes it.
+class TimelineWindow : public TimelineWindowModel
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    view.reset();
-    QPointer<ArbeloModuleQuickWindow> window = openTimelineWindow();
-    ASSERT_TRUE(window);
-    QQuickItem* root = window->contentItem();
+protected:
+    void SetUp() override
+    {
+        TimelineWindowModel::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+        view.reset();
+        window = openTimelineWindow();
+        ASSERT_TRUE(window);
+        root = window->contentItem();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            plugin()->onApplicationAboutToQuit();
+            EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
+        }
+        TimelineWindowModel::TearDown();
+    }
+
+    QPointer<ArbeloModuleQuickWindow> window;
+    QQuickItem* root = nullptr;
+};
+
+TEST_F(TimelineWindow, TheInspectorEditsTheEventOneUndoStepEach)
+{
     Event* event = registry->getEvent(4);
 
     // The buttons shown on hovering a row: duplicate, then delete of the copy.
@@ -644,11 +674,7 @@ TEST_F(TimelineWindowModel, TheInspectorEditsTheEventOneUndoStepEach)
             [&] {
                 rowButton("eventRow_p", "renamePatternButton");
                 QQuickItem* field = findItemIn(findItemIn(root, "eventRow_p"), "patternNameField");
-                ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
-                QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-                for (const char c : std::string("intro"))
-                    QTest::keyClick(window, c);
-                QTest::keyClick(window, Qt::Key_Return);
+                typeReplacing(window, field, QStringLiteral("intro"));
             },
             [&] { return pattern->name() == QStringLiteral("intro"); });
     }
@@ -742,18 +768,10 @@ TEST_F(TimelineWindowModel, TheInspectorEditsTheEventOneUndoStepEach)
     EXPECT_FALSE(event->inEditionMode());
     EXPECT_TRUE(findItemIn(root, "addEventButton")->isVisible());
 
-    plugin()->onApplicationAboutToQuit();
-    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(TimelineWindowModel, TheTimelineSelectorCreatesRenamesDuplicatesAndDeletes)
+TEST_F(TimelineWindow, TheTimelineSelectorCreatesRenamesDuplicatesAndDeletes)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    view.reset();
-    QPointer<ArbeloModuleQuickWindow> window = openTimelineWindow();
-    ASSERT_TRUE(window);
-    QQuickItem* root = window->contentItem();
     QQuickItem* selector = findItemIn(root, "timelineSelector");
     ASSERT_TRUE(selector);
     QObject* list = selector->findChild<QObject*>("timelineList");
@@ -802,10 +820,7 @@ TEST_F(TimelineWindowModel, TheTimelineSelectorCreatesRenamesDuplicatesAndDelete
              QQuickItem* field = findItemIn(entry("second"), "renameField");
              ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
              EXPECT_EQ(field->property("text").toString(), QStringLiteral("second"));
-             QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-             for (const char c : std::string("show"))
-                 QTest::keyClick(window, c);
-             QTest::keyClick(window, Qt::Key_Return);
+             typeReplacing(window, field, QStringLiteral("show"));
          }, {"main", "show"}},
         {"duplicate", [&] { entryButton("show", "duplicateButton"); }, {}},
         {"delete", [&] { entryButton("show", "deleteButton"); }, {}},
@@ -814,8 +829,9 @@ TEST_F(TimelineWindowModel, TheTimelineSelectorCreatesRenamesDuplicatesAndDelete
         SCOPED_TRACE(edit.name);
         const QStringList namesBefore = names();
         expectOneUndoStep(edit.gesture, [&] { return names() != namesBefore; });
-        if (!edit.expected.isEmpty())
+        if (!edit.expected.isEmpty()) {
             EXPECT_EQ(names(), edit.expected);
+        }
     }
     EXPECT_EQ(names().size(), 2); // "main" and the duplicate of "show"
     EXPECT_FALSE(names().contains(QStringLiteral("show")));
@@ -843,18 +859,10 @@ TEST_F(TimelineWindowModel, TheTimelineSelectorCreatesRenamesDuplicatesAndDelete
     EXPECT_EQ(current()->name(), other);
     EXPECT_TRUE(waitUntil([&] { return !list->property("visible").toBool(); }));
 
-    plugin()->onApplicationAboutToQuit();
-    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(TimelineWindowModel, ThePlayCursorDragsAndTheClockTakesTypedTimes)
+TEST_F(TimelineWindow, ThePlayCursorDragsAndTheClockTakesTypedTimes)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    view.reset();
-    QPointer<ArbeloModuleQuickWindow> window = openTimelineWindow();
-    ASSERT_TRUE(window);
-    QQuickItem* root = window->contentItem();
     QQuickItem* area = findItemIn(root, "timelineArea");
     QQuickItem* scale = findItemIn(root, "timelineBackground");
     QQuickItem* clock = findItemIn(root, "clockLabel");
@@ -897,28 +905,16 @@ TEST_F(TimelineWindowModel, ThePlayCursorDragsAndTheClockTakesTypedTimes)
         registry->setClockTo(1);
         clickOn(window, findItemIn(root, "clockTapArea"));
         QQuickItem* field = findItemIn(root, "clockField");
-        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        for (const char c : std::string(time.typed))
-            QTest::keyClick(window, c);
-        QTest::keyClick(window, Qt::Key_Return);
+        typeReplacing(window, field, QString::fromLatin1(time.typed));
         EXPECT_TRUE(waitUntil([&] { return registry->timeManager()->clock() == time.clock; }))
             << registry->timeManager()->clock();
         EXPECT_FALSE(field->isVisible());
     }
 
-    plugin()->onApplicationAboutToQuit();
-    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(TimelineWindowModel, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
+TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    view.reset();
-    QPointer<ArbeloModuleQuickWindow> window = openTimelineWindow();
-    ASSERT_TRUE(window);
-    QQuickItem* root = window->contentItem();
     QQuickItem* lineA = findItemIn(root, "line_a");
     ASSERT_TRUE(lineA);
     QQuickItem* first = findItemIn(lineA, "instance_1000");
@@ -945,11 +941,7 @@ TEST_F(TimelineWindowModel, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
         [&] {
             clickOn(window, findItemIn(tag, "timeIndicatorTapArea"));
             QQuickItem* field = findItemIn(tag, "timeIndicatorField");
-            ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
-            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-            for (const char c : std::string("0:09.5"))
-                QTest::keyClick(window, c);
-            QTest::keyClick(window, Qt::Key_Return);
+            typeReplacing(window, field, QStringLiteral("0:09.5"));
         },
         [&] { return instanceAt(1, 9500) != nullptr && instanceAt(1, 1000) == nullptr; });
 
@@ -967,6 +959,4 @@ TEST_F(TimelineWindowModel, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
     EXPECT_TRUE(waitUntil([&] { return !movedTag->isVisible(); }));
     EXPECT_FALSE(findItemIn(second, "timeIndicator")->isVisible());
 
-    plugin()->onApplicationAboutToQuit();
-    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
