@@ -911,6 +911,29 @@ TEST_F(TimelineWindow, ThePlayCursorDragsAndTheClockTakesTypedTimes)
         EXPECT_FALSE(field->isVisible());
     }
 
+
+    // Played from 0:00.900 past "a" at 1 s: the instance gets its executed mark.
+    registry->setClockTo(900);
+    registry->startTimer(timeline);
+    const auto ran = [&] {
+        for (EventExecution* execution : instanceAt(1, 1000)->executions())
+            if (execution->state() == EventExecutionState::EXECUTED)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(ran));
+    registry->pauseTimer();
+    QQuickItem* mark = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        mark = findItemIn(findItemIn(root, "line_a"), "execution_1000");
+        return mark && mark->isVisible();
+    }));
+    QQuickItem* instance = findItemIn(findItemIn(root, "line_a"), "instance_1000");
+    EXPECT_NEAR(mark->mapToScene(QPointF(7, 7)).x(), instance->mapToScene(QPointF(instance->width() / 2, 0)).x(), 1.5);
+    settle(window);
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-executed"));
+    registry->stopTimer();
+    ASSERT_TRUE(waitUntil([&] { return !registry->timerRunning(); }));
 }
 
 TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)

@@ -59,6 +59,18 @@ Item {
         border.color: "#ffffff"; border.width: instanceItem.instance && instanceItem.instance.selected ? 2 : 0
     }
 
+    // The instance's executions that ran or were held back by their conditions.
+    Repeater {
+        model: instanceItem.instance && instanceItem.instance.executions !== undefined ? instanceItem.instance.executions : null
+        delegate: ExecutionItem {
+            execution: model.QtObject
+            visible: state_ !== EventExecutionState.NOMINAL
+            x: (execution && instanceItem.perPixel > 0 ? execution.time / instanceItem.perPixel : 0) - instanceItem.x - width / 2
+            y: instanceItem.height / 2 - height / 2
+            z: 3
+        }
+    }
+
     // The line of the tagged instance goes above its neighbours, which the tag overlaps.
     onShowsTimeIndicatorChanged: lineItem.z = showsTimeIndicator ? 5 : 0
     Component.onDestruction: if (showsTimeIndicator && lineItem) lineItem.z = 0
