@@ -1280,6 +1280,30 @@ TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
     }
 }
 
+// Every member's instance is drawn in a view with the look of class instances (body, header,
+// texts and ports), not a plain box.
+TEST_F(AgentClassPalettes, InstancesDrawnWithTheClassLook)
+{
+    for (const char* file : {TOPICPLUG_FILE, MQTTPLUG_FILE, FMIPLUG_FILE, KAFKAPLUG_FILE, ZENOHPLUG_FILE,
+                             RECORDERAGENTPLUG_FILE}) {
+        Placed placed(plugin(file), "look");
+        window = PluginWindowTest::show(plugin(file)->systemViewItemUrl(), placed.instance);
+        ASSERT_EQ(window->status(), QQuickView::Ready) << file;
+        QQuickItem* root = window->rootObject();
+        root->setSize(QSizeF(220, 140));
+        window->resize(220, 140);
+        QQuickItem* painter = nullptr;
+        for (QQuickItem* item : root->findChildren<QQuickItem*>()) {
+            if (QByteArray(item->metaObject()->className()) == "SystemViewInstancePainter")
+                painter = item;
+        }
+        ASSERT_TRUE(painter) << file;
+        EXPECT_EQ(painter->property("instance").value<QObject*>(), placed.instance) << file;
+        EXPECT_TRUE(drawn(grab(QFileInfo(QString::fromLatin1(file)).baseName() + QStringLiteral("-item")))) << file;
+        window.reset();
+    }
+}
+
 // The FMU wrapper's palette: the unit's folder typed names the instance after its model and writes
 // --path (its IOs come from the running agent); the same unit typed for a second wrapper is refused with the reason shown.
 TEST_F(AgentClassPalettes, FmuFolderFromThePalette)

@@ -1,18 +1,21 @@
-// The box of a RecorderAgent instance in a system view: its name and, when present, its warning.
+// The box of a recorder in a system view: the look of every class instance (body, header, texts and
+// ports, painted as the exports paint them).
 import QtQuick
 
-Rectangle {
+// The framework's item of class instances, loaded by its address: the folder of this file holds
+// no import of the framework's QML module.
+Loader {
     id: root
     property var instance: null
     property var controller: instance ? instance.controller : null
-    implicitWidth: 160
-    implicitHeight: 48
-    color: "#2b3137"
-    radius: 4
-    Text {
-        anchors.centerIn: parent
-        text: root.instance ? root.instance.name : ""
-        color: "white"
-        font.pixelSize: 14
+    readonly property bool allowsHorizontalResizing: true
+    readonly property bool allowsVerticalResizing: true
+    source: "qrc:/qml/Arbelo/SystemView/ClassInstanceViewItem.qml"
+
+    Binding {
+        target: root.item
+        property: "instance"
+        value: root.instance
+        when: root.status === Loader.Ready
     }
 }
