@@ -244,7 +244,7 @@ void ShippedAgentClassPlugin::_setUpMember(const Member& member)
     }
     setname(member.name);
     setcanOpenCodeGeneration(false);
-    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/%1/%1SystemViewItem.qml").arg(member.folder)));
+    // No item of its own: a view draws its instances with the framework's item of class instances.
     setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/%1/%1SystemViewPalette.qml").arg(member.folder)));
     _setUpExecutable(member.agent, member.checkProgram);
     _setUpClass(member.classUuid, member.classJson, member.classIcon);

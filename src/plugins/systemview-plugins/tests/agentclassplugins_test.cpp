@@ -44,6 +44,7 @@
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
 #include "global/arbeloutils.h"
 #include "global/networkconfiguration.h"
@@ -217,9 +218,9 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
         } else {
             EXPECT_TRUE(classPlugin->toolbarWarning().isEmpty());
         }
-        // The item and palette files are in the plug-in's resources.
-        EXPECT_TRUE(QFile::exists(":" + classPlugin->systemViewItemUrl().path()))
-            << classPlugin->systemViewItemUrl().toString().toStdString();
+        // The palette file is in the plug-in's resources; the instances take the framework's item of
+        // class instances (no item file of their own).
+        EXPECT_FALSE(classPlugin->systemViewItemUrl().isValid());
         EXPECT_TRUE(QFile::exists(":" + classPlugin->paletteUrl().path()));
     }
     EXPECT_EQ(plugin(TOPICPLUG_FILE)->toolbarIcon(), QUrl("image://ombtoolsfont/iconTopics"));
@@ -1287,7 +1288,9 @@ TEST_F(AgentClassPalettes, InstancesDrawnWithTheClassLook)
     for (const char* file : {TOPICPLUG_FILE, MQTTPLUG_FILE, FMIPLUG_FILE, KAFKAPLUG_FILE, ZENOHPLUG_FILE,
                              RECORDERAGENTPLUG_FILE}) {
         Placed placed(plugin(file), "look");
-        window = PluginWindowTest::show(plugin(file)->systemViewItemUrl(), placed.instance);
+        const QUrl item = SystemViewManager::instance()->getInstanceViewUrl(placed.instance, {});
+        EXPECT_EQ(item, QUrl("qrc:/qml/Arbelo/SystemView/ClassInstanceViewItem.qml")) << file;
+        window = PluginWindowTest::show(item, placed.instance);
         ASSERT_EQ(window->status(), QQuickView::Ready) << file;
         QQuickItem* root = window->rootObject();
         root->setSize(QSizeF(220, 140));
