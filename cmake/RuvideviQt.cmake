@@ -22,9 +22,17 @@ option(RUVIDEVI_QT_UNITY "Unity builds of the Qt targets (see ruvidevi_qt_setup)
 # fixtures in anonymous namespaces, which unity builds cause, is off for these targets).
 # A source that cannot share its unit gets set_source_files_properties(<file> PROPERTIES
 # SKIP_UNITY_BUILD_INCLUSION ON).
+# With RUVIDEVI_QUICK_BUILD (gcc) the target is compiled with -Og, unless it is a test program
+# already compiled without optimisation.
 function(ruvidevi_qt_setup target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   ruvidevi_unity_setup(${target})
+  if(RUVIDEVI_QUICK_BUILD AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(NOT options OR NOT "-O0" IN_LIST options)
+      target_compile_options(${target} PRIVATE -Og)
+    endif()
+  endif()
 endfunction()
 
 # ruvidevi_unity_setup(<target>): the unity build of ruvidevi_qt_setup alone (RUVIDEVI_QT_UNITY).
