@@ -32,6 +32,15 @@ SplitterController::SplitterController(SystemViewToolInstance* instance, QObject
         qWarning() << "SplitterController: the splitter's IOs could not be created";
 }
 
+SplitterController::~SplitterController()
+{
+    // The base deletes the IOs once this part of the controller is gone: they must not call back.
+    if (_input)
+        disconnect(_input, nullptr, this, nullptr);
+    if (_output)
+        disconnect(_output, nullptr, this, nullptr);
+}
+
 void SplitterController::setinput(SystemViewWildcardIO* value)
 {
     if (value == _input)

@@ -15,6 +15,7 @@ public:
     static constexpr double SIZE = 60.0;
 
     explicit SplitterController(SystemViewToolInstance* instance, QObject* parent = nullptr);
+    ~SplitterController() override;
 
     SystemViewWildcardIO* input() const { return _input; }
     void setinput(SystemViewWildcardIO* value);
