@@ -6,6 +6,8 @@
 #include <QQmlInfo>
 #include <QtMath>
 
+#include <type_traits>
+
 #include "classes.h"
 #include "document/system/class.h"
 #include "document/system/documentsection.h"
@@ -29,6 +31,59 @@ bool setWatched(QPointer<T>& pointer, T* value, Owner* owner, void (Owner::*chan
 }
 
 const char* const CREATE_FROM_URL = "QQuickItem *BasePackageOrClassContainer::_createItemFromUrl(const QUrl &)";
+
+template <typename Field, typename Value>
+bool differs(const Field& field, const Value& value)
+{
+    if constexpr (std::is_floating_point_v<Field>)
+        return !qFuzzyCompare(field, value);
+    else
+        return field != value;
+}
+
+// A root item's property, written by its container: stored and announced when it changed.
+template <typename Owner, typename Field, typename Value>
+void store(Owner* owner, Field& field, Value value, void (Owner::*changed)())
+{
+    if (!differs(field, value))
+        return;
+    field = value;
+    Q_EMIT(owner->*changed)();
+}
+
+// A container's property: stored, written into its root item when there is one, then announced.
+template <typename Owner, typename Root, typename Field, typename Value>
+void storeAndPush(Owner* owner, Field& field, Value value, Root* root, void (Root::*push)(Value),
+                  void (Owner::*changed)())
+{
+    if (!differs(field, value))
+        return;
+    field = value;
+    if (root)
+        (root->*push)(value);
+    Q_EMIT(owner->*changed)();
+}
+
+// A container's block: stored and watched (a destroyed block reads null), written into the root item
+// when there is one, then announced; again when the block is destroyed.
+template <typename Owner, typename Root>
+void storeAndPushBlock(Owner* owner, QPointer<DocumentSectionBlock>& field, DocumentSectionBlock* value,
+                       Root* (Owner::*root)() const, void (Owner::*changed)())
+{
+    auto push = [owner, &field, root, changed] {
+        if (Root* item = (owner->*root)())
+            item->setblock(field.data());
+        Q_EMIT(owner->*changed)();
+    };
+    if (field == value)
+        return;
+    if (field)
+        QObject::disconnect(field.data(), &QObject::destroyed, owner, nullptr);
+    field = value;
+    if (value)
+        QObject::connect(value, &QObject::destroyed, owner, push);
+    push();
+}
 
 } // namespace
 
@@ -96,34 +151,22 @@ void ClassBlockRootItem::setblock(DocumentSectionBlock* value)
 
 void ClassBlockRootItem::setvisibleY(double value)
 {
-    if (qFuzzyCompare(_visibleY, value))
-        return;
-    _visibleY = value;
-    Q_EMIT visibleYChanged();
+    store(this, _visibleY, value, &ClassBlockRootItem::visibleYChanged);
 }
 
 void ClassBlockRootItem::setisLastBlockInSection(bool value)
 {
-    if (_isLastBlockInSection == value)
-        return;
-    _isLastBlockInSection = value;
-    Q_EMIT isLastBlockInSectionChanged();
+    store(this, _isLastBlockInSection, value, &ClassBlockRootItem::isLastBlockInSectionChanged);
 }
 
 void ClassBlockRootItem::setisLastBlockInList(bool value)
 {
-    if (_isLastBlockInList == value)
-        return;
-    _isLastBlockInList = value;
-    Q_EMIT isLastBlockInListChanged();
+    store(this, _isLastBlockInList, value, &ClassBlockRootItem::isLastBlockInListChanged);
 }
 
 void ClassBlockRootItem::setisExpanded(bool value)
 {
-    if (_isExpanded == value)
-        return;
-    _isExpanded = value;
-    Q_EMIT isExpandedChanged();
+    store(this, _isExpanded, value, &ClassBlockRootItem::isExpandedChanged);
 }
 
 DocumentSectionBlock* ClassBlockEntryRootItem::block() const
@@ -139,18 +182,12 @@ void ClassBlockEntryRootItem::setblock(DocumentSectionBlock* value)
 
 void ClassBlockEntryRootItem::sethovered(bool value)
 {
-    if (_hovered == value)
-        return;
-    _hovered = value;
-    Q_EMIT hoveredChanged();
+    store(this, _hovered, value, &ClassBlockEntryRootItem::hoveredChanged);
 }
 
 void ClassBlockEntryRootItem::setdragged(bool value)
 {
-    if (_dragged == value)
-        return;
-    _dragged = value;
-    Q_EMIT draggedChanged();
+    store(this, _dragged, value, &ClassBlockEntryRootItem::draggedChanged);
 }
 
 void ClassBlockEntryRootItem::setparentItemWhenDragged(QQuickItem* value)
@@ -377,60 +414,28 @@ DocumentSectionBlock* ClassBlockContainer::block() const
 
 void ClassBlockContainer::setblock(DocumentSectionBlock* value)
 {
-    auto changed = [this] {
-        if (ClassBlockRootItem* root = _root())
-            root->setblock(_block.data());
-        Q_EMIT blockChanged();
-    };
-    if (_block == value)
-        return;
-    if (_block)
-        disconnect(_block.data(), &QObject::destroyed, this, nullptr);
-    _block = value;
-    if (value)
-        connect(value, &QObject::destroyed, this, changed);
-    changed();
+    storeAndPushBlock(this, _block, value, &ClassBlockContainer::_root, &ClassBlockContainer::blockChanged);
 }
 
 void ClassBlockContainer::setvisibleY(double value)
 {
-    value = qMax(0.0, value);
-    if (qFuzzyCompare(_visibleY, value))
-        return;
-    _visibleY = value;
-    if (ClassBlockRootItem* root = _root())
-        root->setvisibleY(value);
-    Q_EMIT visibleYChanged();
+    storeAndPush(this, _visibleY, qMax(0.0, value), _root(), &ClassBlockRootItem::setvisibleY,
+                 &ClassBlockContainer::visibleYChanged);
 }
 
 void ClassBlockContainer::setisLastBlockInSection(bool value)
 {
-    if (_isLastBlockInSection == value)
-        return;
-    _isLastBlockInSection = value;
-    if (ClassBlockRootItem* root = _root())
-        root->setisLastBlockInSection(value);
-    Q_EMIT isLastBlockInSectionChanged();
+    storeAndPush(this, _isLastBlockInSection, value, _root(), &ClassBlockRootItem::setisLastBlockInSection, &ClassBlockContainer::isLastBlockInSectionChanged);
 }
 
 void ClassBlockContainer::setisLastBlockInList(bool value)
 {
-    if (_isLastBlockInList == value)
-        return;
-    _isLastBlockInList = value;
-    if (ClassBlockRootItem* root = _root())
-        root->setisLastBlockInList(value);
-    Q_EMIT isLastBlockInListChanged();
+    storeAndPush(this, _isLastBlockInList, value, _root(), &ClassBlockRootItem::setisLastBlockInList, &ClassBlockContainer::isLastBlockInListChanged);
 }
 
 void ClassBlockContainer::setisExpanded(bool value)
 {
-    if (_isExpanded == value)
-        return;
-    _isExpanded = value;
-    if (ClassBlockRootItem* root = _root())
-        root->setisExpanded(value);
-    Q_EMIT isExpandedChanged();
+    storeAndPush(this, _isExpanded, value, _root(), &ClassBlockRootItem::setisExpanded, &ClassBlockContainer::isExpandedChanged);
 }
 
 void ClassBlockContainer::focusBlockOnAdd()
@@ -478,59 +483,27 @@ DocumentSectionBlock* ClassBlockEntryContainer::block() const
 
 void ClassBlockEntryContainer::setblock(DocumentSectionBlock* value)
 {
-    auto changed = [this] {
-        if (ClassBlockEntryRootItem* root = _root())
-            root->setblock(_block.data());
-        Q_EMIT blockChanged();
-    };
-    if (_block == value)
-        return;
-    if (_block)
-        disconnect(_block.data(), &QObject::destroyed, this, nullptr);
-    _block = value;
-    if (value)
-        connect(value, &QObject::destroyed, this, changed);
-    changed();
+    storeAndPushBlock(this, _block, value, &ClassBlockEntryContainer::_root, &ClassBlockEntryContainer::blockChanged);
 }
 
 void ClassBlockEntryContainer::sethovered(bool value)
 {
-    if (_hovered == value)
-        return;
-    _hovered = value;
-    if (ClassBlockEntryRootItem* root = _root())
-        root->sethovered(value);
-    Q_EMIT hoveredChanged();
+    storeAndPush(this, _hovered, value, _root(), &ClassBlockEntryRootItem::sethovered, &ClassBlockEntryContainer::hoveredChanged);
 }
 
 void ClassBlockEntryContainer::setdragged(bool value)
 {
-    if (_dragged == value)
-        return;
-    _dragged = value;
-    if (ClassBlockEntryRootItem* root = _root())
-        root->setdragged(value);
-    Q_EMIT draggedChanged();
+    storeAndPush(this, _dragged, value, _root(), &ClassBlockEntryRootItem::setdragged, &ClassBlockEntryContainer::draggedChanged);
 }
 
 void ClassBlockEntryContainer::setparentItemWhenDragged(QQuickItem* value)
 {
-    if (_parentItemWhenDragged == value)
-        return;
-    _parentItemWhenDragged = value;
-    if (ClassBlockEntryRootItem* root = _root())
-        root->setparentItemWhenDragged(value);
-    Q_EMIT parentItemWhenDraggedChanged();
+    storeAndPush(this, _parentItemWhenDragged, value, _root(), &ClassBlockEntryRootItem::setparentItemWhenDragged, &ClassBlockEntryContainer::parentItemWhenDraggedChanged);
 }
 
 void ClassBlockEntryContainer::setlistViewToScroll(QQuickItem* value)
 {
-    if (_listViewToScroll == value)
-        return;
-    _listViewToScroll = value;
-    if (ClassBlockEntryRootItem* root = _root())
-        root->setlistViewToScroll(value);
-    Q_EMIT listViewToScrollChanged();
+    storeAndPush(this, _listViewToScroll, value, _root(), &ClassBlockEntryRootItem::setlistViewToScroll, &ClassBlockEntryContainer::listViewToScrollChanged);
 }
 
 QVariantMap ClassBlockEntryContainer::_initialProperties() const
