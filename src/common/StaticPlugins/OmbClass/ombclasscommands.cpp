@@ -51,6 +51,17 @@ OmbClassIO* OmbClassCommand::_io(OmbClass* systemClass)
     return io;
 }
 
+DetailedType* OmbClassCommand::_detailedType(Library* library, const QString& uuid, bool withUuidWording)
+{
+    DetailedType* detailedType = library->getDetailedType(uuid);
+    if (!detailedType) {
+        qWarning() << (withUuidWording ? "Detailed type with UUID" : "Detailed type") << uuid
+                   << "does not exist in library";
+        _giveUp();
+    }
+    return detailedType;
+}
+
 OmbClassIO* OmbClassCommand::_findIO(bool withUuidWording)
 {
     Library* library = _library();
@@ -246,12 +257,9 @@ void ClearOmbClassIODetailedTypeCommand::_undo()
     OmbClassIO* io = library ? _io(_class(library, false)) : nullptr;
     if (!io)
         return;
-    DetailedType* detailedType = library->getDetailedType(_detailedTypeUuid);
-    if (!detailedType) {
-        qWarning() << "Detailed type" << _detailedTypeUuid << "does not exist in library";
-        _giveUp();
+    DetailedType* detailedType = _detailedType(library, _detailedTypeUuid, false);
+    if (!detailedType)
         return;
-    }
     io->setdetailedType(detailedType);
 }
 
@@ -305,12 +313,9 @@ void DuplicateOmbClassIODetailedTypeCommand::_redo()
     Library* library = _library();
     if (!library)
         return;
-    DetailedType* source = library->getDetailedType(_sourceUuid);
-    if (!source) {
-        qWarning() << "Detailed type with UUID" << _sourceUuid << "does not exist in library";
-        _giveUp();
+    DetailedType* source = _detailedType(library, _sourceUuid, true);
+    if (!source)
         return;
-    }
     OmbClassIO* io = _io(_class(library, true));
     if (!io)
         return;
@@ -330,12 +335,9 @@ void DuplicateOmbClassIODetailedTypeCommand::_undo()
     Library* library = _library();
     if (!library)
         return;
-    DetailedType* copy = library->getDetailedType(_copyUuid);
-    if (!copy) {
-        qWarning() << "Detailed type with UUID" << _copyUuid << "does not exist in library";
-        _giveUp();
+    DetailedType* copy = _detailedType(library, _copyUuid, true);
+    if (!copy)
         return;
-    }
     OmbClassIO* io = _io(_class(library, false));
     if (!io)
         return;

@@ -37,6 +37,8 @@ protected:
     OmbClassIO* _io(OmbClass* systemClass);
     // The IO of the class, looked up from the library: null when any is missing.
     OmbClassIO* _findIO(bool withUuidWording);
+    // A detailed type of the library; null (after the warning) when missing, and the command gives up.
+    DetailedType* _detailedType(Library* library, const QString& uuid, bool withUuidWording);
 
     QString _classUuid;
     IOType::Value _ioKind = IOType::INPUT;
