@@ -51,7 +51,7 @@ get_filename_component(RUVIDEVI_GTEST_SUITES_SCRIPT
 # SERIAL marks tests that open sockets or processes and must not run beside each other: each runs
 # in a network namespace of its own (RUVIDEVI_SERIAL_TEST_LAUNCHER), or else one at a time.
 # ALONE: as SERIAL, and the program's suites run with no other test beside them (tests that
-# measure times or rates, which a busy machine would fail).
+# measure times or rates, which a busy machine would fail); they carry the label "alone".
 function(ruvidevi_add_gtest name)
   if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ)
     return()
@@ -59,6 +59,8 @@ function(ruvidevi_add_gtest name)
   cmake_parse_arguments(ARG "SERIAL;ALONE;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
   if(ARG_ALONE)
     set(ARG_SERIAL TRUE)
+    # The label lets a runner keep other work off the machine while these run (scripts/test.sh).
+    list(APPEND ARG_LABELS alone)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)

@@ -16,7 +16,9 @@ export QUICK_BUILD
 stage build ./scripts/build.sh -DRUVIDEVI_QUICK_BUILD="$QUICK_BUILD"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The fuzz targets are built while the tests run, at the lowest priority, in a process group of
-# their own: most tests wait on timers, sockets and child processes and leave processors idle.
+# their own: most tests wait on timers, sockets and child processes and leave processors idle. The
+# tests labelled "alone" (they count what arrives within a time) run after that build, on a machine
+# left to them: beside it, even at the lowest priority, a burst test lost messages on two cores.
 fuzz_pid=
 fuzz_log=$(mktemp)
 trap 'rm -f "$fuzz_log"' EXIT
@@ -27,17 +29,21 @@ fi
 # Most tests wait on timers, sockets and child processes rather than compute: twice as many run
 # side by side as there are processors (tests that measure times or rates still run alone).
 jobs=${TEST_JOBS:-$(($(nproc) * 2))}
-stage tests ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$jobs" --timeout 300 || status=$?
+ctest_args=(--test-dir "${BUILD_DIR:-build}" --output-on-failure --timeout 300)
+stage tests ctest "${ctest_args[@]}" -j "$jobs" -LE '^alone$' || status=$?
 if [ -n "$fuzz_pid" ]; then
   if [ "$status" -eq 0 ]; then
-    # What is left of the fuzz build once the tests are done.
+    # What is left of the fuzz build once the other tests are done.
     stage fuzz-build wait "$fuzz_pid" || status=$?
     cat "$fuzz_log"
-    [ "$status" -ne 0 ] || stage fuzzing ./scripts/fuzz.sh --run-only || status=$?
   else
     kill -- -"$fuzz_pid" 2>/dev/null || true
     wait "$fuzz_pid" 2>/dev/null || true
   fi
+fi
+[ "$status" -ne 0 ] || stage tests-alone ctest "${ctest_args[@]}" -L '^alone$' || status=$?
+if [ -n "$fuzz_pid" ] && [ "$status" -eq 0 ]; then
+  stage fuzzing ./scripts/fuzz.sh --run-only || status=$?
 fi
 stage_report
 exit "$status"
