@@ -44,8 +44,22 @@ if(NOT RUVIDEVI_FUZZ)
       ${_dir}/tests/systemview_test_support.h
       ${_dir}/tests/systemviewgeometry_test.cpp
       ${_dir}/tests/systemviewmanager_test.cpp
-      ${_dir}/tests/systemviewwindow_test.cpp)
+      ${_dir}/tests/systemviewwindow_test.cpp
+      ${_dir}/tests/xtest_input.cpp ${_dir}/tests/xtest_input.h)
     ruvidevi_qt_setup(arbeloframework_systemview_tests)
+    # The mouse and keyboard of the private X server, through its test extension; its X headers
+    # are kept out of the unity batches.
+    pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst x11)
+    set_source_files_properties(${_dir}/tests/xtest_input.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    target_link_libraries(arbeloframework_systemview_tests PRIVATE PkgConfig::XTST)
+    # Two agents of the document's network peer program on the loopback device of the test's own
+    # network namespace, linked by a drag in the workspace.
+    if(TARGET arbeloframework_test_network_peer)
+      add_dependencies(arbeloframework_systemview_tests arbeloframework_test_network_peer)
+      target_compile_definitions(arbeloframework_systemview_tests PRIVATE
+        ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH="$<TARGET_FILE:arbeloframework_test_network_peer>")
+      target_link_libraries(arbeloframework_systemview_tests PRIVATE Ruvidevi::test_support)
+    endif()
     target_include_directories(arbeloframework_systemview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
       ${_dir}/tests ${CMAKE_CURRENT_SOURCE_DIR}/undoredo/tests)
     target_link_libraries(arbeloframework_systemview_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)

@@ -16,6 +16,12 @@
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/workspaceplane.h"
 #include "systemview_test_support.h"
+#include "xtest_input.h"
+
+#ifdef ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH
+#include "document/system/runningagentinfo.h"
+#include "network_test_support.h"
+#endif
 
 namespace {
 
@@ -549,3 +555,128 @@ TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(json(), grown);
 }
+
+#ifdef ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH
+// The workspace of the open document while two agents of the network peer program run on the
+// loopback device of the test's own network namespace; the mouse and keys are the X server's.
+class SystemViewOnTheNetwork : public NetworkTest::LoopbackEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        handler->clearCurrentDocument();
+        stack->clear();
+        handler->setdocument(handler->createEmptySystemDocument());
+        view = handler->currentSystemView();
+        ASSERT_TRUE(view);
+        LoopbackEditorTest::SetUp();
+        omb_net_set_timeout(3000);
+        connectEditor();
+        QQmlComponent component(&SystemViewTest::registeredEngine());
+        component.setData(WINDOW_QML, QUrl(QStringLiteral("qrc:/systemviewnetwork_test.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        agents.clear();
+        LoopbackEditorTest::TearDown();
+        handler->setelectionResult(ElectionResult::NONE);
+        handler->clearCurrentDocument();
+        stack->clear();
+    }
+
+    // Starts an agent of that definition and waits for its instance in the view.
+    SystemViewClassInstance* startAgent(const char* name, const char* definition, QString& uuid)
+    {
+        QFile file(folder.filePath(QString::fromLatin1(name) + QStringLiteral(".json")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(definition);
+        file.close();
+        agents.push_back(std::make_unique<NetworkTest::PeerProgram>(
+            ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH,
+            std::vector<std::string>{"agent", std::to_string(s_port), file.fileName().toStdString()}));
+        uuid = agents.back()->waitReady();
+        EXPECT_FALSE(uuid.isEmpty()) << agents.back()->dump();
+        ArbeloFrameworkTest::waitUntil([&] { return view->getClassInstanceFromAgentUuid(uuid) != nullptr; }, 15000);
+        return view->getClassInstanceFromAgentUuid(uuid);
+    }
+
+    QQuickItem* ioItem(const QString& instance, const QString& objectName) const
+    {
+        return findItem(findItem(window->contentItem(), QStringLiteral("instance_") + instance), objectName);
+    }
+
+    // Whether the agent reports the mapping of its input from that agent's output.
+    static bool reportsMapping(RunningAgentInfo* info, const QString& input, const QString& agent,
+                               const QString& output)
+    {
+        for (const QJsonValue& element : info->mappingsJson()) {
+            const QJsonObject mapping = element.toObject();
+            if (mapping.value("fromInput").toString() == input && mapping.value("toAgent").toString() == agent
+                && mapping.value("toOutput").toString() == output)
+                return true;
+        }
+        return false;
+    }
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo* stack = UndoRedo::instance();
+    SystemView* view = nullptr;
+    std::unique_ptr<QQuickWindow> window;
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<NetworkTest::PeerProgram>> agents;
+};
+
+// A link drawn with the mouse from an output of one running agent to an input of another becomes a
+// mapping that the second agent reports; one undo removes the link and the mapping.
+TEST_F(SystemViewOnTheNetwork, ALinkDrawnBetweenRunningAgentsBecomesTheirMapping)
+{
+    ASSERT_TRUE(XTestInput::available()) << "the X server's test extension";
+    QString sourceUuid, listenerUuid;
+    SystemViewClassInstance* source = startAgent("source", R"({"definition": {"name": "source",
+        "class": "Source", "package": "plant", "outputs": [{"name": "out", "type": "INTEGER"}]}})", sourceUuid);
+    SystemViewClassInstance* listener = startAgent("listener", R"({"definition": {"name": "listener",
+        "class": "Listener", "package": "plant", "inputs": [{"name": "in", "type": "INTEGER"}]}})", listenerUuid);
+    ASSERT_TRUE(source && listener);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return handler->isLeader(); }));
+    source->setposition(100, 100);
+    listener->setposition(500, 300);
+    RunningAgentInfo* listenerInfo = view->getExistingRunningAgentInfo(listenerUuid);
+    ASSERT_TRUE(listenerInfo);
+    QQuickItem* out = nullptr;
+    QQuickItem* in = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        out = ioItem(QStringLiteral("source"), QStringLiteral("io_out_out"));
+        in = ioItem(QStringLiteral("listener"), QStringLiteral("io_in_in"));
+        return out && in && std::abs(findItem(window->contentItem(), QStringLiteral("instance_listener"))->x() - 500) < 1;
+    }));
+    stack->clear();
+    const int changesBefore = stack->count();
+
+    XTestInput::drag(window.get(), centreInScene(out), centreInScene(in));
+    ASSERT_EQ(view->links().size(), 1);
+    SystemViewLink* link = view->links().first();
+    EXPECT_EQ(link->type(), SystemViewLinkType::MAPPING);
+    EXPECT_EQ(link->source(), source);
+    EXPECT_EQ(link->destination(), listener);
+    EXPECT_EQ(stack->count(), changesBefore + 1) << "one undo step";
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return reportsMapping(listenerInfo, "in", "source", "out"); }))
+        << agents.back()->dump();
+    QTest::qWait(50);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_network_link"));
+
+    // Ctrl+Z from the keyboard: the link goes, and the agent reports the mapping gone.
+    XTestInput::keyClick("z", true);
+    EXPECT_TRUE(view->links().isEmpty());
+    EXPECT_FALSE(stack->canUndo());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !reportsMapping(listenerInfo, "in", "source", "out"); }))
+        << agents.back()->dump();
+}
+#endif
