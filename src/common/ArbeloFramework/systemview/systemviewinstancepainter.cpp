@@ -42,6 +42,15 @@ void SystemViewInstancePainter::setinstance(SystemViewBaseInstance* instance)
         return;
     _instance = instance;
     _follow(instance, _instanceConnections);
+    // A tool's controller comes and goes with its plug-in: the painter follows the current one.
+    const int controllerIndex = instance ? instance->metaObject()->indexOfProperty("controller") : -1;
+    if (controllerIndex >= 0) {
+        const QMetaProperty controller = instance->metaObject()->property(controllerIndex);
+        if (controller.hasNotifySignal())
+            _instanceConnections << QMetaObject::connect(instance, controller.notifySignalIndex(), this,
+                                                         metaObject()->indexOfSlot("_followController()"));
+    }
+    _followController();
     update();
     Q_EMIT instanceChanged();
 }
@@ -58,6 +67,13 @@ void SystemViewInstancePainter::setpalette(SystemViewThemePalette* palette)
 
 void SystemViewInstancePainter::_repaint()
 {
+    update();
+}
+
+void SystemViewInstancePainter::_followController()
+{
+    QObject* controller = _instance ? qvariant_cast<QObject*>(_instance->property("controller")) : nullptr;
+    _follow(controller, _controllerConnections);
     update();
 }
 

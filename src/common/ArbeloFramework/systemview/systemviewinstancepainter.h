@@ -8,7 +8,8 @@ class SystemViewThemePalette;
 
 // The look of one instance (its body, header, texts and ports, without its children) painted with
 // the same code as the exports, so that the live view and the exported picture agree. Repainted
-// when a property of the instance or of the palette that is not its position changes.
+// when a property of the instance, of its controller (a tool's, which paints the tool's look from
+// its own state) or of the palette that is not its position changes.
 class SystemViewInstancePainter : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void _repaint();
+    // Follows the instance's current controller, if it has one.
+    void _followController();
 
 private:
     // Connects every change signal of the object's properties (but its position's) to a repaint.
@@ -40,4 +43,5 @@ private:
     QPointer<SystemViewThemePalette> _palette;
     QList<QMetaObject::Connection> _instanceConnections;
     QList<QMetaObject::Connection> _paletteConnections;
+    QList<QMetaObject::Connection> _controllerConnections;
 };

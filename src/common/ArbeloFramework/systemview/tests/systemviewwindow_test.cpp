@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QMimeData>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,9 @@
 #include "document/system/systemviewthemepalette.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/workspaceplane.h"
 #include "systemview_test_support.h"
@@ -556,6 +560,82 @@ TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
     EXPECT_EQ(json(), grown);
 }
 
+namespace SystemViewWindowTest {
+// A tool controller that paints the whole tool in a colour of its own state.
+class ShadeController : public SystemViewToolInstanceController
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor shade READ shade WRITE setshade NOTIFY shadeChanged)
+
+public:
+    ShadeController(SystemViewToolInstance* instance, QColor shade)
+        : SystemViewToolInstanceController(instance, instance)
+        , _shade(shade)
+    {
+    }
+    QColor shade() const { return _shade; }
+    void setshade(QColor shade)
+    {
+        _shade = shade;
+        Q_EMIT shadeChanged();
+    }
+    bool hasCustomPaint() const override { return true; }
+    void paintInstance(QPainter& painter, const SystemViewThemePalette&) const override
+    {
+        painter.fillRect(QRectF(0, 0, instanceWidth(), instanceHeight()), _shade);
+    }
+
+Q_SIGNALS:
+    void shadeChanged();
+
+private:
+    QColor _shade;
+};
+} // namespace SystemViewWindowTest
+
+// The painted look of a tool follows its controller's state, and the controller that replaces it.
+TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
+{
+    using SystemViewWindowTest::ShadeController;
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData(R"(
+        import QtQuick
+        import QtQuick.Window
+        import Arbelo.SystemView
+        Window {
+            width: 240; height: 140; visible: true
+            SystemViewInstancePainter { objectName: "painter"; x: 20; y: 20; width: 200; height: 100 }
+        })",
+                      QUrl(QStringLiteral("qrc:/systemviewpainter_test.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* painter = findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("painter"));
+    ASSERT_TRUE(painter);
+
+    SystemViewToolInstance tool(QStringLiteral("tool-1"), QStringLiteral("shade-tool"), QStringLiteral("Shade"));
+    tool.setsize(200, 100);
+    auto* first = new ShadeController(&tool, Qt::red);
+    tool.setcontroller(first);
+    painter->setinstance(&tool);
+    const QPoint inside(120, 70);
+    auto shows = [&](QColor colour) {
+        return QTest::qWaitFor([&] { return QColor(window->grabWindow().pixel(inside)) == colour; }, 2000);
+    };
+    EXPECT_TRUE(shows(Qt::red));
+    first->setshade(Qt::blue);
+    EXPECT_TRUE(shows(Qt::blue)) << "the controller's change is painted";
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_tool_painter"));
+
+    auto* second = new ShadeController(&tool, Qt::green);
+    tool.setcontroller(second);
+    delete first;
+    EXPECT_TRUE(shows(Qt::green)) << "the new controller paints";
+    second->setshade(Qt::yellow);
+    EXPECT_TRUE(shows(Qt::yellow)) << "the new controller's change is painted";
+    painter->setinstance(nullptr);
+}
+
 #ifdef ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH
 // The workspace of the open document while two agents of the network peer program run on the
 // loopback device of the test's own network namespace; the mouse and keys are the X server's.
@@ -680,3 +760,5 @@ TEST_F(SystemViewOnTheNetwork, ALinkDrawnBetweenRunningAgentsBecomesTheirMapping
         << agents.back()->dump();
 }
 #endif
+
+#include "systemviewwindow_test.moc"
