@@ -297,6 +297,11 @@ void ObserverController::_onInputHasLinksChanged()
     }
 }
 
+IO* ObserverController::observedIo() const
+{
+    return _observedIo;
+}
+
 void ObserverController::_observedDetailedTypeChanged()
 {
     _setObservedDetailedType(_observedIo ? _observedIo->detailedType() : nullptr);

@@ -68,6 +68,8 @@ public:
     bool protobufParsingError() const { return _protobufParsingError; }
     SystemViewBaseInstance* observedSource() const { return _observedSource; }
     SystemViewBaseIO* observedSourceIO() const { return _observedSourceIO; }
+    // The definition IO behind the observed one (its detailed type picks the decoder).
+    IO* observedIo() const;
 
     Q_INVOKABLE void copyToClipboard();
     Q_INVOKABLE void clearValue();

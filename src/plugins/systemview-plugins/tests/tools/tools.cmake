@@ -5,9 +5,16 @@ set(_tests ${CMAKE_CURRENT_LIST_DIR})
 set(_framework ${PROJECT_SOURCE_DIR}/src/common/ArbeloFramework)
 get_property(_tool_entries GLOBAL PROPERTY RUVIDEVI_TOOL_PLUGINS)
 file(GLOB _tool_tests CONFIGURE_DEPENDS ${_tests}/*_test.cpp)
+# The observer's network test runs the clock agent (left out when the agents are not built).
+set(_tool_test_programs)
+if(RUVIDEVI_BUILD_AGENTS)
+  set(_tool_test_programs ombTime)
+endif()
 ruvidevi_add_gtest(toolplugins_tests XVFB
   SOURCES ${_framework}/tests/arbeloframework_test_main.cpp ${_tests}/toolplugins_support.h ${_tool_tests}
-  LIBS ArbeloFramework Qt6::Test Qt6::Qml Qt6::Quick Qt6::Xml Qt6::Svg
+          ${_framework}/tests/network_test_support.h
+  LIBS ArbeloFramework Qt6::Test Qt6::Qml Qt6::Quick Qt6::Xml Qt6::Svg Ruvidevi::test_support
+  PROGRAMS ${_tool_test_programs}
   LABELS plugins)
 if(TARGET toolplugins_tests)
   ruvidevi_qt_setup(toolplugins_tests)
