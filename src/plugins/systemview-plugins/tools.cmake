@@ -53,10 +53,11 @@ tool_plugin(eventtoolplug EventTool eventTool_plugin NAME EventPlugin DESCRIPTIO
 tool_plugin(ombplug Omb omb_plugin NAME Omb CORE ombinstancecontroller.cpp ombinstancecontroller.h)
 tool_plugin(textplug Text text_plugin NAME Text
   CORE textcontroller.cpp textcontroller.h textcommands.cpp textcommands.h)
+include(${_tools_dir}/Observer/decoders.cmake)
 tool_plugin(observerplug Observer observer_plugin NAME Observer
   CORE observercontroller.cpp observercontroller.h observerdecoders.cpp observedvalue.cpp observedvalue.h
-       protobufwrapper.cpp protobufwrapper.h observerpainting.cpp
-  LIBS Qt6::Xml protobuf::libprotobuf protobuf::libprotoc PkgConfig::TOOLS_CZMQ)
+       observerpainting.cpp
+  LIBS observerdecoders)
 if(TARGET Qt6::Multimedia)
   tool_plugin(microphoneplug Microphone microphone_plugin NAME Microphone DESCRIPTION "Tool simulating a push to talk."
     CORE microphonecontroller.cpp microphonecontroller.h LIBS Qt6::Multimedia)

@@ -1,96 +1,41 @@
-// The observer's decoders of DATA and STRING values.
-#include <QDomDocument>
-#include <QJsonDocument>
-#include <czmq.h>
-
+// The observer's decoders of DATA and STRING values, with its settings (the decoders themselves
+// are in valuedecoders.cpp, which needs no window).
 #include "global/arbeloutils.h"
 #include "observercontroller.h"
-#include "protobufwrapper.h"
+#include "valuedecoders.h"
 
 QString ObserverController::binaryDecoding(const QByteArray& bytes)
 {
-    return QString::fromLatin1(bytes.toHex().toUpper());
+    return ObserverDecoders::binary(bytes);
 }
 
 QString ObserverController::textDecoding(const QByteArray& bytes)
 {
-    return QString::fromUtf8(bytes);
+    return ObserverDecoders::text(bytes);
 }
-
-namespace {
-// Whether the bytes are exactly a sequence of serialised frames (one length byte below 255, or
-// 255 and a 4-byte big-endian length, then that many bytes). The library's decoder trusts the
-// lengths it reads, so a length beyond the end would make it read past the buffer.
-bool isSerialisedMessage(const QByteArray& bytes)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const size_t size = size_t(bytes.size());
-    size_t at = 0;
-    while (at < size) {
-        size_t length = data[at++];
-        if (length == 255) {
-            if (size - at < 4)
-                return false;
-            length = (size_t(data[at]) << 24) | (size_t(data[at + 1]) << 16) | (size_t(data[at + 2]) << 8) | data[at + 3];
-            at += 4;
-        }
-        if (length > size - at)
-            return false;
-        at += length;
-    }
-    return true;
-}
-} // namespace
 
 QString ObserverController::zmsgDecoding(const QByteArray& bytes)
 {
-    if (bytes.isEmpty() || !isSerialisedMessage(bytes))
-        return binaryDecoding(bytes);
-    zframe_t* frame = zframe_new(bytes.constData(), size_t(bytes.size()));
-    if (!frame)
-        return binaryDecoding(bytes);
-    zmsg_t* message = zmsg_decode(frame);
-    zframe_destroy(&frame);
-    if (!message || !zmsg_is(message)) {
-        if (message)
-            zmsg_destroy(&message);
-        return binaryDecoding(bytes);
-    }
-    QString result;
-    bool first = true;
-    while (char* text = zmsg_popstr(message)) {
-        if (first)
-            result = tr("message:\n");
-        first = false;
-        result += QStringLiteral("  %1\n").arg(QString::fromUtf8(text));
-        zstr_free(&text);
-    }
-    zmsg_destroy(&message);
-    return result;
+    return ObserverDecoders::zmsg(bytes);
 }
 
 QString ObserverController::protobufDecoding(const QByteArray& bytes) const
 {
-    if (!_selectedProtobufFile.isEmpty())
-        return ProtobufWrapper::decodeMessageWithProtoFilePath(bytes.constData(), size_t(bytes.size()),
-                                                               _selectedProtobufFile, _selectedProtobufMessageType);
-    if (!_selectedProtobufMessageType.isEmpty())
-        return ProtobufWrapper::decodeMessageWithProtoFileContent(
-            bytes.constData(), size_t(bytes.size()), ArbeloUtils::plainTextFromRichText(_selectedProtobufFileContent),
-            _selectedProtobufMessageType);
-    return binaryDecoding(bytes);
+    return ObserverDecoders::protobuf(bytes, _selectedProtobufFile,
+                                      _selectedProtobufFile.isEmpty() && !_selectedProtobufMessageType.isEmpty()
+                                          ? ArbeloUtils::plainTextFromRichText(_selectedProtobufFileContent)
+                                          : QString(),
+                                      _selectedProtobufMessageType);
 }
 
 QString ObserverController::stringDecoding(const QString& text, StringDecoderType::Value decoder)
 {
-    if (decoder == StringDecoderType::JSON) {
-        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-        if (!document.isNull())
-            return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
-    } else if (decoder == StringDecoderType::XML) {
-        QDomDocument document;
-        if (document.setContent(text))
-            return document.toString(1);
+    switch (decoder) {
+    case StringDecoderType::JSON:
+        return ObserverDecoders::formatted(text, ObserverDecoders::TextFormat::Json);
+    case StringDecoderType::XML:
+        return ObserverDecoders::formatted(text, ObserverDecoders::TextFormat::Xml);
+    default:
+        return text;
     }
-    return text;
 }
