@@ -160,12 +160,13 @@ MqttInstanceController::MqttInstanceController(SystemDocument* document, SystemV
                                                QString executablePath)
     : ReportingAgentController(document, instance, std::move(executablePath))
 {
+    if (instance)
+        _names = new TopicPairs::NameIndex({instance->inputsModel(), instance->agentInputsModel()}, this);
     // Undo and redo change the topics behind the controller's back: the line follows.
-    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this,
-            &MqttInstanceController::writeTopicsIntoCommandLine);
+    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, &MqttInstanceController::requestTopicsWrite);
 }
 
-void MqttInstanceController::writeTopicsIntoCommandLine()
+void MqttInstanceController::_writeTopics()
 {
     if (!instance() || instance()->agentIsRunning() || !config())
         return;
@@ -185,12 +186,7 @@ bool MqttInstanceController::isTopicNameAlreadyUsed(const QString& name, QVarian
 
 QString MqttInstanceController::validTopicName(const QString& fromName) const
 {
-    if (!instance())
-        return fromName;
-    QSet<QString> used;
-    for (SystemViewIO* io : instance()->inputs() + instance()->agentInputs())
-        used.insert(io->name());
-    return TopicPairs::firstFree(fromName, used);
+    return _names ? _names->firstFree(fromName) : fromName;
 }
 
 QPair<SystemViewIO*, SystemViewIO*> MqttInstanceController::_addIOsForTopic(const QString& name,
@@ -227,7 +223,7 @@ void MqttInstanceController::createTopic()
     handler->addAgentIO(instance(), IOType::INPUT, name, IOValueType::STRING, position);
     handler->addAgentIO(instance(), IOType::OUTPUT, name, IOValueType::STRING, position);
     UndoRedo::instance()->endMacro();
-    writeTopicsIntoCommandLine();
+    requestTopicsWrite();
 }
 
 void MqttInstanceController::deleteTopic(SystemViewIO* output)
@@ -241,7 +237,7 @@ void MqttInstanceController::deleteTopic(SystemViewIO* output)
     if (input)
         handler->removeAgentIO(instance(), input);
     UndoRedo::instance()->endMacro();
-    writeTopicsIntoCommandLine();
+    requestTopicsWrite();
 }
 
 void MqttInstanceController::updateTopicName(SystemViewIO* output, const QString& newTopicName)
@@ -255,7 +251,7 @@ void MqttInstanceController::updateTopicName(SystemViewIO* output, const QString
     // A topic created or renamed during a run reaches the bridge when its name is committed.
     if (running)
         TopicPairs::callService(instance()->name(), MQTT_SERVICE_CREATE_TOPIC.toUtf8().constData(), {valid});
-    writeTopicsIntoCommandLine();
+    requestTopicsWrite();
 }
 
 QJsonObject MqttInstanceController::exportData() const
@@ -310,7 +306,7 @@ void MqttInstanceController::updateInstanceDefinitionFromV3Json(const QJsonObjec
         if (!name.isEmpty())
             _addIOsForTopic(name, true);
     }
-    writeTopicsIntoCommandLine();
+    requestTopicsWrite();
 }
 
 SystemViewInternalAgentConfig* MqttInstanceController::_createConfig(EncounteredAgentsOnHost* host,

@@ -103,8 +103,11 @@ public:
     QString validTopicName(const QString& fromName) const;
 
 public Q_SLOTS:
-    // Writes the names of the agent outputs into --topics.
-    void writeTopicsIntoCommandLine();
+    // Asks for the names of the agent outputs to be written into --topics: once for a run of
+    // edits, when control returns to the event loop (or before a start).
+    void requestTopicsWrite() { _topicsWrite.request(); }
+    // Writes them now when a write is pending.
+    Q_INVOKABLE void writeTopicsIntoCommandLine() { _topicsWrite.flush(); }
 
 protected:
     QStringList secretOptions() const override { return MqttConfig::SECRET_OPTIONS; }
@@ -120,10 +123,16 @@ protected:
 
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
+    void writePendingOptions() override { _topicsWrite.flush(); }
 
 private:
+    void _writeTopics();
     // The topic's input and output: the existing ones with onlyIfMissing, else new ones.
     QPair<SystemViewIO*, SystemViewIO*> _addIOsForTopic(const QString& name, bool onlyIfMissing) const;
+
+    BatchedWrite _topicsWrite{this, [this] { _writeTopics(); }};
+    // The names of the class inputs and the agent inputs.
+    TopicPairs::NameIndex* _names = nullptr;
 };
 
 class MqttPlugin : public ShippedAgentClassPlugin

@@ -141,9 +141,10 @@ TopicInstanceController::TopicInstanceController(SystemDocument* document, Syste
     : ReportingAgentController(document, instance, std::move(executablePath))
     , _pollToken(std::move(pollToken))
 {
+    if (instance)
+        _names = new TopicPairs::NameIndex({instance->agentInputsModel(), instance->agentOutputsModel()}, this);
     // Undo and redo change the topics behind the controller's back: the lines follow.
-    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this,
-            &TopicInstanceController::writeTopicsIntoCommandLines);
+    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, &TopicInstanceController::requestTopicsWrite);
 }
 
 QStringList TopicInstanceController::topics() const
@@ -156,7 +157,7 @@ QStringList TopicInstanceController::topics() const
     return words;
 }
 
-void TopicInstanceController::writeTopicsIntoCommandLines()
+void TopicInstanceController::_writeTopics()
 {
     if (!instance() || instance()->agentIsRunning())
         return;
@@ -167,18 +168,12 @@ void TopicInstanceController::writeTopicsIntoCommandLines()
 
 bool TopicInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const
 {
-    return instance() && (instance()->getAgentIO(IOType::OUTPUT, name) || instance()->getAgentIO(IOType::INPUT, name));
+    return _names && _names->contains(name);
 }
 
 QString TopicInstanceController::validTopicName(const QString& fromName) const
 {
-    if (!instance())
-        return fromName;
-    // One pass over the IOs, so that naming the n-th topic costs n and not n squared.
-    QSet<QString> used;
-    for (SystemViewIO* io : instance()->agentInputs() + instance()->agentOutputs())
-        used.insert(io->name());
-    return TopicPairs::firstFree(fromName, used);
+    return _names ? _names->firstFree(fromName) : fromName;
 }
 
 void TopicInstanceController::allTopicsReceived(bool isConnectedToCassandra)
@@ -218,7 +213,7 @@ void TopicInstanceController::createTopic()
     handler->addAgentIO(instance(), IOType::INPUT, name, IOValueType::INTEGER, -1);
     handler->addAgentIO(instance(), IOType::OUTPUT, name, IOValueType::INTEGER, -1);
     UndoRedo::instance()->endMacro();
-    writeTopicsIntoCommandLines();
+    requestTopicsWrite();
 }
 
 void TopicInstanceController::updateTopicName(SystemViewIO* output, const QString& name)
@@ -229,7 +224,7 @@ void TopicInstanceController::updateTopicName(SystemViewIO* output, const QStrin
     const QString valid = cleaned == output->name() ? cleaned : validTopicName(cleaned);
     const bool running = instance()->agentIsRunning();
     TopicPairs::rename(instance(), output, valid, QStringLiteral("Rename topic %1").arg(output->name()));
-    writeTopicsIntoCommandLines();
+    requestTopicsWrite();
     // Committing a name of a running store's topic (new or not) makes the store create it.
     if (running)
         _callStore("topicCreate", {valid, valueTypeKey(output->valueType())});
@@ -256,7 +251,7 @@ void TopicInstanceController::updateTopicType(SystemViewIO* output, int valueTyp
     if (input)
         handler->updateAgentIOType(instance(), input, type);
     UndoRedo::instance()->endMacro();
-    writeTopicsIntoCommandLines();
+    requestTopicsWrite();
 }
 
 void TopicInstanceController::deleteTopic(SystemViewIO* output)
@@ -280,7 +275,7 @@ void TopicInstanceController::deleteTopic(SystemViewIO* output)
     if (input)
         handler->removeAgentIO(instance(), input);
     UndoRedo::instance()->endMacro();
-    writeTopicsIntoCommandLines();
+    requestTopicsWrite();
 }
 
 void TopicInstanceController::purgeTopic(const QString& topicName)
@@ -310,7 +305,7 @@ void TopicInstanceController::updateInstanceDefinitionFromV3Json(const QJsonObje
         instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, type), -1);
         instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, type), -1);
     }
-    writeTopicsIntoCommandLines();
+    requestTopicsWrite();
 }
 
 SystemViewInternalAgentConfig* TopicInstanceController::_createConfig(EncounteredAgentsOnHost* host,

@@ -91,8 +91,11 @@ public:
     QString pollToken() const { return _pollToken; }
 
 public Q_SLOTS:
-    // Writes the topics into every command line of the instance.
-    void writeTopicsIntoCommandLines();
+    // Asks for the topics to be written into every command line of the instance: once for a run
+    // of edits, when control returns to the event loop (or before a start).
+    void requestTopicsWrite() { _topicsWrite.request(); }
+    // Writes them now when a write is pending.
+    Q_INVOKABLE void writeTopicsIntoCommandLines() { _topicsWrite.flush(); }
 
 Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
@@ -106,14 +109,19 @@ protected:
 
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
+    void writePendingOptions() override { _topicsWrite.flush(); }
 
 private:
+    void _writeTopics();
     // Calls a service of the running store (every agent named like the instance) with texts.
     void _callStore(const char* service, const QStringList& arguments) const;
     void _markChangedOutsideUndo() const;
 
     QString _pollToken;
     bool _isConnectedToCassandra = false;
+    // The names of the agent inputs and outputs.
+    mutable TopicPairs::NameIndex* _names = nullptr;
+    BatchedWrite _topicsWrite{this, [this] { _writeTopics(); }};
 };
 
 // Hears the agent network for the topic plug-in: the agent events and the answers of the

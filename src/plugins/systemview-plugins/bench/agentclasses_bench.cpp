@@ -1,8 +1,10 @@
 // Figures of the agent classes that start agents:
 // - per agent, the time from the start asked through the class to the agent's definition seen by
 //   the editor, beside the same program started by hand (a detached process, as a terminal would);
-// - a thousand topics created on a stopped topic store, then read back from the command line as
-//   when its document is reopened.
+// - a thousand, then three thousand topics created on a stopped topic store (each an undoable edit,
+//   the command line written once the run of edits returns to the event loop), then read back from
+//   the command line as when its document is reopened; the time per topic shows whether the work
+//   grows linearly.
 // On the loopback device of a network namespace of its own when allowed.
 #include <sched.h>
 #include <signal.h>
@@ -116,20 +118,22 @@ int fail(const char* what)
 int main(int argc, char** argv)
 {
     int runs = 5;
-    int topics = 1000;
+    std::vector<int> topicCounts;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--runs" && i + 1 < argc)
             runs = std::atoi(argv[++i]);
         else if (argument == "--topics" && i + 1 < argc)
-            topics = std::atoi(argv[++i]);
+            topicCounts.push_back(std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: agentclasses_bench [--runs N] [--topics N]\n");
+            std::fprintf(stderr, "usage: agentclasses_bench [--runs N] [--topics N]...\n");
             return 2;
         }
     }
-    if (runs < 1 || topics < 1) {
-        std::fprintf(stderr, "usage: agentclasses_bench [--runs N] [--topics N] (both at least 1)\n");
+    if (topicCounts.empty())
+        topicCounts = {1000, 3000};
+    if (runs < 1 || std::any_of(topicCounts.cbegin(), topicCounts.cend(), [](int n) { return n < 1; })) {
+        std::fprintf(stderr, "usage: agentclasses_bench [--runs N] [--topics N]... (all at least 1)\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -245,27 +249,36 @@ int main(int argc, char** argv)
                     qPrintable(throughClass.text()), qPrintable(byHand.text()));
     }
 
-    // A thousand topics on a stopped store, each an undoable edit with the command line following.
+    // Topics on a stopped store, each an undoable edit with the command line following.
     ArbeloSystemViewClassPlugin* topicPlugin = plugin(TOPICPLUG_FILE);
-    SystemViewClassInstance* store = place(document, topicPlugin, QStringLiteral("store"));
-    QObject* controller = store->controller();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < topics; ++i)
-        QMetaObject::invokeMethod(controller, "createTopic");
-    const qint64 createMs = timer.elapsed();
-    const QString line = configOf(store)->commandLine();
-    // Reopening: a new instance reads the topics back from the stored command line.
-    SystemViewClassInstance* reopened = place(document, topicPlugin, QStringLiteral("reopened"));
-    timer.restart();
-    setLine(reopened, line);
-    const qint64 reopenMs = timer.elapsed();
-    std::printf("%d topics on a stopped topic store (goal 1 s each): created in %lld ms (%d undo steps), read back "
-                "in %lld ms (%lld outputs)\n",
-                topics, static_cast<long long>(createMs), int(UndoRedo::instance()->count()),
-                static_cast<long long>(reopenMs), static_cast<long long>(reopened->agentOutputs().size()));
-    std::fflush(stdout);
-    const bool allBack = reopened->agentOutputs().size() == topics;
+    bool allBack = true;
+    for (const int topics : topicCounts) {
+        UndoRedo::instance()->clear();
+        SystemViewClassInstance* store = place(document, topicPlugin, QStringLiteral("store%1").arg(topics));
+        QObject* controller = store->controller();
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < topics; ++i)
+            QMetaObject::invokeMethod(controller, "createTopic");
+        // The command line is written once the run of edits is over.
+        QCoreApplication::processEvents();
+        const qint64 createMs = timer.elapsed();
+        const QString line = configOf(store)->commandLine();
+        // Reopening: a new instance reads the topics back from the stored command line.
+        SystemViewClassInstance* reopened = place(document, topicPlugin, QStringLiteral("reopened%1").arg(topics));
+        timer.restart();
+        setLine(reopened, line);
+        const qint64 reopenMs = timer.elapsed();
+        const QStringList words = QProcess::splitCommand(line);
+        const qsizetype written = words.value(words.indexOf(QStringLiteral("--topics")) + 1).split(' ').size() / 2;
+        std::printf("%d topics on a stopped topic store (goal 1 s each): created in %lld ms (%.1f us a topic, %d "
+                    "undo steps, %lld in the command line), read back in %lld ms (%lld outputs)\n",
+                    topics, static_cast<long long>(createMs), 1000.0 * double(createMs) / topics,
+                    int(UndoRedo::instance()->count()), static_cast<long long>(written),
+                    static_cast<long long>(reopenMs), static_cast<long long>(reopened->agentOutputs().size()));
+        std::fflush(stdout);
+        allBack = allBack && reopened->agentOutputs().size() == topics && written == topics;
+    }
     UndoRedo::instance()->clear();
     network->disconnectFromRuvidevi();
     handler->clearCurrentDocument();

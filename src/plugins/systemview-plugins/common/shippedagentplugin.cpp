@@ -1,7 +1,5 @@
 #include "shippedagentplugin.h"
 
-#include <vector>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,10 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtDebug>
-#include <vector>
 
 #include "document/system/class.h"
 #include "document/system/library.h"
+#include "document/system/systemviewbaseio.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "ruvidevi.h"
@@ -152,37 +150,75 @@ void followCommandLine(SystemViewInternalAgentConfig* config)
 
 namespace TopicPairs {
 
-QString firstFree(const QString& fromName, const QSet<QString>& used)
+NameIndex::NameIndex(QList<AbstractZkCustomItemListModel*> lists, QObject* parent)
+    : QObject(parent)
 {
-    if (!used.contains(fromName))
-        return fromName;
-    // The numbers taken after "fromName_", gathered in one pass: no name is formatted per try.
-    // The first free one is at most used.size() + 1.
-    const qsizetype prefixLength = fromName.size() + 1;
-    std::vector<bool> taken(size_t(used.size()) + 2, false);
-    for (const QString& name : used) {
-        if (name.size() <= prefixLength || name.at(prefixLength - 1) != QLatin1Char('_') || !name.startsWith(fromName))
-            continue;
-        const QStringView digits = QStringView(name).mid(prefixLength);
-        // Only the plain form of a number is the name that number gives ("x_01" is not "x_1").
-        if (digits.size() > 18 || digits.front() == QLatin1Char('0'))
-            continue;
-        qint64 number = 0;
-        bool plain = true;
-        for (const QChar c : digits) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                plain = false;
-                break;
+    for (AbstractZkCustomItemListModel* list : lists) {
+        _lists.append(list);
+        // Names only added keep what is known; anything else is gathered again when next asked.
+        connect(list, &QAbstractItemModel::rowsInserted, this, [this, list](const QModelIndex&, int first, int last) {
+            if (!_valid)
+                return;
+            for (int row = first; row <= last; ++row) {
+                if (auto* io = qobject_cast<SystemViewBaseIO*>(list->get(row))) {
+                    _names.insert(io->name());
+                    _follow(io);
+                }
             }
-            number = number * 10 + (c.unicode() - '0');
-        }
-        if (plain && number < qint64(taken.size()))
-            taken[size_t(number)] = true;
+        });
+        connect(list, &QAbstractItemModel::rowsRemoved, this, &NameIndex::_invalidate);
+        connect(list, &QAbstractItemModel::modelReset, this, &NameIndex::_invalidate);
+        connect(list, &QObject::destroyed, this, &NameIndex::_invalidate);
     }
-    size_t number = 1;
-    while (taken[number])
-        ++number;
-    return QStringLiteral("%1_%2").arg(fromName).arg(number);
+}
+
+void NameIndex::_invalidate()
+{
+    _valid = false;
+    _names.clear();
+    _takenBelow.clear();
+}
+
+void NameIndex::_follow(QObject* io)
+{
+    connect(static_cast<SystemViewBaseIO*>(io), &SystemViewBaseIO::nameChanged, this, &NameIndex::_invalidate,
+            Qt::UniqueConnection);
+}
+
+void NameIndex::_build()
+{
+    _names.clear();
+    _takenBelow.clear();
+    for (const QPointer<AbstractZkCustomItemListModel>& list : std::as_const(_lists)) {
+        if (!list)
+            continue;
+        for (qsizetype row = 0; row < list->count(); ++row) {
+            if (auto* io = qobject_cast<SystemViewBaseIO*>(list->get(row))) {
+                _names.insert(io->name());
+                _follow(io);
+            }
+        }
+    }
+    _valid = true;
+}
+
+bool NameIndex::contains(const QString& name)
+{
+    if (!_valid)
+        _build();
+    return _names.contains(name);
+}
+
+QString NameIndex::firstFree(const QString& fromName)
+{
+    if (!contains(fromName))
+        return fromName;
+    qint64 number = _takenBelow.value(fromName, 1);
+    QString name = QStringLiteral("%1_%2").arg(fromName).arg(number);
+    while (_names.contains(name))
+        name = QStringLiteral("%1_%2").arg(fromName).arg(++number);
+    _takenBelow.insert(fromName, number);
+    return name;
 }
 
 void rename(SystemViewClassInstance* instance, SystemViewIO* output, const QString& name, const QString& undoText)

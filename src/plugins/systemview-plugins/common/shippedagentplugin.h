@@ -3,8 +3,12 @@
 // rewriting of the plug-in's own options inside a stored command line.
 #pragma once
 
+#include <functional>
+
 #include <QFileInfo>
+#include <QHash>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QSet>
@@ -12,6 +16,7 @@
 #include <QStringList>
 #include <QtDebug>
 
+#include "base/AbstractZkCustomItemListModel.h"
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewinternalagentconfig.h"
@@ -46,8 +51,31 @@ void followCommandLine(SystemViewInternalAgentConfig* config);
 // Topics shown as pairs of agent IOs of one name, an input and an output (topic store, MQTT bridge).
 namespace TopicPairs {
 
-// The first of fromName, fromName_1, fromName_2 ... that is not in used.
-QString firstFree(const QString& fromName, const QSet<QString>& used);
+// The names of the IOs in some lists of an instance (its agent inputs and outputs ...), followed as
+// IOs come, go and are renamed, so that a run of new topics does not look at every IO for each.
+class NameIndex : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NameIndex(QList<AbstractZkCustomItemListModel*> lists, QObject* parent = nullptr);
+    bool contains(const QString& name);
+    // The first of fromName, fromName_1, fromName_2 ... that no IO of the lists has.
+    QString firstFree(const QString& fromName);
+
+private Q_SLOTS:
+    void _invalidate();
+
+private:
+    void _build();
+    void _follow(QObject* io);
+
+    QList<QPointer<AbstractZkCustomItemListModel>> _lists;
+    QSet<QString> _names;
+    bool _valid = false;
+    // Per base name, a number below which every suffix is taken: names only added since keep it true.
+    QHash<QString, qint64> _takenBelow;
+};
 // Gives a topic's output and its input of the same name the new name: at once while the agent
 // runs (outside the undo history, the document marked changed), else as one undo step.
 void rename(SystemViewClassInstance* instance, SystemViewIO* output, const QString& name, const QString& undoText);
@@ -55,6 +83,44 @@ void rename(SystemViewClassInstance* instance, SystemViewIO* output, const QStri
 void callService(const QString& agentName, const char* service, const QStringList& arguments);
 
 } // namespace TopicPairs
+
+// A write that many edits may ask for within one turn of the event loop (a thousand topics made
+// by a script, an undo of many steps): it runs once, when control returns to the loop, or at once
+// when flushed (before a start reads the command line). Asking again while it is pending costs
+// nothing, so a run of edits rewrites and re-reads the command line once, not once per edit.
+class BatchedWrite
+{
+public:
+    BatchedWrite(QObject* context, std::function<void()> write)
+        : _context(context)
+        , _write(std::move(write))
+    {
+    }
+    BatchedWrite(const BatchedWrite&) = delete;
+    BatchedWrite& operator=(const BatchedWrite&) = delete;
+
+    void request()
+    {
+        if (_pending)
+            return;
+        _pending = true;
+        // Dropped with the context, which owns this object.
+        QMetaObject::invokeMethod(_context, [this] { flush(); }, Qt::QueuedConnection);
+    }
+    void flush()
+    {
+        if (!_pending)
+            return;
+        _pending = false;
+        _write();
+    }
+    bool isPending() const { return _pending; }
+
+private:
+    QObject* _context;
+    std::function<void()> _write;
+    bool _pending = false;
+};
 
 // The start of an agent, for every controller of the family: a program that is absent, or that
 // does not start, is reported by the controller (reportStartFailure: its signal
@@ -91,11 +157,14 @@ public:
 
 protected:
     virtual void reportStartFailure(const QString& program, const QString& reason) = 0;
+    // Writes what edits left pending into the command lines, before a start reads them.
+    virtual void writePendingOptions() {}
     virtual QStringList secretOptions() const { return {}; }
 
 private:
     bool _start(SystemViewInternalAgentConfig* config)
     {
+        writePendingOptions();
         if (!config || !config->agentInfo())
             return false;
         if (!config->isOnLocalMachine()) {

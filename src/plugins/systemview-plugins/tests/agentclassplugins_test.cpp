@@ -101,8 +101,13 @@ struct Placed
         addedController->attachToArbelo();
         return added;
     }
-    // The words after the program.
-    QString arguments() const { return ArbeloUtils::removeCommandLineExe(config->commandLine()); }
+    // The words after the program, once the edits made so far are written (topic edits write the
+    // line when control returns to the event loop).
+    QString arguments() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        return ArbeloUtils::removeCommandLineExe(config->commandLine());
+    }
     void setArguments(const QString& arguments)
     {
         instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
@@ -139,6 +144,7 @@ const char* const BASE = "--name agent --port 5670 --device lo";
 // The words of --topics and after it up to the next option.
 std::string topicsOption(const SystemViewInternalAgentConfig* config)
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     const QStringList words = QProcess::splitCommand(config->commandLine());
     QStringList option;
     for (qsizetype i = words.indexOf("--topics"); i >= 0 && i < words.size(); ++i) {
@@ -496,11 +502,19 @@ TEST(AgentClassPlugins, AbsentProgramStartsNothingAndSaysWhich)
         const QString program = placed.controller->defaultExecutablePath();
         ASSERT_FALSE(program.isEmpty());
         ASSERT_FALSE(QFile::exists(program));
+        // A start right after a topic edit, in the same turn of the event loop, reads the line
+        // with the topic written.
+        const bool withTopics = file == std::string(MQTTPLUG_FILE);
+        if (withTopics) {
+            ASSERT_TRUE(QMetaObject::invokeMethod(placed.controller, "createTopic"));
+        }
         QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
         placed.controller->turnOn(placed.config->agentInfo());
         ASSERT_EQ(failed.count(), 1);
         EXPECT_EQ(failed.at(0).at(0).toString(), program);
         EXPECT_EQ(failed.at(0).at(1).toString(), program + " is missing");
+        EXPECT_EQ(placed.config->commandLine().endsWith(" --topics /topic"), withTopics)
+            << placed.config->commandLine().toStdString();
     }
     // A program that exists but cannot run is reported too.
     QDir(agents.path()).mkpath("ombKafka");
@@ -528,12 +542,16 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     UndoRedo* stack = UndoRedo::instance();
     const auto output = [&](const char* name) { return instance->getAgentIO(IOType::OUTPUT, name); };
 
+    // A run of edits writes the line once, when control returns to the event loop.
+    QSignalSpy lineWrites(config->agentInfo(), &EncounteredAgentInfo::commandLineChanged);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(QMetaObject::invokeMethod(controller, "createTopic"));
     EXPECT_EQ(stack->count(), 3);
     EXPECT_EQ(placed.agentIOs(), "in topic:INTEGER, in topic_1:INTEGER, in topic_2:INTEGER, "
                                  "out topic:INTEGER, out topic_1:INTEGER, out topic_2:INTEGER");
+    EXPECT_EQ(lineWrites.count(), 0);
     EXPECT_EQ(topicsOption(config), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
+    EXPECT_EQ(lineWrites.count(), 1);
 
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_1")),
                               Q_ARG(QString, "speed"));
@@ -580,6 +598,33 @@ TEST(AgentClassPlugins, NewTopicsTakeTheFirstFreeNumber)
         created << placed.instance->agentOutputs().last()->name();
     }
     EXPECT_EQ(created.join(' ').toStdString(), "topic_1 topic_3 topic_5");
+
+    // Numbers freed by a delete, a rename or an undo are taken again; names only added keep the
+    // count going.
+    const auto output = [&](const char* name) { return placed.instance->getAgentIO(IOType::OUTPUT, name); };
+    const auto next = [&] {
+        QMetaObject::invokeMethod(placed.controller, "createTopic");
+        return placed.instance->agentOutputs().last()->name().toStdString();
+    };
+    QMetaObject::invokeMethod(placed.controller, "deleteTopic", Q_ARG(SystemViewIO*, output("topic_3")));
+    EXPECT_EQ(next(), "topic_3");
+    QMetaObject::invokeMethod(placed.controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_1")),
+                              Q_ARG(QString, "renamed"));
+    EXPECT_EQ(next(), "topic_1");
+    EXPECT_EQ(next(), "topic_6");
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(next(), "topic_6");
+    placed.instance->addAgentIO(placed.instance->createAgentIO(IOType::INPUT, "topic_7", IOValueType::BOOL), -1);
+    EXPECT_EQ(next(), "topic_8");
+    const auto used = [&](const char* name) {
+        bool taken = false;
+        QMetaObject::invokeMethod(placed.controller, "isTopicNameAlreadyUsed", Q_RETURN_ARG(bool, taken),
+                                  Q_ARG(QString, name), Q_ARG(QVariant, QVariant()));
+        return taken;
+    };
+    EXPECT_TRUE(used("renamed"));
+    EXPECT_TRUE(used("topic_7"));
+    EXPECT_FALSE(used("topic_9"));
 }
 
 // The poll of running stores: answers reach the controller of their token only; a disconnection
@@ -1166,6 +1211,7 @@ TEST_F(AgentClassPalettes, MqttConfigurationFromThePalette)
     Placed placed(plugin(MQTTPLUG_FILE), "bridge");
     show(plugin(MQTTPLUG_FILE), placed.instance);
     const auto option = [&](const char* name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         const QStringList words = QProcess::splitCommand(placed.config->commandLine());
         const qsizetype at = words.lastIndexOf(QString::fromLatin1(name));
         return at < 0 ? QString() : words.value(at + 1);
