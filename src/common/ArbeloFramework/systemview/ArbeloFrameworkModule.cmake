@@ -16,7 +16,12 @@ if(NOT RUVIDEVI_FUZZ)
     ${_dir}/pointgrid.cpp ${_dir}/pointgrid.h
     ${_dir}/workspaceplane.cpp ${_dir}/workspaceplane.h
     ${_dir}/workspacedroparea.cpp ${_dir}/workspacedroparea.h
-    ${_dir}/systemviewinstancepainter.cpp ${_dir}/systemviewinstancepainter.h)
+    ${_dir}/systemviewinstancepainter.cpp ${_dir}/systemviewinstancepainter.h
+    ${_dir}/instancerootitems.cpp ${_dir}/instancerootitems.h
+    ${_dir}/viewcontainers.cpp ${_dir}/viewcontainers.h
+    ${_dir}/zoomloader.cpp ${_dir}/zoomloader.h
+    ${_dir}/horizontalgradientbar.cpp ${_dir}/horizontalgradientbar.h
+    ${_dir}/viewportfilters.cpp ${_dir}/viewportfilters.h)
 
   file(GLOB _systemview_qml CONFIGURE_DEPENDS ${_dir}/qml/*.qml)
   foreach(_file IN LISTS _systemview_qml)

@@ -13,12 +13,19 @@
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/system/systemviewthemepalette.h"
+#include "document/system/cubicbezierutils.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "systemview/horizontalgradientbar.h"
+#include "systemview/instancerootitems.h"
 #include "systemview/pointgrid.h"
 #include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/systemviewmanager.h"
 #include "systemview/workspacedroparea.h"
+#include "systemview/viewcontainers.h"
+#include "systemview/viewportfilters.h"
 #include "systemview/workspaceplane.h"
+#include "systemview/zoomloader.h"
 
 namespace {
 
@@ -50,6 +57,28 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterAnonymousType<SystemViewClassInstance>(URI, 1);
     qmlRegisterAnonymousType<SystemViewBaseLink>(URI, 1);
     qmlRegisterAnonymousType<SystemViewBaseIO>(URI, 1);
+    qmlRegisterAnonymousType<SystemViewToolInstance>(URI, 1);
+    qmlRegisterAnonymousType<SystemViewGroupToolInstance>(URI, 1);
+    qRegisterMetaType<CubicBezierControlPoints>("CubicBezierControlPoints");
+
+    // The roots of the instances' own QML files, and the items that load them.
+    qmlRegisterType<BaseInstanceViewContentRootItem>(URI, 1, 0, "BaseInstanceViewContentRootItem");
+    qmlRegisterType<BaseClassInstanceViewRootItem>(URI, 1, 0, "BaseClassInstanceViewRootItem");
+    qmlRegisterType<BaseToolInstanceViewRootItem>(URI, 1, 0, "BaseToolInstanceViewRootItem");
+    qmlRegisterType<BaseGroupToolInstanceViewRootItem>(URI, 1, 0, "BaseGroupToolInstanceViewRootItem");
+    qmlRegisterType<ClassInstancePaletteRootItem>(URI, 1, 0, "ClassInstancePaletteRootItem");
+    qmlRegisterType<ToolInstancePaletteRootItem>(URI, 1, 0, "ToolInstancePaletteRootItem");
+    qmlRegisterType<GroupToolInstancePaletteRootItem>(URI, 1, 0, "GroupToolInstancePaletteRootItem");
+    qmlRegisterType<InstancePaletteContainer>(URI, 1, 0, "InstancePaletteContainer");
+    qmlRegisterType<InstanceViewContainer>(URI, 1, 0, "InstanceViewContainer");
+    qmlRegisterType<InstanceViewContentLoader>(URI, 1, 0, "InstanceViewContentLoader");
+    qmlRegisterType<ZoomLoader>(URI, 1, 0, "ZoomLoader");
+    qmlRegisterType<QmlSortFilterInstancesInsideViewport>(URI, 1, 0, "SortFilterInstancesInsideViewport");
+    qmlRegisterType<QmlSortFilterLinksInsideViewport>(URI, 1, 0, "SortFilterLinksInsideViewport");
+    qmlRegisterType<HorizontalGradientBar>(URI, 1, 0, "HorizontalGradientBar");
+    // One object per engine, owned by it.
+    qmlRegisterSingletonType<CubicBezierUtils>(URI, 1, 0, "CubicBezierUtils",
+                                               [](QQmlEngine*, QJSEngine*) -> QObject* { return new CubicBezierUtils; });
 
     qmlRegisterSingletonType<SystemViewManager>(URI, 1, 0, "SystemViewManager", &SystemViewManager::qmlSingleton);
     qmlRegisterType<PointGrid>(URI, 1, 0, "PointGrid");

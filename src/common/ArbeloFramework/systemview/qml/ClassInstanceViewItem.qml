@@ -3,11 +3,8 @@ import Arbelo.SystemView
 
 // The look of a class instance without an item of its plug-in: its body, header, texts and ports,
 // painted as the exports paint them.
-Item {
+BaseClassInstanceViewRootItem {
     id: root
-    property var instance: null
-    readonly property bool allowsHorizontalResizing: true
-    readonly property bool allowsVerticalResizing: true
 
     SystemViewInstancePainter {
         anchors.fill: parent

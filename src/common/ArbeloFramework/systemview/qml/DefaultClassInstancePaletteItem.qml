@@ -2,13 +2,16 @@ import QtQuick
 import Arbelo.SystemView
 
 // The palette of a class instance without one of its plug-in: its name and its comment.
-Rectangle {
+ClassInstancePaletteRootItem {
     id: root
-    property var instance: null
     implicitWidth: 250
     implicitHeight: 90
-    radius: 6
-    color: SystemViewTheme.palette.toolDefaultFillColor
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 6
+        color: SystemViewTheme.palette.toolDefaultFillColor
+    }
 
     Column {
         x: 12; y: 10; width: root.width - 24; spacing: 6

@@ -2,22 +2,45 @@ import QtQuick
 import Arbelo.SystemView
 
 // The content of a group instance (or of a view's root): its links behind, its children, its
-// links in front.
-Item {
+// links in front. Only the children and links inside the visible part of the content get items:
+// the filters follow the visible area in steps, so small pans create and destroy nothing.
+BaseInstanceViewContentRootItem {
     id: root
+    // The group shown when it is not handed over by a content loader (the view's root).
     property var group: null
-    // The content of the view's root (its links are culled against the visible scene).
+    readonly property var shownGroup: root.group ? root.group : root.instance
+    // The content of the view's root: its visible area is the workspace's.
     property bool isRoot: false
+    property rect rootVisibleArea: Qt.rect(0, 0, 0, 0)
+
+    SortFilterInstancesInsideViewport {
+        id: instancesFilter
+        sourceModel: root.shownGroup ? root.shownGroup.instances : null
+        parentVisibleArea: root.isRoot ? root.rootVisibleArea : root.parentVisibleArea
+        localInstance: root.isRoot ? null : root.shownGroup
+    }
+    SortFilterLinksInsideViewport {
+        id: backLinksFilter
+        sourceModel: root.shownGroup ? root.shownGroup.backLinks : null
+        localVisibleArea: instancesFilter.localRoundedVisibleArea
+        localInstance: root.isRoot ? null : root.shownGroup
+    }
+    SortFilterLinksInsideViewport {
+        id: frontLinksFilter
+        sourceModel: root.shownGroup ? root.shownGroup.frontLinks : null
+        localVisibleArea: instancesFilter.localRoundedVisibleArea
+        localInstance: root.isRoot ? null : root.shownGroup
+    }
 
     Item {
         id: backLinks
         z: -1
         Repeater {
-            model: root.group ? root.group.backLinks : null
+            model: backLinksFilter
             delegate: LinkItem {
                 required property var model
                 link: model.QtObject
-                coordinateSystemInstance: root.group
+                coordinateSystemInstance: root.shownGroup
                 coordinateSystemItem: root
                 isRootLevel: root.isRoot
             }
@@ -25,11 +48,12 @@ Item {
     }
 
     Repeater {
-        model: root.group ? root.group.instances : null
+        model: instancesFilter
         delegate: ResizableInstanceContainerItem {
             required property var model
             instance: model.QtObject
             contentLayer: root
+            parentVisibleArea: instancesFilter.localRawVisibleArea
         }
     }
 
@@ -37,12 +61,12 @@ Item {
         id: frontLinks
         z: 1000000
         Repeater {
-            model: root.group ? root.group.frontLinks : null
+            model: frontLinksFilter
             delegate: LinkItem {
                 required property var model
                 link: model.QtObject
                 front: true
-                coordinateSystemInstance: root.group
+                coordinateSystemInstance: root.shownGroup
                 coordinateSystemItem: root
                 isRootLevel: root.isRoot
             }

@@ -10,6 +10,8 @@ Item {
     required property var instance
     // The group content layer this item lies in (the drag is measured in its coordinates).
     property Item contentLayer: parent
+    // The visible part of the group content this item lies in (in that content's coordinates).
+    property rect parentVisibleArea: Qt.rect(0, 0, 0, 0)
 
     objectName: "instance_" + (instance ? instance.name : "")
     x: instance ? instance.x : 0
@@ -33,13 +35,10 @@ Item {
                && instance.y < area.y + area.height && instance.y + instance.height > area.y
     }
 
-    Component.onCompleted: SystemViewManager.setInstanceItemShown(root.instance, true)
-    Component.onDestruction: SystemViewManager.setInstanceItemShown(root.instance, false)
-
     // The painted look, when the instance's item cannot be loaded.
     SystemViewInstancePainter {
         anchors.fill: parent
-        visible: !root.farOut && viewLoader.status === Loader.Error
+        visible: !root.farOut && viewContainer.hasQmlErrors
         instance: visible ? root.instance : null
         palette: SystemViewTheme.palette
     }
@@ -90,28 +89,55 @@ Item {
     }
 
     // The instance's own item: its plug-in's (a tool's content, a class's look) or the default of
-    // its kind. It lies above the move area, so that its buttons and fields take the pointer where
-    // they are; elsewhere a press reaches the move area.
-    Loader {
-        id: viewLoader
+    // its kind, in a container that hands it the instance, the zoom and the pointer state. It lies
+    // above the move area, so that its buttons and fields take the pointer where they are;
+    // elsewhere a press reaches the move area. A file that does not load shows the painted look
+    // under a note naming the file.
+    InstanceViewContainer {
+        id: viewContainer
         objectName: "instanceView"
         anchors.fill: parent
-        active: root.instance !== null
         visible: !root.farOut
+        instance: root.instance
+        zoom: SystemViewManager.workspaceZoom
+        parentVisibleArea: root.parentVisibleArea
+        hovered: hover.hovered
+        pressed: moveArea.pressed
+        dragged: moveArea.moving
         source: root.instance ? SystemViewManager.getInstanceViewUrl(root.instance) : ""
-        onLoaded: {
-            item.instance = Qt.binding(function () { return root.instance })
+        errorFallbackSource: "qrc:/qml/Arbelo/SystemView/SystemViewItemFallback_QmlErrors.qml"
+        // Items whose root is a plain item take the instance, the zoom and the selection as
+        // properties of their own.
+        onItemChanged: {
+            if (!item || item.updateContainer !== undefined)
+                return
+            if ("instance" in item)
+                item.instance = Qt.binding(function () { return root.instance })
             if ("zoom" in item)
                 item.zoom = Qt.binding(function () { return SystemViewManager.workspaceZoom })
             if ("isSelected" in item)
                 item.isSelected = Qt.binding(function () { return root.instance ? root.instance.selected : false })
         }
+        onOverlayInnerPress: function (modifiers) {
+            if (!(modifiers & Qt.ControlModifier))
+                SystemViewManager.clearSelection()
+        }
     }
+    HoverHandler { id: hover }
 
-    // The children of a group, in its content coordinates.
-    Loader {
+    // The children of a group, in its content coordinates. A nested group's content exists only
+    // once the view is zoomed in far enough (and while the group is on screen).
+    InstanceViewContentLoader {
         id: contentLoader
-        active: root.instance && root.instance.isGroup && root.instance.instances.count > 0 && !root.farOut
+        objectName: "groupContent"
+        readonly property bool hasContent: root.instance !== null && root.instance.isGroup
+                                           && root.instance.instances.count > 0
+        instance: hasContent ? root.instance : null
+        visible: hasContent && !root.farOut
+        zoom: SystemViewManager.workspaceZoom
+        minimumZoom: !root.instance || root.instance.isAtFirstLevel ? 0
+                     : 0.49 * root.instance.contentScaleRelativeCoefficient
+        parentVisibleArea: root.parentVisibleArea
         readonly property point origin: {
             if (!root.instance || !root.instance.isGroup)
                 return Qt.point(0, 0)
@@ -125,8 +151,7 @@ Item {
         scale: root.instance && root.instance.isGroup ? root.instance.contentScale : 1
         transformOrigin: Item.TopLeft
         // By URL: the content item holds instance items in its turn.
-        source: "GroupInstanceViewContentItem.qml"
-        onLoaded: item.group = Qt.binding(function () { return root.instance })
+        source: "qrc:/qml/Arbelo/SystemView/GroupInstanceViewContentItem.qml"
     }
 
     Repeater {

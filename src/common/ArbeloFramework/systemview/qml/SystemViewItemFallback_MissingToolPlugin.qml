@@ -2,11 +2,14 @@ import QtQuick
 import Arbelo.SystemView
 
 // A tool whose plug-in is not there: a plain body saying which plug-in is missing.
-Rectangle {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
-    radius: 5
-    color: SystemViewTheme.palette.toolDefaultFillColor
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 5
+        color: SystemViewTheme.palette.toolDefaultFillColor
+    }
 
     Text {
         objectName: "missingPluginText"

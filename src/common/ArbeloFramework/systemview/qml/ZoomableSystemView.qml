@@ -24,6 +24,7 @@ FocusScope {
             objectName: "rootContent"
             isRoot: true
             group: root.systemView ? root.systemView.rootInstance : null
+            rootVisibleArea: workspace.visibleArea
         }
 
         onBackgroundSingleTapped: function (x, y, modifiers) {
@@ -104,16 +105,32 @@ FocusScope {
         spacing: 8
         Repeater {
             model: SystemViewManager.palettes
-            delegate: Loader {
-                id: paletteLoader
+            delegate: Rectangle {
+                id: palettePopup
                 required property var model
                 readonly property var instance: model.QtObject
                 objectName: "palette_" + (instance ? instance.name : "")
-                source: instance ? SystemViewManager.getInstancePaletteUrl(instance) : ""
-                onLoaded: {
-                    item.instance = Qt.binding(function () { return paletteLoader.instance })
-                    if (item.close !== undefined && typeof item.close.connect === "function")
-                        item.close.connect(function () { SystemViewManager.closePalette(paletteLoader.instance) })
+                // A popup frame around the palette's own size.
+                width: paletteContainer.implicitWidth + 2
+                height: paletteContainer.implicitHeight + 2
+                radius: 6
+                color: SystemViewTheme.palette.windowColor
+                border.width: 1
+                border.color: SystemViewTheme.palette.toolDefaultBorderColor
+                InstancePaletteContainer {
+                    id: paletteContainer
+                    objectName: "paletteContainer"
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    instance: palettePopup.instance
+                    source: palettePopup.instance ? SystemViewManager.getInstancePaletteUrl(palettePopup.instance) : ""
+                    onClose: SystemViewManager.closePalette(palettePopup.instance)
+                    // A palette whose root is a plain item asks for closing by a close() of its own.
+                    onItemChanged: {
+                        if (item && !("isComplete" in item) && item.close !== undefined
+                                && typeof item.close.connect === "function")
+                            item.close.connect(function () { SystemViewManager.closePalette(palettePopup.instance) })
+                    }
                 }
             }
         }

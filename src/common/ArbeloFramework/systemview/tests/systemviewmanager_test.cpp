@@ -59,7 +59,8 @@ TEST_F(SystemViewManagerTest, InstanceItemAndPaletteUrls)
         EXPECT_EQ(manager->getInstancePaletteUrl(c.instance).toString(), c.palette) << c.what;
     }
     for (const char* file : {"ClassInstanceViewItem.qml", "DefaultClassInstancePaletteItem.qml",
-                             "SystemViewItemFallback_MissingToolPlugin.qml", "SystemViewItemFallback_UnsupportedType.qml"}) {
+                             "SystemViewItemFallback_MissingToolPlugin.qml", "SystemViewItemFallback_UnsupportedType.qml",
+                             "SystemViewItemFallback_QmlErrors.qml", "GroupInstanceViewContentItem.qml"}) {
         QQmlComponent component(&SystemViewTest::registeredEngine(), QUrl(base + QString::fromLatin1(file)));
         EXPECT_TRUE(component.isReady()) << file << " " << component.errorString().toStdString();
     }

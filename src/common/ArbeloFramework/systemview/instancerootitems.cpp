@@ -1,0 +1,447 @@
+#include "systemview/instancerootitems.h"
+
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "systemview/quickitemhelpers.h"
+#include "systemview/systemviewmanager.h"
+
+using SystemViewQuick::store;
+
+//--------------------------------------------------------------------------------------------------
+// Palettes
+
+BaseInstancePaletteRootItem::BaseInstancePaletteRootItem(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+}
+
+void BaseInstancePaletteRootItem::setallowsHorizontalResizing(bool value)
+{
+    if (store(_allowsHorizontalResizing, value))
+        Q_EMIT allowsHorizontalResizingChanged();
+}
+
+void BaseInstancePaletteRootItem::setallowsVerticalResizing(bool value)
+{
+    if (store(_allowsVerticalResizing, value))
+        Q_EMIT allowsVerticalResizingChanged();
+}
+
+void BaseInstancePaletteRootItem::setminimumWidth(int value)
+{
+    if (store(_minimumWidth, value))
+        Q_EMIT minimumWidthChanged();
+}
+
+void BaseInstancePaletteRootItem::setmaximumWidth(int value)
+{
+    if (store(_maximumWidth, value))
+        Q_EMIT maximumWidthChanged();
+}
+
+void BaseInstancePaletteRootItem::setminimumHeight(int value)
+{
+    if (store(_minimumHeight, value))
+        Q_EMIT minimumHeightChanged();
+}
+
+void BaseInstancePaletteRootItem::setmaximumHeight(int value)
+{
+    if (store(_maximumHeight, value))
+        Q_EMIT maximumHeightChanged();
+}
+
+void BaseInstancePaletteRootItem::updateInstance(SystemViewBaseInstance* instance)
+{
+    SystemViewBaseInstance* accepted = instance && _accepts(instance) ? instance : nullptr;
+    if (accepted == _instance)
+        return;
+    QObject::disconnect(_destroyedConnection);
+    _instance = accepted;
+    if (_instance)
+        _destroyedConnection = connect(_instance, &QObject::destroyed, this, &BaseInstancePaletteRootItem::_onInstanceDestroyed);
+    Q_EMIT instanceChanged();
+}
+
+void BaseInstancePaletteRootItem::_onInstanceDestroyed()
+{
+    _instance = nullptr;
+    Q_EMIT instanceChanged();
+}
+
+void BaseInstancePaletteRootItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (!_isComplete) {
+        _isComplete = true;
+        Q_EMIT isCompleteChanged();
+    }
+}
+
+SystemViewClassInstance* ClassInstancePaletteRootItem::instance() const
+{
+    return qobject_cast<SystemViewClassInstance*>(baseInstance());
+}
+
+bool ClassInstancePaletteRootItem::_accepts(SystemViewBaseInstance* instance) const
+{
+    return qobject_cast<SystemViewClassInstance*>(instance) != nullptr;
+}
+
+SystemViewToolInstance* ToolInstancePaletteRootItem::instance() const
+{
+    return qobject_cast<SystemViewToolInstance*>(baseInstance());
+}
+
+bool ToolInstancePaletteRootItem::_accepts(SystemViewBaseInstance* instance) const
+{
+    return qobject_cast<SystemViewToolInstance*>(instance) != nullptr;
+}
+
+SystemViewGroupToolInstance* GroupToolInstancePaletteRootItem::instance() const
+{
+    return qobject_cast<SystemViewGroupToolInstance*>(baseInstance());
+}
+
+bool GroupToolInstancePaletteRootItem::_accepts(SystemViewBaseInstance* instance) const
+{
+    return qobject_cast<SystemViewGroupToolInstance*>(instance) != nullptr;
+}
+
+//--------------------------------------------------------------------------------------------------
+// Content of a group
+
+BaseInstanceViewContentRootItem::BaseInstanceViewContentRootItem(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+}
+
+bool BaseInstanceViewContentRootItem::setinstance(SystemViewBaseInstance* instance)
+{
+    if (instance == _instance)
+        return false;
+    QObject::disconnect(_destroyedConnection);
+    _instance = instance;
+    if (_instance) {
+        _destroyedConnection = connect(_instance, &QObject::destroyed, this, [this] {
+            _instance = nullptr;
+            Q_EMIT instanceChanged();
+        });
+    }
+    Q_EMIT instanceChanged();
+    return true;
+}
+
+bool BaseInstanceViewContentRootItem::setzoom(double zoom)
+{
+    if (SystemViewQuick::fuzzyEqual(zoom, _zoom))
+        return false;
+    _zoom = zoom;
+    Q_EMIT zoomChanged();
+    return true;
+}
+
+bool BaseInstanceViewContentRootItem::setparentVisibleArea(const QRectF& area)
+{
+    if (area == _parentVisibleArea)
+        return false;
+    _parentVisibleArea = area;
+    Q_EMIT parentVisibleAreaChanged();
+    return true;
+}
+
+void BaseInstanceViewContentRootItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (!_isComplete) {
+        _isComplete = true;
+        Q_EMIT isCompleteChanged();
+    }
+}
+
+//--------------------------------------------------------------------------------------------------
+// View items
+
+BaseInstanceViewRootItem::BaseInstanceViewRootItem(QQuickItem* parent)
+    : ZkDropSubArea(parent)
+{
+    setkeys(defaultDropKeys());
+}
+
+BaseInstanceViewRootItem::~BaseInstanceViewRootItem()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
+        QObject::disconnect(connection);
+}
+
+QStringList BaseInstanceViewRootItem::defaultDropKeys()
+{
+    return {QStringLiteral("IO"), QStringLiteral("TRIGGER")};
+}
+
+void BaseInstanceViewRootItem::setallowsHorizontalResizing(bool value)
+{
+    if (!store(_allowsHorizontalResizing, value))
+        return;
+    _refreshDerivedCornerResizing();
+    Q_EMIT allowsHorizontalResizingChanged();
+    Q_EMIT updateContainer();
+}
+
+void BaseInstanceViewRootItem::setallowsVerticalResizing(bool value)
+{
+    if (!store(_allowsVerticalResizing, value))
+        return;
+    _refreshDerivedCornerResizing();
+    Q_EMIT allowsVerticalResizingChanged();
+    Q_EMIT updateContainer();
+}
+
+void BaseInstanceViewRootItem::_refreshDerivedCornerResizing()
+{
+    if (!_allowsCornerResizingIsExplicit && store(_allowsCornerResizing, _derivedCornerResizing()))
+        Q_EMIT allowsCornerResizingChanged();
+}
+
+void BaseInstanceViewRootItem::setallowsCornerResizing(bool value)
+{
+    _allowsCornerResizingIsExplicit = true;
+    if (!store(_allowsCornerResizing, value))
+        return;
+    Q_EMIT allowsCornerResizingChanged();
+    Q_EMIT updateContainer();
+}
+
+void BaseInstanceViewRootItem::resetallowsCornerResizing()
+{
+    _allowsCornerResizingIsExplicit = false;
+    if (!store(_allowsCornerResizing, _derivedCornerResizing()))
+        return;
+    Q_EMIT allowsCornerResizingChanged();
+    Q_EMIT updateContainer();
+}
+
+void BaseInstanceViewRootItem::setshowDraggableHeader(bool value)
+{
+    if (!store(_showDraggableHeader, value))
+        return;
+    Q_EMIT showDraggableHeaderChanged();
+    Q_EMIT updateContainer();
+}
+
+void BaseInstanceViewRootItem::_setHovered(bool realHovered, bool forceHovered)
+{
+    const bool wasHovered = hovered();
+    if (store(_realHovered, realHovered))
+        Q_EMIT realHoveredChanged();
+    if (store(_forceHovered, forceHovered))
+        Q_EMIT forceHoveredChanged();
+    if (hovered() != wasHovered)
+        Q_EMIT hoveredChanged();
+}
+
+void BaseInstanceViewRootItem::setforceHovered(bool value)
+{
+    _setHovered(_realHovered, value);
+}
+
+bool BaseInstanceViewRootItem::setrealHovered(bool value)
+{
+    if (value == _realHovered)
+        return false;
+    _setHovered(value, _forceHovered);
+    return true;
+}
+
+void BaseInstanceViewRootItem::setpaletteButtonActiveFocusOnPress(bool value)
+{
+    if (store(_paletteButtonActiveFocusOnPress, value))
+        Q_EMIT paletteButtonActiveFocusOnPressChanged();
+}
+
+bool BaseInstanceViewRootItem::setzoom(double value)
+{
+    if (SystemViewQuick::fuzzyEqual(value, _zoom))
+        return false;
+    _zoom = value;
+    Q_EMIT zoomChanged();
+    return true;
+}
+
+bool BaseInstanceViewRootItem::setparentVisibleArea(const QRectF& value)
+{
+    if (!store(_parentVisibleArea, value))
+        return false;
+    Q_EMIT parentVisibleAreaChanged();
+    return true;
+}
+
+bool BaseInstanceViewRootItem::setpressed(bool value)
+{
+    if (!store(_pressed, value))
+        return false;
+    Q_EMIT pressedChanged();
+    return true;
+}
+
+bool BaseInstanceViewRootItem::setdragged(bool value)
+{
+    if (!store(_dragged, value))
+        return false;
+    Q_EMIT draggedChanged();
+    return true;
+}
+
+bool BaseInstanceViewRootItem::selected() const
+{
+    return _instance && _instance->selected();
+}
+
+bool BaseInstanceViewRootItem::locked() const
+{
+    return _instance && _instance->locked();
+}
+
+void BaseInstanceViewRootItem::updateInstance(SystemViewBaseInstance* instance)
+{
+    SystemViewBaseInstance* accepted = instance && _accepts(instance) ? instance : nullptr;
+    if (accepted == _instance)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
+        QObject::disconnect(connection);
+    _instanceConnections.clear();
+    _instance = accepted;
+    if (_instance) {
+        _instanceConnections << connect(_instance, &QObject::destroyed, this, &BaseInstanceViewRootItem::_onInstanceDestroyed)
+                             << connect(_instance, &SystemViewBaseInstance::selectedChanged, this,
+                                        &BaseInstanceViewRootItem::selectedChanged)
+                             << connect(_instance, &SystemViewBaseInstance::lockedChanged, this,
+                                        &BaseInstanceViewRootItem::lockedChanged);
+        _followDropKeySignals(_instance, _instanceConnections);
+    }
+    _updateDropKeys();
+    Q_EMIT instanceChanged();
+    Q_EMIT selectedChanged();
+    Q_EMIT lockedChanged();
+}
+
+void BaseInstanceViewRootItem::_onInstanceDestroyed()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
+        QObject::disconnect(connection);
+    _instanceConnections.clear();
+    _instance = nullptr;
+    _updateDropKeys();
+    Q_EMIT instanceChanged();
+    Q_EMIT selectedChanged();
+    Q_EMIT lockedChanged();
+}
+
+void BaseInstanceViewRootItem::_followDropKeySignals(SystemViewBaseInstance*, QList<QMetaObject::Connection>&)
+{
+}
+
+void BaseInstanceViewRootItem::_updateDropKeys()
+{
+    if (!_dropKeysFollowInstance())
+        return;
+    QStringList keys = defaultDropKeys();
+    auto* group = qobject_cast<SystemViewBaseGroupInstance*>(_instance);
+    if (group && group->canHaveInstances()) {
+        keys << BaseArbeloSystemViewPlugin::DRAGNDROP_KEY_BASIC_INSTANCE;
+        if (group->canHaveAgentInstances())
+            keys << BaseArbeloSystemViewPlugin::DRAGNDROP_KEY_AGENT_INSTANCE;
+    }
+    setkeys(keys);
+}
+
+void BaseInstanceViewRootItem::selectInstance(bool multiSelection)
+{
+    if (_instance)
+        SystemViewManager::instance()->selectInstance(_instance, multiSelection);
+}
+
+void BaseInstanceViewRootItem::openPalette()
+{
+    if (_instance)
+        SystemViewManager::instance()->openPalette(_instance);
+}
+
+void BaseInstanceViewRootItem::closePalette()
+{
+    if (_instance)
+        SystemViewManager::instance()->closePalette(_instance);
+}
+
+void BaseInstanceViewRootItem::deleteInstance()
+{
+    if (_instance)
+        SystemViewManager::instance()->deleteInstance(_instance);
+}
+
+void BaseInstanceViewRootItem::componentComplete()
+{
+    ZkDropSubArea::componentComplete();
+    if (!_isComplete) {
+        _isComplete = true;
+        Q_EMIT isCompleteChanged();
+    }
+}
+
+BaseClassInstanceViewRootItem::BaseClassInstanceViewRootItem(QQuickItem* parent)
+    : BaseInstanceViewRootItem(parent)
+{
+    _updateDropKeys();
+}
+
+SystemViewClassInstance* BaseClassInstanceViewRootItem::instance() const
+{
+    return qobject_cast<SystemViewClassInstance*>(_getInstance());
+}
+
+bool BaseClassInstanceViewRootItem::_accepts(SystemViewBaseInstance* instance) const
+{
+    return qobject_cast<SystemViewClassInstance*>(instance) != nullptr;
+}
+
+void BaseClassInstanceViewRootItem::_followDropKeySignals(SystemViewBaseInstance* instance,
+                                                          QList<QMetaObject::Connection>& connections)
+{
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    if (!classInstance)
+        return;
+    auto refresh = [this] { _updateDropKeys(); };
+    connections << connect(classInstance, &SystemViewClassInstance::canHaveInstancesChanged, this, refresh)
+                << connect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this, refresh)
+                << connect(classInstance, &SystemViewBaseInstance::hasARunningAgentAncestorChanged, this, refresh)
+                << connect(classInstance, &SystemViewClassInstance::isAgentChanged, this, refresh)
+                << connect(classInstance, &SystemViewClassInstance::canChangeIsAgentChanged, this, refresh);
+}
+
+SystemViewToolInstance* BaseToolInstanceViewRootItem::instance() const
+{
+    return qobject_cast<SystemViewToolInstance*>(_getInstance());
+}
+
+bool BaseToolInstanceViewRootItem::_accepts(SystemViewBaseInstance* instance) const
+{
+    return qobject_cast<SystemViewToolInstance*>(instance) != nullptr;
+}
+
+SystemViewGroupToolInstance* BaseGroupToolInstanceViewRootItem::instance() const
+{
+    return qobject_cast<SystemViewGroupToolInstance*>(_getInstance());
+}
+
+bool BaseGroupToolInstanceViewRootItem::_accepts(SystemViewBaseInstance* instance) const
+{
+    return qobject_cast<SystemViewGroupToolInstance*>(instance) != nullptr;
+}
+
+void BaseGroupToolInstanceViewRootItem::_followDropKeySignals(SystemViewBaseInstance* instance,
+                                                              QList<QMetaObject::Connection>& connections)
+{
+    connections << connect(instance, &SystemViewBaseInstance::hasARunningAgentAncestorChanged, this,
+                           [this] { _updateDropKeys(); });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRectF>
+#include <QtGlobal>
+
+// Small rules shared by the system view's Qt Quick items.
+namespace SystemViewQuick {
+
+// Stores a value and reports whether it changed.
+template <typename T>
+bool store(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+// Qt's fuzzy comparison of doubles, with 0 equal to 0.
+inline bool fuzzyEqual(double a, double b)
+{
+    return a == b || qFuzzyCompare(a, b);
+}
+
+inline bool fuzzyEqual(const QRectF& a, const QRectF& b)
+{
+    return fuzzyEqual(a.x(), b.x()) && fuzzyEqual(a.y(), b.y()) && fuzzyEqual(a.width(), b.width())
+           && fuzzyEqual(a.height(), b.height());
+}
+
+} // namespace SystemViewQuick
