@@ -12,10 +12,13 @@
 #include <memory>
 
 #include "arbeloframework.h"
+#include "document/system/systemviewbaseinstance.h"
+#include "systemview/instancerootitems.h"
 
 namespace PluginWindowTest {
 
-// A window showing the QML file at url with instance as its "instance" property, shown and
+// A window showing the QML file at url with instance as its "instance" property (handed over as a
+// container does when the file's root is one of the instance root items), shown and
 // exposed; its engine knows the framework's and the UI kit's types, and the icon font is loaded,
 // as in the editor. A file that does not load fails the test (the window stays empty).
 inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance)
@@ -30,6 +33,11 @@ inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance)
     window->setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue(instance)}});
     window->setSource(url);
     EXPECT_EQ(window->status(), QQuickView::Ready) << qPrintable(window->errors().value(0).toString());
+    auto* shown = qobject_cast<SystemViewBaseInstance*>(instance);
+    if (auto* viewRoot = qobject_cast<BaseInstanceViewRootItem*>(window->rootObject()))
+        viewRoot->updateInstance(shown);
+    else if (auto* paletteRoot = qobject_cast<BaseInstancePaletteRootItem*>(window->rootObject()))
+        paletteRoot->updateInstance(shown);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     return window;
