@@ -7,6 +7,7 @@
 
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
 
 namespace {
 Arbelo::SysMLV2Importer s_sysmlImporter;
@@ -71,6 +72,9 @@ void Arbelo::handleDroppedUrls(const QList<QUrl>& urls, double x, double y)
     if (!errors.isEmpty())
         Q_EMIT openDetailedFileErrorPopup(QStringLiteral("Failed to open the following elements"), QString(),
                                           QStringList(errors).join(QStringLiteral("\n\n")), false);
+    // Each plug-in makes its instances at the drop, in the group there, as one undo step.
+    if (!groups.isEmpty())
+        SystemViewManager::instance()->createInstancesFromPluginsWithUrlsAtWindowPosition(groups, QPointF(x, y));
     for (const auto& [plugin, pluginUrls] : groups)
         Q_EMIT urlsForSystemViewPlugin(plugin, pluginUrls, x, y);
 }

@@ -57,6 +57,10 @@ if(NOT RUVIDEVI_FUZZ)
     pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst x11)
     set_source_files_properties(${_dir}/tests/xtest_input.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     target_link_libraries(arbeloframework_systemview_tests PRIVATE PkgConfig::XTST)
+    # The test tool plug-in, which opens text files dropped on the window.
+    add_dependencies(arbeloframework_systemview_tests arbelotest_tool)
+    target_compile_definitions(arbeloframework_systemview_tests PRIVATE
+      ARBELO_TEST_PLUGIN_DIR="${ARBELO_TEST_PLUGIN_DIR}")
     # Two agents of the document's network peer program on the loopback device of the test's own
     # network namespace, linked by a drag in the workspace.
     if(TARGET arbeloframework_test_network_peer)

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
+#include <QUrl>
+
+#include <utility>
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbasegroupinstance.h"
@@ -161,6 +164,18 @@ public:
                                                   const QJsonArray& instancesData);
     Q_INVOKABLE bool forceCreateInstancesFromDragNDrop(SystemViewBaseGroupInstance* parentGroup,
                                                        const QPointF& positionInParent, const QJsonArray& instancesData);
+    // Instances made by system-view plug-ins for addresses dropped on (or opened in) the window, all
+    // centred at the window position in the group under it (a group that takes agents when one of
+    // the plug-ins makes agents); two plug-ins or more make one undo step. The uuids of the created
+    // instances, brought into view (none without a view, a scene item or a group there).
+    QStringList createInstancesFromPluginsWithUrlsAtWindowPosition(
+        const QList<std::pair<BaseArbeloSystemViewPlugin*, QList<QUrl>>>& groups, const QPointF& windowPosition);
+    // A tool linked to an IO dropped at (x, y) of item: an observer of an output, starting at the
+    // point, or a writer of an input, ending at it; made and linked in one undo step. Its uuid, empty
+    // when nothing was made (a trigger or an IO of unknown type, a splitter's IO, no tool plug-in,
+    // no view or no group there).
+    Q_INVOKABLE QString createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
+                                                       SystemViewIO* io, double x, double y);
     // The group itself when it is an agent, else its nearest agent ancestor, else null.
     static SystemViewBaseInstance* s_nearestAgent(SystemViewBaseGroupInstance* group);
 

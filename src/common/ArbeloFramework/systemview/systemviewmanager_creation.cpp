@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "document/system/class.h"
+#include "document/system/systemviewbaseio.h"
 #include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewbasegroupinstance.h"
@@ -15,9 +16,11 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "document/systemdocumenthandler_import.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "graphics/misc/ZkObjectAssociation.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
+#include "undoredo/undoredo.h"
 #include "systemview/systemviewmanager.h"
 
 namespace {
@@ -394,4 +397,99 @@ QUrl SystemViewManager::getInstancePaletteUrl(SystemViewBaseInstance* instance, 
     if (!plugin || !plugin->canOpenPalette())
         return {};
     return plugin->paletteUrl();
+}
+
+QStringList SystemViewManager::createInstancesFromPluginsWithUrlsAtWindowPosition(
+    const QList<std::pair<BaseArbeloSystemViewPlugin*, QList<QUrl>>>& groups, const QPointF& windowPosition)
+{
+    SystemView* view = currentSystemView();
+    if (groups.isEmpty() || !view)
+        return {};
+    const bool makesAgents = std::any_of(groups.cbegin(), groups.cend(), [](const auto& entry) {
+        return entry.first && entry.first->willCreateAgentInstance();
+    });
+    const auto [group, position] = getParentGroupAndRelativePositionAtWindowPosition(
+        windowPosition,
+        makesAgents ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE : SystemViewParentGroupFilter::DEFAULT);
+    if (!group) {
+        qWarning() << "No group to put the opened files in";
+        return {};
+    }
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    const bool macro = groups.size() > 1;
+    if (macro)
+        UndoRedo::instance()->beginMacro(tr("Create instances from plugins and urls"));
+    QStringList created;
+    for (const auto& [plugin, urls] : groups) {
+        if (!plugin)
+            continue;
+        const QString uuid = handler->createInstanceFromPluginWithUrls(view, group, position, Qt::AlignHCenter,
+                                                                       Qt::AlignVCenter, plugin, false, urls);
+        if (SystemViewBaseInstance* instance = uuid.isEmpty() ? nullptr : view->getInstanceByUuid(uuid)) {
+            _ensureInstanceIsVisible(instance);
+            created << uuid;
+        }
+    }
+    if (macro)
+        UndoRedo::instance()->endMacro();
+    return created;
+}
+
+QString SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
+                                                          SystemViewIO* io, double x, double y)
+{
+    SystemView* view = currentSystemView();
+    if (!item || !instance || !io || !view) {
+        qWarning() << "A tool for an IO needs an item, an instance, an IO and a current system view";
+        return {};
+    }
+    const IOValueType::Value valueType = io->valueType();
+    if (valueType == IOValueType::TRIGGER || valueType == IOValueType::UNKNOWN)
+        return {};
+    if (auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
+        tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER)
+        return {};
+    QString family;
+    QJsonObject data;
+    Qt::AlignmentFlag horizontal = Qt::AlignLeft;
+    if (io->type() == IOType::OUTPUT) {
+        family = ReservedAgentAndToolFamilies::OBSERVER;
+    } else if (io->type() == IOType::INPUT) {
+        family = ReservedAgentAndToolFamilies::WRITER;
+        horizontal = Qt::AlignRight;
+        const bool wildcard = valueType == IOValueType::WILDCARD || valueType == IOValueType::WILDCARD_SINGLE_MAPPING;
+        data.insert(QStringLiteral("value_type"), wildcard ? QStringLiteral("IMPULSION") : IOValueType::keyOf(valueType));
+    } else {
+        return {};
+    }
+    BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(family);
+    if (!plugin) {
+        qWarning() << "No tool plug-in" << family << "to link to an IO";
+        return {};
+    }
+    SystemViewBaseGroupInstance* group = parentGroupAt(item, QPointF(x, y), SystemViewParentGroupFilter::DEFAULT);
+    if (!group) {
+        qWarning() << "No group to put the tool in";
+        return {};
+    }
+    // The point in the group's content (the scene item's coordinates are the view's).
+    const QPointF inSystem = _sceneItem ? item->mapToItem(_sceneItem.data(), QPointF(x, y)) : QPointF(x, y);
+    UndoRedo::instance()->beginMacro(tr("Create tool instance and mapping to/from io"));
+    const QString uuid = SystemDocumentHandler::instance()->createInstanceFromPlugin(
+        view, group, group->mapFromSystem(inSystem), horizontal, Qt::AlignVCenter, plugin, false, data);
+    if (!uuid.isEmpty()) {
+        if (auto* tool = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid))) {
+            _ensureInstanceIsVisible(tool);
+            if (io->type() == IOType::INPUT) {
+                if (SystemViewBaseIO* value = tool->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("value"), false))
+                    createLink(tool, value, instance, io);
+            } else if (SystemViewBaseIO* wildcard = tool->getIO(SystemViewIOSubType::INPUT, QStringLiteral("wildcard"), false)) {
+                createLink(instance, io, tool, wildcard);
+            }
+        } else {
+            qWarning() << "Instance" << uuid << "not found";
+        }
+    }
+    UndoRedo::instance()->endMacro();
+    return uuid;
 }

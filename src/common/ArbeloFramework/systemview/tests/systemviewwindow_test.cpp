@@ -14,6 +14,8 @@
 #include "document/system/systemviewthemepalette.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/systemviewinstancepainter.h"
@@ -558,6 +560,63 @@ TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
     EXPECT_EQ(stack->count(), 1);
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(json(), grown);
+}
+
+// Files dropped on the window go to the plug-ins that open them: each makes its instance centred
+// at the drop point, in the group there; all of them are one undo step.
+TEST_F(SystemViewWindow, DroppedFilesBecomeInstancesOfThePluginsThatOpenThem)
+{
+    PluginManager* plugins = PluginManager::instance();
+    plugins->addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    plugins->initPlugins();
+    plugins->loadPlugins();
+    QList<QString> errors;
+    const QUrl notes = QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"));
+    const auto groups = plugins->getSystemViewPluginsToOpenUrls({notes, QUrl::fromLocalFile("/tmp/a.png")}, errors);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(errors.size(), 1) << "the picture has no plug-in";
+    QQuickItem* itemB = instanceItem("B");
+    struct Case
+    {
+        QPoint window;
+        int entries;  // the same plug-in, that many times
+        SystemViewBaseGroupInstance* group;
+    };
+    const QList<Case> cases = {
+        {QPoint(300, 480), 1, view->rootInstance()},
+        {itemB->mapToScene(QPointF(itemB->width() - 60, itemB->height() - 30)).toPoint(), 1, b},
+        {QPoint(250, 450), 2, view->rootInstance()},
+    };
+    const QJsonObject before = json();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        QList<std::pair<BaseArbeloSystemViewPlugin*, QList<QUrl>>> entries;
+        for (int i = 0; i < c.entries; ++i)
+            entries << groups.first();
+        // (bringing an instance of a group into view moves the plane: the drop point is read first)
+        const QPointF dropped = plane->mapToPlane(c.window.x(), c.window.y());
+        const QStringList created = manager->createInstancesFromPluginsWithUrlsAtWindowPosition(entries, c.window);
+        ASSERT_EQ(created.size(), c.entries);
+        EXPECT_EQ(stack->count(), 1) << "one undo step";
+        for (const QString& uuid : created) {
+            auto* tool = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+            ASSERT_TRUE(tool);
+            EXPECT_EQ(tool->toolUuid(), QStringLiteral("com.ruvidevi.arbelo.tool.microphone"));
+            EXPECT_EQ(tool->parentGroup(), c.group);
+            // Centred on the drop point.
+            const QPointF centre = tool->mapToSystem(QPointF(tool->width() / 2, tool->height() / 2));
+            EXPECT_NEAR(centre.x(), dropped.x(), 1.5);
+            EXPECT_NEAR(centre.y(), dropped.y(), 1.5);
+        }
+        if (c.group == b)
+            grab(QStringLiteral("systemview_dropped_file"));
+        stack->undo();
+        stack->clear();
+        EXPECT_EQ(json(), before);
+    }
+    EXPECT_TRUE(manager->createInstancesFromPluginsWithUrlsAtWindowPosition({}, QPoint(300, 480)).isEmpty());
+    // (the plug-ins stay loaded, as in the editor: unloading them would take the built-in class type
+    // away from the tests after this one)
 }
 
 namespace SystemViewWindowTest {

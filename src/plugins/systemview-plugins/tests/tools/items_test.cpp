@@ -23,6 +23,9 @@
 #include "Timer/timer_plugin.h"
 #include "Timer/timercontroller.h"
 #include "arbeloframework.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
 #include "toolplugins_support.h"
 #include "../plugin_window_support.h"
 
@@ -345,4 +348,68 @@ Window {
     EXPECT_EQ(valueText->property("text").toString(), QStringLiteral("over the drawn link"));
     ASSERT_FALSE(linked.isNull());
     EXPECT_NE(image.copy(observerArea), linked) << "the observer is drawn again with its value";
+}
+
+// An output dropped on the workspace gets an observer that starts at the drop point, linked to the
+// output, in one undo step; the observer then shows the output's values. An input gets nothing
+// while no writer tool is installed.
+TEST_F(ItemsTest, AnObserverForAnOutputDroppedOnTheWorkspace)
+{
+    PluginManager* plugins = PluginManager::instance();
+    plugins->initPlugins();
+    plugins->loadPlugins();
+    ASSERT_TRUE(plugins->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::OBSERVER));
+    ProbeController* source = probe(IOValueType::INTEGER);
+    ASSERT_TRUE(source);
+    source->instance()->setposition(100, 120);
+    UndoRedo::instance()->clear();
+
+    QQmlEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 900; height: 500; visible: true
+    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
+}
+)", QUrl(QStringLiteral("qrc:/tools_io_drop_test.qml")));
+    std::unique_ptr<QQuickWindow> workspace(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(workspace) << qPrintable(component.errorString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    SystemViewManager* manager = SystemViewManager::instance();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return manager->sceneItem() != nullptr; }, 5000));
+
+    const QString uuid = manager->createToolFromIORelativeToItem(manager->sceneItem(), source->instance(), source->out, 500, 200);
+    ASSERT_FALSE(uuid.isEmpty());
+    auto* observer = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+    ASSERT_TRUE(observer);
+    EXPECT_EQ(observer->toolUuid(), ReservedAgentAndToolFamilies::OBSERVER);
+    EXPECT_NEAR(observer->x(), 500, 1) << "starts at the point";
+    EXPECT_NEAR(observer->y() + observer->height() / 2, 200, 1) << "centred on it";
+    ASSERT_EQ(view->links().size(), 1);
+    EXPECT_EQ(view->links().first()->source(), source->instance());
+    EXPECT_EQ(view->links().first()->destination(), observer);
+    EXPECT_EQ(UndoRedo::instance()->count(), 1) << "one undo step";
+
+    source->out->write(42);
+    QQuickItem* valueText = nullptr;
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        valueText = findVisual(workspace->contentItem(), QStringLiteral("valueText"));
+        return valueText && valueText->property("text").toString() == QLatin1String("42");
+    }, 5000)) << "the observer shows the output's value";
+    QTest::qWait(100);
+    const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+    if (!keep.isEmpty())
+        workspace->grabWindow().save(QDir(keep).filePath(QStringLiteral("workspace-observer-for-output.png")));
+
+    UndoRedo::instance()->undo();
+    EXPECT_TRUE(view->links().isEmpty());
+    EXPECT_FALSE(view->getInstanceByUuid(uuid)) << "the tool and its link go together";
+    EXPECT_TRUE(manager->createToolFromIORelativeToItem(manager->sceneItem(), source->instance(), source->in, 50, 50).isEmpty());
+    EXPECT_EQ(UndoRedo::instance()->count(), 1) << "nothing made for an input without a writer tool";
+    // (the plug-ins stay loaded, as in the editor: unloading them would take the built-in ones away
+    // from the tests after this one)
 }
