@@ -983,3 +983,222 @@ TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
     EXPECT_FALSE(findItemIn(second, "timeIndicator")->isVisible());
 
 }
+
+namespace {
+
+// Two agent instances "A" and "B" of one class in the document's system view: inputs "in"
+// (integer) and "other" (boolean), output "out" (double), services "s" (a: integer, b: string)
+// and "t" (no argument).
+void addAgents()
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    Class* agentClass = handler->createClassWithRuvideviDefinition(json(R"({"class":"C","version":"1",
+        "inputs":[{"name":"in","type":"INTEGER"},{"name":"other","type":"BOOL"}],
+        "outputs":[{"name":"out","type":"DOUBLE"}],
+        "services":[{"name":"s","arguments":[{"name":"a","type":"INTEGER"},{"name":"b","type":"STRING"}]},
+                    {"name":"t"}]})"));
+    ASSERT_TRUE(agentClass);
+    SystemView* systemView = EventsTimeline::currentSystemView();
+    ASSERT_TRUE(systemView);
+    for (const char* name : {"A", "B"})
+        handler->createInstanceFromClass(systemView, nullptr, {10, 10}, false, agentClass, agentClass->color(),
+                                         agentClass->icon(), QString::fromLatin1(name), true);
+    EventsTimeline::instance()->refreshAgentListModel();
+    UndoRedo::instance()->clear();
+}
+
+// Opens the choice box named `box` under `scope` and clicks its option `option`.
+void pickIn(QQuickWindow* window, QQuickItem* scope, const char* box, const char* option)
+{
+    QQuickItem* combo = findItemIn(scope, QString::fromLatin1(box));
+    ASSERT_TRUE(combo) << box;
+    clickOn(window, combo);
+    auto* popup = combo->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); })) << box;
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        item = findItemIn(popup->property("contentItem").value<QQuickItem*>(), QStringLiteral("option_") + option);
+        return item && item->isVisible();
+    })) << box << " " << option;
+    clickOn(window, item);
+    ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+}
+
+QStringList labelsOf(const QList<Effect*>& effects)
+{
+    QStringList labels;
+    for (Effect* effect : effects)
+        labels << effect->shortLabel();
+    return labels;
+}
+
+} // namespace
+
+TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
+{
+    addAgents();
+    if (HasFatalFailure())
+        return;
+    Event* event = registry->getEvent(4);
+    registry->createEmptyIOPEffect(event);
+    registry->createEmptyMappingEffect(event);
+    registry->createEmptyServiceEffect(event);
+    registry->createEmptyValueCondition(event);
+    registry->createEmptyAgentCondition(event);
+    UndoRedo::instance()->clear();
+    // Room for an open editor below the sections.
+    window->resize(1128, 1000);
+    clickOn(window, findItemIn(findItemIn(root, "eventRow_d"), "nameArea"));
+    QQuickItem* inspector = findItemIn(root, "eventInspector");
+    ASSERT_TRUE(waitUntil([&] { return inspector->isVisible(); }));
+    // A created item opens its editor; the edit button closes it.
+    QQuickItem* created = findItemIn(inspector, "conditions_1");
+    ASSERT_TRUE(created);
+    EXPECT_EQ(findItemIn(created, "editor")->property("status").toInt(), 1);
+    clickOn(window, findItemIn(created, "editButton"));
+    EXPECT_TRUE(waitUntil([&] { return findItemIn(created, "editor")->property("status").toInt() == 0; }));
+    event->closeAllEffectsInEditionMode();
+    event->closeAllConditionsInEditionMode();
+
+    // Scrolls the inspector with the wheel until the whole item shows.
+    const auto reveal = [&](QQuickItem* item) {
+        const QPoint over = centreOf(inspector);
+        for (int i = 0; i < 40; ++i) {
+            settle(window);
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            const int delta = box.bottom() > window->height() - 4 ? -120 : box.top() < 120 ? 120 : 0;
+            if (delta == 0)
+                return;
+            QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window, &wheel);
+        }
+    };
+    // Opens the row's editor; its validate button shows only once the content is valid.
+    const auto open = [&](const char* rowName) -> QQuickItem* {
+        QQuickItem* row = findItemIn(inspector, QString::fromLatin1(rowName));
+        EXPECT_TRUE(row) << rowName;
+        if (!row)
+            return nullptr;
+        reveal(row);
+        clickOn(window, findItemIn(row, "editButton"));
+        EXPECT_TRUE(waitUntil([&] { return findItemIn(row, "editor")->property("status").toInt() == 1; }));
+        reveal(row);
+        EXPECT_FALSE(findItemIn(row, "validateButton")->isVisible()) << rowName;
+        return row;
+    };
+    const auto validate = [&](QQuickItem* row) {
+        QQuickItem* button = findItemIn(row, "validateButton");
+        ASSERT_TRUE(waitUntil([&] { return button->isVisible(); }));
+        clickOn(window, button);
+    };
+    const auto effect = [&](int index) { return registry->getEvent(4)->effects().at(index); };
+    const auto condition = [&](int index) { return registry->getEvent(4)->conditions().at(index); };
+
+    struct Edit {
+        const char* name;
+        std::function<void()> gesture;
+        std::function<bool()> done;
+    };
+    const std::vector<Edit> edits = {
+        // Letters typed into an integer are dropped.
+        {"value effect", [&] {
+             QQuickItem* row = open("effects_0");
+             pickIn(window, row, "agentChoice", "A");
+             pickIn(window, row, "inputChoice", "in");
+             EXPECT_EQ(findItemIn(row, "valueTypeLabel")->property("text").toString(), QStringLiteral("INTEGER"));
+             typeInto(window, findItemIn(row, "valueField"), "4x2");
+             EXPECT_EQ(findItemIn(row, "valueField")->property("text").toString(), QStringLiteral("42"));
+             validate(row);
+         }, [&] { return effect(0)->shortLabel() == QStringLiteral("A.in = 42"); }},
+        // Each side's agent list leaves out the agent of the other side.
+        {"mapping effect", [&] {
+             QQuickItem* row = open("effects_1");
+             pickIn(window, row, "fromAgentChoice", "A");
+             pickIn(window, row, "outputChoice", "out");
+             EXPECT_EQ(findItemIn(row, "toAgentChoice")->property("count").toInt(), 1);
+             pickIn(window, row, "toAgentChoice", "B");
+             EXPECT_EQ(findItemIn(row, "fromAgentChoice")->property("count").toInt(), 1);
+             pickIn(window, row, "inputChoice", "in");
+             // An empty mapping is off: the switch turns it on.
+             EXPECT_EQ(findItemIn(row, "onOffLabel")->property("text").toString(), QStringLiteral("OFF"));
+             clickOn(window, findItemIn(row, "onOffSwitch"));
+             EXPECT_EQ(findItemIn(row, "onOffLabel")->property("text").toString(), QStringLiteral("ON"));
+             validate(row);
+         }, [&] {
+             auto* mapping = qobject_cast<MappingEffect*>(effect(1));
+             return mapping && mapping->isValid() && mapping->agentName() == QStringLiteral("B")
+                    && mapping->otherOutputName() == QStringLiteral("out") && mapping->on();
+         }},
+        // Two arguments: exactly two values, in argument order.
+        {"service effect", [&] {
+             QQuickItem* row = open("effects_2");
+             pickIn(window, row, "agentChoice", "A");
+             pickIn(window, row, "serviceChoice", "s");
+             EXPECT_EQ(findItemIn(row, "argumentsHeader")->property("text").toString(), QStringLiteral("Arguments (2)"));
+             typeInto(window, findItemIn(findItemIn(row, "argument_0"), "valueField"), "5");
+             EXPECT_FALSE(findItemIn(row, "validateButton")->isVisible());
+             typeInto(window, findItemIn(findItemIn(row, "argument_1"), "valueField"), "x");
+             settle(window);
+             UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-service-editor"));
+             validate(row);
+         }, [&] {
+             auto* service = qobject_cast<ServiceEffect*>(effect(2));
+             if (!service || service->arguments().size() != 2)
+                 return false;
+             return service->arguments().at(0)->value() == QVariant(5)
+                    && service->arguments().at(1)->value() == QVariant(QStringLiteral("x"));
+         }},
+        // A comma typed into a double becomes a point.
+        {"value condition", [&] {
+             QQuickItem* row = open("conditions_0");
+             pickIn(window, row, "agentChoice", "B");
+             pickIn(window, row, "outputChoice", "out");
+             pickIn(window, row, "operatorChoice", "GREATER");
+             typeInto(window, findItemIn(row, "valueField"), "2,5");
+             validate(row);
+         }, [&] {
+             auto* value = qobject_cast<ValueCondition*>(condition(0));
+             return value && value->isValid() && value->valueOperator() == Operator::GREATER
+                    && value->value().toDouble() == 2.5;
+         }},
+        {"agent condition", [&] {
+             QQuickItem* row = open("conditions_1");
+             pickIn(window, row, "agentChoice", "B");
+             clickOn(window, findItemIn(row, "onOffSwitch"));
+             validate(row);
+         }, [&] {
+             auto* agent = qobject_cast<AgentCondition*>(condition(1));
+             return agent && agent->isValid() && agent->agentName() == QStringLiteral("B") && agent->shallBeStarted();
+         }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        expectOneUndoStep(edit.gesture, edit.done);
+    }
+    // Validating leaves edit mode.
+    for (Effect* e : registry->getEvent(4)->effects())
+        EXPECT_FALSE(e->inEditionMode());
+
+    // The third effect dragged by its handle to the top: one step, the list in the new order.
+    const QStringList labels = labelsOf(registry->getEvent(4)->effects());
+    expectOneUndoStep(
+        [&] {
+            QQuickItem* handle = findItemIn(findItemIn(inspector, "effects_2"), "dragHandle");
+            QQuickItem* top = findItemIn(inspector, "effects_0");
+            settle(window);
+            const QPoint from = centreOf(handle);
+            const QPoint to = top->mapToScene(QPointF(10, 4)).toPoint();
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+            for (int step = 1; step <= 6; ++step)
+                QTest::mouseMove(window, from + (to - from) * step / 6);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+        },
+        [&] { return labelsOf(registry->getEvent(4)->effects()).first() == labels.at(2); });
+    EXPECT_EQ(labelsOf(registry->getEvent(4)->effects()), (QStringList{labels.at(2), labels.at(0), labels.at(1)}));
+    settle(window);
+    const QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-editors"));
+    EXPECT_GT(colourCount(image), 12);
+}

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0 as Kit
 import EventsTimelineModule 1.0
 
@@ -27,7 +28,12 @@ Rectangle {
             objectName: "inspectorBackButton"
             x: 8; anchors.verticalCenter: parent.verticalCenter
             text: "\u2039"
-            onClicked: { inspector.commitName(); inspector.back() }
+            onClicked: {
+                inspector.commitName()
+                effectsSection.closeEditors()
+                conditionsSection.closeEditors()
+                inspector.back()
+            }
         }
         Kit.DarkTextField {
             id: nameField
@@ -52,12 +58,28 @@ Rectangle {
             width: parent.width
             spacing: 8
             ItemsExpander {
+                id: effectsSection
                 objectName: "effects"
                 width: parent.width
                 title: "EFFECTS"
                 unknownLabel: "Unknown effect"
                 model: inspector.event ? inspector.event.effects : null
+                event: inspector.event
                 running: inspector.running
+                reorderable: true
+                editorFor: function(item) {
+                    if (!item)
+                        return ""
+                    switch (item.type) {
+                    case EffectType.IOP: return "IOPEffectEditionItem.qml"
+                    case EffectType.MAPPING: return "MappingEffectEditionItem.qml"
+                    case EffectType.SERVICE: return "ServiceEffectEditionItem.qml"
+                    case EffectType.AGENTONOFF: return "AgentOnOffEditionItem.qml"
+                    }
+                    return ""
+                }
+                // Orders count from 1.
+                onMoveRequested: (from, to) => EventsTimeline.moveEffectInList(inspector.event, from + 1, to + 1)
                 choices: ["Value", "Service", "Mapping"]
                 onChoiceMade: (index) => {
                     if (index === 0) EventsTimeline.createEmptyIOPEffect(inspector.event)
@@ -72,12 +94,19 @@ Rectangle {
                 running: inspector.running
             }
             ItemsExpander {
+                id: conditionsSection
                 objectName: "conditions"
                 width: parent.width
                 title: "CONDITIONS"
                 unknownLabel: "Unknown condition"
                 model: inspector.event ? inspector.event.conditions : null
+                event: inspector.event
                 running: inspector.running
+                editorFor: function(item) {
+                    if (!item)
+                        return ""
+                    return item.type === ConditionType.VALUE ? "ValueConditionEditionItem.qml" : "AgentConditionEditionItem.qml"
+                }
                 choices: ["Value", "Agent"]
                 onChoiceMade: (index) => {
                     if (index === 0) EventsTimeline.createEmptyValueCondition(inspector.event)

@@ -2,17 +2,44 @@ import QtQuick
 
 // A section of the inspector listing the effects or the conditions of the event: a header with
 // the number of items and a "+" that offers the kinds to create, one row per item with its short
-// label and a delete button.
+// label, an edit button opening the item's editor in place (validated by the check button) and a
+// delete button. Effects are reordered by dragging their handle.
 Column {
     id: section
 
     property string title: ""
     property var model: null
+    property var event: null
     property string unknownLabel: ""
     property var choices: []
     property bool running: false
+    property bool reorderable: false
+    // The editor file of an item ("" when it has none).
+    property var editorFor: function(item) { return "" }
     signal choiceMade(int index)
     signal deleteRequested(var item)
+    signal moveRequested(int from, int to)
+
+    // Leaves every edit mode of the section.
+    function closeEditors() {
+        if (!model)
+            return
+        for (let i = 0; i < model.count; ++i) {
+            const item = model.get(i)
+            if (item)
+                item.inEditionMode = false
+        }
+    }
+    // Index of the row under a y of the section's coordinates (the last row below the list).
+    function rowIndexAt(y) {
+        for (let i = 0; i < rows.count; ++i) {
+            const row = rows.itemAt(i)
+            if (row && y < row.y + row.height)
+                return i
+        }
+        return rows.count - 1
+    }
+    onRunningChanged: if (running) closeEditors()
 
     spacing: 2
 
@@ -42,28 +69,101 @@ Column {
     }
 
     Repeater {
+        id: rows
         model: section.model
-        delegate: Rectangle {
+        delegate: Column {
             id: row
             readonly property var item: model.QtObject
+            readonly property bool editing: item !== null && item.inEditionMode === true && !section.running
+            property real dragOffset: 0
             objectName: section.objectName + "_" + index
-            width: section.width; height: 28
-            color: rowArea.containsMouse ? "#34353c" : "transparent"
-            MouseArea { id: rowArea; anchors.fill: parent; hoverEnabled: true }
-            Text {
-                x: 20; width: parent.width - 60
-                anchors.verticalCenter: parent.verticalCenter
-                elide: Text.ElideRight
-                text: row.item && row.item.shortLabel ? row.item.shortLabel : section.unknownLabel
-                color: row.item && row.item.isValid ? "white" : "#9a9aa3"
-                font.italic: !(row.item && row.item.isValid)
+            width: section.width
+            z: dragOffset !== 0 ? 2 : 0
+            transform: Translate { y: row.dragOffset }
+
+            Rectangle {
+                width: parent.width; height: 28
+                color: rowArea.containsMouse || row.editing || row.dragOffset !== 0 ? "#34353c" : "transparent"
+                MouseArea { id: rowArea; anchors.fill: parent; hoverEnabled: true }
+                Text {
+                    objectName: "dragHandle"
+                    visible: section.reorderable && !section.running
+                    x: 4; width: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\u2261"; color: "#9a9aa3"
+                    horizontalAlignment: Text.AlignHCenter
+                    MouseArea {
+                        property real pressY: 0
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        preventStealing: true
+                        cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                        onPressed: (mouse) => pressY = mapToItem(section, mouse.x, mouse.y).y
+                        onPositionChanged: (mouse) => row.dragOffset = mapToItem(section, mouse.x, mouse.y).y - pressY
+                        onReleased: (mouse) => {
+                            const y = mapToItem(section, mouse.x, mouse.y).y
+                            row.dragOffset = 0
+                            const target = section.rowIndexAt(y)
+                            if (target >= 0 && target !== index)
+                                section.moveRequested(index, target)
+                        }
+                        onCanceled: row.dragOffset = 0
+                    }
+                }
+                Text {
+                    objectName: "itemLabel"
+                    x: 20; width: parent.width - 100
+                    anchors.verticalCenter: parent.verticalCenter
+                    elide: Text.ElideRight
+                    text: row.item && row.item.shortLabel ? row.item.shortLabel : section.unknownLabel
+                    color: row.item && row.item.isValid ? "white" : "#9a9aa3"
+                    font.italic: !(row.item && row.item.isValid)
+                }
+                Row {
+                    anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    spacing: 4
+                    visible: !section.running
+                    // Its place is kept while hidden: the other buttons do not move under the pointer.
+                    Item {
+                        width: 22; height: 22
+                        visible: row.editing
+                        SmallIconButton {
+                            objectName: "validateButton"
+                            visible: editor.item !== null && editor.item.valid
+                            text: "\u2713"
+                            onClicked: {
+                                editor.item.validate()
+                                if (row.item)
+                                    row.item.inEditionMode = false
+                            }
+                        }
+                    }
+                    SmallIconButton {
+                        objectName: "editButton"
+                        visible: section.editorFor(row.item) !== ""
+                        text: "\u270E"
+                        onClicked: row.item.inEditionMode = !row.item.inEditionMode
+                    }
+                    SmallIconButton {
+                        objectName: "deleteButton"
+                        text: "\u00D7"
+                        onClicked: section.deleteRequested(row.item)
+                    }
+                }
             }
-            SmallIconButton {
-                objectName: "deleteButton"
-                visible: !section.running
-                anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                text: "\u00D7"
-                onClicked: section.deleteRequested(row.item)
+            Loader {
+                id: editor
+                objectName: "editor"
+                width: parent.width
+                // Nothing left of a closed editor.
+                height: active && item ? item.implicitHeight : 0
+                active: row.editing
+                source: active ? section.editorFor(row.item) : ""
+                onLoaded: {
+                    item.width = Qt.binding(() => editor.width)
+                    item.event = section.event
+                    item.item = row.item
+                }
             }
         }
     }
