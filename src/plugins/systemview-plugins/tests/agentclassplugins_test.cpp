@@ -1055,10 +1055,9 @@ protected:
         ASSERT_EQ(window->status(), QQuickView::Ready);
     }
     QImage grab(const QString& name) { return PluginWindowTest::grab(window.get(), "AGENT_PALETTE_PNG_DIR", name); }
-    QQuickItem* child(const QString& name) const
-    {
-        return window->rootObject()->findChild<QQuickItem*>(name);
-    }
+    // The item of that name, searched through the items' children (items made by a repeater are
+    // children of its parent item only) and then the objects' children.
+    QQuickItem* child(const QString& name) const { return PluginWindowTest::find(window->rootObject(), name); }
     // The item of a row of the list.
     QQuickItem* row(int index) const
     {
@@ -1095,6 +1094,37 @@ protected:
         if (finish)
             QTest::keyClick(window.get(), Qt::Key_Return);
     }
+    // Clicks the button that opens the platform's file dialog, types the path there and accepts it,
+    // until done says so. A dialog that never takes it is closed, so that a check fails rather than
+    // the test hanging in the dialog's loop. True when a dialog was seen.
+    bool chooseInDialog(QQuickItem* button, const QString& path, const std::function<bool()>& done)
+    {
+        bool dialogSeen = false;
+        int ticks = 0;
+        QTimer typist;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            dialogSeen = true;
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QWidget* target = field ? static_cast<QWidget*>(field) : dialog;
+            // The name typed once the dialog has settled; Return again if a completion took the
+            // first one.
+            ++ticks;
+            if (ticks == 4)
+                QTest::keyClicks(target, path);
+            if (ticks == 4 || ticks == 20)
+                QTest::keyClick(target, Qt::Key_Return);
+            if (ticks > 80)
+                dialog->reject();
+        });
+        typist.start(50);
+        click(button);
+        ArbeloFrameworkTest::waitUntil(done, 5000);
+        typist.stop();
+        return dialogSeen;
+    }
     std::unique_ptr<QQuickView> window;
 };
 
@@ -1125,6 +1155,16 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
         states.push_back({ios, topics});
     };
 
+    // A stopped store with a command line opens on its agents; the topics are a tab away.
+    QQuickItem* frame = window->rootObject();
+    EXPECT_EQ(frame->property("tabTitles").toStringList(), (QStringList{"INFO", "AGENTS", "Topics"}));
+    EXPECT_EQ(frame->property("currentTab").toInt(), 1);
+    ASSERT_TRUE(child("hostName"));
+    EXPECT_TRUE(child("hostName")->isVisible());
+    EXPECT_EQ(child("hostName")->property("text").toString(), QStringLiteral("This computer"));
+    click(child("tab_2"));
+    EXPECT_EQ(frame->property("currentTab").toInt(), 2);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("createButton")->isVisible(); }, 2000));
     click(child("createButton"));
     step("in topic:INTEGER, out topic:INTEGER", "--topics topic INTEGER");
     ASSERT_TRUE(inRow(0, "nameField"));
@@ -1189,6 +1229,8 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     EXPECT_EQ(inRow(0, "nameField")->property("text").toString(), QStringLiteral("speed"));
 
     // The database option from its box, its endpoint typed in the field it shows; verbose.
+    click(child("tab_1"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("cassandraBox")->isVisible(); }, 2000));
     EXPECT_FALSE(child("broker")->isVisible());
     click(child("cassandraBox"));
     EXPECT_TRUE(placed.config->property("isCassandraActivated").toBool());
@@ -1202,6 +1244,59 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     click(child("cassandraBox"));
     EXPECT_FALSE(placed.config->property("isCassandraActivated").toBool());
     EXPECT_FALSE(placed.config->commandLine().contains("127.0.0.1:9042")) << placed.config->commandLine().toStdString();
+
+    // The network's security: the box opens the certificate inputs (the editor's own security is
+    // off, so a warning shows); the private certificate chosen in the file dialog.
+    EXPECT_FALSE(child("certificates")->isVisible());
+    EXPECT_EQ(child("securityWarning")->opacity(), 0.0);
+    click(child("securityBox"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("certificates")->isVisible(); }, 2000));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("securityWarning")->opacity() == 1.0; }, 2000));
+    QTemporaryDir certificates;
+    ASSERT_TRUE(certificates.isValid());
+    const QString certificate = certificates.filePath("agent.cert");
+    QFile(certificate).open(QIODevice::WriteOnly);
+    QQuickItem* privateInput = child("privateCertificateInput");
+    ASSERT_TRUE(privateInput);
+    QQuickItem* folderButton = privateInput->findChild<QQuickItem*>(QStringLiteral("folderButton"));
+    EXPECT_TRUE(chooseInDialog(folderButton, certificate, [&] {
+        return placed.config->property("privateAgentCertificateFilePath").toString() == certificate;
+    }));
+    EXPECT_EQ(placed.config->property("privateAgentCertificateFilePath").toString(), certificate);
+    EXPECT_TRUE(placed.config->commandLine().contains("--ombCert " + certificate))
+        << placed.config->commandLine().toStdString();
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-security"))));
+
+    // Back to the information: the class and the comment, edited in place.
+    click(child("tab_0"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("commentInput")->isVisible(); }, 2000));
+    EXPECT_EQ(child("className")->property("text").toString().left(22), QStringLiteral("ruvidevi::network::Top"));
+    type(child("commentInput"), QStringLiteral("kept topics"));
+    EXPECT_EQ(placed.instance->comment(), QStringLiteral("kept topics"));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-info"))));
+}
+
+// The command lines of a topic store per host: the run button shows while the editor is on the
+// network (not here) and the close button while the store is stopped; closing forgets the line.
+TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    ASSERT_TRUE(child("closeButton"));
+    EXPECT_FALSE(child("runButton")->isVisible()) << "the editor is not on the network";
+    EXPECT_TRUE(child("closeButton")->isVisible());
+    EXPECT_TRUE(child("commandLine")->property("text").toString().contains("--name store"));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-agents"))));
+    EncounteredAgentsOnHost* host = placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->agents().size(), 1);
+    click(child("closeButton"));
+    QTest::qWait(30);
+    // The editor's machine gets a new default line back at once (as the framework does for the
+    // record of its own machine).
+    EncounteredAgentsOnHost* after = placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->agents().size(), 1);
 }
 
 // The MQTT bridge's palette: broker, login and the three TLS files typed or chosen in the file
@@ -1240,32 +1335,7 @@ TEST_F(AgentClassPalettes, MqttConfigurationFromThePalette)
     type(child("keyStoreInput"), paths[0]);
     type(child("privateKeyInput"), paths[1]);
     // The authority chosen in the file dialog: its name typed there and accepted.
-    bool dialogSeen = false;
-    int ticks = 0;
-    QTimer typist;
-    QObject::connect(&typist, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        dialogSeen = true;
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QWidget* target = field ? static_cast<QWidget*>(field) : dialog;
-        // The name typed once the dialog has settled; Return again if a completion took the first
-        // one; a dialog that never takes it is closed, so that the check below fails rather than
-        // the test hanging in the dialog's loop.
-        ++ticks;
-        if (ticks == 4)
-            QTest::keyClicks(target, paths[2]);
-        if (ticks == 4 || ticks == 20)
-            QTest::keyClick(target, Qt::Key_Return);
-        if (ticks > 80)
-            dialog->reject();
-    });
-    typist.start(50);
-    click(child("trustStoreChooser"));
-    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !option("--trust_store").isEmpty(); }, 5000));
-    EXPECT_TRUE(dialogSeen);
-    typist.stop();
+    EXPECT_TRUE(chooseInDialog(child("trustStoreChooser"), paths[2], [&] { return !option("--trust_store").isEmpty(); }));
     EXPECT_EQ(option("--key_store"), paths[0]);
     EXPECT_EQ(option("--private_key"), paths[1]);
     EXPECT_EQ(option("--trust_store"), paths[2]);

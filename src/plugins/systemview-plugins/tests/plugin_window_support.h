@@ -43,6 +43,22 @@ inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance)
     return window;
 }
 
+// The item of that name under root: searched through the items' children first (items made by a
+// repeater are children of its parent item only), then through the objects' children.
+inline QQuickItem* find(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    QList<QQuickItem*> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item != root && item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return root->findChild<QQuickItem*>(name);
+}
+
 // The window's picture once the pending frames are drawn; kept as <name>.png in the folder that the
 // environment variable keepFolderVariable names, when it is set.
 inline QImage grab(QQuickWindow* window, const char* keepFolderVariable, const QString& name)

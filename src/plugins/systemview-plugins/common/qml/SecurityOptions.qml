@@ -1,0 +1,78 @@
+// The agent network's security for one command line: "Ruvidevi security" with, while it is on, the
+// agent's private certificate (a file) and the directory of the public certificates, chosen in the
+// platform's dialogs on the editor's machine or typed for another host. A warning shows while the
+// line asks for security that the editor's own network settings do not have.
+import QtQuick
+import QtQuick.Controls
+import Arbelo.UI.Sketch 1.0 as S
+import Arbelo.UI 1.0
+import RuvideviArbelo.UI 1.0
+import RuvideviArbelo 1.0
+
+Column {
+    id: root
+    property var config: null
+    property var controller: null
+    property bool editable: true
+    readonly property bool activated: config ? config.isRuvideviSecurityActivated : false
+    readonly property bool editorLacksSecurity: activated && !NetworkConfiguration.isRuvideviSecurityConfigured
+    width: parent ? parent.width : 300
+    spacing: 8
+
+    Item {
+        width: root.width; height: securityBox.height
+        S.CheckboxDark {
+            id: securityBox
+            objectName: "securityBox"
+            text: qsTr("Ruvidevi security")
+            enabled: root.editable
+            checked: root.activated
+            onToggled: if (root.config) root.config.updateIsRuvideviSecurityActivated(checked)
+        }
+        Text {
+            id: warning
+            objectName: "securityWarning"
+            x: parent.width - width - 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 16; height: 16
+            font: OmbarbeloFont.font
+            text: OmbarbeloFont.iconWarning
+            color: S.ArbeloUISketchTheme.ombColorOrangeOmb
+            opacity: root.editorLacksSecurity ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+            HoverHandler { id: warningHover; enabled: root.editorLacksSecurity }
+            ToolTip.visible: warningHover.hovered
+            ToolTip.delay: 300
+            ToolTip.text: qsTr("Arbelo security is not configured")
+        }
+    }
+    Column {
+        objectName: "certificates"
+        x: 30; width: root.width - 30
+        spacing: 8
+        visible: root.activated
+        height: visible ? implicitHeight : 0
+        DarkCertificateInput {
+            objectName: "privateCertificateInput"
+            width: parent.width
+            label: qsTr("Private agent certificate")
+            isOnLocalMachine: root.config ? root.config.isOnLocalMachine : true
+            currentURL: root.config ? root.config.privateAgentCertificateFilePath : ""
+            readOnly: !root.editable
+            fileDialogDirectory: root.controller ? root.controller.defaultSecurityDirectoryPath : ""
+            onUrlChosen: (url) => { if (root.config) root.config.updatePrivateAgentCertificateFilePath(url) }
+        }
+        DarkCertificateInput {
+            objectName: "publicCertificatesInput"
+            width: parent.width
+            label: qsTr("Public certificates directory")
+            onlyDirectory: true
+            isOnLocalMachine: root.config ? root.config.isOnLocalMachine : true
+            currentURL: root.config ? root.config.publicCertificatesDirectoryPath : ""
+            readOnly: !root.editable
+            fileDialogDirectory: root.controller ? root.controller.defaultSecurityDirectoryPath : ""
+            onUrlChosen: (url) => { if (root.config) root.config.updatePublicCertificatesDirectoryPath(url) }
+        }
+        Item { width: 1; height: 8 }
+    }
+}
