@@ -1202,3 +1202,56 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
     UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-editors"));
     EXPECT_GT(colourCount(image), 12);
 }
+
+TEST_F(TimelineWindow, AMergedPatternShowsItsReferenceEventsWhichCanBeTakenOut)
+{
+    registry->mergeEventsIntoNewPattern(timeline, {instanceAt(1, 1000), instanceAt(2, 2000)});
+    UndoRedo::instance()->clear();
+    Pattern* merged = registry->patterns().last();
+    ASSERT_EQ(merged->referenceEventsList().size(), 2);
+    const QString rowName = QStringLiteral("eventRow_") + merged->name();
+
+    // The row and the line grow by one 26-pixel row per reference event; the line draws the
+    // reference-event instances at their time.
+    QQuickItem* row = nullptr;
+    QQuickItem* line = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = findItemIn(root, rowName);
+        line = findItemIn(root, QStringLiteral("line_") + merged->name());
+        return row && line;
+    }));
+    settle(window);
+    EXPECT_EQ(row->height(), 32 + 2 * 26);
+    EXPECT_EQ(line->height(), 32 + 2 * 26);
+    QQuickItem* referenceA = findItemIn(row, "referenceEvent_a");
+    QQuickItem* referenceB = findItemIn(row, "referenceEvent_b");
+    ASSERT_TRUE(referenceA && referenceB);
+    QQuickItem* lineA = findItemIn(line, "referenceLine_a");
+    QQuickItem* lineB = findItemIn(line, "referenceLine_b");
+    ASSERT_TRUE(lineA && lineB);
+    QQuickItem* instanceA = findItemIn(lineA, "instance_1000");
+    QQuickItem* instanceB = findItemIn(lineB, "instance_2000");
+    ASSERT_TRUE(instanceA && instanceB);
+    EXPECT_LT(centreOf(instanceA).x(), centreOf(instanceB).x());
+    EXPECT_GT(centreOf(instanceB).y(), centreOf(instanceA).y());
+
+    // Hovering a reference event highlights it and shows its delete button.
+    QTest::mouseMove(window, centreOf(referenceB));
+    QQuickItem* remove = findItemIn(referenceB, "deleteReferenceButton");
+    ASSERT_TRUE(waitUntil([&] { return remove->isVisible(); }));
+    EXPECT_TRUE(merged->referenceEventsList().at(1)->hovered());
+    settle(window);
+    const QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-reference-events"));
+    EXPECT_GT(colourCount(image), 12);
+
+    // Taking "b" out: one step; the pattern keeps "a", its row and line shrink.
+    expectOneUndoStep([&] { clickOn(window, remove); },
+                      [&] { return registry->patterns().last()->referenceEventsList().size() == 1; });
+    settle(window);
+    row = findItemIn(root, rowName);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(waitUntil([&] { return row->height() == 32 + 26; }));
+    EXPECT_TRUE(findItemIn(row, "referenceEvent_a"));
+    EXPECT_FALSE(findItemIn(row, "referenceEvent_b"));
+}

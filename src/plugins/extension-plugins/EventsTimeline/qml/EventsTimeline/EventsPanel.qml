@@ -83,6 +83,19 @@ Rectangle {
                 hoverEnabled: true
                 onContainsMouseChanged: if (row.item) row.item.hoveredInList = containsMouse
             }
+            // The reference events of a pattern, under its name.
+            Column {
+                y: 32
+                width: parent.width
+                Repeater {
+                    model: row.referenceCount > 0 ? row.item.referenceEvents : null
+                    delegate: ReferenceEventItem {
+                        width: row.width
+                        referenceEvent: model.QtObject
+                        running: panel.running
+                    }
+                }
+            }
             // A click on an event's name opens the inspector (not while playing).
             MouseArea {
                 objectName: "nameArea"

@@ -76,4 +76,38 @@ Item {
             y: 8
         }
     }
+
+    // A pattern line: one row per reference event under the pattern's instances, holding the
+    // reference-event instances at their place in time.
+    Repeater {
+        model: theLine.isPattern && theLine.line ? theLine.line.referenceEventLines : null
+        delegate: Item {
+            id: referenceLine
+            readonly property var line: model.QtObject
+            readonly property bool isPattern: false
+            readonly property var view: theLine.view
+            readonly property var scale_: theLine.scale_
+            readonly property var timeline: theLine.timeline
+            readonly property bool running: theLine.running
+            readonly property real msPerPixel: theLine.msPerPixel
+            readonly property var event: line && line.referenceEvent ? line.referenceEvent.baseEvent : null
+            objectName: "referenceLine_" + (event ? event.name : "")
+            y: 32 + 26 * index
+            width: theLine.width; height: 26
+            Rectangle {
+                anchors.fill: parent
+                color: referenceLine.line && referenceLine.line.referenceEvent && referenceLine.line.referenceEvent.hovered
+                       ? "#2a2b36" : "transparent"
+            }
+            Rectangle { width: parent.width; height: 1; color: "#26272d" }
+            Repeater {
+                model: referenceLine.line ? referenceLine.line.instances : null
+                delegate: EventInstanceItem {
+                    instance: model.QtObject
+                    lineItem: referenceLine
+                    y: 5
+                }
+            }
+        }
+    }
 }
