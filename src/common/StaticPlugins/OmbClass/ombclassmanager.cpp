@@ -304,6 +304,11 @@ void OmbClassManager::createAndRegisterDetailedType(OmbClass* systemClass, OmbCl
     Library* library = SystemDocumentHandler::instance()->library();
     if (!required("createAndRegisterDetailedType", {systemClass, ombClassIO, library}))
         return;
+    // A nameless type could not be read back (a document's detailed types need a name).
+    if (name.trimmed().isEmpty()) {
+        refuse("createAndRegisterDetailedType", "a detailed type needs a name");
+        return;
+    }
     UndoRedo* stack = UndoRedo::instance();
     stack->beginMacro(tr("Create & register detailed type"));
     auto* create = new CreateDetailedTypeCommand(category, ombClassIO->valueType(), name, specification);

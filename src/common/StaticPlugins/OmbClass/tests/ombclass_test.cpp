@@ -410,8 +410,12 @@ TEST_F(OmbClassEdits, ManagerPushesConvertsAndRefuses)
     EXPECT_FALSE(manager->isRegexValid("(a"));
     EXPECT_TRUE(manager->isRegexValid(""));
 
-    // Creating and registering a detailed type is one step.
+    // Creating and registering a detailed type is one step; a type without a name is refused.
     const QJsonObject beforeCreate = state();
+    const int beforeNameless = stack->count();
+    manager->createAndRegisterDetailedType(ombClass, out, DetailedTypeCategory::JSON, "  ", "{}");
+    EXPECT_EQ(stack->count(), beforeNameless);
+    EXPECT_EQ(state(), beforeCreate);
     manager->createAndRegisterDetailedType(ombClass, out, DetailedTypeCategory::JSON, "shape", "{}");
     ASSERT_TRUE(out->detailedType());
     EXPECT_EQ(out->detailedType()->name(), "shape");

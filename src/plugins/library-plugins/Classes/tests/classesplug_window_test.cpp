@@ -480,37 +480,49 @@ Item {
     handler->clearCurrentDocument();
 }
 
-TEST(ClassesWindow, BuiltInClassTypePageEditedWithMouseAndKeys)
+// The page of a class of the built-in class type ("motor"), in the real centre panel with the
+// classes plug-in loaded as the editor loads it; the test fills the class, then opens the page.
+class OmbClassPage : public ::testing::Test
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    UiTest::registeredEngine();
-    QPluginLoader loader(QStringLiteral(CLASSESPLUG_FILE));
-    auto* plugin = qobject_cast<BaseArbeloLibraryPlugin*>(loader.instance());
-    ASSERT_TRUE(plugin) << loader.errorString().toStdString();
-    // The built-in class type, as the editor loads it before any window.
-    PluginManager::instance()->initPlugins();
-    PluginManager::instance()->loadPlugins();
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+        UiTest::registeredEngine();
+        loader.setFileName(QStringLiteral(CLASSESPLUG_FILE));
+        plugin = qobject_cast<BaseArbeloLibraryPlugin*>(loader.instance());
+        ASSERT_TRUE(plugin) << loader.errorString().toStdString();
+        // The built-in class type, as the editor loads it before any window.
+        PluginManager::instance()->initPlugins();
+        PluginManager::instance()->loadPlugins();
+        handler->clearCurrentDocument();
+        document = handler->createEmptySystemDocument();
+        handler->setdocument(document);
+        motor = handler->createClass(QString(), "motor", "m", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+        ASSERT_TRUE(motor);
+    }
 
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    UndoRedo* stack = UndoRedo::instance();
-    handler->clearCurrentDocument();
-    SystemDocument* document = handler->createEmptySystemDocument();
-    handler->setdocument(document);
-    Class* motor = handler->createClass(QString(), "motor", "m", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
-    ASSERT_TRUE(motor);
-    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
-    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("torque"), IOValueType::INTEGER, 0);
-    handler->createService(motor, QStringLiteral("start"), 0);
-    stack->clear();
-    std::unique_ptr<BaseArbeloLibraryController> controller(plugin->createController(false, true));
-    ASSERT_TRUE(controller);
-    controller->open(motor, {});
+    void TearDown() override
+    {
+        if (controller) {
+            controller->close();
+            controller->clear();
+        }
+        if (window.rootObject())
+            window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());
+        stack->clear();
+        handler->clearCurrentDocument();
+    }
 
-    QQuickView window;
-    auto fonts = UiTest::prepareKitEngine(*window.engine());
-    UiTest::QmlFiles files;
-    window.setSource(files.write("page.qml", R"(
+    void open()
+    {
+        stack->clear();
+        controller.reset(plugin->createController(false, true));
+        ASSERT_TRUE(controller);
+        controller->open(motor, {});
+        fonts = UiTest::prepareKitEngine(*window.engine());
+        window.setSource(files.write("page.qml", R"(
 import QtQuick
 Item {
     width: 1000
@@ -522,13 +534,105 @@ Item {
     }
 }
 )"));
-    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
-    window.rootObject()->property("editor").value<QObject*>()->setProperty(
-        "currentController", QVariant::fromValue<QObject*>(controller.get()));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.requestActivate();
-    QQuickItem* root = window.rootObject();
+        ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+        window.rootObject()->property("editor").value<QObject*>()->setProperty(
+            "currentController", QVariant::fromValue<QObject*>(controller.get()));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        root = window.rootObject();
+    }
+
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    }
+
+    // The item named `name` inside the item named `within`, once it shows; looked up afresh each
+    // time, as the page may rebuild its blocks when the class changes.
+    QQuickItem* shown(const QString& within, const QString& name)
+    {
+        QQuickItem* found = nullptr;
+        const auto look = [&] {
+            QQuickItem* outer = findShown(root, within);
+            found = outer ? findShown(outer, name) : nullptr;
+            return found != nullptr;
+        };
+        // An edit may rebuild the page's rows: the item is taken once it has stayed the same, at
+        // the same place, for a moment.
+        QQuickItem* previous = nullptr;
+        QRectF previousRect;
+        waitUntil([&] {
+            if (!look())
+                return false;
+            const QRectF rect = found->mapRectToScene(found->boundingRect());
+            const bool settled = found == previous && rect == previousRect;
+            previous = found;
+            previousRect = rect;
+            if (!settled)
+                QTest::qWait(100);
+            return settled;
+        });
+        return found;
+    }
+
+    static QQuickItem* findShown(QQuickItem* item, const QString& name)
+    {
+        if (!item->isVisible() || item->opacity() == 0)
+            return nullptr;
+        if (item->objectName() == name && item->height() > 0)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = findShown(child, name))
+                return found;
+        return nullptr;
+    }
+
+    // Clicks the item once it shows, after moving the pointer over `hovered` (whose actions show
+    // only while it is hovered).
+    void clickAction(const QString& within, QQuickItem* hovered, const QString& action)
+    {
+        QTest::mouseMove(&window, centre(hovered));
+        QQuickItem* button = shown(within, action);
+        ASSERT_TRUE(button) << action.toStdString();
+        QTest::mouseMove(&window, centre(button));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(button));
+    }
+
+    void retype(QQuickItem* field, const QString& text)
+    {
+        ASSERT_TRUE(field);
+        QTest::mouseDClick(&window, Qt::LeftButton, {}, centre(field));
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Backspace);
+        type(text);
+        QTest::keyClick(&window, Qt::Key_Return);
+    }
+
+    QJsonObject json() const { return DocumentEditsTest::documentJson(document); }
+
+    QPluginLoader loader;
+    BaseArbeloLibraryPlugin* plugin = nullptr;
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo* stack = UndoRedo::instance();
+    SystemDocument* document = nullptr;
+    Class* motor = nullptr;
+    std::unique_ptr<BaseArbeloLibraryController> controller;
+    QQuickView window;
+    std::unique_ptr<QObject> fonts;
+    UiTest::QmlFiles files;
+    QQuickItem* root = nullptr;
+};
+
+TEST_F(OmbClassPage, EditedWithMouseAndKeys)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("torque"), IOValueType::INTEGER, 0);
+    handler->createService(motor, QStringLiteral("start"), 0);
+    open();
+    if (HasFatalFailure())
+        return;
 
     // The page is the type's own, with its IO and service blocks and their entries.
     QQuickItem* speed = nullptr;
@@ -545,10 +649,6 @@ Item {
     const QJsonObject before = DocumentEditsTest::documentJson(document);
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(description));
     ASSERT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
-    const auto type = [&](const QString& text) {
-        for (const QChar c : text)
-            QTest::keyClick(&window, c.toLatin1());
-    };
     type(QStringLiteral("rpm"));
     QTest::keyClick(&window, Qt::Key_Return);
     auto* io = motor->getInputs().value(0);
@@ -605,18 +705,10 @@ Item {
     };
     ASSERT_TRUE(waitUntil([&] { return constraintText() == QStringLiteral("10"); }));
     QTest::qWait(100);
-    const auto retype = [&](const QString& text) {
-        QQuickItem* field = constraintField();
-        ASSERT_TRUE(field);
-        QTest::mouseDClick(&window, Qt::LeftButton, {}, centre(field));
-        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-        type(text);
-        QTest::keyClick(&window, Qt::Key_Return);
-    };
-    retype(QStringLiteral("abc"));
+    retype(constraintField(), QStringLiteral("abc"));
     EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained) << "refused";
     EXPECT_TRUE(waitUntil([&] { return constraintText() == QStringLiteral("10"); }));
-    retype(QStringLiteral("25"));
+    retype(constraintField(), QStringLiteral("25"));
     EXPECT_TRUE(waitUntil([&] { return ombInput->constraintValue().toDouble() == 25.0; }));
     EXPECT_TRUE(QJsonDocument(DocumentEditsTest::documentJson(document)).toJson().contains("max 25"));
     QTest::qWait(100);
@@ -651,11 +743,217 @@ Item {
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained);
 
-    controller->close();
-    controller->clear();
-    window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());
+}
+
+TEST_F(OmbClassPage, DetailedTypeAndConstraintFieldsEditedWithMouseAndKeys)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("torque"), IOValueType::INTEGER, 0);
+    // Detailed types already in the library: two of the torque's value type, one of another.
+    auto* ombMotor = qobject_cast<OmbClass*>(motor);
+    ASSERT_TRUE(ombMotor);
+    OmbClassManager* manager = OmbClassManager::instance();
+    const QList<std::pair<QString, IOValueType::Value>> existing = {
+        {"Beta", IOValueType::INTEGER}, {"alpha", IOValueType::INTEGER}, {"gamma", IOValueType::DOUBLE}};
+    for (const auto& [name, valueType] : existing) {
+        handler->createIO(motor, IOType::ATTRIBUTE, "holder_" + name, valueType, 0);
+        auto* holder = qobject_cast<OmbClassIO*>(motor->getIO(IOType::ATTRIBUTE, "holder_" + name));
+        ASSERT_TRUE(holder);
+        manager->createAndRegisterDetailedType(ombMotor, holder, DetailedTypeCategory::CUSTOM, name, QString());
+    }
+    auto* torque = qobject_cast<OmbClassIO*>(motor->getOutputs().value(0));
+    auto* speed = qobject_cast<OmbClassIO*>(motor->getInputs().value(0));
+    ASSERT_TRUE(torque && speed);
+    open();
+    if (HasFatalFailure())
+        return;
+    const QString block = QStringLiteral("ioaBlock_torque");
+    QQuickItem* torqueBlock = shown(QStringLiteral("ombClassViewItem"), block);
+    ASSERT_TRUE(torqueBlock);
+    QTest::qWait(200);
+    const QJsonObject start = json();
+
+    // The hovered block's action reveals the detailed-type editor (nothing in the document).
+    EXPECT_FALSE(findItem(torqueBlock, "ioDetailedType")->isVisible());
+    clickAction(block, torqueBlock, QStringLiteral("ioRevealDetailedType"));
+    QQuickItem* name = shown(block, QStringLiteral("detailedTypeNameField"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(json(), start);
+
+    // Typing searches the library's types of the IO's value type, in name order regardless of case;
+    // a press on a listed name gives it to the IO as one step.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(name));
+    ASSERT_TRUE(waitUntil([&] { return name->hasActiveFocus(); }));
+    type(QStringLiteral("a"));
+    QQuickItem* alpha = shown(block, QStringLiteral("detailedTypeMatch_alpha"));
+    QQuickItem* beta = shown(block, QStringLiteral("detailedTypeMatch_Beta"));
+    ASSERT_TRUE(alpha && beta);
+    EXPECT_LT(alpha->y(), beta->y());
+    QQuickItem* gamma = findItem(torqueBlock, "detailedTypeMatch_gamma");
+    EXPECT_TRUE(!gamma || !gamma->isVisible()) << "a type of another value type is not offered";
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-detailedtype-search"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(beta));
+    ASSERT_TRUE(waitUntil([&] { return torque->detailedType() && torque->detailedType()->name() == "Beta"; }));
+    const int afterChoice = stack->count();
+    EXPECT_EQ(afterChoice, 1);
+    stack->undo();
+    EXPECT_EQ(json(), start);
+
+    // A new name, with a category chosen first, creates the type in the library and gives it to
+    // the IO: one step, undone exactly.
+    QQuickItem* category = shown(block, QStringLiteral("detailedTypeCategory"));
+    ASSERT_TRUE(category);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(category));
+    QTest::qWait(150);
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::qWait(100);
+    retype(shown(block, QStringLiteral("detailedTypeNameField")), QStringLiteral("shape"));
+    ASSERT_TRUE(waitUntil([&] { return torque->detailedType() && torque->detailedType()->name() == "shape"; }));
+    EXPECT_EQ(torque->detailedType()->category(), DetailedTypeCategory::JSON);
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_EQ(document->library()->detailedTypesList().size(), 4);
+    stack->undo();
+    EXPECT_EQ(json(), start);
+    stack->redo();
+    const QJsonObject typed = json();
+
+    // Its specification, revealed by the editor's action and typed in, is one step.
+    clickAction(block, shown(block, QStringLiteral("detailedTypeNameField")), QStringLiteral("detailedTypeRevealSpecification"));
+    QQuickItem* specification = shown(block, QStringLiteral("detailedTypeSpecification"));
+    ASSERT_TRUE(specification);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(specification));
+    type(QStringLiteral("int32 level"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(shown(block, QStringLiteral("detailedTypeNameField"))));
+    ASSERT_TRUE(waitUntil([&] { return torque->detailedType()->specification() == "int32 level"; }));
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-detailedtype"));
+    stack->undo();
+    EXPECT_EQ(json(), typed);
+
+    // An emptied name clears the IO's detailed type, as one step.
+    retype(shown(block, QStringLiteral("detailedTypeNameField")), QString());
+    ASSERT_TRUE(waitUntil([&] { return torque->detailedType() == nullptr; }));
+    stack->undo();
+    EXPECT_EQ(json(), typed);
+
+    // Constraint fields take only what the value type allows: the typed keys a validator refuses
+    // never reach the field, and the rest is stored as one step.
+    struct Row {
+        OmbClassIO* io;
+        QString block;
+        QString typed;
+        QVariant stored;
+    };
+    const QList<Row> rows = {
+        {torque, "ioaBlock_torque", "-7.5x", QVariant(-75)},
+        {speed, "ioaBlock_speed", "2.5e3x", QVariant(2.53)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.block.toStdString());
+        clickAction(row.block, findItem(root, row.block), QStringLiteral("ioRevealConstraint"));
+        const QJsonObject before = json();
+        const int steps = stack->index();
+        retype(shown(row.block, QStringLiteral("ioConstraintField")), row.typed);
+        EXPECT_TRUE(waitUntil([&] { return row.io->constraintValue() == row.stored; })) << row.io->constraintValue().toString().toStdString();
+        EXPECT_EQ(stack->index(), steps + 1);
+        stack->undo();
+        EXPECT_EQ(json(), before);
+    }
+}
+
+TEST_F(OmbClassPage, ServiceArgumentsAndRepliesEditedWithMouseAndKeys)
+{
+    handler->createService(motor, QStringLiteral("start"), 0);
+    Service* service = motor->getService(QStringLiteral("start"));
+    ASSERT_TRUE(service);
+    handler->createServiceArgument(motor, service, QStringLiteral("rpm"), IOValueType::INTEGER, 0);
+    handler->createReply(motor, service, QStringLiteral("done"), 0);
+    const auto done = [&] { return service->getReply(QStringLiteral("done")); };
+    ASSERT_TRUE(done());
+    open();
+    if (HasFatalFailure())
+        return;
+    const QString block = QStringLiteral("serviceBlock_start");
+    QQuickItem* serviceBlock = shown(QStringLiteral("ombClassViewItem"), block);
+    ASSERT_TRUE(serviceBlock && shown(block, QStringLiteral("argument_rpm")) && shown(block, QStringLiteral("reply_done")));
+    // The table of contents lists the service's argument and reply.
+    EXPECT_TRUE(shown(QStringLiteral("tableOfContents"), QStringLiteral("argumentEntry_rpm")));
+    EXPECT_TRUE(shown(QStringLiteral("tableOfContents"), QStringLiteral("replyEntry_done")));
+    QTest::qWait(200);
+    const QJsonObject start = json();
+
+    // Each action is one step, undone exactly.
+    struct Action {
+        QString hovered;
+        QString action;
+        std::function<bool()> finished;
+    };
+    const QList<Action> actions = {
+        {"serviceNameField", "serviceAddArgument", [&] { return service->argumentsCount() == 2; }},
+        {"serviceNameField", "addReply", [&] { return service->repliesList().size() == 2; }},
+        {"replyNameField", "replyAddArgument", [&] { return done()->argumentsCount() == 1; }},
+        {"argumentNameField", "argumentDuplicate", [&] { return service->argumentsCount() == 2; }},
+        {"replyNameField", "replyDelete", [&] { return service->repliesList().isEmpty(); }},
+    };
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.action.toStdString());
+        clickAction(block, shown(block, action.hovered), action.action);
+        EXPECT_TRUE(waitUntil(action.finished));
+        EXPECT_EQ(stack->count(), 1);
+        stack->undo();
+        EXPECT_EQ(json(), start);
+        stack->clear();
+    }
+
+    // The reply renamed in its field; a name its service already uses is shown in error and kept out.
+    handler->createReply(motor, service, QStringLiteral("failed"), 1);
     stack->clear();
-    handler->clearCurrentDocument();
+    const QJsonObject twoReplies = json();
+    QQuickItem* replyName = shown(QStringLiteral("reply_done"), QStringLiteral("replyNameField"));
+    retype(replyName, QStringLiteral("failed"));
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-reply-taken"));
+    EXPECT_EQ(QJsonDocument(json()).toJson().toStdString(), QJsonDocument(twoReplies).toJson().toStdString());
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("finished"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return service->getReply(QStringLiteral("finished")) != nullptr; }));
+    stack->undo();
+    EXPECT_EQ(json(), twoReplies);
+
+    // A reply argument added from its reply, described from its own action, and given a value type
+    // from its list.
+    clickAction(block, shown(QStringLiteral("reply_done"), QStringLiteral("replyNameField")), QStringLiteral("replyAddArgument"));
+    ASSERT_TRUE(waitUntil([&] { return done()->argumentsCount() == 1; }));
+    auto* argument = qobject_cast<OmbClassServiceArgument*>(done()->argumentsList().value(0));
+    ASSERT_TRUE(argument);
+    const QString argumentItem = "argument_" + argument->name();
+    const QJsonObject withArgument = json();
+    clickAction(QStringLiteral("reply_done"), shown(argumentItem, QStringLiteral("argumentNameField")),
+                QStringLiteral("argumentRevealDescription"));
+    QQuickItem* description = shown(argumentItem, QStringLiteral("argumentDescriptionField"));
+    ASSERT_TRUE(description);
+    EXPECT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
+    type(QStringLiteral("level"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return argument->description() == QStringLiteral("level"); }));
+    EXPECT_TRUE(QJsonDocument(json()).toJson().contains("\"level\""));
+    QQuickItem* valueType = shown(argumentItem, QStringLiteral("argumentValueType"));
+    ASSERT_TRUE(valueType);
+    const IOValueType::Value typeBefore = argument->valueType();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(valueType));
+    QTest::qWait(150);
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return argument->valueType() != typeBefore; }));
+    QTest::mouseMove(&window, centre(shown(argumentItem, QStringLiteral("argumentNameField"))));
+    QTest::qWait(150);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-service"));
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(json(), withArgument);
 }
 
 TEST(ClassesWindow, FoundByThePluginManager)

@@ -1,19 +1,42 @@
 import QtQuick
 import Arbelo.Library.Classes 1.0
 import Arbelo.Library.Classes.ClassView.BlockEntries 1.0
+import "Content"
 
-// Entry of the table of contents: the element's name.
+// Entry of a service in the table of contents: its name, its arguments and its replies.
 BaseBlockEntry {
     id: root
 
-    implicitHeight: 24
-    Text {
-        objectName: "entryName"
+    implicitHeight: column.height + 8
+    Column {
+        id: column
         y: 4
         width: parent.width
-        elide: Text.ElideRight
-        text: root.block ? root.block.name : ""
-        font.pixelSize: 13
-        color: root.textColor
+        Text {
+            objectName: "entryName"
+            width: parent.width
+            height: 20
+            elide: Text.ElideRight
+            text: root.block ? root.block.name : ""
+            font.pixelSize: 13
+            color: root.textColor
+        }
+        Repeater {
+            model: root.block ? root.block.arguments : null
+            delegate: ArgumentEntry {
+                x: 10
+                width: column.width - 10
+                argument: model.QtObject
+            }
+        }
+        Repeater {
+            model: root.block ? root.block.replies : null
+            delegate: ReplyEntry {
+                x: 10
+                width: column.width - 10
+                reply: model.QtObject
+                textColor: root.textColor
+            }
+        }
     }
 }

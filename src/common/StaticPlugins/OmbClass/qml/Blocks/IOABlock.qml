@@ -5,8 +5,11 @@ import Arbelo.Library.Classes.ClassView.Blocks 1.0
 import Arbelo.Class.OmbClass 1.0
 import Arbelo.UI.Sketch 1.0
 import RuvideviArbelo 1.0
+import "Content"
+import "../Overlays"
 
-// Block of one input, output or attribute: name, value type, description and constraint.
+// Block of one input, output or attribute: name, value type, description, constraint and detailed
+// type, with its actions shown while it is hovered or focused.
 BaseBlock {
     id: root
 
@@ -15,8 +18,11 @@ BaseBlock {
     readonly property bool editable: packageOrClass !== null && !packageOrClass.immutable
     property bool descriptionRevealed: false
     property bool constraintRevealed: false
+    property bool detailedTypeRevealed: false
+    property bool specificationRevealed: false
     readonly property bool showDescription: io !== null && (io.description.length > 0 || descriptionRevealed)
     readonly property bool showConstraint: io !== null && (io.constraintType !== IOConstraintType.NONE || constraintRevealed)
+    readonly property bool showDetailedType: io !== null && (io.detailedType !== null || detailedTypeRevealed)
 
     noHeader: true
     // Collapsed (long pages), the block shows its name; a click opens it.
@@ -30,7 +36,7 @@ BaseBlock {
         color: ArbeloUISketchTheme.missingSwatch2A2A2A
     }
     // With nothing more to show than its name, the block opens by itself.
-    Component.onCompleted: if (!showDescription && !showConstraint) expand()
+    Component.onCompleted: if (!showDescription && !showConstraint && !showDetailedType) expand()
     onFocusOnAdd: {
         expand();
         root.forceActiveFocus();
@@ -41,6 +47,29 @@ BaseBlock {
         ignoreUnknownSignals: true
         function onForceDescriptionTextAreaVisible() { root.descriptionRevealed = true; root.expand(); }
         function onForceConstraintTextfieldVisible() { root.constraintRevealed = true; root.expand(); }
+        function onForceDetailedTypeEditionItemVisible() { root.detailedTypeRevealed = true; root.expand(); }
+        function onForceDetailedTypeSpecificationTextAreaVisible() {
+            root.detailedTypeRevealed = true;
+            root.specificationRevealed = true;
+            root.expand();
+        }
+        function onHideIODetailedTypeEditionItem() {
+            root.detailedTypeRevealed = false;
+            root.specificationRevealed = false;
+        }
+    }
+
+    HoverHandler { id: hover }
+    // The actions, over the block's right end while it is hovered or focused.
+    IOAActionsOverlay {
+        objectName: "ioActions"
+        z: 2
+        visible: root.editable && root.isExpanded && (hover.hovered || root.activeFocus)
+        x: parent ? parent.width - width : 0
+        y: 4
+        io: root.io
+        classObject: root.packageOrClass
+        controller: root.controller
     }
 
     bodyComponent: Component {
@@ -80,7 +109,8 @@ BaseBlock {
                     model: root.io ? root.io.possibleConstraints : null
                     textRole: "name"
                     valueRole: "value"
-                    currentIndex: root.io ? indexOfValue(root.io.constraintType) : -1
+                    // Read again once the list is filled (indexOfValue alone does not follow the model).
+                    currentIndex: root.io && count > 0 ? indexOfValue(root.io.constraintType) : -1
                     onActivated: {
                         if (root.io && currentValue !== root.io.constraintType)
                             OmbClassManager.updateIOConstraintType(root.packageOrClass, root.io, currentValue);
@@ -105,6 +135,14 @@ BaseBlock {
                 spacing: 8
                 property bool refused: false
                 readonly property bool isRange: root.io !== null && root.io.constraintType === IOConstraintType.RANGE
+                readonly property bool isPattern: root.io !== null && root.io.constraintType === IOConstraintType.REGEXP
+                // Numbers are typed through validators of the IO's value type; patterns are
+                // checked while typed.
+                readonly property var validator: root.io === null ? null
+                                                 : root.io.valueType === IOValueType.INTEGER ? integerValidator
+                                                 : root.io.valueType === IOValueType.DOUBLE ? doubleValidator : null
+                IntValidator { id: integerValidator; locale: "C" }
+                DoubleValidator { id: doubleValidator; locale: "C"; notation: DoubleValidator.StandardNotation }
                 function valueText(high) {
                     const value = root.io ? root.io.constraintValue : undefined;
                     if (value === undefined || value === null)
@@ -128,10 +166,19 @@ BaseBlock {
                     objectName: "ioConstraintField"
                     width: 160
                     enabled: root.editable
-                    color: parent.refused ? ArbeloUISketchTheme.ombColorErrorOmb : ArbeloUISketchTheme.missingSwatch2A2A2A
+                    validator: parent.validator
+                    readonly property bool badPattern: parent.isPattern && !OmbClassManager.isRegexValid(text)
+                    color: parent.refused || badPattern ? ArbeloUISketchTheme.ombColorErrorOmb : ArbeloUISketchTheme.missingSwatch2A2A2A
                     text: parent.valueText(false)
+                    onTextEdited: parent.refused = false
                     onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => parent.valueText(false))
-                    onEditingFinished: if (text !== parent.valueText(false)) parent.commit()
+                    // Return on an incomplete number puts the stored value back.
+                    Keys.onReturnPressed: event => {
+                        if (!acceptableInput)
+                            text = Qt.binding(() => parent.valueText(false));
+                        event.accepted = false;
+                    }
+                    onEditingFinished: if (!badPattern && text !== parent.valueText(false)) parent.commit()
                 }
                 TextField {
                     id: highField
@@ -139,8 +186,14 @@ BaseBlock {
                     visible: parent.isRange
                     width: 160
                     enabled: root.editable
+                    validator: parent.validator
                     text: parent.valueText(true)
                     onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => parent.valueText(true))
+                    Keys.onReturnPressed: event => {
+                        if (!acceptableInput)
+                            text = Qt.binding(() => parent.valueText(true));
+                        event.accepted = false;
+                    }
                     onEditingFinished: if (text !== parent.valueText(true)) parent.commit()
                 }
             }
@@ -157,6 +210,14 @@ BaseBlock {
                     if (root.io && text !== root.io.description)
                         OmbClassManager.updateIODescription(root.packageOrClass, root.io, text);
                 }
+            }
+            DetailedTypeItem {
+                objectName: "ioDetailedType"
+                visible: root.showDetailedType
+                io: root.io
+                classObject: root.packageOrClass
+                editable: root.editable
+                specificationRevealed: root.specificationRevealed
             }
         }
     }

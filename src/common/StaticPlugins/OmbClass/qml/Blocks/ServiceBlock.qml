@@ -4,8 +4,11 @@ import Arbelo.Library.Classes 1.0
 import Arbelo.Library.Classes.ClassView.Blocks 1.0
 import Arbelo.Class.OmbClass 1.0
 import Arbelo.UI.Sketch 1.0
+import "Content"
+import "../Overlays"
 
-// Block of one service: its name, its description and the count of its arguments and replies.
+// Block of one service: its name, its description, its arguments and its replies (with their count
+// and a button for a new one), with its actions shown while it is hovered or focused.
 BaseBlock {
     id: root
 
@@ -30,9 +33,27 @@ BaseBlock {
         root.forceActiveFocus();
     }
 
+    HoverHandler { id: hover }
+    ServiceActionsOverlay {
+        objectName: "serviceActions"
+        z: 2
+        visible: root.editable && root.isExpanded && (hover.hovered || root.activeFocus)
+        x: parent ? parent.width - width : 0
+        y: 4
+        onAddArgument: root.controller.createServiceArgument(root.packageOrClass, root.service, root.service.arguments.count)
+        onRevealDescription: OmbClassManager.forceServiceDescriptionVisible(root.service)
+        onDuplicate: root.controller.duplicateService(root.packageOrClass, root.service)
+        onRemove: root.controller.deleteService(root.packageOrClass, root.service)
+    }
+
     bodyComponent: Component {
         Column {
             spacing: 4
+            Connections {
+                target: root.service
+                ignoreUnknownSignals: true
+                function onForceDescriptionTextAreaVisible() { descriptionField.forceActiveFocus(); }
+            }
             Row {
                 spacing: 12
                 height: 32
@@ -51,23 +72,69 @@ BaseBlock {
                             root.controller.updateServiceName(root.packageOrClass, root.service, text);
                     }
                 }
-                Text {
-                    objectName: "serviceSummary"
-                    anchors.verticalCenter: parent.verticalCenter
-                    font.pixelSize: 14
-                    color: ArbeloUISketchTheme.grey10
-                    text: root.service ? qsTr("%1 argument(s), %2 reply(ies)").arg(root.service.arguments.count).arg(root.service.replies.count) : ""
-                }
             }
             TextField {
+                id: descriptionField
                 objectName: "serviceDescriptionField"
                 width: parent ? Math.min(parent.width, 600) : 300
                 enabled: root.editable
                 placeholderText: qsTr("Description")
                 text: root.service ? root.service.description : ""
+                onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.service ? root.service.description : "")
                 onEditingFinished: {
                     if (root.service && text !== root.service.description)
                         OmbClassManager.updateServiceDescription(root.packageOrClass, root.service, text);
+                }
+            }
+            Column {
+                objectName: "serviceArguments"
+                x: 20
+                spacing: 2
+                Repeater {
+                    model: root.service ? root.service.arguments : null
+                    delegate: ServiceArgumentItem {
+                        argument: model.QtObject
+                        owner: root.service
+                        classObject: root.packageOrClass
+                        controller: root.controller
+                        editable: root.editable
+                    }
+                }
+            }
+            Row {
+                spacing: 12
+                height: 26
+                RadioExpanderLibrary {
+                    id: repliesExpander
+                    objectName: "repliesExpander"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.service ? qsTr("Replies (%1)").arg(root.service.replies.count) : ""
+                }
+                ActionButton {
+                    objectName: "addReply"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.editable
+                    text: qsTr("+ Reply")
+                    onClicked: {
+                        repliesExpander.expanded = true;
+                        root.controller.createReply(root.packageOrClass, root.service, root.service.replies.count);
+                    }
+                }
+            }
+            Column {
+                objectName: "serviceReplies"
+                x: 20
+                visible: repliesExpander.expanded
+                spacing: 4
+                Repeater {
+                    model: root.service ? root.service.replies : null
+                    delegate: ReplyItem {
+                        reply: model.QtObject
+                        service: root.service
+                        classObject: root.packageOrClass
+                        controller: root.controller
+                        editable: root.editable
+                    }
                 }
             }
         }

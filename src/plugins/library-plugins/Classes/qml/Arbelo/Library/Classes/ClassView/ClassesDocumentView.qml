@@ -16,7 +16,7 @@ Item {
             controller.handleSectionClicked(section, classSection);
     }
 
-    TapHandler { onTapped: root.forceActiveFocus() }
+    FocusOnTap { target: root }
 
     Column {
         id: top

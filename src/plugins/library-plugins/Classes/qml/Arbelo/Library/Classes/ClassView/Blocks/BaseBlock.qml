@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.Library.Classes 1.0
+import "../Misc"
 
 // Base of every block of a page: a header strip above a body loaded while the block is expanded.
 ClassBlockRootItem {
@@ -13,7 +14,7 @@ ClassBlockRootItem {
 
     implicitHeight: content.height + (isLastBlockInList ? 10 : 0)
 
-    TapHandler { onTapped: root.forceActiveFocus() }
+    FocusOnTap { target: root }
 
     Item {
         id: content

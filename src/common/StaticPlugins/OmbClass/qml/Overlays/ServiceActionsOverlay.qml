@@ -1,0 +1,6 @@
+import QtQuick
+
+// Actions of a hovered or focused service: the same four as a reply's.
+ReplyActionsOverlay {
+    prefix: "service"
+}
