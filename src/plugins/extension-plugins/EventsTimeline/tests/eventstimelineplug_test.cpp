@@ -1255,3 +1255,45 @@ TEST_F(TimelineWindow, AMergedPatternShowsItsReferenceEventsWhichCanBeTakenOut)
     EXPECT_TRUE(findItemIn(row, "referenceEvent_a"));
     EXPECT_FALSE(findItemIn(row, "referenceEvent_b"));
 }
+
+TEST_F(TimelineWindow, TheRowHandleReordersTheEventsAndPatterns)
+{
+    // Names of the events and patterns in their order.
+    const auto order = [&] {
+        QMap<qint64, QString> byId;
+        for (Event* event : registry->events())
+            byId.insert(event->orderId(), event->name());
+        for (Pattern* pattern : registry->patterns())
+            byId.insert(pattern->orderId(), pattern->name());
+        return QStringList(byId.values());
+    };
+    ASSERT_EQ(order(), (QStringList{"a", "b", "c", "d", "perm", "p"}));
+    QQuickItem* rowC = findItemIn(root, "eventRow_c");
+    QQuickItem* rowA = findItemIn(root, "eventRow_a");
+    ASSERT_TRUE(rowC && rowA);
+    settle(window);
+    QTest::mouseMove(window, centreOf(rowC));
+    QQuickItem* handle = findItemIn(rowC, "dragHandle");
+    ASSERT_TRUE(waitUntil([&] { return handle->isVisible(); }));
+    // "c" dragged by its handle onto "a": one undo step, "c" first.
+    expectOneUndoStep(
+        [&] {
+            const QPoint from = centreOf(handle);
+            const QPoint to = rowA->mapToScene(QPointF(10, 10)).toPoint();
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+            for (int step = 1; step <= 6; ++step)
+                QTest::mouseMove(window, from + (to - from) * step / 6);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+        },
+        [&] { return order().first() == QStringLiteral("c"); });
+    EXPECT_EQ(order(), (QStringList{"c", "a", "b", "d", "perm", "p"}));
+    // The lines follow the panel.
+    settle(window);
+    QQuickItem* lineC = findItemIn(root, "line_c");
+    QQuickItem* lineA = findItemIn(root, "line_a");
+    ASSERT_TRUE(lineC && lineA);
+    EXPECT_TRUE(waitUntil([&] { return centreOf(lineC).y() < centreOf(lineA).y(); }));
+    const QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-reordered"));
+    EXPECT_GT(colourCount(image), 12);
+}

@@ -83,6 +83,34 @@ Rectangle {
                 hoverEnabled: true
                 onContainsMouseChanged: if (row.item) row.item.hoveredInList = containsMouse
             }
+            // The handle reorders the list: dropped on another row, the item takes that row's place.
+            property real dragOffset: 0
+            z: dragOffset !== 0 ? 2 : 0
+            transform: Translate { y: row.dragOffset }
+            Text {
+                objectName: "dragHandle"
+                visible: (rowHover.hovered || row.dragOffset !== 0) && !panel.running
+                x: 6; height: 32
+                verticalAlignment: Text.AlignVCenter
+                text: "\u2261"; color: "#9a9aa3"
+                MouseArea {
+                    property real pressY: 0
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    preventStealing: true
+                    cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                    onPressed: (mouse) => pressY = mapToItem(list.contentItem, mouse.x, mouse.y).y
+                    onPositionChanged: (mouse) => row.dragOffset = mapToItem(list.contentItem, mouse.x, mouse.y).y - pressY
+                    onReleased: (mouse) => {
+                        const point = mapToItem(list.contentItem, mouse.x, mouse.y)
+                        row.dragOffset = 0
+                        const target = list.indexAt(10, point.y)
+                        if (target >= 0 && target !== index && panel.view)
+                            EventsTimeline.moveTimelineItemInList(panel.view.itemAtIndex(index), panel.view.itemAtIndex(target))
+                    }
+                    onCanceled: row.dragOffset = 0
+                }
+            }
             // The reference events of a pattern, under its name.
             Column {
                 y: 32
