@@ -50,6 +50,7 @@ if(NOT RUVIDEVI_FUZZ)
       ${_dir}/tests/systemviewgeometry_test.cpp
       ${_dir}/tests/systemviewmanager_test.cpp
       ${_dir}/tests/systemviewwindow_test.cpp
+      ${_dir}/tests/systemviewitems_test.cpp
       ${_dir}/tests/xtest_input.cpp ${_dir}/tests/xtest_input.h)
     ruvidevi_qt_setup(arbeloframework_systemview_tests)
     # The mouse and keyboard of the private X server, through its test extension; its X headers

@@ -1,0 +1,465 @@
+// The Qt Quick items that host the instances' own QML files (root items, containers, zoom
+// loaders), the viewport filters and the gradient bar: tables of their rules, and the items in a
+// window where they need one.
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "document/system/cubicbezierutils.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "systemview/horizontalgradientbar.h"
+#include "systemview/instancerootitems.h"
+#include "systemview/viewcontainers.h"
+#include "systemview/viewportfilters.h"
+#include "systemview/zoomloader.h"
+#include "systemview_test_support.h"
+
+namespace {
+
+// A window made from QML text on the registered engine; null (and a failure) when it does not load.
+std::unique_ptr<QQuickWindow> makeWindow(const QByteArray& qml)
+{
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/systemview-items-test/Window.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    EXPECT_TRUE(window) << component.errorString().toStdString();
+    if (window) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    return window;
+}
+
+template <typename T = QQuickItem>
+T* child(QQuickWindow* window, const char* name)
+{
+    T* found = window->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(found) << name;
+    return found;
+}
+
+// The QML files that containers load in these tests, written to a temporary folder.
+class QmlFiles
+{
+public:
+    QmlFiles()
+    {
+        write("ClassView.qml", "import Arbelo.SystemView\nBaseClassInstanceViewRootItem { implicitWidth: 40; "
+                               "implicitHeight: 30; anchors.margins: 12; allowsHorizontalResizing: false }\n");
+        write("Broken.qml", "import QtQuick\nItem { this is not QML }\n");
+        write("Fallback.qml", "import Arbelo.SystemView\nBaseToolInstanceViewRootItem { objectName: \"fallback\"; "
+                              "implicitWidth: 7 }\n");
+        write("NotAnItem.qml", "import QtQml\nQtObject {}\n");
+        write("Palette.qml", "import Arbelo.SystemView\nClassInstancePaletteRootItem { minimumWidth: 120; "
+                             "maximumHeight: 300; allowsVerticalResizing: false }\n");
+        write("Content.qml", "import Arbelo.SystemView\nBaseInstanceViewContentRootItem { objectName: \"content\"; "
+                             "readonly property real attachedZoom: ZoomLoader.zoom }\n");
+    }
+    QUrl url(const char* name) const { return QUrl::fromLocalFile(_folder.filePath(QLatin1String(name))); }
+
+private:
+    void write(const char* name, const char* text)
+    {
+        QFile file(_folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QTemporaryDir _temporary;
+    QDir _folder{_temporary.path()};
+};
+
+const QmlFiles& qmlFiles()
+{
+    static QmlFiles files;
+    return files;
+}
+
+} // namespace
+
+// Corner resizing follows both directions until set explicitly; hovered combines the real and the
+// forced hover and is announced only when the combination changes.
+TEST(InstanceRootItems, CornerResizingAndHover)
+{
+    BaseToolInstanceViewRootItem item;
+    QSignalSpy corner(&item, &BaseInstanceViewRootItem::allowsCornerResizingChanged);
+    QSignalSpy container(&item, &BaseInstanceViewRootItem::updateContainer);
+    item.setallowsHorizontalResizing(false);
+    EXPECT_FALSE(item.allowsCornerResizing());
+    EXPECT_EQ(corner.count(), 1);
+    EXPECT_EQ(container.count(), 1);
+    item.setallowsCornerResizing(true);
+    item.setallowsVerticalResizing(false);
+    item.setallowsHorizontalResizing(true);
+    EXPECT_TRUE(item.allowsCornerResizing()) << "an explicit setting outlives the two directions";
+    item.resetallowsCornerResizing();
+    EXPECT_FALSE(item.allowsCornerResizing()) << "back to the derived rule";
+
+    QSignalSpy hovered(&item, &BaseInstanceViewRootItem::hoveredChanged);
+    struct Step
+    {
+        bool real;
+        bool forced;
+        bool hovered;
+        int signalsSoFar;
+    };
+    const Step steps[] = {{true, false, true, 1}, {true, true, true, 1}, {false, true, true, 1},
+                          {false, false, false, 2}, {false, true, true, 3}};
+    for (const Step& step : steps) {
+        item.setrealHovered(step.real);
+        item.setforceHovered(step.forced);
+        EXPECT_EQ(item.hovered(), step.hovered) << step.real << step.forced;
+        EXPECT_EQ(hovered.count(), step.signalsSoFar) << step.real << step.forced;
+    }
+}
+
+class InstanceRootItemsWithView : public SystemViewTest::ViewFixture
+{
+};
+
+// Each kind takes only its own instances; the drop keys of a group kind follow what the group may
+// receive, those of a tool stay the default ones.
+TEST_F(InstanceRootItemsWithView, InstanceKindsAndDropKeys)
+{
+    SystemViewToolInstance tool(QStringLiteral("tool"), QStringLiteral("tool.uuid"), QStringLiteral("Tool"));
+    const QStringList defaults{QStringLiteral("IO"), QStringLiteral("TRIGGER")};
+    QStringList groupKeys = defaults;
+    if (a->canHaveInstances()) {
+        groupKeys << QStringLiteral("BASIC_INSTANCE");
+        if (a->canHaveAgentInstances())
+            groupKeys << QStringLiteral("AGENT_INSTANCE");
+    }
+    ASSERT_TRUE(a->canHaveInstances()) << "the fixture's class may hold instances";
+
+    BaseClassInstanceViewRootItem classItem;
+    BaseToolInstanceViewRootItem toolItem;
+    ClassInstancePaletteRootItem classPalette;
+    struct Row
+    {
+        const char* what;
+        BaseInstanceViewRootItem* item;
+        SystemViewBaseInstance* given;
+        SystemViewBaseInstance* kept;
+        QStringList keys;
+    };
+    const Row rows[] = {
+        {"class item, class instance", &classItem, a, a, groupKeys},
+        {"class item, tool", &classItem, &tool, nullptr, defaults},
+        {"tool item, tool", &toolItem, &tool, &tool, defaults},
+        {"tool item, class instance", &toolItem, a, nullptr, defaults},
+        {"class item, nothing", &classItem, nullptr, nullptr, defaults},
+    };
+    for (const Row& row : rows) {
+        row.item->updateInstance(row.given);
+        EXPECT_EQ(row.item->_getInstance(), row.kept) << row.what;
+        EXPECT_EQ(row.item->keys(), row.keys) << row.what;
+    }
+    classPalette.updateInstance(&tool);
+    EXPECT_EQ(classPalette.instance(), nullptr);
+    classPalette.updateInstance(a);
+    EXPECT_EQ(classPalette.instance(), a);
+
+    // Selection and lock are the instance's own, read each time.
+    classItem.updateInstance(a);
+    QSignalSpy selected(&classItem, &BaseInstanceViewRootItem::selectedChanged);
+    manager->selectInstance(a);
+    EXPECT_TRUE(classItem.selected());
+    EXPECT_GE(selected.count(), 1);
+    classItem.deleteInstance();
+    EXPECT_EQ(classItem._getInstance(), nullptr) << "the instance deleted through its item is let go";
+    EXPECT_EQ(classItem.keys(), defaults);
+    EXPECT_EQ(classPalette.instance(), nullptr);
+}
+
+// The container loads its file once complete, makes the item fill it whatever margins the file
+// declares, falls back on its fallback file for broken files and forgets the errors for a good one.
+TEST_F(InstanceRootItemsWithView, ContainerLoadsFallsBackAndHandsOverTheInstance)
+{
+    const QmlFiles& files = qmlFiles();
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 300; height: 200; visible: true
+    InstanceViewContainer { objectName: "container"; width: 100; height: 80 }
+    InstanceViewContainer { objectName: "second"; width: 100; height: 80 }
+})");
+    ASSERT_TRUE(window);
+    auto* container = child<InstanceViewContainer>(window.get(), "container");
+    ASSERT_TRUE(container);
+    const int displaysBefore = a->isDisplayedInSystemView() ? 1 : 0;
+    Q_UNUSED(displaysBefore)
+    container->setinstance(a);
+    container->setzoom(2.5);
+    container->sethovered(true);
+    QSignalSpy itemChanged(container, &BaseViewContainer::itemChanged);
+    container->setsource(files.url("ClassView.qml"));
+    container->setsource(files.url("ClassView.qml"));
+    EXPECT_EQ(itemChanged.count(), 1) << "the same URL again does nothing";
+    auto* root = qobject_cast<BaseClassInstanceViewRootItem*>(container->item());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->instance(), a);
+    EXPECT_DOUBLE_EQ(root->zoom(), 2.5);
+    EXPECT_TRUE(root->hovered());
+    EXPECT_FALSE(container->allowsHorizontalResizing()) << "read back from the item";
+    EXPECT_FALSE(container->allowsCornerResizing());
+    EXPECT_EQ(root->width(), 100) << "the item fills the container despite its margins";
+    EXPECT_EQ(root->x(), 0);
+    EXPECT_EQ(container->implicitWidth(), 40);
+    root->setallowsHorizontalResizing(true);
+    EXPECT_TRUE(container->allowsHorizontalResizing());
+    EXPECT_TRUE(container->allowsCornerResizing());
+
+    struct Row
+    {
+        const char* source;
+        bool errors;
+        const char* itemName; // "" for the file's own item, null for none
+    };
+    container->seterrorFallbackSource(files.url("Fallback.qml"));
+    const Row rows[] = {{"Broken.qml", true, "fallback"}, {"ClassView.qml", false, ""},
+                        {"NotAnItem.qml", true, "fallback"}, {"Fallback.qml", false, "fallback"}};
+    for (const Row& row : rows) {
+        container->setsource(files.url(row.source));
+        EXPECT_EQ(container->hasQmlErrors(), row.errors) << row.source;
+        ASSERT_TRUE(container->item()) << row.source;
+        EXPECT_EQ(container->item()->objectName(), QLatin1String(row.itemName)) << row.source;
+    }
+    container->setsource(files.url("Broken.qml"));
+    container->seterrorFallbackSource(QUrl());
+    EXPECT_TRUE(container->hasQmlErrors());
+    EXPECT_EQ(container->item(), nullptr) << "no fallback, no item";
+    EXPECT_EQ(container->implicitWidth(), 0);
+
+    // Two containers of one instance: it stays displayed while one of them holds it.
+    auto* second = child<InstanceViewContainer>(window.get(), "second");
+    ASSERT_TRUE(second);
+    second->setinstance(a);
+    EXPECT_TRUE(a->isDisplayedInSystemView());
+    second->setinstance(nullptr);
+    EXPECT_TRUE(a->isDisplayedInSystemView());
+    container->setinstance(nullptr);
+    EXPECT_FALSE(a->isDisplayedInSystemView());
+}
+
+// The instance's size limits as the container's integers: rounded, NaN giving no limit.
+TEST_F(InstanceRootItemsWithView, ContainerCopiesTheInstanceSizeLimits)
+{
+    InstanceViewContainer container;
+    container.setinstance(a);
+    struct Row
+    {
+        double minimum;
+        double maximum;
+        int expectedMinimum;
+        int expectedMaximum;
+    };
+    const Row rows[] = {{10.5, 400.4, 11, 400}, {std::nan(""), std::nan(""), 0, -1}, {30, 30, 30, 30}};
+    for (const Row& row : rows) {
+        a->setminimumWidth(row.minimum);
+        a->setmaximumWidth(row.maximum);
+        Q_EMIT a->minimumOrMaximumGeometryChanged();
+        EXPECT_EQ(container.minimumWidth(), row.expectedMinimum) << row.minimum;
+        EXPECT_EQ(container.maximumWidth(), row.expectedMaximum) << row.maximum;
+    }
+    container.setinstance(nullptr);
+}
+
+// The palette container copies the palette's limits and relays its close().
+TEST_F(InstanceRootItemsWithView, PaletteContainerRelaysClose)
+{
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window { width: 300; height: 200; visible: true; InstancePaletteContainer { objectName: "palette" } })");
+    ASSERT_TRUE(window);
+    auto* container = child<InstancePaletteContainer>(window.get(), "palette");
+    ASSERT_TRUE(container);
+    container->setinstance(a);
+    container->setsource(qmlFiles().url("Palette.qml"));
+    auto* root = qobject_cast<ClassInstancePaletteRootItem*>(container->item());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->instance(), a);
+    EXPECT_EQ(container->minimumWidth(), 120);
+    EXPECT_EQ(container->maximumHeight(), 300);
+    EXPECT_FALSE(container->allowsVerticalResizing());
+    root->setminimumWidth(150);
+    EXPECT_EQ(container->minimumWidth(), 150);
+    QSignalSpy close(container, &InstancePaletteContainer::close);
+    Q_EMIT root->close();
+    EXPECT_EQ(close.count(), 1);
+}
+
+// A zoom loader's content exists while the zoom reaches the minimum and the loader is shown; the
+// loaded content reads the zoom through the attached property, and its root gets the group.
+TEST_F(InstanceRootItemsWithView, ZoomLoaderCreatesAndDestroysItsContent)
+{
+    auto window = makeWindow(QByteArray(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 300; height: 200; visible: true
+    InstanceViewContentLoader { objectName: "loader"; zoom: 0.3; minimumZoom: 0.49; source: ")")
+                             + qmlFiles().url("Content.qml").toString().toUtf8() + R"(" }
+    Item { objectName: "notInLoader"; property real attachedZoom: ZoomLoader.zoom }
+})");
+    ASSERT_TRUE(window);
+    auto* loader = child<InstanceViewContentLoader>(window.get(), "loader");
+    ASSERT_TRUE(loader);
+    loader->setinstance(a);
+    auto hasItem = [loader] { return loader->item() != nullptr; };
+    QTest::qWait(50);
+    EXPECT_FALSE(hasItem()) << "0.3 is below 0.49";
+    loader->setzoom(0.5);
+    ASSERT_TRUE(QTest::qWaitFor(hasItem, 2000)) << "created asynchronously";
+    auto* content = qobject_cast<BaseInstanceViewContentRootItem*>(loader->item());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->instance(), a);
+    EXPECT_DOUBLE_EQ(content->zoom(), 0.5);
+    EXPECT_DOUBLE_EQ(content->property("attachedZoom").toDouble(), 0.5);
+    loader->setzoom(0.8);
+    EXPECT_DOUBLE_EQ(content->property("attachedZoom").toDouble(), 0.8);
+    loader->setzoom(0.4);
+    EXPECT_FALSE(hasItem()) << "destroyed at once below the minimum";
+    loader->setzoom(0.6);
+    ASSERT_TRUE(QTest::qWaitFor(hasItem, 2000));
+    loader->setVisible(false);
+    EXPECT_FALSE(hasItem()) << "hidden, even above the minimum";
+    loader->setzoom(-3);
+    EXPECT_EQ(loader->zoom(), 0) << "a negative zoom is stored as 0";
+    EXPECT_DOUBLE_EQ(child(window.get(), "notInLoader")->property("attachedZoom").toDouble(), 1.0);
+}
+
+// The coarse grid of the visible area: steps of a power of 2 or 10 of at least 5 % of each extent.
+TEST(ViewportFilters, RoundedVisibleArea)
+{
+    struct Row
+    {
+        QRectF area;
+        QRectF rounded;
+    };
+    const Row rows[] = {
+        {{0, 0, 800, 600}, {0, 0, 800, 608}},  // steps 32 (2^5 beats 10) and 16
+        {{10, 0, 800, 600}, {0, 0, 832, 608}}, // 10 .. 810 becomes 0 .. 832
+        {{0.5, 0.5, 8, 8}, {0, 0, 9, 9}},      // step 1
+        {{-130, -70, 4000, 3000}, {-256, -128, 4224, 3072}}, // steps 128 (beats 100) and 128 (150 -> 128)
+        {{0, 0, 0, 600}, {}},
+        {{}, {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(QmlSortFilterInstancesInsideViewport::roundedArea(row.area), row.rounded) << row.area.x() << " " << row.area.width();
+}
+
+// The filters keep the instances and links inside the visible area, and empty out without one.
+TEST_F(InstanceRootItemsWithView, FiltersKeepWhatIsVisible)
+{
+    // A at (100, 100), B at (500, 300); a link from A's output to B's input.
+    handler->createLink(a, io(a, "out"), b, io(b, "in"));
+    SystemViewRootInstance* root = view->rootInstance();
+    QmlSortFilterInstancesInsideViewport instances;
+    instances.setSourceModel(root->instancesModel());
+    QmlSortFilterLinksInsideViewport links;
+    links.setSourceModel(root->backLinks()->count() > 0 ? root->backLinks() : root->frontLinks());
+    links.componentComplete();
+    QObject::connect(&instances, &QmlSortFilterInstancesInsideViewport::localRoundedVisibleAreaChanged, &links,
+                     [&] { links.setlocalVisibleArea(instances.localRoundedVisibleArea()); });
+    struct Row
+    {
+        const char* what;
+        QRectF area;
+        QList<SystemViewBaseInstance*> shown;
+        int links;
+    };
+    const Row rows[] = {
+        {"everything", {0, 0, 900, 600}, {a, b}, 1},
+        {"only A", {0, 0, 300, 250}, {a}, 1},
+        {"only B", {450, 250, 200, 200}, {b}, 1},
+        {"neither", {2000, 2000, 300, 300}, {}, 0},
+        {"no area", {}, {}, 0},
+    };
+    for (const Row& row : rows) {
+        instances.setparentVisibleArea(row.area);
+        QList<SystemViewBaseInstance*> shown;
+        for (QObject* object : instances.toQObjectList())
+            shown << qobject_cast<SystemViewBaseInstance*>(object);
+        EXPECT_EQ(shown, row.shown) << row.what;
+        EXPECT_EQ(links.count(), row.links) << row.what;
+    }
+    // Moving an instance into the area shows it without a new area.
+    instances.setparentVisibleArea({0, 0, 300, 250});
+    handler->updateInstanceGeometry(b, QRectF(120, 40, b->width(), b->height()), true);
+    EXPECT_EQ(instances.count(), 2);
+}
+
+// The strip of the gradient bar: five stops and the ramp's opacity at each.
+TEST(HorizontalGradientBarTest, StripOfTheRamp)
+{
+    using Column = HorizontalGradientBar::Column;
+    struct Row
+    {
+        const char* what;
+        float width;
+        float blank;
+        double value;
+        bool pixels;
+        QList<Column> columns;
+    };
+    const Row rows[] = {
+        {"shift 0 with a gap as wide as the bar: transparent", 100, 100, 0, false,
+         {{0, 1}, {0, 1}, {0, 0}, {100, 0}, {100, 0}, {100, 0}}},
+        {"a quarter of the period", 100, 100, 0.25, false, {{0, 0.5}, {50, 1}, {50, 0}, {100, 0}, {100, 0}, {100, 0}}},
+        {"gap of 20", 100, 20, 0, false, {{0, 1}, {0, 1}, {0, 0}, {20, 0}, {20, 0}, {100, 0.8f}}},
+        {"in pixels, the ramp starting inside", 100, 100, 150, true, {{0, 0}, {50, 0}, {50, 0}, {100, 0.5f}, {100, 0.5f}, {100, 0.5f}}},
+        {"zero width", 0, 20, 0.5, false, {}},
+    };
+    for (const Row& row : rows) {
+        const QList<Column> columns = HorizontalGradientBar::columns(row.width, row.blank, row.value, row.pixels);
+        ASSERT_EQ(columns.size(), row.columns.size()) << row.what;
+        for (int i = 0; i < columns.size(); ++i) {
+            EXPECT_FLOAT_EQ(columns[i].x, row.columns[i].x) << row.what << " column " << i;
+            EXPECT_FLOAT_EQ(columns[i].opacity, row.columns[i].opacity) << row.what << " column " << i;
+        }
+    }
+    HorizontalGradientBar bar;
+    QSignalSpy blank(&bar, &HorizontalGradientBar::blankChanged);
+    bar.setblank(-5);
+    EXPECT_EQ(bar.blank(), 0);
+    bar.setblank(-8);
+    EXPECT_EQ(blank.count(), 0) << "negative values are 0, which it already is";
+}
+
+// The bar and the curve helper from QML, drawn in a window: the ramp is there in the picture.
+TEST(HorizontalGradientBarTest, DrawnInAWindow)
+{
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 220; height: 60; visible: true; color: "black"
+    HorizontalGradientBar { objectName: "bar"; x: 10; y: 10; width: 200; height: 40; blank: 0; value: 0.5; color: "#ff8000" }
+    property var points: CubicBezierUtils.controlPoints(Qt.point(0, 0), Qt.point(100, 0))
+})");
+    ASSERT_TRUE(window);
+    const QPointF first = window->property("points").value<CubicBezierControlPoints>().first();
+    EXPECT_EQ(first, QPointF(50, 0));
+    QTest::qWait(50);
+    const QImage image = window->grabWindow();
+    SystemViewTest::saveScreenshot(image, QStringLiteral("systemview_gradient_bar"));
+    // value 0.5 with no gap: the ramp ends (opaque) in the middle and starts again there.
+    const QRgb justBeforeMiddle = image.pixel(image.width() * 108 / 220, image.height() / 2);
+    const QRgb justAfterMiddle = image.pixel(image.width() * 112 / 220, image.height() / 2);
+    const QRgb atRightEnd = image.pixel(image.width() * 208 / 220, image.height() / 2);
+    EXPECT_GT(qRed(justBeforeMiddle), 230);
+    EXPECT_LT(qRed(justAfterMiddle), 30);
+    EXPECT_GT(qRed(atRightEnd), 100);
+    EXPECT_LT(qRed(atRightEnd), 140) << "half-way up the ramp";
+    EXPECT_EQ(qBlue(justBeforeMiddle), 0);
+}
