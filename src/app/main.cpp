@@ -27,6 +27,7 @@
 #include "global/arbelo.h"
 #include "global/arbeloapplication.h"
 #include "global/arbelosettings.h"
+#include "plugins/pluginmanager.h"
 #include "global/crashsignalhandler.h"
 #include "global/crashtoken.h"
 #include "global/killdeadline.h"
@@ -283,6 +284,8 @@ int main(int argc, char* argv[])
     NetworkConfiguration::instance()->disconnectFromRuvidevi();
     ArbeloFramework::instance()->onApplicationAboutToQuit();
     arbelo->clear();
+    // Extension windows (widgets among them) go while the application object still exists.
+    PluginManager::instance()->unloadPlugins();
     if (ApplicationRestarter::isRestartingForUpdate())
         ArbeloUpdater::instance()->startUpdaterInBackground();
     else if (arbelo->restartRequested() && !QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments))

@@ -13,6 +13,7 @@
 #include "global/crashtoken.h"
 #include "plugins/pluginmanager.h"
 #include "undoredo/undoredo.h"
+#include "visure/sysmlv2.h"
 
 const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
 const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
@@ -77,6 +78,8 @@ void Arbelo::initialize()
         settings->ruvideviSubdirectoryPath(QString::fromLatin1(folder), true);
     _lastDefinitionsDirPathUsed = systemsDirectoryPath();
     UndoRedo::instance()->applyUndoLimitFromSettings();
+    // The built-in plug-ins, then those of the plug-in folder, found before they are loaded.
+    PluginManager::instance()->initPlugins();
     PluginManager::instance()->loadPlugins();
     newSystem();
 }
@@ -193,6 +196,8 @@ bool Arbelo::openSystem(const QString& filePath)
         _fail(tr("No file to open"));
         return false;
     }
+    if (QFileInfo(filePath).suffix().compare(SysMLV2::FILE_EXTENSION, Qt::CaseInsensitive) == 0)
+        return openSysMLV2File(filePath);
     QList<JsonDocumentError> errors;
     // Reads within the format's bounds (size, JSON containers) before parsing.
     SystemDocument* document = SystemDocumentFile::load(filePath, errors);

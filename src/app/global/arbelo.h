@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "document/jsondocumenterror.h"
@@ -41,6 +42,8 @@ public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
     static const QString APPLICATION_NAME;      // "Ruvidevi Arbelo"
     static const QString V_AND_V_SCRIPT_FILE_EXTENSION; // "ombscript"
+    // The position of content imported from a menu or a service call: right of the view's content.
+    static constexpr double NO_POSITION = std::numeric_limits<double>::quiet_NaN();
 
     static Arbelo* instance();
 
@@ -66,27 +69,34 @@ public:
     // as a new class of the library.
     void importAgentDefinitionFile(const QString& filePath);
 
+    // A SysML v2 model converted by the SysML converter (SysMLV2), then imported as a system file
+    // is: its classes into the library, its view's content into the current view (right of its
+    // content when x or y is NaN, else at that point of the window), one undo step. Conversion
+    // and import run 50 ms later on this thread (busy meanwhile; the converter is stopped at its
+    // time limit). Popups tell what went wrong, the converter's words included.
+    void importSysMLV2File(const QString& filePath, double x, double y);
+    // A SysML v2 model converted and opened in place of the open document (asked about changes
+    // before), without a file: its first save asks for one. False when it could not be.
+    Q_INVOKABLE bool openSysMLV2File(const QString& filePath);
+
     // Drops on the main window: accepted when at least one address is an existing local file or
     // folder. The first document file is offered for opening (openFileRequest); else SysML models
-    // go to the SysML importer; else each address to the first system-view plug-in that opens it
+    // are imported at the drop; else each address to the first system-view plug-in that opens it
     // (urlsForSystemViewPlugin), the others listed in a popup. x and y: the drop in the window.
     static QStringList supportedFileExtensions();
     Q_INVOKABLE bool canHandleDroppedUrls(const QList<QUrl>& urls) const;
     Q_INVOKABLE void handleDroppedUrls(const QList<QUrl>& urls, double x, double y);
-    // Where SysML v2 models go (installed by the SysML import; without one they are files no
-    // plug-in opens).
-    using SysMLV2Importer = std::function<void(const QList<QUrl>& models, double x, double y)>;
-    static void setSysMLV2Importer(SysMLV2Importer importer);
-    static bool isSysMLV2Url(const QUrl& url);
 
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
     static QString withSystemExtension(const QString& filePath);
 
     // Replaces the open document by a new empty one (the caller has asked about changes).
     Q_INVOKABLE void newSystem();
-    // Opens a ".ombsystem" file; false (with lastError) when it cannot be read, keeping the open
-    // document.
+    // Opens a ".ombsystem" file (a ".sysml" model through openSysMLV2File); false (with lastError
+    // or a popup) when it cannot be read, keeping the open document.
     Q_INVOKABLE bool openSystem(const QString& filePath);
+    // The open dialog for SysML v2 models (the window asked about changes before).
+    Q_INVOKABLE bool openSysMLV2WithDialog();
     // Saves to the current file; without one, false (the window then asks for a path).
     Q_INVOKABLE bool save();
     Q_INVOKABLE bool saveTo(const QString& filePath);
@@ -147,6 +157,7 @@ Q_SIGNALS:
     void convertLogsToVandVScriptFailed(const QString& filePath, const QString& error);
     // Emitted by the main window's File menu.
     void importSystem();
+    void importSysMLV2();
     void importAgentDefinition();
     void isBusyChanged();
     // Something opened or imported could not be, or only in part.
@@ -180,6 +191,7 @@ private Q_SLOTS:
     void _onExportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);
     void _onConvertLogsToVandVScript(double speed);
     void _onImportSystem();
+    void _onImportSysMLV2();
     void _onImportAgentDefinition();
     void _onImportSystemServiceCalled(const QString& name, const QString& json);
 
@@ -198,6 +210,15 @@ private:
     bool _importSystemFromJson(const QJsonDocument& json, const QString& name, bool importLibrary, bool undoable,
                                bool ensureVisible, QList<JsonDocumentError>* errors, double x, double y);
     void _importSystemFromServiceCall(const QString& name, const QString& json);
+    // The import of a system file's JSON (x, y as for importSysMLV2File), with its popups.
+    void _importJsonOfFile(const QJsonDocument& json, const QString& filePath, double x, double y);
+    // "1) message" for each error, the errors logged.
+    static QStringList _numberedErrors(const QList<JsonDocumentError>& errors);
+    // The converted model's system JSON, or a null document after its popup.
+    QJsonDocument _convertSysMLV2(const QString& filePath);
+    void _importConvertedSysMLV2(const QString& filePath, double x, double y);
+    void _importSysMLV2Urls(const QList<QUrl>& urls, double x, double y);
+    void _clearCurrentSystem();
 
     QString _currentSystemFilePath;
     QString _lastError;

@@ -1,5 +1,5 @@
-// Files and addresses dropped on the main window: documents open, SysML models go to their
-// importer (when one is installed), anything else to the system-view plug-ins that open it.
+// Files and addresses dropped on the main window: documents open, SysML models are imported at
+// the drop (when the converter is there), anything else goes to the system-view plug-ins that open it.
 #include "global/arbelo.h"
 
 #include <QFileInfo>
@@ -8,11 +8,9 @@
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
+#include "visure/sysmlv2.h"
 
 namespace {
-Arbelo::SysMLV2Importer s_sysmlImporter;
-const QString SYSML_EXTENSION = QStringLiteral("sysml");
-
 bool isSupportedFile(const QUrl& url)
 {
     return url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
@@ -30,17 +28,6 @@ bool isDocumentFile(const QUrl& url)
 QStringList Arbelo::supportedFileExtensions()
 {
     return {SYSTEM_FILE_EXTENSION, QStringLiteral("ombplatform")};
-}
-
-void Arbelo::setSysMLV2Importer(SysMLV2Importer importer)
-{
-    s_sysmlImporter = std::move(importer);
-}
-
-bool Arbelo::isSysMLV2Url(const QUrl& url)
-{
-    return s_sysmlImporter && url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()
-           && QFileInfo(url.toLocalFile()).suffix().toLower() == SYSML_EXTENSION;
 }
 
 bool Arbelo::canHandleDroppedUrls(const QList<QUrl>& urls) const
@@ -62,9 +49,10 @@ void Arbelo::handleDroppedUrls(const QList<QUrl>& urls, double x, double y)
     QList<QUrl> models;
     QList<QUrl> others;
     for (const QUrl& url : urls)
-        (isSysMLV2Url(url) ? models : others) << url;
+        (SysMLV2::instance()->canOpenUrl(url) ? models : others) << url;
     if (!models.isEmpty()) {
-        _deferDocumentOperation([models, x, y] { s_sysmlImporter(models, x, y); });
+        // The other addresses of the drop are left.
+        _importSysMLV2Urls(models, x, y);
         return;
     }
     QList<QString> errors;

@@ -12,7 +12,6 @@
 #include <QtDebug>
 
 #include <cmath>
-#include <limits>
 
 #include "document/format/systemdocumentfile.h"
 #include "document/system/class.h"
@@ -29,11 +28,12 @@
 #include "systemview/systemviewmanager.h"
 
 namespace {
-constexpr double NO_POSITION = std::numeric_limits<double>::quiet_NaN();
 constexpr int DEFERRED_OPERATION_DELAY_MS = 50;
 const QString SERVICE_TITLE = QStringLiteral("'importSystem' service call");
 
-QStringList numbered(const QList<JsonDocumentError>& errors)
+} // namespace
+
+QStringList Arbelo::_numberedErrors(const QList<JsonDocumentError>& errors)
 {
     QStringList messages;
     if (!errors.isEmpty())
@@ -44,11 +44,11 @@ QStringList numbered(const QList<JsonDocumentError>& errors)
     }
     return messages;
 }
-} // namespace
 
 void Arbelo::_setupImports()
 {
     connect(this, &Arbelo::importSystem, this, &Arbelo::_onImportSystem, Qt::QueuedConnection);
+    connect(this, &Arbelo::importSysMLV2, this, &Arbelo::_onImportSysMLV2, Qt::QueuedConnection);
     connect(this, &Arbelo::importAgentDefinition, this, &Arbelo::_onImportAgentDefinition, Qt::QueuedConnection);
     // Arrives on the network thread; queued to this (GUI) thread.
     connect(RuvideviInterface::instance(), &RuvideviInterface::importSystem, this, &Arbelo::_onImportSystemServiceCalled);
@@ -103,22 +103,28 @@ void Arbelo::importFile(const QString& filePath)
         // Within the format's bounds (size, JSON containers) before parsing.
         const QJsonDocument json = SystemDocumentFile::readFile(filePath, errors);
         if (json.isNull()) {
-            Q_EMIT openDetailedFileErrorPopup(filePath, tr("Invalid JSON"), numbered(errors).join(QStringLiteral("\n\n")), true);
+            Q_EMIT openDetailedFileErrorPopup(filePath, tr("Invalid JSON"), _numberedErrors(errors).join(QStringLiteral("\n\n")), true);
             return;
         }
-        const bool importLibrary = QFileInfo(filePath).absoluteFilePath() != _currentSystemFilePath;
-        const bool ok = _importSystemFromJson(json, QFileInfo(filePath).completeBaseName(), importLibrary, true, true,
-                                              &errors, NO_POSITION, NO_POSITION);
-        const QStringList messages = numbered(errors);
-        if (ok) {
-            if (!messages.isEmpty())
-                Q_EMIT openDetailedFileErrorPopup(filePath, tr("File imported with errors and/or warnings"),
-                                                  messages.join(QStringLiteral("\n\n")), true);
-            Q_EMIT systemDocumentOpened();
-        } else {
-            Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")), true);
-        }
+        _importJsonOfFile(json, filePath, NO_POSITION, NO_POSITION);
     });
+}
+
+void Arbelo::_importJsonOfFile(const QJsonDocument& json, const QString& filePath, double x, double y)
+{
+    // The open document's own file brings no library a second time.
+    const bool importLibrary = QFileInfo(filePath).absoluteFilePath() != _currentSystemFilePath;
+    QList<JsonDocumentError> errors;
+    const bool ok = _importSystemFromJson(json, QFileInfo(filePath).completeBaseName(), importLibrary, true, true, &errors, x, y);
+    const QStringList messages = _numberedErrors(errors);
+    if (ok) {
+        if (!messages.isEmpty())
+            Q_EMIT openDetailedFileErrorPopup(filePath, tr("File imported with errors and/or warnings"),
+                                              messages.join(QStringLiteral("\n\n")), true);
+        Q_EMIT systemDocumentOpened();
+    } else {
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")), true);
+    }
 }
 
 bool Arbelo::_importSystemFromJson(const QJsonDocument& json, const QString& name, bool importLibrary, bool undoable,
@@ -224,12 +230,12 @@ void Arbelo::_importSystemFromServiceCall(const QString& name, const QString& js
     const QJsonDocument parsed = SystemDocumentFile::parseBounded(json.toUtf8(), SERVICE_TITLE, errors);
     if (parsed.isNull()) {
         Q_EMIT openDetailedFileErrorPopup(SERVICE_TITLE, tr("Invalid JSON"),
-                                          tr("%1\n\nReceived JSON:\n%2").arg(numbered(errors).join(QStringLiteral("\n\n")), json),
+                                          tr("%1\n\nReceived JSON:\n%2").arg(_numberedErrors(errors).join(QStringLiteral("\n\n")), json),
                                           false);
         return;
     }
     const bool ok = _importSystemFromJson(parsed, name, true, false, false, &errors, NO_POSITION, NO_POSITION);
-    const QString messages = numbered(errors).join(QStringLiteral("\n\n"));
+    const QString messages = _numberedErrors(errors).join(QStringLiteral("\n\n"));
     if (ok) {
         if (!messages.isEmpty()) {
             SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);

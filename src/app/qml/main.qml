@@ -16,8 +16,8 @@ ApplicationWindow {
     title: Arbelo.windowTitle
     color: "#1c1d26"
 
-    // What to do once the unsaved changes are saved or dropped: "new", "open", "quit", or an
-    // absolute path of a recent file.
+    // What to do once the unsaved changes are saved or dropped: "new", "open", "openSysML",
+    // "restart", "quit", or an absolute path of a recent file.
     property string pendingAction: ""
     property bool closeAccepted: false
 
@@ -26,6 +26,8 @@ ApplicationWindow {
             Arbelo.newSystem()
         else if (action === "open")
             Arbelo.openWithDialog()
+        else if (action === "openSysML")
+            Arbelo.openSysMLV2WithDialog()
         else if (action === "restart") {
             closeAccepted = true
             Arbelo.restart()
@@ -57,6 +59,8 @@ ApplicationWindow {
     Shortcut { sequence: StandardKey.Save; onActivated: Arbelo.saveOrAsk() }
     Shortcut { sequence: "Ctrl+Shift+S"; onActivated: Arbelo.saveAsWithDialog() }
     Shortcut { sequence: "Ctrl+T"; onActivated: Arbelo.createSystemView() }
+    Shortcut { sequences: [StandardKey.Undo]; enabled: Framework.UndoRedo.canUndo; onActivated: Framework.UndoRedo.undo() }
+    Shortcut { sequences: [StandardKey.Redo]; enabled: Framework.UndoRedo.canRedo; onActivated: Framework.UndoRedo.redo() }
     Shortcut { sequence: StandardKey.Quit; onActivated: mainWindow.close() }
 
     menuBar: MenuBar {
@@ -65,6 +69,12 @@ ApplicationWindow {
             title: qsTr("File")
             MenuItem { text: qsTr("New"); onTriggered: mainWindow.askThen("new") }
             MenuItem { text: qsTr("Open..."); onTriggered: mainWindow.askThen("open") }
+            // SysML v2 models need their converter beside the editor.
+            MenuItem {
+                text: qsTr("Open a SysML v2 model...")
+                enabled: Framework.SysMLV2.hasExecutable
+                onTriggered: mainWindow.askThen("openSysML")
+            }
             Menu {
                 id: recentMenu
                 title: qsTr("Open recent")
@@ -80,8 +90,11 @@ ApplicationWindow {
             }
             MenuSeparator {}
             MenuItem { text: qsTr("Import a system..."); onTriggered: Arbelo.importSystem() }
-            // SysML v2 models come with their converter (not part of this build yet).
-            MenuItem { text: qsTr("Import a SysML v2 model..."); enabled: false }
+            MenuItem {
+                text: qsTr("Import a SysML v2 model...")
+                enabled: Framework.SysMLV2.hasExecutable
+                onTriggered: Arbelo.importSysMLV2()
+            }
             MenuItem { text: qsTr("Import an agent definition..."); onTriggered: Arbelo.importAgentDefinition() }
             MenuSeparator {}
             MenuItem { text: qsTr("Save"); onTriggered: Arbelo.saveOrAsk() }
@@ -113,9 +126,24 @@ ApplicationWindow {
                 MenuItem { text: qsTr("Without timers"); onTriggered: Arbelo.convertLogsToVandVScript(0.0) }
             }
             MenuSeparator {}
-            MenuItem { text: qsTr("Preferences..."); onTriggered: preferencesPopup.open() }
-            MenuSeparator {}
             MenuItem { text: qsTr("Quit"); onTriggered: mainWindow.close() }
+        }
+        Menu {
+            title: qsTr("Edit")
+            MenuItem {
+                objectName: "undoMenuItem"
+                text: qsTr("Undo")
+                enabled: Framework.UndoRedo.canUndo
+                onTriggered: Framework.UndoRedo.undo()
+            }
+            MenuItem {
+                objectName: "redoMenuItem"
+                text: qsTr("Redo")
+                enabled: Framework.UndoRedo.canRedo
+                onTriggered: Framework.UndoRedo.redo()
+            }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Preferences..."); onTriggered: preferencesPopup.open() }
         }
         Menu {
             title: qsTr("View")

@@ -28,6 +28,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/ruvideviinterface.h"
 #include "plugins/pluginmanager.h"
+#include "undoredo/undoredo.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
 #include "global/arbelopreferences.h"
@@ -40,64 +41,6 @@
 using namespace arbelo_test;
 
 namespace {
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-// The main window on an empty document.
-struct MainWindow
-{
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = nullptr;
-
-    bool start()
-    {
-        Arbelo::instance()->initialize();
-        ArbeloFramework::instance()->init(&engine);
-        ApplicationUtils::registerCustomTypes();
-        Arbelo::instance()->newSystem();
-        engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-        if (engine.rootObjects().isEmpty())
-            return false;
-        window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-        if (window == nullptr)
-            return false;
-        window->requestActivate();
-        return QTest::qWaitForWindowActive(window);
-    }
-    QQuickItem* shown(const QString& name, int timeoutMs = 3000)
-    {
-        QQuickItem* item = nullptr;
-        (void)QTest::qWaitFor([&] {
-            item = findItem(window->contentItem(), name);
-            return item && item->isVisible() && item->width() > 0;
-        }, timeoutMs);
-        return item && item->isVisible() ? item : nullptr;
-    }
-    void grab(const char* name)
-    {
-        QTest::qWait(300); // transitions
-        window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(name));
-    }
-    ~MainWindow()
-    {
-        if (window != nullptr)
-            window->close();
-    }
-};
-
-#define NEEDS_DISPLAY()                                                                                                \
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                        \
-    GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)"
 
 // A log written by the network library for a real agent's input writes, one of each kind.
 QStringList realAgentLogLines(const QString& logPath)
@@ -270,7 +213,7 @@ TEST(ArbeloWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     preferences->settheme(ApplicationTheme::DARK);
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Preferences...")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Preferences...")}));
     QQuickItem* light = main.shown(QStringLiteral("theme_1"));
     ASSERT_NE(light, nullptr);
     QTest::qWait(200);
@@ -583,17 +526,6 @@ TEST(ArbeloAgentFiles, DefinitionAndMappingSavedThroughTheDialog)
     }
 }
 
-namespace {
-
-int instancesInCurrentView()
-{
-    SystemDocument* document = SystemDocumentHandler::instance()->document();
-    SystemView* view = document ? document->currentSystemView() : nullptr;
-    return view ? int(view->rootInstance()->instances().size()) : -1;
-}
-
-} // namespace
-
 TEST(ArbeloWindow, ImportingASystemThroughTheMenuAddsOneUndoableContainer)
 {
     NEEDS_DISPLAY();
@@ -610,28 +542,24 @@ TEST(ArbeloWindow, ImportingASystemThroughTheMenuAddsOneUndoableContainer)
     bool seen = false;
     answerFileDialog(imported, &seen);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Import a system...")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() + refused.size() == 1 && !arbelo->isBusy(); }, 15000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (opened.size() == 1 || !refused.isEmpty()) && !arbelo->isBusy(); }, 15000))
         << "dialog seen: " << seen;
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // the open document stays the open one
     EXPECT_EQ(ArbeloSettings::instance()->lastSystemsDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
-    if (PluginManager::instance()->getSystemViewPlugin(QStringLiteral("com.ruvidevi.arbelo.tool.container")) == nullptr) {
-        // Without the container tool's plug-in the content cannot be placed: refused, with the
-        // reason, and nothing changed.
-        ASSERT_EQ(refused.size(), 1);
-        EXPECT_EQ(refused.at(0).at(0).toString(), imported);
-        EXPECT_EQ(refused.at(0).at(1).toString(), QStringLiteral("Failed to parse file"));
-        EXPECT_TRUE(refused.at(0).at(2).toString().startsWith(QStringLiteral("1) No plugin available for tool")));
-        EXPECT_EQ(instancesInCurrentView(), before);
-        EXPECT_FALSE(arbelo->hasChanges());
-        EXPECT_NE(main.shown(QStringLiteral("messageText")), nullptr);
-        main.grab("arbelo_import_refused.png");
-        return;
-    }
+    // Only the first of the file's three views comes in, and the popup says so.
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.at(0).at(1).toString(), QStringLiteral("File imported with errors and/or warnings"));
+    EXPECT_EQ(refused.at(0).at(2).toString(),
+              QStringLiteral("1) systemViews contains 3 system view. Only the first one is imported"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(instancesInCurrentView(), before + 1);
     EXPECT_TRUE(arbelo->hasChanges());
     main.grab("arbelo_imported_system.png");
-    // One undo removes it (Ctrl+Z in the window).
+    // One undo removes it (the popup's OK, then Ctrl+Z in the window, once it is active again
+    // after the dialog).
+    ASSERT_TRUE(main.activate());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("OK")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("messageText"), 0) == nullptr; }, 3000));
     QTest::keyClick(main.window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before; }, 3000));
 }
@@ -730,19 +658,19 @@ TEST(ArbeloImports, BadFilesAndServiceCallsAreRefusedWithTheirReason)
     EXPECT_TRUE(detailed.at(0).at(2).toString().endsWith(QStringLiteral("Received JSON:\n{\"systemViews\": [ \"unterminated")));
     EXPECT_EQ(instancesInCurrentView(), before);
 
-    // A valid system: placed as the file import places it, without an undo step (or refused for
-    // the same reason as the file import in a build without the container tool).
+    // A valid system: placed as the file import places it, without an undo step; its warning
+    // (only the first view comes in) makes the document changed.
     opened.clear();
     detailed.clear();
+    const int steps = UndoRedo::instance()->count();
     const QString example = readText(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
     Q_EMIT RuvideviInterface::instance()->importSystem(QStringLiteral("remote"), example);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() + detailed.size() == 1; }, 3000));
-    if (opened.isEmpty()) {
-        EXPECT_EQ(detailed.at(0).at(1).toString(), QStringLiteral("Failed to parse JSON"));
-        EXPECT_EQ(instancesInCurrentView(), before);
-    } else {
-        EXPECT_EQ(instancesInCurrentView(), before + 1);
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && !arbelo->isBusy(); }, 3000));
+    ASSERT_EQ(detailed.size(), 1);
+    EXPECT_EQ(detailed.at(0).at(1).toString(), QStringLiteral("There are parsing errors and warnings"));
+    EXPECT_EQ(instancesInCurrentView(), before + 1);
+    EXPECT_EQ(UndoRedo::instance()->count(), steps);
+    EXPECT_TRUE(arbelo->hasChanges());
 }
 
 namespace {

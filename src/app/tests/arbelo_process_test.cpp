@@ -16,6 +16,8 @@
 #include <csignal>
 #include <set>
 
+#include "plugins/pluginmanager.h"
+
 namespace {
 
 const QString EXAMPLE = QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem");
@@ -194,5 +196,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("ArbeloTests"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // As the editor does: extension windows go while the application object exists.
+    PluginManager::instance()->unloadPlugins();
+    return result;
 }

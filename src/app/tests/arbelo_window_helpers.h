@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFile>
+#include <QQmlApplicationEngine>
 #include <QCompleter>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -15,6 +17,14 @@
 #include <QtDebug>
 
 #include <functional>
+
+#include "arbeloframework.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/applicationutils.h"
+#include "global/arbelo.h"
 
 namespace arbelo_test {
 
@@ -116,5 +126,76 @@ inline void answerFileDialog(const QString& typed, bool* seen, QString* proposed
     });
     poll->start(100);
 }
+
+inline QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+inline bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+// The main window on an empty document.
+struct MainWindow
+{
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+    bool start()
+    {
+        Arbelo::instance()->initialize();
+        ArbeloFramework::instance()->init(&engine);
+        ApplicationUtils::registerCustomTypes();
+        Arbelo::instance()->newSystem();
+        engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+        if (engine.rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        if (window == nullptr)
+            return false;
+        return activate();
+    }
+    // Active again (a dialog of Qt's widgets that closed leaves no window active under Xvfb).
+    bool activate()
+    {
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window);
+    }
+    QQuickItem* shown(const QString& name, int timeoutMs = 3000)
+    {
+        QQuickItem* item = nullptr;
+        (void)QTest::qWaitFor([&] {
+            item = findItem(window->contentItem(), name);
+            return item && item->isVisible() && item->width() > 0;
+        }, timeoutMs);
+        return item && item->isVisible() ? item : nullptr;
+    }
+    void grab(const char* name)
+    {
+        QTest::qWait(300); // transitions
+        window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(name));
+    }
+    ~MainWindow()
+    {
+        if (window != nullptr)
+            window->close();
+    }
+};
+
+// Instances at the root of the open document's current view (-1 without one).
+inline int instancesInCurrentView()
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    SystemView* view = document ? document->currentSystemView() : nullptr;
+    return view ? int(view->rootInstance()->instances().size()) : -1;
+}
+
+#define NEEDS_DISPLAY()                                                                                                \
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                        \
+    GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)"
 
 } // namespace arbelo_test

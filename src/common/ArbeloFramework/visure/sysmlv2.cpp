@@ -52,6 +52,15 @@ void SysMLV2::_init()
     connect(&_process, &QProcess::readyReadStandardError, this, &SysMLV2::_onOmbSysMLReadyReadStandardError);
 }
 
+void SysMLV2::setConverterPath(const QString& converterPath)
+{
+    _converterPath = converterPath;
+    const bool hadExecutable = _hasExecutable;
+    _hasExecutable = !_converterPath.isEmpty() && QFileInfo(_converterPath).isFile();
+    if (_hasExecutable != hadExecutable)
+        Q_EMIT hasExecutableChanged();
+}
+
 SysMLV2* SysMLV2::instance()
 {
     static SysMLV2 importer;
@@ -179,8 +188,11 @@ QByteArray SysMLV2::convertSysMLV2ToArbelo(const QString& inputPath, bool* ok, Q
     bool timedOut = false;
     if (!_process.waitForFinished(_timeLimitMs) && _process.state() != QProcess::NotRunning) {
         timedOut = true;
+        // The kill's own "crashed" report is not the converter's fault: left out of the message.
+        const qsizetype errorsBeforeKill = _collectedErrors.size();
         _process.kill();
         _process.waitForFinished(5000);
+        _collectedErrors.resize(errorsBeforeKill);
     }
     texts.append(_collectedErrors);
     if (!_collectedOutput.isEmpty()) {

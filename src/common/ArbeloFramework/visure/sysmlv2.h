@@ -20,7 +20,7 @@ class QJSEngine;
 class SysMLV2 : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool hasExecutable READ hasExecutable CONSTANT)
+    Q_PROPERTY(bool hasExecutable READ hasExecutable NOTIFY hasExecutableChanged)
 
 public:
     static const QString FILE_EXTENSION;
@@ -39,6 +39,8 @@ public:
 
     bool hasExecutable() const { return _hasExecutable; }
     QString converterPath() const { return _converterPath; }
+    // Another converter program from now on (an installation that moved it; tests).
+    void setConverterPath(const QString& converterPath);
     int timeLimitMs() const { return _timeLimitMs; }
     void setTimeLimitMs(int ms) { _timeLimitMs = ms; }
 
@@ -51,6 +53,9 @@ public:
     // The text of one chunk of console output as collected: the agent name, level and function
     // that open a converter's log line are dropped.
     static QString collectedText(const QString& chunk);
+
+Q_SIGNALS:
+    void hasExecutableChanged();
 
 private Q_SLOTS:
     void _onOmbSysMLErrorOccured(QProcess::ProcessError error);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,15 @@ TEST(SysMLV2Import, WhatCanBeOpened)
     EXPECT_EQ(message, "OmbSysML is missing");
     EXPECT_TRUE(present.convertSysMLV2ToArbelo(folder.filePath("absent.sysml"), &ok, &message).isEmpty());
     EXPECT_EQ(message, "File '" + folder.filePath("absent.sysml") + "' does not exist");
+
+    // Another converter named later: told once when it changes what can be opened.
+    QSignalSpy changed(&missing, &SysMLV2::hasExecutableChanged);
+    missing.setConverterPath(stub);
+    EXPECT_TRUE(missing.canOpenUrl(QUrl::fromLocalFile(file)));
+    missing.setConverterPath(folder.filePath("other"));
+    missing.setConverterPath(folder.filePath("still-missing"));
+    EXPECT_FALSE(missing.hasExecutable());
+    EXPECT_EQ(changed.size(), 2);
 }
 
 TEST(SysMLV2Import, ConverterEnvironmentVariable)

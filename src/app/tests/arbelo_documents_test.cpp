@@ -1,0 +1,224 @@
+// Content coming into the open document from outside: SysML v2 models through the real
+// converter (and a converter that hangs).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cerrno>
+
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/systemviewbasegroupinstance.h"
+#include "global/arbelosettings.h"
+#include "undoredo/undoredo.h"
+#include "visure/sysmlv2.h"
+
+#include "arbelo_window_helpers.h"
+
+using namespace arbelo_test;
+
+namespace {
+
+// A tank feeding an engine, both parts of a car.
+const QByteArray CAR_MODEL = R"(// A small car.
+package Demo {
+  port def FuelPort { out attribute rate : Real; }
+  part def Engine { attribute power : Real; port fuelIn : ~FuelPort; }
+  part def Tank { attribute capacity : Real = 60.0; port fuelOut : FuelPort; }
+  part def Car {
+    part engine : Engine;
+    part tank : Tank;
+    connect tank.fuelOut to engine.fuelIn;
+  }
+}
+)";
+
+// The names of every instance under the group, at any depth.
+void collectNames(SystemViewBaseGroupInstance* group, QSet<QString>& names)
+{
+    for (SystemViewBaseInstance* instance : group->instances()) {
+        names.insert(instance->name());
+        if (auto* inner = qobject_cast<SystemViewBaseGroupInstance*>(instance))
+            collectNames(inner, names);
+    }
+}
+
+QSet<QString> namesInCurrentView()
+{
+    QSet<QString> names;
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (SystemView* view = document ? document->currentSystemView() : nullptr)
+        collectNames(view->rootInstance(), names);
+    return names;
+}
+
+bool hasClass(const QString& package, const QString& name)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    return document && document->library()->getClassWithPackageAndName(package, name) != nullptr;
+}
+
+// The converter the editor runs from now on (the program beside it is not in the test's folder),
+// with temporary files in a folder of this test's own.
+struct ConverterForTest
+{
+    explicit ConverterForTest(const QString& path, int timeLimitMs = SysMLV2::DEFAULT_TIME_LIMIT_MS)
+        : _oldTemp(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(_temp.path()));
+        SysMLV2::instance()->setConverterPath(path);
+        SysMLV2::instance()->setTimeLimitMs(timeLimitMs);
+    }
+    ~ConverterForTest()
+    {
+        SysMLV2::instance()->setConverterPath(QString());
+        SysMLV2::instance()->setTimeLimitMs(SysMLV2::DEFAULT_TIME_LIMIT_MS);
+        if (_oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", _oldTemp);
+    }
+    // The conversions' folders left in the temporary folder.
+    QStringList left() const
+    {
+        return QDir(_temp.path()).entryList({QStringLiteral("arbelo-sysml-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir _temp;
+    QByteArray _oldTemp;
+};
+
+#define NEEDS_CONVERTER()                                                                                              \
+    if (QStringLiteral(OMBSYML_PATH).isEmpty())                                                                        \
+    GTEST_SKIP() << "the SysML converter is not built"
+
+} // namespace
+
+TEST(ArbeloWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndItsView)
+{
+    NEEDS_DISPLAY();
+    NEEDS_CONVERTER();
+    ConverterForTest converter(QStringLiteral(OMBSYML_PATH));
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("car.sysml"));
+    ASSERT_TRUE(writeText(model, CAR_MODEL));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    const int before = instancesInCurrentView();
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    QSignalSpy problems(arbelo, &Arbelo::openDetailedFileErrorPopup);
+    bool seen = false;
+    answerFileDialog(model, &seen);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Import a SysML v2 model...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (opened.size() == 1 || !problems.isEmpty()) && !arbelo->isBusy(); }, 60000))
+        << "dialog seen: " << seen;
+    ASSERT_EQ(opened.size(), 1) << (problems.isEmpty() ? std::string() : problems.at(0).at(2).toString().toStdString());
+
+    // The classes in the library, the view's content as one container named after the model.
+    for (const char* name : {"Engine", "Tank", "Car"})
+        EXPECT_TRUE(hasClass(QStringLiteral("Demo"), QString::fromLatin1(name))) << name;
+    EXPECT_EQ(instancesInCurrentView(), before + 1);
+    const QSet<QString> names = namesInCurrentView();
+    for (const char* name : {"car", "Definitions", "Usages", "Engine", "Tank", "Car", "engine", "tank"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
+    EXPECT_EQ(ArbeloSettings::instance()->lastSystemsDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(converter.left().isEmpty()) << converter.left().join(' ').toStdString();
+    main.grab("arbelo_sysml_imported.png");
+
+    // One undo takes the whole import back.
+    ASSERT_TRUE(main.activate());
+    QTest::keyClick(main.window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before; }, 3000));
+    EXPECT_FALSE(hasClass(QStringLiteral("Demo"), QStringLiteral("Car")));
+}
+
+TEST(ArbeloWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
+{
+    NEEDS_DISPLAY();
+    NEEDS_CONVERTER();
+    ConverterForTest converter(QStringLiteral(OMBSYML_PATH));
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("car.sysml"));
+    ASSERT_TRUE(writeText(model, CAR_MODEL));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    bool seen = false;
+    answerFileDialog(model, &seen);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Open a SysML v2 model...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 60000)) << "dialog seen: " << seen;
+    EXPECT_EQ(arbelo->documentName(), QStringLiteral("car"));
+    EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a save asks for a file
+    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_TRUE(hasClass(QStringLiteral("Demo"), QStringLiteral("Engine")));
+    EXPECT_TRUE(namesInCurrentView().contains(QStringLiteral("Usages")));
+    EXPECT_EQ(arbelo->recentFiles().value(0), QFileInfo(model).absoluteFilePath());
+    main.grab("arbelo_sysml_opened.png");
+}
+
+TEST(ArbeloWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWhy)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("converter.pid"));
+    const QString stub = dir.filePath(QStringLiteral("hanging-converter"));
+    ASSERT_TRUE(writeText(stub, QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 60\n").arg(pidFile).toUtf8()));
+    QFile(stub).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString model = dir.filePath(QStringLiteral("car.sysml"));
+    ASSERT_TRUE(writeText(model, CAR_MODEL));
+    ConverterForTest converter(stub, 1000);
+
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    const int before = instancesInCurrentView();
+    QSignalSpy problems(arbelo, &Arbelo::openDetailedFileErrorPopup);
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    // The model dropped from outside, with an address nothing opens (left).
+    QMimeData mime;
+    mime.setUrls({QUrl(QStringLiteral("https://example.invalid/x")), QUrl::fromLocalFile(model)});
+    const QPoint point(500, 400);
+    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.window, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.window, &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main.window, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(arbelo->isBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !problems.isEmpty() && !arbelo->isBusy(); }, 15000));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems.at(0).at(0).toString(), model);
+    EXPECT_EQ(problems.at(0).at(1).toString(), QStringLiteral("Failed to read file content"));
+    const QString why = problems.at(0).at(2).toString();
+    EXPECT_TRUE(why.contains(QStringLiteral("did not end within 1 s and was stopped"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("crashed"))) << why.toStdString(); // the kill is not a crash
+    EXPECT_EQ(opened.size(), 0);
+    EXPECT_EQ(instancesInCurrentView(), before);
+    EXPECT_FALSE(arbelo->hasChanges());
+    // The converter is gone, and so is its folder.
+    const pid_t pid = pid_t(readText(pidFile).trimmed().toLongLong());
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH);
+    EXPECT_TRUE(converter.left().isEmpty()) << converter.left().join(' ').toStdString();
+    EXPECT_NE(main.shown(QStringLiteral("messageText")), nullptr);
+    main.grab("arbelo_sysml_converter_stopped.png");
+    // The editor goes on: the window still answers.
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+}
