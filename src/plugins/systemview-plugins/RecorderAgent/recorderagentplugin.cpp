@@ -24,6 +24,8 @@ RecorderAgentPlugin::RecorderAgentPlugin(QObject* parent)
          SystemDocumentIcon::ICON_OMB_RECORDER, "RecorderAgentPlugin", QStringLiteral("Internal class")});
     setcanOpenLibrary(true);
     setcanOpenPalette(true);
+    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/RecorderAgent/RecorderSystemViewItem.qml")));
+    setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/RecorderAgent/RecorderSystemViewPalette.qml")));
 }
 
 SystemViewClassInstanceController* RecorderAgentPlugin::_createController(SystemDocument* doc,

@@ -225,8 +225,10 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
             EXPECT_TRUE(classPlugin->toolbarWarning().isEmpty());
         }
         // The palette file is in the plug-in's resources; the instances take the framework's item of
-        // class instances (no item file of their own).
-        EXPECT_FALSE(classPlugin->systemViewItemUrl().isValid());
+        // class instances (no item file of their own), but for the recorder's, which shows no inputs.
+        const QUrl item = classPlugin->systemViewItemUrl();
+        EXPECT_EQ(item.isValid(), m.file == std::string(RECORDERAGENTPLUG_FILE));
+        EXPECT_TRUE(!item.isValid() || QFile::exists(":" + item.path()));
         EXPECT_TRUE(QFile::exists(":" + classPlugin->paletteUrl().path()));
     }
     EXPECT_EQ(plugin(TOPICPLUG_FILE)->toolbarIcon(), QUrl("image://ombtoolsfont/iconTopics"));
@@ -234,6 +236,9 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
     // The recorder's full definition, with the recorder's integer positions of export.
     Class* recorder = plugin(RECORDERAGENTPLUG_FILE)->classObject();
     EXPECT_EQ(recorder->getOutputs().size(), 2);
+    // Its description is a rich-text document as shipped, not escaped into one (which would also
+    // mark the open document as changed when the class is read).
+    EXPECT_TRUE(recorder->description().startsWith("<html><body><p>Records")) << recorder->description().toStdString();
     EXPECT_EQ(recorder->getServices().size(), 24);
     Class* zenoh = plugin(ZENOHPLUG_FILE)->classObject();
     EXPECT_EQ(zenoh->getOutputs().size(), 3);
@@ -1404,23 +1409,87 @@ TEST_F(AgentClassPalettes, InstancesDrawnWithTheClassLook)
     for (const char* file : {TOPICPLUG_FILE, MQTTPLUG_FILE, FMIPLUG_FILE, KAFKAPLUG_FILE, ZENOHPLUG_FILE,
                              RECORDERAGENTPLUG_FILE}) {
         Placed placed(plugin(file), "look");
-        const QUrl item = SystemViewManager::instance()->getInstanceViewUrl(placed.instance, {});
-        EXPECT_EQ(item, QUrl("qrc:/qml/Arbelo/SystemView/ClassInstanceViewItem.qml")) << file;
+        const bool recorder = file == std::string(RECORDERAGENTPLUG_FILE);
+        // The recorder has an item of its own; the others take the framework's.
+        const QUrl own = plugin(file)->systemViewItemUrl();
+        EXPECT_EQ(own, recorder ? QUrl("qrc:/qml/RecorderAgent/RecorderSystemViewItem.qml") : QUrl()) << file;
+        const QUrl item = own.isValid() ? own : SystemViewManager::instance()->getInstanceViewUrl(placed.instance, {});
+        EXPECT_TRUE(own.isValid() || item == QUrl("qrc:/qml/Arbelo/SystemView/ClassInstanceViewItem.qml")) << file;
+        if (recorder) {
+            // Inputs a running recorder would declare are not shown; its outputs are.
+            for (auto type : {IOType::INPUT, IOType::OUTPUT})
+                placed.instance->addAgentIO(placed.instance->createAgentIO(type, "extra", IOValueType::DOUBLE), -1);
+        }
         window = PluginWindowTest::show(item, placed.instance);
         ASSERT_EQ(window->status(), QQuickView::Ready) << file;
         QQuickItem* root = window->rootObject();
-        root->setSize(QSizeF(220, 140));
-        window->resize(220, 140);
-        QQuickItem* painter = nullptr;
-        for (QQuickItem* item : root->findChildren<QQuickItem*>()) {
-            if (QByteArray(item->metaObject()->className()) == "SystemViewInstancePainter")
-                painter = item;
+        // The instance's own size, on which the rows of its connection points are laid out.
+        root->setSize(QSizeF(placed.instance->width(), placed.instance->height()));
+        window->resize(int(placed.instance->width()), int(placed.instance->height()));
+        const QImage picture = grab(QFileInfo(QString::fromLatin1(file)).baseName() + QStringLiteral("-item"));
+        EXPECT_TRUE(drawn(picture)) << file;
+        if (recorder) {
+            EXPECT_EQ(child("titleText")->property("text").toString(), QStringLiteral("look"));
+            EXPECT_EQ(child("subtitleText")->property("text").toString(), QStringLiteral("Recorder"));
+            QQuickItem* label = child("ioLabel_record_progress");
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->property("text").toString(), QStringLiteral("record_progress"));
+            // On the row of its connection point, at the right side.
+            const QPointF port = SystemViewManager::instance()->ioPosition(
+                placed.instance, placed.instance->getIO(SystemViewIOSubType::OUTPUT, "record_progress", false));
+            EXPECT_NEAR(label->y() + label->height() / 2, port.y(), 0.5);
+            EXPECT_NEAR(label->x() + label->width(), port.x() - 2, 0.5);
+            ASSERT_TRUE(child("ioLabel_extra"));
+            EXPECT_FALSE(child("ioLabel_extra")->property("input").toBool()) << "only the output of the pair";
+            // The header is in the instance's colour, the labels are drawn at the right.
+            EXPECT_NE(picture.pixel(5, 5), picture.pixel(5, 100));
+        } else {
+            QQuickItem* painter = nullptr;
+            for (QQuickItem* item : root->findChildren<QQuickItem*>()) {
+                if (QByteArray(item->metaObject()->className()) == "SystemViewInstancePainter")
+                    painter = item;
+            }
+            ASSERT_TRUE(painter) << file;
+            EXPECT_EQ(painter->property("instance").value<QObject*>(), placed.instance) << file;
         }
-        ASSERT_TRUE(painter) << file;
-        EXPECT_EQ(painter->property("instance").value<QObject*>(), placed.instance) << file;
-        EXPECT_TRUE(drawn(grab(QFileInfo(QString::fromLatin1(file)).baseName() + QStringLiteral("-item")))) << file;
         window.reset();
     }
+}
+
+// The recorder's palette: its information and its command lines per host; a line edited in place
+// keeps the recorder's own options, a line forgotten comes back with undo.
+TEST_F(AgentClassPalettes, RecorderPalette)
+{
+    Placed placed(plugin(RECORDERAGENTPLUG_FILE), "recorder");
+    show(plugin(RECORDERAGENTPLUG_FILE), placed.instance);
+    QQuickItem* frame = window->rootObject();
+    EXPECT_EQ(frame->property("tabTitles").toStringList(), (QStringList{"INFO", "AGENTS"}));
+    EXPECT_EQ(frame->property("currentTab").toInt(), 1) << "a recorder with a command line opens on it";
+    ASSERT_TRUE(child("commandLineInput"));
+    EXPECT_TRUE(child("commandLineInput")->isVisible());
+    const QString line = placed.config->commandLine() + QStringLiteral(" --filters /tmp/filters.txt");
+    type(child("commandLineInput"), line);
+    EXPECT_EQ(placed.config->commandLine(), line);
+    EXPECT_TRUE(drawn(grab(QStringLiteral("recorder-palette-agents"))));
+
+    const int steps = UndoRedo::instance()->count();
+    click(child("closeButton"));
+    EXPECT_EQ(UndoRedo::instance()->count(), steps + 1) << "forgetting a line is one undoable edit";
+    UndoRedo::instance()->undo();
+    QTest::qWait(30);
+    bool found = false;
+    for (EncounteredAgentsOnHost* host : placed.instance->getAllEncounteredAgentsOnHost())
+        for (EncounteredAgentInfo* agent : host->agents())
+            found = found || agent->commandLine() == line;
+    EXPECT_TRUE(found) << "undo brings the edited line back";
+
+    click(child("tab_0"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("description")->isVisible(); }, 2000));
+    // The class's description is its own rich text, not text escaped into a document.
+    const QString description = child("description")->property("text").toString();
+    EXPECT_TRUE(description.contains("Records, replays")) << description.toStdString();
+    EXPECT_FALSE(description.contains("&lt;p&gt;")) << description.toStdString();
+    EXPECT_TRUE(drawn(grab(QStringLiteral("recorder-palette-info"))));
 }
 
 // The FMU wrapper's palette: the unit's folder typed names the instance after its model and writes

@@ -15,6 +15,9 @@ Column {
     property var agentInfo: null
     property var config: null
     property bool commandLineEditable: false
+    // Whether closing forgets the line as an undoable edit of the document (else the controller
+    // forgets it outside the undo history).
+    property bool closeIsUndoable: false
     property string startError: ""
     default property alias details: detailsColumn.data
     readonly property string shownLine: !config ? (agentInfo ? agentInfo.commandLine : "")
@@ -66,8 +69,14 @@ Column {
             visible: root.instance !== null && !root.instance.agentIsRunning
             x: parent.width - 24; width: 24; height: 24
             text: "\uE809"
-            onClicked: if (root.controller && root.agentInfo)
-                           root.controller.deleteEncounteredAgentInfo(root.encounteredAgentsOnHost, root.agentInfo)
+            onClicked: {
+                if (!root.instance || !root.agentInfo)
+                    return
+                if (root.closeIsUndoable)
+                    SystemViewManager.deleteEncounteredAgentInfo(root.instance, root.encounteredAgentsOnHost, root.agentInfo)
+                else if (root.controller)
+                    root.controller.deleteEncounteredAgentInfo(root.encounteredAgentsOnHost, root.agentInfo)
+            }
         }
     }
     Column {

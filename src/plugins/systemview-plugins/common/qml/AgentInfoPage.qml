@@ -40,6 +40,7 @@ Column {
         objectName: "commentInput"
         width: root.rowWidth; height: 24
         selectByMouse: true
+        placeholderText: qsTr("No comment")
         Binding on text { when: !comment.activeFocus; value: root.instance ? root.instance.comment : "" }
         onEditingFinished: {
             if (root.instance && text !== root.instance.comment)
