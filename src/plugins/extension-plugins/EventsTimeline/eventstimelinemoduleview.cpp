@@ -111,6 +111,19 @@ void EventOrPatternMimeDataItem::seteventOrPattern(AbstractTimelineItem* value)
     Q_EMIT eventOrPatternChanged();
 }
 
+bool EventOrPatternMimeDataItem::startDrag(QQuickItem* item, const QPointF& hotspot)
+{
+    DragNDropUtils* drags = DragNDropUtils::instance();
+    if (!_mimeData || drags->dragInProgress())
+        return false;
+    // The drag takes its payload over: it gets a copy, the item keeps its own.
+    auto* copy = new QMimeData();
+    for (const QString& format : _mimeData->formats())
+        copy->setData(format, _mimeData->data(format));
+    drags->startDrag(item, this, copy, hotspot.toPoint(), Qt::CopyAction, Qt::CopyAction);
+    return true;
+}
+
 void EventOrPatternMimeDataItem::_install(QMimeData* data)
 {
     if (_mimeData == data)

@@ -5,6 +5,7 @@
 
 #include <QMimeData>
 #include <QPointer>
+#include <QQuickItem>
 
 #include "base/ZkConcatenateListsProxyModel.h"
 #include "base/ZkSortFilterProxyModel.h"
@@ -58,6 +59,9 @@ public:
     AbstractTimelineItem* eventOrPattern() const { return _eventOrPattern; }
     void seteventOrPattern(AbstractTimelineItem* value);
     QMimeData* mimeData() const { return _mimeData; }
+    // Runs a drag of a copy of the payload out of the window (the item's rendering as its image);
+    // false when there is nothing to drag or another drag runs.
+    Q_INVOKABLE bool startDrag(QQuickItem* item, const QPointF& hotspot);
 
 Q_SIGNALS:
     void eventOrPatternChanged();

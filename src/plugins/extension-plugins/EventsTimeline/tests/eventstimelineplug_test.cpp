@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -1296,4 +1297,58 @@ TEST_F(TimelineWindow, TheRowHandleReordersTheEventsAndPatterns)
     const QImage image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-reordered"));
     EXPECT_GT(colourCount(image), 12);
+}
+
+TEST_F(TimelineWindow, TheRowHandleDragsTheEventOutOfThePanelOntoItsLine)
+{
+    QQuickItem* rowC = findItemIn(root, "eventRow_c");
+    QQuickItem* lineC = findItemIn(root, "line_c");
+    QQuickItem* scale = findItemIn(root, "timelineBackground");
+    ASSERT_TRUE(rowC && lineC && scale);
+    ASSERT_TRUE(waitUntil([&] { return scale->property("currentMSecsPerPixel").toDouble() > 0; }));
+    const double perPixel = scale->property("currentMSecsPerPixel").toDouble();
+    settle(window);
+    QTest::mouseMove(window, centreOf(rowC));
+    QQuickItem* handle = findItemIn(rowC, "dragHandle");
+    ASSERT_TRUE(waitUntil([&] { return handle->isVisible(); }));
+    const QPoint from = centreOf(handle);
+    const QPoint to = lineC->mapToScene(QPointF(60000 / perPixel, lineC->height() / 2)).toPoint();
+    const int before = int(eventLine(3)->instancesList().size());
+
+    // Leaving the panel starts the drag; the moves and the release that end it run inside the
+    // drag's own event loop.
+    expectOneUndoStep(
+        [&] {
+            bool finished = false;
+            auto started = QObject::connect(
+                DragNDropUtils::instance(), &DragNDropUtils::dragStarted, window,
+                [&] {
+                    QTimer::singleShot(50, window, [&] {
+                        const QPoint out(from.x() + 340, from.y());
+                        for (int step = 1; step <= 8; ++step) {
+                            QTest::mouseMove(window, out + (to - out) * step / 8);
+                            QTest::qWait(20);
+                        }
+                        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+                    });
+                },
+                Qt::QueuedConnection);
+            auto ended = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, window,
+                                          [&] { finished = true; });
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 6; ++step) {
+                QTest::mouseMove(window, from + QPoint(60 * step, 0));
+                QTest::qWait(20);
+            }
+            EXPECT_TRUE(waitUntil([&] { return finished; }, 5000)) << "the drag did not end";
+            QObject::disconnect(started);
+            QObject::disconnect(ended);
+        },
+        [&] { return eventLine(3)->instancesList().size() == before + 1; });
+    bool near60 = false;
+    for (EventInstance* instance : eventLine(3)->instancesList())
+        near60 = near60 || std::abs(instance->startTime() - 60000) <= 2 * perPixel;
+    EXPECT_TRUE(near60);
+    // The row went back to its place and the order did not change.
+    EXPECT_LT(registry->getEvent(3)->orderId(), registry->getEvent(4)->orderId());
 }

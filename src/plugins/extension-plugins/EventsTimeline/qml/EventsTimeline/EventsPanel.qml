@@ -93,17 +93,36 @@ Rectangle {
                 x: 6; height: 32
                 verticalAlignment: Text.AlignVCenter
                 text: "\u2261"; color: "#9a9aa3"
+                // Inside the panel the row follows the pointer; leaving the panel starts a drag of
+                // the row's payload to a line or to a system view.
                 MouseArea {
                     property real pressY: 0
+                    property bool draggingOut: false
                     anchors.fill: parent
                     anchors.margins: -4
                     preventStealing: true
                     cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                    onPressed: (mouse) => pressY = mapToItem(list.contentItem, mouse.x, mouse.y).y
-                    onPositionChanged: (mouse) => row.dragOffset = mapToItem(list.contentItem, mouse.x, mouse.y).y - pressY
+                    onPressed: (mouse) => {
+                        draggingOut = false
+                        pressY = mapToItem(list.contentItem, mouse.x, mouse.y).y
+                    }
+                    onPositionChanged: (mouse) => {
+                        if (draggingOut)
+                            return
+                        const inPanel = mapToItem(panel, mouse.x, mouse.y)
+                        if (inPanel.x < 0 || inPanel.x > panel.width) {
+                            row.dragOffset = 0
+                            draggingOut = payload.startDrag(row, Qt.point(row.width / 2, 16))
+                            return
+                        }
+                        row.dragOffset = mapToItem(list.contentItem, mouse.x, mouse.y).y - pressY
+                    }
                     onReleased: (mouse) => {
+                        // Mapped while the row is still moved: the pointer is local to it.
                         const point = mapToItem(list.contentItem, mouse.x, mouse.y)
                         row.dragOffset = 0
+                        if (draggingOut)
+                            return
                         const target = list.indexAt(10, point.y)
                         if (target >= 0 && target !== index && panel.view)
                             EventsTimeline.moveTimelineItemInList(panel.view.itemAtIndex(index), panel.view.itemAtIndex(target))
