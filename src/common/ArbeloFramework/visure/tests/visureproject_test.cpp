@@ -1,7 +1,10 @@
 // The import of a project's specifications from a scripted requirements server on 127.0.0.1:
 // the tree of packages, headings and requirements, descriptions and their write-back, links and
-// script links, and replies that arrive when their elements or document are gone.
+// script links, and replies that arrive when their elements or document are gone; the sign-in and
+// project popup driven in a window with the mouse and keys.
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include "visure/visure.h"
 #include "visure/visureproject.h"
 #include "visure_test_support.h"
+#include "window/ui_window_test_support.h"
 
 namespace {
 
@@ -324,4 +328,140 @@ TEST(VisureImport, RepliesAfterTheDocumentClosed)
         EXPECT_FALSE(fixture.project->busyImporting());
         EXPECT_TRUE(fixture.project->importInto() == nullptr);
     }
+}
+
+namespace {
+
+QQuickItem* findNamed(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(VisurePopupWindow, SignInAndImportWithMouseAndKeys)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    QJsonArray routes{
+        route("POST", "/api/v1/authenticate",
+              QJsonObject{{"accessToken", QJsonObject{{"token", "bearer-tok"}, {"refreshToken", "r"}}},
+                          {"projects", QJsonArray{QJsonObject{{"id", 5}, {"code", "PRJ"}, {"name", "Braking"},
+                                                              {"groups", QJsonArray{QJsonObject{{"id", 50}}}}}}}},
+              200, {{"when", QJsonObject{{"username", "alice"}, {"password", "right-pass"}}}}),
+        route("POST", "/api/v1/authenticate", "", 401, {{"reason", "Unauthorized"}}),
+        route("POST", "/api/v1/project/current", QJsonObject{}),
+        route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{specification(1, -1, "Alpha")}),
+        route("POST", loadPath(1), QJsonObject{}),
+        route("GET", itemsPath(1), items({item(11, "Requirement", "R-1", "stop in time", {"Alpha"})})),
+        route("GET", "/api/v1/element/11/description", QJsonObject{{"description", "<p>within 2 s</p>"}}),
+        route("GET", "/api/v1/element/11/linkeditems", QJsonArray{}),
+    };
+    VisureServer server(routes);
+    ASSERT_NE(server.port(), 0);
+    ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, server.url());
+    ArbeloSettings::instance()->remove(Visure::SETTINGS_KEY_ID);
+    Visure::instance()->clearReqs();
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    handler->setdocument(handler->createEmptySystemDocument());
+    Library* library = handler->library();
+    RequirementPackage* destination = library->createRequirementPackage("ruvidevi_requirement", QString());
+    destination->setname("Imported");
+    library->addPackageOrRequirement(destination);
+
+    QQuickView window;
+    auto fonts = UiTest::prepareKitEngine(*window.engine());
+    UiTest::QmlFiles files;
+    window.setSource(files.write("popup.qml", R"(
+import QtQuick
+Item {
+    id: root
+    width: 600
+    height: 520
+    property var popup: null
+    Component.onCompleted: popup = Qt.createComponent("qrc:/qml/Visure/VisurePopup.qml").createObject(root)
+}
+)"));
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    ASSERT_TRUE(window.rootObject()->property("popup").value<QObject*>()) << "the popup loads";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.requestActivate();
+    QMetaObject::invokeMethod(window.rootObject()->property("popup").value<QObject*>(), "open");
+    QQuickItem* overlay = window.contentItem();
+    const auto shown = [&](const QString& name) {
+        QQuickItem* found = nullptr;
+        ArbeloFrameworkTest::waitUntil([&] { return (found = findNamed(overlay, name)) != nullptr && found->height() > 0; });
+        return found;
+    };
+    const auto centre = [](QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    const auto typeInto = [&](const QString& field, const QString& text) {
+        QQuickItem* item = shown(field);
+        ASSERT_TRUE(item) << field.toStdString();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(item));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return item->hasActiveFocus(); }));
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Backspace);
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    };
+
+    // A refused password shows the failure beside the button; nothing is listed.
+    typeInto("visureLogin", "alice");
+    typeInto("visurePassword", "wrong-pass");
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(shown("visureConnect")));
+    QQuickItem* error = shown("visureError");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->property("text").toString(), "Failed to connect");
+    EXPECT_EQ(findNamed(overlay, "visureProjectChoice"), nullptr);
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("visure-popup-refused"));
+
+    // The right one, sent with Return, lists the projects: the first is chosen, and the package
+    // list starts on the root package.
+    typeInto("visurePassword", "right-pass");
+    QTest::keyClick(&window, Qt::Key_Return);
+    QQuickItem* projectCombo = shown("visureProject");
+    ASSERT_TRUE(projectCombo);
+    EXPECT_EQ(projectCombo->property("displayText").toString(), "Braking");
+    QQuickItem* packageCombo = shown("visurePackage");
+    ASSERT_TRUE(packageCombo);
+    EXPECT_EQ(packageCombo->property("displayText").toString(), "Root package");
+
+    // The destination package chosen with the mouse and keys, then "Import".
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(packageCombo));
+    QTest::qWait(200);
+    const int rows = int(library->requirementPackagesList().size());
+    for (int i = 0; i < rows; ++i) {
+        if (packageCombo->property("highlightedIndex").toInt() >= 0
+            && library->requirementPackagesList().value(packageCombo->property("highlightedIndex").toInt()) == destination)
+            break;
+        QTest::keyClick(&window, Qt::Key_Down);
+    }
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return packageCombo->property("displayText").toString() == "Imported"; }));
+    VisureProject* project = Visure::instance()->projectsList().value(0);
+    ASSERT_TRUE(project);
+    QSignalSpy finished(project, &VisureProject::importFinished);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(shown("visureImport")));
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(tree(destination), "Alpha[R-1 - stop in time#11]");
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        Requirement* requirement = requirementWithId(library, 11);
+        return requirement && requirement->description().contains("within 2 s");
+    }));
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("visure-popup-imported"));
+    EXPECT_EQ(server.targets().filter("/api/v1/project/current").size(), 1);
+
+    Visure::instance()->clearReqs();
+    handler->clearCurrentDocument();
 }
