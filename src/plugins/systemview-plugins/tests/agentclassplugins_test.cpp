@@ -1341,6 +1341,9 @@ TEST_F(AgentClassPalettes, MqttConfigurationFromThePalette)
     type(child("privateKeyInput"), paths[1]);
     // The authority chosen in the file dialog: its name typed there and accepted.
     EXPECT_TRUE(chooseInDialog(child("trustStoreChooser"), paths[2], [&] { return !option("--trust_store").isEmpty(); }));
+    // The choosers show the folder glyph of the editor's icon font.
+    for (const char* chooser : {"keyStoreChooser", "privateKeyChooser", "trustStoreChooser"})
+        EXPECT_EQ(child(chooser)->property("text").toString(), QString(QChar(0xE80F))) << chooser;
     EXPECT_EQ(option("--key_store"), paths[0]);
     EXPECT_EQ(option("--private_key"), paths[1]);
     EXPECT_EQ(option("--trust_store"), paths[2]);
@@ -1504,6 +1507,7 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
     EXPECT_NE(placed.instance->name(), QStringLiteral("wrapper")) << "named after its model";
     EXPECT_TRUE(placed.config->commandLine().contains(unit)) << placed.config->commandLine().toStdString();
     EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette"))));
+    EXPECT_EQ(child("fmuChooser")->property("text").toString(), QString(QChar(0xE80F))) << "the folder glyph";
 
     SystemViewClassInstance* second = placed.add(plugin(FMIPLUG_FILE), "second");
     window.reset();

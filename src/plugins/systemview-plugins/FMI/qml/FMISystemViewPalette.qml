@@ -2,6 +2,7 @@
 // folder dialog), why a unit was refused, the command line and the reason of the last failed start.
 import QtQuick
 import Arbelo.UI 1.0
+import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
 Item {
@@ -57,7 +58,7 @@ Item {
             S.ButtonIconDark {
                 objectName: "fmuChooser"
                 x: parent.width - 24; width: 24; height: 24
-                text: "\uE80A"
+                text: OmbarbeloFont.iconFolder
                 onClicked: dialog.open()
             }
             FileDialogSystem {

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import Arbelo.UI 1.0
+import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
 Item {
@@ -79,7 +80,7 @@ Item {
             S.ButtonIconDark {
                 objectName: fileField.objectName + "Chooser"
                 x: parent.width - 24; width: 24; height: 24
-                text: "\uE80A"
+                text: OmbarbeloFont.iconFolder
                 onClicked: dialog.open()
             }
             FileDialogSystem {
