@@ -1,59 +1,7 @@
-// The palette of a Kafka gateway: its brokers, the command line and the reason of the last failed
-// start.
+// The palette of a Kafka gateway: the class's information and its command lines per host with the
+// broker endpoint, verbose output and the network's security.
 import QtQuick
-import Arbelo.UI.Sketch 1.0 as S
 
-Item {
-    id: root
-    property var instance: null
-    readonly property var controller: instance ? instance.controller : null
-    readonly property var config: controller && controller.config !== undefined ? controller.config : null
-    property string startError: ""
-    implicitWidth: 320
-    implicitHeight: content.y + content.height + 12
-
-    Connections {
-        target: root.controller
-        ignoreUnknownSignals: true
-        function onAgentStartFailed(program, reason) { root.startError = reason }
-    }
-    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
-    Text {
-        objectName: "title"
-        x: 12; width: root.width - 24; height: 44
-        text: root.instance ? root.instance.name : ""
-        color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
-        verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
-    }
-    Column {
-        id: content
-        x: 12; y: 44; width: root.width - 24
-        spacing: 6
-        Text { text: qsTr("Brokers"); color: "white"; font.family: "Asap"; font.pixelSize: 13 }
-        S.TextfieldSmallDark {
-            id: brokerInput
-            objectName: "brokerInput"
-            width: content.width; height: 24
-            selectByMouse: true
-            placeholderText: "host:port,host:port"
-            Binding on text { when: !brokerInput.activeFocus; value: root.config ? root.config.brokerEndpoint : "" }
-            onEditingFinished: if (root.config && text !== root.config.brokerEndpoint) root.config.updateBrokerEndpoint(text)
-        }
-        Text {
-            objectName: "commandLine"
-            visible: text.length > 0
-            width: content.width
-            wrapMode: Text.WrapAnywhere
-            color: "#dfe3e6"; font.family: "Asap"; font.pixelSize: 12
-            text: root.config ? root.config.commandLine : ""
-        }
-        Text {
-            objectName: "startError"
-            visible: root.startError.length > 0
-            width: content.width
-            wrapMode: Text.Wrap
-            color: "#ff6b5b"
-            text: root.startError
-        }
-    }
+AgentClassPalette {
+    instancesPage: Component { KafkaInstancesPage {} }
 }
