@@ -969,6 +969,43 @@ TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
         },
         [&] { return instanceAt(1, 9500) != nullptr && instanceAt(1, 1000) == nullptr; });
 
+    // The tag dragged by 100 px moves the instance as far: one step; during the drag it shows
+    // the time at the dragged position.
+    QQuickItem* movedByTag = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (movedByTag = findItemIn(lineA, "instance_9500")) != nullptr; }));
+    if (!instanceAt(1, 9500)->selected())
+        clickOn(window, movedByTag);
+    QQuickItem* dragTag = findItemIn(movedByTag, "timeIndicator");
+    ASSERT_TRUE(waitUntil([&] { return dragTag->isVisible(); }));
+    const double perPixel = findItemIn(root, "timelineBackground")->property("currentMSecsPerPixel").toDouble();
+    const qint64 target = qint64(std::llround((9500 / perPixel + 100) * perPixel));
+    expectOneUndoStep(
+        [&] {
+            settle(window);
+            const QPoint from = centreOf(dragTag);
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(window, from + QPoint(10 * step, 0));
+            settle(window);
+            QString shown;
+            for (QQuickItem* child : dragTag->childItems())
+                if (child->isVisible() && child->property("text").isValid())
+                    shown = child->property("text").toString();
+            EXPECT_NE(shown, registry->formatTime(9500));
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + QPoint(100, 0));
+        },
+        [&] { return instanceAt(1, 9500) == nullptr && eventLine(1)->instancesList().size() == 2; });
+    // (The move starts once the pointer is past the drag threshold: up to two 10-px steps are lost.)
+    qint64 newStart = -1;
+    for (EventInstance* instance : eventLine(1)->instancesList())
+        if (instance->startTime() != 8000)
+            newStart = instance->startTime();
+    EXPECT_LE(newStart, target + 2 * perPixel);
+    EXPECT_GE(newStart, target - 22 * perPixel);
+    // Back to 9.5 s for what follows.
+    UndoRedo::instance()->undo();
+    ASSERT_TRUE(instanceAt(1, 9500));
+
     // Two selected instances: no tag.
     QQuickItem* moved = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (moved = findItemIn(lineA, "instance_9500")) != nullptr; }));

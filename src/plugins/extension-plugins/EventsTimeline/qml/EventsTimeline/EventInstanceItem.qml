@@ -31,7 +31,9 @@ Item {
     readonly property real length: perPixel <= 0 ? 8
                                    : Math.max(8, lengthMs >= 0 ? lengthMs / perPixel : lineItem.width - startX)
     property bool pressSelected: false
-    readonly property bool dragging: instanceMouse.drag.active
+    // Dragged by the instance itself or by its time tag.
+    property bool tagDragging: false
+    readonly property bool dragging: instanceMouse.drag.active || tagDragging
     // The tag shows while this instance is the single selection (re-evaluated when the module
     // forces it) or while it is dragged.
     readonly property bool showsTimeIndicator: dragging || (instance && instance.selected && lineItem.view
@@ -103,18 +105,21 @@ Item {
             }
         }
         onReleased: (mouse) => {
-            const view = instanceItem.lineItem.view
-            if (instanceItem.x !== instanceItem.dragStartX) {
-                const position = instanceItem.isDiamond ? instanceItem.x + 8 : instanceItem.x
-                const ms = instanceItem.scale_.convertPixelsToMSecs(position, instanceItem.scale_.currentMSecsPerPixel)
-                instanceItem.instance.clearExecutions !== undefined && instanceItem.instance.clearExecutions()
-                EventsTimeline.changeInstanceStartTime(instanceItem.lineItem.timeline, instanceItem.lineItem.line,
-                                                       instanceItem.instance, ms)
-                instanceItem.x = Qt.binding(() => instanceItem.isDiamond ? instanceItem.startX - 8 : instanceItem.startX)
-            } else if (!instanceItem.pressSelected) {
+            if (!instanceItem.finishDrag() && !instanceItem.pressSelected)
                 instanceItem.select(mouse.modifiers)
-            }
         }
+    }
+
+    // Sends the start time of a dragged instance; false when it did not move.
+    function finishDrag() {
+        if (x === dragStartX)
+            return false
+        const position = isDiamond ? x + 8 : x
+        const ms = scale_.convertPixelsToMSecs(position, scale_.currentMSecsPerPixel)
+        instance.clearExecutions !== undefined && instance.clearExecutions()
+        EventsTimeline.changeInstanceStartTime(lineItem.timeline, lineItem.line, instance, ms)
+        x = Qt.binding(() => isDiamond ? startX - 8 : startX)
+        return true
     }
 
     function select(modifiers) {

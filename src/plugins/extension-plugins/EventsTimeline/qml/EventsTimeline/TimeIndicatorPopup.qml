@@ -25,11 +25,27 @@ Rectangle {
         text: tag.instanceItem && tag.instanceItem.dragging ? EventsTimeline.formatTime(tag.dragTime)
                                                             : EventsTimeline.formatTime(tag.relativeStart)
     }
+    // A tap edits the time; a drag moves the instance as a drag of the instance itself does.
     MouseArea {
         objectName: "timeIndicatorTapArea"
         anchors.fill: parent
         enabled: !field.visible
+        cursorShape: drag.active ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        drag.target: tag.instanceItem
+        drag.axis: Drag.XAxis
+        drag.minimumX: tag.instanceItem && tag.instanceItem.isDiamond ? -8 : 0
+        onPressed: if (tag.instanceItem) tag.instanceItem.dragStartX = tag.instanceItem.x
+        onPositionChanged: if (tag.instanceItem && drag.active) tag.instanceItem.tagDragging = true
+        onReleased: {
+            if (tag.instanceItem && tag.instanceItem.tagDragging) {
+                tag.instanceItem.tagDragging = false
+                tag.instanceItem.finishDrag()
+            }
+        }
+        onCanceled: if (tag.instanceItem) tag.instanceItem.tagDragging = false
         onClicked: {
+            if (tag.instanceItem && tag.instanceItem.x !== tag.instanceItem.dragStartX)
+                return
             field.text = EventsTimeline.formatTime(tag.relativeStart)
             field.visible = true
             field.forceActiveFocus()
