@@ -56,6 +56,20 @@ bool MicrophoneController::hasInputDevice() const
     return _audioInput && !_audioInput->device().isNull() && !QMediaDevices::audioInputs().isEmpty();
 }
 
+QVariantList MicrophoneController::inputDevices() const
+{
+    QVariantList devices;
+    for (const QAudioDevice& device : QMediaDevices::audioInputs())
+        devices.append(QVariantMap{{QStringLiteral("id"), QString::fromUtf8(device.id())},
+                                   {QStringLiteral("description"), device.description()}});
+    return devices;
+}
+
+QString MicrophoneController::activeInputDeviceId() const
+{
+    return _audioInput && !_audioInput->device().isNull() ? QString::fromUtf8(_audioInput->device().id()) : QString();
+}
+
 void MicrophoneController::setLimits(int warningMs, int limitMs)
 {
     _warningTimer.setInterval(warningMs);

@@ -31,6 +31,10 @@ class MicrophoneController : public SystemViewToolInstanceController
     Q_PROPERTY(QAudioInput* audioInput READ audioInput NOTIFY audioInputChanged)
     Q_PROPERTY(QString currentInputDeviceId READ currentInputDeviceId WRITE setcurrentInputDeviceId NOTIFY currentInputDeviceIdChanged)
     Q_PROPERTY(bool hasInputDevice READ hasInputDevice NOTIFY hasInputDeviceChanged)
+    // The platform's audio inputs for the palette: {"id", "description"} in the platform's order.
+    Q_PROPERTY(QVariantList inputDevices READ inputDevices NOTIFY hasInputDeviceChanged)
+    // The id of the device that feeds the recording now (empty without one).
+    Q_PROPERTY(QString activeInputDeviceId READ activeInputDeviceId NOTIFY hasInputDeviceChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
 
 public:
@@ -49,6 +53,8 @@ public:
     QString currentInputDeviceId() const { return _currentInputDeviceId; }
     void setcurrentInputDeviceId(const QString& id);
     bool hasInputDevice() const;
+    QVariantList inputDevices() const;
+    QString activeInputDeviceId() const;
     QString lastError() const { return _lastError; }
     // The folder the recordings go to (private to this tool).
     QString recordingFolder() const { return _folder.path(); }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QQuickItem>
+#include <QQmlComponent>
 #include <QQuickView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +29,16 @@ inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance)
     EXPECT_GE(iconFont, 0);
     auto window = std::make_unique<QQuickView>();
     ArbeloFramework::instance()->init(window->engine());
+    // The theme and the fonts, loaded as the editor's main window loads them.
+    QQmlComponent loaders(window->engine());
+    loaders.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\nQtObject { Component.onCompleted: { "
+                    "ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); OmbsystemFont.load(); OmbtoolsFont.load(); "
+                    "ArbeloUISketchFontLoaders.load() } }",
+                    QUrl(QStringLiteral("file:///plugin_window_fonts.qml")));
+    QObject* loaded = loaders.create();
+    EXPECT_TRUE(loaded) << qPrintable(loaders.errorString());
+    if (loaded)
+        loaded->setParent(window.get());
     window->setResizeMode(QQuickView::SizeViewToRootObject);
     window->setColor(QColor(30, 32, 36));
     window->setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue(instance)}});

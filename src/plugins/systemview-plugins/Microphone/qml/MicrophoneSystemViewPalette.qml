@@ -1,20 +1,42 @@
 import QtQuick
-import QtQuick.Controls
+import Arbelo.UI.Sketch 1.0 as S
+import Arbelo.UI.Sketch.impl 1.0 as I
 
-// The audio source of the microphone.
+// The audio source of the microphone, among the platform's audio inputs.
 Item {
     id: root
     property var instance: null
     readonly property var controller: instance ? instance.controller : null
+    readonly property var devices: controller ? controller.inputDevices : []
+    readonly property int headerHeight: 44
+    readonly property int minimumWidth: 230
+    readonly property int minimumHeight: 96
     implicitWidth: 230
     implicitHeight: 96
 
-    Text { x: 8; y: 44; text: qsTr("Audio source"); color: "#9F9F9F"; font.family: "Asap"; font.pixelSize: 14 }
-    ComboBox {
-        x: 8; y: 64; width: root.width - 16
-        model: root.controller && root.controller.mediaDevices ? root.controller.mediaDevices.audioInputs : []
+    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    Text {
+        objectName: "title"
+        x: 12; width: root.width - 24; height: root.headerHeight
+        text: root.instance && root.instance.toolName ? root.instance.toolName : qsTr("Microphone")
+        color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
+        verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
+    }
+    Text {
+        id: subtitle
+        x: 8; y: root.headerHeight - 8
+        text: qsTr("Audio source")
+        color: S.ArbeloUISketchTheme.ombGreyGrey4; font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium
+    }
+    I.ComboboxSmallDarkUntypedData {
+        id: sources
+        objectName: "sources"
+        x: 8; y: subtitle.y + subtitle.height + 4; width: root.width - 16
+        model: root.devices
         textRole: "description"
-        displayText: count > 0 ? (currentIndex >= 0 ? currentText : qsTr("Select an input device")) : qsTr("No input device available")
-        onActivated: (index) => root.controller.setInputDevice(model[index].id)
+        valueRole: "id"
+        initialValue: root.controller ? root.controller.activeInputDeviceId : undefined
+        placeholderText: root.devices.length > 0 ? qsTr("Select an input device") : qsTr("No input device available")
+        onActivated: (index) => { if (root.controller) root.controller.setInputDevice(root.devices[index].id) }
     }
 }

@@ -1,31 +1,63 @@
 import QtQuick
-import QtQuick.Controls
+import Arbelo.UI.Sketch 1.0 as S
 import Text 1.0
 
-// A rich-text note: its background and border, and the text edited in place.
+// A rich-text note: its background and border in the document's colours, the text edited in
+// place (the palette styles it through the area's rich-text handler).
 Item {
     id: root
     property var instance: null
     readonly property var controller: instance ? instance.controller : null
     readonly property bool allowsHorizontalResizing: true
     readonly property bool allowsVerticalResizing: true
+    readonly property var documentColors: ["#787d86", "#e6be3c", "#3cbed2", "#f08232", "#e65aa0", "#5abe6e", "#4682e6", "#dc4646", "#373940"]
+    readonly property bool showsFill: controller ? controller.fillColor !== -1 && controller.fillOpacity > 0 : false
+    readonly property bool showsBorder: controller ? controller.borderColor !== -1 && controller.borderWidth > 0 : false
     implicitWidth: 200
     implicitHeight: 180
 
-    Rectangle {
-        anchors.fill: parent; radius: 8
-        visible: root.controller ? (root.controller.fillColor !== -1 || root.controller.borderColor !== -1) : true
-        color: root.controller && root.controller.fillColor !== -1 ? Qt.rgba(0.85, 0.85, 0.85, root.controller.fillOpacity) : "transparent"
-        border.width: root.controller && root.controller.borderColor !== -1 ? root.controller.borderWidth : 0
-        border.color: "#82AAFF"
+    function colourOf(value, opacity) {
+        var c = Qt.color(root.documentColors[value] || root.documentColors[0])
+        return Qt.rgba(c.r, c.g, c.b, opacity)
     }
+    onControllerChanged: {
+        if (!controller)
+            return
+        controller.textArea = area.textArea
+        controller.documentHandler = area.documentHandler
+    }
+
+    Rectangle {
+        objectName: "noteBackground"
+        anchors.fill: parent; radius: 8
+        visible: root.showsFill || root.showsBorder
+        color: root.showsFill ? root.colourOf(root.controller.fillColor, root.controller.fillOpacity) : "transparent"
+        border.width: root.showsBorder ? root.controller.borderWidth : 0
+        border.color: root.showsBorder ? root.colourOf(root.controller.borderColor, 1) : "transparent"
+    }
+    Rectangle {
+        anchors.fill: area
+        color: S.ArbeloUISketchTheme.ombGreyGrey3InspectorHover; opacity: 0.25
+        visible: hover.hovered && !area.textArea.activeFocus
+    }
+    HoverHandler { id: hover }
     CustomRichTextArea {
         id: area
-        objectName: "textArea"
-        anchors.fill: parent; anchors.margins: 12
+        objectName: "noteText"
+        x: 12; y: 12; width: root.width - 24; height: root.height - 24
+        clip: !area.isEmpty
         text: root.controller ? root.controller.text : ""
+        locked: root.instance ? root.instance.locked : false
         verticalAlignment: root.controller ? root.controller.verticalAlignment : Qt.AlignVCenter
+        backgroundIsDark: root.controller ? root.controller.fillColor === 8 : false
         onEditingFinished: if (root.controller) root.controller.updateText(area.isEmpty ? "" : area.text)
+    }
+    Connections {
+        target: root.controller
+        function onDeselectTextIfNeeded() {
+            if (!area.textArea.activeFocus)
+                area.textArea.deselect()
+        }
     }
     Component.onDestruction: if (root.controller) root.controller.updateText(area.isEmpty ? "" : area.text, true)
 }

@@ -8,7 +8,10 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include "Branch/branch_plugin.h"
 #include "Branch/branchcontroller.h"
@@ -20,6 +23,8 @@
 #include "Observer/observercontroller.h"
 #include "StartSimu/startsimu_plugin.h"
 #include "StartSimu/startsimucontroller.h"
+#include "Text/text_plugin.h"
+#include "Text/textcontroller.h"
 #include "Timer/timer_plugin.h"
 #include "Timer/timercontroller.h"
 #include "arbeloframework.h"
@@ -78,12 +83,36 @@ protected:
                 seen.insert(image.pixel(x, y));
         return int(seen.size());
     }
+    // The tool's item and its palette side by side in one window, as the editor shows a selected
+    // tool with its palette open.
+    QQuickItem* showWithPalette(ArbeloSystemViewToolPlugin* plugin, SystemViewToolInstance* instance, int itemWidth,
+                                int itemHeight)
+    {
+        EXPECT_TRUE(folder.isValid());
+        QFile wrapper(folder.filePath(QStringLiteral("ItemAndPalette.qml")));
+        EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
+        wrapper.write(QStringLiteral(R"(import QtQuick
+Row {
+    property var instance: null
+    spacing: 16; padding: 12
+    Loader { objectName: "itemLoader"; width: %1; height: %2; Component.onCompleted: setSource("%3", {instance: parent.instance}) }
+    Loader { objectName: "paletteLoader"; Component.onCompleted: setSource("%4", {instance: parent.instance}) }
+})")
+                          .arg(itemWidth)
+                          .arg(itemHeight)
+                          .arg(plugin->systemViewItemUrl().toString(), plugin->paletteUrl().toString())
+                          .toUtf8());
+        wrapper.close();
+        window = PluginWindowTest::show(QUrl::fromLocalFile(wrapper.fileName()), instance);
+        return window->rootObject();
+    }
     void TearDown() override
     {
         window.reset();
         ToolFixture::TearDown();
     }
     std::unique_ptr<QQuickView> window;
+    QTemporaryDir folder;
 };
 
 } // namespace
@@ -412,4 +441,128 @@ Window {
     EXPECT_EQ(UndoRedo::instance()->count(), 1) << "nothing made for an input without a writer tool";
     // (the plug-ins stay loaded, as in the editor: unloading them would take the built-in ones away
     // from the tests after this one)
+
+// The note styled from its palette as a person does it: text typed into the note and selected,
+// then the palette's toggles, font size and colours pressed while the note keeps the focus; the
+// result read from the note's saved text and its undo steps, and seen in the picture.
+TEST_F(ItemsTest, TextPaletteStylesTheNote)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &instance);
+    ASSERT_TRUE(note);
+    showWithPalette(itemPlugin<TextPlugin>(), instance, 220, 150);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return note->documentHandler() && note->textArea(); }, 5000))
+        << "the note shares its text area with the palette";
+    QQuickItem* textEdit = note->textArea();
+    EXPECT_GT(colours(grab(QStringLiteral("text-palette-empty"))), 8);
+
+    click(child("noteText"));
+    EXPECT_TRUE(textEdit->hasActiveFocus());
+    keys(QStringLiteral("Hello note"));
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(textEdit->property("selectedText").toString(), QStringLiteral("Hello note"));
+
+    // Toggles and the size field act on the selection; the note keeps (or gets back) the focus.
+    click(child("boldToggle"));
+    click(child("italicToggle"));
+    EXPECT_TRUE(textEdit->hasActiveFocus()) << "pressing a toggle leaves the focus in the note";
+    QQuickItem* sizes = child("fontSizes");
+    ASSERT_TRUE(sizes);
+    auto* sizeField = sizes->property("textfield").value<QQuickItem*>();
+    ASSERT_TRUE(sizeField);
+    click(sizeField);
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("3000"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(note->documentHandler()->property("fontSize").toInt(), 1000) << "a typed size is clamped to 6..1000";
+    click(sizeField);
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("24"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(textEdit->hasActiveFocus()) << "after a size the focus goes back to the note";
+    click(child("alignCenter"));
+    EXPECT_TRUE(note->documentHandler()->property("bold").toBool());
+    EXPECT_TRUE(note->documentHandler()->property("italic").toBool());
+    EXPECT_EQ(note->documentHandler()->property("fontSize").toInt(), 24);
+
+    // Leaving the note (for the opacity field) commits text and styles: the edits of one note
+    // merge into one undo step.
+    click(child("opacityField"));
+    EXPECT_FALSE(textEdit->hasActiveFocus());
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+    const QString html = note->text();
+    EXPECT_TRUE(html.contains(QStringLiteral("Hello note"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-weight:700"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-style:italic"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("24p"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("align=\"center\""))) << html.toStdString();
+
+    // A colour swatch of the palette's background or border bar.
+    auto swatch = [&](const char* bar, int value) -> QQuickItem* {
+        QQuickItem* row = child(bar);
+        for (QQuickItem* item : row ? row->childItems() : QList<QQuickItem*>())
+            if (item->objectName() == QStringLiteral("swatch%1").arg(value))
+                return item;
+        return nullptr;
+    };
+    // The note's own settings: each one undo step.
+    const struct
+    {
+        const char* control;
+        QString typed;
+        std::function<bool()> holds;
+    } edits[] = {
+        {"opacityField", QStringLiteral("40"), [&] { return qFuzzyCompare(note->fillOpacity(), 0.4); }},
+        {"fillColours", QString(), [&] { return note->fillColor() == SystemDocumentColor::Value(5); }},
+        {"alignTop", QString(), [&] { return note->verticalAlignment() == Qt::AlignTop; }},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.control);
+        const int count = UndoRedo::instance()->count();
+        QQuickItem* control = std::string(edit.control) == "fillColours" ? swatch("fillColours", 5) : child(edit.control);
+        ASSERT_TRUE(control);
+        click(control);
+        if (!edit.typed.isEmpty()) {
+            QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+            keys(edit.typed);
+            QTest::keyClick(window.get(), Qt::Key_Return);
+        }
+        EXPECT_TRUE(edit.holds());
+        EXPECT_EQ(UndoRedo::instance()->count(), count + 1);
+    }
+    // A border colour brings its size row; a size out of bounds is refused with the reason.
+    click(swatch("borderColours", 7));
+    EXPECT_EQ(note->borderColor(), SystemDocumentColor::Value(7));
+    QQuickItem* borderField = child("borderField");
+    ASSERT_TRUE(borderField && borderField->isVisible());
+    const int width = note->borderWidth();
+    click(borderField);
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("40"));
+    EXPECT_TRUE(borderField->property("errorState").toBool());
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(note->borderWidth(), width);
+    grab(QStringLiteral("text-palette-refused"));
+    click(borderField);
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("4"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(note->borderWidth(), 4);
+
+    EXPECT_EQ(textEdit->property("verticalAlignment").toInt(), int(Qt::AlignTop)) << "the note shows its alignment";
+    const QImage image = grab(QStringLiteral("text-palette"));
+    EXPECT_GT(colours(image), 8);
+    // The text drawn at the top of the note: its dark pixels in the upper third only.
+    const QRect area = child("noteText")->mapRectToScene(QRectF(0, 0, child("noteText")->width(), child("noteText")->height())).toRect();
+    auto darkPixels = [&](int from, int to) {
+        int dark = 0;
+        for (int y = area.top() + from; y < area.top() + to; ++y)
+            for (int x = area.left(); x < area.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 60;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(0, area.height() / 3), 20);
+    EXPECT_EQ(darkPixels(area.height() / 3, area.height()), 0);
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(note->borderWidth(), width);
 }

@@ -41,9 +41,16 @@ S.ComboboxToolText {
     Connections {
         target: root.textfield
         function onTextEdited() {
-            proxy.searchPattern = root.textfield.text;
+            // Filtering resets the combo box's edit text: what was typed is put back.
+            const typed = root.textfield.text;
+            const cursor = root.textfield.cursorPosition;
+            proxy.searchPattern = typed;
             if (root.count > 0 && !root.popup.visible)
                 root.popup.open();
+            if (root.textfield.text !== typed) {
+                root.textfield.text = typed;
+                root.textfield.cursorPosition = cursor;
+            }
         }
     }
 }
