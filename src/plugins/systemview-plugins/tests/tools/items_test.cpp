@@ -441,6 +441,7 @@ Window {
     EXPECT_EQ(UndoRedo::instance()->count(), 1) << "nothing made for an input without a writer tool";
     // (the plug-ins stay loaded, as in the editor: unloading them would take the built-in ones away
     // from the tests after this one)
+}
 
 // The note styled from its palette as a person does it: text typed into the note and selected,
 // then the palette's toggles, font size and colours pressed while the note keeps the focus; the
