@@ -70,6 +70,18 @@ SystemViewThemePalette::SystemViewThemePalette(QObject* parent)
         _selectionFills.insert(value, themeColor(SystemDocumentColor::Value(value)).lighter(130));
 }
 
+void SystemViewThemePalette::_initData()
+{
+    if (_selectionFillsFromValues)
+        return;
+    _selectionFillsFromValues = true;
+    for (int value = SystemDocumentColor::NONE; value <= SystemDocumentColor::DARK_GREY; ++value) {
+        const auto element = SystemDocumentColor::Value(value);
+        const QColor color = themeColor(element == SystemDocumentColor::NONE ? _noneReplacementValue() : element);
+        _selectionFills.insert(value, alphaCompositing(_windowColor, color, _classFillOpacityAtFirstLevel));
+    }
+}
+
 void SystemViewThemePalette::setSelectionFillColor(SystemDocumentColor::Value value, const QColor& color)
 {
     _selectionFills.insert(value, color);
@@ -132,7 +144,7 @@ QColor SystemViewThemePalette::instanceColorFor(bool instanceIsAtFirstLevel, Sys
         // A shadow the colour of the window would not show.
         SystemDocumentColor::Value shadow = value;
         if (value == SystemDocumentColor::NONE || (instanceIsAtFirstLevel && themeColor(value) == _windowColor))
-            shadow = _isDark ? SystemDocumentColor::GREY : SystemDocumentColor::DARK_GREY;
+            shadow = _noneReplacementValue();
         return _transparentColor(shadow, _classAgentOnShadowOpacity);
     }
     case SystemDocumentColorUsage::INSTANCE_UNZOOMED_AGENT_ON_FEEDBACK:
@@ -169,7 +181,7 @@ QColor SystemViewThemePalette::alphaCompositingWithBackground(SystemDocumentColo
 {
     Q_UNUSED(extraQmlFlag)
     if (value == SystemDocumentColor::NONE)
-        value = _isDark ? SystemDocumentColor::GREY : SystemDocumentColor::DARK_GREY;
+        value = _noneReplacementValue();
     const QColor foreground = _transparentColor(value, opacity);
     return alphaCompositing(_windowColor, foreground, foreground.alphaF());
 }

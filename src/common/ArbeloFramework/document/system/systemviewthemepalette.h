@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QVariant>
 
 #include "global/arbeloenums.h"
@@ -11,9 +12,10 @@
 // The theme colours of a system view diagram: one read-write property per role, as the live view
 // and the painter-based renderer of exports read them. A new palette holds the dark theme; QML
 // themes overwrite the roles they change.
-class SystemViewThemePalette : public QObject
+class SystemViewThemePalette : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     ZK_QML_PROPERTY(bool, isDark)
     ZK_QML_PROPERTY(QColor, windowColor)
     ZK_QML_PROPERTY(QColor, grey)
@@ -82,8 +84,10 @@ public:
     QColor themeColor(SystemDocumentColor::Value value) const;
     // The theme colour with its alpha replaced by the opacity (clamped to [0, 1]).
     QColor _transparentColor(SystemDocumentColor::Value value, float opacity) const;
-    QColor colorWithOpacity(SystemDocumentColor::Value value, float opacity) const
+    Q_INVOKABLE QColor colorWithOpacity(SystemDocumentColor::Value value, float opacity,
+                                        const QVariant& extraQmlFlag = QVariant()) const
     {
+        Q_UNUSED(extraQmlFlag)
         return _transparentColor(value, opacity);
     }
     QColor selectionFillColor(SystemDocumentColor::Value value) const { return _selectionFills.value(value); }
@@ -108,6 +112,18 @@ public:
                                         SystemDocumentColorUsage::Value usage,
                                         const QVariant& extraQmlFlag = QVariant()) const;
 
+    void classBegin() override {}
+    // A palette declared in QML computes its selection fills from its own values, once.
+    void componentComplete() override { _initData(); }
+
 private:
+    // What NONE stands for where a colour must show: grey on a dark window, dark grey on a light one.
+    SystemDocumentColor::Value _noneReplacementValue() const
+    {
+        return _isDark ? SystemDocumentColor::GREY : SystemDocumentColor::DARK_GREY;
+    }
+    void _initData();
+
     QHash<int, QColor> _selectionFills;
+    bool _selectionFillsFromValues = false;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "document/system/cubicbezierutils.h"
+#include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/horizontalgradientbar.h"
 #include "systemview/instancerootitems.h"
@@ -462,4 +463,71 @@ Window {
     EXPECT_GT(qRed(atRightEnd), 100);
     EXPECT_LT(qRed(atRightEnd), 140) << "half-way up the ramp";
     EXPECT_EQ(qBlue(justBeforeMiddle), 0);
+}
+
+// The theme's two palettes: every value set, the bound ones following, and the colour rules.
+TEST(SystemViewThemePalettes, DarkAndLightColourRules)
+{
+    QQmlEngine& engine = SystemViewTest::registeredEngine();
+    const int themeType = qmlTypeId("Arbelo.SystemView", 1, 0, "SystemViewTheme");
+    ASSERT_GE(themeType, 0);
+    auto* theme = engine.singletonInstance<QObject*>(themeType);
+    ASSERT_TRUE(theme);
+    auto* dark = theme->property("darkPalette").value<SystemViewThemePalette*>();
+    auto* light = theme->property("lightPalette").value<SystemViewThemePalette*>();
+    ASSERT_TRUE(dark && light);
+    EXPECT_TRUE(dark->isDark());
+    EXPECT_FALSE(light->isDark());
+    EXPECT_EQ(theme->property("palette").value<SystemViewThemePalette*>(), dark);
+
+    using C = SystemDocumentColor;
+    using U = SystemDocumentColorUsage;
+    struct Row
+    {
+        const char* what;
+        QColor actual;
+        QColor expected;
+    };
+    const QColor halfGrey = [&] {
+        QColor c = dark->grey();
+        c.setAlphaF(0.5f);
+        return c;
+    }();
+    const Row rows[] = {
+        {"dark window", dark->windowColor(), QColor("#1c1d26")},
+        {"light red", light->red(), QColor("#dd0026")},
+        {"dark io text follows the text", dark->ioTextColor(), dark->textColor()},
+        {"light tool io text follows the io text", light->toolIoTextColor(), QColor("#1c1d26")},
+        {"light link selection follows the selection", light->linkSelectionColor(), QColor("#373940")},
+        {"light tool fill", light->toolDefaultFillColor(), QColor::fromRgbF(0x1c / 255.0, 0x1d / 255.0, 0x26 / 255.0, 0.1)},
+        {"NONE at 0.5 is transparent", dark->colorWithOpacity(C::NONE, 0.5f), QColor(0, 0, 0, 0)},
+        {"RED at 1 is red", dark->colorWithOpacity(C::RED, 1.0f), dark->red()},
+        {"RED at 1.7 is red", dark->colorWithOpacity(C::RED, 1.7f), dark->red()},
+        {"compositing a quarter of black over white",
+         SystemViewThemePalette::alphaCompositing(Qt::white, Qt::black, 0.25f), QColor::fromRgbF(0.75f, 0.75f, 0.75f)},
+        {"NONE over the dark window",
+         dark->alphaCompositingWithBackground(C::NONE, 0.1f),
+         SystemViewThemePalette::alphaCompositing(dark->windowColor(), dark->grey(), 0.1f)},
+        {"agent shadow of dark grey at the first level", dark->instanceColorFor(true, C::DARK_GREY, U::INSTANCE_AGENT_ON_SHADOW),
+         halfGrey},
+        {"unzoomed running agents, dark", dark->instanceColorFor(false, C::GREY, U::INSTANCE_UNZOOMED_CONTAINS_ON_AGENTS_FEEDBACK),
+         QColor("#c7c7c8")},
+        {"unzoomed running agents, light", light->instanceColorFor(false, C::GREY, U::INSTANCE_UNZOOMED_CONTAINS_ON_AGENTS_FEEDBACK),
+         light->grey()},
+        {"selection fill of blue, dark", dark->instanceColorFor(true, C::BLUE, U::INSTANCE_SELECTION_FILL),
+         SystemViewThemePalette::alphaCompositing(dark->windowColor(), dark->blue(), 0.08f)},
+        {"selection fill of NONE, light", light->instanceColorFor(true, C::NONE, U::INSTANCE_SELECTION_FILL),
+         SystemViewThemePalette::alphaCompositing(light->windowColor(), light->darkGrey(), 0.1f)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.actual.rgba(), row.expected.rgba()) << row.what;
+    EXPECT_FALSE(dark->classBorderColor().isValid());
+    EXPECT_FALSE(light->unzoomedContainsOnAgentsFeedbackGreyColor().isValid());
+
+    // The selection fills are those of completion: later changes leave them.
+    const QColor fill = dark->instanceColorFor(true, C::RED, U::INSTANCE_SELECTION_FILL);
+    const QColor red = dark->red();
+    dark->setred(Qt::green);
+    EXPECT_EQ(dark->instanceColorFor(true, C::RED, U::INSTANCE_SELECTION_FILL), fill);
+    dark->setred(red);
 }
