@@ -90,8 +90,21 @@ class EventsTimelineModuleView : public ArbeloModule
     Q_PROPERTY(bool forceSelectionUpdate READ forceSelectionUpdate NOTIFY forceSelectionUpdateChanged)
     Q_PROPERTY(TimelineBackgroundItem* timelineBackgroundItem READ timelineBackgroundItem
                    WRITE settimelineBackgroundItem NOTIFY timelineBackgroundItemChanged)
+    // The marks of planned executions and each line's order id and number of instances: shown by
+    // default in debug builds only.
+    Q_PROPERTY(bool showsPlannedExecutions READ showsPlannedExecutions WRITE setshowsPlannedExecutions
+                   NOTIFY showsPlannedExecutionsChanged)
 
 public:
+    bool showsPlannedExecutions() const { return _showsPlannedExecutions; }
+    void setshowsPlannedExecutions(bool value)
+    {
+        if (_showsPlannedExecutions == value)
+            return;
+        _showsPlannedExecutions = value;
+        Q_EMIT showsPlannedExecutionsChanged();
+    }
+
     explicit EventsTimelineModuleView(QObject* parent = nullptr);
     ~EventsTimelineModuleView() override;
 
@@ -122,6 +135,7 @@ public Q_SLOTS:
     void mergeSelection();
 
 Q_SIGNALS:
+    void showsPlannedExecutionsChanged();
     void widthChanged();
     void heightChanged();
     void currentTimelineChanged();
@@ -140,6 +154,11 @@ private:
     double _height = 638;
     QPointer<Timeline> _currentTimeline;
     bool _mergeSelectionAllowed = false;
+#ifdef QT_DEBUG
+    bool _showsPlannedExecutions = true;
+#else
+    bool _showsPlannedExecutions = false;
+#endif
     ZkConcatenateListsProxyModel _eventsAndPatterns;
     EventsPatternsSortFilter _sortedEventsPatterns;
     QPointer<TimelineBackgroundItem> _timelineBackgroundItem;

@@ -1389,3 +1389,68 @@ TEST_F(TimelineWindow, TheRowHandleDragsTheEventOutOfThePanelOntoItsLine)
     // The row went back to its place and the order did not change.
     EXPECT_LT(registry->getEvent(3)->orderId(), registry->getEvent(4)->orderId());
 }
+
+namespace {
+
+// The first visible item under `item` whose name starts with `prefix`.
+QQuickItem* findVisibleItemStartingWith(QQuickItem* item, const QString& prefix)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName().startsWith(prefix) && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findVisibleItemStartingWith(child, prefix))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(TimelineWindow, PlannedAndFreeExecutionMarks)
+{
+    // The window's own module view (the plug-in file holds its own copy of the class).
+    QObject* module = nullptr;
+    for (QQuickItem* child : root->childItems())
+        if (child->property("arbeloModule").isValid())
+            module = child->property("arbeloModule").value<QObject*>();
+    ASSERT_TRUE(module);
+#ifdef QT_DEBUG
+    EXPECT_TRUE(module->property("showsPlannedExecutions").toBool());
+#else
+    EXPECT_FALSE(module->property("showsPlannedExecutions").toBool());
+#endif
+    module->setProperty("showsPlannedExecutions", false);
+
+    // Played and paused at once: the instance at 8 s has a planned execution, hidden.
+    registry->setClockTo(0);
+    registry->startTimer(timeline);
+    ASSERT_TRUE(waitUntil([&] { return registry->timerRunning(); }));
+    // An event run at once while playing leaves a mark on its line at the clock's time.
+    registry->runEventNow(registry->getEvent(3));
+    registry->pauseTimer();
+    QQuickItem* lineA = findItemIn(root, "line_a");
+    QQuickItem* lineC = findItemIn(root, "line_c");
+    ASSERT_TRUE(lineA && lineC);
+    QQuickItem* instance8000 = findItemIn(lineA, "instance_8000");
+    ASSERT_TRUE(instance8000);
+    EXPECT_TRUE(waitUntil([&] { return findVisibleItemStartingWith(lineC, "freeExecution_") != nullptr; }));
+    settle(window);
+    EXPECT_FALSE(findVisibleItemStartingWith(instance8000, "execution_"));
+    EXPECT_FALSE(findItemIn(lineA, "lineDebugLabel")->isVisible());
+
+    // Shown: the planned mark at the instance's centre and the line's order id and instance count.
+    module->setProperty("showsPlannedExecutions", true);
+    QQuickItem* planned = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (planned = findVisibleItemStartingWith(instance8000, "execution_")) != nullptr; }));
+    EXPECT_NEAR(centreOf(planned).x(), centreOf(instance8000).x(), 1.5);
+    QQuickItem* label = findItemIn(lineA, "lineDebugLabel");
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("#1 - 2 inst."));
+    settle(window);
+    const QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-planned-marks"));
+    EXPECT_GT(colourCount(image), 12);
+    registry->stopTimer();
+    ASSERT_TRUE(waitUntil([&] { return !registry->timerRunning(); }));
+}

@@ -67,6 +67,7 @@ Item {
         delegate: ExecutionItem {
             execution: model.QtObject
             visible: state_ !== EventExecutionState.NOMINAL
+                     || (instanceItem.lineItem.view !== null && instanceItem.lineItem.view.showsPlannedExecutions)
             x: (execution && instanceItem.perPixel > 0 ? execution.time / instanceItem.perPixel : 0) - instanceItem.x - width / 2
             y: instanceItem.height / 2 - height / 2
             z: 3

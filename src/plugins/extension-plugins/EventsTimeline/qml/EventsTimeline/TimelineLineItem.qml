@@ -68,6 +68,30 @@ Item {
         }
     }
 
+    // Executions not bound to an instance (an event run at once while playing), on the line itself.
+    Repeater {
+        model: !theLine.isPattern && theLine.item && theLine.item.freeExecutions !== undefined
+               ? theLine.item.freeExecutions : null
+        delegate: ExecutionItem {
+            execution: model.QtObject
+            objectName: "freeExecution_" + (execution ? execution.time : "")
+            visible: state_ !== EventExecutionState.NOMINAL || (theLine.view !== null && theLine.view.showsPlannedExecutions)
+            x: (execution && theLine.msPerPixel > 0 ? execution.time / theLine.msPerPixel : 0) - width / 2
+            y: 9
+            z: 3
+        }
+    }
+
+    // The line's order id and number of instances, where planned executions show.
+    Text {
+        objectName: "lineDebugLabel"
+        visible: theLine.view !== null && theLine.view.showsPlannedExecutions
+        anchors { right: parent.right; rightMargin: 6; top: parent.top; topMargin: 2 }
+        text: qsTr("#%1 - %2 inst.").arg(theLine.item ? theLine.item.orderId : "")
+              .arg(theLine.line && theLine.line.instances ? theLine.line.instances.count : 0)
+        color: "#6f7079"; font.pixelSize: 10
+    }
+
     Repeater {
         model: theLine.line ? theLine.line.instances : null
         delegate: EventInstanceItem {
