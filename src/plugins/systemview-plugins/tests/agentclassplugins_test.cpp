@@ -1348,13 +1348,20 @@ TEST_F(AgentClassPalettes, MqttConfigurationFromThePalette)
     EXPECT_EQ(option("--private_key"), paths[1]);
     EXPECT_EQ(option("--trust_store"), paths[2]);
 
+    // The topics, a tab away.
+    click(child("tab_2"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("createButton")->isVisible(); }, 2000));
     click(child("createButton"));
     QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
     keys(QStringLiteral("sensors/temp"));
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_EQ(placed.agentIOs(), QStringLiteral("in sensors/temp:STRING, out sensors/temp:STRING"));
     EXPECT_EQ(option("--topics"), QStringLiteral("sensors/temp"));
+    EXPECT_FALSE(child("typeBox")->isVisible()) << "the bridge relays strings";
+    EXPECT_TRUE(drawn(grab(QStringLiteral("mqtt-palette-topics"))));
 
+    click(child("tab_1"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("commandLine")->isVisible(); }, 2000));
     const QString shown = child("commandLine")->property("text").toString();
     EXPECT_FALSE(shown.contains("hunter2")) << qPrintable(shown);
     EXPECT_FALSE(shown.contains("client.pem")) << qPrintable(shown);
