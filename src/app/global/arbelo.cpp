@@ -1,6 +1,7 @@
 #include "global/arbelo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QtDebug>
@@ -11,9 +12,12 @@
 #include "document/systemdocumenthandler.h"
 #include "global/arbelosettings.h"
 #include "global/crashtoken.h"
+#include "global/ruvideviinterface.h"
 #include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
 #include "visure/sysmlv2.h"
+#include "visure/visure.h"
 
 const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
 const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
@@ -167,11 +171,26 @@ void Arbelo::_fail(const QString& message)
     Q_EMIT errorOccurred(message);
 }
 
+void Arbelo::_clearCurrentSystem()
+{
+    qInfo() << "Clearing current system";
+    QElapsedTimer timer;
+    timer.start();
+    UndoRedo::instance()->clear();
+    if (SystemDocumentHandler::instance()->document() != nullptr)
+        SystemViewManager::instance()->clearSelection();
+    SystemDocumentHandler::instance()->clearCurrentDocument();
+    RuvideviInterface::instance()->removeAllAutoInputsAndMappings();
+    // A requirements import still running would write into the next document.
+    Visure::instance()->clearReqs();
+    _setCurrentSystemFilePath(QString());
+    qInfo() << "Current system destroyed in" << timer.elapsed() << "ms";
+}
+
 void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
 {
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    UndoRedo::instance()->clear();
-    handler->clearCurrentDocument();
+    _clearCurrentSystem();
     handler->setdocument(document);
     handler->resetChangesCount();
     _setCurrentSystemFilePath(filePath);
@@ -327,6 +346,5 @@ void Arbelo::storeSession()
 void Arbelo::clear()
 {
     CrashToken::disarm();
-    UndoRedo::instance()->clear();
-    SystemDocumentHandler::instance()->clearCurrentDocument();
+    _clearCurrentSystem();
 }

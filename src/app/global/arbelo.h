@@ -111,7 +111,8 @@ public:
     void openAtStart(const QString& fileFromCommandLine);
     // Stores the session for the next start.
     void storeSession();
-    // Discards the document (at quit).
+    // Discards the document (at quit), as every replacement of the document does: a requirements
+    // import still running ends.
     void clear();
 
     SystemViewThemePalette* darkExportPalette();
@@ -218,6 +219,8 @@ private:
     QJsonDocument _convertSysMLV2(const QString& filePath);
     void _importConvertedSysMLV2(const QString& filePath, double x, double y);
     void _importSysMLV2Urls(const QList<QUrl>& urls, double x, double y);
+    // Undo history, selection, document, the editor agent's observation inputs and a pending
+    // requirements import, in this order; no file path after it.
     void _clearCurrentSystem();
 
     QString _currentSystemFilePath;

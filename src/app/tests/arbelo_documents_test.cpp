@@ -1,5 +1,5 @@
 // Content coming into the open document from outside: SysML v2 models through the real
-// converter (and a converter that hangs).
+// converter (and a converter that hangs); a requirements import ended when its document closes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,10 +16,14 @@
 
 #include "document/system/class.h"
 #include "document/system/library.h"
+#include "document/system/requirement.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "global/arbelosettings.h"
 #include "undoredo/undoredo.h"
 #include "visure/sysmlv2.h"
+#include "visure/visure.h"
+#include "visure/visureproject.h"
+#include "visure_test_support.h"
 
 #include "arbelo_window_helpers.h"
 
@@ -221,4 +225,68 @@ TEST(ArbeloWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWhy)
     QTest::keyClick(main.window, Qt::Key_Escape);
     clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+}
+
+TEST(ArbeloWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
+{
+    NEEDS_DISPLAY();
+    // Two specifications; the first one's items come late.
+    const auto itemsPath = [](int id) {
+        return QStringLiteral("/api/v1/specification/%1/document/0/500?includeAttributes=true").arg(id);
+    };
+    const QJsonArray routes{
+        route("POST", "/api/v1/authenticate",
+              QJsonObject{{"accessToken", QJsonObject{{"token", "tok"}, {"refreshToken", "r"}}},
+                          {"projects", QJsonArray{QJsonObject{
+                                           {"id", 5}, {"code", "PRJ"}, {"name", "Project"}, {"groups", QJsonArray{QJsonObject{{"id", 50}}}}}}}}),
+        route("POST", "/api/v1/project/current", QJsonObject{}),
+        route("GET", "/api/v1/specification/hierarchy/tolist",
+              QJsonArray{QJsonObject{{"id", 1}, {"parentId", -1}, {"name", "A"}}, QJsonObject{{"id", 2}, {"parentId", -1}, {"name", "B"}}}),
+        route("POST", "/api/v1/specification/1/load", QJsonObject{}),
+        route("POST", "/api/v1/specification/2/load", QJsonObject{}),
+        route("GET", itemsPath(1),
+              QJsonObject{{"items", QJsonArray{QJsonObject{{"id", 0}, {"name", "A"}},
+                                               QJsonObject{{"id", 11}, {"isRequirement", "Requirement"}, {"code", "R-1"}, {"name", "late"},
+                                                           {"specifications", QJsonArray{QJsonObject{{"name", "A"}}}}}}}},
+              200, QJsonObject{{"delay", 1.0}}),
+        route("GET", itemsPath(2), QJsonObject{{"items", QJsonArray{QJsonObject{{"id", 0}, {"name", "B"}}}}}),
+    };
+    VisureServer server(routes);
+    ASSERT_NE(server.port(), 0);
+    ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, server.url());
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    Library* library = SystemDocumentHandler::instance()->library();
+    RequirementPackage* destination = library->createRequirementPackage(QStringLiteral("ruvidevi_requirement"), QString());
+    destination->setname(QStringLiteral("Imported"));
+    library->addPackageOrRequirement(destination);
+    Visure* client = Visure::instance();
+    client->connectToVisure(QStringLiteral("importer"), QStringLiteral("import-pass"));
+    ASSERT_TRUE(QTest::qWaitFor([client] { return !client->busyConnecting(); }, 10000));
+    VisureProject* project = client->projectsList().value(0);
+    ASSERT_NE(project, nullptr);
+    client->loadProject(project, destination);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains("GET " + itemsPath(1)); }, 10000));
+    ASSERT_TRUE(project->busyImporting());
+
+    // File > New while the first items are on their way (the edits so far are dropped).
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("New")}));
+    if (QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"), 1000)) {
+        QTest::qWait(300);
+        clickItem(main.window, discard);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->library() != library; }, 3000));
+    // Ended at once, its queue emptied: the second specification is never asked for, and the
+    // late reply reaches nothing.
+    EXPECT_FALSE(project->busyImporting());
+    const QStringList asked = [&] {
+        QStringList targets;
+        for (const ServerRequest& request : server.settle(1500))
+            targets << request.method + QLatin1Char(' ') + request.path;
+        return targets;
+    }();
+    EXPECT_FALSE(asked.contains(QStringLiteral("POST /api/v1/specification/2/load"))) << asked.join(' ').toStdString();
+    EXPECT_TRUE(SystemDocumentHandler::instance()->library()->requirementsList().isEmpty());
+    EXPECT_FALSE(arbelo->hasChanges());
 }
