@@ -213,6 +213,7 @@ FMIPlugin::FMIPlugin(QObject* parent)
          QStringLiteral("ombFMU"), true, ReservedAgentAndToolFamilies::FMU_CLASS_UUID,
          QStringLiteral(":/resources/fmu_agent.json"), SystemDocumentIcon::ICON_FMI, "FMIPlugin",
          QStringLiteral("Internal class")});
+    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/FMI/FMISystemViewItem.qml")));
 }
 
 SystemViewClassInstanceController* FMIPlugin::_createController(SystemDocument* doc, SystemViewClassInstance* instance)

@@ -52,8 +52,8 @@ public:
     static bool canOpenFMUUrl(const QUrl& url);
     Q_INVOKABLE bool canOpenAllUrls(const QList<QUrl>& urls) const;
     Q_INVOKABLE bool canOpenAtLeastOneUrl(const QList<QUrl>& urls) const;
-    // A dropped folder, applied to every command line of the instance.
-    void openUrls(const QList<QUrl>& urls) override;
+    // A dropped folder, applied to every command line of the instance (the item's drop area).
+    Q_INVOKABLE void openUrls(const QList<QUrl>& urls) override;
     Q_INVOKABLE void updateConfigFMUPath(SystemViewInternalAgentConfig* config, const QUrl& url);
 
     QJsonObject exportData() const override;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -1420,9 +1421,12 @@ TEST_F(AgentClassPalettes, InstancesDrawnWithTheClassLook)
                              RECORDERAGENTPLUG_FILE}) {
         Placed placed(plugin(file), "look");
         const bool recorder = file == std::string(RECORDERAGENTPLUG_FILE);
-        // The recorder has an item of its own; the others take the framework's.
+        // The recorder and the FMU wrapper have items of their own; the others take the framework's.
         const QUrl own = plugin(file)->systemViewItemUrl();
-        EXPECT_EQ(own, recorder ? QUrl("qrc:/qml/RecorderAgent/RecorderSystemViewItem.qml") : QUrl()) << file;
+        const bool fmu = file == std::string(FMIPLUG_FILE);
+        EXPECT_EQ(own, recorder ? QUrl("qrc:/qml/RecorderAgent/RecorderSystemViewItem.qml")
+                       : fmu    ? QUrl("qrc:/qml/FMI/FMISystemViewItem.qml")
+                                : QUrl()) << file;
         const QUrl item = own.isValid() ? own : SystemViewManager::instance()->getInstanceViewUrl(placed.instance, {});
         EXPECT_TRUE(own.isValid() || item == QUrl("qrc:/qml/Arbelo/SystemView/ClassInstanceViewItem.qml")) << file;
         if (recorder) {
@@ -1453,6 +1457,8 @@ TEST_F(AgentClassPalettes, InstancesDrawnWithTheClassLook)
             EXPECT_FALSE(child("ioLabel_extra")->property("input").toBool()) << "only the output of the pair";
             // The header is in the instance's colour, the labels are drawn at the right.
             EXPECT_NE(picture.pixel(5, 5), picture.pixel(5, 100));
+        } else if (fmu) {
+            EXPECT_EQ(child("titleText")->property("text").toString(), QStringLiteral("look"));
         } else {
             QQuickItem* painter = nullptr;
             for (QQuickItem* item : root->findChildren<QQuickItem*>()) {
@@ -1464,6 +1470,62 @@ TEST_F(AgentClassPalettes, InstancesDrawnWithTheClassLook)
         }
         window.reset();
     }
+}
+
+// A folder of an unpacked unit dragged from outside the editor onto an FMU wrapper's item: the item
+// is highlighted and the drop applies the unit; two addresses, or a folder that holds no unit, are
+// refused; a unit whose model another agent of the view has is refused with the reason over the item.
+TEST_F(AgentClassPalettes, FmuFolderDroppedOnItsItem)
+{
+    const QString unit = QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT));
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    Placed placed(plugin(FMIPLUG_FILE), "wrapper");
+    const auto showItem = [&](SystemViewClassInstance* instance) {
+        window = PluginWindowTest::show(plugin(FMIPLUG_FILE)->systemViewItemUrl(), instance);
+        ASSERT_EQ(window->status(), QQuickView::Ready);
+        window->rootObject()->setSize(QSizeF(instance->width(), instance->height()));
+        window->resize(int(instance->width()), int(instance->height()));
+        QTest::qWait(30);
+    };
+    // Drags the addresses over the item; drops them or leaves. Whether the item was highlighted.
+    const auto drag = [&](const QList<QUrl>& urls, bool drop) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at(40, 70);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &move);
+        const bool highlighted = child("dropFeedback")->isVisible();
+        if (drop) {
+            QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &dropped);
+        } else {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(window.get(), &leave);
+        }
+        return highlighted;
+    };
+    showItem(placed.instance);
+    const QUrl unitUrl = QUrl::fromLocalFile(unit);
+    EXPECT_FALSE(drag({unitUrl, unitUrl}, true)) << "two addresses";
+    EXPECT_FALSE(drag({QUrl::fromLocalFile(empty.path())}, true)) << "no unit in the folder";
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), QString());
+    EXPECT_TRUE(drag({unitUrl}, false));
+    EXPECT_FALSE(child("dropFeedback")->isVisible()) << "left: no highlight";
+    EXPECT_TRUE(drag({unitUrl}, true));
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), unit);
+    EXPECT_NE(placed.instance->name(), QStringLiteral("wrapper")) << "named after its model";
+    EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-item-dropped"))));
+
+    SystemViewClassInstance* second = placed.add(plugin(FMIPLUG_FILE), "second");
+    window.reset();
+    showItem(second);
+    EXPECT_TRUE(drag({unitUrl}, true));
+    EXPECT_EQ(second->name(), QStringLiteral("second"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("refusal")->isVisible(); }, 2000));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-item-refused"))));
 }
 
 // The recorder's palette: its information and its command lines per host; a line edited in place
