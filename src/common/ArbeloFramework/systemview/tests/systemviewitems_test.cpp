@@ -531,3 +531,69 @@ TEST(SystemViewThemePalettes, DarkAndLightColourRules)
     EXPECT_EQ(dark->instanceColorFor(true, C::RED, U::INSTANCE_SELECTION_FILL), fill);
     dark->setred(red);
 }
+
+namespace {
+
+QQuickItem* findVisualItem(QQuickItem* root, const QString& name)
+{
+    for (QQuickItem* item : root->childItems()) {
+        if (item->objectName() == name)
+            return item;
+        if (QQuickItem* found = findVisualItem(item, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A right-button drag over the background, which pans the view.
+void pan(QWindow* window, QPoint from, QPoint to)
+{
+    QTest::mousePress(window, Qt::RightButton, {}, from);
+    constexpr int STEPS = 8;
+    for (int i = 1; i <= STEPS; ++i)
+        QTest::mouseMove(window, from + (to - from) * i / STEPS, 5);
+    QTest::mouseRelease(window, Qt::RightButton, {}, to, 5);
+}
+
+} // namespace
+
+// Panned with the mouse, the view creates the items of the instances that come into view and
+// destroys those that leave it; a nested group's content exists only once zoomed in far enough.
+TEST_F(InstanceRootItemsWithView, PanningCreatesOnlyTheItemsOnScreen)
+{
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 900; height: 600; visible: true
+    ZoomableSystemView { objectName: "view"; anchors.fill: parent; systemView: SystemViewManager.currentSystemView }
+})");
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->contentItem();
+    auto itemOf = [content](SystemViewBaseInstance* instance) {
+        return findVisualItem(content, QStringLiteral("instance_") + instance->name());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemOf(a) && itemOf(b); }, 3000));
+    EXPECT_TRUE(a->isDisplayedInSystemView());
+
+    // Content 400 to the left: A (100 .. 350) leaves the view, B stays.
+    pan(window.get(), QPoint(850, 560), QPoint(450, 560));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemOf(a) == nullptr; }, 3000)) << "A's item is destroyed";
+    EXPECT_TRUE(itemOf(b));
+    EXPECT_FALSE(a->isDisplayedInSystemView());
+    QTest::qWait(50);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_panned_away"));
+
+    // And back: A's item is made again where A is.
+    pan(window.get(), QPoint(450, 560), QPoint(850, 560));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemOf(a) != nullptr; }, 3000));
+    EXPECT_TRUE(a->isDisplayedInSystemView());
+    QTest::qWait(50);
+    const QImage image = window->grabWindow();
+    SystemViewTest::saveScreenshot(image, QStringLiteral("systemview_panned_back"));
+    const QColor background("#1c1d26"); // the dark window colour
+    const QRgb insideA = image.pixel(int(225 * image.width() / 900), int(200 * image.height() / 600));
+    EXPECT_GT(std::abs(qRed(insideA) - background.red()) + std::abs(qBlue(insideA) - background.blue()), 6)
+        << "A's body is drawn again";
+}
