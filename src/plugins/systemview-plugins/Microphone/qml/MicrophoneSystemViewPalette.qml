@@ -36,7 +36,9 @@ Item {
         textRole: "description"
         valueRole: "id"
         initialValue: root.controller ? root.controller.activeInputDeviceId : undefined
-        placeholderText: root.devices.length > 0 ? qsTr("Select an input device") : qsTr("No input device available")
+        readonly property string emptyText: root.devices.length > 0 ? qsTr("Select an input device") : qsTr("No input device available")
+        placeholderText: emptyText
+        Binding { target: sources.textfield.placeholder; property: "text"; value: sources.emptyText }
         onActivated: (index) => { if (root.controller) root.controller.setInputDevice(root.devices[index].id) }
     }
 }

@@ -17,6 +17,7 @@
 #include "Speaker/speaker_plugin.h"
 #include "Speaker/speakercontroller.h"
 #include "toolplugins_support.h"
+#include "../plugin_window_support.h"
 
 using namespace ToolTest;
 
@@ -174,7 +175,8 @@ protected:
         check(pulse.feedTone(30), "the tone is fed to the pipe source");
         check(ArbeloFrameworkTest::waitUntil([] { return !QMediaDevices::audioInputs().isEmpty(); }, 10000),
               "the pipe source is listed");
-        auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>());
+        SystemViewToolInstance* microphoneInstance = nullptr;
+        auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>(), {}, &microphoneInstance);
         auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>());
         check(microphone && speaker, "tools placed");
         if (!microphone || !speaker)
@@ -256,6 +258,53 @@ protected:
         QTest::qWait(1000);
         check(voice.isEmpty(), "a cancelled recording writes nothing");
 
+        // The palette lists the server's inputs and shows the one recording; a row clicked in its
+        // list becomes the input (a second, silent source is plugged in for the choice).
+        {
+            QProcess plug;
+            plug.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+                                                 QStringLiteral("source_name=quietsrc")});
+            check(plug.waitForFinished(10000) && plug.exitCode() == 0, "a second source is plugged in");
+            check(ArbeloFrameworkTest::waitUntil([] { return QMediaDevices::audioInputs().size() >= 2; }, 10000),
+                  "the second source is listed");
+            auto window = PluginWindowTest::show(audioPlugin<MicrophonePlugin>()->paletteUrl(), microphoneInstance);
+            auto* sources = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("sources"));
+            check(sources != nullptr, "the palette has its list of sources");
+            if (!sources)
+                return failures;
+            const QVariantList devices = microphone->inputDevices();
+            check(sources->property("count").toInt() == int(QMediaDevices::audioInputs().size()) && devices.size() >= 2,
+                  "every input of the server is listed");
+            check(sources->property("currentValue").toString() == microphone->activeInputDeviceId()
+                      && !sources->property("displayText").toString().isEmpty(),
+                  "the palette shows the input that records");
+            int silent = -1;
+            for (int i = 0; i < devices.size(); ++i)
+                if (devices.at(i).toMap().value(QStringLiteral("id")).toString() == QLatin1String("quietsrc"))
+                    silent = i;
+            check(silent >= 0, "the silent source is listed");
+            const auto centreOf = [](QQuickItem* item) {
+                return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+            };
+            QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(sources));
+            auto* popup = sources->property("popup").value<QObject*>();
+            auto* list = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+            check(popup && popup->property("visible").toBool() && list, "a click opens the list");
+            QQuickItem* row = nullptr;
+            if (list && silent >= 0) {
+                QTest::qWait(100);
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, silent));
+            }
+            check(row != nullptr, "the silent source's row is shown");
+            PluginWindowTest::grab(window.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-palette-open"));
+            if (row)
+                QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centreOf(row));
+            check(microphone->currentInputDeviceId() == QLatin1String("quietsrc"), "the clicked input is chosen");
+            check(ArbeloFrameworkTest::waitUntil([&] { return sources->property("currentValue").toString() == QLatin1String("quietsrc"); }, 3000),
+                  "the palette shows the chosen input");
+            PluginWindowTest::grab(window.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-palette"));
+        }
+
         // The chosen source is unplugged: the tool falls back to another input (or to none) and
         // never keeps the missing one.
         QString chosen;
@@ -295,11 +344,23 @@ protected:
     int withoutDevices()
     {
         qputenv("PULSE_SERVER", "unix:/nonexistent/native");
-        auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>());
+        SystemViewToolInstance* microphoneInstance = nullptr;
+        auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>(), {}, &microphoneInstance);
         auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>());
         if (!microphone || !speaker)
             return 1;
         check(!microphone->isEnabled() && !microphone->hasInputDevice(), "no microphone: disabled");
+        {
+            auto window = PluginWindowTest::show(audioPlugin<MicrophonePlugin>()->paletteUrl(), microphoneInstance);
+            auto* sources = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("sources"));
+            // What the empty field shows: its placeholder's text.
+            auto* field = sources ? sources->property("textfield").value<QObject*>() : nullptr;
+            auto* shown = field ? field->property("placeholder").value<QObject*>() : nullptr;
+            check(sources && sources->property("count").toInt() == 0 && shown
+                      && shown->property("text").toString() == QLatin1String("No input device available"),
+                  "no microphone: the palette says so");
+            PluginWindowTest::grab(window.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-palette-none"));
+        }
         bool written = false;
         QObject::connect(microphone->outputVoice(), &SystemViewBaseIO::written, microphone, [&] { written = true; });
         microphone->startRecord();
