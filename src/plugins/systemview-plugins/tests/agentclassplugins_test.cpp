@@ -226,9 +226,10 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
             EXPECT_TRUE(classPlugin->toolbarWarning().isEmpty());
         }
         // The palette file is in the plug-in's resources; the instances take the framework's item of
-        // class instances (no item file of their own), but for the recorder's, which shows no inputs.
+        // class instances (no item file of their own), but for the recorder's, which shows no inputs,
+        // and the FMU wrapper's, which takes dropped folders.
         const QUrl item = classPlugin->systemViewItemUrl();
-        EXPECT_EQ(item.isValid(), m.file == std::string(RECORDERAGENTPLUG_FILE));
+        EXPECT_EQ(item.isValid(), m.file == std::string(RECORDERAGENTPLUG_FILE) || m.file == std::string(FMIPLUG_FILE));
         EXPECT_TRUE(!item.isValid() || QFile::exists(":" + item.path()));
         EXPECT_TRUE(QFile::exists(":" + classPlugin->paletteUrl().path()));
     }
