@@ -743,6 +743,51 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained);
 
+    // The "+" left of a hovered block adds an element of its kind before or after it: one step.
+    struct Add {
+        QString block;
+        QString plus;
+        std::function<QStringList()> names;
+        QStringList expected;
+    };
+    const auto ioNames = [&] {
+        QStringList names;
+        for (IO* io : motor->getInputs())
+            names.append(io->name());
+        return names;
+    };
+    const auto serviceNames = [&] {
+        QStringList names;
+        for (Service* service : motor->getServices())
+            names.append(service->name());
+        return names;
+    };
+    const QList<Add> adds = {
+        {"ioaBlock_speed", "ioAddAfter", ioNames, {"speed", "new_input"}},
+        {"ioaBlock_speed", "ioAddBefore", ioNames, {"new_input", "speed"}},
+        {"serviceBlock_start", "serviceAddBefore", serviceNames, {"new_service", "start"}},
+    };
+    for (const Add& add : adds) {
+        SCOPED_TRACE(add.plus.toStdString());
+        QQuickItem* block = shown(QStringLiteral("ombClassViewItem"), add.block);
+        ASSERT_TRUE(block);
+        QTest::mouseMove(&window, centre(block));
+        QQuickItem* plus = shown(add.block, add.plus);
+        ASSERT_TRUE(plus);
+        // The pointer goes from the block to its "+" as a hand does, by small steps.
+        const QPoint from = centre(block);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(&window, from + (centre(plus) - from) * step / 6, 10);
+        if (&add == &adds.first()) {
+            QTest::qWait(100);
+            UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-add"));
+            EXPECT_TRUE(plus->parentItem()->property("shown").toBool()) << "the + stays while the pointer reaches it";
+        }
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(plus));
+        EXPECT_TRUE(waitUntil([&] { return add.names() == add.expected; })) << add.names().join(",").toStdString();
+        stack->undo();
+        EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained);
+    }
 }
 
 TEST_F(OmbClassPage, DetailedTypeAndConstraintFieldsEditedWithMouseAndKeys)

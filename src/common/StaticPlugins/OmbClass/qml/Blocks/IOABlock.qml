@@ -60,6 +60,20 @@ BaseBlock {
     }
 
     HoverHandler { id: hover }
+    // Left of the block, in the page's margin: add an IO of the same kind before or after it.
+    IOAAddDragOverlay {
+        parent: root
+        z: 2
+        visible: root.editable && root.controller !== null
+        x: (root.controller ? root.controller.documentViewLeftMargin : 48) - width - 2
+        height: root.height
+        blockHovered: hover.hovered
+        onAddItem: after => {
+            const index = root.controller.getIOIndex(root.packageOrClass, root.io) + (after ? 1 : 0);
+            root.controller.newItemIncomingInList = true;
+            root.controller.createIO(root.packageOrClass, root.io.type, index);
+        }
+    }
     // The actions, over the block's right end while it is hovered or focused.
     IOAActionsOverlay {
         objectName: "ioActions"

@@ -34,6 +34,20 @@ BaseBlock {
     }
 
     HoverHandler { id: hover }
+    // Left of the block, in the page's margin: add a service before or after it.
+    ServiceAddDragOverlay {
+        parent: root
+        z: 2
+        visible: root.editable && root.controller !== null
+        x: (root.controller ? root.controller.documentViewLeftMargin : 48) - width - 2
+        height: root.height
+        blockHovered: hover.hovered
+        onAddItem: after => {
+            const index = root.controller.getServiceIndex(root.packageOrClass, root.service) + (after ? 1 : 0);
+            root.controller.newItemIncomingInList = true;
+            root.controller.createService(root.packageOrClass, index);
+        }
+    }
     ServiceActionsOverlay {
         objectName: "serviceActions"
         z: 2

@@ -1,0 +1,51 @@
+import QtQuick
+import Arbelo.UI.Sketch 1.0
+
+// Two "+" left of a block, at its top and bottom: add an element before it or after it. They show
+// while the block is hovered and for a moment after, so that the pointer can reach them.
+Item {
+    id: root
+
+    property bool blockHovered: false
+    property string prefix: ""
+    readonly property bool shown: blockHovered || grace.running
+    signal addItem(bool after)
+
+    width: 24
+    opacity: shown ? 1 : 0
+    onBlockHoveredChanged: if (!blockHovered) grace.restart()
+    Timer {
+        id: grace
+        interval: 1500
+    }
+
+    Repeater {
+        model: [false, true]
+        delegate: Rectangle {
+            readonly property bool after: modelData
+            objectName: root.prefix + (after ? "AddAfter" : "AddBefore")
+            x: root.width - width - 2
+            // Inside the block's own height: the next section's header lies over what is below.
+            y: after ? root.height - height : 0
+            width: 18
+            height: 18
+            radius: 9
+            color: tap.pressed ? ArbeloUISketchTheme.ombColorOrangeOmb : ArbeloUISketchTheme.grey4
+            Text {
+                anchors.centerIn: parent
+                text: "+"
+                font.pixelSize: 14
+                font.bold: true
+                color: ArbeloUISketchTheme.ombColorWhite
+            }
+            TapHandler {
+                id: tap
+                enabled: root.shown
+                onTapped: {
+                    grace.stop();
+                    root.addItem(parent.after);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// Adds a service before or after the hovered one.
+AddDragOverlay {
+    prefix: "service"
+}
