@@ -30,6 +30,7 @@
 namespace {
 constexpr int DEFERRED_OPERATION_DELAY_MS = 50;
 const QString SERVICE_TITLE = QStringLiteral("'importSystem' service call");
+constexpr qsizetype SHOWN_SERVICE_JSON_LIMIT = 2048;
 
 } // namespace
 
@@ -225,12 +226,17 @@ void Arbelo::_onImportSystemServiceCalled(const QString& name, const QString& js
 
 void Arbelo::_importSystemFromServiceCall(const QString& name, const QString& json)
 {
-    // Any peer may call the service: the same bounds as for files.
+    // Any peer may call the service: the same bounds as for files. The popups show the start of
+    // what was received (a popup laying out megabytes of text would stall the window).
+    const QString shown = json.size() <= SHOWN_SERVICE_JSON_LIMIT
+                              ? json
+                              : json.left(SHOWN_SERVICE_JSON_LIMIT)
+                                    + tr("\n... (%1 more characters)").arg(json.size() - SHOWN_SERVICE_JSON_LIMIT);
     QList<JsonDocumentError> errors;
     const QJsonDocument parsed = SystemDocumentFile::parseBounded(json.toUtf8(), SERVICE_TITLE, errors);
     if (parsed.isNull()) {
         Q_EMIT openDetailedFileErrorPopup(SERVICE_TITLE, tr("Invalid JSON"),
-                                          tr("%1\n\nReceived JSON:\n%2").arg(_numberedErrors(errors).join(QStringLiteral("\n\n")), json),
+                                          tr("%1\n\nReceived JSON:\n%2").arg(_numberedErrors(errors).join(QStringLiteral("\n\n")), shown),
                                           false);
         return;
     }
@@ -240,11 +246,11 @@ void Arbelo::_importSystemFromServiceCall(const QString& name, const QString& js
         if (!messages.isEmpty()) {
             SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
             Q_EMIT openDetailedFileErrorPopup(SERVICE_TITLE, tr("There are parsing errors and warnings"),
-                                              tr("%1\n\nReceived JSON:\n%2").arg(messages, json), false);
+                                              tr("%1\n\nReceived JSON:\n%2").arg(messages, shown), false);
         }
         Q_EMIT systemDocumentOpened();
     } else {
         Q_EMIT openDetailedFileErrorPopup(SERVICE_TITLE, tr("Failed to parse JSON"),
-                                          tr("%1\n\nReceived JSON:\n%2").arg(messages, json), false);
+                                          tr("%1\n\nReceived JSON:\n%2").arg(messages, shown), false);
     }
 }

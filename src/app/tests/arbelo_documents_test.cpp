@@ -1,5 +1,6 @@
 // Content coming into the open document from outside: SysML v2 models through the real
-// converter (and a converter that hangs); a requirements import ended when its document closes.
+// converter (and a converter that hangs); a requirements import ended when its document closes;
+// systems sent by a peer on the network through the editor agent's "importSystem" service.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include "document/system/class.h"
 #include "document/system/library.h"
+#include "document/format/systemdocumentfile.h"
 #include "document/system/requirement.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "global/arbelosettings.h"
@@ -24,6 +26,9 @@
 #include "visure/visure.h"
 #include "visure/visureproject.h"
 #include "visure_test_support.h"
+#ifdef NETWORK_PEER_PATH
+#include "network_test_support.h"
+#endif
 
 #include "arbelo_window_helpers.h"
 
@@ -290,3 +295,90 @@ TEST(ArbeloWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
     EXPECT_TRUE(SystemDocumentHandler::instance()->library()->requirementsList().isEmpty());
     EXPECT_FALSE(arbelo->hasChanges());
 }
+
+#ifdef NETWORK_PEER_PATH
+
+namespace {
+
+// The editor's agent on the loopback device of the test's own network namespace, beside the main
+// window.
+class ArbeloPeerImport : public NetworkTest::LoopbackEditorTest
+{
+};
+
+// How many of the current view's top-level instances are named so.
+int instancesNamed(const QString& name)
+{
+    int count = 0;
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (SystemView* view = document ? document->currentSystemView() : nullptr) {
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+            count += instance->name() == name ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(ArbeloPeerImport, APeersSystemComesInWithinTheFormatsBounds)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    connectEditor();
+    char* ownUuid = omb_agent_uuid();
+    const std::string editorUuid = ownUuid ? ownUuid : "";
+    std::free(ownUuid);
+    Arbelo* arbelo = Arbelo::instance();
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    QSignalSpy problems(arbelo, &Arbelo::openDetailedFileErrorPopup);
+    QTemporaryDir dir;
+    const auto callWith = [&](const char* name, const QByteArray& json) {
+        const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".json"));
+        EXPECT_TRUE(writeText(path, json));
+        auto peer = std::make_unique<NetworkTest::PeerProgram>(
+            NETWORK_PEER_PATH, std::vector<std::string>{"call", std::to_string(s_port), editorUuid, name, path.toStdString()});
+        EXPECT_FALSE(peer->findLine("^CALLED$", std::chrono::seconds(20)).empty()) << peer->dump();
+        return peer;
+    };
+    const int steps = UndoRedo::instance()->count();
+
+    // A pump line: its class into the library, one container named as the peer asked, no undo step.
+    const QByteArray line = R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+        "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
+        "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "imported", "children": [
+        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+         "name": "pump", "x": 10, "y": 10}]}]})";
+    auto first = callWith("line", line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && !arbelo->isBusy(); }, 10000)) << first->dump();
+    EXPECT_TRUE(problems.isEmpty()) << problems.value(0).value(2).toString().toStdString();
+    EXPECT_EQ(instancesNamed(QStringLiteral("line")), 1);
+    EXPECT_TRUE(hasClass(QStringLiteral("plant"), QStringLiteral("Pump")));
+    EXPECT_EQ(UndoRedo::instance()->count(), steps);
+    main.grab("arbelo_peer_imported.png");
+
+    // More objects and arrays than any document may hold: refused before it is parsed, the popup
+    // showing only the start of what came, nothing changed.
+    QByteArray oversized = "{\"systemViews\": [";
+    const qint64 containers = SystemDocumentFile::MAX_JSON_CONTAINERS + 1;
+    oversized.reserve(containers * 3 + 8);
+    for (qint64 i = 0; i < containers; ++i)
+        oversized += "[],";
+    oversized += "[]]}";
+    auto second = callWith("flood", oversized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !problems.isEmpty() && !arbelo->isBusy(); }, 30000)) << second->dump();
+    EXPECT_EQ(problems.at(0).at(0).toString(), QStringLiteral("'importSystem' service call"));
+    EXPECT_EQ(problems.at(0).at(1).toString(), QStringLiteral("Invalid JSON"));
+    const QString details = problems.at(0).at(2).toString();
+    EXPECT_TRUE(details.contains(QStringLiteral("objects and arrays and is not read"))) << details.left(300).toStdString();
+    EXPECT_LT(details.size(), 10000);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(instancesNamed(QStringLiteral("flood")), 0);
+    EXPECT_EQ(UndoRedo::instance()->count(), steps);
+    EXPECT_NE(main.shown(QStringLiteral("messageText")), nullptr);
+    main.grab("arbelo_peer_refused.png");
+    first->closeInput();
+    second->closeInput();
+}
+
+#endif
