@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import RuvideviArbelo.UI 1.0
+import Arbelo.UI.Sketch 1.0 as S
 import ObserverPlugin 1.0
 
 // The observer on the diagram: "Map to an output" until linked, then the time of the current
@@ -15,7 +17,8 @@ Item {
     implicitWidth: 250
     implicitHeight: 75
 
-    Rectangle { anchors.fill: parent; radius: 6; color: "#33363C" }
+    HoverHandler { id: hover }
+    Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
     Rectangle {
         objectName: "inputPort"
         width: 12; height: 12; radius: 6; x: -6; y: parent.height / 2 - 6
@@ -25,12 +28,31 @@ Item {
         objectName: "mapToOutput"
         visible: root.controller ? !root.controller.hasValue && !(root.controller.input && root.controller.input.hasLinks) : true
         x: 16; width: root.width - 26; anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Map to an output"); color: "#9F9F9F"
-        font.family: "Asap"; font.pixelSize: 14; font.italic: true; elide: Text.ElideRight
+        text: qsTr("Map to an output"); color: S.ArbeloUISketchTheme.ombGreyGrey4
+        font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium; font.italic: true; elide: Text.ElideRight
     }
     Item {
         visible: root.controller ? root.controller.hasValue : false
         anchors.fill: parent
+        // Copy and clear, while the pointer is over the item.
+        Row {
+            objectName: "valueActions"
+            anchors.right: parent.right; anchors.rightMargin: 11; y: 2
+            spacing: 2
+            visible: hover.hovered
+            S.ButtonIconDark {
+                objectName: "copyButton"
+                width: 20; height: 20
+                text: OmbarbeloFont.iconCopy
+                onClicked: if (root.controller) root.controller.copyToClipboard()
+            }
+            S.ButtonIconDark {
+                objectName: "clearButton"
+                width: 20; height: 20
+                text: OmbarbeloFont.iconClear
+                onClicked: if (root.controller) root.controller.clearValue()
+            }
+        }
         TimestampLabel {
             x: 12; y: 10
             timestamp: root.current ? root.current.time : ""
@@ -38,13 +60,13 @@ Item {
             ombTimestamp: root.current ? root.current.timestampOmbStr : ""
         }
         Rectangle {
-            x: 12; y: 24; width: root.width - 23; height: root.height - 29; radius: 3; color: "#2D3037"
+            x: 12; y: 24; width: root.width - 23; height: root.height - 29; radius: 3; color: S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
             ScrollView {
                 anchors.fill: parent; anchors.margins: 4; anchors.rightMargin: 12; clip: true
                 TextArea {
                     id: valueText
                     objectName: "valueText"
-                    readOnly: true; wrapMode: TextEdit.WrapAnywhere; color: "white"
+                    readOnly: true; wrapMode: TextEdit.WrapAnywhere; color: S.ArbeloUISketchTheme.white
                     font.family: "JetBrains Mono"; font.bold: true; font.pixelSize: 12
                     background: null
                     textFormat: !root.current ? TextEdit.PlainText

@@ -1,22 +1,61 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
+import Arbelo.UI.Sketch 1.0 as S
 
-// The observer's palette: its decoder (CONFIG) and its history (HISTORY).
+// The observer's palette: its decoder (CONFIG) and its history (HISTORY); it opens on the history
+// when there is one.
 Item {
     id: root
     property var instance: null
     readonly property var controller: instance ? instance.controller : null
     readonly property int historyCount: controller ? controller.history.count : 0
+    readonly property int headerHeight: 44
+    readonly property int pagesTop: tabs.y + tabs.height + 8
+    readonly property int minimumWidth: 216
+    readonly property int minimumHeight: pagesTop + config.implicitHeight + 8
     implicitWidth: 216
-    implicitHeight: 44 + 30 + (tabs.currentIndex === 0 ? config.implicitHeight + 8 : history.implicitHeight)
+    implicitHeight: tabs.currentIndex === 0 ? minimumHeight : pagesTop + history.implicitHeight
     onControllerChanged: tabs.currentIndex = historyCount > 0 ? 1 : 0
 
-    TabBar {
-        id: tabs
-        x: 8; y: 44; width: root.width - 16; height: 18
-        TabButton { text: qsTr("CONFIG") }
-        TabButton { objectName: "historyTab"; text: root.historyCount > 0 ? qsTr("HISTORY (%1)").arg(root.historyCount) : qsTr("HISTORY") }
+    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    Text {
+        objectName: "title"
+        x: 12; width: root.width - 24; height: root.headerHeight
+        text: root.instance && root.instance.toolName ? root.instance.toolName : qsTr("I/O Observer")
+        color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
+        verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
     }
-    ConfigPage { id: config; controller: root.controller; x: 8; y: 70; width: root.width - 16; visible: tabs.currentIndex === 0 }
-    HistoryPage { id: history; controller: root.controller; x: 8; y: 70; width: root.width - 16; visible: tabs.currentIndex === 1 }
+    T.TabBar {
+        id: tabs
+        objectName: "tabs"
+        x: 8; y: root.headerHeight; width: root.width - 16; height: 18
+        spacing: 16
+        background: null
+        contentItem: ListView {
+            model: tabs.contentModel
+            currentIndex: tabs.currentIndex
+            spacing: tabs.spacing
+            orientation: ListView.Horizontal
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: false
+        }
+        S.TabButtonPalette { objectName: "configTab"; width: implicitWidth; text: qsTr("CONFIG") }
+        S.TabButtonPalette {
+            objectName: "historyTab"; width: implicitWidth
+            text: root.historyCount > 0 ? qsTr("HISTORY (%1)").arg(root.historyCount) : qsTr("HISTORY")
+        }
+    }
+    ConfigPage {
+        id: config
+        controller: root.controller
+        x: 8; y: root.pagesTop; width: root.width - 16
+        visible: tabs.currentIndex === 0
+    }
+    HistoryPage {
+        id: history
+        controller: root.controller
+        x: 8; y: root.pagesTop; width: root.width - 16
+        height: Math.max(implicitHeight, root.height - root.pagesTop)
+        visible: tabs.currentIndex === 1
+    }
 }

@@ -1,12 +1,38 @@
 import QtQuick
+import RuvideviArbelo.UI 1.0
+import Arbelo.UI.Sketch 1.0 as S
 
-// The time a value arrived, and its network timestamp when it has one.
-Row {
+// The time a value arrived and, when it has one, its network timestamp after the timestamp glyph.
+Item {
+    id: root
     property string timestamp: ""
     property bool hasOmbTimestamp: false
     property string ombTimestamp: ""
+    implicitWidth: row.implicitWidth
+    implicitHeight: 14
     height: 14
-    spacing: 14
-    Text { text: parent.timestamp; color: "#9F9F9F"; font.family: "JetBrains Mono"; font.pixelSize: 10; font.bold: true; font.italic: true }
-    Text { visible: parent.hasOmbTimestamp; text: "⏱ " + parent.ombTimestamp; color: "#9F9F9F"; font.family: "JetBrains Mono"; font.pixelSize: 10; font.bold: true; font.italic: true }
+
+    Row {
+        id: row
+        anchors.bottom: parent.bottom
+        Text {
+            anchors.bottom: parent.bottom
+            text: root.timestamp; color: S.ArbeloUISketchTheme.ombGreyGrey4
+            font.family: "JetBrains Mono"; font.pixelSize: 10; font.bold: true; font.italic: true; font.styleName: "Bold Italic"
+        }
+        Item { width: 14; height: 1; visible: root.hasOmbTimestamp }
+        Text {
+            anchors.bottom: parent.bottom
+            visible: root.hasOmbTimestamp
+            text: OmbarbeloFont.iconTimestamp; color: S.ArbeloUISketchTheme.ombGreyGrey4
+            font.family: "vorezidur-ariza"; font.pixelSize: 14
+        }
+        Item { width: 2; height: 1; visible: root.hasOmbTimestamp }
+        Text {
+            anchors.bottom: parent.bottom
+            visible: root.hasOmbTimestamp
+            text: root.ombTimestamp; color: S.ArbeloUISketchTheme.ombGreyGrey4
+            font.family: "JetBrains Mono"; font.pixelSize: 10; font.bold: true; font.italic: true; font.styleName: "Bold Italic"
+        }
+    }
 }

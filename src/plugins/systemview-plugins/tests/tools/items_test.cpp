@@ -190,6 +190,57 @@ TEST_F(ItemsTest, ObserverShowsItsValue)
     EXPECT_NE(grab(QStringLiteral("observer-value")), unlinked);
 }
 
+// The observer's palette as a person uses it: it opens on the history of a linked observer, the
+// configuration tab offers the string decoders and a click in the list picks one, the clear button
+// empties the history.
+TEST_F(ItemsTest, ObserverPaletteConfigAndHistory)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &instance);
+    ASSERT_TRUE(observer);
+    ProbeController* source = probe(IOValueType::STRING);
+    link(source, source->out, observer, observer->input());
+    for (const char* text : {"{\"a\":1}", "plain", ""})
+        source->out->write(QString::fromLatin1(text));
+    show(itemPlugin<ObserverPlugin>(), instance, true);
+    auto* tabs = child("tabs");
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 1) << "opens on the history";
+    EXPECT_EQ(child("historyTab")->property("text").toString(), QStringLiteral("HISTORY (3)"));
+    auto* list = child("historyList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 3);
+    EXPECT_GT(colours(grab(QStringLiteral("observer-palette-history"))), 6);
+
+    click(child("configTab"));
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 0);
+    auto* choice = child("decoderChoice");
+    ASSERT_TRUE(choice && choice->isVisible());
+    EXPECT_EQ(choice->property("count").toInt(), 5) << "plain text, JSON, XML, Markdown, rich text";
+    EXPECT_EQ(choice->property("displayText").toString(), QStringLiteral("Plain text"));
+    click(choice);
+    auto* popup = choice->property("popup").value<QObject*>();
+    auto* rows = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+    ASSERT_TRUE(rows);
+    QTest::qWait(100);
+    QQuickItem* json = nullptr;
+    QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, json), Q_ARG(int, 1));
+    ASSERT_TRUE(json) << "the list shows its rows";
+    EXPECT_GT(colours(grab(QStringLiteral("observer-palette-decoders"))), 6);
+    click(json);
+    EXPECT_EQ(observer->currentValue()->selectedStringDecoderType(), StringDecoderType::JSON);
+    EXPECT_EQ(choice->property("displayText").toString(), QStringLiteral("JSON"));
+
+    click(child("historyTab"));
+    auto* download = child("downloadButton");
+    ASSERT_TRUE(download);
+    EXPECT_TRUE(download->isEnabled());
+    click(child("clearButton"));
+    EXPECT_TRUE(observer->history().isEmpty());
+    EXPECT_EQ(child("historyTab")->property("text").toString(), QStringLiteral("HISTORY"));
+    EXPECT_FALSE(download->isEnabled());
+}
+
 // The branch palette as a person uses it: names typed (a taken or empty name is refused with the
 // reason shown), a branch added and named from the focused new row, one deleted, one dragged by
 // its handle; each result read back from the document's data.
