@@ -378,6 +378,52 @@ Item {
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-created-renamed"));
     EXPECT_GT(colourCount(image), 8);
 
+    // The header's code generation and open buttons ask the plug-in manager for their extensions
+    // with the class: an extension this process does not have is reported by name; the library
+    // window, when present, opens once more.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type == QtWarningMsg)
+            warnings << m;
+    });
+    AbstractArbeloModulePlugin* libraryExtension = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::LIBRARY);
+    const qsizetype libraryWindows = libraryExtension ? libraryExtension->instances().size() : 0;
+    for (const auto& [button, uuid] : {std::pair{"codeGenerationButton", ReservedExtensions::CODE_GENERATION},
+                                       std::pair{"openButton", ReservedExtensions::LIBRARY}}) {
+        QQuickItem* item = findItem(root, button);
+        ASSERT_TRUE(item && item->isVisible()) << button;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(item));
+        const bool opened = uuid == ReservedExtensions::LIBRARY && libraryExtension;
+        EXPECT_TRUE(waitUntil([&] {
+            return opened ? libraryExtension->instances().size() == libraryWindows + 1
+                          : warnings.filter(uuid).size() == 1;
+        })) << button;
+    }
+    qInstallMessageHandler(previous);
+    if (libraryExtension) {
+        libraryExtension->onApplicationAboutToQuit();
+        EXPECT_TRUE(waitUntil([&] { return libraryExtension->instances().isEmpty(); }));
+    }
+    window.requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // The header's menu offers the other actions on the class.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(root, "menuButton")));
+    QObject* menu = root->findChild<QObject*>("actionsMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+    for (const auto& [name, text] : {std::pair{"duplicateAction", "Duplicate class"},
+                                     std::pair{"moveAction", "Move to package..."},
+                                     std::pair{"deleteAction", "Delete class"}}) {
+        QQuickItem* action = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (action = findItem(window.contentItem(), name)) && action->isVisible(); }));
+        EXPECT_EQ(action ? action->property("text").toString() : QString(), QString::fromLatin1(text));
+    }
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
+    stack->clear();
+
     // The table of contents is resized by its handle, between 250 and the page width minus 460.
     QQuickItem* handle = findItem(root, "tocResizeHandle");
     QQuickItem* contents = findItem(root, "tableOfContents");

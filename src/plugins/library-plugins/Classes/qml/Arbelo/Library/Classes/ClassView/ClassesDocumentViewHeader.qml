@@ -91,26 +91,51 @@ Column {
                     versionField.selectAll();
                 }
             }
+            // Code generation for an editable class, and the element opened in the library window.
             Button {
-                objectName: "duplicateButton"
-                visible: root.editable
+                objectName: "codeGenerationButton"
+                visible: root.editable && !root.packageOrClass.isPackage
                 height: 24
-                text: qsTr("Duplicate %1").arg(root.word)
-                onClicked: root.controller.duplicatePackageOrClass(root.packageOrClass)
+                text: qsTr("Code generation")
+                onClicked: PluginManager.openExtensionWith(ReservedExtensions.codeGeneration, root.packageOrClass)
             }
             Button {
-                objectName: "moveButton"
-                visible: root.editable
+                objectName: "openButton"
+                visible: root.packageOrClass !== null
                 height: 24
-                text: qsTr("Move to package...")
-                onClicked: root.moveRequested()
+                text: qsTr("Open")
+                onClicked: PluginManager.openExtensionWith(ReservedExtensions.library, root.packageOrClass)
             }
+            // The other actions of an editable element, in a menu (towards the left for a package).
             Button {
-                objectName: "deleteButton"
+                id: menuButton
+                objectName: "menuButton"
                 visible: root.editable
+                width: 32
                 height: 24
-                text: qsTr("Delete %1").arg(root.word)
-                onClicked: root.controller.deletePackageOrClass(root.packageOrClass)
+                text: "\u22EF"
+                onClicked: actionsMenu.open()
+                Menu {
+                    id: actionsMenu
+                    objectName: "actionsMenu"
+                    x: root.packageOrClass && root.packageOrClass.isPackage ? menuButton.width - width : 0
+                    y: menuButton.height
+                    MenuItem {
+                        objectName: "duplicateAction"
+                        text: qsTr("Duplicate %1").arg(root.word)
+                        onTriggered: root.controller.duplicatePackageOrClass(root.packageOrClass)
+                    }
+                    MenuItem {
+                        objectName: "moveAction"
+                        text: qsTr("Move to package...")
+                        onTriggered: root.moveRequested()
+                    }
+                    MenuItem {
+                        objectName: "deleteAction"
+                        text: qsTr("Delete %1").arg(root.word)
+                        onTriggered: root.controller.deletePackageOrClass(root.packageOrClass)
+                    }
+                }
             }
         }
     }
