@@ -1410,6 +1410,15 @@ TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
             [&] { return child(QStringLiteral("commandLine"))->property("text").toString().contains(c.expected); }, 2000))
             << c.file;
         EXPECT_TRUE(drawn(grab(QFileInfo(QString::fromLatin1(c.file)).baseName() + QStringLiteral("-palette"))));
+        if (!c.typed.isEmpty()) {
+            // An edit cancelled with Escape leaves the line alone.
+            const QString before = placed.config->commandLine();
+            type(child(QString::fromLatin1(c.control)), QStringLiteral("cancelled:1"), false);
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+            QTest::qWait(20);
+            EXPECT_FALSE(child(QString::fromLatin1(c.control))->hasActiveFocus()) << "Escape leaves the field";
+            EXPECT_EQ(placed.config->commandLine(), before);
+        }
         window.reset();
     }
 }

@@ -11,31 +11,13 @@ Column {
     width: parent ? parent.width : 300
     spacing: 6
 
-    Column {
+    OptionField {
+        objectName: "broker"
         x: 6; width: root.width - 12
-        spacing: 4
-        Text {
-            width: parent.width; height: 16
-            text: qsTr("Broker endpoint")
-            color: S.ArbeloUISketchTheme.ombGreyGrey4; font.family: "Asap"; font.pixelSize: 14
-            elide: Text.ElideRight
-        }
-        S.TextfieldSmallDark {
-            id: brokerInput
-            objectName: "brokerInput"
-            width: parent.width; height: 24
-            enabled: root.editable
-            selectByMouse: true
-            placeholderText: ""
-            property bool cancelled: false
-            Keys.onEscapePressed: { cancelled = true; focus = false }
-            onActiveFocusChanged: if (activeFocus) cancelled = false
-            Binding on text { when: !brokerInput.activeFocus; value: root.config ? root.config.brokerEndpoint : "" }
-            onEditingFinished: {
-                if (!cancelled && root.config && text !== root.config.brokerEndpoint)
-                    root.config.updateBrokerEndpoint(text)
-            }
-        }
+        label: qsTr("Broker endpoint")
+        editable: root.editable
+        value: root.config ? root.config.brokerEndpoint : ""
+        onCommitted: function (text) { if (root.config) root.config.updateBrokerEndpoint(text) }
     }
     S.CheckboxDark {
         objectName: "verboseBox"
