@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Arbelo.UI.Sketch 1.0 as S
 
 // The counter: count / total in a header row, the reset button and the total input when expanded.
 Item {
@@ -11,7 +12,7 @@ Item {
     implicitWidth: 138
     implicitHeight: 94
 
-    Rectangle { anchors.fill: parent; radius: 6; color: "#33363C" }
+    Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
     Row {
         x: 14; y: 6; height: 24; spacing: 4
         Text {
@@ -22,25 +23,25 @@ Item {
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
         }
         Text {
-            width: 10; height: 24; text: "/"; color: "#9F9F9F"; font.family: "Asap"; font.pixelSize: 12
+            width: 10; height: 24; text: "/"; color: S.ArbeloUISketchTheme.ombGreyGrey4; font.family: "Asap"; font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
         }
-        TextField {
+        S.TextfieldSmallDark {
             id: total
             objectName: "totalField"
             width: (root.width - 46) / 2; height: 24
-            text: root.controller ? root.controller.counterFinalValue : 1
-            color: "white"; horizontalAlignment: Text.AlignHCenter
+            selectByMouse: true
             validator: IntValidator { bottom: 1 }
-            background: Rectangle { radius: 3; color: "#2D3037" }
+            errorMessage.text: acceptableInput ? "" : qsTr("Value cannot be 0")
+            horizontalAlignment: text.length === 0 || parseInt(text) > 0 ? Text.AlignHCenter : Text.AlignLeft
             onEditingFinished: if (root.controller && text.length > 0) root.controller.updateTotal(parseInt(text))
-            Binding on text { when: !total.activeFocus; value: root.controller ? root.controller.counterFinalValue : 1 }
+            Binding on text { when: !total.activeFocus; value: root.controller ? String(root.controller.counterFinalValue) : "1" }
         }
     }
-    Button {
+    S.ButtonTextIo {
         objectName: "resetButton"
         visible: root.controller ? root.controller.isExpanded : true
-        x: 11; y: 34; width: 38; height: 22
+        x: 11; y: 34; height: 22
         text: qsTr("reset")
         onClicked: if (root.controller) root.controller.resetCounter()
     }

@@ -1,5 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import RuvideviArbelo.UI 1.0
+import Arbelo.UI.Sketch 1.0 as S
+import Arbelo.UI.Sketch.impl 1.0 as I
 
 // Push to talk: hold the button (or Space) to record; released, the recording goes to "voice".
 Item {
@@ -16,29 +19,56 @@ Item {
     Keys.onPressed: (event) => { if (event.key === Qt.Key_Space && !event.isAutoRepeat && root.controller) { root.controller.startRecord(); event.accepted = true } }
     Keys.onReleased: (event) => { if (event.key === Qt.Key_Space && !event.isAutoRepeat && root.controller) { root.controller.stopTimer(); event.accepted = true } }
 
-    Rectangle { x: parent.width / 2; y: parent.height / 2 - 2; width: parent.width / 2; height: 4; color: "#F78C6C" }
-    Button {
+    Rectangle { x: parent.width / 2 + 24; y: parent.height / 2 - 2; width: parent.width / 2 - 24; height: 4; color: "#F78C6C" }
+    I.BigRoundButtonToolItem {
         id: talk
         objectName: "talkButton"
         anchors.centerIn: parent
         width: 50; height: 50
         enabled: root.controller ? root.controller.isEnabled && root.hasDevice : false
-        background: Rectangle {
-            radius: 25
-            color: root.controller && root.controller.isWarning ? (blink.on ? "#6E7178" : "#4E5156") : "#4E5156"
-        }
-        contentItem: Text {
-            objectName: "talkGlyph"
-            text: root.hasDevice ? "\ue80b" : "\ue817"
-            color: "white"; opacity: talk.enabled ? 1 : 0.4
-            font.family: "ombtools-icons"; font.pixelSize: root.controller && root.controller.isRecording ? 20 : 36
-            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+        pressedColor: root.controller && root.controller.isWarning ? blinkColour.color : S.ArbeloUISketchTheme.grey10
+        contentItem: Item {
+            Text {
+                objectName: "talkGlyph"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: root.recording ? 4 : (parent.height - height) / 2
+                text: root.hasDevice ? OmbtoolsFont.iconPushToTalk : OmbtoolsFont.iconNoMic
+                color: "white"; opacity: talk.enabled ? 1 : 0.4
+                font.family: OmbtoolsFont.family; font.pixelSize: root.recording ? 20 : 36
+                Behavior on font.pixelSize { NumberAnimation { duration: 100 } }
+            }
+            AnimSpectro {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 4 + 20 + 3
+                visible: root.recording
+            }
         }
         onPressed: if (root.controller) root.controller.startRecord()
         onReleased: if (root.controller) root.controller.stopTimer()
         onCanceled: if (root.controller) root.controller.stopTimerAndCancel()
     }
-    Timer { id: blink; property bool on: false; interval: 500; repeat: true; running: root.controller ? root.controller.isWarning : false; onTriggered: on = !on }
+    // The warning: the pressed button blinks between two greys, faster and faster over 10 s.
+    readonly property bool recording: controller ? controller.isRecording : false
+    property real warningStart: 0
+    Item {
+        id: blinkColour
+        property color color: S.ArbeloUISketchTheme.grey9
+        property bool on: false
+        Behavior on color { ColorAnimation { id: blinkAnimation; duration: 1000 } }
+    }
+    Timer {
+        id: blink
+        repeat: true
+        running: root.controller ? root.controller.isWarning : false
+        interval: blinkAnimation.duration
+        onRunningChanged: { if (running) root.warningStart = Date.now(); blinkColour.on = false; blinkColour.color = S.ArbeloUISketchTheme.grey9 }
+        onTriggered: {
+            var elapsed = Math.min(10000, Date.now() - root.warningStart)
+            blinkAnimation.duration = 1000 - 800 * elapsed / 10000
+            blinkColour.on = !blinkColour.on
+            blinkColour.color = blinkColour.on ? S.ArbeloUISketchTheme.grey10 : S.ArbeloUISketchTheme.grey9
+        }
+    }
     ToolTip.visible: root.controller ? root.controller.lastError.length > 0 : false
     ToolTip.text: root.controller ? root.controller.lastError : ""
 }

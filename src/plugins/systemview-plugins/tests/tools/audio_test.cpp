@@ -360,6 +360,16 @@ protected:
                       && shown->property("text").toString() == QLatin1String("No input device available"),
                   "no microphone: the palette says so");
             PluginWindowTest::grab(window.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-palette-none"));
+            // The item: its button disabled, with the no-microphone glyph; a click records nothing.
+            auto item = PluginWindowTest::show(audioPlugin<MicrophonePlugin>()->systemViewItemUrl(), microphoneInstance);
+            auto* button = item->rootObject()->findChild<QQuickItem*>(QStringLiteral("talkButton"));
+            auto* glyph = item->rootObject()->findChild<QQuickItem*>(QStringLiteral("talkGlyph"));
+            check(button && !button->isEnabled() && glyph && glyph->property("text").toString() == QStringLiteral("\ue817"),
+                  "no microphone: the item shows it, its button disabled");
+            if (button)
+                QTest::mouseClick(item.get(), Qt::LeftButton, Qt::NoModifier,
+                                  button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            PluginWindowTest::grab(item.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-item-none"));
         }
         bool written = false;
         QObject::connect(microphone->outputVoice(), &SystemViewBaseIO::written, microphone, [&] { written = true; });
