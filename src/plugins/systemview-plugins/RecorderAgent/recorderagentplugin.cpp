@@ -3,6 +3,17 @@
 #include "document/system/systemviewbaseio.h"
 #include "global/reservedagentandtoolfamilies.h"
 
+RecorderInstanceController::RecorderInstanceController(SystemDocument* document, SystemViewClassInstance* instance,
+                                                       QString executablePath)
+    : ReportingAgentController(document, instance, std::move(executablePath))
+{
+    if (!instance)
+        return;
+    setminimumHeight(instance->computeMinHeightFromIoCount(0, 2));
+    connect(this, &SystemViewInternalAgentController::encounteredAgentsOnHostAndInfoCreated, instance,
+            &SystemViewClassInstance::encounteredAgentsOnHostAttachedToArbeloCreated);
+}
+
 bool RecorderInstanceController::acceptsLinksOn(SystemViewBaseIO* io) const
 {
     return io && !io->isInput();

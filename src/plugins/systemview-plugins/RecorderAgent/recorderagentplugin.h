@@ -19,7 +19,9 @@ class RecorderInstanceController : public ReportingAgentController<SystemViewInt
     Q_PROPERTY(SystemViewInternalAgentConfig* config READ localConfig NOTIFY agentConfigListChanged)
 
 public:
-    using ReportingAgentController::ReportingAgentController;
+    // Reserves the height of the class's two output rows; every command line it creates on the
+    // editor's machine is announced again by the instance.
+    RecorderInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath);
     bool definesMinimumHeight() const override { return true; }
     // The recorder takes no links on its inputs: it listens to the whole network by itself.
     bool acceptsLinksOn(SystemViewBaseIO* io) const override;

@@ -495,6 +495,18 @@ TEST(AgentClassPlugins, RecorderTakesLinksOnItsOutputsOnly)
     SystemViewTriggerIO input(true);
     EXPECT_FALSE(placed.controller->acceptsLinksOn(&input));
     EXPECT_FALSE(placed.controller->acceptsLinksOn(nullptr));
+
+    // The height of its two output rows is reserved; a command line it makes on the editor's
+    // machine is announced by the instance too.
+    EXPECT_TRUE(placed.controller->definesMinimumHeight());
+    EXPECT_DOUBLE_EQ(placed.controller->minimumHeight(), placed.instance->computeMinHeightFromIoCount(0, 2));
+    QSignalSpy announced(placed.instance, &SystemViewClassInstance::encounteredAgentsOnHostAttachedToArbeloCreated);
+    placed.controller->deleteEncounteredAgentInfo(placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo(),
+                                                  placed.config->agentInfo());
+    QCoreApplication::processEvents();
+    if (placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo() == nullptr)
+        static_cast<SystemViewInternalAgentController*>(placed.controller)->attachToArbelo();
+    EXPECT_GE(announced.count(), 1);
 }
 
 // A member whose program is absent starts nothing and says which program is missing, where.
