@@ -23,9 +23,9 @@ if(NOT RUVIDEVI_FUZZ)
     ${_dir}/horizontalgradientbar.cpp ${_dir}/horizontalgradientbar.h
     ${_dir}/viewportfilters.cpp ${_dir}/viewportfilters.h)
 
-  file(GLOB _systemview_qml CONFIGURE_DEPENDS ${_dir}/qml/*.qml)
+  file(GLOB_RECURSE _systemview_qml CONFIGURE_DEPENDS ${_dir}/qml/*.qml)
   foreach(_file IN LISTS _systemview_qml)
-    get_filename_component(_name ${_file} NAME)
+    file(RELATIVE_PATH _name ${_dir}/qml ${_file})
     set_source_files_properties(${_file} PROPERTIES QT_RESOURCE_ALIAS ${_name})
   endforeach()
   set_source_files_properties(${_dir}/qml/SystemViewTheme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

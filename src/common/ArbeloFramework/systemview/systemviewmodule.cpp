@@ -33,9 +33,21 @@ const char* const URI = "Arbelo.SystemView";
 const char* const IMPL_URI = "Arbelo.SystemView.impl";
 const char* const QML_FOLDER = "qrc:/qml/Arbelo/SystemView/";
 
+const char* const OVERLAYS_URI = "Arbelo.SystemView.Overlays";
+const char* const PALETTE_URI = "Arbelo.SystemView.Palette";
+
 const std::initializer_list<const char*> COMPONENTS = {
-    "GroupInstanceViewContentItem", "IOConnectionPoint", "LinkItem", "ResizableInstanceContainerItem",
-    "RubberBandSelection", "SeamlessBackground", "Workspace", "ZoomableSystemView"};
+    "BasicClassInstanceViewItem", "BasicGroupToolInstanceViewItem", "BasicToolInstanceViewItem",
+    "ClassInstanceViewItem", "ClassInstancePaletteItem", "ClassIOLabel", "DefaultClassInstancePaletteItem",
+    "FakeIOConnectionPoint", "FrontLinkItem", "GroupInstanceViewContentItem", "GroupToolInstanceViewItem",
+    "IOConnectionPoint", "IOLabel", "IOText", "LinkItem", "ResizableInstanceContainerItem", "RubberBandSelection",
+    "SeamlessBackground", "SeamlessHorizontalGradient", "SystemViewButtonIconDark", "ToolInstanceViewItem",
+    "ToolIOLabel", "ToolIOText", "Workspace", "ZoomableSystemView"};
+// Components of the sub-folders, under their own URIs.
+const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "DragNDropTargetOverlay",
+                                                     "ToolInstanceActionsOverlay", "ToolInstanceLockedStateOverlay"};
+const std::initializer_list<const char*> PALETTE_COMPONENTS = {"ClassInstanceInfoPage", "GroupToolInstancePalette",
+                                                               "ToolInstancePalette"};
 
 } // namespace
 
@@ -93,4 +105,12 @@ void SystemViewModule::registerQmlTypes()
                              "SystemViewTheme");
     for (const char* name : COMPONENTS)
         qmlRegisterType(QUrl(QLatin1String(QML_FOLDER) + QLatin1String(name) + QStringLiteral(".qml")), URI, 1, 0, name);
+    for (const char* name : OVERLAYS)
+        qmlRegisterType(QUrl(QLatin1String(QML_FOLDER) + QStringLiteral("Overlays/") + QLatin1String(name)
+                             + QStringLiteral(".qml")),
+                        OVERLAYS_URI, 1, 0, name);
+    for (const char* name : PALETTE_COMPONENTS)
+        qmlRegisterType(QUrl(QLatin1String(QML_FOLDER) + QStringLiteral("Palette/") + QLatin1String(name)
+                             + QStringLiteral(".qml")),
+                        PALETTE_URI, 1, 0, name);
 }

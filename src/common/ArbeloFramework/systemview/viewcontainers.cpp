@@ -100,14 +100,14 @@ bool BaseViewContainer::_loadItem(const QUrl& url)
     if (!engine)
         return false;
     if (!url.isValid()) {
-        qmlWarning(this) << "invalid URL" << url;
+        qmlWarning(this) << "invalid URL " + url.toString();
         return false;
     }
     QQmlComponent component(engine, url, QQmlComponent::PreferSynchronous);
     if (!component.isReady()) {
-        qmlWarning(this) << "errors in QML file" << url;
+        qmlWarning(this) << "errors in QML file " + url.toString();
         for (const QQmlError& error : component.errors())
-            qmlWarning(this) << "QML error:" << error.toString();
+            qmlWarning(this) << "QML error: " + error.toString();
         return true;
     }
     QQmlContext* context = qmlContext(this);
@@ -336,7 +336,7 @@ void InstanceViewContainer::_initItem(QQuickItem* item)
 {
     auto* root = qobject_cast<BaseInstanceViewRootItem*>(item);
     if (!root) {
-        qmlWarning(this) << "the root QML item of" << source() << "is not a BaseInstanceViewRootItem";
+        qmlWarning(this) << "the root QML item of " + source().toString() + " is not a BaseInstanceViewRootItem";
         return;
     }
     connect(root, &BaseInstanceViewRootItem::updateContainer, this, &InstanceViewContainer::_updateSelfFromItem,
@@ -420,7 +420,7 @@ void InstancePaletteContainer::_initItem(QQuickItem* item)
 {
     auto* root = qobject_cast<BaseInstancePaletteRootItem*>(item);
     if (!root) {
-        qmlWarning(this) << "the root QML item of" << source() << "is not a BaseInstancePaletteRootItem";
+        qmlWarning(this) << "the root QML item of " + source().toString() + " is not a BaseInstancePaletteRootItem";
         return;
     }
     connect(root, &BaseInstancePaletteRootItem::close, this, &InstancePaletteContainer::close, Qt::UniqueConnection);

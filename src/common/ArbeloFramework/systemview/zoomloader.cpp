@@ -200,5 +200,5 @@ void InstanceViewContentLoader::_onItemChanged()
     if (qobject_cast<BaseInstanceViewContentRootItem*>(loaded))
         _updateItem();
     else
-        qmlWarning(this) << "the root QML item of" << source() << "is not a BaseInstanceViewContentRootItem";
+        qmlWarning(this) << "the root QML item of " + source().toString() + " is not a BaseInstanceViewContentRootItem";
 }

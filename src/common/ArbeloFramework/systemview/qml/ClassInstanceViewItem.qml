@@ -1,14 +1,7 @@
 import QtQuick
 import Arbelo.SystemView
 
-// The look of a class instance without an item of its plug-in: its body, header, texts and ports,
-// painted as the exports paint them.
-BaseClassInstanceViewRootItem {
-    id: root
-
-    SystemViewInstancePainter {
-        anchors.fill: parent
-        instance: root.instance
-        palette: SystemViewTheme.palette
-    }
+// The default view of a class instance (without an item of its plug-in): the base look; its
+// connection points and children come from the instance's frame.
+BasicClassInstanceViewItem {
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import ZkQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Overlays
 
 // One instance of a group's content: its painted look, its connection points and, for a group
 // with children, its content. A press selects it (Control: switches it in the selection); a drag
@@ -184,14 +185,31 @@ Item {
     }
 
     // The group a drag over the workspace would drop into.
-    Rectangle {
+    DragNDropTargetOverlay {
         anchors.fill: parent
-        color: "transparent"
-        radius: 5
-        border.width: 3
-        border.color: SystemViewTheme.selectionColor
-        opacity: 0.6
-        visible: SystemViewManager.dropTargetGroup === root.instance
+        active: SystemViewManager.dropTargetGroup === root.instance
+    }
+
+    // The buttons of a selected instance above its top right corner (at the screen's size), and the
+    // unlock button of a locked tool.
+    readonly property bool isTool: root.instance !== null && root.instance.toolUuid !== undefined
+    Loader {
+        objectName: "actionsOverlay"
+        active: root.instance !== null && root.instance.selected && !root.farOut
+        anchors.right: parent.right
+        anchors.bottom: parent.top
+        anchors.bottomMargin: 4 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+        z: 2000001
+        scale: 1 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+        transformOrigin: Item.BottomRight
+        sourceComponent: root.isTool ? toolActions : classActions
+        Component { id: classActions; ClassInstanceActionsOverlay { instance: root.instance } }
+        Component { id: toolActions; ToolInstanceActionsOverlay { instance: root.instance } }
+    }
+    ToolInstanceLockedStateOverlay {
+        anchors.fill: parent
+        z: 2000001
+        instance: root.isTool && !root.farOut ? root.instance : null
     }
 
     // Resize handles of a selected instance: a drag resizes it by that corner or edge, as one undo

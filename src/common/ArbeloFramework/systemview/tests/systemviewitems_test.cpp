@@ -15,6 +15,7 @@
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/horizontalgradientbar.h"
+#include "systemview/systemviewmodule.h"
 #include "systemview/instancerootitems.h"
 #include "systemview/viewcontainers.h"
 #include "systemview/viewportfilters.h"
@@ -596,4 +597,67 @@ Window {
     const QRgb insideA = image.pixel(int(225 * image.width() / 900), int(200 * image.height() / 600));
     EXPECT_GT(std::abs(qRed(insideA) - background.red()) + std::abs(qBlue(insideA) - background.blue()), 6)
         << "A's body is drawn again";
+}
+
+// A selected instance shows its buttons; the palette button opens its palette, whose information
+// page edits the comment as one undo step, and whose close button closes it. Every registered
+// component of the module loads.
+TEST_F(InstanceRootItemsWithView, ActionButtonsAndThePaletteAsAPersonUsesThem)
+{
+    for (const QString& name : SystemViewModule::componentNames()) {
+        if (name == QLatin1String("SystemViewTheme"))
+            continue;
+        QQmlComponent component(&SystemViewTest::registeredEngine());
+        component.setData("import Arbelo.SystemView\nimport Arbelo.SystemView.Overlays\nimport "
+                          "Arbelo.SystemView.Palette\n" + name.toUtf8() + " {}\n",
+                          QUrl(QStringLiteral("qrc:/systemview-items-test/Component.qml")));
+        EXPECT_FALSE(component.isError()) << name.toStdString() << " " << component.errorString().toStdString();
+    }
+
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 900; height: 600; visible: true
+    ZoomableSystemView { objectName: "view"; anchors.fill: parent; systemView: SystemViewManager.currentSystemView }
+})");
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->contentItem();
+    QQuickItem* itemA = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (itemA = findVisualItem(content, QStringLiteral("instance_A"))); }, 3000));
+    auto centreOf = [](QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(itemA));
+    ASSERT_TRUE(a->selected());
+    QQuickItem* paletteButton = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (paletteButton = findVisualItem(itemA, QStringLiteral("paletteButton"))); }, 2000));
+    ASSERT_TRUE(paletteButton->isVisible()) << "a class instance can open its palette";
+    ASSERT_TRUE(findVisualItem(itemA, QStringLiteral("deleteButton")));
+    QTest::qWait(30);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_actions_overlay"));
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(paletteButton));
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = findVisualItem(content, QStringLiteral("commentField"))); }, 2000))
+        << "the palette opened";
+    const QJsonObject before = json();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(field));
+    ASSERT_TRUE(field->hasActiveFocus());
+    for (const QChar character : QStringLiteral("Reads the sensor"))
+        QTest::keyClick(window.get(), character.toLatin1());
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(a->comment(), QStringLiteral("Reads the sensor"));
+    EXPECT_EQ(UndoRedo::instance()->count(), 1) << "one undo step";
+    QTest::qWait(30);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_palette_comment"));
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(json(), before) << "undo restores the document exactly";
+
+    QQuickItem* close = findVisualItem(content, QStringLiteral("closeButton"));
+    ASSERT_TRUE(close);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(close));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findVisualItem(content, QStringLiteral("commentField")) == nullptr; }, 2000))
+        << "closed by its own button";
 }

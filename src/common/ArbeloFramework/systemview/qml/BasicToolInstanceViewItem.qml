@@ -1,0 +1,21 @@
+import QtQuick
+import Arbelo.SystemView
+
+// The base look of a tool instance: a rounded fill with a border that lights up while hovered and
+// takes the selection colour while selected. A tool's own view derives from it.
+BaseToolInstanceViewRootItem {
+    id: root
+    property alias fillColor: body.color
+    property real cornerRadius: 5
+
+    Rectangle {
+        id: body
+        anchors.fill: parent
+        radius: root.cornerRadius
+        color: SystemViewTheme.palette.toolDefaultFillColor
+        border.width: root.selected ? 2 : 1
+        border.color: root.selected ? SystemViewTheme.palette.toolSelectedBorderColor
+                    : root.hovered ? SystemViewTheme.palette.toolHoveredBorderColor
+                    : SystemViewTheme.palette.toolDefaultBorderColor
+    }
+}

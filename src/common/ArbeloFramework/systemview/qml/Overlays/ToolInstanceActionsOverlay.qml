@@ -1,0 +1,30 @@
+import QtQuick
+import Arbelo.SystemView
+
+// The buttons above a selected tool instance: lock, palette and delete.
+Row {
+    id: root
+    property var instance: null
+    spacing: 4
+    visible: root.instance ? root.instance.selected && !root.instance.locked : false
+
+    SystemViewButtonIconDark {
+        objectName: "lockButton"
+        text: "\u{1F512}"
+        toolTipText: qsTr("Lock")
+        onClicked: SystemViewManager.updateInstanceLocked(root.instance, true)
+    }
+    SystemViewButtonIconDark {
+        objectName: "paletteButton"
+        text: "\u2630"
+        toolTipText: qsTr("Palette")
+        visible: root.instance ? root.instance.canOpenPalette : false
+        onClicked: SystemViewManager.openPalette(root.instance)
+    }
+    SystemViewButtonIconDark {
+        objectName: "deleteButton"
+        text: "\u2715"
+        toolTipText: qsTr("Delete")
+        onClicked: SystemViewManager.deleteInstance(root.instance)
+    }
+}
