@@ -944,13 +944,13 @@ TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
     QQuickItem* first = findItemIn(lineA, "instance_1000");
     QQuickItem* second = findItemIn(lineA, "instance_8000");
     ASSERT_TRUE(first && second);
-    QQuickItem* tag = findItemIn(first, "timeIndicator");
-    ASSERT_TRUE(tag);
-    EXPECT_FALSE(tag->isVisible());
+    // The tag is made only while shown.
+    EXPECT_FALSE(findItemIn(first, "timeIndicator"));
 
     // A click selects the instance alone: its tag shows its start time.
     clickOn(window, first);
-    ASSERT_TRUE(waitUntil([&] { return tag->isVisible(); }));
+    QQuickItem* tag = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tag = findItemIn(first, "timeIndicator")) && tag->isVisible(); }));
     QQuickItem* label = nullptr;
     for (QQuickItem* child : tag->childItems())
         if (child->property("text").toString() == registry->formatTime(1000))
@@ -975,8 +975,8 @@ TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
     ASSERT_TRUE(waitUntil([&] { return (movedByTag = findItemIn(lineA, "instance_9500")) != nullptr; }));
     if (!instanceAt(1, 9500)->selected())
         clickOn(window, movedByTag);
-    QQuickItem* dragTag = findItemIn(movedByTag, "timeIndicator");
-    ASSERT_TRUE(waitUntil([&] { return dragTag->isVisible(); }));
+    QQuickItem* dragTag = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dragTag = findItemIn(movedByTag, "timeIndicator")) && dragTag->isVisible(); }));
     const double perPixel = findItemIn(root, "timelineBackground")->property("currentMSecsPerPixel").toDouble();
     const qint64 target = qint64(std::llround((9500 / perPixel + 100) * perPixel));
     expectOneUndoStep(
@@ -1012,13 +1012,12 @@ TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
     // (The moved instance may have kept its selection through the move.)
     if (!instanceAt(1, 9500)->selected())
         clickOn(window, moved);
-    QQuickItem* movedTag = findItemIn(moved, "timeIndicator");
-    ASSERT_TRUE(waitUntil([&] { return movedTag->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return findItemIn(moved, "timeIndicator") != nullptr; }));
     settle(window);
     QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, centreOf(second));
     ASSERT_TRUE(waitUntil([&] { return instanceAt(1, 8000)->selected(); }));
-    EXPECT_TRUE(waitUntil([&] { return !movedTag->isVisible(); }));
-    EXPECT_FALSE(findItemIn(second, "timeIndicator")->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return findItemIn(moved, "timeIndicator") == nullptr; }));
+    EXPECT_FALSE(findItemIn(second, "timeIndicator"));
 
 }
 

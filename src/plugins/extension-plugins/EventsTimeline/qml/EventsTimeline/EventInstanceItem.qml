@@ -78,16 +78,22 @@ Item {
     onShowsTimeIndicatorChanged: lineItem.z = showsTimeIndicator ? 5 : 0
     Component.onDestruction: if (showsTimeIndicator && lineItem) lineItem.z = 0
 
-    TimeIndicatorPopup {
-        visible: instanceItem.showsTimeIndicator && !instanceItem.lineItem.running
-        instanceItem: instanceItem
-        // Kept inside the timeline: right of its start near 0, under the instance on the first row.
-        x: Math.max(-instanceItem.x, (instanceItem.isDiamond ? instanceItem.width / 2 : 0) - width / 2)
-        y: instanceItem.lineItem.y < 24 ? instanceItem.height + 4 : -height - 4
+    // Made only while shown: a window holds hundreds of instances, and a zoom moves them all.
+    Loader {
+        id: tagLoader
+        // (Inside the tag, `instanceItem` names the tag's own property.)
+        readonly property var host: instanceItem
         z: 10
-        dragTime: instanceItem.scale_ && instanceItem.dragging
-                  ? instanceItem.scale_.convertPixelsToMSecs(instanceItem.isDiamond ? instanceItem.x + 8 : instanceItem.x,
-                                                             instanceItem.perPixel) : 0
+        active: instanceItem.showsTimeIndicator && !instanceItem.lineItem.running
+        sourceComponent: TimeIndicatorPopup {
+            readonly property var host: tagLoader.host
+            instanceItem: host
+            // Kept inside the timeline: right of its start near 0, under the instance on the first row.
+            x: Math.max(-host.x, (host.isDiamond ? host.width / 2 : 0) - width / 2)
+            y: host.lineItem.y < 24 ? host.height + 4 : -height - 4
+            dragTime: host.scale_ && host.dragging
+                      ? host.scale_.convertPixelsToMSecs(host.isDiamond ? host.x + 8 : host.x, host.perPixel) : 0
+        }
     }
 
     MouseArea {
