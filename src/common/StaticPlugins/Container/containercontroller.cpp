@@ -1,5 +1,6 @@
 #include "Container/containercontroller.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 #include <cmath>
@@ -257,30 +259,30 @@ ImageInfo ContainerController::getImageData(const QString& filePath)
 {
     if (filePath.isEmpty())
         return {};
+    const auto refused = [&filePath](const QString& why) {
+        qWarning() << why << filePath;
+        ImageInfo info;
+        info.error = why;
+        return info;
+    };
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Can not open file" << filePath;
-        return {};
-    }
-    if (file.size() > MAX_IMAGE_FILE_SIZE) {
-        qWarning() << "Image file is larger than" << MAX_IMAGE_FILE_SIZE << "bytes" << filePath;
-        return {};
-    }
+    if (QFileInfo(filePath).isDir() || !file.open(QIODevice::ReadOnly))
+        return refused(tr("Cannot open this file"));
+    if (file.size() > MAX_IMAGE_FILE_SIZE)
+        return refused(tr("The image is larger than %1 MiB").arg(MAX_IMAGE_FILE_SIZE / (1024 * 1024)));
     QImageReader reader(&file);
     reader.setAutoDetectImageFormat(true);
-    if (!reader.canRead()) {
-        qWarning() << "Can not read file" << filePath;
-        return {};
-    }
+    if (!reader.canRead())
+        return refused(tr("This file is not an image"));
     const QString format = QString::fromLatin1(reader.format());
     const QSize size = reader.size().isValid() ? reader.size() : QSize(-1, -1);
     if (!file.seek(0))
         return {};
     const QByteArray bytes = file.read(MAX_IMAGE_FILE_SIZE + 1);
     if (bytes.isEmpty() || bytes.size() > MAX_IMAGE_FILE_SIZE)
-        return {};
+        return refused(tr("Cannot read this file"));
     const QString mime = format.isEmpty() ? QStringLiteral("image") : QStringLiteral("image/%1").arg(format);
-    return {filePath, QStringLiteral("data:%1;base64,%2").arg(mime, QString::fromLatin1(bytes.toBase64())), size};
+    return {filePath, QStringLiteral("data:%1;base64,%2").arg(mime, QString::fromLatin1(bytes.toBase64())), size, QString()};
 }
 
 void ContainerController::saveName()
@@ -341,8 +343,19 @@ void ContainerController::updateBorderColor(SystemDocumentColor::Value value)
         UndoRedo::instance()->push(new UpdateContainerBorderColorCommand(this, value));
 }
 
-void ContainerController::updateFillImage(const QString& filePath)
+QString ContainerController::pathFromTypedText(const QString& text)
 {
+    const QString typed = text.trimmed();
+    if (typed.startsWith(QStringLiteral("file:")))
+        return QUrl(typed).toLocalFile();
+    if (typed == QStringLiteral("~") || typed.startsWith(QStringLiteral("~/")))
+        return QDir::homePath() + typed.mid(1);
+    return typed;
+}
+
+void ContainerController::updateFillImage(const QString& typedPath)
+{
+    const QString filePath = pathFromTypedText(typedPath);
     if (filePath.isEmpty())
         return;
     // The image chosen last wins: a load still running for an earlier choice is dropped.
@@ -363,6 +376,10 @@ void ContainerController::_onImageLoaded(QFutureWatcher<ImageInfo>* watcher)
         return;
     _pendingLoad = nullptr;
     const ImageInfo info = watcher->future().resultCount() > 0 ? watcher->future().result() : ImageInfo();
+    if (info.error != _imageError) {
+        _imageError = info.error;
+        Q_EMIT imageErrorChanged();
+    }
     SystemViewGroupToolInstance* tool = instance();
     if (!info.fillImage.isEmpty() && tool) {
         if (!instanceSystemView()) {

@@ -14,6 +14,8 @@ struct ImageInfo
     QString filePath;
     QString fillImage;
     QSize imageSize = QSize(-1, -1);
+    // Why the file gave no image (empty when it did); not part of the image itself.
+    QString error;
 
     bool operator==(const ImageInfo& other) const
     {
@@ -37,6 +39,7 @@ class ContainerController : public SystemViewGroupToolInstanceController
     Q_PROPERTY(bool hasFillImage READ hasFillImage NOTIFY hasFillImageChanged)
     Q_PROPERTY(QString fillImage READ fillImage NOTIFY fillImageChanged)
     Q_PROPERTY(QString imageFilePath READ imageFilePath NOTIFY imageFilePathChanged)
+    Q_PROPERTY(QString imageError READ imageError NOTIFY imageErrorChanged)
     Q_PROPERTY(QSize imageSize READ imageSize NOTIFY imageSizeChanged)
     Q_PROPERTY(SystemDocumentColor::Value borderColor READ borderColor NOTIFY borderColorChanged)
 
@@ -71,12 +74,17 @@ public:
     void setborderColor(SystemDocumentColor::Value value);
     void updateFromImageInfo(const ImageInfo& info);
     void resetImageInfo();
-    ImageInfo getImageInfo() const { return {_imageFilePath, _fillImage, _imageSize}; }
+    ImageInfo getImageInfo() const { return {_imageFilePath, _fillImage, _imageSize, QString()}; }
 
     // Reads an image file (on any thread: it touches nothing of a controller): its format and size
     // from its header and its bytes as a data URL; an empty info with a warning when the file
     // cannot be opened or read, is too large, or is empty.
     static ImageInfo getImageData(const QString& filePath);
+    // The file named by a typed path: blanks around it dropped, a "file:" URL or a path starting
+    // with "~/" (the home folder) made a local path.
+    static QString pathFromTypedText(const QString& text);
+    // Why the last chosen file gave no image; empty once one is applied.
+    QString imageError() const { return _imageError; }
     // Opacities are kept within [0, 1].
     static double clampOpacity(double value);
     static bool opacitiesEqual(double a, double b);
@@ -97,7 +105,8 @@ public Q_SLOTS:
     void updateFillOpacity(double value, bool immediately = false);
     void updateFillColor(SystemDocumentColor::Value value);
     // Loads the image off the GUI thread; the image chosen last is the one applied.
-    void updateFillImage(const QString& filePath);
+    // Loads the image of a typed path (see pathFromTypedText).
+    void updateFillImage(const QString& typedPath);
     void updateBorderColor(SystemDocumentColor::Value value);
 
 Q_SIGNALS:
@@ -112,6 +121,7 @@ Q_SIGNALS:
     void hasFillImageChanged();
     // An image load ended (applied or not).
     void imageLoadFinished();
+    void imageErrorChanged();
 
 private:
     void _setHasFillImage(bool value);
@@ -131,6 +141,7 @@ private:
     QString _savedName;
     bool _nameEditedLive = false;
     QPointer<QFutureWatcher<ImageInfo>> _pendingLoad;
+    QString _imageError;
 };
 
 Q_DECLARE_METATYPE(ImageInfo)

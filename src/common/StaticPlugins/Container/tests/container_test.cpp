@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "Container/containercommands.h"
@@ -371,12 +372,36 @@ TEST_F(ContainerTest, ImagesLoadOffTheGuiThreadAndTheLastChoiceWins)
     ASSERT_TRUE(huge.resize(ContainerController::MAX_IMAGE_FILE_SIZE + 1));
     huge.close();
     const QJsonDocument before = json();
-    for (const QString& path : {dir.filePath("missing.png"), notImage.fileName(), huge.fileName()}) {
+    const QList<std::pair<QString, QString>> refused = {
+        {dir.filePath("missing.png"), "Cannot open this file"},
+        {dir.path(), "Cannot open this file"},
+        {notImage.fileName(), "This file is not an image"},
+        {huge.fileName(), "The image is larger than 32 MiB"},
+    };
+    for (const auto& [path, error] : refused) {
         SCOPED_TRACE(path.toStdString());
         load(path);
         EXPECT_EQ(stack->count(), 0);
         EXPECT_EQ(json(), before);
+        EXPECT_EQ(controller->imageError(), error) << "the palette shows why";
     }
+
+    // Typed paths: blanks around them, "file:" URLs and the home folder's "~/" name the same files;
+    // an image applied clears the error shown.
+    const QList<std::pair<QString, QString>> typed = {
+        {"  " + wide + "\t", wide},
+        {QUrl::fromLocalFile(tall).toString(), tall},
+        {"~/pictures/a b.png", QDir::homePath() + "/pictures/a b.png"},
+        {"~", QDir::homePath()},
+        {"~other/x.png", "~other/x.png"},
+        {"   ", ""},
+    };
+    for (const auto& [text, path] : typed)
+        EXPECT_EQ(ContainerController::pathFromTypedText(text), path) << text.toStdString();
+    load("  " + QUrl::fromLocalFile(wide).toString() + " ");
+    EXPECT_EQ(controller->imageFilePath(), wide);
+    EXPECT_EQ(controller->imageError(), "");
+    EXPECT_EQ(stack->count(), 1);
 }
 
 TEST_F(ContainerTest, CommandsOfADeletedContainerChangeNothing)

@@ -42,7 +42,8 @@ Item {
                 }
             }
         }
-        // The image chooser: the path of an image file (opening in imagesDirectory when empty).
+        // The image chooser: the typed path of an image file (starting in imagesDirectory when empty;
+        // a "file:" URL or "~/" is taken too).
         TextField {
             objectName: "imagePath"
             width: parent.width
@@ -51,6 +52,17 @@ Item {
             ToolTip.text: qsTr("Select an image") + " — " + qsTr("Images (*.png *.jpg *.jpeg *.bmp *.svg *.svgz *.pbm *.xbm *.xpm *.gif *.icns *.ico *.tga *.tiff *.wbmp *.webp)")
             onActiveFocusChanged: if (activeFocus && text === "" && root.controller) text = root.controller.imagesDirectory + "/"
             onAccepted: if (root.controller) root.controller.updateFillImage(text)
+        }
+        // Why the typed file gave no image.
+        Text {
+            objectName: "imageError"
+            width: parent.width
+            visible: text.length > 0
+            text: root.controller ? root.controller.imageError : ""
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            font.italic: true
+            color: "#FF0000"
         }
         Row {
             spacing: 6
