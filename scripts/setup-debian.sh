@@ -32,8 +32,9 @@ PACKAGES=(
   python3-fonttools
   # pixel tests of the toolkit's scene-graph shapes: a virtual X server with Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  # window tests that move the mouse of that server through its test extension
-  libxtst-dev
+  # window tests that move the mouse of that server through its test extension (also the
+  # editor's scenario tests)
+  libx11-dev libxtst-dev
   # SysML grammar
   antlr4 libantlr4-runtime-dev default-jre-headless
   # command-line agents: MQTT bridge (client, and a broker with its clients for the tests),

@@ -32,6 +32,8 @@
 #include "global/crashtoken.h"
 #include "global/killdeadline.h"
 #include "global/networkconfiguration.h"
+#include "global/testprobe.h"
+#include "plugins/pluginmanager.h"
 #include "ui/sketch/arbelouisketchqml.h"
 
 namespace {
@@ -233,6 +235,8 @@ int main(int argc, char* argv[])
         qCritical() << "The main window could not be loaded";
         return -1;
     }
+
+    TestProbe::installIfAsked(qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()));
 
     // Updates: checked in the background once the window is there (a slow or stuck maintenance
     // tool never delays the start), then every three hours.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QMimeData>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantList>
 
 #include <functional>
 #include <limits>
@@ -84,6 +87,11 @@ public:
     // are imported at the drop; else each address to the first system-view plug-in that opens it
     // (urlsForSystemViewPlugin), the others listed in a popup. x and y: the drop in the window.
     static QStringList supportedFileExtensions();
+
+    // The library panel: the agent classes then the tools of the system-view plug-ins' toolbar
+    // ({name, uuid, isTool, warning}), and the drag payload of one (kept by the controller).
+    Q_INVOKABLE QVariantList libraryEntries() const;
+    Q_INVOKABLE QMimeData* libraryEntryMimeData(const QString& uuid);
     Q_INVOKABLE bool canHandleDroppedUrls(const QList<QUrl>& urls) const;
     Q_INVOKABLE void handleDroppedUrls(const QList<QUrl>& urls, double x, double y);
 
@@ -232,4 +240,5 @@ private:
     QList<QMetaObject::Connection> _documentConnections;
     SystemViewThemePalette* _darkExportPalette = nullptr;
     SystemViewThemePalette* _lightExportPalette = nullptr;
+    QHash<QString, QMimeData*> _libraryMimeData;
 };

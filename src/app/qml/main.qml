@@ -150,6 +150,11 @@ ApplicationWindow {
             MenuItem { text: qsTr("New system view"); onTriggered: Arbelo.createSystemView() }
         }
         Menu {
+            title: qsTr("Agents")
+            MenuItem { text: qsTr("Start all agents"); onTriggered: SystemViewManager.startAllAgents() }
+            MenuItem { text: qsTr("Stop all agents"); onTriggered: SystemViewManager.stopAllAgents() }
+        }
+        Menu {
             id: extensionsMenu
             objectName: "extensionsMenu"
             title: qsTr("Extensions")
@@ -244,13 +249,66 @@ ApplicationWindow {
             }
         }
 
-        // The current system view in its workspace.
-        ZoomableSystemView {
-            objectName: "workspace"
+        RowLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            focus: true
-            systemView: SystemViewManager.currentSystemView
+            spacing: 0
+
+            // The library: agent classes and tools, dragged onto the view as new instances.
+            Rectangle {
+                objectName: "libraryPanel"
+                Layout.preferredWidth: 180
+                Layout.fillHeight: true
+                color: "#24252e"
+                ListView {
+                    id: libraryList
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    clip: true
+                    spacing: 2
+                    model: Arbelo.libraryEntries()
+                    header: Label {
+                        text: qsTr("Library")
+                        color: "#9a9ca5"
+                        font.pixelSize: 12
+                        bottomPadding: 6
+                    }
+                    delegate: Rectangle {
+                        id: entry
+                        required property var modelData
+                        objectName: "library_" + modelData.name.replace(/\//g, "_")
+                        width: ListView.view.width
+                        height: 28
+                        radius: 3
+                        color: entryHover.hovered ? "#3a3c46" : "transparent"
+                        ToolTip.visible: entryHover.hovered && modelData.warning !== ""
+                        ToolTip.text: modelData.warning
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: 8
+                            text: (entry.modelData.isTool ? "\u25C7 " : "\u25A0 ") + entry.modelData.name
+                            color: entry.modelData.warning !== "" ? "#9a9ca5" : "white"
+                        }
+                        HoverHandler { id: entryHover }
+                        DragHandler { id: entryDrag; target: null }
+                        Framework.DragNDropItem {
+                            anchors.fill: parent
+                            active: entryDrag.active
+                            mimeData: Arbelo.libraryEntryMimeData(entry.modelData.uuid)
+                            imageFromItem: entry
+                        }
+                    }
+                }
+            }
+
+            // The current system view in its workspace.
+            ZoomableSystemView {
+                objectName: "workspace"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                focus: true
+                systemView: SystemViewManager.currentSystemView
+            }
         }
     }
 

@@ -87,6 +87,8 @@ Item {
                 SystemViewManager.endMoving()
             moving = false
         }
+        // A double click opens the instance's palette.
+        onDoubleClicked: SystemViewManager.openPalette(root.instance)
     }
 
     // The instance's own item: its plug-in's (a tool's content, a class's look) or the default of

@@ -1,0 +1,124 @@
+#include "global/testprobe.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtDebug>
+
+#include <functional>
+
+namespace {
+bool matches(const QQuickItem* item, const QString& step)
+{
+    if (step.startsWith(QLatin1String("text=")))
+        return item->property("text").toString() == step.mid(5);
+    return item->objectName() == step;
+}
+
+// Depth first, children in stacking order from the top: the visible item answering the step.
+QQuickItem* findBelow(QQuickItem* root, const QString& step)
+{
+    const QList<QQuickItem*> children = root->childItems();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QQuickItem* child = *it;
+        if (!child->isVisible() || child->opacity() <= 0.0)
+            continue;
+        if (matches(child, step))
+            return child;
+        if (QQuickItem* found = findBelow(child, step))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+void TestProbe::installIfAsked(QQuickWindow* window)
+{
+    const QString name = qEnvironmentVariable("ARBELO_TEST_PROBE");
+    if (name.isEmpty() || !window)
+        return;
+    new TestProbe(window, name);
+}
+
+QQuickItem* TestProbe::findItem(QQuickItem* root, const QString& path)
+{
+    QQuickItem* item = root;
+    for (const QString& step : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        item = item ? findBelow(item, step) : nullptr;
+        if (!item)
+            return nullptr;
+    }
+    return item == root ? nullptr : item;
+}
+
+TestProbe::TestProbe(QQuickWindow* window, const QString& name)
+    : QObject(window)
+    , _window(window)
+    , _server(new QLocalServer(this))
+{
+    QLocalServer::removeServer(name);
+    _server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!_server->listen(name)) {
+        qWarning() << "The test probe could not listen on" << name << ":" << _server->errorString();
+        return;
+    }
+    connect(_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = _server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                while (socket->canReadLine())
+                    socket->write(answer(socket->readLine().trimmed()) + '\n');
+            });
+        }
+    });
+}
+
+QByteArray TestProbe::answer(const QByteArray& request) const
+{
+    if (!_window)
+        return "none";
+    const QString line = QString::fromUtf8(request);
+    const int space = line.indexOf(QLatin1Char(' '));
+    const QString command = line.left(space);
+    QString rest = space < 0 ? QString() : line.mid(space + 1);
+    QString property;
+    if (command == QLatin1String("prop")) {
+        const int last = rest.lastIndexOf(QLatin1Char(' '));
+        if (last < 0)
+            return "none";
+        property = rest.mid(last + 1);
+        rest = rest.left(last);
+    } else if (command == QLatin1String("names")) {
+        // The objectNames of the visible items that start with the text, once each.
+        QStringList names;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName().startsWith(rest) && !names.contains(child->objectName()))
+                    names << child->objectName();
+                visit(child);
+            }
+        };
+        visit(_window->contentItem());
+        return names.join(QLatin1Char('|')).toUtf8();
+    } else if (command != QLatin1String("rect")) {
+        return "none";
+    }
+    QQuickItem* item = findItem(_window->contentItem(), rest);
+    if (!item)
+        return "none";
+    if (!property.isEmpty()) {
+        const QVariant value = item->property(property.toUtf8().constData());
+        return value.isValid() ? value.toString().toUtf8() : QByteArray("none");
+    }
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QPointF topLeft = _window->mapToGlobal(scene.topLeft());
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(topLeft.x(), 0, 'f', 1)
+        .arg(topLeft.y(), 0, 'f', 1)
+        .arg(scene.width(), 0, 'f', 1)
+        .arg(scene.height(), 0, 'f', 1)
+        .toUtf8();
+}

@@ -1,0 +1,374 @@
+#include "scenario_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <QUuid>
+
+#include "ruvidevi.h"
+#include "scenario_x11.h"
+
+namespace Scenario {
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (true) {
+        if (condition())
+            return true;
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
+QString outputDir()
+{
+    const QString dir = QStringLiteral(ARBELO_SCENARIOS_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+namespace {
+// The pace of a person's hand: the time between two input events.
+void pause(int ms = 15)
+{
+    QThread::msleep(ms);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+Editor::Editor(const QStringList& arguments, unsigned port)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), _home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), _home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), _home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), _home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), _home.path());
+    env.remove(QStringLiteral("ARBELO_RESTARTED"));
+    _probeName = _home.filePath(QStringLiteral("probe.socket"));
+    env.insert(QStringLiteral("ARBELO_TEST_PROBE"), _probeName);
+    _process.setProcessEnvironment(env);
+    _process.setProcessChannelMode(QProcess::MergedChannels);
+    _process.setStandardOutputFile(_home.filePath(QStringLiteral("arbelo.log")));
+    QStringList all;
+    if (port != 0)
+        all << QStringLiteral("-d") << QStringLiteral("lo") << QStringLiteral("-p") << QString::number(port);
+    all << arguments;
+    _process.start(QStringLiteral(ARBELO_PATH), all);
+    _process.waitForStarted(10000);
+}
+
+Editor::~Editor()
+{
+    _socket.abort();
+    if (_process.state() != QProcess::NotRunning) {
+        _process.terminate();
+        if (!_process.waitForFinished(15000)) {
+            _process.kill();
+            _process.waitForFinished(5000);
+        }
+    }
+    // The log stays beside the pictures for whoever reads a failure.
+    QFile::remove(outputDir() + QStringLiteral("/last_arbelo.log"));
+    QFile::copy(_home.filePath(QStringLiteral("arbelo.log")), outputDir() + QStringLiteral("/last_arbelo.log"));
+}
+
+QString Editor::log() const
+{
+    QFile file(_home.filePath(QStringLiteral("arbelo.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+bool Editor::waitReady(int timeoutMs)
+{
+    return waitUntil([this] { return running() && rect(QStringLiteral("workspace")).has_value(); }, timeoutMs);
+}
+
+QByteArray Editor::ask(const QString& request)
+{
+    if (_socket.state() != QLocalSocket::ConnectedState) {
+        _socket.abort();
+        _socket.connectToServer(_probeName);
+        if (!_socket.waitForConnected(2000))
+            return {};
+    }
+    _socket.write(request.toUtf8() + '\n');
+    _socket.flush();
+    QElapsedTimer timer;
+    timer.start();
+    while (!_socket.canReadLine()) {
+        if (timer.elapsed() > 10000 || !_socket.waitForReadyRead(500)) {
+            if (timer.elapsed() > 10000 || _socket.state() != QLocalSocket::ConnectedState)
+                return {};
+        }
+    }
+    return _socket.readLine().trimmed();
+}
+
+std::optional<QRectF> Editor::rect(const QString& path)
+{
+    const QList<QByteArray> parts = ask(QStringLiteral("rect ") + path).split(' ');
+    if (parts.size() != 4)
+        return std::nullopt;
+    const QRectF r(parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble());
+    if (r.width() <= 0 || r.height() <= 0)
+        return std::nullopt;
+    return r;
+}
+
+std::optional<QRectF> Editor::waitRect(const QString& path, int timeoutMs)
+{
+    // Found, and in the same place twice in a row (layouts and loaders settle first).
+    std::optional<QRectF> found;
+    std::optional<QRectF> previous;
+    waitUntil([&] {
+        found = rect(path);
+        const bool settled = found && previous && *found == *previous;
+        previous = found;
+        return settled;
+    }, timeoutMs);
+    return found && previous && *found == *previous ? found : std::nullopt;
+}
+
+QString Editor::prop(const QString& path, const QString& property)
+{
+    return QString::fromUtf8(ask(QStringLiteral("prop %1 %2").arg(path, property)));
+}
+
+QStringList Editor::names(const QString& prefix)
+{
+    const QString answer = QString::fromUtf8(ask(QStringLiteral("names ") + prefix));
+    return answer.isEmpty() ? QStringList() : answer.split(QLatin1Char('|'));
+}
+
+bool Editor::click(const QString& path, int timeoutMs)
+{
+    const auto r = waitRect(path, timeoutMs);
+    if (!r)
+        return false;
+    const QPointF c = r->center();
+    ScenarioX11::moveTo(int(c.x()), int(c.y()));
+    pause(40);
+    ScenarioX11::press();
+    pause(40);
+    ScenarioX11::release();
+    pause(40);
+    return true;
+}
+
+bool Editor::doubleClick(const QString& path, int timeoutMs)
+{
+    const auto r = waitRect(path, timeoutMs);
+    if (!r)
+        return false;
+    const QPointF c = r->center();
+    ScenarioX11::moveTo(int(c.x()), int(c.y()));
+    pause(40);
+    for (int i = 0; i < 2; ++i) {
+        ScenarioX11::press();
+        pause(30);
+        ScenarioX11::release();
+        pause(30);
+    }
+    return true;
+}
+
+bool Editor::drag(const QString& from, const QPointF& to, int timeoutMs)
+{
+    const auto r = waitRect(from, timeoutMs);
+    if (!r)
+        return false;
+    const QPointF start = r->center();
+    ScenarioX11::moveTo(int(start.x()), int(start.y()));
+    pause(60);
+    ScenarioX11::press();
+    pause(60);
+    // Past the drag distance first, then on to the target, then a moment over it.
+    const int steps = 30;
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF p = start + (to - start) * i / steps;
+        ScenarioX11::moveTo(int(p.x()), int(p.y()));
+        pause(i < 4 ? 60 : 25);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ScenarioX11::moveTo(int(to.x()) + (i % 2), int(to.y()));
+        pause(50);
+    }
+    ScenarioX11::release();
+    pause(100);
+    return true;
+}
+
+bool Editor::drag(const QString& from, const QString& to, int timeoutMs)
+{
+    const auto target = waitRect(to, timeoutMs);
+    return target && drag(from, target->center(), timeoutMs);
+}
+
+bool Editor::menu(const QStringList& entries)
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = i == 0 ? QStringLiteral("menuBar/text=") + entries[i] : QStringLiteral("text=") + entries[i];
+        if (!click(path))
+            return false;
+    }
+    return true;
+}
+
+int Editor::waitExit(int timeoutMs)
+{
+    if (_process.state() != QProcess::NotRunning && !_process.waitForFinished(timeoutMs))
+        return -1;
+    return _process.exitStatus() == QProcess::NormalExit ? _process.exitCode() : -1;
+}
+
+std::vector<qint64> agentProcesses(const QString& name, unsigned port)
+{
+    std::vector<qint64> pids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = file.readAll().split('\0');
+        bool named = false, onPort = false;
+        for (int i = 0; i + 1 < arguments.size(); ++i) {
+            named = named || (arguments[i] == "--name" && arguments[i + 1] == name.toUtf8());
+            onPort = onPort || (arguments[i] == "--port" && arguments[i + 1] == QByteArray::number(port));
+        }
+        if (named && onPort)
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+QImage screenshot(const QString& name)
+{
+    const QImage image = ScenarioX11::grabScreen();
+    image.save(outputDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return image;
+}
+
+QImage crop(const QImage& screen, const QRectF& area)
+{
+    return screen.copy(area.toAlignedRect());
+}
+
+int pixelsUnlike(const QImage& image, QRgb colour, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) > tolerance || std::abs(qGreen(p) - qGreen(colour)) > tolerance
+                || std::abs(qBlue(p) - qBlue(colour)) > tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+namespace {
+void s_onAgentEvent(omb_agent_event_t event, const char* uuid, const char* name, const void* data, void* self)
+{
+    static_cast<ProbeAgent*>(self)->onEvent(int(event), uuid, name, static_cast<const char*>(data));
+}
+
+void s_onSeen(omb_io_type_t, const char*, omb_io_value_type_t type, void* value, size_t size, void* self)
+{
+    if (type == OMB_INTEGER_T && size == sizeof(int))
+        static_cast<ProbeAgent*>(self)->onSeen(*static_cast<int*>(value));
+}
+} // namespace
+
+ProbeAgent::ProbeAgent(unsigned port)
+{
+    omb_agent_set_name("scenario_probe");
+    omb_input_create("seen", OMB_INTEGER_T, nullptr, 0);
+    omb_observe_input("seen", s_onSeen, this);
+    omb_output_create("feed", OMB_INTEGER_T, nullptr, 0);
+    omb_observe_agent_events(s_onAgentEvent, this);
+    omb_start_with_device("lo", port);
+}
+
+ProbeAgent::~ProbeAgent()
+{
+    omb_stop();
+}
+
+void ProbeAgent::onEvent(int event, const char* uuid, const char* name, const char* data)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    const std::string agent = name ? name : "";
+    switch (event) {
+    case OMB_AGENT_ENTERED:
+        _uuids[agent] = uuid ? uuid : "";
+        _running[agent] = true;
+        break;
+    case OMB_AGENT_EXITED: _running[agent] = false; break;
+    case OMB_AGENT_UPDATED_MAPPING: _mappings[agent] = data ? data : ""; break;
+    default: break;
+    }
+}
+
+void ProbeAgent::onSeen(int value)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _seen.push_back(value);
+}
+
+bool ProbeAgent::knows(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _uuids.count(name) > 0;
+}
+
+std::string ProbeAgent::uuidOf(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _uuids.find(name);
+    return it == _uuids.end() ? std::string() : it->second;
+}
+
+bool ProbeAgent::running(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _running.find(name);
+    return it != _running.end() && it->second;
+}
+
+std::string ProbeAgent::mappingOf(const std::string& name)
+{
+    if (name == "scenario_probe") {
+        char* json = omb_mapping_json();
+        const std::string mapping = json ? json : "";
+        free(json);
+        return mapping;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _mappings.find(name);
+    return it == _mappings.end() ? std::string() : it->second;
+}
+
+std::vector<int> ProbeAgent::seenValues()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _seen;
+}
+
+void ProbeAgent::feed(int value)
+{
+    omb_output_set_int("feed", value);
+}
+
+} // namespace Scenario

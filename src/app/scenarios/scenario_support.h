@@ -1,0 +1,109 @@
+#pragma once
+
+// What the scenarios share: the real editor started as a process in the test's X server, found
+// through its test probe (ARBELO_TEST_PROBE) and driven with real mouse and keyboard events; the
+// screen written to PNG files in the output folder; a probe agent on the loopback network.
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Scenario {
+
+// Runs the event loop and polls until `condition` holds or the time is over.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+// The output folder of the scenarios' pictures and files.
+QString outputDir();
+
+class Editor
+{
+public:
+    // Starts the editor with `arguments`, in a private home, on the loopback network `port` when
+    // it is not 0 (then "-d lo -p <port>" come first).
+    explicit Editor(const QStringList& arguments, unsigned port = 0);
+    ~Editor();
+
+    bool running() const { return _process.state() == QProcess::Running; }
+    QString log() const;
+    QString home() const { return _home.path(); }
+    qint64 pid() const { return _process.processId(); }
+    // Whether the window answers and shows its workspace.
+    bool waitReady(int timeoutMs = 60000);
+
+    QByteArray ask(const QString& request);
+    std::optional<QRectF> rect(const QString& path);
+    std::optional<QRectF> waitRect(const QString& path, int timeoutMs = 15000);
+    QString prop(const QString& path, const QString& property);
+    QStringList names(const QString& prefix);
+
+    // Real input at the centre of an item (false when it is not there in time).
+    bool click(const QString& path, int timeoutMs = 15000);
+    bool doubleClick(const QString& path, int timeoutMs = 15000);
+    // Presses at the item `from` and releases at `to` (a point on the screen), moving in steps.
+    bool drag(const QString& from, const QPointF& to, int timeoutMs = 15000);
+    bool drag(const QString& from, const QString& to, int timeoutMs = 15000);
+    // Opens the menu bar's menu `title` then clicks each entry in turn.
+    bool menu(const QStringList& entries);
+    // Waits for the process to end; its exit code, or -1.
+    int waitExit(int timeoutMs);
+
+private:
+    QTemporaryDir _home;
+    QProcess _process;
+    QString _probeName;
+    QLocalSocket _socket;
+};
+
+// The processes of agents named `name` started on the loopback `port` (their command lines hold
+// "--name <name>" and "--port <port>"), found in /proc.
+std::vector<qint64> agentProcesses(const QString& name, unsigned port);
+
+// Writes the screen into <output>/<name>.png and returns it.
+QImage screenshot(const QString& name);
+// The part of an image inside a screen rectangle.
+QImage crop(const QImage& screen, const QRectF& area);
+// How many pixels of an image differ from a colour by more than `tolerance` in a channel.
+int pixelsUnlike(const QImage& image, QRgb colour, int tolerance = 24);
+
+// An agent of the test on the loopback network ("scenario_probe"): an integer output "feed" and
+// an integer input "seen" (the editor shows the agent, and links drawn there map them), and what it hears of the other agents (names,
+// uuids, mappings, whether they run).
+class ProbeAgent
+{
+public:
+    explicit ProbeAgent(unsigned port);
+    ~ProbeAgent();
+
+    bool knows(const std::string& name);
+    std::string uuidOf(const std::string& name);
+    bool running(const std::string& name);
+    std::string mappingOf(const std::string& name);
+    std::vector<int> seenValues();
+    // Writes the probe's integer output "feed".
+    void feed(int value);
+
+    // Library callbacks.
+    void onEvent(int event, const char* uuid, const char* name, const char* data);
+    void onSeen(int value);
+
+private:
+    std::mutex _mutex;
+    std::map<std::string, std::string> _uuids;
+    std::map<std::string, bool> _running;
+    std::map<std::string, std::string> _mappings;
+    std::vector<int> _seen;
+};
+
+} // namespace Scenario

@@ -1,0 +1,141 @@
+#include "scenario_x11.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <QByteArray>
+
+#include <cstring>
+
+namespace {
+Display* s_display = nullptr;
+
+void keyCode(KeySym symbol, bool down)
+{
+    const KeyCode code = XKeysymToKeycode(s_display, symbol);
+    if (code == 0)
+        return;
+    XTestFakeKeyEvent(s_display, code, down ? True : False, CurrentTime);
+    XFlush(s_display);
+}
+} // namespace
+
+namespace ScenarioX11 {
+
+bool open()
+{
+    if (s_display)
+        return true;
+    s_display = XOpenDisplay(nullptr);
+    if (!s_display)
+        return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(s_display, &event, &error, &major, &minor)) {
+        XCloseDisplay(s_display);
+        s_display = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void close()
+{
+    if (s_display)
+        XCloseDisplay(s_display);
+    s_display = nullptr;
+}
+
+void moveTo(int x, int y)
+{
+    XTestFakeMotionEvent(s_display, -1, x, y, CurrentTime);
+    XFlush(s_display);
+}
+
+void press(int button)
+{
+    XTestFakeButtonEvent(s_display, unsigned(button), True, CurrentTime);
+    XFlush(s_display);
+}
+
+void release(int button)
+{
+    XTestFakeButtonEvent(s_display, unsigned(button), False, CurrentTime);
+    XFlush(s_display);
+}
+
+void key(const QString& name, const QStringList& modifiers)
+{
+    for (const QString& modifier : modifiers)
+        keyCode(XStringToKeysym(modifier.toLatin1().constData()), true);
+    const KeySym symbol = XStringToKeysym(name.toLatin1().constData());
+    keyCode(symbol, true);
+    keyCode(symbol, false);
+    for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+        keyCode(XStringToKeysym(it->toLatin1().constData()), false);
+}
+
+void type(const QString& text)
+{
+    static const char* const shifted = "~!@#$%^&*()_+{}|:\"<>?";
+    static const char* const plain = "`1234567890-=[]\\;',./";
+    for (const QChar c : text) {
+        const char ch = c.toLatin1();
+        if (ch >= 'A' && ch <= 'Z') {
+            key(QString(QChar(ch)), {QStringLiteral("Shift_L")});
+            continue;
+        }
+        const char* found = ch ? strchr(shifted, ch) : nullptr;
+        if (found) {
+            const KeySym symbol = XStringToKeysym(QByteArray(1, plain[found - shifted]).constData());
+            keyCode(XK_Shift_L, true);
+            keyCode(symbol != NoSymbol ? symbol : XK_space, true);
+            keyCode(symbol != NoSymbol ? symbol : XK_space, false);
+            keyCode(XK_Shift_L, false);
+            continue;
+        }
+        KeySym symbol = NoSymbol;
+        switch (ch) {
+        case ' ': symbol = XK_space; break;
+        case '/': symbol = XK_slash; break;
+        case '.': symbol = XK_period; break;
+        case '-': symbol = XK_minus; break;
+        case ',': symbol = XK_comma; break;
+        case '=': symbol = XK_equal; break;
+        case ';': symbol = XK_semicolon; break;
+        case '\'': symbol = XK_apostrophe; break;
+        case '[': symbol = XK_bracketleft; break;
+        case ']': symbol = XK_bracketright; break;
+        case '\\': symbol = XK_backslash; break;
+        case '`': symbol = XK_grave; break;
+        default: symbol = XStringToKeysym(QByteArray(1, ch).constData()); break;
+        }
+        keyCode(symbol, true);
+        keyCode(symbol, false);
+    }
+}
+
+QImage grabScreen()
+{
+    const Window root = DefaultRootWindow(s_display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(s_display, root, &attributes);
+    XImage* image = XGetImage(s_display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage result(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            line[x] = qRgb(int((pixel & image->red_mask) >> 16), int((pixel & image->green_mask) >> 8),
+                           int(pixel & image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return result;
+}
+
+} // namespace ScenarioX11
