@@ -1,9 +1,11 @@
 #include "global/testprobe.h"
 
+#include <QApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWidget>
 #include <QtDebug>
 
 #include <functional>
@@ -89,6 +91,10 @@ QByteArray TestProbe::answer(const QByteArray& request) const
             return "none";
         property = rest.mid(last + 1);
         rest = rest.left(last);
+    } else if (command == QLatin1String("modal")) {
+        // The title of the dialog of widgets that is open (the platform's file dialogs).
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() ? modal->windowTitle().toUtf8() + " " : QByteArray("none");
     } else if (command == QLatin1String("names")) {
         // The objectNames of the visible items that start with the text, once each.
         QStringList names;

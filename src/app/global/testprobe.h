@@ -12,6 +12,7 @@ class QQuickWindow;
 // there and answers one line per request line, changing nothing in the editor:
 //   "rect <path>"            -> "<x> <y> <width> <height>" of the item on the screen, or "none"
 //   "prop <path> <property>" -> the item's property as text, or "none"
+//   "modal"                  -> the open dialog's title followed by a space, or "none"
 //   "names <prefix>"         -> the visible items' objectNames starting with prefix, '|' between
 // A path is a chain of steps separated by '/', each the first visible item below the previous
 // one (the window's content and its popups first) whose objectName is the step, or whose

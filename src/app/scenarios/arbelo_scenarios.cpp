@@ -94,7 +94,8 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     // A topic in each, through the palette that a double click opens.
     for (const QString& store : stores) {
         ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_") + store + QStringLiteral("/instanceView")));
-        const bool opened = editor.click(QStringLiteral("palette_") + store + QStringLiteral("/createButton"));
+        const bool opened = editor.click(QStringLiteral("palette_") + store + QStringLiteral("/tab_2"))
+                         && editor.click(QStringLiteral("palette_") + store + QStringLiteral("/createButton"));
         screenshot(QStringLiteral("scenario2_palette_") + store);
         ASSERT_TRUE(opened);
         ASSERT_TRUE(editor.waitRect(QStringLiteral("instance_") + store + QStringLiteral("/io_topic_out")));
