@@ -125,10 +125,13 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
                             QStringLiteral("instance_") + first + QStringLiteral("/io_topic_in")));
     ASSERT_TRUE(editor.drag(QStringLiteral("instance_") + second + QStringLiteral("/io_topic_out"),
                             QStringLiteral("instance_scenario_probe/io_seen_in")));
-    ASSERT_TRUE(waitUntil([&] {
+    const bool probeLinked = waitUntil([&] {
         return probe.mappingOf("scenario_probe").find(second.toStdString()) != std::string::npos
             && probe.mappingOf(first.toStdString()).find("scenario_probe") != std::string::npos;
-    }, 15000));
+    }, 15000);
+    screenshot(QStringLiteral("scenario2_probe_linked"));
+    ASSERT_TRUE(probeLinked) << "probe: " << probe.mappingOf("scenario_probe") << "\n" << first.toStdString() << ": "
+                             << probe.mappingOf(first.toStdString());
 
     // The link under test: first store's output to the second store's input.
     ASSERT_TRUE(editor.drag(QStringLiteral("instance_") + first + QStringLiteral("/io_topic_out"),
@@ -140,24 +143,26 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
 
     // Values flow from the first store to the second, and the observer shows them.
     const QString valuePath = QStringLiteral("instance_") + observer + QStringLiteral("/valueText");
+    const auto observerRect = editor.rect(QStringLiteral("instance_") + observer);
+    ASSERT_TRUE(observerRect);
+    const QImage unwritten = ScenarioX11::grabScreen();
     const bool flowed = waitUntil([&] {
         probe.feed(4217);
         return !probe.seenValues().empty() && probe.seenValues().back() == 4217;
     }, 15000);
-    screenshot(QStringLiteral("scenario2_written"));
     ASSERT_TRUE(flowed) << "seen: " << probe.seenValues().size();
     ASSERT_TRUE(waitUntil([&] { return editor.prop(valuePath, QStringLiteral("text")).contains(QStringLiteral("4217")); },
                           15000))
         << editor.prop(valuePath, QStringLiteral("text")).toStdString();
-    const QImage linked = screenshot(QStringLiteral("scenario2_2_linked_value"));
-    const auto observerRect = editor.rect(QStringLiteral("instance_") + observer);
-    ASSERT_TRUE(observerRect);
+    // The picture of the observer changes once the value is drawn.
+    QImage linked;
+    EXPECT_TRUE(waitUntil([&] {
+        linked = ScenarioX11::grabScreen();
+        return crop(linked, *observerRect) != crop(unwritten, *observerRect);
+    }, 10000)) << "the observer's picture did not change";
+    save(linked, QStringLiteral("scenario2_2_linked_value"));
 
-    // Undo (Ctrl+Z in the view): the link and the running store's mapping go.
-    const auto background = inWorkspace(editor, 0.9, 0.95);
-    ScenarioX11::moveTo(int(background.x()), int(background.y()));
-    ScenarioX11::press();
-    ScenarioX11::release();
+    // Undo (Ctrl+Z): the link and the running store's mapping go.
     ScenarioX11::key(QStringLiteral("z"), {QStringLiteral("Control_L")});
     ASSERT_TRUE(waitUntil([&] {
         return probe.mappingOf(second.toStdString()).find(first.toStdString()) == std::string::npos;
@@ -167,8 +172,25 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     ASSERT_TRUE(waitUntil([&] { return editor.prop(valuePath, QStringLiteral("text")).contains(QStringLiteral("99")); },
                           15000));
     EXPECT_EQ(probe.seenValues().size(), before) << "a value reached the unlinked store";
-    const QImage undone = screenshot(QStringLiteral("scenario2_3_undone"));
-    EXPECT_NE(crop(linked, *observerRect), crop(undone, *observerRect)) << "the observer's picture did not change";
+    QImage undone;
+    EXPECT_TRUE(waitUntil([&] {
+        undone = ScenarioX11::grabScreen();
+        return crop(undone, *observerRect) != crop(linked, *observerRect);
+    }, 10000)) << "the observer's picture did not change";
+    save(undone, QStringLiteral("scenario2_3_undone"));
+
+    // Saved through File > Save as... and its dialog: the document holds the stores, the probe
+    // agent, the observer and the links left.
+    const QString saved = outputDir() + QStringLiteral("/scenario2_session.ombsystem");
+    QFile::remove(saved);
+    ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Save as...")}));
+    ASSERT_TRUE(editor.answerFileDialog(saved));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(saved).size() > 0; }, 15000));
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray savedText = savedFile.readAll();
+    for (const QString& name : {first, second, QStringLiteral("scenario_probe")})
+        EXPECT_TRUE(savedText.contains(name.toUtf8())) << name.toStdString();
 
     // Stop all agents: the stores' processes end (the probe agent, in the view too, is asked to
     // stop as well, so the processes tell).

@@ -221,6 +221,27 @@ bool Editor::menu(const QStringList& entries)
     return true;
 }
 
+bool Editor::answerFileDialog(const QString& path, int timeoutMs)
+{
+    const auto dialogOpen = [this] {
+        const QByteArray answer = ask(QStringLiteral("modal"));
+        return !answer.isEmpty() && answer != "none";
+    };
+    if (!waitUntil(dialogOpen, timeoutMs))
+        return false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        pause(150);
+        ScenarioX11::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+        ScenarioX11::type(path);
+        pause(100);
+        screenshot(QStringLiteral("last_file_dialog"));
+        ScenarioX11::key(QStringLiteral("Return"));
+        if (waitUntil([&] { return !dialogOpen(); }, 3000))
+            return true;
+    }
+    return false;
+}
+
 int Editor::waitExit(int timeoutMs)
 {
     if (_process.state() != QProcess::NotRunning && !_process.waitForFinished(timeoutMs))
@@ -252,10 +273,15 @@ std::vector<qint64> agentProcesses(const QString& name, unsigned port)
     return pids;
 }
 
+void save(const QImage& image, const QString& name)
+{
+    image.save(outputDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 QImage screenshot(const QString& name)
 {
     const QImage image = ScenarioX11::grabScreen();
-    image.save(outputDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    save(image, name);
     return image;
 }
 

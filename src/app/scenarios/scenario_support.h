@@ -56,6 +56,9 @@ public:
     bool drag(const QString& from, const QString& to, int timeoutMs = 15000);
     // Opens the menu bar's menu `title` then clicks each entry in turn.
     bool menu(const QStringList& entries);
+    // Answers the platform's file dialog that the last action opens: the path typed over the
+    // proposed name, then Return (typed again when the dialog only entered the folder).
+    bool answerFileDialog(const QString& path, int timeoutMs = 20000);
     // Waits for the process to end; its exit code, or -1.
     int waitExit(int timeoutMs);
 
@@ -72,6 +75,7 @@ std::vector<qint64> agentProcesses(const QString& name, unsigned port);
 
 // Writes the screen into <output>/<name>.png and returns it.
 QImage screenshot(const QString& name);
+void save(const QImage& image, const QString& name);
 // The part of an image inside a screen rectangle.
 QImage crop(const QImage& screen, const QRectF& area);
 // How many pixels of an image differ from a colour by more than `tolerance` in a channel.

@@ -78,41 +78,40 @@ void key(const QString& name, const QStringList& modifiers)
 
 void type(const QString& text)
 {
+    // Each printable character of a US keyboard: its key's name, and whether Shift is held.
     static const char* const shifted = "~!@#$%^&*()_+{}|:\"<>?";
+    static const char* const unshiftedNames[] = {"grave", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
+                                                 "minus", "equal", "bracketleft", "bracketright", "backslash",
+                                                 "semicolon", "apostrophe", "comma", "period", "slash"};
     static const char* const plain = "`1234567890-=[]\\;',./";
     for (const QChar c : text) {
         const char ch = c.toLatin1();
+        bool shift = false;
+        const char* name = nullptr;
+        QByteArray letter(1, ch);
         if (ch >= 'A' && ch <= 'Z') {
-            key(QString(QChar(ch)), {QStringLiteral("Shift_L")});
-            continue;
+            shift = true;
+            letter = QByteArray(1, char(ch - 'A' + 'a'));
+            name = letter.constData();
+        } else if (const char* found = ch ? strchr(shifted, ch) : nullptr) {
+            shift = true;
+            name = unshiftedNames[found - shifted];
+        } else if (const char* found = ch ? strchr(plain, ch) : nullptr) {
+            name = unshiftedNames[found - plain];
+        } else if (ch == ' ') {
+            name = "space";
+        } else {
+            name = letter.constData();
         }
-        const char* found = ch ? strchr(shifted, ch) : nullptr;
-        if (found) {
-            const KeySym symbol = XStringToKeysym(QByteArray(1, plain[found - shifted]).constData());
+        const KeySym symbol = XStringToKeysym(name);
+        if (symbol == NoSymbol)
+            continue;
+        if (shift)
             keyCode(XK_Shift_L, true);
-            keyCode(symbol != NoSymbol ? symbol : XK_space, true);
-            keyCode(symbol != NoSymbol ? symbol : XK_space, false);
-            keyCode(XK_Shift_L, false);
-            continue;
-        }
-        KeySym symbol = NoSymbol;
-        switch (ch) {
-        case ' ': symbol = XK_space; break;
-        case '/': symbol = XK_slash; break;
-        case '.': symbol = XK_period; break;
-        case '-': symbol = XK_minus; break;
-        case ',': symbol = XK_comma; break;
-        case '=': symbol = XK_equal; break;
-        case ';': symbol = XK_semicolon; break;
-        case '\'': symbol = XK_apostrophe; break;
-        case '[': symbol = XK_bracketleft; break;
-        case ']': symbol = XK_bracketright; break;
-        case '\\': symbol = XK_backslash; break;
-        case '`': symbol = XK_grave; break;
-        default: symbol = XStringToKeysym(QByteArray(1, ch).constData()); break;
-        }
         keyCode(symbol, true);
         keyCode(symbol, false);
+        if (shift)
+            keyCode(XK_Shift_L, false);
     }
 }
 
