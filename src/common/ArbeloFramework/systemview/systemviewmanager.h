@@ -23,6 +23,8 @@ class QQmlEngine;
 class QQuickItem;
 class BaseArbeloSystemViewPlugin;
 class Class;
+class ConflictingRunningAgentInfo;
+class RunningAgentInfo;
 class SystemView;
 class SystemViewBaseGroupInstance;
 class SystemViewBaseIO;
@@ -253,6 +255,18 @@ public:
     Q_INVOKABLE SystemViewBaseIO* getCandidateTriggerForLink(SystemViewBaseInstance* instance1,
                                                              SystemViewBaseInstance* instance2,
                                                              SystemViewBaseIO* io2) const;
+
+    // For a class instance whose single running agent is not of its class (the palette offers both):
+    // changeInstanceClass gives the instance the library's class of the same package and name as
+    // newClass (a copy of newClass added to the library when there is none), rebuilds its links and
+    // takes the agent in again; detachRunningIntoNewAgent leaves the instance as a non-agent and puts
+    // the conflicting agent in a new agent instance of its own class, 60 units right of and below it.
+    // Neither is an undo step: the document counts a change that cannot be undone. Wrong arguments
+    // (null, no view, not exactly one running agent, a record without class, a class type without
+    // plug-in) are refused with a warning.
+    Q_INVOKABLE bool changeInstanceClass(SystemViewClassInstance* instance, Class* newClass);
+    Q_INVOKABLE bool detachRunningIntoNewAgent(SystemViewClassInstance* instance,
+                                               ConflictingRunningAgentInfo* conflictingAgentInfo);
 
     // Locks (unlocks) an instance as one undo step; a locked instance leaves the selection. An
     // instance whose kind cannot be locked is not locked.

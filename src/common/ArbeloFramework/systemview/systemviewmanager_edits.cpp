@@ -6,12 +6,16 @@
 #include <cmath>
 
 #include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewrootinstance.h"
+#include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "plugins/pluginmanager.h"
 #include "global/arbeloutils.h"
 #include "systemview/systemviewmanager.h"
 
@@ -30,6 +34,56 @@ bool refuseNull(const void* pointer, const char* operation)
 bool acrossGroupBorder(const SystemViewBaseInstance* instance1, const SystemViewBaseInstance* instance2)
 {
     return (instance1->isGroup() && instance1->isAncestorOf(instance2)) || instance2->isAncestorOf(instance1);
+}
+
+// The library's class of the same package and name as `model`, else a copy of `model` with a new
+// uuid added to the library; null (with a warning) when no plug-in makes classes of its type.
+Class* libraryClassLike(Library* library, Class* model)
+{
+    if (!model->name().isEmpty()) {
+        Package* package = model->package().isEmpty() ? library->rootPackage() : library->getPackageWithPath(model->package());
+        if (Class* found = package ? package->getClassWithName(model->name()) : nullptr)
+            return found;
+    }
+    if (!PluginManager::instance()->getClassPluginForType(model->plugin())) {
+        qWarning() << "No plug-in makes classes of type" << model->plugin();
+        return nullptr;
+    }
+    Class* copy = library->createClass(model->plugin(), QString());
+    if (!copy)
+        return nullptr;
+    QJsonObject json = model->exportToJsonObject();
+    json.remove(PackageOrClass::JSON_KEY_UUID);
+    copy->initFromJsonObject(json, nullptr, QString());
+    library->addClass(copy);
+    return copy;
+}
+
+// A link of an instance as names, to be made again once the instance changed its class.
+struct LinkByNames
+{
+    SystemViewLinkType::Value type;
+    QPointer<SystemViewBaseInstance> source;
+    QString sourceName;
+    SystemViewIOSubType::Value sourceSubType;
+    QPointer<SystemViewBaseInstance> destination;
+    QString destinationName;
+    SystemViewIOSubType::Value destinationSubType;
+};
+
+// The record of a running agent that moved to `instance`, as if its definition, mappings and splits
+// had just arrived (the links of the view and the agent agree again).
+void takeAgentIn(SystemView* view, SystemViewClassInstance* instance, RunningAgentInfo* record)
+{
+    record->setisConflictingAgentInfo(false);
+    view->addRunningAgentInfo(instance, record);
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->createOrUpdateAgentInstanceWithOmbDefinition(record->peerUuid(), record->agentName(), record->agentUuid(),
+                                                          record->definitionJson());
+    handler->_updateAgentInstanceSplitsOrMappingWithOmbMappings(SystemViewLinkType::MAPPING, record->agentUuid(),
+                                                                record->mappingsJson());
+    handler->_updateAgentInstanceSplitsOrMappingWithOmbMappings(SystemViewLinkType::SPLIT, record->agentUuid(),
+                                                                record->splitsJson());
 }
 
 } // namespace
@@ -277,4 +331,105 @@ void SystemViewManager::selectLinkChain(SystemViewBaseLink* link, bool multiple)
         }
     }
     Q_EMIT selectionChanged();
+}
+
+bool SystemViewManager::changeInstanceClass(SystemViewClassInstance* instance, Class* newClass)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemView* view = currentSystemView();
+    Library* library = handler->library();
+    if (!instance || !newClass || !view || !library || !instance->classObject()) {
+        qWarning() << "changeInstanceClass: an instance of a class, a new class and a current system view are needed";
+        return false;
+    }
+    if (newClass == instance->classObject())
+        return false;
+    if (instance->numberOfRunningInstances() != 1) {
+        qWarning() << "changeInstanceClass: the instance must run exactly one agent";
+        return false;
+    }
+    // The class is found (or made) first: nothing changes when it cannot be had.
+    Class* libraryClass = libraryClassLike(library, newClass);
+    if (!libraryClass)
+        return false;
+    RunningAgentInfo* record = instance->getAllRunningAgentInfo().first()->clone();
+    view->deleteRunningAgentInfo(record->agentUuid());
+
+    QList<LinkByNames> links;
+    for (SystemViewLink* link : view->getLinksForInstance(instance)) {
+        if (!link->sourceIO() || !link->destinationIO())
+            continue;
+        links.append({link->type(), link->source(), link->sourceIO()->name(), link->sourceIO()->subType(),
+                      link->destination(), link->destinationIO()->name(), link->destinationIO()->subType()});
+        view->_deleteLink(link);
+    }
+    instance->setclassObject(libraryClass);
+    for (const LinkByNames& link : std::as_const(links)) {
+        SystemViewBaseIO* sourceIO = link.source ? link.source->getIO(link.sourceSubType, link.sourceName, false) : nullptr;
+        SystemViewBaseIO* destinationIO =
+            link.destination ? link.destination->getIO(link.destinationSubType, link.destinationName, false) : nullptr;
+        if (!sourceIO || !destinationIO)
+            continue;
+        if (link.type == SystemViewLinkType::MAPPING) {
+            if (view->canCreateLink(link.source, sourceIO, link.destination, destinationIO) && link.source->isAgent()
+                && link.destination->isAgent())
+                view->_addLink(SystemViewLink::_createLink(SystemViewLinkType::MAPPING, link.source, sourceIO,
+                                                           link.destination, destinationIO));
+        } else if (link.type == SystemViewLinkType::SPLIT) {
+            SystemViewLink* split = SystemViewLink::_createLink(SystemViewLinkType::SPLIT, link.source, sourceIO,
+                                                                link.destination, destinationIO);
+            view->_addLink(split);
+            view->_connectLink(split);
+        } else {
+            view->_createLinkWithConditionalConnect(link.source, sourceIO, link.destination, destinationIO, true);
+        }
+    }
+    takeAgentIn(view, instance, record);
+    // Outside the undo history: the document still has a change to save.
+    handler->sethasNonUndoableChanges(true);
+    return true;
+}
+
+bool SystemViewManager::detachRunningIntoNewAgent(SystemViewClassInstance* instance,
+                                                  ConflictingRunningAgentInfo* conflictingAgentInfo)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemView* view = currentSystemView();
+    SystemDocument* document = handler->document();
+    Library* library = handler->library();
+    if (!instance || !conflictingAgentInfo || !view || !document || !library) {
+        qWarning() << "detachRunningIntoNewAgent: an instance, its running agent and a current system view are needed";
+        return false;
+    }
+    if (!conflictingAgentInfo->agentClass()) {
+        qWarning() << "detachRunningIntoNewAgent: the running agent has no class";
+        return false;
+    }
+    Class* libraryClass = libraryClassLike(library, conflictingAgentInfo->agentClass());
+    if (!libraryClass)
+        return false;
+    RunningAgentInfo* record = conflictingAgentInfo->clone();
+    // (the record goes with this; the clone stands for it from now on)
+    view->deleteRunningAgentInfo(record->agentUuid());
+    instance->setisAgent(false);
+
+    SystemViewClassInstance* agent = view->createInstanceFromClass(document, libraryClass, false, QString(), false, QString());
+    if (!agent) {
+        qWarning() << "detachRunningIntoNewAgent: no instance of" << libraryClass->name() << "could be made";
+        delete record;
+        return false;
+    }
+    agent->setposition(instance->x() + 60, instance->y() + 60);
+    agent->setminimumSize(instance->minimumWidth(), instance->minimumHeight());
+    agent->setmaximumSize(instance->maximumWidth(), instance->maximumHeight());
+    agent->setsize(instance->width(), instance->height());
+    agent->setname(instance->name());
+    agent->setisAgent(true);
+    view->_registerInstance(agent);
+    SystemViewBaseGroupInstance* parent = instance->parentGroup() ? instance->parentGroup() : view->rootInstance();
+    parent->addInstance(agent);
+    takeAgentIn(view, agent, record);
+    closePalette(instance);
+    handler->sethasNonUndoableChanges(true);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QQmlComponent>
 #include <QSignalSpy>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "document/system/systemviewtoolinstance.h"
@@ -26,6 +27,12 @@ TEST_F(SystemViewManagerTest, NullArgumentsAreRefusedWithoutCrash)
     EXPECT_FALSE(manager->createLink(nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(manager->ioPosition(nullptr, nullptr), QPointF());
     EXPECT_EQ(manager->contentOrigin(nullptr), QPointF());
+    EXPECT_TRUE(manager->createToolFromIORelativeToItem(nullptr, a, io(a, "out"), 0, 0).isEmpty());
+    EXPECT_FALSE(manager->changeInstanceClass(nullptr, systemClass));
+    EXPECT_FALSE(manager->detachRunningIntoNewAgent(a, nullptr));
+    // (a class change needs exactly one running agent on the instance)
+    const std::unique_ptr<Class> other(library->createClassFromRuvideviDefinition(DocumentEditsTest::object(R"({"class":"D"})"), true));
+    EXPECT_FALSE(manager->changeInstanceClass(a, other.get()));
     EXPECT_EQ(json(), before);
     EXPECT_EQ(stack->count(), 0);
 }

@@ -701,6 +701,17 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
 class SystemViewOnTheNetwork : public NetworkTest::LoopbackEditorTest
 {
 protected:
+    // The namespace is entered once for every suite of this fixture: threads of the agent library
+    // started in the first one stay there.
+    static void SetUpTestSuite()
+    {
+        static const bool entered = [] {
+            LoopbackEditorTest::SetUpTestSuite();
+            return true;
+        }();
+        (void)entered;
+    }
+
     void SetUp() override
     {
         handler->clearCurrentDocument();
@@ -766,6 +777,7 @@ protected:
     }
 
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemViewManager* manager = SystemViewManager::instance();
     UndoRedo* stack = UndoRedo::instance();
     SystemView* view = nullptr;
     std::unique_ptr<QQuickWindow> window;
@@ -818,6 +830,81 @@ TEST_F(SystemViewOnTheNetwork, ALinkDrawnBetweenRunningAgentsBecomesTheirMapping
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !reportsMapping(listenerInfo, "in", "source", "out"); }))
         << agents.back()->dump();
 }
+
+// An agent whose name is taken by an instance of another class runs on that instance as a
+// conflict. The palette's two ways out: the running agent detached into a new agent instance of its
+// own class (true), or the instance given the agent's class, its links made again (false). Neither
+// is an undo step; both leave the document with a change to save.
+class ConflictingAgentOnTheNetwork : public SystemViewOnTheNetwork, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ConflictingAgentOnTheNetwork, IsDetachedOrGivesItsClass)
+{
+    const bool detach = GetParam();
+    Class* other = handler->createClassWithRuvideviDefinition(DocumentEditsTest::object(
+        R"({"class":"Other","outputs":[{"name":"out","type":"INTEGER"}]})"));
+    Class* sinkClass = handler->createClassWithRuvideviDefinition(DocumentEditsTest::object(
+        R"({"class":"Sink","inputs":[{"name":"in","type":"INTEGER"}]})"));
+    ASSERT_TRUE(other && sinkClass);
+    auto* instance = view->getClassInstance(handler->createInstanceFromClass(
+        view, nullptr, QPointF(100, 100), false, other, SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
+        QStringLiteral("source"), true));
+    auto* sink = view->getClassInstance(handler->createInstanceFromClass(
+        view, nullptr, QPointF(500, 300), false, sinkClass, SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
+        QStringLiteral("sink"), false));
+    ASSERT_TRUE(instance && sink);
+    ASSERT_TRUE(view->createLink(instance, instance->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false),
+                                 sink, sink->getIO(SystemViewIOSubType::INPUT, QStringLiteral("in"), false)));
+    stack->clear();
+    handler->resetChangesCount();
+    handler->sethasNonUndoableChanges(false);
+
+    QString uuid;
+    ASSERT_EQ(startAgent("source", R"({"definition": {"name": "source", "class": "Source", "package": "plant",
+        "outputs": [{"name": "out", "type": "INTEGER"}]}})", uuid), instance);
+    ConflictingRunningAgentInfo* conflicting = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        conflicting = qobject_cast<ConflictingRunningAgentInfo*>(view->getExistingRunningAgentInfo(uuid));
+        return conflicting != nullptr;
+    })) << agents.back()->dump();
+    handler->sethasNonUndoableChanges(false);
+    const int steps = stack->count();
+
+    if (detach) {
+        ASSERT_TRUE(manager->detachRunningIntoNewAgent(instance, conflicting));
+        EXPECT_FALSE(instance->isAgent());
+        EXPECT_EQ(instance->classObject(), other);
+        SystemViewClassInstance* agent = view->getClassInstanceFromAgentUuid(uuid);
+        ASSERT_TRUE(agent && agent != instance);
+        EXPECT_EQ(agent->name(), QStringLiteral("source"));
+        EXPECT_TRUE(agent->isAgent());
+        EXPECT_EQ(agent->classObject()->fullyQualifiedName(), QStringLiteral("plant::Source"));
+        EXPECT_NEAR(agent->x(), instance->x() + 60, 1e-9);
+        EXPECT_NEAR(agent->y(), instance->y() + 60, 1e-9);
+        EXPECT_EQ(agent->numberOfRunningInstances(), 1);
+        EXPECT_FALSE(manager->palettes().contains(instance));
+        ASSERT_EQ(view->links().size(), 1);
+        EXPECT_EQ(view->links().first()->source(), instance) << "the link stays on the instance";
+    } else {
+        ASSERT_TRUE(manager->changeInstanceClass(instance, conflicting->agentClass()));
+        EXPECT_EQ(instance->classObject()->fullyQualifiedName(), QStringLiteral("plant::Source"));
+        EXPECT_EQ(handler->library()->getPackageWithPath(QStringLiteral("plant"))->getClassWithName(QStringLiteral("Source")),
+                  instance->classObject()) << "the class is in the library";
+        EXPECT_EQ(view->getClassInstanceFromAgentUuid(uuid), instance);
+        ASSERT_TRUE(view->getExistingRunningAgentInfo(uuid));
+        EXPECT_FALSE(view->getExistingRunningAgentInfo(uuid)->isConflictingAgentInfo());
+        ASSERT_EQ(view->getLinksForInstance(instance).size(), 1) << "the link is made again";
+        EXPECT_EQ(view->getLinksForInstance(instance).first()->destination(), sink);
+    }
+    EXPECT_TRUE(handler->hasNonUndoableChanges()) << "the document has a change to save";
+    EXPECT_EQ(stack->count(), steps) << "no undo step";
+    QTest::qWait(100);
+    SystemViewTest::saveScreenshot(window->grabWindow(), detach ? QStringLiteral("systemview_detached_agent")
+                                                                : QStringLiteral("systemview_changed_class"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DetachOrChangeClass, ConflictingAgentOnTheNetwork, ::testing::Bool());
 #endif
 
 #include "systemviewwindow_test.moc"
