@@ -5,9 +5,11 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemviewmanager.cpp ${_dir}/systemviewmanager.h ${_dir}/systemviewmanager_creation.cpp
-  ${_dir}/systemviewmanager_geometry.cpp ${_dir}/systemviewmanager_edits.cpp)
-# Compiled on its own: it keeps the unity batches of the modules after it as they were.
-set_source_files_properties(${_dir}/systemviewmanager_edits.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  ${_dir}/systemviewmanager_geometry.cpp ${_dir}/systemviewmanager_edits.cpp
+  ${_dir}/systemviewmanager_clipboard.cpp)
+# Compiled on their own: they keep the unity batches of the modules after them as they were.
+set_source_files_properties(${_dir}/systemviewmanager_edits.cpp ${_dir}/systemviewmanager_clipboard.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 if(NOT RUVIDEVI_FUZZ)
   target_sources(ArbeloFramework PRIVATE

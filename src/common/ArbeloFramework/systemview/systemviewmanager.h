@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 #include "base/ZkCustomItemListModel.h"
@@ -21,6 +23,7 @@ class EncounteredAgentsOnHost;
 class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
+class QQuickWindow;
 class BaseArbeloSystemViewPlugin;
 class Class;
 class ConflictingRunningAgentInfo;
@@ -50,6 +53,10 @@ class SystemViewManager : public QObject
     Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
     Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
     Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
+    Q_PROPERTY(int copyLinksMode READ copyLinksMode WRITE setcopyLinksMode NOTIFY copyLinksModeChanged)
+    Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste NOTIFY numberOfInstancesToPasteChanged)
+    Q_PROPERTY(bool canPasteInstances READ canPasteInstances NOTIFY canPasteInstancesChanged)
+    Q_PROPERTY(bool canCopy READ canCopy NOTIFY selectionChanged)
 
 public:
     static SystemViewManager* instance();
@@ -268,6 +275,37 @@ public:
     Q_INVOKABLE bool detachRunningIntoNewAgent(SystemViewClassInstance* instance,
                                                ConflictingRunningAgentInfo* conflictingAgentInfo);
 
+    // --- Copy, cut and paste (systemviewmanager_clipboard.cpp) ---
+    // Which links a copy takes besides those inside a copied group (CopyLinksMode).
+    enum CopyLinksMode {
+        COPY_NO_LINKS = 0,
+        COPY_SELECTED_LINKS = 1,
+        COPY_LINKS_BETWEEN_SELECTED_INSTANCES = 2,
+        COPY_SELECTED_LINKS_AND_LINKS_BETWEEN_SELECTED_INSTANCES = 3,
+        COPY_ALL_LINKS = 4,
+    };
+    Q_ENUM(CopyLinksMode)
+    int copyLinksMode() const { return _copyLinksMode; }
+    void setcopyLinksMode(int mode);
+    // Copy and cut keep the selected instances (with their sub-trees, the first-level one's position
+    // kept, the others' made relative to its parent's content) and their links in the manager, not
+    // in the system clipboard; a paste puts them under the mouse, once. Cut refuses (canNotCutSelection)
+    // what cannot be deleted. With nothing to paste, a paste drops an image of the system clipboard on
+    // the window as a PNG file: a new file per paste, in a folder of the manager's own.
+    bool canCopy() const { return selectedInstancesCount() > 0; }
+    bool canPasteInstances() const { return !_pasteBuffer.isEmpty(); }
+    qsizetype numberOfInstancesToPaste() const { return _numberOfInstancesToPaste; }
+    Q_INVOKABLE bool canPasteFromClipboard() const;
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void cut();
+    Q_INVOKABLE void paste(QQuickWindow* window);
+    Q_INVOKABLE void clearPaste();
+    QJsonObject pasteBuffer() const { return _pasteBuffer; }
+    QJsonObject _exportCurrentSelection() const;
+    // Pastes a sub-tree ("children" and "links") at (x, y) of rootItem (null: the scene item) into
+    // the group there, as one undo step; false when nothing was made.
+    Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree);
+
     // Locks (unlocks) an instance as one undo step; a locked instance leaves the selection. An
     // instance whose kind cannot be locked is not locked.
     Q_INVOKABLE void updateInstanceLocked(SystemViewBaseInstance* instance, bool locked);
@@ -307,6 +345,10 @@ Q_SIGNALS:
     void conflictsInUpdateInstanceIsAgent(SystemViewClassInstance* instanceToMarkAsAgent, QJsonObject willBeRenamed,
                                           QStringList willBeUntoggled);
     void dropTargetGroupChanged();
+    void copyLinksModeChanged();
+    void numberOfInstancesToPasteChanged();
+    void canPasteInstancesChanged();
+    void canNotCutSelection();
     // Creations that would put an agent inside another agent wait for the user's confirmation.
     void conflictsInCreateInstanceFromPluginAt(SystemViewBaseGroupInstance* parentGroup, QPointF positionInParent,
                                                bool centerInstance, BaseArbeloSystemViewPlugin* plugin,
@@ -357,4 +399,10 @@ private:
     double _workspaceZoom = 1.0;
     QList<MovingInstance> _moving;
     ZkCustomItemListModel<SystemViewBaseInstance> _palettes;
+    int _copyLinksMode = COPY_SELECTED_LINKS;
+    QJsonObject _pasteBuffer;
+    qsizetype _numberOfInstancesToPaste = 0;
+    // The private folder of pasted images (made on the first one), and the number of the next.
+    std::unique_ptr<QTemporaryDir> _pastedImagesFolder;
+    int _pastedImages = 0;
 };

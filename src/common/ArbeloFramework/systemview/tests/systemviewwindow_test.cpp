@@ -3,6 +3,10 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
@@ -617,6 +621,115 @@ TEST_F(SystemViewWindow, DroppedFilesBecomeInstancesOfThePluginsThatOpenThem)
     EXPECT_TRUE(manager->createInstancesFromPluginsWithUrlsAtWindowPosition({}, QPoint(300, 480)).isEmpty());
     // (the plug-ins stay loaded, as in the editor: unloading them would take the built-in class type
     // away from the tests after this one)
+}
+
+// Copy takes the selected instances and the links its mode says; a paste puts them under the mouse
+// as one undo step, once.
+TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfTheirMode)
+{
+    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    SystemViewLink* link = view->links().first();
+    stack->clear();
+    struct Case
+    {
+        SystemViewManager::CopyLinksMode mode;
+        bool bothSelected;
+        bool linkSelected;
+        int links;
+    };
+    const Case cases[] = {
+        {SystemViewManager::COPY_NO_LINKS, true, true, 0},
+        {SystemViewManager::COPY_SELECTED_LINKS, true, false, 0},
+        {SystemViewManager::COPY_SELECTED_LINKS, true, true, 1},
+        {SystemViewManager::COPY_LINKS_BETWEEN_SELECTED_INSTANCES, true, false, 1},
+        {SystemViewManager::COPY_LINKS_BETWEEN_SELECTED_INSTANCES, false, false, 0},
+        {SystemViewManager::COPY_SELECTED_LINKS_AND_LINKS_BETWEEN_SELECTED_INSTANCES, false, true, 1},
+        {SystemViewManager::COPY_ALL_LINKS, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        manager->clearSelection();
+        manager->selectInstance(a);
+        if (c.bothSelected)
+            manager->selectInstance(b, true);
+        if (c.linkSelected)
+            manager->switchLinkSelection(link, true);
+        manager->setcopyLinksMode(c.mode);
+        manager->copy();
+        EXPECT_EQ(manager->numberOfInstancesToPaste(), c.bothSelected ? 2 : 1);
+        EXPECT_EQ(manager->pasteBuffer().value("children").toArray().size(), c.bothSelected ? 2 : 1);
+        EXPECT_EQ(manager->pasteBuffer().value("links").toArray().size(), c.links);
+    }
+
+    // Both, with the link between them, pasted where the mouse is.
+    const QJsonObject before = json();
+    manager->clearSelection();
+    manager->selectInstance(a);
+    manager->selectInstance(b, true);
+    manager->setcopyLinksMode(SystemViewManager::COPY_LINKS_BETWEEN_SELECTED_INSTANCES);
+    manager->copy();
+    ASSERT_TRUE(manager->canPasteInstances());
+    XTestInput::moveTo(window.get(), QPoint(150, 380));
+    const QPointF under = plane->mapToPlane(150, 380);
+    manager->paste(window.get());
+    ASSERT_EQ(view->rootInstance()->instances().size(), 4);
+    EXPECT_EQ(view->links().size(), 2);
+    EXPECT_EQ(stack->count(), 1) << "one undo step";
+    EXPECT_FALSE(manager->canPasteInstances()) << "pasted once";
+    EXPECT_EQ(manager->numberOfInstancesToPaste(), 0);
+    EXPECT_EQ(manager->selectedInstancesCount(), 0);
+    SystemViewBaseInstance* pastedA = view->rootInstance()->instances().at(2);
+    SystemViewBaseInstance* pastedB = view->rootInstance()->instances().at(3);
+    EXPECT_LT(QLineF(pastedA->position(), under).length(), 60) << "under the mouse";
+    EXPECT_EQ(pastedB->position() - pastedA->position(), b->position() - a->position()) << "as they were placed";
+    grab(QStringLiteral("systemview_pasted"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(json(), before);
+    // Nothing to paste and no image: nothing happens, the selection stays.
+    QGuiApplication::clipboard()->clear();
+    manager->selectInstance(a);
+    manager->paste(window.get());
+    EXPECT_TRUE(a->selected());
+    EXPECT_EQ(json(), before);
+}
+
+// With nothing copied, a paste drops the clipboard's image on the window as a PNG file: a new file
+// at each paste, in a folder only this user reads.
+TEST_F(SystemViewWindow, APastedImageIsDroppedAsAFileOfItsOwn)
+{
+    struct DropRecorder : QObject
+    {
+        QList<QUrl> urls;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Drop)
+                urls += static_cast<QDropEvent*>(event)->mimeData()->urls();
+            return false;
+        }
+    } drops;
+    window->installEventFilter(&drops);
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(image);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteFromClipboard(); }));
+    manager->clearPaste();
+    XTestInput::moveTo(window.get(), QPoint(300, 400));
+    manager->paste(window.get());
+    image.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(image);
+    manager->paste(window.get());
+    window->removeEventFilter(&drops);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(drops.urls.size(), 2);
+    const QFileInfo first(drops.urls.at(0).toLocalFile());
+    const QFileInfo second(drops.urls.at(1).toLocalFile());
+    EXPECT_NE(first.absoluteFilePath(), second.absoluteFilePath()) << "one file per paste";
+    EXPECT_EQ(first.absolutePath(), second.absolutePath());
+    EXPECT_NE(QDir(first.absolutePath()), QDir(QDir::tempPath())) << "a folder of its own";
+    EXPECT_FALSE(QFileInfo(first.absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup));
+    EXPECT_TRUE(first.fileName().startsWith(QLatin1String("pasted_")) && first.suffix() == QLatin1String("png"));
+    EXPECT_EQ(QColor(QImage(first.absoluteFilePath()).pixel(5, 5)), QColor(Qt::red)) << "the first paste is kept";
+    EXPECT_EQ(QColor(QImage(second.absoluteFilePath()).pixel(5, 5)), QColor(Qt::blue));
 }
 
 namespace SystemViewWindowTest {

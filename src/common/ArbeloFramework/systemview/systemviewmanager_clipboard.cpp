@@ -1,0 +1,211 @@
+// SystemViewManager: copy, cut and paste of instances with their links, and images pasted from the
+// system clipboard.
+#include <QBuffer>
+#include <QClipboard>
+#include <QCursor>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QtDebug>
+
+#include "document/system/systemview.h"
+#include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/systemdocumenthandler.h"
+#include "document/systemdocumenthandler_import.h"
+#include "systemview/systemviewmanager.h"
+
+namespace {
+
+// The links a selected link stands for: itself, or the links of the chains a segment belongs to.
+void addStandingFor(SystemViewBaseLink* link, QSet<SystemViewLink*>& links)
+{
+    if (auto* whole = qobject_cast<SystemViewLink*>(link))
+        links.insert(whole);
+    else if (link && link->isInLinkchain())
+        for (SystemViewLink* chain : link->linkchains())
+            links.insert(chain);
+    else
+        qWarning() << "Invalid link" << link;
+}
+
+} // namespace
+
+void SystemViewManager::setcopyLinksMode(int mode)
+{
+    if (mode < COPY_NO_LINKS || mode > COPY_ALL_LINKS) {
+        qWarning() << "No copy mode of links" << mode;
+        return;
+    }
+    if (mode == _copyLinksMode)
+        return;
+    _copyLinksMode = mode;
+    Q_EMIT copyLinksModeChanged();
+}
+
+QJsonObject SystemViewManager::_exportCurrentSelection() const
+{
+    const QList<SystemViewBaseInstance*> selected = selectedInstances();
+    SystemView* view = currentSystemView();
+    if (selected.isEmpty() || !view)
+        return {};
+    const bool selectedLinks = _copyLinksMode == COPY_SELECTED_LINKS || _copyLinksMode == COPY_ALL_LINKS
+                               || _copyLinksMode == COPY_SELECTED_LINKS_AND_LINKS_BETWEEN_SELECTED_INSTANCES;
+    const bool touchingLinks = _copyLinksMode != COPY_NO_LINKS && _copyLinksMode != COPY_SELECTED_LINKS;
+    QSet<SystemViewLink*> links;
+    if (selectedLinks)
+        for (SystemViewBaseLink* link : this->selectedLinks())
+            addStandingFor(link, links);
+
+    SystemViewBaseInstance* shallowest = selected.first();
+    for (SystemViewBaseInstance* instance : selected)
+        if (instance->depth() < shallowest->depth())
+            shallowest = instance;
+    const QSet<SystemViewBaseInstance*> selectedSet(selected.cbegin(), selected.cend());
+    QJsonArray children;
+    for (SystemViewBaseInstance* instance : selected) {
+        QJsonObject json = instance->exportToJsonObject(true);
+        if (instance != shallowest) {
+            const QPointF position = shallowest->mapFromSystemToParentContent(instance->mapToSystem(QPointF(0, 0)));
+            json.insert(QStringLiteral("x"), position.x());
+            json.insert(QStringLiteral("y"), position.y());
+        }
+        children.append(json);
+        for (SystemViewLink* inner : view->getInnerLinksForInstance(instance))
+            links.insert(inner);
+        SystemViewBaseGroupInstance* parent = instance->parentGroup();
+        if (!touchingLinks || !parent)
+            continue;
+        QSet<SystemViewLink*> touching;
+        for (SystemViewBaseLink* link : parent->getLinksForInstance(instance))
+            addStandingFor(link, touching);
+        for (SystemViewLink* link : std::as_const(touching)) {
+            if (_copyLinksMode == COPY_ALL_LINKS
+                || (selectedSet.contains(link->source()) && selectedSet.contains(link->destination())))
+                links.insert(link);
+        }
+    }
+    QList<SystemViewLink*> sorted(links.cbegin(), links.cend());
+    view->sortLinks(sorted, false);
+    QJsonArray linksJson;
+    for (SystemViewLink* link : std::as_const(sorted))
+        if (link)
+            linksJson.append(link->exportToJsonObject());
+    return {{QStringLiteral("children"), children}, {QStringLiteral("links"), linksJson}};
+}
+
+void SystemViewManager::copy()
+{
+    const qsizetype count = selectedInstancesCount();
+    if (count == 0)
+        return;
+    _pasteBuffer = _exportCurrentSelection();
+    if (count != _numberOfInstancesToPaste) {
+        _numberOfInstancesToPaste = count;
+        Q_EMIT numberOfInstancesToPasteChanged();
+    }
+    Q_EMIT canPasteInstancesChanged();
+}
+
+void SystemViewManager::cut()
+{
+    const QList<SystemViewBaseInstance*> selected = selectedInstances();
+    if (selected.isEmpty())
+        return;
+    SystemView* view = currentSystemView();
+    if (!view || !view->canDeleteInstances(selected)) {
+        Q_EMIT canNotCutSelection();
+        return;
+    }
+    copy();
+    deleteSelection();
+}
+
+void SystemViewManager::clearPaste()
+{
+    const bool had = !_pasteBuffer.isEmpty();
+    _pasteBuffer = QJsonObject();
+    if (_numberOfInstancesToPaste != 0) {
+        _numberOfInstancesToPaste = 0;
+        Q_EMIT numberOfInstancesToPasteChanged();
+    }
+    if (had)
+        Q_EMIT canPasteInstancesChanged();
+}
+
+bool SystemViewManager::canPasteFromClipboard() const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasImage();
+}
+
+bool SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree)
+{
+    SystemView* view = currentSystemView();
+    if (!view || subTree.value(QStringLiteral("children")).toArray().isEmpty()) {
+        qWarning() << "Nothing to paste, or no system view to paste into";
+        return false;
+    }
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    const Placement placement =
+        placementAt(rootItem, x, y, handler->parentGroupFilterForSystemJson(QJsonDocument(subTree)));
+    if (!placement.ok) {
+        qWarning() << "No group to paste into";
+        return false;
+    }
+    const auto area = handler->createLinksAndInstancesFromJson(view, placement.group, placement.position, subTree);
+    return emitCreatedArea(area.scale, area.area);
+}
+
+void SystemViewManager::paste(QQuickWindow* window)
+{
+    if (!window) {
+        qWarning() << "paste: no window given";
+        return;
+    }
+    if (!_pasteBuffer.isEmpty()) {
+        if (!_sceneItem) {
+            qWarning() << "paste: no workspace to paste into";
+            return;
+        }
+        const QPointF position = _sceneItem->mapFromGlobal(QCursor::pos());
+        addSubTreeFromJsonAt(_sceneItem.data(), position.x(), position.y(), _pasteBuffer);
+    } else if (canPasteFromClipboard()) {
+        const QImage image = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        // Each paste has a file of its own (a drop may be read later): in a folder only this user
+        // reads, removed with the manager.
+        if (!_pastedImagesFolder || !_pastedImagesFolder->isValid())
+            _pastedImagesFolder = std::make_unique<QTemporaryDir>();
+        QTemporaryFile file(_pastedImagesFolder->filePath(
+            QStringLiteral("pasted_%1_XXXXXX.png").arg(++_pastedImages)));
+        file.setAutoRemove(false);
+        if (!_pastedImagesFolder->isValid() || !file.open() || file.write(bytes) != bytes.size()) {
+            qWarning() << "The pasted image could not be written:" << file.errorString();
+            return;
+        }
+        file.close();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file.fileName())});
+        const QPoint point = window->mapFromGlobal(QCursor::pos());
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+    } else {
+        return;
+    }
+    clearPaste();
+    clearSelection();
+}
