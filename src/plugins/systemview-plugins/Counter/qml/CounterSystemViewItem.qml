@@ -1,14 +1,14 @@
 import QtQuick
+import Arbelo.SystemView
 import QtQuick.Controls
 import Arbelo.UI.Sketch 1.0 as S
 
 // The counter: count / total in a header row, the reset button and the total input when expanded.
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: false
-    readonly property bool allowsVerticalResizing: false
+    allowsHorizontalResizing: false
+    allowsVerticalResizing: false
     implicitWidth: 138
     implicitHeight: 94
 

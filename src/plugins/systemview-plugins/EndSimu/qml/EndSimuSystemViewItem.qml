@@ -1,12 +1,12 @@
 import QtQuick
+import Arbelo.SystemView
 
 // The end of a simulation run: the trigger input on the left and an END disc.
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: false
-    readonly property bool allowsVerticalResizing: false
+    allowsHorizontalResizing: false
+    allowsVerticalResizing: false
     readonly property bool linked: controller && controller.triggerIn ? controller.triggerIn.hasLinks : false
     implicitWidth: 80
     implicitHeight: 80

@@ -1,16 +1,16 @@
 import QtQuick
+import Arbelo.SystemView
 import QtQuick.Controls
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI.Sketch.impl 1.0 as I
 
 // Push to talk: hold the button (or Space) to record; released, the recording goes to "voice".
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: false
-    readonly property bool allowsVerticalResizing: false
+    allowsHorizontalResizing: false
+    allowsVerticalResizing: false
     readonly property bool hasDevice: controller ? controller.hasInputDevice : false
     implicitWidth: 80
     implicitHeight: 80

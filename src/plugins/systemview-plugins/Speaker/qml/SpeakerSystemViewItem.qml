@@ -1,13 +1,13 @@
 import QtQuick
+import Arbelo.SystemView
 import QtQuick.Controls
 
 // Plays what reaches "audio"; the button pauses and resumes, the ring shows the progress.
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: false
-    readonly property bool allowsVerticalResizing: false
+    allowsHorizontalResizing: false
+    allowsVerticalResizing: false
     implicitWidth: 85
     implicitHeight: 80
 

@@ -1,13 +1,13 @@
 import QtQuick
+import Arbelo.SystemView
 import QtQuick.Controls
 
 // The start of a simulation run: a round START button and the trigger output on the right.
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: false
-    readonly property bool allowsVerticalResizing: false
+    allowsHorizontalResizing: false
+    allowsVerticalResizing: false
     readonly property bool linked: controller && controller.triggerOut ? controller.triggerOut.hasLinks : false
     implicitWidth: 80
     implicitHeight: 80
