@@ -1234,6 +1234,19 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
         },
         [&] { return labelsOf(registry->getEvent(4)->effects()).first() == labels.at(2); });
     EXPECT_EQ(labelsOf(registry->getEvent(4)->effects()), (QStringList{labels.at(2), labels.at(0), labels.at(1)}));
+
+    // The player starting closes an open editor and hides the edit buttons.
+    QQuickItem* opened = findItemIn(inspector, "effects_1");
+    ASSERT_TRUE(opened);
+    clickOn(window, findItemIn(opened, "editButton"));
+    ASSERT_TRUE(waitUntil([&] { return findItemIn(opened, "editor")->property("status").toInt() == 1; }));
+    registry->startTimer(timeline);
+    ASSERT_TRUE(waitUntil([&] { return registry->timerRunning(); }));
+    EXPECT_TRUE(waitUntil([&] { return findItemIn(opened, "editor")->property("status").toInt() == 0; }));
+    EXPECT_FALSE(registry->getEvent(4)->effects().at(1)->inEditionMode());
+    EXPECT_FALSE(findItemIn(opened, "editButton")->isVisible());
+    registry->stopTimer();
+    ASSERT_TRUE(waitUntil([&] { return !registry->timerRunning(); }));
     settle(window);
     const QImage image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-editors"));
