@@ -38,7 +38,9 @@
 #include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/library.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
+#include "global/host.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewinternalagentconfig.h"
@@ -1309,6 +1311,25 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
     EncounteredAgentsOnHost* host = placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
     ASSERT_TRUE(host);
     EXPECT_EQ(host->agents().size(), 1);
+
+    // A running agent is listed with its host; STOP asks for it to stop; the close button hides.
+    EXPECT_FALSE(child("running")->isVisible());
+    Host runningHost(QStringLiteral("127.0.0.9"), QStringLiteral("bench-host"));
+    Peer peer(&runningHost, "peer-uuid", "127.0.0.9:5000", "ombTopic --name store", "v1", "4.0", nullptr);
+    RunningAgentInfo* running =
+        placed.instance->createRunningAgentInfo(&peer, &runningHost, "agent-1", "store", QJsonObject{}, false);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("running")->isVisible(); }, 2000));
+    EXPECT_TRUE(child("runningHost")->property("text").toString().contains("127.0.0.9"));
+    EXPECT_FALSE(child("closeButton")->isVisible()) << "a running store keeps its lines";
+    EXPECT_EQ(window->rootObject()->property("tabTitles").toStringList().value(1), QStringLiteral("AGENTS (1)"));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-running"))));
+    QSignalSpy stops(placed.instance, &SystemViewClassInstance::stopAgentRequested);
+    click(child("stopButton"));
+    ASSERT_EQ(stops.count(), 1);
+    EXPECT_EQ(stops.at(0).at(0).value<RunningAgentInfo*>(), running);
+    placed.instance->deleteRunningAgentInfo(running);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("closeButton")->isVisible(); }, 2000));
+
     click(child("closeButton"));
     QTest::qWait(30);
     // The editor's machine gets a new default line back at once (as the framework does for the

@@ -1,5 +1,8 @@
-// The hosts of an agent class's instance, one member's item (hostItem) per host, the last marked.
+// The agents of an instance that run (each with its host, whether its definition differs from the
+// class, and a STOP button), then the hosts of its command lines, one member's item (hostItem) per
+// host, the last marked.
 import QtQuick
+import Arbelo.UI.Sketch 1.0 as S
 
 Column {
     id: root
@@ -13,6 +16,44 @@ Column {
     spacing: 12
     topPadding: 8
 
+    Column {
+        objectName: "running"
+        visible: root.instance !== null && root.instance.numberOfRunningInstances > 0
+        width: root.rowWidth
+        spacing: 4
+        Text {
+            text: qsTr("Running")
+            color: "white"; font.family: "Asap"; font.pixelSize: 13; font.weight: Font.Medium
+        }
+        Repeater {
+            model: root.instance ? root.instance.runningAgentsInfo : null
+            delegate: Item {
+                id: running
+                required property var model
+                readonly property var info: model.qtObject
+                objectName: "runningAgent"
+                width: root.rowWidth; height: 24
+                Text {
+                    objectName: "runningHost"
+                    width: parent.width - 60; height: 24
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    text: running.info ? (running.info.hostname + "  " + running.info.ipAddress
+                                          + (running.info.isConflictingAgentInfo ? "  " + qsTr("(definition differs from the class)") : ""))
+                                       : ""
+                    color: running.info && running.info.isConflictingAgentInfo ? "#ff6b5b" : "#dfe3e6"
+                    font.family: "Asap"; font.pixelSize: 12
+                }
+                S.ButtonTextDark {
+                    objectName: "stopButton"
+                    x: parent.width - 56; width: 56; height: 24
+                    text: qsTr("STOP")
+                    horizontalAlignment: Text.AlignHCenter
+                    onClicked: if (root.instance && running.info) root.instance.turnOff(running.info)
+                }
+            }
+        }
+    }
     Repeater {
         model: root.instance ? root.instance.allEncounteredAgentsOnHost : null
         delegate: Loader {
