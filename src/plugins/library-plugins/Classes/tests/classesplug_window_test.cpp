@@ -119,6 +119,17 @@ int colourCount(const QImage& image)
     return int(colours.size());
 }
 
+// Shows the loaded window, whose root's "editor" takes `controller` as its current one.
+void showWithController(QQuickView& window, QObject* controller)
+{
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController",
+                                                                          QVariant::fromValue(controller));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.requestActivate();
+}
+
 // Drags with the mouse from `from` to `to`: the press and the first moves start the drag, and the
 // moves and the release that end it run inside the drag's own event loop.
 void dragWithMouse(QQuickView* window, QPoint from, QPoint to)
@@ -224,12 +235,7 @@ Item {
     }
 }
 )"));
-    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
-    window.rootObject()->property("editor").value<QObject*>()->setProperty(
-        "currentController", QVariant::fromValue<QObject*>(controller.get()));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.requestActivate();
+    ASSERT_NO_FATAL_FAILURE(showWithController(window, controller.get()));
     QQuickItem* root = window.rootObject();
     auto row = [&](const QString& name) { return findItem(root, QStringLiteral("classRow_") + name); };
     auto selected = [&](const QString& name) { return row(name) && row(name)->property("selected").toBool(); };
@@ -580,12 +586,7 @@ Item {
     }
 }
 )"));
-        ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
-        window.rootObject()->property("editor").value<QObject*>()->setProperty(
-            "currentController", QVariant::fromValue<QObject*>(controller.get()));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.requestActivate();
+        ASSERT_NO_FATAL_FAILURE(showWithController(window, controller.get()));
         root = window.rootObject();
     }
 
