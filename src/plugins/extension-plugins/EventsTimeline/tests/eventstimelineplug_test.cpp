@@ -393,16 +393,22 @@ TEST_F(TimelineWindowModel, PluginFileSectionAndLifeCycle)
 
 namespace {
 
-QQuickItem* findItemIn(QQuickItem* item, const QString& name)
+// The first item, in depth order from `item`, that `accepts`.
+QQuickItem* findItemWhere(QQuickItem* item, const std::function<bool(QQuickItem*)>& accepts)
 {
     if (!item)
         return nullptr;
-    if (item->objectName() == name)
+    if (accepts(item))
         return item;
     for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItemIn(child, name))
+        if (QQuickItem* found = findItemWhere(child, accepts))
             return found;
     return nullptr;
+}
+
+QQuickItem* findItemIn(QQuickItem* item, const QString& name)
+{
+    return findItemWhere(item, [&](QQuickItem* candidate) { return candidate->objectName() == name; });
 }
 
 int colourCount(const QImage& image)
@@ -1407,14 +1413,9 @@ namespace {
 // The first visible item under `item` whose name starts with `prefix`.
 QQuickItem* findVisibleItemStartingWith(QQuickItem* item, const QString& prefix)
 {
-    if (!item)
-        return nullptr;
-    if (item->objectName().startsWith(prefix) && item->isVisible())
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findVisibleItemStartingWith(child, prefix))
-            return found;
-    return nullptr;
+    return findItemWhere(item, [&](QQuickItem* candidate) {
+        return candidate->objectName().startsWith(prefix) && candidate->isVisible();
+    });
 }
 
 } // namespace
