@@ -171,8 +171,7 @@ BaseInstanceViewRootItem::BaseInstanceViewRootItem(QQuickItem* parent)
 
 BaseInstanceViewRootItem::~BaseInstanceViewRootItem()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
-        QObject::disconnect(connection);
+    SystemViewQuick::disconnectAll(_instanceConnections);
 }
 
 QStringList BaseInstanceViewRootItem::defaultDropKeys()
@@ -308,9 +307,7 @@ void BaseInstanceViewRootItem::updateInstance(SystemViewBaseInstance* instance)
     SystemViewBaseInstance* accepted = instance && _accepts(instance) ? instance : nullptr;
     if (accepted == _instance)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
-        QObject::disconnect(connection);
-    _instanceConnections.clear();
+    SystemViewQuick::disconnectAll(_instanceConnections);
     _instance = accepted;
     if (_instance) {
         _instanceConnections << connect(_instance, &QObject::destroyed, this, &BaseInstanceViewRootItem::_onInstanceDestroyed)
@@ -328,9 +325,7 @@ void BaseInstanceViewRootItem::updateInstance(SystemViewBaseInstance* instance)
 
 void BaseInstanceViewRootItem::_onInstanceDestroyed()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
-        QObject::disconnect(connection);
-    _instanceConnections.clear();
+    SystemViewQuick::disconnectAll(_instanceConnections);
     _instance = nullptr;
     _updateDropKeys();
     Q_EMIT instanceChanged();

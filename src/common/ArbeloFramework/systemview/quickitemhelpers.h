@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
 #include <QRectF>
 #include <QtGlobal>
+#include <utility>
 
 // Small rules shared by the system view's Qt Quick items.
 namespace SystemViewQuick {
@@ -26,6 +30,14 @@ inline bool fuzzyEqual(const QRectF& a, const QRectF& b)
 {
     return fuzzyEqual(a.x(), b.x()) && fuzzyEqual(a.y(), b.y()) && fuzzyEqual(a.width(), b.width())
            && fuzzyEqual(a.height(), b.height());
+}
+
+// Cuts every connection of the list and empties it.
+inline void disconnectAll(QList<QMetaObject::Connection>& connections)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(connections))
+        QObject::disconnect(connection);
+    connections.clear();
 }
 
 } // namespace SystemViewQuick

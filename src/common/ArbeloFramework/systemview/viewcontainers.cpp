@@ -24,6 +24,17 @@ int roundedSizeLimit(double value, int fallback)
     return int(std::round(value));
 }
 
+// Stores a value of the container and, when it changed, hands it to a view root item.
+template <typename T, typename Push>
+bool storeAndPush(T& field, const T& value, QQuickItem* item, Push push)
+{
+    if (!store(field, value))
+        return false;
+    if (auto* root = qobject_cast<BaseInstanceViewRootItem*>(item))
+        (root->*push)(value);
+    return true;
+}
+
 } // namespace
 
 //--------------------------------------------------------------------------------------------------
@@ -36,8 +47,7 @@ BaseViewContainer::BaseViewContainer(QQuickItem* parent)
 
 BaseViewContainer::~BaseViewContainer()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(_itemConnections))
-        QObject::disconnect(connection);
+    SystemViewQuick::disconnectAll(_itemConnections);
 }
 
 void BaseViewContainer::setsource(const QUrl& url)
@@ -160,9 +170,7 @@ void BaseViewContainer::_clearItem()
 {
     if (!_item)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(_itemConnections))
-        QObject::disconnect(connection);
-    _itemConnections.clear();
+    SystemViewQuick::disconnectAll(_itemConnections);
     QQuickItem* item = _item;
     item->setOpacity(0);
     item->deleteLater();
@@ -218,8 +226,7 @@ InstanceViewContainer::InstanceViewContainer(QQuickItem* parent)
 
 InstanceViewContainer::~InstanceViewContainer()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
-        QObject::disconnect(connection);
+    SystemViewQuick::disconnectAll(_instanceConnections);
     if (_instance)
         _instance->decreaseSystemViewQmlItems();
 }
@@ -228,9 +235,7 @@ void InstanceViewContainer::setinstance(SystemViewBaseInstance* instance)
 {
     if (instance == _instance)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
-        QObject::disconnect(connection);
-    _instanceConnections.clear();
+    SystemViewQuick::disconnectAll(_instanceConnections);
     if (_instance)
         _instance->decreaseSystemViewQmlItems();
     _instance = instance;
@@ -287,29 +292,20 @@ void InstanceViewContainer::setparentVisibleArea(const QRectF& value)
 
 void InstanceViewContainer::sethovered(bool value)
 {
-    if (!store(_hovered, value))
-        return;
-    if (auto* root = qobject_cast<BaseInstanceViewRootItem*>(item()))
-        root->setrealHovered(value);
-    Q_EMIT hoveredChanged();
+    if (storeAndPush(_hovered, value, item(), &BaseInstanceViewRootItem::setrealHovered))
+        Q_EMIT hoveredChanged();
 }
 
 void InstanceViewContainer::setpressed(bool value)
 {
-    if (!store(_pressed, value))
-        return;
-    if (auto* root = qobject_cast<BaseInstanceViewRootItem*>(item()))
-        root->setpressed(value);
-    Q_EMIT pressedChanged();
+    if (storeAndPush(_pressed, value, item(), &BaseInstanceViewRootItem::setpressed))
+        Q_EMIT pressedChanged();
 }
 
 void InstanceViewContainer::setdragged(bool value)
 {
-    if (!store(_dragged, value))
-        return;
-    if (auto* root = qobject_cast<BaseInstanceViewRootItem*>(item()))
-        root->setdragged(value);
-    Q_EMIT draggedChanged();
+    if (storeAndPush(_dragged, value, item(), &BaseInstanceViewRootItem::setdragged))
+        Q_EMIT draggedChanged();
 }
 
 void InstanceViewContainer::_updateSelfFromItem()

@@ -76,9 +76,7 @@ void QmlSortFilterInstancesInsideViewport::setlocalInstance(SystemViewBaseGroupI
 {
     if (instance == _localInstance)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
-        QObject::disconnect(connection);
-    _instanceConnections.clear();
+    SystemViewQuick::disconnectAll(_instanceConnections);
     _localInstance = instance;
     if (_localInstance) {
         auto update = [this] { _updateLocalArea(); };
@@ -147,9 +145,7 @@ void QmlSortFilterLinksInsideViewport::setlocalInstance(SystemViewBaseGroupInsta
 {
     if (instance == _localInstance)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(_instanceConnections))
-        QObject::disconnect(connection);
-    _instanceConnections.clear();
+    SystemViewQuick::disconnectAll(_instanceConnections);
     _localInstance = instance;
     if (_localInstance) {
         _instanceConnections << connect(_localInstance, &QObject::destroyed, this,
