@@ -16,9 +16,14 @@ target_link_libraries(toolcommon_core PUBLIC ArbeloFramework)
 
 set_property(GLOBAL PROPERTY RUVIDEVI_TOOL_PLUGINS "")
 
-# tool_plugin(<target> <Folder> <plug-in stem> NAME <name> [DESCRIPTION <text>] CORE <files...> [LIBS <libs...>])
+# tool_plugin(<target> <Folder> <plug-in stem> NAME <name> [DESCRIPTION <text>] [QML_FOLDER <name>]
+#             CORE <files...> [LIBS <libs...>])
+# The QML files of <Folder>/qml are resources under qrc:/qml/<QML_FOLDER, by default Folder>/.
 function(tool_plugin target folder stem)
-  cmake_parse_arguments(ARG "" "NAME;DESCRIPTION" "CORE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;DESCRIPTION;QML_FOLDER" "CORE;LIBS" ${ARGN})
+  if(NOT ARG_QML_FOLDER)
+    set(ARG_QML_FOLDER ${folder})
+  endif()
   set(dir ${_tools_dir}/${folder})
   list(TRANSFORM ARG_CORE PREPEND ${dir}/)
   add_library(${target}_core OBJECT ${ARG_CORE})
@@ -34,7 +39,7 @@ function(tool_plugin target folder stem)
   file(GLOB qml CONFIGURE_DEPENDS ${dir}/qml/*.qml)
   foreach(file ${qml})
     get_filename_component(name ${file} NAME)
-    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS qml/${folder}/${name})
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS qml/${ARG_QML_FOLDER}/${name})
   endforeach()
   if(qml)
     qt_add_resources(${target} tool_${folder} PREFIX / FILES ${qml})
@@ -49,7 +54,7 @@ tool_plugin(timerplug Timer timer_plugin NAME Timer CORE timercontroller.cpp tim
 tool_plugin(branchplug Branch branch_plugin NAME Branch
   CORE branchcontroller.cpp branchcontroller.h branchitem.cpp branchitem.h LIBS Qt6::Quick)
 tool_plugin(eventtoolplug EventTool eventTool_plugin NAME EventPlugin DESCRIPTION "Plugin adding the event tool"
-  CORE eventcontroller.cpp eventcontroller.h)
+  QML_FOLDER Event CORE eventcontroller.cpp eventcontroller.h)
 tool_plugin(ombplug Omb omb_plugin NAME Omb CORE ombinstancecontroller.cpp ombinstancecontroller.h)
 tool_plugin(textplug Text text_plugin NAME Text
   CORE textcontroller.cpp textcontroller.h textcommands.cpp textcommands.h)

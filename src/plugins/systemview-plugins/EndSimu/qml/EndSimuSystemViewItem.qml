@@ -1,5 +1,7 @@
 import QtQuick
 import Arbelo.SystemView
+import RuvideviArbelo.UI 1.0
+import Arbelo.UI.Sketch 1.0 as S
 
 // The end of a simulation run: the trigger input on the left and an END disc.
 BaseToolInstanceViewRootItem {
@@ -13,7 +15,7 @@ BaseToolInstanceViewRootItem {
 
     Rectangle {
         x: 0; y: parent.height / 2 - 2
-        width: parent.width / 2; height: 4
+        width: parent.width / 2 - 24; height: 4
         color: root.linked ? "#C792EA" : "#787D86"
     }
     Rectangle {
@@ -21,10 +23,12 @@ BaseToolInstanceViewRootItem {
         x: -6; y: parent.height / 2 - 6
         color: root.linked ? "#C792EA" : "#787D86"
     }
-    Rectangle {
+    ShadowedCircle {
+        objectName: "endDisc"
         anchors.centerIn: parent
         width: 50; height: 50; radius: 25
-        color: "#4E5156"
+        color: S.ArbeloUISketchTheme.ombGreyGrey6
+        shadowColor: S.ArbeloUISketchTheme.ombGreyGrey9; shadowBlur: 4
         Text {
             anchors.centerIn: parent
             text: qsTr("END"); color: "white"

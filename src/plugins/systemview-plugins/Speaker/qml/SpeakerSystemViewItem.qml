@@ -1,6 +1,8 @@
 import QtQuick
 import Arbelo.SystemView
-import QtQuick.Controls
+import RuvideviArbelo.UI 1.0
+import Arbelo.UI.Sketch 1.0 as S
+import Arbelo.UI.Sketch.impl 1.0 as I
 
 // Plays what reaches "audio"; the button pauses and resumes, the ring shows the progress.
 BaseToolInstanceViewRootItem {
@@ -16,24 +18,61 @@ BaseToolInstanceViewRootItem {
         if (controller.isPlaying) controller.pausePlaying(); else controller.resumePlaying()
     }
     Keys.onSpacePressed: toggle()
-    Rectangle { x: 0; y: parent.height / 2 - 2; width: parent.width / 2; height: 4; color: "#F78C6C" }
-    Button {
+    readonly property bool reading: controller ? controller.currentPosition > 0 && controller.currentPosition < 1 : false
+    Rectangle { x: 0; y: parent.height / 2 - 2; width: parent.width / 2 - 24; height: 4; color: "#F78C6C" }
+    // The progress: a white ring 3 outside the button, from the top, clockwise.
+    Canvas {
+        id: ring
+        objectName: "progressRing"
+        anchors.centerIn: parent
+        width: 56; height: 56
+        visible: root.controller ? root.controller.hasAudio : false
+        readonly property real sweep: root.controller ? (root.controller.currentPosition * 360) % 360 : 0
+        onSweepChanged: requestPaint()
+        onPaint: {
+            var ctx = getContext("2d")
+            ctx.reset()
+            if (sweep <= 0)
+                return
+            ctx.fillStyle = "white"
+            ctx.beginPath()
+            var start = -Math.PI / 2, end = start + sweep * Math.PI / 180
+            ctx.arc(28, 28, 28, start, end, false)
+            ctx.arc(28, 28, 25, end, start, true)
+            ctx.closePath()
+            ctx.fill()
+        }
+    }
+    I.BigRoundButtonToolItem {
         id: play
         objectName: "playButton"
         anchors.centerIn: parent
         width: 50; height: 50
         enabled: root.controller ? root.controller.hasAudio : false
-        background: Rectangle { radius: 25; color: "#4E5156"; border.width: 3; border.color: root.controller && root.controller.currentPosition > 0 && root.controller.currentPosition < 1 ? "white" : "transparent" }
-        contentItem: Text {
-            text: "\ue803"; color: "white"; opacity: play.enabled ? 1 : 0.4
-            font.family: "ombtools-icons"; font.pixelSize: 36
-            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+        contentItem: Item {
+            Text {
+                objectName: "listenGlyph"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: root.reading ? 5 : 7
+                text: OmbtoolsFont.iconListen; color: "white"; opacity: play.enabled ? 1 : 0.4
+                font.family: OmbtoolsFont.family; font.pixelSize: root.reading ? 24 : 36
+                Behavior on font.pixelSize { NumberAnimation { duration: 100 } }
+                Behavior on y { NumberAnimation { duration: 100 } }
+            }
+            Text {
+                objectName: "stateGlyph"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom; anchors.bottomMargin: 4
+                visible: root.reading
+                text: root.controller && root.controller.isPlaying ? OmbarbeloFont.iconPause : OmbarbeloFont.iconPlay
+                color: "white"; font.family: OmbarbeloFont.family; font.pixelSize: 22
+            }
         }
         onClicked: root.toggle()
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom
         visible: root.controller ? !root.controller.hasOutputDevice : false
-        text: qsTr("No audio output"); color: "#9F9F9F"; font.pixelSize: 9
+        text: qsTr("No audio output"); color: S.ArbeloUISketchTheme.ombGreyGrey4; font.family: "Asap"; font.pixelSize: 9
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
-import QtQuick.Controls
+import Arbelo.UI.Sketch.impl 1.0 as I
 
 // The start of a simulation run: a round START button and the trigger output on the right.
 BaseToolInstanceViewRootItem {
@@ -13,8 +13,8 @@ BaseToolInstanceViewRootItem {
     implicitHeight: 80
 
     Rectangle {
-        x: parent.width / 2; y: parent.height / 2 - 2
-        width: parent.width / 2; height: 4
+        x: parent.width / 2 + 24; y: parent.height / 2 - 2
+        width: parent.width / 2 - 24; height: 4
         color: root.linked ? "#C792EA" : "#787D86"
     }
     Rectangle {
@@ -23,17 +23,14 @@ BaseToolInstanceViewRootItem {
         x: parent.width - 6; y: parent.height / 2 - 6
         color: root.linked ? "#C792EA" : "#787D86"
     }
-    Button {
+    I.BigRoundButtonToolItem {
         id: start
         objectName: "startButton"
         anchors.centerIn: parent
         width: 50; height: 50
-        background: Rectangle { radius: 25; color: start.down ? "#3A3D42" : "#4E5156" }
-        contentItem: Text {
-            text: qsTr("START"); color: "white"
-            font.family: "Asap Condensed"; font.bold: true; font.pixelSize: 14
-            horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-        }
+        text: qsTr("START")
+        font.family: "Asap Condensed"; font.bold: true; font.pixelSize: 14
+        textColor: "white"
         onClicked: if (root.controller) root.controller.sendNewSimulationContext()
     }
 }

@@ -19,6 +19,10 @@
 #include "Counter/countercontroller.h"
 #include "EndSimu/endsimu_plugin.h"
 #include "EndSimu/endsimucontroller.h"
+#include "EventTool/eventTool_plugin.h"
+#ifdef HAS_SPEAKERPLUG
+#include "Speaker/speaker_plugin.h"
+#endif
 #include "Observer/observer_plugin.h"
 #include "Observer/observercontroller.h"
 #include "StartSimu/startsimu_plugin.h"
@@ -239,6 +243,41 @@ TEST_F(ItemsTest, ObserverPaletteConfigAndHistory)
     EXPECT_TRUE(observer->history().isEmpty());
     EXPECT_EQ(child("historyTab")->property("text").toString(), QStringLiteral("HISTORY"));
     EXPECT_FALSE(download->isEnabled());
+}
+
+// The items that only show their state draw themselves: the end disc, the unbound event, the
+// speaker without sound (its button disabled, the progress ring hidden).
+TEST_F(ItemsTest, StateItemsDrawThemselves)
+{
+    const struct
+    {
+        ArbeloSystemViewToolPlugin* plugin;
+        const char* name;
+        const char* part;
+        bool enabled;
+    } items[] = {
+        {itemPlugin<EndSimuPlugin>(), "end", "endDisc", true},
+        {itemPlugin<EventToolPlugin>(), "event", "label", true},
+#ifdef HAS_SPEAKERPLUG
+        {itemPlugin<SpeakerPlugin>(), "speaker", "playButton", false},
+#endif
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
+        ASSERT_TRUE(item.plugin);
+        SystemViewToolInstance* instance = nullptr;
+        place<SystemViewToolInstanceController>(item.plugin, {}, &instance);
+        ASSERT_TRUE(instance);
+        show(item.plugin, instance);
+        QQuickItem* part = child(item.part);
+        ASSERT_TRUE(part);
+        EXPECT_TRUE(part->isVisible());
+        EXPECT_EQ(part->isEnabled(), item.enabled);
+        EXPECT_GT(colours(grab(QString::fromLatin1(item.name))), 3);
+    }
+#ifdef HAS_SPEAKERPLUG
+    EXPECT_FALSE(child("progressRing")->isVisible()) << "no sound, no ring";
+#endif
 }
 
 // The branch palette as a person uses it: names typed (a taken or empty name is refused with the
