@@ -53,6 +53,8 @@ Arbelo::Arbelo()
             Qt::QueuedConnection);
     // Queued: the dialogs open once the menu has closed.
     connect(this, &Arbelo::convertLogsToVandVScript, this, &Arbelo::_onConvertLogsToVandVScript, Qt::QueuedConnection);
+    connect(this, &Arbelo::crashReportAccepted, this, &Arbelo::_onCrashReportAccepted, Qt::QueuedConnection);
+    connect(this, &Arbelo::crashReportRejected, this, &Arbelo::_onCrashReportRejected, Qt::QueuedConnection);
     _setupImports();
 
     CrashToken::setDocumentStateProvider([] {
@@ -318,23 +320,83 @@ void Arbelo::openAtStart(const QString& fileFromCommandLine)
 {
     ArbeloSettings* settings = ArbeloSettings::instance();
     if (CrashToken::exists()) {
-        std::unique_ptr<CrashReport> report(CrashToken::read());
-        CrashToken::clean();
-        if (report != nullptr && fileFromCommandLine.isEmpty()) {
-            const QString copy = QDir(CrashToken::writableCrashDirectoryPath()).filePath(QString());
-            Q_UNUSED(copy)
-            qInfo().noquote() << "Recovering from a crash, last file:" << report->filePath();
-            if (!report->filePath().isEmpty() && QFileInfo::exists(report->filePath()) && openSystem(report->filePath()))
-                return;
+        CrashReport* report = CrashToken::read();
+        if (report == nullptr) {
+            // Unreadable: nothing to offer; it would only come back at every start.
+            qWarning() << "The crash marker could not be read and is removed";
+            CrashToken::clean();
+        } else {
+            qInfo().noquote() << "Crash report found: the window asks whether to recover" << report->filePath();
         }
+        _setCrashReport(report);
     }
     if (!fileFromCommandLine.isEmpty()) {
         openSystem(fileFromCommandLine);
         return;
     }
-    if (settings->continueLastSessionOnStart() && !settings->lastSessionFile().isEmpty()
+    // With a crash report the recovery question decides what opens.
+    if (_crashReport == nullptr && settings->continueLastSessionOnStart() && !settings->lastSessionFile().isEmpty()
         && QFileInfo::exists(settings->lastSessionFile()))
         openSystem(settings->lastSessionFile());
+}
+
+void Arbelo::_setCrashReport(CrashReport* report)
+{
+    if (_crashReport == report)
+        return;
+    if (_crashReport != nullptr) {
+        disconnect(_crashReport, &QObject::destroyed, this, nullptr);
+        delete _crashReport;
+    }
+    _crashReport = report;
+    if (report != nullptr) {
+        connect(report, &QObject::destroyed, this, [this] {
+            _crashReport = nullptr;
+            Q_EMIT crashReportChanged();
+        });
+    }
+    Q_EMIT crashReportChanged();
+}
+
+void Arbelo::_onCrashReportAccepted()
+{
+    if (_crashReport == nullptr)
+        return;
+    const QString filePath = _crashReport->filePath();
+    const QString viewName = _crashReport->systemViewName();
+    const bool unsaved = _crashReport->hadUnsavedChanges();
+    qInfo().noquote() << (unsaved ? "Crash recovery: recovering unsaved system from file" : "Crash recovery: reopening file")
+                      << filePath;
+    QList<JsonDocumentError> errors;
+    SystemDocument* document = filePath.isEmpty() ? nullptr : SystemDocumentFile::load(filePath, errors, viewName);
+    _setCrashReport(nullptr);
+    if (document == nullptr) {
+        CrashToken::clean();
+        _fail(tr("The system of the crashed run could not be recovered from %1%2")
+                  .arg(QDir::toNativeSeparators(filePath), errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.first().message()));
+        return;
+    }
+    for (const JsonDocumentError& error : std::as_const(errors))
+        qWarning().noquote() << filePath << error.message();
+    _setDocument(document, unsaved ? QString() : QFileInfo(filePath).absoluteFilePath());
+    if (unsaved) {
+        // The copy beside the marker goes with it: a save asks for a file of its own.
+        SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+        const QString recovered = QStringLiteral("[Recovered]");
+        const QString name = document->name();
+        handler->setDocumentName(name.endsWith(recovered) ? name : QStringLiteral("%1 %2").arg(name, recovered));
+        handler->resetChangesCount();
+        handler->increaseChangesCount();
+    }
+    CrashToken::clean();
+    CrashToken::prepare(_currentSystemFilePath);
+    Q_EMIT systemDocumentOpened();
+}
+
+void Arbelo::_onCrashReportRejected()
+{
+    _setCrashReport(nullptr);
+    CrashToken::clean();
 }
 
 void Arbelo::storeSession()

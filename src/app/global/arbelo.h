@@ -15,6 +15,7 @@
 #include "document/jsondocumenterror.h"
 
 #include "document/system/systemviewthemepalette.h"
+#include "global/crashtoken.h"
 
 class BaseArbeloSystemViewPlugin;
 class RunningAgentInfo;
@@ -36,6 +37,9 @@ class Arbelo : public QObject
     Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY systemViewNamesChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    // What the marker of a crashed run says, held from the start until the user answers the
+    // recovery question (null without one).
+    Q_PROPERTY(CrashReport* crashReport READ crashReport NOTIFY crashReportChanged)
     // The colours of pictures of the current view (kept here until the system view's theme
     // offers its own palettes).
     Q_PROPERTY(SystemViewThemePalette* darkExportPalette READ darkExportPalette CONSTANT)
@@ -115,8 +119,10 @@ public:
     Q_INVOKABLE bool saveOrAsk();
     Q_INVOKABLE void createSystemView();
     Q_INVOKABLE void selectSystemView(const QString& name);
-    // Opens the pending file, else recovers a crash or opens the last session.
+    // Reads a crashed run's marker (crashReport: the window asks what to do); opens the file of
+    // the command line, else, without a crash report, the last session.
     void openAtStart(const QString& fileFromCommandLine);
+    CrashReport* crashReport() const { return _crashReport; }
     // Stores the session for the next start.
     void storeSession();
     // Discards the document (at quit), as every replacement of the document does: a requirements
@@ -169,6 +175,12 @@ Q_SIGNALS:
     void importSysMLV2();
     void importAgentDefinition();
     void isBusyChanged();
+    void crashReportChanged();
+    // The window's answers to the recovery question: the crashed run's document reopened (a
+    // copy with its unsaved changes, named "... [Recovered]", without a file), or forgotten. The
+    // marker goes in both cases.
+    void crashReportAccepted();
+    void crashReportRejected();
     // Something opened or imported could not be, or only in part.
     void openFileErrorPopup(const QString& title, const QString& error);
     void openDetailedFileErrorPopup(const QString& filePath, const QString& error, const QString& details,
@@ -203,6 +215,8 @@ private Q_SLOTS:
     void _onImportSysMLV2();
     void _onImportAgentDefinition();
     void _onImportSystemServiceCalled(const QString& name, const QString& json);
+    void _onCrashReportAccepted();
+    void _onCrashReportRejected();
 
 private:
     Arbelo();
@@ -230,6 +244,7 @@ private:
     // Undo history, selection, document, the editor agent's observation inputs and a pending
     // requirements import, in this order; no file path after it.
     void _clearCurrentSystem();
+    void _setCrashReport(CrashReport* report);
 
     QString _currentSystemFilePath;
     QString _lastError;
@@ -241,4 +256,5 @@ private:
     SystemViewThemePalette* _darkExportPalette = nullptr;
     SystemViewThemePalette* _lightExportPalette = nullptr;
     QHash<QString, QMimeData*> _libraryMimeData;
+    CrashReport* _crashReport = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "document/system/requirement.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "global/arbelosettings.h"
+#include "global/crashtoken.h"
 #include "undoredo/undoredo.h"
 #include "visure/sysmlv2.h"
 #include "visure/visure.h"
@@ -382,3 +383,64 @@ TEST_F(ArbeloPeerImport, APeersSystemComesInWithinTheFormatsBounds)
 }
 
 #endif
+
+TEST(ArbeloWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAnswers)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("drone_cell.ombsystem"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), document));
+    Arbelo* arbelo = Arbelo::instance();
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    struct Case
+    {
+        const char* button;
+        QString name;     // the document's name after the answer
+        bool hasChanges;
+        int extraViews;   // views beyond those of the file
+    };
+    const Case cases[] = {
+        {"crashRecoveryYes", QStringLiteral("drone_cell [Recovered]"), true, 1},
+        {"crashRecoveryNo", QStringLiteral("new_system"), false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        // A run with an unsaved edit crashes: its marker and a copy of the document.
+        arbelo->initialize();
+        ASSERT_TRUE(arbelo->openSystem(document));
+        const int views = arbelo->systemViewNames().size();
+        arbelo->createSystemView();
+        ASSERT_TRUE(arbelo->hasChanges());
+        CrashToken::save(arbelo->currentSystemFilePath());
+        ASSERT_TRUE(CrashToken::exists());
+        // The next start, set to continue the last session: the question comes first, and
+        // nothing opens before it is answered.
+        settings->setlastSessionFile(document);
+        settings->setstartBehavior(ApplicationStartBehavior::CONTINUE_LAST_SESSION);
+        MainWindow main;
+        ASSERT_TRUE(main.start());
+        arbelo->openAtStart(QString());
+        ASSERT_NE(arbelo->crashReport(), nullptr);
+        EXPECT_TRUE(arbelo->crashReport()->hadUnsavedChanges());
+        QQuickItem* answer = main.shown(QString::fromLatin1(c.button));
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(arbelo->documentName(), QStringLiteral("new_system"));
+        EXPECT_NE(main.shown(QStringLiteral("crashRecoveryText")), nullptr);
+        main.grab("arbelo_crash_recovery.png");
+        QTest::qWait(300);
+        clickItem(main.window, answer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->crashReport() == nullptr && !CrashToken::exists(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == c.name; }, 3000)) << arbelo->documentName().toStdString();
+        EXPECT_EQ(arbelo->hasChanges(), c.hasChanges);
+        EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a recovered copy is saved elsewhere
+        if (c.extraViews >= 0) {
+            EXPECT_EQ(arbelo->systemViewNames().size(), views + c.extraViews);
+            EXPECT_EQ(main.window->title(), QStringLiteral("drone_cell [Recovered] -Edited - Ruvidevi Arbelo"));
+            main.grab("arbelo_crash_recovered.png");
+        }
+        EXPECT_EQ(main.shown(QStringLiteral("crashRecoveryText"), 0), nullptr);
+        settings->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
+        settings->setlastSessionFile(QString());
+        arbelo->newSystem();
+    }
+}

@@ -63,12 +63,15 @@ std::vector<std::pair<qint64, bool>> starts(const QString& logPath)
     return result;
 }
 
-int openedCount(const QString& logPath)
+QByteArray readLog(const QString& logPath)
 {
     QFile file(logPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return int(file.readAll().count(";Opened "));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int openedCount(const QString& logPath)
+{
+    return int(readLog(logPath).count(";Opened "));
 }
 
 template <typename Condition>
@@ -157,8 +160,8 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
     ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 2; }, 20000)) << home.log().toStdString();
     const auto [copy, isRestart] = starts(home.log()).back();
     EXPECT_TRUE(isRestart);
-    // The copy recovers the crashed session's document.
-    ASSERT_TRUE(waitFor([&] { return openedCount(home.log()) == 2; }, 30000));
+    // The copy finds the crashed run's marker and asks whether to recover its document.
+    ASSERT_TRUE(waitFor([&] { return readLog(home.log()).contains(";Crash report found: "); }, 30000)) << home.log().toStdString();
     // The copy, crashing in its first minute, is not restarted.
     ::kill(pid_t(copy), SIGSEGV);
     ASSERT_TRUE(waitFor([&] { return !alive(copy); }, 10000));
@@ -172,7 +175,7 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
     second.setStandardErrorFile(home.log(), QIODevice::Append);
     second.setStandardOutputFile(home.log(), QIODevice::Append);
     second.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
-    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 3 && openedCount(home.log()) == 3; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 3 && openedCount(home.log()) == 2; }, 30000));
     ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
