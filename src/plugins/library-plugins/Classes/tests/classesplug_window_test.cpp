@@ -819,6 +819,7 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
         QQuickItem* block = shown(QStringLiteral("ombClassViewItem"), add.block);
         ASSERT_TRUE(block);
         QTest::mouseMove(&window, centre(block));
+        QTest::qWait(200);
         QQuickItem* plus = shown(add.block, add.plus);
         ASSERT_TRUE(plus);
         // The pointer goes from the block to its "+" as a hand does, by small steps.

@@ -13,7 +13,15 @@ Item {
 
     width: 24
     opacity: shown ? 1 : 0
-    onBlockHoveredChanged: if (!blockHovered) grace.restart()
+    // A hover that did not last (blocks created or moved under a resting pointer as the page is
+    // built) leaves nothing shown after it.
+    property double hoveredSince: 0
+    onBlockHoveredChanged: {
+        if (blockHovered)
+            hoveredSince = Date.now();
+        else if (Date.now() - hoveredSince > 50)
+            grace.restart();
+    }
     Timer {
         id: grace
         interval: 1500
