@@ -9,6 +9,7 @@
 #include <QPluginLoader>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "dragndrop/dragndropmanager.h"
 #include "dragndrop/dragndroputils.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "LibraryEditor/libraryeditorwindow.h"
 #include "plugins/basearbelolibraryplugin.h"
 #include "plugins/pluginmanager.h"
 #include "undoredo/undoredo.h"
@@ -1060,6 +1062,97 @@ TEST(ClassesWindow, FoundByThePluginManager)
     ASSERT_TRUE(plugin);
     EXPECT_EQ(plugin->leftSideItemUrl(), QUrl(QStringLiteral("qrc:/qml/Arbelo/Library/Classes/LeftSideItem.qml")));
     EXPECT_EQ(plugin->property("centerItemUrl").toUrl(), QUrl(QStringLiteral("qrc:/qml/Arbelo/Library/Classes/CenterItem.qml")));
+}
+
+TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    // The editor's plug-ins, among them the classes view and (where built) the snippets view.
+    PluginManager* manager = PluginManager::instance();
+    manager->addPluginPath(QFileInfo(QStringLiteral(CLASSESPLUG_FILE)).absolutePath());
+    manager->initPlugins();
+    manager->loadPlugins();
+    BaseArbeloLibraryPlugin* classes = manager->getLibraryPlugin(ReservedExtensions::LIBRARY_CLASSES);
+    ASSERT_TRUE(classes);
+    QQmlEngine fontsEngine;
+    auto fonts = UiTest::prepareKitEngine(fontsEngine);
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    handler->setdocument(handler->createEmptySystemDocument());
+    Library* library = handler->document()->library();
+    for (const char* name : {"x", "y"})
+        handler->createClass(QString(), name, "a", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    Class* x = library->getClassWithPackageAndName("a", "x");
+    ASSERT_TRUE(x);
+    UndoRedo::instance()->clear();
+
+    auto window = std::make_unique<LibraryEditorWindow>(true);
+    LibraryEditor* editor = window->libraryEditor();
+    window->resize(1000, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(editor->currentPlugin(), classes);
+    QQuickView* view = window->qmlView();
+    auto item = [&](const QString& name) { return findItem(view->rootObject(), name); };
+    auto row = [&](const QString& name) { return item(QStringLiteral("classRow_") + name); };
+    ASSERT_TRUE(waitUntil([&] { return row("a") && item("classesCenterItem"); }));
+    QTest::qWait(400); // the fade of the loading screen
+
+    // A class chosen in the tree with the mouse shows its page in the window's centre.
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
+    ASSERT_TRUE(waitUntil([&] { return row("a::x"); }));
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(row("a::x")));
+    ASSERT_TRUE(waitUntil([&] { return row("a::x")->property("selected").toBool(); }));
+    EXPECT_EQ(editor->currentController()->property("currentPackageOrClass").value<QObject*>(), x);
+    QQuickItem* page = item("pageContainer");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->property("item").value<QQuickItem*>() != nullptr; }));
+    EXPECT_GE(page->mapToScene(QPointF(0, 0)).x(), 290);
+    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-in-library-window"));
+    EXPECT_GT(colourCount(image.copy(300, 0, image.width() - 300, image.height())), 8) << "the page is drawn";
+
+    // The snippets view, chosen in the window's list with the mouse and the keyboard, hosts its panel.
+    BaseArbeloLibraryPlugin* snippets = manager->getLibraryPlugin(ReservedExtensions::LIBRARY_SNIPPETS);
+    if (!snippets)
+        return;
+    QQuickItem* combo = item("pluginsComboBox");
+    ASSERT_TRUE(combo);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(combo));
+    QTest::qWait(300);
+    const int steps = manager->libraryPluginList().indexOf(snippets) - manager->libraryPluginList().indexOf(classes);
+    for (int step = 0; step < steps; ++step)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return editor->currentPlugin() == snippets; }));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* left = item("snippetsLeftSideItem");
+        return left && left->property("controller").value<QObject*>() == editor->currentController()
+               && window->centerWidget() && window->centerWidget()->isVisible();
+    }));
+    EXPECT_TRUE(item("snippetsLeftSideItem")->property("library").value<QObject*>() == library);
+    // A predefined snippet clicked in the panel opens in the centre; the panel's create button adds
+    // a custom snippet to the document.
+    QObject* snippetsController = editor->currentController();
+    ASSERT_TRUE(waitUntil([&] { return item("snippetRow_Clock"); }));
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(item("snippetRow_Clock")));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* current = snippetsController->property("currentSnippet").value<QObject*>();
+        return current && current->property("name").toString() == QStringLiteral("Clock");
+    }));
+    const auto userSnippets = [&] { return library->userSnippetsList().size(); };
+    const int before = userSnippets();
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(item("createSnippetButton")));
+    ASSERT_TRUE(waitUntil([&] { return userSnippets() == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return item("snippetRow_New snippet"); }));
+    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    UiTest::saveScreenshot(window->screen()->grabWindow(window->winId()).toImage(),
+                           QStringLiteral("snippets-in-library-window"));
 }
 
 #include "classesplug_window_test.moc"

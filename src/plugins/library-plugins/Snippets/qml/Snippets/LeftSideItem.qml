@@ -6,8 +6,13 @@ import Snippets 1.0
 Item {
     id: root
 
-    property var controller: null
-    property var library: null
+    // The library window; its current controller drives the panel when it is a snippets controller.
+    property var libraryEditor: null
+    property var controller: (libraryEditor && libraryEditor.currentController instanceof Snippets)
+                             ? libraryEditor.currentController : null
+    property var library: SystemDocumentHandler.document ? SystemDocumentHandler.document.library : null
+
+    objectName: "snippetsLeftSideItem"
 
     implicitWidth: 300
 
