@@ -110,6 +110,27 @@ Row {
         window = PluginWindowTest::show(QUrl::fromLocalFile(wrapper.fileName()), instance);
         return window->rootObject();
     }
+    // The workspace of the document's view in a window of its own, shown and exposed (null when
+    // it did not load).
+    static std::unique_ptr<QQuickWindow> showWorkspace(QQmlEngine& engine)
+    {
+        ArbeloFramework::instance()->init(&engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 900; height: 500; visible: true
+    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
+}
+)", QUrl(QStringLiteral("qrc:/tools_workspace_test.qml")));
+        std::unique_ptr<QQuickWindow> workspace(qobject_cast<QQuickWindow*>(component.create()));
+        EXPECT_TRUE(workspace) << qPrintable(component.errorString());
+        if (workspace)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        return workspace;
+    }
     void TearDown() override
     {
         window.reset();
@@ -403,20 +424,8 @@ TEST_F(ItemsTest, LinkDraggedBetweenToolsInTheWorkspace)
     UndoRedo::instance()->clear();
 
     QQmlEngine engine;
-    ArbeloFramework::instance()->init(&engine);
-    QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-import QtQuick.Window
-import Arbelo.SystemView
-Window {
-    width: 900; height: 500; visible: true
-    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
-}
-)", QUrl(QStringLiteral("qrc:/tools_workspace_test.qml")));
-    std::unique_ptr<QQuickWindow> workspace(qobject_cast<QQuickWindow*>(component.create()));
-    ASSERT_TRUE(workspace) << qPrintable(component.errorString());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
     QQuickItem* out = nullptr;
     QQuickItem* in = nullptr;
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
@@ -484,20 +493,8 @@ TEST_F(ItemsTest, AnObserverForAnOutputDroppedOnTheWorkspace)
     UndoRedo::instance()->clear();
 
     QQmlEngine engine;
-    ArbeloFramework::instance()->init(&engine);
-    QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-import QtQuick.Window
-import Arbelo.SystemView
-Window {
-    width: 900; height: 500; visible: true
-    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
-}
-)", QUrl(QStringLiteral("qrc:/tools_io_drop_test.qml")));
-    std::unique_ptr<QQuickWindow> workspace(qobject_cast<QQuickWindow*>(component.create()));
-    ASSERT_TRUE(workspace) << qPrintable(component.errorString());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
     SystemViewManager* manager = SystemViewManager::instance();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return manager->sceneItem() != nullptr; }, 5000));
 
