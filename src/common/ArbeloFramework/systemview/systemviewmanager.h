@@ -306,6 +306,10 @@ public:
     // the group there, as one undo step; false when nothing was made.
     Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree);
 
+    // Turns a class instance into a container as one undo step; the root, other kinds, agents and
+    // instances holding running agents are refused (canNotConvertInstanceIntoContainer says why).
+    Q_INVOKABLE void convertIntoContainer(SystemViewBaseInstance* instance);
+
     // Locks (unlocks) an instance as one undo step; a locked instance leaves the selection. An
     // instance whose kind cannot be locked is not locked.
     Q_INVOKABLE void updateInstanceLocked(SystemViewBaseInstance* instance, bool locked);
@@ -349,6 +353,7 @@ Q_SIGNALS:
     void numberOfInstancesToPasteChanged();
     void canPasteInstancesChanged();
     void canNotCutSelection();
+    void canNotConvertInstanceIntoContainer(QString message);
     // Creations that would put an agent inside another agent wait for the user's confirmation.
     void conflictsInCreateInstanceFromPluginAt(SystemViewBaseGroupInstance* parentGroup, QPointF positionInParent,
                                                bool centerInstance, BaseArbeloSystemViewPlugin* plugin,

@@ -1,5 +1,5 @@
-// SystemViewManager: copy, cut and paste of instances with their links, and images pasted from the
-// system clipboard.
+// SystemViewManager: copy, cut and paste of instances with their links, images pasted from the
+// system clipboard, and the conversion of an instance into a container.
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
@@ -16,6 +16,8 @@
 #include <QtDebug>
 
 #include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewrootinstance.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewlink.h"
 #include "document/systemdocumenthandler.h"
@@ -208,4 +210,32 @@ void SystemViewManager::paste(QQuickWindow* window)
     }
     clearPaste();
     clearSelection();
+}
+
+void SystemViewManager::convertIntoContainer(SystemViewBaseInstance* instance)
+{
+    SystemView* view = instance ? instance->systemView() : nullptr;
+    if (!view) {
+        qWarning() << "convertIntoContainer: no instance of a system view given";
+        return;
+    }
+    if (instance == view->rootInstance()) {
+        Q_EMIT canNotConvertInstanceIntoContainer(QString());
+        return;
+    }
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    if (!classInstance) {
+        Q_EMIT canNotConvertInstanceIntoContainer(tr("Instance is not a class instance"));
+        return;
+    }
+    if (classInstance->isAgent()) {
+        Q_EMIT canNotConvertInstanceIntoContainer(tr("It is an agent\nYou must first set its isAgent flag to false"));
+        return;
+    }
+    if (classInstance->containsRunningAgents()) {
+        Q_EMIT canNotConvertInstanceIntoContainer(
+            tr("It contains running agent(s)\nYou must first stop running agent(s) or disconnect Arbelo"));
+        return;
+    }
+    SystemDocumentHandler::instance()->convertInstanceIntoContainer(instance);
 }

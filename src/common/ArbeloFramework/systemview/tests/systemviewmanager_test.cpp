@@ -2,6 +2,7 @@
 // instances deleted mid-gesture), links, deletion of the selection, and refusal of null arguments.
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
@@ -314,4 +315,45 @@ TEST_F(SystemViewManagerTest, LockLinkChainsAndTapsOnLinks)
     EXPECT_FALSE(a->selected());
     manager->selectInstance(a, true);
     EXPECT_FALSE(inner->selected());
+}
+
+// A class instance becomes a container as one undo step; what cannot be converted says why.
+TEST_F(SystemViewManagerTest, ConversionIntoAContainerIsOneUndoStepOrSaysWhyNot)
+{
+    QSignalSpy refused(manager, &SystemViewManager::canNotConvertInstanceIntoContainer);
+    b->setisAgent(true);
+    SystemViewToolInstance tool(QStringLiteral("t"), ReservedAgentAndToolFamilies::SPLITTER, QStringLiteral("Splitter"));
+    tool.setsystemView(view);
+    const struct {
+        SystemViewBaseInstance* instance;
+        const char* message;
+    } cases[] = {
+        {view->rootInstance(), ""},
+        {&tool, "Instance is not a class instance"},
+        {b, "It is an agent\nYou must first set its isAgent flag to false"},
+    };
+    const QJsonObject before = json();
+    for (const auto& c : cases) {
+        refused.clear();
+        manager->convertIntoContainer(c.instance);
+        ASSERT_EQ(refused.count(), 1) << c.message;
+        EXPECT_EQ(refused.first().first().toString(), QString::fromUtf8(c.message));
+    }
+    manager->convertIntoContainer(nullptr);
+    EXPECT_EQ(json(), before);
+    EXPECT_EQ(stack->count(), 0);
+
+    const QString uuid = a->uuid();
+    manager->convertIntoContainer(a);
+    EXPECT_EQ(refused.count(), 1) << "no refusal";
+    EXPECT_FALSE(view->getClassInstance(uuid)) << "no longer a class instance";
+    const auto containers = std::count_if(view->rootInstance()->instances().cbegin(), view->rootInstance()->instances().cend(),
+                                          [](SystemViewBaseInstance* instance) {
+                                              auto* group = qobject_cast<SystemViewGroupToolInstance*>(instance);
+                                              return group && group->toolUuid() == ReservedAgentAndToolFamilies::CONTAINER;
+                                          });
+    EXPECT_EQ(containers, 1) << "a container in its place";
+    EXPECT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(json(), before);
 }
