@@ -661,3 +661,40 @@ Window {
     EXPECT_TRUE(QTest::qWaitFor([&] { return findVisualItem(content, QStringLiteral("commentField")) == nullptr; }, 2000))
         << "closed by its own button";
 }
+
+// The content of a nested group exists while the view is zoomed in far enough: zoomed out with
+// the keyboard it is destroyed, zoomed back in it is made again.
+TEST_F(InstanceRootItemsWithView, NestedContentFollowsTheZoom)
+{
+    const QString innerUuid = handler->createInstanceFromClass(view, b, QPointF(20, 20), false, systemClass,
+                                                               SystemDocumentColor::GREY,
+                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
+    auto* inner = qobject_cast<SystemViewBaseGroupInstance*>(view->getClassInstance(innerUuid));
+    ASSERT_TRUE(inner);
+    ASSERT_FALSE(handler->createInstanceFromClass(view, inner, QPointF(10, 10), false, systemClass,
+                                                  SystemDocumentColor::BLUE, SystemDocumentIcon::ICON_PACKAGE, "Deep", false)
+                     .isEmpty());
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 900; height: 600; visible: true
+    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
+})");
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->contentItem();
+    auto deep = [content] { return findVisualItem(content, QStringLiteral("instance_Deep")); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deep() != nullptr; }, 3000)) << "zoom 1: the nested content is there";
+    QTest::qWait(50);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_nested_content"));
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(880, 580)); // the background takes the focus
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(window.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return deep() == nullptr; }, 3000)) << "zoomed out: destroyed";
+    EXPECT_TRUE(findVisualItem(content, QStringLiteral("instance_B"))) << "the first level stays";
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return deep() != nullptr; }, 3000)) << "zoomed in again: made again";
+}
