@@ -7,7 +7,8 @@
 // command test peer, another process) that its input write reaches over the loopback device of
 // the bench's own network namespace: the time the peer's observer line is read, less the run's
 // start time plus the event's planned time (a write every 100 ms).
-//   arbeloframework_timeplayer_bench [seconds]
+//   arbeloframework_timeplayer_bench [seconds] [observer]
+// "observer" measures only that last delay.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <atomic>
@@ -208,6 +210,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ArbeloFrameworkTest::nameApplication();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
+    const bool observerOnly = argc > 2 && std::strcmp(argv[2], "observer") == 0;
+    // Each figure is printed as soon as it is known, also when the output is a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type >= QtWarningMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -225,6 +230,15 @@ int main(int argc, char** argv)
     Samples ticks;
     Samples runs;
     std::printf("timeline player, %d s per case\n", seconds);
+    if (observerOnly) {
+        registry->clear();
+#ifdef COMMANDS_PEER_PATH
+        return measureObserverDelay(registry, seconds) ? 0 : 1;
+#else
+        std::fprintf(stderr, "this build has no agent to observe\n");
+        return 1;
+#endif
+    }
     // The player as it runs (real-time priority where granted), then held at normal priority.
     for (const bool realtime : {true, false}) {
         registry->timeManager()->realtimePriority = realtime;
