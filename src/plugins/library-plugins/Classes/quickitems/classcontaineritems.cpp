@@ -367,7 +367,10 @@ void BasePackageOrClassContainer::_clearItem()
     disconnect(old, &QQuickItem::implicitWidthChanged, this, &BasePackageOrClassContainer::_onItemImplicitWidthChanged);
     disconnect(old, &QQuickItem::implicitHeightChanged, this,
                &BasePackageOrClassContainer::_onItemImplicitHeightChanged);
-    old->setOpacity(0);
+    // Until it is deleted the old item stays among the children: hidden and disabled, it neither
+    // shows nor takes the pointer (a press on it would be lost when it goes).
+    old->setVisible(false);
+    old->setEnabled(false);
     old->deleteLater();
     disconnect(old, &QObject::destroyed, this, &BasePackageOrClassContainer::_onitemDestroyed);
     _item = nullptr;

@@ -428,13 +428,33 @@ Item {
         EXPECT_TRUE(waitUntil([&] { return (action = findItem(window.contentItem(), name)) && action->isVisible(); }));
         EXPECT_EQ(action ? action->property("text").toString() : QString(), QString::fromLatin1(text));
     }
-    QTest::keyClick(&window, Qt::Key_Escape);
+    // "Duplicate class" copies the class (one step, undone).
+    QQuickItem* duplicateAction = findItem(window.contentItem(), "duplicateAction");
+    ASSERT_TRUE(duplicateAction);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(duplicateAction));
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName(QString(), motor->name() + QStringLiteral("_1")) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
+    QQuickItem* pageContainer = page;
+    EXPECT_TRUE(waitUntil([&] {
+        return controller->property("currentPackageOrClass").value<QObject*>() != motor;
+    })) << "the copy is shown";
+    // Undone, the copy goes and the centre shows no page until a class is chosen again.
+    stack->undo();
+    EXPECT_FALSE(library->getClassWithPackageAndName(QString(), motor->name() + QStringLiteral("_1")));
     stack->clear();
+    EXPECT_FALSE(controller->property("currentPackageOrClass").value<QObject*>());
+    EXPECT_FALSE(pageContainer->property("item").value<QQuickItem*>());
+    for (QQuickItem* left : pageContainer->childItems())
+        EXPECT_FALSE(left->isVisible() || left->isEnabled()) << "an old page left shown or taking the pointer";
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-panels-duplicate-undone"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row(motor->name())));
+    EXPECT_TRUE(waitUntil([&] { return controller->property("currentPackageOrClass").value<QObject*>() == motor; }));
+    QQuickItem* classPage = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (classPage = pageContainer->property("item").value<QQuickItem*>()) != nullptr; }));
 
     // The table of contents is resized by its handle, between 250 and the page width minus 460.
-    QQuickItem* handle = findItem(root, "tocResizeHandle");
-    QQuickItem* contents = findItem(root, "tableOfContents");
+    QQuickItem* handle = findItem(classPage, "tocResizeHandle");
+    QQuickItem* contents = findItem(classPage, "tableOfContents");
     ASSERT_TRUE(handle && contents);
     EXPECT_EQ(contents->width(), 250);
     const QPoint grip = centre(handle);
