@@ -1,5 +1,8 @@
 #include "global/applicationutils.h"
 
+#include <QFile>
+#include <QVariantMap>
+
 #include <QLocale>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -78,4 +81,67 @@ void ApplicationUtils::registerCustomTypes()
     qmlRegisterSingletonType<ArbeloUpdater>(QML_URI, 1, 0, "ArbeloUpdater", &ArbeloUpdater::qmlSingleton);
     qmlRegisterSingletonType<ApplicationUtils>(QML_URI, 1, 0, "ApplicationUtils", &ApplicationUtils::qmlSingleton);
     qmlRegisterType<TessmarkNewsReader>(QML_URI, 1, 0, "TessmarkNewsReader");
+}
+
+namespace {
+
+struct ThirdParty
+{
+    const char* name;
+    const char* section;
+    const char* source;  // Debian package, or the bundle's files
+    const char* license;
+    const char* textPath; // the licence text: a Debian copyright file or a bundled resource
+};
+
+// What the editor program and its converter link or bundle beside Qt.
+const ThirdParty THIRD_PARTIES[] = {
+    {"ZeroMQ", "Libraries", "libzmq5", "MPL-2.0", "/usr/share/doc/libzmq5/copyright"},
+    {"CZMQ", "Libraries", "libczmq4", "MPL-2.0", "/usr/share/doc/libczmq4/copyright"},
+    {"libsodium", "Libraries", "libsodium23", "ISC", "/usr/share/doc/libsodium23/copyright"},
+    {"YAJL", "Libraries", "libyajl2", "ISC", "/usr/share/doc/libyajl2/copyright"},
+    {"libgit2", "Libraries", "libgit2-1.5", "GPL-2.0 with linking exception", "/usr/share/doc/libgit2-1.5/copyright"},
+    {"QtKeychain", "Libraries", "libqt6keychain1", "BSD-2-Clause", "/usr/share/doc/libqt6keychain1/copyright"},
+    {"OpenSSL", "Libraries", "libssl3", "Apache-2.0", "/usr/share/doc/libssl3/copyright"},
+    {"ANTLR 4 C++ runtime", "Libraries", "libantlr4-runtime4.9", "BSD-3-Clause", "/usr/share/doc/libantlr4-runtime4.9/copyright"},
+    {"jemalloc", "Libraries", "libjemalloc2", "BSD-2-Clause", "/usr/share/doc/libjemalloc2/copyright"},
+    {"Asap", "Fonts", "bundled", "OFL-1.1", ":/thirdparty/fonts/asap-OFL.txt"},
+    {"Asap condensed", "Fonts", "bundled", "OFL-1.1", ":/thirdparty/fonts/asapcondensed-OFL.txt"},
+    {"JetBrains Mono", "Fonts", "bundled (from fonts-jetbrains-mono)", "OFL-1.1", ":/thirdparty/fonts/jetbrainsmono-OFL.txt"},
+    {"Titillium Web", "Fonts", "bundled", "OFL-1.1", ":/thirdparty/fonts/titilliumweb-OFL.txt"},
+    {"Ubuntu Mono", "Fonts", "bundled", "Ubuntu Font Licence 1.0", ":/thirdparty/fonts/ubuntumono-UFL.txt"},
+};
+const char* const QT_LICENSE_NAME = "LGPL-3.0";
+const char* const QT_LICENSE_PATH = ":/resources/licenses/lgpl-3.0.txt";
+// Copyright files are small; a bound keeps a strange one from filling the popup.
+constexpr qint64 LICENSE_TEXT_LIMIT = 512 * 1024;
+
+} // namespace
+
+QVariantList ApplicationUtils::thirdPartyComponents() const
+{
+    QVariantList list;
+    for (const ThirdParty& party : THIRD_PARTIES)
+        list.append(QVariantMap{{QStringLiteral("name"), QString::fromUtf8(party.name)},
+                                {QStringLiteral("section"), QString::fromUtf8(party.section)},
+                                {QStringLiteral("source"), QString::fromUtf8(party.source)},
+                                {QStringLiteral("license"), QString::fromUtf8(party.license)}});
+    return list;
+}
+
+QString ApplicationUtils::licenseText(const QString& name) const
+{
+    QString path;
+    if (name == QLatin1String(QT_LICENSE_NAME))
+        path = QString::fromLatin1(QT_LICENSE_PATH);
+    for (const ThirdParty& party : THIRD_PARTIES) {
+        if (name == QLatin1String(party.name))
+            path = QString::fromLatin1(party.textPath);
+    }
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return tr("The licence text is installed with the component (%1).").arg(path);
+    return QString::fromUtf8(file.read(LICENSE_TEXT_LIMIT));
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 class QQmlEngine;
 class QJSEngine;
@@ -28,6 +29,15 @@ public:
     QString qtRuntimeVersion() const;
     QString ruvideviVersion() const;
     QString ruvideviProtocol() const;
+
+    // The third parties of the editor, in the Acknowledgments popup's order: maps with "name",
+    // "section" ("Libraries" or "Fonts"), "source" (the Debian package or the bundled files) and
+    // "license" (its name).
+    Q_INVOKABLE QVariantList thirdPartyComponents() const;
+    // The licence text of a listed component (its Debian package's copyright file, or the text
+    // bundled with a font), "LGPL-3.0" for Qt's licence; a line saying where it is when the file
+    // cannot be read. Nothing else is read.
+    Q_INVOKABLE QString licenseText(const QString& name) const;
 
     // The compiler's build date ("MMM d yyyy", runs of spaces collapsed) and time.
     static QDateTime parseBuildDateTime(const QString& date, const QString& time);

@@ -174,6 +174,7 @@ ApplicationWindow {
             title: qsTr("Help")
             MenuItem { text: qsTr("Check for updates"); onTriggered: ArbeloUpdater.checkForUpdates(true) }
             MenuItem { text: qsTr("About"); onTriggered: aboutPopup.open() }
+            MenuItem { text: qsTr("Third Party Notices"); onTriggered: acknowledgmentsPopup.open() }
         }
     }
 
@@ -407,14 +408,31 @@ ApplicationWindow {
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         standardButtons: Dialog.Ok
-        contentItem: Label {
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: Qt.application.name + "\n"
-                  + qsTr("Version %1").arg(Qt.application.version) + "\n"
-                  + qsTr("Built on %1").arg(Qt.formatDateTime(ApplicationUtils.buildDateTime, "yyyy-MM-dd hh:mm:ss")) + "\n"
-                  + qsTr("Based on Ruvidevi %1 (protocol v%2)").arg(ApplicationUtils.ruvideviVersion).arg(ApplicationUtils.ruvideviProtocol)
+        contentItem: ColumnLayout {
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: Qt.application.name + "\n"
+                      + qsTr("Version %1").arg(Qt.application.version) + "\n"
+                      + qsTr("Built on %1").arg(Qt.formatDateTime(ApplicationUtils.buildDateTime, "yyyy-MM-dd hh:mm:ss")) + "\n"
+                      + qsTr("Based on Ruvidevi %1 (protocol v%2)").arg(ApplicationUtils.ruvideviVersion).arg(ApplicationUtils.ruvideviProtocol)
+            }
+            Button {
+                Layout.alignment: Qt.AlignHCenter
+                flat: true
+                text: qsTr("Acknowledgements")
+                onClicked: {
+                    aboutPopup.close()
+                    acknowledgmentsPopup.open()
+                }
+            }
         }
+    }
+
+    AcknowledgmentsPopup {
+        id: acknowledgmentsPopup
+        anchors.centerIn: parent
     }
 
     PreferencesPopup {

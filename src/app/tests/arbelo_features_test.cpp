@@ -744,3 +744,41 @@ TEST(ArbeloWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothingOpensTh
     clickItem(main.window, discard);
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(second).absoluteFilePath(); }, 3000));
 }
+
+TEST(ArbeloWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Help"), QStringLiteral("Third Party Notices")}));
+    ASSERT_NE(main.shown(QStringLiteral("acknowledgmentsIntro")), nullptr);
+    // The Qt tab first, with the LGPL's own text.
+    EXPECT_NE(findShownText(main.window->contentItem(), QStringLiteral("Qt®")), nullptr);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Other third parties")}));
+    struct Entry
+    {
+        QString name;
+        QString inText; // from its licence text
+    };
+    const Entry entries[] = {
+        {QStringLiteral("Asap"), QStringLiteral("SIL OPEN FONT LICENSE")},
+        {QStringLiteral("Ubuntu Mono"), QStringLiteral("UBUNTU FONT LICENCE")},
+        // A Debian package's copyright file (or where it would be).
+        {QStringLiteral("libgit2"), QStringLiteral("libgit2")},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name.toStdString());
+        ASSERT_TRUE(clickThrough(main.window, {e.name}));
+        QQuickItem* notice = main.shown(QStringLiteral("thirdPartyNotice"));
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice->property("text").toString().startsWith(e.name + QStringLiteral(" (")); }, 3000))
+            << notice->property("text").toString().left(200).toStdString();
+        const QString text = notice->property("text").toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Terms of the license")));
+        EXPECT_TRUE(text.contains(e.inText, Qt::CaseInsensitive)) << text.left(400).toStdString();
+    }
+    main.grab("arbelo_third_party_notices.png");
+    // Only listed components are read.
+    EXPECT_TRUE(ApplicationUtils::instance()->licenseText(QStringLiteral("/etc/passwd")).isEmpty());
+    EXPECT_TRUE(ApplicationUtils::instance()->licenseText(QStringLiteral("LGPL-3.0")).contains(QStringLiteral("GNU LESSER GENERAL PUBLIC LICENSE")));
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import RuvideviArbeloApp 1.0
+
+// The third parties of the editor: Qt under the LGPL v3, and the other libraries and fonts with
+// the text of their licences.
+Dialog {
+    id: root
+    objectName: "acknowledgmentsPopup"
+    width: 700
+    height: 600
+    modal: true
+    title: qsTr("Acknowledgments")
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    standardButtons: Dialog.Ok
+
+    property var components: ApplicationUtils.thirdPartyComponents()
+    property int selected: 0
+
+    contentItem: ColumnLayout {
+        spacing: 8
+        Label {
+            objectName: "acknowledgmentsIntro"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: qsTr("Let us be grateful to the people and projects that are or were a part of %1, or those who had contributed to it in some way.").arg(Qt.application.name)
+                  + "\n\n" + qsTr("The following sets forth attribution notices for third party software that may be contained in portions of this application or distributed as separate programs.")
+        }
+        TabBar {
+            id: tabs
+            Layout.fillWidth: true
+            TabButton { text: qsTr("Qt®") }
+            TabButton { objectName: "otherThirdPartiesTab"; text: qsTr("Other third parties") }
+        }
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tabs.currentIndex
+
+            ScrollView {
+                clip: true
+                Label {
+                    width: root.availableWidth - 20
+                    wrapMode: Text.Wrap
+                    text: qsTr("%1 %2 is based on Qt %3, used under the terms of the GNU Lesser General Public License v3.")
+                              .arg(Qt.application.name).arg(Qt.application.version).arg(ApplicationUtils.qtBuildVersion)
+                          + "\n\n" + qsTr("Qt and the Qt logo are trademarks of The Qt Company Ltd.")
+                          + "\n\n" + qsTr("Instructions for relinking and a copy of the Qt source code of this version are available on request.")
+                          + "\n\n" + qsTr("Terms of the LPGL v3") + "\n\n" + ApplicationUtils.licenseText("LGPL-3.0")
+                }
+            }
+
+            RowLayout {
+                spacing: 8
+                ListView {
+                    id: list
+                    objectName: "thirdPartiesList"
+                    Layout.preferredWidth: 200
+                    Layout.fillHeight: true
+                    clip: true
+                    model: root.components
+                    delegate: Column {
+                        required property var modelData
+                        required property int index
+                        width: list.width
+                        // The section's heading above its first entry.
+                        Label {
+                            visible: index === 0 || root.components[index - 1].section !== modelData.section
+                            text: modelData.section === "Fonts" ? qsTr("Fonts") : qsTr("Libraries")
+                            font.bold: true
+                            topPadding: 4
+                            bottomPadding: 2
+                        }
+                        // Compact rows: the whole list fits the popup.
+                        ItemDelegate {
+                            width: list.width
+                            height: 22
+                            topPadding: 2
+                            bottomPadding: 2
+                            text: modelData.name
+                            highlighted: index === root.selected
+                            onClicked: root.selected = index
+                        }
+                    }
+                }
+                ScrollView {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    Label {
+                        objectName: "thirdPartyNotice"
+                        width: root.availableWidth - list.width - 30
+                        wrapMode: Text.Wrap
+                        property var component: root.components[root.selected]
+                        text: component
+                              ? qsTr("%1 (%2), under the %3 licence.").arg(component.name).arg(component.source).arg(component.license)
+                                + "\n\n" + qsTr("Terms of the license") + "\n\n" + ApplicationUtils.licenseText(component.name)
+                              : ""
+                    }
+                }
+            }
+        }
+    }
+}
