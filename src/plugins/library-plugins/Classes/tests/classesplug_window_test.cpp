@@ -1136,6 +1136,19 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     UiTest::saveScreenshot(image, QStringLiteral("classes-in-library-window"));
     EXPECT_GT(colourCount(image.copy(300, 0, image.width() - 300, image.height())), 8) << "the page is drawn";
 
+    // The row's open action opens the class in a library window of its own.
+    AbstractArbeloModulePlugin* libraryExtension = manager->getExtensionPlugin(ReservedExtensions::LIBRARY);
+    ASSERT_TRUE(libraryExtension);
+    const qsizetype windowsBefore = libraryExtension->instances().size();
+    QQuickItem* open = nullptr;
+    QTest::mouseMove(view, centre(row("a::x")));
+    ASSERT_TRUE(waitUntil([&] { return (open = findItem(row("a::x"), "action_open")) && open->isVisible(); }));
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre(open));
+    EXPECT_TRUE(waitUntil([&] { return libraryExtension->instances().size() == windowsBefore + 1; }));
+    libraryExtension->onApplicationAboutToQuit();
+    EXPECT_TRUE(waitUntil([&] { return libraryExtension->instances().isEmpty(); }));
+    window->activateWindow();
+
     // The snippets view, chosen in the window's list with the mouse and the keyboard, hosts its panel.
     BaseArbeloLibraryPlugin* snippets = manager->getLibraryPlugin(ReservedExtensions::LIBRARY_SNIPPETS);
     if (!snippets)

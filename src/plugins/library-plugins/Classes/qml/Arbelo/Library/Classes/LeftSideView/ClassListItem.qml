@@ -144,8 +144,9 @@ Item {
         readonly property string word: root.isPackage ? qsTr("package") : qsTr("class")
         Repeater {
             model: [
+                { name: "open", text: "\u2197", shown: true },
                 { name: "add", text: "+", shown: root.isPackage },
-                { name: "duplicate", text: "\u2398", shown: true },
+                { name: "duplicate", text: "\u2750", shown: true },
                 { name: "move", text: "\u21B7", shown: true },
                 { name: "delete", text: "\u2715", shown: true }
             ]
@@ -157,7 +158,9 @@ Item {
                 font.pixelSize: 15
                 TapHandler {
                     onTapped: {
-                        if (modelData.name === "add")
+                        if (modelData.name === "open")
+                            PluginManager.openExtensionWith(ReservedExtensions.library, root.element);
+                        else if (modelData.name === "add")
                             root.createIn(root.element);
                         else if (modelData.name === "duplicate")
                             root.controller.duplicatePackageOrClass(root.element);
