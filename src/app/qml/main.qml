@@ -477,7 +477,7 @@ ApplicationWindow {
         standardButtons: Dialog.Ok
         width: 480
         property alias text: errorLabel.text
-        contentItem: Label { id: errorLabel; wrapMode: Text.Wrap }
+        contentItem: Label { id: errorLabel; objectName: "errorText"; wrapMode: Text.Wrap }
     }
 
     // The preferences' RESTART: unsaved changes are asked about, then the editor starts again.
@@ -485,6 +485,13 @@ ApplicationWindow {
     onRestartRequested: askThen("restart")
 
     Component.onCompleted: if (Arbelo.crashReport) crashRecoveryPopup.open()
+
+    // Agents of the document that this machine does not start (a program outside the agents
+    // folder, a missing program).
+    Connections {
+        target: SystemViewManager
+        function onAgentStartRefused(message) { messagePopup.show(message, "", 600) }
+    }
 
     Connections {
         target: Arbelo

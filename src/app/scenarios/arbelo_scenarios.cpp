@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QSysInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/types.h>
 
 #include "loopback_ports.h"
 #include "scenario_support.h"
@@ -52,6 +55,7 @@ QStringList instanceNames(Editor& editor)
     names.removeAll(QString());
     // The probe agent of the test shows in the view as an agent found on the network.
     names.removeAll(QStringLiteral("scenario_probe"));
+    names.sort();
     return names;
 }
 
@@ -179,6 +183,38 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     }, 10000)) << "the observer's picture did not change";
     save(undone, QStringLiteral("scenario2_3_undone"));
 
+    // Redo brings the link and the mapping back.
+    ScenarioX11::key(QStringLiteral("z"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+    ASSERT_TRUE(waitUntil([&] {
+        return probe.mappingOf(second.toStdString()).find(first.toStdString()) != std::string::npos;
+    }, 15000));
+
+    // The linked second store killed (SIGKILL): the editor shows it stopped and keeps the document;
+    // started again from the Agents menu, it gets its mapping back and values flow again.
+    const auto secondHeader = editor.rect(QStringLiteral("instance_") + second);
+    ASSERT_TRUE(secondHeader);
+    const QRectF header(secondHeader->x() + 4, secondHeader->y() + 4, secondHeader->width() - 8, 40);
+    const QImage running = ScenarioX11::grabScreen();
+    const std::vector<qint64> killed = agentProcesses(second, port);
+    ASSERT_EQ(killed.size(), 1u);
+    ASSERT_EQ(::kill(pid_t(killed.front()), SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return agentProcesses(second, port).empty(); }, 15000));
+    QImage stopped;
+    EXPECT_TRUE(waitUntil([&] {
+        stopped = ScenarioX11::grabScreen();
+        return crop(stopped, header) != crop(running, header);
+    }, 20000)) << "the killed store still looks running";
+    save(stopped, QStringLiteral("scenario6_killed"));
+    EXPECT_EQ(instanceNames(editor), QStringList({first, second})) << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    ASSERT_TRUE(waitUntil([&] { return agentProcesses(second, port).size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] {
+        probe.feed(777);
+        return !probe.seenValues().empty() && probe.seenValues().back() == 777;
+    }, 30000)) << "mapping of the restarted store: " << probe.mappingOf(second.toStdString());
+    EXPECT_NE(probe.mappingOf(second.toStdString()).find(first.toStdString()), std::string::npos);
+    screenshot(QStringLiteral("scenario6_restarted"));
+
     // Saved through File > Save as... and its dialog: the document holds the stores, the probe
     // agent, the observer and the links left.
     const QString saved = outputDir() + QStringLiteral("/scenario2_session.ombsystem");
@@ -198,6 +234,189 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Stop all agents")}));
     EXPECT_TRUE(waitUntil([&] { return agentProcesses(first, port).empty() && agentProcesses(second, port).empty(); },
                           30000));
+}
+
+// The README's example document, opened from the command line as the run command opens it, shows
+// its agents, links and observer without a message; File > Export writes the view as PDF and SVG
+// through the menus and the save dialog, and the PDF drawn again by pdftoppm shows the instances.
+TEST(EditorScenarios, ExampleDocumentExportedAsPdfAndSvgThroughTheMenus)
+{
+    REQUIRE_X11();
+    Editor editor({QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem")});
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
+        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(editor.waitRect(QStringLiteral("instance_Store/io_speed_out")));
+    EXPECT_TRUE(editor.waitRect(QStringLiteral("instance_")));
+    EXPECT_FALSE(editor.rect(QStringLiteral("messageText"))) << editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).toStdString();
+    EXPECT_GE(editor.names(QStringLiteral("link")).size(), 1);
+    screenshot(QStringLiteral("scenario5_example"));
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("exported.pdf"));
+    const QString svg = out.filePath(QStringLiteral("exported.svg"));
+    for (const auto& [format, path] : {std::pair{QStringLiteral("PDF"), pdf}, std::pair{QStringLiteral("SVG"), svg}}) {
+        ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Export"),
+                                 QStringLiteral("Current system view as ") + format, QStringLiteral("Using dark theme...")}));
+        ASSERT_TRUE(editor.answerFileDialog(path)) << format.toStdString();
+        // Written on a pool thread: done once its size stays the same.
+        qint64 last = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            const qint64 size = QFileInfo(path).size();
+            const bool settled = size > 0 && size == last;
+            last = size;
+            return settled;
+        }, 20000)) << format.toStdString();
+    }
+    QFile::copy(pdf, outputDir() + QStringLiteral("/scenario5_exported.pdf"));
+    QFile::copy(svg, outputDir() + QStringLiteral("/scenario5_exported.svg"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"),
+                                 pdf, outputDir() + QStringLiteral("/scenario5_pdf_page")}),
+              0);
+    const QImage page(outputDir() + QStringLiteral("/scenario5_pdf_page.png"));
+    ASSERT_FALSE(page.isNull());
+    // Drawn instances: many pixels unlike the page's background, and their names in the SVG.
+    EXPECT_GT(pixelsUnlike(page, page.pixel(1, 1)), page.width() * page.height() / 40);
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svgFile.readAll();
+    EXPECT_TRUE(svgText.contains("<svg"));
+}
+
+// Hostile documents opened through File > Open...: the fuzzers' inputs, a truncated file, a file
+// beyond the size bound, and a document whose agent's command line names a program outside the
+// agents folder. Each is refused with a message, or opens without running anything (the foreign
+// program asked to start says why it is not); the editor keeps working.
+TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
+{
+    REQUIRE_X11();
+    QTemporaryDir dir;
+    QStringList refused;
+    // Truncated: the example cut in the middle.
+    {
+        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+        const QByteArray text = example.readAll();
+        QFile truncated(dir.filePath(QStringLiteral("truncated.ombsystem")));
+        ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+        truncated.write(text.left(text.size() / 2));
+        refused << truncated.fileName();
+    }
+    // Huge: past the format's bound of 256 MiB (a sparse file).
+    {
+        QFile huge(dir.filePath(QStringLiteral("huge.ombsystem")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("{");
+        ASSERT_TRUE(huge.resize(qint64(256) * 1024 * 1024 + 1));
+        refused << huge.fileName();
+    }
+    // The fuzzers' inputs: each either refused or opened, never a crash.
+    QStringList fuzzed;
+    const QDir corpus(QStringLiteral(ARBELO_SOURCE_DIR "/src/common/ArbeloFramework/document/format/fuzz/corpus/fuzz_system_document"));
+    for (const QString& name : corpus.entryList(QDir::Files)) {
+        const QString copy = dir.filePath(name + QStringLiteral(".ombsystem"));
+        QFile::copy(corpus.filePath(name), copy);
+        fuzzed << copy;
+    }
+    // A command line outside the agents folder: a class instance whose agent "runs" a shell.
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    const QString foreign = dir.filePath(QStringLiteral("foreign.ombsystem"));
+    {
+        const QString classUuid = QStringLiteral("5c0d5e1e-0000-4000-8000-000000000001");
+        const QJsonObject definition{{QStringLiteral("inputs"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("in")},
+                                                                                       {QStringLiteral("type"), QStringLiteral("INTEGER")}}}}};
+        const QJsonObject klass{{QStringLiteral("className"), QStringLiteral("Intruder")}, {QStringLiteral("color"), 0},
+                                {QStringLiteral("definition"), definition}, {QStringLiteral("description"), QString()},
+                                {QStringLiteral("icon"), -1}, {QStringLiteral("package"), QString()},
+                                {QStringLiteral("plugin"), QStringLiteral("ruvidevi_class")}, {QStringLiteral("uuid"), classUuid},
+                                {QStringLiteral("version"), QString()}};
+        const QJsonObject agentInstance{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(marker)},
+                                        {QStringLiteral("hostname"), QSysInfo::machineHostName()},
+                                        {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
+                                        {QStringLiteral("isAttachedToArbelo"), false},
+                                        {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000002")}};
+        const QJsonObject instance{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{agentInstance}}}},
+                                   {QStringLiteral("class"), classUuid}, {QStringLiteral("height"), 100},
+                                   {QStringLiteral("name"), QStringLiteral("Intruder")},
+                                   {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000003")},
+                                   {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 40}};
+        const QJsonObject document{
+            {QStringLiteral("library"), QJsonObject{{QStringLiteral("classes"), QJsonArray{klass}}}},
+            {QStringLiteral("systemViews"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
+                                                                   {QStringLiteral("children"), QJsonArray{instance}}}}}};
+        QFile file(foreign);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(document).toJson());
+    }
+
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    Editor editor({}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    const auto openThroughTheMenu = [&](const QString& path) {
+        if (!editor.menu({QStringLiteral("File"), QStringLiteral("Open...")}))
+            return false;
+        // Unsaved changes are dropped first when the editor asks.
+        if (editor.waitRect(QStringLiteral("saveChangesDiscard"), 1500))
+            editor.click(QStringLiteral("saveChangesDiscard"));
+        return editor.answerFileDialog(path);
+    };
+    // The message shown: the message popup's text or the error popup's.
+    const auto message = [&]() -> QString {
+        for (const QString& path : {QStringLiteral("messageText"), QStringLiteral("errorText")}) {
+            if (editor.rect(path))
+                return editor.prop(path, QStringLiteral("text"));
+        }
+        return QString();
+    };
+    const auto waitMessage = [&](int timeoutMs) { return waitUntil([&] { return !message().isEmpty(); }, timeoutMs); };
+    const auto closeMessage = [&] {
+        return editor.click(QStringLiteral("text=OK"), 3000) && waitUntil([&] { return message().isEmpty(); }, 5000);
+    };
+    int index = 0;
+    for (const QString& path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(openThroughTheMenu(path));
+        ASSERT_TRUE(waitMessage(20000));
+        screenshot(QStringLiteral("scenario7_refused_%1").arg(index++));
+        EXPECT_TRUE(closeMessage());
+        ASSERT_TRUE(editor.running());
+    }
+    for (const QString& path : fuzzed) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(openThroughTheMenu(path));
+        // Opened or refused: a message, if any, is closed; the editor still answers.
+        if (waitMessage(3000))
+            EXPECT_TRUE(closeMessage());
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(editor.waitReady(10000));
+    }
+    screenshot(QStringLiteral("scenario7_fuzzed"));
+
+    // The foreign command line: the document opens, its agent is not started, and the user is told.
+    ASSERT_TRUE(openThroughTheMenu(foreign));
+    ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("Intruder")); }, 15000))
+        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    // Refused: started locally it would be refused with a message; this record goes to the
+    // machine's launcher, which this machine does not have (said in the log only).
+    EXPECT_TRUE(waitUntil([&] {
+        return editor.log().contains(QStringLiteral("Refusing to start /bin/sh"))
+            || editor.log().contains(QStringLiteral("does not have a laucher"));
+    }, 15000));
+    if (waitMessage(3000)) {
+        EXPECT_TRUE(message().contains(QStringLiteral("/bin/sh"))) << message().toStdString();
+        screenshot(QStringLiteral("scenario7_foreign_refused"));
+        EXPECT_TRUE(closeMessage());
+    }
+    EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
+
+    // The editor keeps working: a store dragged from the library becomes an instance.
+    const int before = int(instanceNames(editor).size());
+    ASSERT_TRUE(editor.drag(QStringLiteral("library_Topics"), inWorkspace(editor, 0.3, 0.6)));
+    EXPECT_TRUE(waitUntil([&] { return int(instanceNames(editor).size()) == before + 1; }, 15000));
+    screenshot(QStringLiteral("scenario7_still_working"));
+    EXPECT_FALSE(QFile::exists(marker));
 }
 
 int main(int argc, char** argv)

@@ -344,6 +344,8 @@ Q_SIGNALS:
     void ensureAreaIsVisible(double minimumZoom, QRectF area);
     void sceneItemChanged();
     void canNotDeleteInstance(QString message);
+    // An agent of the document was not started on this machine; the message says why.
+    void agentStartRefused(QString message);
     void cancelUpdateInstanceIsAgent(SystemViewClassInstance* instance);
     void canNotUpdateInstanceIsAgent(SystemViewClassInstance* instance, QString message);
     void conflictsInUpdateInstanceIsAgent(SystemViewClassInstance* instanceToMarkAsAgent, QJsonObject willBeRenamed,

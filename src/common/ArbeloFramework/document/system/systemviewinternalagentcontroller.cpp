@@ -223,6 +223,8 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
     const QString program = words.takeFirst();
     if (!QFileInfo(program).isFile()) {
         qCritical() << program << "not found.";
+        Q_EMIT SystemViewManager::instance()->agentStartRefused(
+            tr("%1 was not started: %2 does not exist").arg(instance()->name(), program));
         return false;
     }
     // A document may hold any command line: only the agents shipped with the application start
@@ -231,6 +233,9 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
         if (!userConfirmedUntrustedProgram) {
             qCritical() << "Refusing to start" << program << "locally: it is not an agent of the folder"
                         << trustedAgentsFolder() << "and the user did not confirm it";
+            Q_EMIT SystemViewManager::instance()->agentStartRefused(
+                tr("%1 was not started: its program %2 is not one of the agents of %3")
+                    .arg(instance()->name(), program, trustedAgentsFolder()));
             return false;
         }
         qWarning() << "Starting" << program << "from outside the agents folder, as confirmed by the user";

@@ -200,8 +200,13 @@ TEST(InternalAgentController, StartsOnlyShippedAgentsWithoutConfirmation)
     controller->attachToArbelo();
     SystemViewInternalAgentConfig* config = controller->configs().first();
 
-    // A program outside the agents folder, as an untrusted document could hold: refused.
+    // A program outside the agents folder, as an untrusted document could hold: refused, and the
+    // user is told which program and why.
+    QSignalSpy refusals(SystemViewManager::instance(), &SystemViewManager::agentStartRefused);
     EXPECT_FALSE(controller->startLocally(config));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.at(0).at(0).toString().contains(foreign));
+    EXPECT_TRUE(refusals.at(0).at(0).toString().contains(QStringLiteral("is not one of the agents")));
     // Through a link inside the folder: still outside.
     QFile::link(foreign, agents.filePath("clock/link"));
     EncounteredAgentsOnHost* record = fixture.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
@@ -215,9 +220,12 @@ TEST(InternalAgentController, StartsOnlyShippedAgentsWithoutConfirmation)
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
         return QFile::exists(agents.filePath("shipped-ran")) && QFile::exists(agents.filePath("foreign-ran"));
     }));
-    // A missing program starts nothing.
+    // A missing program starts nothing, and says so.
     record->updateEncounteredAgentInfoCommandLine(config->agentInfo(), agents.filePath("clock/none") + " --name clock");
+    refusals.clear();
     EXPECT_FALSE(controller->startLocally(config, true));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.at(0).at(0).toString().contains(QStringLiteral("does not exist")));
     SystemViewInternalAgentController::setTrustedAgentsFolder(QString());
 }
 
