@@ -52,6 +52,8 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
     }
     setsimulationDuration(DEFAULT_SIMULATION_DURATION_MS);
     _connectToIOChanges();
+    _connectAgentNameIndex(IOType::INPUT);
+    _connectAgentNameIndex(IOType::OUTPUT);
 
     connect(&_runningAgentsInfo, &AbstractZkCustomItemListModel::countChanged, this,
             &SystemViewClassInstance::numberOfRunningInstancesChanged);
@@ -73,6 +75,9 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
 SystemViewClassInstance::~SystemViewClassInstance()
 {
     _disconnectFromIOChanges();
+    // The name indexes are not kept up to date while the lists empty (they go with the instance).
+    disconnect(&_agentInputs, nullptr, this, nullptr);
+    disconnect(&_agentOutputs, nullptr, this, nullptr);
     disconnect(&_runningAgentsInfo, nullptr, this, nullptr);
     for (const QList<QMetaObject::Connection>& connections : std::as_const(_runningAgentConnections)) {
         for (const QMetaObject::Connection& connection : connections)
@@ -461,11 +466,116 @@ SystemViewIO* SystemViewClassInstance::getAgentIO(IOType::Value type, const QStr
 {
     if (!isInputOrOutput(type))
         return nullptr;
-    for (SystemViewIO* io : _agentList(type).toList()) {
-        if (io && io->name() == name)
-            return io;
+    auto found = _agentNames(type).byName.find(name);
+    if (found == _agentNames(type).byName.end())
+        return nullptr;
+    if (!found->first) {
+        for (SystemViewIO* io : _agentList(type).toList()) {
+            if (io && io->name() == name) {
+                found->first = io;
+                break;
+            }
+        }
     }
-    return nullptr;
+    return found->first;
+}
+
+// --- Agent IO names -----------------------------------------------------------------------------
+
+SystemViewClassInstance::AgentIONameIndex& SystemViewClassInstance::_agentNames(IOType::Value type) const
+{
+    return type == IOType::INPUT ? _agentInputNames : _agentOutputNames;
+}
+
+void SystemViewClassInstance::_connectAgentNameIndex(IOType::Value type)
+{
+    ZkCustomItemListModel<SystemViewIO>* list = &_agentList(type);
+    connect(list, &QAbstractItemModel::rowsInserted, this,
+            [this, type](const QModelIndex&, int first, int last) { _indexAgentRows(type, first, last); });
+    connect(list, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, type](const QModelIndex&, int first, int last) { _unindexAgentRows(type, first, last); });
+    // Moves only change which of several rows of one name comes first: the index is rebuilt.
+    connect(list, &QAbstractItemModel::rowsMoved, this, [this, type] { _reindexAgentIOs(type); });
+    connect(list, &QAbstractItemModel::layoutChanged, this, [this, type] { _reindexAgentIOs(type); });
+    connect(list, &QAbstractItemModel::modelReset, this, [this, type] { _reindexAgentIOs(type); });
+}
+
+void SystemViewClassInstance::_addAgentIOName(AgentIONameIndex& index, const QString& name, SystemViewIO* io, int rows)
+{
+    AgentIONameIndex::Name& entry = index.byName[name];
+    entry.first = entry.rows == 0 ? io : nullptr;
+    entry.rows += rows;
+}
+
+void SystemViewClassInstance::_dropAgentIOName(AgentIONameIndex& index, const QString& name, int rows)
+{
+    auto found = index.byName.find(name);
+    if (found == index.byName.end())
+        return;
+    found->rows -= rows;
+    if (found->rows <= 0)
+        index.byName.erase(found);
+    else
+        found->first = nullptr;
+}
+
+void SystemViewClassInstance::_indexAgentRows(IOType::Value type, int first, int last)
+{
+    const QList<SystemViewIO*>& rows = _agentList(type).toList();
+    AgentIONameIndex& index = _agentNames(type);
+    for (int row = qMax(first, 0); row <= last && row < rows.size(); ++row) {
+        SystemViewIO* io = rows.at(row);
+        if (!io)
+            continue;
+        AgentIONameIndex::Indexed& indexed = index.byIO[io];
+        if (indexed.rows++ == 0) {
+            indexed.name = io->name();
+            indexed.renamed = connect(io, &SystemViewBaseIO::nameChanged, this,
+                                      [this, type, io] { _onAgentIORenamed(type, io); });
+        }
+        _addAgentIOName(index, indexed.name, io, 1);
+    }
+}
+
+void SystemViewClassInstance::_unindexAgentRows(IOType::Value type, int first, int last)
+{
+    const QList<SystemViewIO*>& rows = _agentList(type).toList();
+    AgentIONameIndex& index = _agentNames(type);
+    for (int row = qMax(first, 0); row <= last && row < rows.size(); ++row) {
+        // The IO may be on its way out (destroyed elsewhere): only its pointer is used.
+        auto found = index.byIO.find(rows.at(row));
+        if (found == index.byIO.end())
+            continue;
+        _dropAgentIOName(index, found->name, 1);
+        if (--found->rows <= 0) {
+            disconnect(found->renamed);
+            index.byIO.erase(found);
+        }
+    }
+}
+
+void SystemViewClassInstance::_reindexAgentIOs(IOType::Value type)
+{
+    AgentIONameIndex& index = _agentNames(type);
+    for (const AgentIONameIndex::Indexed& indexed : std::as_const(index.byIO))
+        disconnect(indexed.renamed);
+    index.byIO.clear();
+    index.byName.clear();
+    _indexAgentRows(type, 0, int(_agentList(type).count()) - 1);
+}
+
+void SystemViewClassInstance::_onAgentIORenamed(IOType::Value type, SystemViewIO* io)
+{
+    AgentIONameIndex& index = _agentNames(type);
+    auto found = index.byIO.find(io);
+    if (found == index.byIO.end())
+        return;
+    const QString name = io->name();
+    if (name == found->name)
+        return;
+    _dropAgentIOName(index, found->name, found->rows);
+    found->name = name;
+    _addAgentIOName(index, name, io, found->rows);
 }
 
 qint64 SystemViewClassInstance::getAgentIOIndex(SystemViewBaseIO* io) const

@@ -341,6 +341,33 @@ private:
     const ZkCustomItemListModel<SystemViewIO>& _classList(IOType::Value type) const;
     const ZkCustomItemListModel<SystemViewIO>& _agentList(IOType::Value type) const;
     static void _insertAt(ZkCustomItemListModel<SystemViewIO>& list, SystemViewIO* io, qint64 index);
+    // Agent IOs by name, one index per list, kept in step with the list's rows (inserted, removed,
+    // moved, reset) and with the IOs' renames. A name held by several rows is resolved by a scan
+    // (and remembered until that name changes again), so the first row keeps winning.
+    struct AgentIONameIndex
+    {
+        struct Name
+        {
+            int rows = 0;
+            SystemViewIO* first = nullptr; // unknown (null) while not looked up since a change
+        };
+        struct Indexed
+        {
+            QString name;
+            int rows = 0;
+            QMetaObject::Connection renamed;
+        };
+        QHash<QString, Name> byName;
+        QHash<SystemViewIO*, Indexed> byIO;
+    };
+    AgentIONameIndex& _agentNames(IOType::Value type) const;
+    void _connectAgentNameIndex(IOType::Value type);
+    void _indexAgentRows(IOType::Value type, int first, int last);
+    void _unindexAgentRows(IOType::Value type, int first, int last);
+    void _reindexAgentIOs(IOType::Value type);
+    void _onAgentIORenamed(IOType::Value type, SystemViewIO* io);
+    static void _addAgentIOName(AgentIONameIndex& index, const QString& name, SystemViewIO* io, int rows);
+    static void _dropAgentIOName(AgentIONameIndex& index, const QString& name, int rows);
     SystemViewIO* _createIO(IO* io);
     void _connectOutputValueType(SystemViewIO* io);
     void _deleteClassItems();
@@ -392,4 +419,6 @@ private:
     QHash<RunningAgentInfo*, QList<QMetaObject::Connection>> _runningAgentConnections;
     // The connections from the class, cut one by one: the class is followed by all its instances.
     QList<QMetaObject::Connection> _classObjectConnections;
+    mutable AgentIONameIndex _agentInputNames;
+    mutable AgentIONameIndex _agentOutputNames;
 };

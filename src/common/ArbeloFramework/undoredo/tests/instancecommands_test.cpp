@@ -818,3 +818,58 @@ TEST_F(InstanceCommandsFixture, InstancesFromPlugins)
     EXPECT_EQ(json(), after) << text(after) << text(json());
     EXPECT_TRUE(view->getInstanceByUuid(uuid));
 }
+
+TEST_F(InstanceCommandsFixture, AgentIOLookupsFollowEveryEdit)
+{
+    // The lookup by name answers as a scan of the rows would: the first row of a name wins.
+    const auto firstByScan = [](const QList<SystemViewIO*>& ios, const QString& name) -> SystemViewIO* {
+        for (SystemViewIO* io : ios) {
+            if (io->name() == name)
+                return io;
+        }
+        return nullptr;
+    };
+    const auto inputNames = [&] {
+        QStringList names;
+        for (SystemViewIO* io : a()->agentInputs())
+            names.append(io->name());
+        return names;
+    };
+    const auto input = [&](int row) { return a()->agentInputs().at(row); };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> edit;
+        QStringList inputs;
+    };
+    const QList<Step> steps = {
+        {"remove the fixture's agent input", [&] { a()->removeAllAgentIOs(); }, {}},
+        {"add x and y", [&] { handler->addAgentIO(a(), IOType::INPUT, "x", IOValueType::INTEGER, -1);
+                              handler->addAgentIO(a(), IOType::INPUT, "y", IOValueType::INTEGER, -1); }, {"x", "y"}},
+        {"remove x", [&] { handler->removeAgentIO(a(), input(0)); }, {"y"}},
+        {"undo the removal", [&] { stack->undo(); }, {"x", "y"}},
+        {"rename y to z", [&] { handler->updateAgentIOName(a(), input(1), "z"); }, {"x", "z"}},
+        {"undo the rename", [&] { stack->undo(); }, {"x", "y"}},
+        {"redo the rename", [&] { stack->redo(); }, {"x", "z"}},
+        {"a second x in front", [&] { a()->addAgentIO(a()->createAgentIO(IOType::INPUT, "x", IOValueType::BOOL), 0); },
+         {"x", "x", "z"}},
+        {"rename the back x to w", [&] { input(1)->setname("w"); }, {"x", "w", "z"}},
+        {"rename w to x again", [&] { input(1)->setname("x"); }, {"x", "x", "z"}},
+        {"move the last row first", [&] { a()->agentInputsModel()->move(2, 0); }, {"z", "x", "x"}},
+        {"delete the front x elsewhere", [&] { delete input(1); }, {"z", "x"}},
+        {"remove all", [&] { a()->removeAllAgentIOs(); }, {}},
+        {"add an output x", [&] { handler->addAgentIO(a(), IOType::OUTPUT, "x", IOValueType::INTEGER, -1); }, {}},
+    };
+    for (const Step& step : steps) {
+        step.edit();
+        EXPECT_EQ(inputNames(), step.inputs) << step.what;
+        for (const QString name : {"x", "y", "z", "w", "extra", "none"}) {
+            EXPECT_EQ(a()->getAgentIO(IOType::INPUT, name), firstByScan(a()->agentInputs(), name))
+                << step.what << " input " << name.toStdString();
+            EXPECT_EQ(a()->getAgentIO(IOType::OUTPUT, name), firstByScan(a()->agentOutputs(), name))
+                << step.what << " output " << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(a()->getAgentIO(IOType::OUTPUT, "x"));
+    EXPECT_FALSE(a()->getAgentIO(IOType::INPUT, "x"));
+}
