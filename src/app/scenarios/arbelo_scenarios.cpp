@@ -386,8 +386,9 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(openThroughTheMenu(path));
         // Opened or refused: a message, if any, is closed; the editor still answers.
-        if (waitMessage(3000))
+        if (waitMessage(3000)) {
             EXPECT_TRUE(closeMessage());
+        }
         ASSERT_TRUE(editor.running());
         ASSERT_TRUE(editor.waitReady(10000));
     }
@@ -398,17 +399,16 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("Intruder")); }, 15000))
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
-    // Refused: started locally it would be refused with a message; this record goes to the
-    // machine's launcher, which this machine does not have (said in the log only).
+    // Refused with a message: started locally, the program is not one of the agents; sent to its
+    // machine, that machine has no launcher.
     EXPECT_TRUE(waitUntil([&] {
         return editor.log().contains(QStringLiteral("Refusing to start /bin/sh"))
-            || editor.log().contains(QStringLiteral("does not have a laucher"));
+            || editor.log().contains(QStringLiteral("has no launcher"));
     }, 15000));
-    if (waitMessage(3000)) {
-        EXPECT_TRUE(message().contains(QStringLiteral("/bin/sh"))) << message().toStdString();
-        screenshot(QStringLiteral("scenario7_foreign_refused"));
-        EXPECT_TRUE(closeMessage());
-    }
+    ASSERT_TRUE(waitMessage(10000));
+    EXPECT_TRUE(message().contains(QStringLiteral("/bin/sh"))) << message().toStdString();
+    screenshot(QStringLiteral("scenario7_foreign_refused"));
+    EXPECT_TRUE(closeMessage());
     EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
 
     // The editor keeps working: a store dragged from the library becomes an instance.

@@ -1,5 +1,6 @@
 // What the editor asks of running agents, launchers and other editors: whispers to one peer,
 // shouts on the editors' election channel, and the routing between the two.
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <czmq.h>
@@ -11,6 +12,7 @@
 #include "global/host.h"
 #include "global/ruvideviinterface.h"
 #include "global/ruvideviinterface_titles.h"
+#include "systemview/systemviewmanager.h"
 
 namespace {
 
@@ -304,7 +306,12 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
     if (!host)
         return OMB_FAILURE;
     if (host->launcherUUID().isEmpty()) {
-        qCritical() << "Cannot send start agent command for a peer on a machine that does not have a laucher";
+        // Nothing on that machine can start it: the user is told, not only the log.
+        const QString program = agentInfo->commandLine().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        qCritical() << "Cannot start" << program << "on" << host->hostName() << ": that machine has no launcher";
+        Q_EMIT SystemViewManager::instance()->agentStartRefused(
+            QCoreApplication::translate("RuvideviInterface", "%1 was not started: the machine %2 has no launcher")
+                .arg(program, host->hostName()));
         return OMB_FAILURE;
     }
     qDebug() << "Running agent command on host" << host->hostName() << agentInfo->commandLine();

@@ -127,8 +127,9 @@ Window {
 )", QUrl(QStringLiteral("qrc:/tools_workspace_test.qml")));
         std::unique_ptr<QQuickWindow> workspace(qobject_cast<QQuickWindow*>(component.create()));
         EXPECT_TRUE(workspace) << qPrintable(component.errorString());
-        if (workspace)
+        if (workspace) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+        }
         return workspace;
     }
     void TearDown() override
