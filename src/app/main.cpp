@@ -21,6 +21,7 @@
 #include <ruvidevi.h>
 
 #include "arbeloframework.h"
+#include "document/system/systemviewexport.h"
 #include "global/applicationrestarter.h"
 #include "global/applicationutils.h"
 #include "global/arbeloupdater.h"
@@ -214,6 +215,9 @@ int main(int argc, char* argv[])
     QQuickWindow::setTextRenderType(settings->quickTextRenderType());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    // The fonts the system view's painter draws with are added before any text is shown: adding
+    // an application font later makes Qt Quick draw texts already laid out with wrong glyphs.
+    SystemViewExport::registerFonts();
     QQmlApplicationEngine engine;
     ArbeloFramework::instance()->init(&engine);
     ArbeloUISketchQml::registerTypes();

@@ -1,6 +1,5 @@
 // What the editor asks of running agents, launchers and other editors: whispers to one peer,
 // shouts on the editors' election channel, and the routing between the two.
-#include <QCoreApplication>
 #include <QDebug>
 
 #include <czmq.h>
@@ -12,7 +11,6 @@
 #include "global/host.h"
 #include "global/ruvideviinterface.h"
 #include "global/ruvideviinterface_titles.h"
-#include "systemview/systemviewmanager.h"
 
 namespace {
 
@@ -306,12 +304,10 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
     if (!host)
         return OMB_FAILURE;
     if (host->launcherUUID().isEmpty()) {
-        // Nothing on that machine can start it: the user is told, not only the log.
+        // Logged only: a start of every agent goes over records of other machines too, whose
+        // agents may run already.
         const QString program = agentInfo->commandLine().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
         qCritical() << "Cannot start" << program << "on" << host->hostName() << ": that machine has no launcher";
-        Q_EMIT SystemViewManager::instance()->agentStartRefused(
-            QCoreApplication::translate("RuvideviInterface", "%1 was not started: the machine %2 has no launcher")
-                .arg(program, host->hostName()));
         return OMB_FAILURE;
     }
     qDebug() << "Running agent command on host" << host->hostName() << agentInfo->commandLine();

@@ -18,7 +18,6 @@
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "network_test_support.h"
-#include "systemview/systemviewmanager.h"
 #include "testplugins/testagentcontroller.h"
 
 namespace {
@@ -138,23 +137,4 @@ TEST_F(AgentLaunch, AgentOfAnotherHostIsStartedByItsLauncher)
     instance.reset();
     launcher.closeInput();
     launcher.waitExit();
-}
-
-TEST_F(AgentLaunch, AgentOfAHostWithoutLauncherIsRefusedWithAMessage)
-{
-    makeInstance(QStringLiteral("lone_clock"), QStringLiteral("/opt/agents/ombTime/ombTime"));
-    Host loneHost(QStringLiteral("192.0.2.78"), QStringLiteral("lone"));
-    EncounteredAgentsOnHost* record = instance->getOrCreateEncounteredAgentsOnHost(&loneHost);
-    ASSERT_TRUE(record);
-    EncounteredAgentInfo* agent =
-        instance->getOrCreateEncounteredAgentInfo(record, QStringLiteral("/opt/agents/ombTime/ombTime --name lone_clock"));
-    ASSERT_TRUE(agent);
-    QStringList messages;
-    QObject::connect(SystemViewManager::instance(), &SystemViewManager::agentStartRefused, &context,
-                     [&](QString message) { messages.append(message); });
-    EXPECT_EQ(bridge->sendStartSystemAgentRequest(agent), OMB_FAILURE);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().contains(QStringLiteral("/opt/agents/ombTime/ombTime"))) << messages.first().toStdString();
-    EXPECT_TRUE(messages.first().contains(QStringLiteral("lone"))) << messages.first().toStdString();
-    instance.reset();
 }
