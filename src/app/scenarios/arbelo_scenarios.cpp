@@ -22,7 +22,7 @@
 
 #include "loopback_ports.h"
 #include "scenario_support.h"
-#include "scenario_x11.h"
+#include "x11_test_input.h"
 
 using namespace Scenario;
 
@@ -32,7 +32,7 @@ const QString CLEAN = QStringLiteral("-Edited");
 
 bool hasX11()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") && ScenarioX11::open();
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && X11TestInput::open();
 }
 
 #define REQUIRE_X11()                                                                  \
@@ -149,7 +149,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     const QString valuePath = QStringLiteral("instance_") + observer + QStringLiteral("/valueText");
     const auto observerRect = editor.rect(QStringLiteral("instance_") + observer);
     ASSERT_TRUE(observerRect);
-    const QImage unwritten = ScenarioX11::grabScreen();
+    const QImage unwritten = X11TestInput::grabScreen();
     const bool flowed = waitUntil([&] {
         probe.feed(4217);
         return !probe.seenValues().empty() && probe.seenValues().back() == 4217;
@@ -161,13 +161,13 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     // The picture of the observer changes once the value is drawn.
     QImage linked;
     EXPECT_TRUE(waitUntil([&] {
-        linked = ScenarioX11::grabScreen();
+        linked = X11TestInput::grabScreen();
         return crop(linked, *observerRect) != crop(unwritten, *observerRect);
     }, 10000)) << "the observer's picture did not change";
     save(linked, QStringLiteral("scenario2_2_linked_value"));
 
     // Undo (Ctrl+Z): the link and the running store's mapping go.
-    ScenarioX11::key(QStringLiteral("z"), {QStringLiteral("Control_L")});
+    X11TestInput::key(QStringLiteral("z"), {QStringLiteral("Control_L")});
     ASSERT_TRUE(waitUntil([&] {
         return probe.mappingOf(second.toStdString()).find(first.toStdString()) == std::string::npos;
     }, 15000)) << probe.mappingOf(second.toStdString());
@@ -178,13 +178,13 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     EXPECT_EQ(probe.seenValues().size(), before) << "a value reached the unlinked store";
     QImage undone;
     EXPECT_TRUE(waitUntil([&] {
-        undone = ScenarioX11::grabScreen();
+        undone = X11TestInput::grabScreen();
         return crop(undone, *observerRect) != crop(linked, *observerRect);
     }, 10000)) << "the observer's picture did not change";
     save(undone, QStringLiteral("scenario2_3_undone"));
 
     // Redo brings the link and the mapping back.
-    ScenarioX11::key(QStringLiteral("z"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+    X11TestInput::key(QStringLiteral("z"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
     ASSERT_TRUE(waitUntil([&] {
         return probe.mappingOf(second.toStdString()).find(first.toStdString()) != std::string::npos;
     }, 15000));
@@ -194,14 +194,14 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     const auto secondHeader = editor.rect(QStringLiteral("instance_") + second);
     ASSERT_TRUE(secondHeader);
     const QRectF header(secondHeader->x() + 4, secondHeader->y() + 4, secondHeader->width() - 8, 40);
-    const QImage running = ScenarioX11::grabScreen();
+    const QImage running = X11TestInput::grabScreen();
     const std::vector<qint64> killed = agentProcesses(second, port);
     ASSERT_EQ(killed.size(), 1u);
     ASSERT_EQ(::kill(pid_t(killed.front()), SIGKILL), 0);
     ASSERT_TRUE(waitUntil([&] { return agentProcesses(second, port).empty(); }, 15000));
     QImage stopped;
     EXPECT_TRUE(waitUntil([&] {
-        stopped = ScenarioX11::grabScreen();
+        stopped = X11TestInput::grabScreen();
         return crop(stopped, header) != crop(running, header);
     }, 20000)) << "the killed store still looks running";
     save(stopped, QStringLiteral("scenario6_killed"));

@@ -8,7 +8,7 @@
 #include <QUuid>
 
 #include "ruvidevi.h"
-#include "scenario_x11.h"
+#include "x11_test_input.h"
 
 namespace Scenario {
 
@@ -147,33 +147,36 @@ QStringList Editor::names(const QString& prefix)
     return answer.isEmpty() ? QStringList() : answer.split(QLatin1Char('|'));
 }
 
-bool Editor::click(const QString& path, int timeoutMs)
+std::optional<QPointF> Editor::pointerOn(const QString& path, int timeoutMs, int settleMs)
 {
     const auto r = waitRect(path, timeoutMs);
     if (!r)
-        return false;
+        return std::nullopt;
     const QPointF c = r->center();
-    ScenarioX11::moveTo(int(c.x()), int(c.y()));
+    X11TestInput::moveTo(int(c.x()), int(c.y()));
+    pause(settleMs);
+    return c;
+}
+
+bool Editor::click(const QString& path, int timeoutMs)
+{
+    if (!pointerOn(path, timeoutMs, 40))
+        return false;
+    X11TestInput::press();
     pause(40);
-    ScenarioX11::press();
-    pause(40);
-    ScenarioX11::release();
+    X11TestInput::release();
     pause(40);
     return true;
 }
 
 bool Editor::doubleClick(const QString& path, int timeoutMs)
 {
-    const auto r = waitRect(path, timeoutMs);
-    if (!r)
+    if (!pointerOn(path, timeoutMs, 40))
         return false;
-    const QPointF c = r->center();
-    ScenarioX11::moveTo(int(c.x()), int(c.y()));
-    pause(40);
     for (int i = 0; i < 2; ++i) {
-        ScenarioX11::press();
+        X11TestInput::press();
         pause(30);
-        ScenarioX11::release();
+        X11TestInput::release();
         pause(30);
     }
     return true;
@@ -181,26 +184,24 @@ bool Editor::doubleClick(const QString& path, int timeoutMs)
 
 bool Editor::drag(const QString& from, const QPointF& to, int timeoutMs)
 {
-    const auto r = waitRect(from, timeoutMs);
-    if (!r)
+    const auto pressed = pointerOn(from, timeoutMs, 60);
+    if (!pressed)
         return false;
-    const QPointF start = r->center();
-    ScenarioX11::moveTo(int(start.x()), int(start.y()));
-    pause(60);
-    ScenarioX11::press();
+    const QPointF start = *pressed;
+    X11TestInput::press();
     pause(60);
     // Past the drag distance first, then on to the target, then a moment over it.
     const int steps = 30;
     for (int i = 1; i <= steps; ++i) {
         const QPointF p = start + (to - start) * i / steps;
-        ScenarioX11::moveTo(int(p.x()), int(p.y()));
+        X11TestInput::moveTo(int(p.x()), int(p.y()));
         pause(i < 4 ? 60 : 25);
     }
     for (int i = 0; i < 4; ++i) {
-        ScenarioX11::moveTo(int(to.x()) + (i % 2), int(to.y()));
+        X11TestInput::moveTo(int(to.x()) + (i % 2), int(to.y()));
         pause(50);
     }
-    ScenarioX11::release();
+    X11TestInput::release();
     pause(100);
     return true;
 }
@@ -231,11 +232,11 @@ bool Editor::answerFileDialog(const QString& path, int timeoutMs)
         return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         pause(150);
-        ScenarioX11::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
-        ScenarioX11::type(path);
+        X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+        X11TestInput::type(path);
         pause(100);
         screenshot(QStringLiteral("last_file_dialog"));
-        ScenarioX11::key(QStringLiteral("Return"));
+        X11TestInput::key(QStringLiteral("Return"));
         if (waitUntil([&] { return !dialogOpen(); }, 3000))
             return true;
     }
@@ -280,7 +281,7 @@ void save(const QImage& image, const QString& name)
 
 QImage screenshot(const QString& name)
 {
-    const QImage image = ScenarioX11::grabScreen();
+    const QImage image = X11TestInput::grabScreen();
     save(image, name);
     return image;
 }

@@ -63,6 +63,9 @@ public:
     int waitExit(int timeoutMs);
 
 private:
+    // Moves the pointer onto the centre of the item once it is there, waits `settleMs`; the point.
+    std::optional<QPointF> pointerOn(const QString& path, int timeoutMs, int settleMs);
+
     QTemporaryDir _home;
     QProcess _process;
     QString _probeName;

@@ -53,12 +53,15 @@ if(NOT RUVIDEVI_FUZZ)
       ${_dir}/tests/systemviewmanager_test.cpp
       ${_dir}/tests/systemviewwindow_test.cpp
       ${_dir}/tests/systemviewitems_test.cpp
-      ${_dir}/tests/xtest_input.cpp ${_dir}/tests/xtest_input.h)
+      ${_dir}/tests/xtest_input.cpp ${_dir}/tests/xtest_input.h
+      ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/x11_test_input.cpp)
     ruvidevi_qt_setup(arbeloframework_systemview_tests)
     # The mouse and keyboard of the private X server, through its test extension; its X headers
     # are kept out of the unity batches.
     pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst x11)
-    set_source_files_properties(${_dir}/tests/xtest_input.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/x11_test_input.cpp
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    target_include_directories(arbeloframework_systemview_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render)
     target_link_libraries(arbeloframework_systemview_tests PRIVATE PkgConfig::XTST)
     # The test tool plug-in, which opens text files dropped on the window.
     add_dependencies(arbeloframework_systemview_tests arbelotest_tool)

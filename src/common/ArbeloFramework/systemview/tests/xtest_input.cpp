@@ -1,34 +1,18 @@
 #include "xtest_input.h"
 
-#include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "x11_test_input.h"
 
 namespace XTestInput {
 
 namespace {
 
-// The program's own connection to the server (null off X11 or without the test extension).
-Display* display()
+// Lets the program handle the events the server has sent it.
+void settle(int waitMs)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor))
-        return nullptr;
-    return display;
-}
-
-// Sends what was queued and lets the program handle the events it causes.
-void flush(int waitMs)
-{
-    if (Display* d = display())
-        XSync(d, False);
+    X11TestInput::sync();
     QTest::qWait(waitMs);
 }
 
@@ -36,22 +20,25 @@ void flush(int waitMs)
 
 bool available()
 {
-    return display() != nullptr;
+    return X11TestInput::open();
 }
 
 void moveTo(QWindow* window, QPoint scenePoint)
 {
+    X11TestInput::open();
     const QPoint global = window->mapToGlobal(scenePoint);
-    if (Display* d = display())
-        XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
-    flush(8);
+    X11TestInput::moveTo(global.x(), global.y());
+    settle(8);
 }
 
 void button(int button, bool press)
 {
-    if (Display* d = display())
-        XTestFakeButtonEvent(d, unsigned(button), press ? True : False, CurrentTime);
-    flush(8);
+    X11TestInput::open();
+    if (press)
+        X11TestInput::press(button);
+    else
+        X11TestInput::release(button);
+    settle(8);
 }
 
 void drag(QWindow* window, QPoint from, QPoint to, int steps)
@@ -67,18 +54,10 @@ void drag(QWindow* window, QPoint from, QPoint to, int steps)
 
 void keyClick(const char* keyName, bool control)
 {
-    Display* d = display();
-    if (!d)
-        return;
-    const KeyCode controlCode = XKeysymToKeycode(d, XK_Control_L);
-    const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keyName));
-    if (control)
-        XTestFakeKeyEvent(d, controlCode, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, True, CurrentTime);
-    XTestFakeKeyEvent(d, code, False, CurrentTime);
-    if (control)
-        XTestFakeKeyEvent(d, controlCode, False, CurrentTime);
-    flush(30);
+    X11TestInput::open();
+    X11TestInput::key(QString::fromLatin1(keyName),
+                      control ? QStringList{QStringLiteral("Control_L")} : QStringList());
+    settle(30);
 }
 
 } // namespace XTestInput

@@ -1,9 +1,7 @@
 #pragma once
 
-// Mouse and keyboard input of the X server that the window tests run on, through its test extension:
-// the server moves its own pointer and sends the events to the window, so Qt sees them as a person's
-// input (pointer grabs, the window under the pointer, Qt Quick's drags and Qt's own drag loop).
-// The X headers stay in the source: their macros (None, Bool, FocusIn...) clash with Qt's names.
+// The X server's own mouse and keyboard (x11_test_input.h) at points of a window of this program,
+// each event handled by the program before the next.
 #include <QPoint>
 
 class QWindow;

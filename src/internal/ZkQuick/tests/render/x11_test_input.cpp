@@ -1,4 +1,4 @@
-#include "scenario_x11.h"
+#include "x11_test_input.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,6 +14,8 @@ Display* s_display = nullptr;
 
 void keyCode(KeySym symbol, bool down)
 {
+    if (!s_display)
+        return;
     const KeyCode code = XKeysymToKeycode(s_display, symbol);
     if (code == 0)
         return;
@@ -22,7 +24,7 @@ void keyCode(KeySym symbol, bool down)
 }
 } // namespace
 
-namespace ScenarioX11 {
+namespace X11TestInput {
 
 bool open()
 {
@@ -49,18 +51,30 @@ void close()
 
 void moveTo(int x, int y)
 {
+    if (!s_display)
+        return;
     XTestFakeMotionEvent(s_display, -1, x, y, CurrentTime);
     XFlush(s_display);
 }
 
+void sync()
+{
+    if (s_display)
+        XSync(s_display, False);
+}
+
 void press(int button)
 {
+    if (!s_display)
+        return;
     XTestFakeButtonEvent(s_display, unsigned(button), True, CurrentTime);
     XFlush(s_display);
 }
 
 void release(int button)
 {
+    if (!s_display)
+        return;
     XTestFakeButtonEvent(s_display, unsigned(button), False, CurrentTime);
     XFlush(s_display);
 }
@@ -117,6 +131,8 @@ void type(const QString& text)
 
 QImage grabScreen()
 {
+    if (!s_display)
+        return {};
     const Window root = DefaultRootWindow(s_display);
     XWindowAttributes attributes;
     XGetWindowAttributes(s_display, root, &attributes);
@@ -137,4 +153,4 @@ QImage grabScreen()
     return result;
 }
 
-} // namespace ScenarioX11
+} // namespace X11TestInput

@@ -1,0 +1,31 @@
+#pragma once
+
+// Real input for tests run under the private X server (run_with_xvfb.sh): mouse and keyboard events
+// sent to the server through its test extension, as a person's devices would send them (the server
+// moves its own pointer, so programs see pointer grabs, the window under the pointer and drag loops
+// as they are), and the screen grabbed. Used by the editor's scenarios from outside the editor and by
+// window tests inside their own program. The X headers stay in the source: their macros (None,
+// Bool, FocusIn...) clash with Qt's names.
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace X11TestInput {
+
+// Opens the display of DISPLAY; false when there is none or it lacks the test extension.
+bool open();
+void close();
+void moveTo(int x, int y);
+// Waits until the server has handled every event sent so far.
+void sync();
+// button 1: left.
+void press(int button = 1);
+void release(int button = 1);
+// A key by its X name ("Return", "z", "Escape"), with modifiers held ("Control_L", "Shift_L").
+void key(const QString& name, const QStringList& modifiers = {});
+// Types plain text (letters, digits, punctuation of a US keyboard).
+void type(const QString& text);
+// The whole screen.
+QImage grabScreen();
+
+} // namespace X11TestInput
