@@ -368,10 +368,19 @@ TEST_F(FilesRun, EscapesAreRefused)
         size_t from = files.lineCount();
         probe.writeLine("callargs " + c.command);
         sync();
+        // The reply to the synchronising call can come back before the agent's own log line has
+        // been read from its output: an awaited refusal is waited for.
         std::string errors;
-        for (const std::string &line : files.linesFrom(from))
-            if (line.find(";ERROR;Files_") != std::string::npos)
-                errors += line.substr(line.find(";ERROR;") + 7) + "\n";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            errors.clear();
+            for (const std::string &line : files.linesFrom(from))
+                if (line.find(";ERROR;Files_") != std::string::npos)
+                    errors += line.substr(line.find(";ERROR;") + 7) + "\n";
+            if (c.log.empty() || errors.find(";" + c.log + "\n") != std::string::npos)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < end);
         if (c.log.empty())
             EXPECT_EQ(errors, "") << c.command;
         else
