@@ -1297,6 +1297,85 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-info"))));
 }
 
+// A topic's name field shows the topic's name in every state a person meets: focused to be named
+// just after "Add a topic", clicked again, and after a run of the store, in which the field is
+// read-only (it used to show empty with "Name is mandatory" once it took the focus).
+TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    click(child("tab_2"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("createButton")->isVisible(); }, 2000));
+    click(child("createButton"));
+    QQuickItem* field = inRow(0, "nameField");
+    ASSERT_TRUE(field);
+    SystemViewIO* output = placed.instance->getAgentIO(IOType::OUTPUT, QStringLiteral("topic"));
+    ASSERT_TRUE(output);
+    Host runningHost(QStringLiteral("127.0.0.9"), QStringLiteral("bench-host"));
+    Peer peer(&runningHost, "peer-uuid", "127.0.0.9:5000", "ombTopic --name store", "v1", "4.0", nullptr);
+    RunningAgentInfo* running = nullptr;
+    const struct
+    {
+        const char* state;
+        std::function<void()> reach;
+        bool focused;
+        bool enabled;
+    } states[] = {
+        {"just added", [] {}, true, true},
+        {"clicked again", [&] { click(field); }, true, true},
+        {"store running",
+         [&] {
+             running = placed.instance->createRunningAgentInfo(&peer, &runningHost, "agent-1", "store", QJsonObject{}, false);
+             output->setisInRunningInstance(true);
+         },
+         false, false},
+        {"store stopped",
+         [&] {
+             output->setisInRunningInstance(false);
+             placed.instance->deleteRunningAgentInfo(running);
+         },
+         true, true},
+        {"clicked after the run", [&] { click(field); }, true, true},
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.state);
+        s.reach();
+        QTest::qWait(30);
+        EXPECT_EQ(field->hasActiveFocus(), s.focused);
+        EXPECT_EQ(field->isEnabled(), s.enabled);
+        EXPECT_EQ(field->property("text").toString(), QStringLiteral("topic"));
+        EXPECT_EQ(field->property("problem").toString(), QString());
+        QObject* message = qvariant_cast<QObject*>(field->property("errorMessage"));
+        ASSERT_TRUE(message);
+        EXPECT_FALSE(message->property("visible").toBool());
+        if (&s == states) {
+            EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-focused"))));
+        }
+    }
+    EXPECT_EQ(topicsOption(placed.config), "--topics topic INTEGER");
+
+    // The palette's other fields keep their text when clicked into as well.
+    placed.instance->setcomment(QStringLiteral("kept topics"));
+    placed.call("updateIsCassandraActivated", true);
+    placed.call("updateBrokerEndpoint", QStringLiteral("127.0.0.1:9042"));
+    const struct
+    {
+        const char* tab;
+        const char* field;
+        QString text;
+    } fields[] = {{"tab_0", "commentInput", QStringLiteral("kept topics")},
+                  {"tab_1", "brokerInput", QStringLiteral("127.0.0.1:9042")}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field);
+        click(child(f.tab));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child(f.field)->isVisible(); }, 2000));
+        QTest::qWait(30);
+        click(child(f.field));
+        EXPECT_TRUE(child(f.field)->hasActiveFocus());
+        EXPECT_EQ(child(f.field)->property("text").toString(), f.text);
+    }
+}
+
 // The command lines of a topic store per host: the run button shows while the editor is on the
 // network (not here) and the close button while the store is stopped; closing forgets the line.
 TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)

@@ -42,7 +42,7 @@ AgentConfigItem {
                     enabled: !unitOptions.readOnly
                     selectByMouse: true
                     placeholderText: qsTr("Folder of the unpacked unit")
-                    Binding on text { when: !fmuInput.activeFocus; value: unitOptions.config ? unitOptions.config.pathToFMU : "" }
+                    Binding on text { when: !fmuInput.activeFocus; value: unitOptions.config ? unitOptions.config.pathToFMU : ""; restoreMode: Binding.RestoreNone }
                     onEditingFinished: if (unitOptions.config && text !== unitOptions.config.pathToFMU) unitOptions.apply(text)
                 }
                 S.ButtonIconDark {

@@ -29,7 +29,7 @@ Column {
             objectName: field.objectName + "Input"
             width: field.width; height: 24
             selectByMouse: true
-            Binding on text { when: !input.activeFocus; value: field.value }
+            Binding on text { when: !input.activeFocus; value: field.value; restoreMode: Binding.RestoreNone }
             onEditingFinished: if (text !== field.value) field.committed(text)
         }
     }
@@ -50,7 +50,7 @@ Column {
                 width: parent.width - 28; height: 24
                 selectByMouse: true
                 placeholderText: qsTr("Path of the file")
-                Binding on text { when: !pathInput.activeFocus; value: fileField.value }
+                Binding on text { when: !pathInput.activeFocus; value: fileField.value; restoreMode: Binding.RestoreNone }
                 onEditingFinished: if (text !== fileField.value) fileField.committed(text)
             }
             S.ButtonIconDark {

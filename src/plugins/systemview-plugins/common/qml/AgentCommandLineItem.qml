@@ -49,7 +49,7 @@ Column {
             visible: root.commandLineEditable
             width: parent.width - 80; height: 24
             selectByMouse: true
-            Binding on text { when: !lineInput.activeFocus; value: root.agentInfo ? root.agentInfo.commandLine : "" }
+            Binding on text { when: !lineInput.activeFocus; value: root.agentInfo ? root.agentInfo.commandLine : ""; restoreMode: Binding.RestoreNone }
             onEditingFinished: {
                 if (root.instance && root.agentInfo && text.trim().length > 0 && text !== root.agentInfo.commandLine)
                     SystemViewManager.udapteEncounteredAgentInfoCommandLineNoUndoRedo(

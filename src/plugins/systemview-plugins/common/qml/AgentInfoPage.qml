@@ -41,7 +41,7 @@ Column {
         width: root.rowWidth; height: 24
         selectByMouse: true
         placeholderText: qsTr("No comment")
-        Binding on text { when: !comment.activeFocus; value: root.instance ? root.instance.comment : "" }
+        Binding on text { when: !comment.activeFocus; value: root.instance ? root.instance.comment : ""; restoreMode: Binding.RestoreNone }
         onEditingFinished: {
             if (root.instance && text !== root.instance.comment)
                 SystemViewManager.updateInstanceComment(root.instance, text)

@@ -77,7 +77,9 @@ Item {
                 readonly property string problem: root.nameProblem(row.output, text)
                 acceptInput: problem.length === 0
                 errorMessage.text: problem
-                Binding on text { when: !nameField.activeFocus; value: row.output ? row.output.name : "" }
+                // While focused the field keeps what it shows: restoring would put back the
+                // empty text it had before the name was first bound.
+                Binding on text { when: !nameField.activeFocus; value: row.output ? row.output.name : ""; restoreMode: Binding.RestoreNone }
                 onEditingFinished: {
                     if (problem.length === 0 && root.controller && row.output && text !== row.output.name)
                         root.controller.updateTopicName(row.output, text)

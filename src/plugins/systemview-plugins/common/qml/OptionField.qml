@@ -28,7 +28,7 @@ Column {
         property bool cancelled: false
         Keys.onEscapePressed: { cancelled = true; focus = false }
         onActiveFocusChanged: if (activeFocus) cancelled = false
-        Binding on text { when: !field.activeFocus; value: root.value }
+        Binding on text { when: !field.activeFocus; value: root.value; restoreMode: Binding.RestoreNone }
         onEditingFinished: if (!cancelled && text !== root.value) root.committed(text)
     }
 }
