@@ -183,9 +183,9 @@ void LibraryEditor::_onCurrentPluginDestroyed()
 
 void LibraryEditor::clear()
 {
+    _setcurrentController(nullptr);
     if (!_currentPlugin)
         return;
-    _setcurrentController(nullptr);
     disconnect(_currentPlugin, &QObject::destroyed, this, &LibraryEditor::_onCurrentPluginDestroyed);
     _currentPlugin = nullptr;
     Q_EMIT currentPluginChanged();

@@ -71,6 +71,9 @@ public:
     void open(QObject* object, const QVariantList& arguments);
     // Drops the current plug-in and its controller.
     void clear();
+    // For tests of a library view's panels: makes `controller` current without changing the
+    // plug-in. The editor owns it from then on, as it owns the controllers its plug-ins make.
+    void setcurrentControllerForTests(BaseArbeloLibraryController* controller) { _setcurrentController(controller); }
 
     Q_INVOKABLE void selectPlugin(BaseArbeloLibraryPlugin* plugin);
     Q_INVOKABLE void expandQmlView(QObject* requester);

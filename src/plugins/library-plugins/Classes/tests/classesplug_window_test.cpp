@@ -25,6 +25,7 @@
 #include "dragndrop/dragndropmanager.h"
 #include "dragndrop/dragndroputils.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "LibraryEditor/libraryeditor_plugin.h"
 #include "LibraryEditor/libraryeditorwindow.h"
 #include "plugins/basearbelolibraryplugin.h"
 #include "plugins/pluginmanager.h"
@@ -121,12 +122,21 @@ int colourCount(const QImage& image)
     return int(colours.size());
 }
 
-// Shows the loaded window, whose root's "editor" takes `controller` as its current one.
-void showWithController(QQuickView& window, QObject* controller)
+// Loads the panels' QML into the window; its root's "editor" is `editor`, which the panels take
+// as their library window.
+void loadPanels(QQuickView& window, LibraryEditor& editor, const QUrl& source)
+{
+    // The panels derive from the library window's root item, which its plug-in registers.
+    LibraryEditorPlugin registering;
+    window.setInitialProperties({{QStringLiteral("editor"), QVariant::fromValue<QObject*>(&editor)}});
+    window.setSource(source);
+}
+
+// Shows the loaded window, whose editor takes `controller` (and its ownership) as its current one.
+void showWithController(QQuickView& window, LibraryEditor& editor, BaseArbeloLibraryController* controller)
 {
     ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
-    window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController",
-                                                                          QVariant::fromValue(controller));
+    editor.setcurrentControllerForTests(controller);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.requestActivate();
@@ -200,20 +210,21 @@ TEST(ClassesWindow, PanelsDrivenByMouseAndKeys)
     EXPECT_TRUE(plugin->canOpen(library->getPackageWithPath("a"), {}));
     EXPECT_FALSE(plugin->canOpen(handler->currentSystemView(), {}));
     stack->clear();
-    std::unique_ptr<BaseArbeloLibraryController> controller(plugin->createController(true, true));
+    LibraryEditor editor;
+    BaseArbeloLibraryController* controller = plugin->createController(true, true);
     ASSERT_TRUE(controller);
 
     QQuickView window;
     auto fonts = UiTest::prepareKitEngine(*window.engine());
     UiTest::QmlFiles files;
-    window.setSource(files.write("panels.qml", R"(
+    loadPanels(window, editor, files.write("panels.qml", R"(
 import QtQuick
 import ClassesTest 1.0
 Item {
     id: root
     width: 1300
     height: 520
-    property QtObject editor: QtObject { property var currentController: null }
+    property var editor: null
     Loader {
         objectName: "left"
         width: 300
@@ -237,7 +248,7 @@ Item {
     }
 }
 )"));
-    ASSERT_NO_FATAL_FAILURE(showWithController(window, controller.get()));
+    ASSERT_NO_FATAL_FAILURE(showWithController(window, editor, controller));
     QQuickItem* root = window.rootObject();
     auto row = [&](const QString& name) { return findItem(root, QStringLiteral("classRow_") + name); };
     auto selected = [&](const QString& name) { return row(name) && row(name)->property("selected").toBool(); };
@@ -547,9 +558,8 @@ Item {
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-refusal"));
     EXPECT_TRUE(library->getClassWithPackageAndName("b", "sensor"));
 
-    controller->close();
-    controller->clear();
-    window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());
+    editor.clear();
+    EXPECT_EQ(editor.currentController(), nullptr);
     stack->clear();
     handler->clearCurrentDocument();
 }
@@ -579,12 +589,7 @@ protected:
 
     void TearDown() override
     {
-        if (controller) {
-            controller->close();
-            controller->clear();
-        }
-        if (window.rootObject())
-            window.rootObject()->property("editor").value<QObject*>()->setProperty("currentController", QVariant());
+        editor.clear();
         stack->clear();
         handler->clearCurrentDocument();
     }
@@ -592,23 +597,23 @@ protected:
     void open()
     {
         stack->clear();
-        controller.reset(plugin->createController(false, true));
+        controller = plugin->createController(false, true);
         ASSERT_TRUE(controller);
         controller->open(motor, {});
         fonts = UiTest::prepareKitEngine(*window.engine());
-        window.setSource(files.write("page.qml", R"(
+        loadPanels(window, editor, files.write("page.qml", R"(
 import QtQuick
 Item {
     width: 1000
     height: 600
-    property QtObject editor: QtObject { property var currentController: null }
+    property var editor: null
     Loader {
         anchors.fill: parent
         Component.onCompleted: setSource("qrc:/qml/Arbelo/Library/Classes/CenterItem.qml", { libraryEditor: parent.editor })
     }
 }
 )"));
-        ASSERT_NO_FATAL_FAILURE(showWithController(window, controller.get()));
+        ASSERT_NO_FATAL_FAILURE(showWithController(window, editor, controller));
         root = window.rootObject();
     }
 
@@ -687,7 +692,9 @@ Item {
     UndoRedo* stack = UndoRedo::instance();
     SystemDocument* document = nullptr;
     Class* motor = nullptr;
-    std::unique_ptr<BaseArbeloLibraryController> controller;
+    // The panels' library window; it owns the controller.
+    LibraryEditor editor;
+    BaseArbeloLibraryController* controller = nullptr;
     QQuickView window;
     std::unique_ptr<QObject> fonts;
     UiTest::QmlFiles files;

@@ -1,13 +1,14 @@
 import QtQuick
+import Arbelo.Library 1.0
 import RuvideviArbelo 1.0
 import Snippets 1.0
 
 // The left side of the snippets view: the predefined snippets, then the user's own.
-Item {
+LibraryRootItem {
     id: root
 
-    // The library window; its current controller drives the panel when it is a snippets controller.
-    property var libraryEditor: null
+    // libraryEditor: the library window; its current controller drives the panel when it is a
+    // snippets controller.
     property var controller: (libraryEditor && libraryEditor.currentController instanceof Snippets)
                              ? libraryEditor.currentController : null
     property var library: SystemDocumentHandler.document ? SystemDocumentHandler.document.library : null

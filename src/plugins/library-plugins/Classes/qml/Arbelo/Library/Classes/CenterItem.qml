@@ -1,14 +1,16 @@
 import QtQuick
+import Arbelo.Library 1.0
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
 
 // Centre panel of the classes library: the page of the current package or class, and the
 // refusals of the controller.
-Item {
+LibraryRootItem {
     id: root
 
-    property var libraryEditor: null
+    // libraryEditor: the library window; its current controller drives the panel when it is a
+    // classes controller.
     readonly property Classes controller: (libraryEditor && libraryEditor.currentController instanceof Classes)
                                           ? libraryEditor.currentController : null
 

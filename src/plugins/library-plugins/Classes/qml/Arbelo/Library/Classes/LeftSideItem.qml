@@ -1,4 +1,5 @@
 import QtQuick
+import Arbelo.Library 1.0
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
@@ -7,11 +8,11 @@ import "LeftSideView"
 import "ClassView/Popups"
 
 // Left panel of the classes library: the tree of the document's packages and classes.
-Item {
+LibraryRootItem {
     id: root
 
-    // The library window; its current controller drives the panel when it is a classes controller.
-    property var libraryEditor: null
+    // libraryEditor: the library window; its current controller drives the panel when it is a
+    // classes controller.
     readonly property Classes controller: (libraryEditor && libraryEditor.currentController instanceof Classes)
                                           ? libraryEditor.currentController : null
     readonly property string libraryClassMimeType: "application/vnd.ruvidevi.arbelo.library.packagesandclasses"
