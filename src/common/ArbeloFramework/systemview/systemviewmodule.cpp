@@ -46,8 +46,9 @@ const std::initializer_list<const char*> COMPONENTS = {
 // Components of the sub-folders, under their own URIs.
 const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "DragNDropTargetOverlay",
                                                      "ToolInstanceActionsOverlay", "ToolInstanceLockedStateOverlay"};
-const std::initializer_list<const char*> PALETTE_COMPONENTS = {"ClassInstanceInfoPage", "GroupToolInstancePalette",
-                                                               "ToolInstancePalette"};
+const std::initializer_list<const char*> PALETTE_COMPONENTS = {
+    "ClassInstanceInfoPage", "CommonInstancesPage", "EncounteredAgentsOnHostItem", "GroupToolInstancePalette",
+    "InstanceCmdLineItem", "ToolInstancePalette"};
 
 } // namespace
 

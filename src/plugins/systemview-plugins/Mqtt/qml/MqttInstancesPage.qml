@@ -1,6 +1,7 @@
 // The hosts of an MQTT bridge's instance, each with its command line.
 import QtQuick
+import Arbelo.SystemView.Palette
 
-AgentInstancesPage {
+CommonInstancesPage {
     hostItem: Component { MqttConfigItem {} }
 }

@@ -1,6 +1,7 @@
 // The hosts of a Zenoh gateway's instance, each with its command lines.
 import QtQuick
+import Arbelo.SystemView.Palette
 
-AgentInstancesPage {
+CommonInstancesPage {
     hostItem: Component { ZenohConfigItem {} }
 }

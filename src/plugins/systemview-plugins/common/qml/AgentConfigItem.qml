@@ -1,10 +1,16 @@
 // The command lines of an agent class's instance on one host, each with the member's options
-// (details: an item with the properties config and controller) below it.
+// (details: an item with the properties config and controller) below it and the reason its last
+// start failed. RUN shows while the editor is on the network and the line can be launched, and
+// starts the agent; the close button shows while the instance's agent is stopped and forgets the
+// line (as an undoable edit of the document with closeIsUndoable, else outside the undo history);
+// a line edited in place (commandLineEditable) is stored outside the undo history.
 import QtQuick
+import Arbelo.SystemView
+import Arbelo.SystemView.Palette
+import RuvideviArbelo 1.0
 
-AgentHostItem {
+EncounteredAgentsOnHostItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
     property Component details: null
     property bool commandLineEditable: false
@@ -12,16 +18,38 @@ AgentHostItem {
 
     Repeater {
         model: root.encounteredAgentsOnHost ? root.encounteredAgentsOnHost.encounteredAgentsInfo : null
-        delegate: AgentCommandLineItem {
+        delegate: InstanceCmdLineItem {
             id: line
             required property var model
-            instance: root.instance
-            encounteredAgentsOnHost: root.encounteredAgentsOnHost
-            agentInfo: model.qtObject
-            config: root.controller ? root.controller.getConfigFromEncounteredAgentInfo(
-                                          model.qtObject, root.controller.isAgentConfigListChanged) : null
-            commandLineEditable: root.commandLineEditable
-            closeIsUndoable: root.closeIsUndoable
+            readonly property var config: root.controller ? root.controller.getConfigFromEncounteredAgentInfo(
+                                                                model.qtObject, root.controller.isAgentConfigListChanged) : null
+            property string startError: ""
+            encounteredAgentInfo: model.qtObject
+            shownCommandLine: !config ? (encounteredAgentInfo ? encounteredAgentInfo.commandLine : "")
+                                      : (config.displayedCommandLine !== undefined ? config.displayedCommandLine
+                                                                                   : config.commandLine)
+            isCmdLineEditable: root.commandLineEditable
+            runButtonVisible: NetworkConfiguration.isConnected && config !== null && config.canBeLaunched
+            closeButtonVisible: root.instance !== null && !root.instance.agentIsRunning
+            onRun: if (root.instance && encounteredAgentInfo) root.instance.turnOn(encounteredAgentInfo)
+            onClose: {
+                if (!root.instance || !encounteredAgentInfo)
+                    return
+                if (root.closeIsUndoable)
+                    SystemViewManager.deleteEncounteredAgentInfo(root.instance, root.encounteredAgentsOnHost, encounteredAgentInfo)
+                else if (root.controller)
+                    root.controller.deleteEncounteredAgentInfo(root.encounteredAgentsOnHost, encounteredAgentInfo)
+            }
+            onEditingFinished: function (text) {
+                if (root.instance)
+                    SystemViewManager.udapteEncounteredAgentInfoCommandLineNoUndoRedo(
+                        root.instance, root.encounteredAgentsOnHost, encounteredAgentInfo, text)
+            }
+            Connections {
+                target: root.controller
+                ignoreUnknownSignals: true
+                function onAgentStartFailed(program, reason) { line.startError = reason }
+            }
             Loader {
                 width: line.width
                 active: root.details !== null
@@ -31,6 +59,14 @@ AgentHostItem {
                     item.config = Qt.binding(() => line.config)
                     item.controller = Qt.binding(() => root.controller)
                 }
+            }
+            Text {
+                objectName: "startError"
+                visible: line.startError.length > 0
+                width: line.width
+                wrapMode: Text.Wrap
+                color: "#ff6b5b"
+                text: line.startError
             }
         }
     }

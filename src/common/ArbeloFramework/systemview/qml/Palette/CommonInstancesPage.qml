@@ -1,9 +1,10 @@
-// The agents of an instance that run (each with its host, whether its definition differs from the
-// class, and a STOP button), then the hosts of its command lines, one member's item (hostItem) per
-// host, the last marked.
 import QtQuick
 import Arbelo.UI.Sketch 1.0 as S
 
+// The agents page of a class instance's palette: the agents of the instance that run (each with its
+// host, whether its definition differs from the class, and a "STOP" button), then the hosts of its
+// command lines, one item of the plug-in's (hostItem: an item with the properties instance,
+// encounteredAgentsOnHost and isLast) per host, the last one marked.
 Column {
     id: root
     property var instance: null
