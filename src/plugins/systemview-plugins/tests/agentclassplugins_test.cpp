@@ -1061,15 +1061,9 @@ TEST_F(AgentsOnTheNetwork, GatewaysStartTheirProgramWithTheirOptions)
 // them: clicked and typed into, each result read in the instance and in the stored command line,
 // and seen in a grabbed picture (kept in AGENT_PALETTE_PNG_DIR when set). They need an X server:
 // CTest runs this suite under Xvfb (AgentClassPalettesOnX).
-class AgentClassPalettes : public ::testing::Test
+struct PaletteWindow
 {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "needs an X server";
-    }
-    void TearDown() override { window.reset(); }
+    static bool hasXServer() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
     void show(ArbeloSystemViewClassPlugin* classPlugin, SystemViewClassInstance* instance)
     {
         window = PluginWindowTest::show(classPlugin->paletteUrl(), instance);
@@ -1147,6 +1141,17 @@ protected:
         return dialogSeen;
     }
     std::unique_ptr<QQuickView> window;
+};
+
+class AgentClassPalettes : public ::testing::Test, protected PaletteWindow
+{
+protected:
+    void SetUp() override
+    {
+        if (!hasXServer())
+            GTEST_SKIP() << "needs an X server";
+    }
+    void TearDown() override { window.reset(); }
 };
 
 namespace {
@@ -1708,4 +1713,69 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("refusal")->isVisible(); }, 2000));
     EXPECT_TRUE(child("refusal")->property("text").toString().contains(placed.instance->name()));
     EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette-refused"))));
+}
+
+// RUN in a palette starts the real agent, on the loopback device of the test's own network
+// namespace: a topic store given a topic in its palette is run from its command line's button and
+// seen on the network with that topic; STOP in the palette ends it. Under Xvfb only
+// (AgentClassPalettesOnX).
+class AgentClassPalettesOnTheNetwork : public AgentsOnTheNetwork, protected PaletteWindow
+{
+protected:
+    void SetUp() override
+    {
+        if (!hasXServer())
+            GTEST_SKIP() << "needs an X server";
+        AgentsOnTheNetwork::SetUp();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        if (hasXServer())
+            AgentsOnTheNetwork::TearDown();
+    }
+};
+
+TEST_F(AgentClassPalettesOnTheNetwork, RunAndStopFromThePalette)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    // The store's line names the program where this build put it (the editor would find it beside
+    // itself), with a database folder of the test's.
+    Class* agentClass = placed.instance->classObject();
+    agentClass->setimmutable(true);
+    placed.document->library()->addClass(agentClass);
+    placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
+        placed.config->agentInfo(),
+        QStringLiteral(OMBTOPIC_PATH " ") + placed.arguments() + QStringLiteral(" --database ") + _work.path());
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    ASSERT_EQ(window->status(), QQuickView::Ready);
+
+    // A topic named in the palette.
+    click(child("tab_2"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("createButton")->isVisible(); }, 2000));
+    click(child("createButton"));
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("speed"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(placed.instance->getAgentIO(IOType::OUTPUT, QStringLiteral("speed")));
+
+    // RUN shows while the editor is on the network; a click starts the store.
+    click(child("tab_1"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("runButton")->isVisible(); }, 2000));
+    QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
+    click(child("runButton"));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.instance->agentIsRunning(); }, 15000))
+        << placed.config->commandLine().toStdString();
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_TRUE(waitSeen("store", [](const QString& seen) { return seen.contains("speed"); }))
+        << outputsSeen("store").toStdString();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("running")->isVisible(); }, 2000));
+    EXPECT_EQ(window->rootObject()->property("tabTitles").toStringList().value(1), QStringLiteral("AGENTS (1)"));
+    EXPECT_FALSE(child("closeButton")->isVisible()) << "a running store keeps its line";
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-run"))));
+
+    // STOP in the palette ends the store.
+    click(child("stopButton"));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !placed.instance->agentIsRunning(); }, 10000));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("closeButton")->isVisible(); }, 2000));
 }

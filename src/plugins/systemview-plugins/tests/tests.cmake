@@ -17,10 +17,10 @@ if(TARGET agentclassplugins_tests)
     FMU_TEST_UNIT="$<TARGET_FILE_DIR:fmi2Feedthrough>/../..")
   set(_plugins topicplug mqttplug fmiplug kafkaplug zenohplug recorderagentplug)
   add_dependencies(agentclassplugins_tests ${_plugins})
-  # The palettes' cases need real windows: that suite runs again inside a private X server (under
-  # the other launchers it finds no X server and skips).
+  # The palettes' cases need real windows: those suites run again inside a private X server (under
+  # the other launchers they find no X server and skip).
   add_test(NAME AgentClassPalettesOnX COMMAND ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:agentclassplugins_tests>
-           --gtest_filter=AgentClassPalettes.*)
+           --gtest_filter=AgentClassPalettes*)
   set_tests_properties(AgentClassPalettesOnX PROPERTIES TIMEOUT 120 LABELS plugins)
   foreach(plugin ${_plugins})
     string(TOUPPER ${plugin} macro)
