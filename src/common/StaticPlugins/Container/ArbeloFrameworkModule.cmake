@@ -14,6 +14,7 @@ target_link_libraries(ArbeloFramework PRIVATE Qt6::Concurrent)
 qt_add_resources(ArbeloFramework container PREFIX / BASE ${_dir} FILES
   ${_dir}/qml/Container/SystemViewItem.qml ${_dir}/qml/Container/PaletteItem.qml)
 
-arbeloframework_add_test(arbeloframework_container_tests SOURCES ${_dir}/tests/container_test.cpp
-  ${_dir}/tests/export_test_support.h
+# The built-in tools' program runs in a private X server: its window tests use the system view.
+arbeloframework_add_test(arbeloframework_container_tests XVFB SOURCES ${_dir}/tests/container_test.cpp
+  ${_dir}/tests/export_test_support.h ${_dir}/tests/container_window_test.cpp
   ${_dir}/../Splitter/tests/splitter_test.cpp)

@@ -16,6 +16,7 @@
 #include "Container/containercommands.h"
 #include "Container/containercontroller.h"
 #include "Container/tests/export_test_support.h"
+#include "arbeloframework.h"
 #include "document/format/systemdocumentfile.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewexport.h"
@@ -25,6 +26,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/pluginmanager.h"
+#include "systemview/instancerootitems.h"
 #include "undoredo/undoredo.h"
 
 namespace {
@@ -457,22 +459,32 @@ TEST_F(ContainerTest, ExportPaintsBackgroundImageBorderAndName)
 
 TEST_F(ContainerTest, QmlItemsShowTheContainer)
 {
+    // Both files take the container as the framework's root items do.
     QQmlEngine engine;
+    ArbeloFramework::instance()->init(&engine);
     controller->updateBorderColor(SystemDocumentColor::GREEN);
     for (const char* url : {"qrc:/qml/Container/SystemViewItem.qml", "qrc:/qml/Container/PaletteItem.qml"}) {
         SCOPED_TRACE(url);
         QQmlComponent component(&engine, QUrl(QString::fromLatin1(url)));
-        std::unique_ptr<QObject> item(component.createWithInitialProperties({{"instance", QVariant::fromValue<QObject*>(tool)}}));
+        std::unique_ptr<QObject> item(component.create());
         ASSERT_TRUE(item) << component.errorString().toStdString();
+        if (auto* viewRoot = qobject_cast<BaseInstanceViewRootItem*>(item.get()))
+            viewRoot->updateInstance(tool);
+        else if (auto* paletteRoot = qobject_cast<BaseInstancePaletteRootItem*>(item.get()))
+            paletteRoot->updateInstance(tool);
+        else
+            FAIL() << "not a root item of the framework";
         EXPECT_EQ(item->property("controller").value<QObject*>(), controller);
         if (auto* header = item->findChild<QObject*>("containerHeader")) {
             EXPECT_EQ(header->property("text").toString(), "Plant");
             EXPECT_TRUE(item->property("showsColor").toBool());
+            EXPECT_TRUE(item->property("hasBorder").toBool());
             EXPECT_TRUE(item->property("allowsHorizontalResizing").toBool());
         } else {
             QObject* name = item->findChild<QObject*>("nameField");
             ASSERT_TRUE(name);
             EXPECT_EQ(name->property("text").toString(), "Plant");
+            EXPECT_EQ(item->property("minimumWidth").toInt(), 244);
         }
     }
     stack->undo();

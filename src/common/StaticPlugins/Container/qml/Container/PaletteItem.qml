@@ -1,57 +1,101 @@
 import QtQuick
 import QtQuick.Controls
+import Arbelo.SystemView
+import Arbelo.SystemView.Palette
+import Arbelo.UI.Sketch 1.0 as S
+import RuvideviArbelo 1.0
 import Container 1.0
 
 // The container's palette: its name, its background (a colour or an image, and its opacity) and
-// its border colour.
-Item {
+// its border colour. The first swatch of each row takes the colour away.
+GroupToolInstancePalette {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property var colors: [0, 8, 1, 2, 3, 4, 5, 6, 7]
-    readonly property var swatches: ["#C4C4C4", "#6B6B6B", "#F6D55C", "#5CC8F6", "#F69A5C", "#F65CA8", "#5CF68A", "#5C7CF6", "#F65C5C"]
-    implicitWidth: 244
-    implicitHeight: column.y + column.height + 8
+    readonly property var theme: SystemViewTheme.palette
+    readonly property var colors: [SystemDocumentColor.NONE, SystemDocumentColor.GREY, SystemDocumentColor.DARK_GREY,
+                                   SystemDocumentColor.YELLOW, SystemDocumentColor.CYAN, SystemDocumentColor.ORANGE,
+                                   SystemDocumentColor.PINK, SystemDocumentColor.GREEN, SystemDocumentColor.BLUE,
+                                   SystemDocumentColor.RED]
+    minimumWidth: 244
+    allowsVerticalResizing: false
+
+    // One swatch of a colour row: the document colour (a crossed ring for none), ringed while chosen.
+    component Swatch: Rectangle {
+        id: swatch
+        required property int value
+        required property bool chosen
+        required property bool filled
+        signal picked()
+        width: 20; height: 20; radius: 10
+        color: filled && value !== SystemDocumentColor.NONE ? root.theme.rawColor(value) : "transparent"
+        border.width: chosen ? 3 : filled ? 1 : 2
+        border.color: chosen ? root.theme.textColor
+                    : value === SystemDocumentColor.NONE || filled ? root.theme.toolDefaultBorderColor : root.theme.rawColor(value)
+        Rectangle {
+            visible: swatch.value === SystemDocumentColor.NONE
+            anchors.centerIn: parent
+            width: 2; height: parent.height - 4
+            rotation: 45
+            color: root.theme.toolDefaultBorderColor
+        }
+        MouseArea { anchors.fill: parent; onClicked: swatch.picked() }
+    }
+    component Caption: Text {
+        color: root.theme.textColor
+        opacity: 0.7
+        font.family: "Asap"; font.pixelSize: 13; font.bold: true
+    }
 
     Column {
         id: column
-        x: 8; y: 8; width: root.width - 16; spacing: 6
+        width: 224
+        spacing: 8
 
-        TextField {
+        S.TextfieldSmallDark {
             id: nameField
             objectName: "nameField"
             width: parent.width
+            selectByMouse: true
             placeholderText: qsTr("Name (optional)")
-            text: root.instance ? root.instance.name : ""
+            Binding on text { when: !nameField.activeFocus; value: root.instance ? root.instance.name : "" }
             onActiveFocusChanged: if (activeFocus && root.controller) root.controller.saveName()
             onTextEdited: if (root.controller) root.controller.updateName(text, true)
             onEditingFinished: if (root.controller) root.controller.updateName(text)
         }
-        Text { text: qsTr("Background"); color: "#9F9F9F"; font.family: "Asap"; font.pixelSize: 14 }
+        Caption { text: qsTr("Background") }
         Row {
-            spacing: 4
+            spacing: 2
             Repeater {
-                model: root.colors.length
-                Rectangle {
-                    objectName: "fillColor" + root.colors[index]
-                    width: 20; height: 20; radius: 10
-                    color: root.swatches[index]
-                    border.width: root.controller && root.controller.fillColor === root.colors[index] ? 2 : 0
-                    border.color: "#17191E"
-                    MouseArea { anchors.fill: parent; onClicked: root.controller.updateFillColor(root.colors[index]) }
+                model: root.colors
+                Swatch {
+                    required property int modelData
+                    objectName: "fillColor" + modelData
+                    value: modelData
+                    filled: true
+                    chosen: root.controller !== null && !root.controller.hasFillImage && root.controller.fillColor === modelData
+                    onPicked: root.controller.updateFillColor(modelData)
                 }
             }
         }
         // The image chooser: the typed path of an image file (starting in imagesDirectory when empty;
-        // a "file:" URL or "~/" is taken too).
-        TextField {
+        // a "file:" URL or "~/" is taken too), applied by Return.
+        S.TextfieldSmallDark {
+            id: imagePath
             objectName: "imagePath"
             width: parent.width
+            selectByMouse: true
             placeholderText: qsTr("Select an image...")
-            text: root.controller ? root.controller.imageFilePath : ""
+            ToolTip.visible: hovered
             ToolTip.text: qsTr("Select an image") + " — " + qsTr("Images (*.png *.jpg *.jpeg *.bmp *.svg *.svgz *.pbm *.xbm *.xpm *.gif *.icns *.ico *.tga *.tiff *.wbmp *.webp)")
+            Binding on text { when: !imagePath.activeFocus; value: root.controller ? root.controller.imageFilePath : "" }
+            // Return keeps the focus until the typed path is taken, then shows the container's path.
+            loseFocusOnCanceledOrAccepted: false
             onActiveFocusChanged: if (activeFocus && text === "" && root.controller) text = root.controller.imagesDirectory + "/"
-            onAccepted: if (root.controller) root.controller.updateFillImage(text)
+            onAccepted: {
+                if (root.controller)
+                    root.controller.updateFillImage(text)
+                focus = false
+            }
         }
         // Why the typed file gave no image.
         Text {
@@ -62,40 +106,51 @@ Item {
             wrapMode: Text.Wrap
             font.pixelSize: 12
             font.italic: true
-            color: "#FF0000"
+            color: "#FF5C5C"
+        }
+        Caption {
+            text: qsTr("Opacity")
+            visible: opacityRow.visible
         }
         Row {
+            id: opacityRow
             spacing: 6
-            visible: root.controller !== null && (root.controller.hasFillImage || root.controller.fillColor !== -1)
-            Slider {
+            visible: root.controller !== null && (root.controller.hasFillImage || root.controller.fillColor !== SystemDocumentColor.NONE)
+            S.SliderDark {
                 id: opacitySlider
                 objectName: "opacitySlider"
-                width: column.width - 70
+                width: column.width - 56
+                height: 24
                 from: 0; to: 1; stepSize: 0.01
                 value: root.controller ? root.controller.fillOpacity : 0
                 onMoved: root.controller.updateFillOpacity(value, true)
                 onPressedChanged: if (!pressed) root.controller.updateFillOpacity(value)
             }
-            TextField {
+            S.TextfieldSmallDark {
+                id: opacityField
                 objectName: "opacityField"
-                width: 60
+                width: 50
+                selectByMouse: true
+                horizontalAlignment: Text.AlignHCenter
                 validator: IntValidator { bottom: 0; top: 100 }
-                text: root.controller ? Math.round(root.controller.fillOpacity * 100) : ""
-                onEditingFinished: root.controller.updateFillOpacity(Number(text) / 100)
+                Binding on text { when: !opacityField.activeFocus; value: root.controller ? String(Math.round(root.controller.fillOpacity * 100)) : "" }
+                loseFocusOnCanceledOrAccepted: false
+                onEditingFinished: if (root.controller && acceptableInput) root.controller.updateFillOpacity(Number(text) / 100)
+                onAccepted: focus = false
             }
         }
-        Text { text: qsTr("Border"); color: "#9F9F9F"; font.family: "Asap"; font.pixelSize: 14 }
+        Caption { text: qsTr("Border") }
         Row {
-            spacing: 4
+            spacing: 2
             Repeater {
-                model: root.colors.length
-                Rectangle {
-                    objectName: "borderColor" + root.colors[index]
-                    width: 20; height: 20; radius: 10
-                    color: "transparent"
-                    border.width: root.controller && root.controller.borderColor === root.colors[index] ? 4 : 2
-                    border.color: root.swatches[index]
-                    MouseArea { anchors.fill: parent; onClicked: root.controller.updateBorderColor(root.colors[index]) }
+                model: root.colors
+                Swatch {
+                    required property int modelData
+                    objectName: "borderColor" + modelData
+                    value: modelData
+                    filled: false
+                    chosen: root.controller !== null && root.controller.borderColor === modelData
+                    onPicked: root.controller.updateBorderColor(modelData)
                 }
             }
         }

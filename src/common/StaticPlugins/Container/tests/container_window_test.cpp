@@ -1,0 +1,400 @@
+// The built-in tools in the system view's window, used with the mouse and the keyboard: the
+// container's look and its palette, the splitter's magnet for links.
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Container/containercontroller.h"
+#include "Splitter/splittercontroller.h"
+#include "arbeloframework.h"
+#include "document/format/systemdocumentfile.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewthemepalette.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
+#include "undoredo/undoredo.h"
+
+namespace {
+
+// A container "Plant" (cyan at 0.3, red border), an agent "source" with a DOUBLE output, a
+// splitter "sp" right of it and an agent "sink" with a DOUBLE input below them.
+const char* VIEW_DOCUMENT = R"({"library":{"classes":[
+    {"uuid":"cl-1","plugin":"ruvidevi_class","className":"Source","package":"",
+     "definition":{"outputs":[{"name":"value","type":"DOUBLE"}]}},
+    {"uuid":"cl-2","plugin":"ruvidevi_class","className":"Sink","package":"",
+     "definition":{"inputs":[{"name":"value","type":"DOUBLE"}]}}]},
+  "systemViews":[{"name":"V","children":[
+    {"uuid":"ct-1","tool":"com.ruvidevi.arbelo.tool.container","name":"Plant","x":100,"y":80,"width":400,"height":300,
+     "data":{"borderColor":7,"fillColor":2,"fillOpacity":0.3},"children":[]},
+    {"uuid":"src","class":"cl-1","name":"source","agent":{},"x":560,"y":420,"width":120,"height":80},
+    {"uuid":"sp-1","tool":"com.ruvidevi.arbelo.tool.splitter","name":"sp","x":760,"y":430,"width":60,"height":60,"data":{}},
+    {"uuid":"snk","class":"cl-2","name":"sink","agent":{},"x":860,"y":560,"width":120,"height":80}]}]})";
+
+// The engine of the windows: the framework's types, the theme and the fonts as the editor loads
+// them, and the tool icon font.
+QQmlEngine& engine()
+{
+    static QQmlEngine* shared = nullptr;
+    if (!shared) {
+        shared = new QQmlEngine;
+        ArbeloFramework::instance()->init(shared);
+        EXPECT_GE(QFontDatabase::addApplicationFont(
+                      QStringLiteral(":/resources/fonts/vorezidur-ariza/font/vorezidur-ariza.ttf")),
+                  0);
+        QQmlComponent loaders(shared);
+        loaders.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\nQtObject { "
+                        "Component.onCompleted: { ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); "
+                        "OmbsystemFont.load(); OmbtoolsFont.load(); ArbeloUISketchFontLoaders.load() } }",
+                        QUrl(QStringLiteral("file:///container_window_fonts.qml")));
+        QObject* loaded = loaders.create();
+        EXPECT_TRUE(loaded) << loaders.errorString().toStdString();
+        if (loaded)
+            loaded->setParent(shared);
+        qAddPostRoutine([] {
+            delete shared;
+            shared = nullptr;
+        });
+    }
+    return *shared;
+}
+
+// The first visual item of that name under root (repeater delegates included).
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// A point of the item at the given fractions of its size, in the window.
+QPoint pointOf(QQuickItem* item, double fx, double fy)
+{
+    return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
+}
+
+int distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+} // namespace
+
+class ToolsWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        PluginManager::instance()->initPlugins();
+        PluginManager::instance()->loadPlugins();
+    }
+
+    void SetUp() override
+    {
+        handler->clearCurrentDocument();
+        QList<JsonDocumentError> errors;
+        document = SystemDocumentFile::fromJson(QJsonDocument::fromJson(VIEW_DOCUMENT), errors, QString());
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(errors.isEmpty()) << errors.first().message().toStdString();
+        handler->setdocument(document);
+        view = document->systemViews().first();
+        ASSERT_EQ(SystemViewManager::instance()->currentSystemView(), view);
+        container = qobject_cast<SystemViewGroupToolInstance*>(view->getInstanceByUuid("ct-1"));
+        ASSERT_TRUE(container);
+        controller = qobject_cast<ContainerController*>(container->controller());
+        ASSERT_TRUE(controller);
+        stack->clear();
+
+        QQmlComponent component(&engine());
+        component.setData(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 1000; height: 700; visible: true
+    ZoomableSystemView { anchors.fill: parent; systemView: SystemViewManager.currentSystemView }
+})",
+                          QUrl(QStringLiteral("file:///container_window.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return instanceItem("Plant") && instanceItem("sp"); }, 3000));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SystemViewManager::instance()->clearSelection();
+        stack->clear();
+        handler->clearCurrentDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QQuickItem* instanceItem(const QString& name) const
+    {
+        return findItem(window->contentItem(), QStringLiteral("instance_") + name);
+    }
+    QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
+
+    QJsonObject json() const { return SystemDocumentFile::toJson(document).object(); }
+
+    // The window's picture once drawn, kept under $ARBELO_KEEP_TEST_IMAGES for a person to look at.
+    QImage grab(const QString& name) const
+    {
+        QTest::qWait(60);
+        QImage image = window->grabWindow();
+        if (!qEnvironmentVariableIsEmpty("ARBELO_KEEP_TEST_IMAGES"))
+            image.save(QDir(qEnvironmentVariable("ARBELO_KEEP_TEST_IMAGES")).filePath(name + QStringLiteral(".png")));
+        EXPECT_FALSE(image.isNull());
+        return image;
+    }
+    QColor pixel(const QImage& image, QPoint point) const
+    {
+        const qreal ratio = image.devicePixelRatio();
+        return image.pixelColor(int(point.x() * ratio), int(point.y() * ratio));
+    }
+
+    // Clicks into a text field, replaces its text by typing and presses Return.
+    void typeInto(QQuickItem* field, const QString& text)
+    {
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(field));
+        ASSERT_TRUE(field->hasActiveFocus());
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : text)
+            QTest::keyClick(window.get(), character.toLatin1());
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        EXPECT_FALSE(field->hasActiveFocus()) << "Return leaves the field";
+    }
+
+    // A left-button drag in steps, as a hand does it; `during` runs before the release.
+    template <typename During>
+    void drag(QPoint from, QPoint to, const During& during)
+    {
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+        constexpr int STEPS = 12;
+        for (int i = 1; i <= STEPS; ++i)
+            QTest::mouseMove(window.get(), from + (to - from) * i / STEPS, 5);
+        QTest::qWait(30);
+        during();
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to, 5);
+    }
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    UndoRedo* stack = UndoRedo::instance();
+    SystemDocument* document = nullptr;
+    SystemView* view = nullptr;
+    SystemViewGroupToolInstance* container = nullptr;
+    ContainerController* controller = nullptr;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+// The container shows its colour and border; selected, its border gives way to the selection.
+// Its palette, opened by its button, renames it, colours it, sets its opacity by the slider and by
+// the field, takes its colour and its border away and gives it an image: each one undo step, all
+// undone to the document as it was.
+TEST_F(ToolsWindow, ContainerPaletteAsAPersonUsesIt)
+{
+    const QJsonObject before = json();
+    QQuickItem* plant = instanceItem("Plant");
+    QQuickItem* border = item("containerBorder");
+    ASSERT_TRUE(border);
+    EXPECT_TRUE(border->isVisible());
+
+    // Cyan at 0.3 inside, the red border along the left edge.
+    QImage image = grab("container_view");
+    const QPoint inside = pointOf(plant, 0.5, 0.6);
+    const QPoint leftEdge = plant->mapToScene(QPointF(0, plant->height() * 0.6)).toPoint();
+    const QColor windowColour = pixel(image, QPoint(window->width() - 5, window->height() - 5));
+    EXPECT_GT(pixel(image, inside).blue(), windowColour.blue() + 20) << "the cyan background";
+    EXPECT_GT(pixel(image, leftEdge).red(), 150) << "the red border";
+    EXPECT_LT(pixel(image, leftEdge).blue(), 150);
+
+    // Selected by a click: no border, the selection frame and the buttons.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, inside);
+    ASSERT_TRUE(container->selected());
+    EXPECT_FALSE(border->isVisible()) << "the border gives way to the selection";
+    QQuickItem* paletteButton = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (paletteButton = findItem(plant, QStringLiteral("paletteButton"))); }, 2000));
+    image = grab("container_selected");
+    EXPECT_LT(pixel(image, leftEdge).red(), 150) << "no red border while selected";
+
+    // The palette, by its button.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(paletteButton));
+    QQuickItem* nameField = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (nameField = item(QStringLiteral("nameField"))); }, 2000)) << "the palette opened";
+    QQuickItem* palette = item(QStringLiteral("palette_Plant"));
+    ASSERT_TRUE(palette);
+    EXPECT_GE(palette->width(), 244);
+
+    // Renamed letter by letter: the header follows; Return makes one step.
+    typeInto(nameField, QStringLiteral("Pump room"));
+    EXPECT_EQ(container->name(), QStringLiteral("Pump room"));
+    EXPECT_EQ(item(QStringLiteral("containerHeader"))->property("text").toString(), QStringLiteral("Pump room"));
+    EXPECT_EQ(stack->count(), 1);
+
+    // Green by its swatch.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("fillColor5"))));
+    EXPECT_EQ(controller->fillColor(), SystemDocumentColor::GREEN);
+    EXPECT_EQ(container->data().value("fillColor").toInt(), int(SystemDocumentColor::GREEN));
+    EXPECT_EQ(stack->count(), 2);
+
+    // The slider dragged: the view follows live, the document and the stack on release only.
+    QQuickItem* slider = item(QStringLiteral("opacitySlider"));
+    ASSERT_TRUE(slider && slider->isVisible());
+    drag(pointOf(slider, 0.3, 0.5), pointOf(slider, 0.9, 0.5), [&] {
+        EXPECT_GT(controller->fillOpacity(), 0.6) << "live";
+        EXPECT_DOUBLE_EQ(container->data().value("fillOpacity").toDouble(), 0.3) << "not yet in the document";
+        EXPECT_EQ(stack->count(), 2);
+    });
+    EXPECT_GT(controller->fillOpacity(), 0.6);
+    EXPECT_DOUBLE_EQ(container->data().value("fillOpacity").toDouble(), controller->fillOpacity());
+    EXPECT_EQ(stack->count(), 3);
+
+    // The percentage typed.
+    typeInto(item(QStringLiteral("opacityField")), QStringLiteral("45"));
+    EXPECT_DOUBLE_EQ(controller->fillOpacity(), 0.45);
+    EXPECT_EQ(stack->count(), 4);
+    image = grab("container_palette_green");
+    const QColor green = pixel(image, inside);
+    EXPECT_GT(green.green(), green.red() + 20) << "the background is green now";
+
+    // No colour by the crossed swatch: the opacity goes, the selected container shows the theme's
+    // selection fill.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("fillColor-1"))));
+    EXPECT_EQ(controller->fillColor(), SystemDocumentColor::NONE);
+    EXPECT_FALSE(slider->isVisible());
+    EXPECT_EQ(stack->count(), 5);
+    QQuickItem* background = item(QStringLiteral("containerBackground"));
+    auto* theme = background->parentItem()->property("theme").value<SystemViewThemePalette*>();
+    ASSERT_TRUE(theme);
+    const QColor selectionFill =
+        theme->instanceColorFor(true, SystemDocumentColor::NONE, SystemDocumentColorUsage::INSTANCE_SELECTION_FILL);
+    EXPECT_TRUE(background->isVisible());
+    EXPECT_EQ(background->property("color").value<QColor>(), selectionFill);
+    image = grab("container_selection_fill");
+    EXPECT_LT(distance(pixel(image, inside), SystemViewThemePalette::alphaCompositing(windowColour, selectionFill)), 12)
+        << "the selection fill is drawn";
+
+    // The border taken away by the crossed swatch.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("borderColor-1"))));
+    EXPECT_EQ(controller->borderColor(), SystemDocumentColor::NONE);
+    EXPECT_EQ(stack->count(), 6);
+
+    // An image by its typed path: loaded off the GUI thread, the container takes its aspect ratio.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(QColor(230, 40, 40));
+    QPainter(&picture).fillRect(100, 0, 100, 100, QColor(40, 40, 230));
+    const QString path = dir.filePath(QStringLiteral("banner.png"));
+    ASSERT_TRUE(picture.save(path));
+    QSignalSpy loaded(controller, &ContainerController::imageLoadFinished);
+    typeInto(item(QStringLiteral("imagePath")), path);
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000))
+        << item(QStringLiteral("imagePath"))->property("text").toString().toStdString() << " "
+        << controller->imageError().toStdString();
+    EXPECT_TRUE(controller->hasFillImage());
+    EXPECT_EQ(controller->imageFilePath(), path);
+    EXPECT_EQ(container->data().value("fillImagePath").toString(), path);
+    EXPECT_DOUBLE_EQ(container->width() / container->height(), 2.0);
+    EXPECT_EQ(stack->count(), 7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("containerImage"))->property("status").toInt() == 1; }, 3000));
+    // Selected, the image lies under a grey veil; unselected (a click on the empty view), it shows.
+    QTest::mouseMove(window.get(), QPoint(60, 660));
+    image = grab("container_image_selected");
+    const QColor veiled = pixel(image, pointOf(plant, 0.25, 0.6));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(60, 660));
+    ASSERT_FALSE(container->selected());
+    image = grab("container_image");
+    const QColor left = pixel(image, pointOf(plant, 0.25, 0.6));
+    const QColor right = pixel(image, pointOf(plant, 0.75, 0.6));
+    EXPECT_LT(distance(left, QColor(230, 40, 40)), 40) << "the image's red half";
+    EXPECT_LT(distance(right, QColor(40, 40, 230)), 40) << "the image's blue half";
+    EXPECT_GT(distance(veiled, left), 60) << "the veil while selected";
+
+    // Every step undone: the document as it was.
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(json(), before);
+    EXPECT_EQ(container->name(), QStringLiteral("Plant"));
+    EXPECT_EQ(controller->fillColor(), SystemDocumentColor::CYAN);
+}
+
+// A link drawn from an IO and let go over the splitter's disc ends on the splitter's IO that takes
+// it: an output on its input, an input on its output; one that cannot be made is refused.
+TEST_F(ToolsWindow, SplitterTakesLinksDroppedOnItsDisc)
+{
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid("sp-1"));
+    ASSERT_TRUE(splitter);
+    auto* splitterController = qobject_cast<SplitterController*>(splitter->controller());
+    ASSERT_TRUE(splitterController);
+    QQuickItem* disc = instanceItem("sp");
+    QQuickItem* sourceOut = findItem(instanceItem("source"), QStringLiteral("io_value_out"));
+    QQuickItem* sinkIn = findItem(instanceItem("sink"), QStringLiteral("io_value_in"));
+    ASSERT_TRUE(disc && sourceOut && sinkIn);
+    const QPoint discCentre = centreOf(disc);
+    const QJsonObject before = json();
+
+    // From the source's output to the middle of the disc: the ring shows on the input while
+    // hovering, and the link goes into "input"; the output takes the source's type.
+    drag(centreOf(sourceOut), discCentre + QPoint(4, 6), [&] {
+        QQuickItem* feedback = findItem(disc, QStringLiteral("magnetFeedback"));
+        ASSERT_TRUE(feedback);
+        EXPECT_TRUE(feedback->isVisible());
+        EXPECT_LT(feedback->mapToScene(QPointF(feedback->width() / 2, feedback->height() / 2)).x(), discCentre.x())
+            << "on the input side";
+        grab("splitter_magnet");
+    });
+    ASSERT_EQ(view->links().size(), 1);
+    EXPECT_EQ(view->links().first()->destinationIO(), splitterController->input());
+    EXPECT_EQ(view->links().first()->type(), SystemViewLinkType::SPLIT);
+    EXPECT_EQ(splitterController->output()->valueType(), IOValueType::DOUBLE);
+    EXPECT_EQ(stack->count(), 1);
+
+    // From the sink's input: the link comes out of "output".
+    drag(centreOf(sinkIn), discCentre + QPoint(-5, -4), [] {});
+    ASSERT_EQ(view->links().size(), 2);
+    EXPECT_EQ(view->links().last()->sourceIO(), splitterController->output());
+    EXPECT_EQ(view->links().last()->type(), SystemViewLinkType::SPLIT);
+    EXPECT_EQ(stack->count(), 2);
+    grab("splitter_linked");
+
+    // The same link again cannot be made: the disc refuses it and nothing changes.
+    const QJsonObject linked = json();
+    drag(centreOf(sourceOut), discCentre, [&] {
+        EXPECT_FALSE(findItem(disc, QStringLiteral("magnetFeedback"))->isVisible());
+    });
+    EXPECT_EQ(json(), linked);
+    EXPECT_EQ(stack->count(), 2);
+
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(json(), before);
+    EXPECT_EQ(splitterController->output()->valueType(), IOValueType::UNKNOWN);
+}
