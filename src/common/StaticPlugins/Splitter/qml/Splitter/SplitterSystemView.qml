@@ -11,7 +11,6 @@ BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     readonly property real contentScale: instance ? instance.contentScale : 1
-    readonly property var dragKeys: ["IO", "SPLITTER"]
     allowsHorizontalResizing: false
     allowsVerticalResizing: false
     allowsCornerResizing: true
