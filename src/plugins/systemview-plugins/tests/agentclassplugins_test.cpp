@@ -1381,6 +1381,52 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
     }
 }
 
+// A palette resizes itself by the grip in its bottom-left corner: dragged left and down it grows,
+// within its limits, pages taller than it scroll, and a double click gives back its own size.
+TEST_F(AgentClassPalettes, PaletteResizedByItsGrip)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    QQuickItem* frame = window->rootObject();
+    const QSizeF own(frame->width(), frame->height());
+    QQuickItem* scroller = child("pagesScroller");
+    ASSERT_TRUE(scroller);
+    EXPECT_FALSE(scroller->property("interactive").toBool()) << "the pages fit";
+    const auto drag = [&](QPoint by) {
+        QQuickItem* grip = child("resizeGrip");
+        const QPoint from = grip->mapToScene(QPointF(grip->width() / 2, grip->height() / 2)).toPoint();
+        QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(window.get(), from + by * step / 4);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from + by);
+        QTest::qWait(30);
+    };
+    const struct
+    {
+        const char* gesture;
+        QPoint by;
+        QSizeF expected;
+        bool scrolls;
+    } gestures[] = {
+        {"left and down", QPoint(-100, 60), QSizeF(own.width() + 100, own.height() + 60), false},
+        {"past the limits", QPoint(2000, -3000), QSizeF(310, 150), true},
+        {"back out", QPoint(-40, 50), QSizeF(350, 200), true},
+    };
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.gesture);
+        drag(g.by);
+        EXPECT_EQ(QSizeF(frame->width(), frame->height()), g.expected);
+        EXPECT_EQ(scroller->property("interactive").toBool(), g.scrolls);
+        EXPECT_EQ(scroller->width(), frame->width());
+    }
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-resized"))));
+    QQuickItem* grip = child("resizeGrip");
+    QTest::mouseDClick(window.get(), Qt::LeftButton, Qt::NoModifier,
+                       grip->mapToScene(QPointF(grip->width() / 2, grip->height() / 2)).toPoint());
+    QTest::qWait(30);
+    EXPECT_EQ(QSizeF(frame->width(), frame->height()), own);
+}
+
 // The command lines of a topic store per host: the run button shows while the editor is on the
 // network (not here) and the close button while the store is stopped; closing forgets the line.
 TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
