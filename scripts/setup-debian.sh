@@ -22,6 +22,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-declarative-private-dev
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls
+  # file dialogs of QML palettes (the container's image chooser)
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qttest libgl-dev
   # editor framework: SVG painting of exports, libgit2 held for the framework's lifetime

@@ -88,6 +88,20 @@ QQuickItem* findItem(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
+// The first visible item under root whose "text" is that text.
+QQuickItem* itemWithText(QQuickItem* root, const QString& text)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->isVisible() && child->property("text").toString() == text)
+            return child;
+        if (QQuickItem* found = itemWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
 QPoint centreOf(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -325,6 +339,29 @@ TEST_F(ToolsWindow, ContainerPaletteAsAPersonUsesIt)
     EXPECT_DOUBLE_EQ(container->width() / container->height(), 2.0);
     EXPECT_EQ(stack->count(), 7);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("containerImage"))->property("status").toInt() == 1; }, 3000));
+
+    // Another image by the file dialog: it opens in the folder of the current image, and a double
+    // click on a file takes it.
+    QImage second(200, 100, QImage::Format_RGB32);
+    second.fill(QColor(40, 200, 40));
+    const QString secondPath = dir.filePath(QStringLiteral("meadow.png"));
+    ASSERT_TRUE(second.save(secondPath));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("chooseImageButton"))));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = itemWithText(window->contentItem(), QStringLiteral("meadow.png"))); }, 5000))
+        << "the dialog lists the image's folder";
+    grab("container_image_dialog");
+    QTest::qWait(300); // the dialog's opening transition
+    loaded.clear();
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, centreOf(entry));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    EXPECT_EQ(controller->imageFilePath(), secondPath);
+    EXPECT_EQ(stack->count(), 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("containerImage"))->property("status").toInt() == 1; }, 3000));
+    const QColor meadow = pixel(grab("container_image_chosen"), pointOf(plant, 0.5, 0.6));
+    EXPECT_GT(meadow.green(), std::max(meadow.red(), meadow.blue()) + 50) << "the chosen image shows (veiled: selected)";
+    stack->undo();
+    EXPECT_EQ(controller->imageFilePath(), path);
     // Selected, the image lies under a grey veil; unselected (a click on the empty view), it shows.
     QTest::mouseMove(window.get(), QPoint(60, 660));
     image = grab("container_image_selected");

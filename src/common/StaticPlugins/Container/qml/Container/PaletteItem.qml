@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import Arbelo.SystemView
 import Arbelo.SystemView.Palette
 import Arbelo.UI.Sketch 1.0 as S
@@ -77,25 +78,47 @@ GroupToolInstancePalette {
                 }
             }
         }
-        // The image chooser: the typed path of an image file (starting in imagesDirectory when empty;
-        // a "file:" URL or "~/" is taken too), applied by Return.
-        S.TextfieldSmallDark {
-            id: imagePath
-            objectName: "imagePath"
-            width: parent.width
-            selectByMouse: true
-            placeholderText: qsTr("Select an image...")
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Select an image") + " — " + qsTr("Images (*.png *.jpg *.jpeg *.bmp *.svg *.svgz *.pbm *.xbm *.xpm *.gif *.icns *.ico *.tga *.tiff *.wbmp *.webp)")
-            Binding on text { when: !imagePath.activeFocus; value: root.controller ? root.controller.imageFilePath : "" }
-            // Return keeps the focus until the typed path is taken, then shows the container's path.
-            loseFocusOnCanceledOrAccepted: false
-            onActiveFocusChanged: if (activeFocus && text === "" && root.controller) text = root.controller.imagesDirectory + "/"
-            onAccepted: {
-                if (root.controller)
-                    root.controller.updateFillImage(text)
-                focus = false
+        // The image chooser: a file dialog opened by the button (in imagesDirectory), or the path
+        // typed in the field (a "file:" URL or "~/" is taken too) and applied by Return.
+        Row {
+            spacing: 4
+            S.TextfieldSmallDark {
+                id: imagePath
+                objectName: "imagePath"
+                width: column.width - 28
+                selectByMouse: true
+                placeholderText: qsTr("Select an image...")
+                ToolTip.visible: hovered && text.length > 0
+                ToolTip.text: text
+                Binding on text { when: !imagePath.activeFocus; value: root.controller ? root.controller.imageFilePath : "" }
+                // Return keeps the focus until the typed path is taken, then shows the container's path.
+                loseFocusOnCanceledOrAccepted: false
+                onActiveFocusChanged: if (activeFocus && text === "" && root.controller) text = root.controller.imagesDirectory + "/"
+                onAccepted: {
+                    if (root.controller)
+                        root.controller.updateFillImage(text)
+                    focus = false
+                }
             }
+            SystemViewButtonIconDark {
+                objectName: "chooseImageButton"
+                anchors.verticalCenter: imagePath.verticalCenter
+                text: "\u2026"
+                toolTipText: qsTr("Select an image")
+                onClicked: imageDialog.open()
+            }
+        }
+        FileDialog {
+            id: imageDialog
+            objectName: "imageDialog"
+            title: qsTr("Select an image")
+            // Shown in the palette's window (the palette is made before it is placed in one).
+            parentWindow: root.Window.window
+            fileMode: FileDialog.OpenFile
+            nameFilters: [qsTr("Images (*.png *.jpg *.jpeg *.bmp *.svg *.svgz *.pbm *.xbm *.xpm *.gif *.icns *.ico *.tga *.tiff *.wbmp *.webp)")]
+            currentFolder: root.controller && root.controller.imagesDirectory.length > 0
+                           ? "file://" + root.controller.imagesDirectory : ""
+            onAccepted: if (root.controller) root.controller.updateFillImage(selectedFile.toString())
         }
         // Why the typed file gave no image.
         Text {
