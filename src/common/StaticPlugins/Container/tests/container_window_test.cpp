@@ -19,6 +19,7 @@
 #include "Splitter/splittercontroller.h"
 #include "arbeloframework.h"
 #include "document/format/systemdocumentfile.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewlink.h"
@@ -381,6 +382,38 @@ TEST_F(ToolsWindow, ContainerPaletteAsAPersonUsesIt)
     EXPECT_EQ(json(), before);
     EXPECT_EQ(container->name(), QStringLiteral("Plant"));
     EXPECT_EQ(controller->fillColor(), SystemDocumentColor::CYAN);
+}
+
+// While an agent inside it runs, the container is ringed by a soft shadow in the theme's colour of
+// running agents; it goes when the agent stops.
+TEST_F(ToolsWindow, ContainerRingedWhileAgentsRunInside)
+{
+    const QString innerUuid = handler->createInstanceFromClassUuid(view, container, QPointF(20, 20), false,
+                                                                   QStringLiteral("cl-2"));
+    auto* inner = qobject_cast<SystemViewClassInstance*>(view->getInstanceByUuid(innerUuid));
+    ASSERT_TRUE(inner);
+    QQuickItem* plant = instanceItem("Plant");
+    const QPoint justOutside = plant->mapToScene(QPointF(plant->width() / 2, plant->height() + 4)).toPoint();
+    const QColor before = pixel(grab("container_agents_stopped"), justOutside);
+    EXPECT_FALSE(container->containsRunningAgents());
+
+    auto* info = new RunningAgentInfo(QStringLiteral("127.0.0.1"), QStringLiteral("host"), QStringLiteral("agent"),
+                                      inner->name(), nullptr);
+    info->setagentUuid(QStringLiteral("agent-1"));
+    view->addRunningAgentInfo(inner, info);
+    ASSERT_TRUE(container->containsRunningAgents());
+    QQuickItem* shadow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shadow = findItem(plant, QStringLiteral("runningShadow"))); }, 2000));
+    auto* theme = item(QStringLiteral("containerBackground"))->parentItem()->property("theme").value<SystemViewThemePalette*>();
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(shadow->property("border").value<QObject*>()->property("color").value<QColor>(),
+              theme->instanceColorFor(true, SystemDocumentColor::NONE, SystemDocumentColorUsage::INSTANCE_AGENT_ON_SHADOW));
+    const QColor ringed = pixel(grab("container_agents_running"), justOutside);
+    EXPECT_GT(distance(ringed, before), 15) << "the shadow shows around the container";
+
+    ASSERT_TRUE(view->deleteRunningAgentInfo(QStringLiteral("agent-1")));
+    EXPECT_FALSE(container->containsRunningAgents());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(plant, QStringLiteral("runningShadow")) == nullptr; }, 2000));
 }
 
 // A link drawn from an IO and let go over the splitter's disc ends on the splitter's IO that takes
