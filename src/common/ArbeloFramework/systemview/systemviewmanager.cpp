@@ -391,6 +391,15 @@ void SystemViewManager::deleteSelection()
     }
     if (instances.isEmpty() && links.isEmpty())
         return;
+    SystemView* view = currentSystemView();
+    if (!view) {
+        qWarning() << "deleteSelection: no current system view";
+        return;
+    }
+    if (!instances.isEmpty() && !view->canDeleteInstances(instances)) {
+        Q_EMIT canNotDeleteSelection();
+        return;
+    }
     SystemDocumentHandler::instance()->deleteLinksAndInstances(links, instances);
     Q_EMIT selectionChanged();
 }

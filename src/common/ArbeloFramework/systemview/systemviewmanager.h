@@ -17,6 +17,7 @@
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewbaseinstance.h"
 #include "global/arbeloenums.h"
+#include "systemview/systemviewcopylinksmode.h"
 
 class EncounteredAgentInfo;
 class EncounteredAgentsOnHost;
@@ -34,6 +35,7 @@ class SystemViewBaseIO;
 class SystemViewClassInstance;
 class SystemViewIO;
 class SystemViewBaseLink;
+class Library;
 
 // The process-wide manager of the system view workspace: what the document and its network
 // reactions need of it so far (the visible part of the scene, the open palettes, where new
@@ -206,7 +208,8 @@ public:
     QList<SystemViewBaseLink*> selectedLinks() const;
     int selectedInstancesCount() const { return int(selectedInstances().size()); }
     int selectedLinksCount() const { return int(selectedLinks().size()); }
-    // Deletes the selected links and instances, in one undo step.
+    // Deletes the selected links and instances, in one undo step; a selection holding running agents
+    // (or the view's root) is refused with canNotDeleteSelection.
     Q_INVOKABLE void deleteSelection();
 
     // Moving by drag: startMoving takes the instance (with the other selected instances of the same
@@ -278,11 +281,12 @@ public:
     // --- Copy, cut and paste (systemviewmanager_clipboard.cpp) ---
     // Which links a copy takes besides those inside a copied group (CopyLinksMode).
     enum CopyLinksMode {
-        COPY_NO_LINKS = 0,
-        COPY_SELECTED_LINKS = 1,
-        COPY_LINKS_BETWEEN_SELECTED_INSTANCES = 2,
-        COPY_SELECTED_LINKS_AND_LINKS_BETWEEN_SELECTED_INSTANCES = 3,
-        COPY_ALL_LINKS = 4,
+        COPY_NO_LINKS = SystemViewCopyLinksMode::NONE,
+        COPY_SELECTED_LINKS = SystemViewCopyLinksMode::SELECTED,
+        COPY_LINKS_BETWEEN_SELECTED_INSTANCES = SystemViewCopyLinksMode::BETWEEN_SELECTED_INSTANCES,
+        COPY_SELECTED_LINKS_AND_LINKS_BETWEEN_SELECTED_INSTANCES =
+            SystemViewCopyLinksMode::SELECTED_AND_BETWEEN_SELECTED_INSTANCES,
+        COPY_ALL_LINKS = SystemViewCopyLinksMode::ALL,
     };
     Q_ENUM(CopyLinksMode)
     int copyLinksMode() const { return _copyLinksMode; }
@@ -303,8 +307,31 @@ public:
     QJsonObject pasteBuffer() const { return _pasteBuffer; }
     QJsonObject _exportCurrentSelection() const;
     // Pastes a sub-tree ("children" and "links") at (x, y) of rootItem (null: the scene item) into
-    // the group there, as one undo step; false when nothing was made.
+    // the group there, as one undo step; false when nothing was made. A sub-tree holding agents
+    // whose names are taken (they will be renamed), or pasted into an agent (which stops being one),
+    // waits for the user's confirmation: conflictsInAddSubTreeFromJsonAt is emitted instead (true is
+    // returned) and forceAddSubTreeFromJsonAt pastes it.
     Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree);
+    Q_INVOKABLE bool forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
+                                               const QPointF& positionInParent, const QJsonObject& subTree);
+    // What pasting instance objects into a view would do to agents: whether any (at any depth) is an
+    // agent, and the new name of each pasted agent whose name is taken (given out in name order,
+    // each new name once); willBeUntoggled is left to the caller. Objects whose class the library
+    // does not have are passed over.
+    struct ConflictingInstances
+    {
+        bool containsAgents = false;
+        QStringList willBeUntoggled;
+        QJsonObject willBeRenamed;
+    };
+    static ConflictingInstances s_conflictingInstances(SystemView* view, Library* library, const QJsonArray& instances);
+
+    // The extension windows opened on an instance: code generation, the library (only when the
+    // instance allows it) and the conflicts of one of its running agents. Null arguments do nothing.
+    Q_INVOKABLE void openCodeGeneration(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void openLibrary(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void openConflicts(SystemViewBaseInstance* instance, RunningAgentInfo* agentInfo);
+    Q_INVOKABLE void openConflictWindow(SystemViewClassInstance* instance, RunningAgentInfo* agentInfo);
 
     // Turns a class instance into a container as one undo step; the root, other kinds, agents and
     // instances holding running agents are refused (canNotConvertInstanceIntoContainer says why).
@@ -344,6 +371,7 @@ Q_SIGNALS:
     void ensureAreaIsVisible(double minimumZoom, QRectF area);
     void sceneItemChanged();
     void canNotDeleteInstance(QString message);
+    void canNotDeleteSelection();
     // An agent of the document was not started on this machine; the message says why.
     void agentStartRefused(QString message);
     void cancelUpdateInstanceIsAgent(SystemViewClassInstance* instance);
@@ -360,6 +388,9 @@ Q_SIGNALS:
     void conflictsInCreateInstanceFromPluginAt(SystemViewBaseGroupInstance* parentGroup, QPointF positionInParent,
                                                bool centerInstance, BaseArbeloSystemViewPlugin* plugin,
                                                bool usePluginData, QJsonObject data, QString agentToUntoggle);
+    void conflictsInAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup, QPointF positionInParent,
+                                         QJsonObject jsonSubTreeToPaste, QStringList willBeUntoggled,
+                                         QJsonObject willBeRenamed);
     void conflictsInCreateInstancesFromDragNDrop(SystemViewBaseGroupInstance* parentGroup, QPointF positionInPrent,
                                                  QJsonArray instancesData, QString agentToUntoggle);
 

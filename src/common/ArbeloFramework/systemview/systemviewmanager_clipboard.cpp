@@ -15,6 +15,9 @@
 #include <QTemporaryFile>
 #include <QtDebug>
 
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewrootinstance.h"
@@ -22,6 +25,9 @@
 #include "document/system/systemviewlink.h"
 #include "document/systemdocumenthandler.h"
 #include "document/systemdocumenthandler_import.h"
+#include "global/arbeloutils.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
 
 namespace {
@@ -152,19 +158,83 @@ bool SystemViewManager::canPasteFromClipboard() const
 bool SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree)
 {
     SystemView* view = currentSystemView();
-    if (!view || subTree.value(QStringLiteral("children")).toArray().isEmpty()) {
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    if (!view || !handler->document() || subTree.value(QStringLiteral("children")).toArray().isEmpty()) {
         qWarning() << "Nothing to paste, or no system view to paste into";
         return false;
     }
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    ConflictingInstances conflicts =
+        s_conflictingInstances(view, handler->library(), subTree.value(QStringLiteral("children")).toArray());
     const Placement placement =
         placementAt(rootItem, x, y, handler->parentGroupFilterForSystemJson(QJsonDocument(subTree)));
-    if (!placement.ok) {
+    if (!placement.ok || !placement.group) {
         qWarning() << "No group to paste into";
         return false;
     }
-    const auto area = handler->createLinksAndInstancesFromJson(view, placement.group, placement.position, subTree);
+    if (conflicts.containsAgents) {
+        if (SystemViewBaseInstance* agent = s_nearestAgent(placement.group))
+            conflicts.willBeUntoggled << agent->name();
+        if (!conflicts.willBeRenamed.isEmpty() || !conflicts.willBeUntoggled.isEmpty()) {
+            Q_EMIT conflictsInAddSubTreeFromJsonAt(placement.group, placement.position, subTree,
+                                                   conflicts.willBeUntoggled, conflicts.willBeRenamed);
+            return true;
+        }
+    }
+    return forceAddSubTreeFromJsonAt(placement.group, placement.position, subTree);
+}
+
+bool SystemViewManager::forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
+                                                  const QPointF& positionInParent, const QJsonObject& subTree)
+{
+    SystemView* view = currentSystemView();
+    if (!view || !parentGroup || parentGroup->systemView() != view || subTree.isEmpty()) {
+        qWarning() << "forceAddSubTreeFromJsonAt: nothing to paste, or no group of the current view to paste into";
+        return false;
+    }
+    const auto area =
+        SystemDocumentHandler::instance()->createLinksAndInstancesFromJson(view, parentGroup, positionInParent, subTree);
     return emitCreatedArea(area.scale, area.area);
+}
+
+SystemViewManager::ConflictingInstances SystemViewManager::s_conflictingInstances(SystemView* view, Library* library,
+                                                                                  const QJsonArray& instances)
+{
+    ConflictingInstances result;
+    if (!view || !library)
+        return result;
+    QStringList givenOut;
+    for (const QJsonValue& value : s_sortInstancesForConflictCheck(instances)) {
+        const QJsonObject object = value.toObject();
+        const QString name = object.value(QStringLiteral("name")).toString();
+        if (object.contains(QStringLiteral("agent"))) {
+            result.containsAgents = true;
+            Class* classObject = library->getClassWithUUID(object.value(QStringLiteral("class")).toString());
+            if (!classObject)
+                continue;
+            const QString wished = name.isEmpty() ? classObject->name() : name;
+            // A name made only of characters an instance name cannot hold is left to the paste,
+            // which names such an instance itself.
+            if (ArbeloUtils::cleanSystemViewInstanceName(wished).isEmpty())
+                continue;
+            QString candidate = view->generateValidAgentName(wished);
+            for (int attempts = 0; givenOut.contains(candidate) && attempts < 100000; ++attempts) {
+                const auto [base, number] = ArbeloUtils::splitNameAndNumberSuffix(candidate);
+                candidate = view->generateValidAgentNameFromPreviousName(
+                    wished, QStringLiteral("%1_%2").arg(base).arg(number + 1));
+            }
+            if (candidate != wished) {
+                givenOut << candidate;
+                result.willBeRenamed.insert(wished, candidate);
+            }
+        } else if (object.value(QStringLiteral("children")).isArray()) {
+            const ConflictingInstances inner =
+                s_conflictingInstances(view, library, object.value(QStringLiteral("children")).toArray());
+            result.containsAgents = result.containsAgents || inner.containsAgents;
+            for (auto it = inner.willBeRenamed.begin(); it != inner.willBeRenamed.end(); ++it)
+                result.willBeRenamed.insert(it.key(), it.value());
+        }
+    }
+    return result;
 }
 
 void SystemViewManager::paste(QQuickWindow* window)
@@ -238,4 +308,30 @@ void SystemViewManager::convertIntoContainer(SystemViewBaseInstance* instance)
         return;
     }
     SystemDocumentHandler::instance()->convertInstanceIntoContainer(instance);
+}
+
+void SystemViewManager::openCodeGeneration(SystemViewBaseInstance* instance)
+{
+    if (instance)
+        PluginManager::instance()->openExtensionWith(ReservedExtensions::CODE_GENERATION, instance, {}, false);
+}
+
+void SystemViewManager::openLibrary(SystemViewBaseInstance* instance)
+{
+    if (instance && instance->canOpenLibrary())
+        PluginManager::instance()->openExtensionWith(ReservedExtensions::LIBRARY, instance, {}, true);
+}
+
+void SystemViewManager::openConflicts(SystemViewBaseInstance* instance, RunningAgentInfo* agentInfo)
+{
+    if (instance)
+        PluginManager::instance()->openExtensionWith(ReservedExtensions::CONFLICTS, instance,
+                                                     {QVariant::fromValue(agentInfo)}, false);
+}
+
+void SystemViewManager::openConflictWindow(SystemViewClassInstance* instance, RunningAgentInfo* agentInfo)
+{
+    // Kept for the QML that calls it; the conflicts extension is opened by openConflicts.
+    if (!instance || !agentInfo)
+        qWarning() << "openConflictWindow: no instance or no running agent given";
 }

@@ -16,6 +16,7 @@
 #include "document/system/cubicbezierutils.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/horizontalgradientbar.h"
+#include "systemview/systemviewcopylinksmode.h"
 #include "systemview/instancerootitems.h"
 #include "systemview/pointgrid.h"
 #include "systemview/systemviewinstancepainter.h"
@@ -73,6 +74,8 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterAnonymousType<SystemViewToolInstance>(URI, 1);
     qmlRegisterAnonymousType<SystemViewGroupToolInstance>(URI, 1);
     qRegisterMetaType<CubicBezierControlPoints>("CubicBezierControlPoints");
+    qmlRegisterSingletonType<SystemViewCopyLinksMode>(URI, 1, 0, "SystemViewCopyLinksMode",
+                                                      &SystemViewCopyLinksMode::qmlSingleton);
 
     // The roots of the instances' own QML files, and the items that load them.
     qmlRegisterType<BaseInstanceViewContentRootItem>(URI, 1, 0, "BaseInstanceViewContentRootItem");

@@ -1,10 +1,12 @@
 import QtQuick
 import RuvideviArbelo
 import Arbelo.SystemView
+import "Popups"
 
 // A system view in its workspace: the instances and links of the view, selection by click and by
 // rubber band, Delete (Backspace) deletes the selection, Ctrl+Z / Ctrl+Shift+Z undo and redo,
-// Ctrl+0 resets the zoom, Ctrl+F fits the view, Ctrl++ / Ctrl+- zoom.
+// Ctrl+0 resets the zoom, Ctrl+F fits the view, Ctrl++ / Ctrl+- zoom. The manager's refusals show
+// as message boxes, and its confirmation requests as conflict popups.
 FocusScope {
     id: root
     property var systemView: null
@@ -134,6 +136,13 @@ FocusScope {
                 }
             }
         }
+    }
+
+    // The manager's refusals and confirmation requests.
+    SystemViewManagerPopups {
+        id: managerPopups
+        objectName: "managerPopups"
+        anchors.fill: parent
     }
 
     RubberBandSelection {

@@ -357,3 +357,59 @@ TEST_F(SystemViewManagerTest, ConversionIntoAContainerIsOneUndoStepOrSaysWhyNot)
     stack->undo();
     EXPECT_EQ(json(), before);
 }
+
+// Which pasted agents would be renamed: in name order, each new name given out once, inside groups
+// too; objects of unknown classes and plain instances rename nothing.
+TEST_F(SystemViewManagerTest, PastedAgentsAreCheckedForConflicts)
+{
+    handler->updateInstanceIsAgent(a, true);
+    const QString cls = systemClass->uuid();
+    auto agent = [&cls](const char* name, const QString& classUuid = {}) {
+        return QJsonObject{{"name", name}, {"agent", true}, {"class", classUuid.isEmpty() ? cls : classUuid}};
+    };
+    const struct {
+        const char* what;
+        QJsonArray instances;
+        bool containsAgents;
+        QJsonObject willBeRenamed;
+    } cases[] = {
+        {"taken name", {agent("A"), QJsonObject{{"name", "B"}}}, true, {{"A", "A_1"}}},
+        {"inside a group", {QJsonObject{{"name", "X"}, {"children", QJsonArray{agent("A")}}}}, true, {{"A", "A_1"}}},
+        {"each new name once", {agent("A_1"), agent("A")}, true, {{"A", "A_1"}, {"A_1", "A_2"}}},
+        {"unknown class", {agent("A", QStringLiteral("no-such-class"))}, true, {}},
+        {"unnamed agent takes its class's name", {agent("")}, true, {}},
+        {"no agent", {QJsonObject{{"name", "A"}}}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = SystemViewManager::s_conflictingInstances(view, handler->library(), c.instances);
+        EXPECT_EQ(result.containsAgents, c.containsAgents);
+        EXPECT_EQ(result.willBeRenamed, c.willBeRenamed);
+        EXPECT_TRUE(result.willBeUntoggled.isEmpty());
+    }
+    EXPECT_FALSE(SystemViewManager::s_conflictingInstances(nullptr, nullptr, cases[0].instances).containsAgents);
+}
+
+// The copy modes reach QML as the singleton SystemViewCopyLinksMode, in declaration order.
+TEST_F(SystemViewManagerTest, CopyLinksModesForQml)
+{
+    const QList<SystemViewCopyLinksMode::Value> expected = {
+        SystemViewCopyLinksMode::NONE, SystemViewCopyLinksMode::SELECTED,
+        SystemViewCopyLinksMode::BETWEEN_SELECTED_INSTANCES,
+        SystemViewCopyLinksMode::SELECTED_AND_BETWEEN_SELECTED_INSTANCES, SystemViewCopyLinksMode::ALL};
+    EXPECT_EQ(SystemViewCopyLinksMode::allValues(), expected);
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(int(expected.at(i)), i);
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData("import QtQuick\nimport Arbelo.SystemView\nQtObject {\n"
+                      "  property int all: SystemViewCopyLinksMode.ALL\n"
+                      "  property string key: SystemViewCopyLinksMode.enumToKey(2)\n"
+                      "  Component.onCompleted: SystemViewManager.copyLinksMode = SystemViewCopyLinksMode.NONE\n}\n",
+                      QUrl(QStringLiteral("qrc:/copylinksmode_test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("all").toInt(), 4);
+    EXPECT_EQ(object->property("key").toString(), QStringLiteral("BETWEEN_SELECTED_INSTANCES"));
+    EXPECT_EQ(manager->copyLinksMode(), int(SystemViewCopyLinksMode::NONE));
+    manager->setcopyLinksMode(SystemViewCopyLinksMode::SELECTED);
+}

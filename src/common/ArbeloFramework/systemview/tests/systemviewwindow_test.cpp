@@ -7,12 +7,15 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "document/system/systemviewthemepalette.h"
@@ -20,6 +23,7 @@
 #include "dragndrop/dragndroputils.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/systemviewinstancepainter.h"
@@ -730,6 +734,234 @@ TEST_F(SystemViewWindow, APastedImageIsDroppedAsAFileOfItsOwn)
     EXPECT_TRUE(first.fileName().startsWith(QLatin1String("pasted_")) && first.suffix() == QLatin1String("png"));
     EXPECT_EQ(QColor(QImage(first.absoluteFilePath()).pixel(5, 5)), QColor(Qt::red)) << "the first paste is kept";
     EXPECT_EQ(QColor(QImage(second.absoluteFilePath()).pixel(5, 5)), QColor(Qt::blue));
+}
+
+// --- The manager's popups -------------------------------------------------------------------------
+
+namespace {
+
+// A click of the X server's left button at a point of the window.
+void xClick(QWindow* window, QPoint point)
+{
+    XTestInput::moveTo(window, point);
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    QTest::qWait(30);
+}
+
+// The pixels of an item's area that are nearly white (the popups' text).
+int brightPixels(const QImage& image, QQuickItem* item)
+{
+    if (!item)
+        return 0;
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect()
+                           .intersected(image.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200)
+                ++count;
+        }
+    }
+    return count;
+}
+
+QStringList popupLines(QObject* popup)
+{
+    QVariant lines;
+    if (popup)
+        QMetaObject::invokeMethod(popup, "messageLines", Q_RETURN_ARG(QVariant, lines));
+    if (lines.metaType() == QMetaType::fromType<QJSValue>())
+        lines = lines.value<QJSValue>().toVariant();
+    return lines.toStringList();
+}
+
+} // namespace
+
+// Pasting an agent whose name is taken, or making an instance an agent under another's name, asks
+// first: the popup names the renames, "CONTINUE" (clicked with the X mouse) makes the change as
+// one undo step, "Cancel" changes nothing and gives the instance's toggle its real state back.
+TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
+{
+    ASSERT_TRUE(XTestInput::available());
+    handler->updateInstanceIsAgent(a, true);
+    stack->clear();
+    const QJsonObject before = json();
+    auto* pastePopup = window->findChild<QObject*>(QStringLiteral("conflictsAddSubtreeFromJsonAt"));
+    auto* agentPopup = window->findChild<QObject*>(QStringLiteral("conflictsUpdateInstanceIsAgent"));
+    ASSERT_TRUE(pastePopup && agentPopup);
+    auto button = [](QObject* popup, const char* name) {
+        return popup->findChild<QQuickItem*>(QLatin1String(name));
+    };
+
+    // Agent A copied and pasted under the mouse: it would become "A_1".
+    manager->selectInstance(a);
+    manager->copy();
+    XTestInput::moveTo(window.get(), QPoint(160, 470));
+    QSignalSpy pasteConflicts(manager, &SystemViewManager::conflictsInAddSubTreeFromJsonAt);
+    manager->paste(window.get());
+    ASSERT_EQ(pasteConflicts.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pastePopup->property("opened").toBool(); }));
+    EXPECT_EQ(popupLines(pastePopup), QStringList{QStringLiteral("Copied A will be renamed as A_1")});
+    EXPECT_EQ(json(), before) << "nothing is pasted before the answer";
+    const QImage asked = grab(QStringLiteral("systemview_conflicts_paste"));
+    QQuickItem* continueButton = button(pastePopup, "continueButton");
+    ASSERT_TRUE(continueButton);
+    EXPECT_GT(brightPixels(asked, pastePopup->findChild<QQuickItem*>(QStringLiteral("conflictLines"))), 40)
+        << "the line is drawn";
+    xClick(window.get(), centreInScene(continueButton));
+    EXPECT_FALSE(pastePopup->property("visible").toBool());
+    ASSERT_EQ(view->rootInstance()->instances().size(), 3);
+    auto* pasted = qobject_cast<SystemViewClassInstance*>(view->rootInstance()->instances().last());
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->name(), QStringLiteral("A_1"));
+    EXPECT_TRUE(pasted->isAgent());
+    EXPECT_EQ(stack->count(), 1) << "one undo step";
+    stack->undo();
+    EXPECT_EQ(json(), before);
+    EXPECT_TRUE(popupLines(pastePopup).isEmpty()) << "closing forgets the lines";
+
+    // B named like agent A asked to become an agent, twice: the popup shows the second request
+    // only; "Cancel" leaves B as it is and resets its toggle.
+    manager->updateInstanceName(b, QStringLiteral("A"));
+    stack->clear();
+    const QJsonObject named = json();
+    QSignalSpy cancelled(manager, &SystemViewManager::cancelUpdateInstanceIsAgent);
+    manager->updateInstanceIsAgent(b, true);
+    manager->updateInstanceIsAgent(b, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agentPopup->property("opened").toBool(); }));
+    EXPECT_EQ(popupLines(agentPopup), QStringList{QStringLiteral("Copied A will be renamed as A_1")});
+    grab(QStringLiteral("systemview_conflicts_agent"));
+    xClick(window.get(), centreInScene(button(agentPopup, "cancelButton")));
+    EXPECT_FALSE(agentPopup->property("visible").toBool());
+    ASSERT_EQ(cancelled.count(), 1);
+    EXPECT_EQ(cancelled.first().at(0).value<SystemViewClassInstance*>(), b);
+    EXPECT_FALSE(b->isAgent());
+    EXPECT_EQ(json(), named);
+    // Asked again and confirmed: B is an agent under a free name.
+    manager->updateInstanceIsAgent(b, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agentPopup->property("opened").toBool(); }));
+    xClick(window.get(), centreInScene(button(agentPopup, "continueButton")));
+    EXPECT_TRUE(b->isAgent());
+    EXPECT_NE(b->name(), a->name());
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(json(), named);
+}
+
+// The manager's refusals show as message boxes with the reason; "OK" closes them.
+TEST_F(SystemViewWindow, RefusalsShowAsMessageBoxes)
+{
+    ASSERT_TRUE(XTestInput::available());
+    handler->updateInstanceIsAgent(a, true);
+    auto* popup = window->findChild<QObject*>(QStringLiteral("managerMessagePopup"));
+    ASSERT_TRUE(popup);
+    const QString running =
+        QStringLiteral("It contains running agent(s)\nYou must first stop running agent(s) or disconnect Arbelo to delete it");
+    struct Case
+    {
+        std::function<void()> refuse;
+        QString title;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {[&] { manager->convertIntoContainer(a); }, QStringLiteral("Cannot convert instance to container"),
+         QStringLiteral("It is an agent\nYou must first set its isAgent flag to false")},
+        {[&] { manager->deleteInstance(view->rootInstance()); }, QStringLiteral("Cannot delete instance"), QString()},
+        {[&] { Q_EMIT manager->canNotDeleteSelection(); }, QStringLiteral("Cannot delete current selection"), running},
+        {[&] { Q_EMIT manager->canNotCutSelection(); }, QStringLiteral("Cannot cut current selection"), running},
+        {[&] { Q_EMIT manager->canNotUpdateInstanceIsAgent(b, QStringLiteral("Reason")); },
+         QStringLiteral("Cannot toggle class instance as agent"), QStringLiteral("Reason")},
+    };
+    const QJsonObject before = json();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        c.refuse();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+        EXPECT_EQ(popup->property("title").toString(), c.title);
+        EXPECT_EQ(popup->property("informativeText").toString(), c.message);
+        if (&c == &cases.first()) {
+            const QImage image = grab(QStringLiteral("systemview_refusal_message"));
+            EXPECT_GT(brightPixels(image, popup->findChild<QQuickItem*>(QStringLiteral("messageTitle"))), 40)
+                << "the title is drawn";
+        }
+        auto* ok = popup->findChild<QQuickItem*>(QStringLiteral("okButton"));
+        ASSERT_TRUE(ok);
+        QTest::qWait(50);  // laid out for this message
+        xClick(window.get(), centreInScene(ok));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
+    }
+    EXPECT_EQ(json(), before);
+}
+
+
+// The buttons of a selected class instance open the library window on it (the built-in library
+// extension) and ask the plug-in manager for the code-generation extension, which this program
+// does not have: the manager reports it missing. An instance that may not open the library shows
+// no library button, and asking for it opens nothing.
+TEST_F(SystemViewWindow, OverlayButtonsOpenTheExtensionWindows)
+{
+    ASSERT_TRUE(XTestInput::available());
+    PluginManager* plugins = PluginManager::instance();
+    plugins->addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    plugins->initPlugins();
+    plugins->loadPlugins();
+    ASSERT_TRUE(plugins->getExtensionPlugin(ReservedExtensions::LIBRARY));
+    xClick(window.get(), centreInScene(instanceItem("A")));
+    ASSERT_TRUE(a->selected());
+    QQuickItem* library = nullptr;
+    QQuickItem* codeGeneration = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        library = findItem(instanceItem("A"), QStringLiteral("libraryButton"));
+        codeGeneration = findItem(instanceItem("A"), QStringLiteral("codeGenerationButton"));
+        return library && codeGeneration && library->isVisible() && codeGeneration->isVisible();
+    }));
+    QTest::qWait(50);
+    const QImage buttons = grab(QStringLiteral("systemview_overlay_buttons"));
+    EXPECT_GT(brightPixels(buttons, codeGeneration), 10) << "the code-generation glyph is drawn";
+
+    auto visibleWindows = [] {
+        QList<QWindow*> shown;
+        for (QWindow* candidate : QGuiApplication::topLevelWindows()) {
+            if (candidate->isVisible())
+                shown << candidate;
+        }
+        return shown;
+    };
+    const QList<QWindow*> shownBefore = visibleWindows();
+    xClick(window.get(), centreInScene(library));
+    QWindow* opened = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWindow* candidate : visibleWindows()) {
+            if (!shownBefore.contains(candidate))
+                opened = candidate;
+        }
+        return opened != nullptr;
+    }, 5000)) << "the library window opened";
+    opened->close();
+    QTest::qWait(50);
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    xClick(window.get(), centreInScene(codeGeneration));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(std::any_of(warnings.cbegin(), warnings.cend(), [](const QString& text) {
+        return text.contains(ReservedExtensions::CODE_GENERATION) && text.contains(QLatin1String("not found"));
+    })) << warnings.join('\n').toStdString();
+
+    a->setcanOpenLibrary(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !library->isVisible(); }));
+    const QList<QWindow*> shownNow = visibleWindows();
+    manager->openLibrary(a);
+    manager->openCodeGeneration(nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(visibleWindows(), shownNow) << "nothing opened";
+    a->setcanOpenLibrary(true);
 }
 
 namespace SystemViewWindowTest {

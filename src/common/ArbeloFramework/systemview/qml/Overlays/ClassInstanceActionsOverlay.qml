@@ -1,13 +1,27 @@
 import QtQuick
 import Arbelo.SystemView
 
-// The buttons above a selected class instance: palette and delete.
+// The buttons above a selected class instance: code generation, library, palette and delete.
 Row {
     id: root
     property var instance: null
     spacing: 4
     visible: root.instance ? root.instance.selected : false
 
+    SystemViewButtonIconDark {
+        objectName: "codeGenerationButton"
+        text: "{}"
+        toolTipText: qsTr("Code generation")
+        visible: root.instance ? root.instance.canOpenCodeGeneration : false
+        onClicked: SystemViewManager.openCodeGeneration(root.instance)
+    }
+    SystemViewButtonIconDark {
+        objectName: "libraryButton"
+        text: "\u25A4"
+        toolTipText: qsTr("Open in library")
+        visible: root.instance ? root.instance.canOpenLibrary : false
+        onClicked: SystemViewManager.openLibrary(root.instance)
+    }
     SystemViewButtonIconDark {
         objectName: "paletteButton"
         text: "\u2630"

@@ -1,7 +1,7 @@
 import QtQuick
 import Arbelo.SystemView
 
-// The buttons above a selected tool instance: lock, palette and delete.
+// The buttons above a selected tool instance: lock, library, palette and delete.
 Row {
     id: root
     property var instance: null
@@ -13,6 +13,13 @@ Row {
         text: "\u{1F512}"
         toolTipText: qsTr("Lock")
         onClicked: SystemViewManager.updateInstanceLocked(root.instance, true)
+    }
+    SystemViewButtonIconDark {
+        objectName: "libraryButton"
+        text: "\u25A4"
+        toolTipText: qsTr("Open in library")
+        visible: root.instance ? root.instance.canOpenLibrary : false
+        onClicked: SystemViewManager.openLibrary(root.instance)
     }
     SystemViewButtonIconDark {
         objectName: "paletteButton"
