@@ -305,6 +305,83 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
     EXPECT_EQ(readJson(second), saved) << readJson(second).toJson().toStdString();
 }
 
+// The example document with the Store's agent recorded as a document written on another day
+// records it: a command line of the agents folder on this machine named by its host name and the
+// loopback address (not the address the editor joins on), and the Mirror with a second record on
+// another machine, which has no launcher. Agents > Start all agents starts the Store here and the
+// Mirror; the user is told in one message that the other machine's agent was not started.
+TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreToldAbout)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    // The agents folder beside the editor's folder, as the run command has it.
+    const QString topic = QFileInfo(QFileInfo(QStringLiteral(ARBELO_PATH)).dir().filePath(QStringLiteral("../agents/ombTopic/ombTopic")))
+                              .canonicalFilePath();
+    ASSERT_FALSE(topic.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recorded_here.ombsystem"));
+    {
+        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+        QJsonObject document = QJsonDocument::fromJson(example.readAll()).object();
+        QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+        QJsonObject main = views.at(0).toObject();
+        QJsonArray children = main.value(QStringLiteral("children")).toArray();
+        for (int i = 0; i < children.size(); ++i) {
+            QJsonObject child = children.at(i).toObject();
+            const QString name = child.value(QStringLiteral("name")).toString();
+            QJsonArray records = child.value(QStringLiteral("agent")).toObject().value(QStringLiteral("instances")).toArray();
+            if (name == QStringLiteral("Store")) {
+                records = QJsonArray{QJsonObject{
+                    {QStringLiteral("commandLine"), QStringLiteral("%1 --name Store --port %2 --device lo --topics \"speed INTEGER altitude DOUBLE\"")
+                                                        .arg(topic).arg(port)},
+                    {QStringLiteral("hostname"), QSysInfo::machineHostName()},
+                    {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
+                    {QStringLiteral("isAttachedToArbelo"), false},
+                    {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000010")}}};
+            } else if (name == QStringLiteral("Mirror")) {
+                records.append(QJsonObject{{QStringLiteral("commandLine"), QStringLiteral("/opt/agents/ombTopic/ombTopic --name Mirror")},
+                                           {QStringLiteral("hostname"), QStringLiteral("far-bench")},
+                                           {QStringLiteral("ip"), QStringLiteral("192.0.2.9")},
+                                           {QStringLiteral("isAttachedToArbelo"), false},
+                                           {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000011")}});
+            } else {
+                continue;
+            }
+            child.insert(QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), records}});
+            children.replace(i, child);
+        }
+        main.insert(QStringLiteral("children"), children);
+        views.replace(0, main);
+        document.insert(QStringLiteral("systemViews"), views);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(document).toJson());
+    }
+    // The processes tell which agents run (the probe agent of the test is one per process).
+    Editor editor({path}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
+        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(editor.rect(QStringLiteral("messageText"))) << editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).toStdString();
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    EXPECT_TRUE(waitUntil([&] {
+        return agentProcesses(QStringLiteral("Store"), port).size() == 1 && agentProcesses(QStringLiteral("Mirror"), port).size() == 1;
+    }, 30000)) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return editor.rect(QStringLiteral("messageText")).has_value(); }, 10000))
+        << editor.log().toStdString();
+    const QString message = editor.prop(QStringLiteral("messageText"), QStringLiteral("text"));
+    EXPECT_TRUE(message.contains(QStringLiteral("far-bench")) && message.contains(QStringLiteral("192.0.2.9"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QSysInfo::machineHostName())) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Store"))) << message.toStdString();
+    screenshot(QStringLiteral("scenario_recorded_here_started"));
+    EXPECT_TRUE(editor.click(QStringLiteral("text=OK"), 3000));
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Stop all agents")}));
+    EXPECT_TRUE(waitUntil([&] {
+        return agentProcesses(QStringLiteral("Store"), port).empty() && agentProcesses(QStringLiteral("Mirror"), port).empty();
+    }, 30000));
+}
+
 // The README's example document, opened from the command line as the run command opens it, shows
 // its agents, links and observer without a message; File > Export writes the view as PDF and SVG
 // through the menus and the save dialog, and the PDF drawn again by pdftoppm shows the instances.
@@ -468,17 +545,13 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("Intruder")); }, 15000))
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
-    // Refused: started locally it would be refused with a message; this record goes to the
-    // machine's launcher, which this machine does not have (said in the log only).
-    EXPECT_TRUE(waitUntil([&] {
-        return editor.log().contains(QStringLiteral("Refusing to start /bin/sh"))
-            || editor.log().contains(QStringLiteral("has no launcher"));
-    }, 15000));
-    if (waitMessage(3000)) {
-        EXPECT_TRUE(message().contains(QStringLiteral("/bin/sh"))) << message().toStdString();
-        screenshot(QStringLiteral("scenario7_foreign_refused"));
-        EXPECT_TRUE(closeMessage());
-    }
+    // Its record names this machine (its host name and the loopback address): refused here, with a
+    // message naming the program.
+    ASSERT_TRUE(waitMessage(15000)) << editor.log().toStdString();
+    EXPECT_TRUE(message().contains(QStringLiteral("/bin/sh"))) << message().toStdString();
+    waitUntil([] { return false; }, 700); // the popup's opening drawn
+    screenshot(QStringLiteral("scenario7_foreign_refused"));
+    EXPECT_TRUE(closeMessage());
     EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
 
     // The editor keeps working: a store dragged from the library becomes an instance.

@@ -11,6 +11,7 @@ Host::Host(const QString& ipAddress, const QString& hostName, QObject* parent)
     _ipAddress = ipAddress;
     _hostName = hostName;
     connect(this, &Host::ipAddressChanged, this, &Host::isLocalMachineChanged);
+    connect(this, &Host::hostNameChanged, this, &Host::isLocalMachineChanged);
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::currentIpAddressChanged, this,
             &Host::isLocalMachineChanged);
     connect(this, &Host::launcherUUIDChanged, this, &Host::hasLauncherChanged);
@@ -23,7 +24,7 @@ Host::~Host()
 
 bool Host::isLocalMachine() const
 {
-    return NetworkConfiguration::instance()->currentIpAddress() == _ipAddress;
+    return NetworkConfiguration::instance()->isThisMachine(_ipAddress, _hostName);
 }
 
 Host* Host::clone() const

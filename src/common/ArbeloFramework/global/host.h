@@ -20,7 +20,8 @@ public:
     Host(const QString& ipAddress, const QString& hostName, QObject* parent = nullptr);
     ~Host() override;
 
-    // The IP address is the one the editor's agent uses.
+    // The machine the editor runs on: its address or a loopback one (see
+    // NetworkConfiguration::isThisMachine).
     bool isLocalMachine() const;
     // A launcher peer can start agents on this machine.
     bool hasLauncher() const { return !_launcherUUID.isEmpty(); }

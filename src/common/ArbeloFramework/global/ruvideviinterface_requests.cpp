@@ -1,6 +1,7 @@
 // What the editor asks of running agents, launchers and other editors: whispers to one peer,
 // shouts on the editors' election channel, and the routing between the two.
 #include <QDebug>
+#include <QProcess>
 
 #include <czmq.h>
 
@@ -8,9 +9,12 @@
 #include "document/system/io.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
 #include "global/host.h"
 #include "global/ruvideviinterface.h"
 #include "global/ruvideviinterface_titles.h"
+#include "systemview/systemviewmanager.h"
 
 namespace {
 
@@ -300,16 +304,35 @@ int RuvideviInterface::sendStopSystemAgentRequest(RunningAgentInfo* agentInfo)
 int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentInfo)
 {
     Q_ASSERT_X(agentInfo, Q_FUNC_INFO, "encounteredAgentInfo");
-    Host* host = agentInfo->host();
+    Host* host = agentInfo ? agentInfo->host() : nullptr;
     if (!host)
         return OMB_FAILURE;
-    if (host->launcherUUID().isEmpty()) {
-        // Logged only: a start of every agent goes over records of other machines too, whose
-        // agents may run already.
-        const QString program = agentInfo->commandLine().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-        qCritical() << "Cannot start" << program << "on" << host->hostName() << ": that machine has no launcher";
+    QString launcher = host->launcherUUID();
+    // A record of this machine under another name or address (a loopback one, its host name): the
+    // launcher met on this machine starts it.
+    if (launcher.isEmpty() && host->isLocalMachine()) {
+        if (SystemDocument* document = SystemDocumentHandler::instance()->document()) {
+            QList<Host*> hosts = document->hosts();
+            hosts.prepend(document->arbeloHost());
+            for (Host* other : std::as_const(hosts)) {
+                if (other && other->hasLauncher() && other->isLocalMachine()) {
+                    launcher = other->launcherUUID();
+                    break;
+                }
+            }
+        }
+    }
+    if (launcher.isEmpty()) {
+        const QString program = QProcess::splitCommand(agentInfo->commandLine()).value(0);
+        qCritical() << "Cannot start" << program << "on" << host->hostName() << host->ipAddress()
+                    << ": that machine has no launcher";
+        SystemViewManager::instance()->refuseAgentStart(
+            host->isLocalMachine()
+                ? tr("%1 was not started: no launcher runs on this machine").arg(program)
+                : tr("%1 was not started: its machine %2 (%3) has no launcher")
+                      .arg(program, host->hostName(), host->ipAddress()));
         return OMB_FAILURE;
     }
     qDebug() << "Running agent command on host" << host->hostName() << agentInfo->commandLine();
-    return sendStartPeerRequest(host->launcherUUID(), agentInfo->commandLine());
+    return sendStartPeerRequest(launcher, agentInfo->commandLine());
 }

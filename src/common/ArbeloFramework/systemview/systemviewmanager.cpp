@@ -81,10 +81,24 @@ void SystemViewManager::startAllAgents()
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
     if (!isConnected() || !view)
         return;
+    _gatheredRefusals.clear();
+    _gatheringRefusals = true;
     for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
         if (instance && !instance->agentIsRunning())
             instance->turnOn();
     }
+    _gatheringRefusals = false;
+    if (!_gatheredRefusals.isEmpty())
+        Q_EMIT agentStartRefused(_gatheredRefusals.join(QLatin1Char('\n')));
+    _gatheredRefusals.clear();
+}
+
+void SystemViewManager::refuseAgentStart(const QString& reason)
+{
+    if (!_gatheringRefusals)
+        Q_EMIT agentStartRefused(reason);
+    else if (!_gatheredRefusals.contains(reason))
+        _gatheredRefusals.append(reason);
 }
 
 void SystemViewManager::stopAllAgents()

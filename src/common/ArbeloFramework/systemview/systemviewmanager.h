@@ -120,6 +120,9 @@ public:
     // while the editor is not connected or without a current view.
     Q_INVOKABLE void startAllAgents();
     Q_INVOKABLE void stopAllAgents();
+    // An agent was not started: the user is told why (agentStartRefused). While all agents start,
+    // the reasons are gathered into one message, sent once all were asked to start.
+    void refuseAgentStart(const QString& reason);
 
     // The instance objects of a JSON array in the order the conflict check of a paste walks them:
     // by their "name" (QString's comparison; a missing name sorts as empty).
@@ -427,6 +430,8 @@ private:
     static QList<GeometryRecord> s_viewGeometry(SystemViewBaseInstance* instance);
     static void s_recordGeometryChanges(const QList<GeometryRecord>& former);
 
+    QStringList _gatheredRefusals;
+    bool _gatheringRefusals = false;
     QPointer<SystemViewBaseInstance> _resizing;
     int _resizingOrigin = 0;
     QList<GeometryRecord> _geometryBeforeResizing;

@@ -5,7 +5,6 @@
 
 #include "document/systemdocument.h"
 #include "global/arbeloutils.h"
-#include "global/networkconfiguration.h"
 
 // --- EncounteredAgentInfo -----------------------------------------------------------------------
 
@@ -52,7 +51,7 @@ void EncounteredAgentInfo::_updateCanBeLaunched()
 
 bool EncounteredAgentInfo::isOnLocalMachine() const
 {
-    return _host && NetworkConfiguration::instance()->currentIpAddress() == _host->ipAddress();
+    return _host && _host->isLocalMachine();
 }
 
 void EncounteredAgentInfo::loadDefinitionFromJson(const QJsonObject& json)

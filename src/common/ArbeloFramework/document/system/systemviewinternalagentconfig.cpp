@@ -107,7 +107,7 @@ bool SystemViewInternalAgentConfig::isOnLocalMachine() const
     Host* host = _encounteredAgentsOnHost->host();
     if (!host)
         return false;
-    return host->ipAddress() == NetworkConfiguration::instance()->currentIpAddress();
+    return host->isLocalMachine();
 }
 
 bool SystemViewInternalAgentConfig::canBeLaunched() const

@@ -223,7 +223,7 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
     const QString program = words.takeFirst();
     if (!QFileInfo(program).isFile()) {
         qCritical() << program << "not found.";
-        Q_EMIT SystemViewManager::instance()->agentStartRefused(
+        SystemViewManager::instance()->refuseAgentStart(
             tr("%1 was not started: %2 does not exist").arg(instance()->name(), program));
         return false;
     }
@@ -233,7 +233,7 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
         if (!userConfirmedUntrustedProgram) {
             qCritical() << "Refusing to start" << program << "locally: it is not an agent of the folder"
                         << trustedAgentsFolder() << "and the user did not confirm it";
-            Q_EMIT SystemViewManager::instance()->agentStartRefused(
+            SystemViewManager::instance()->refuseAgentStart(
                 tr("%1 was not started: its program %2 is not one of the agents of %3")
                     .arg(instance()->name(), program, trustedAgentsFolder()));
             return false;

@@ -1,8 +1,13 @@
 // Starting agents against real processes on the loopback device of the test's own network
-// namespace: a shipped agent of this project started locally from an agents folder and seen by
-// the editor's agent, and "RUN" with the command line whispered to the launcher of another host.
+// namespace: a shipped agent of this project started locally from an agents folder (also when its
+// record names this machine by host name and another loopback address) and seen by the editor's
+// agent, "RUN" with the command line whispered to the launcher of another host, and a start for a
+// machine without launcher refused with a message.
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
+#include <QHostInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,10 +19,12 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
 #include "global/host.h"
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "network_test_support.h"
+#include "systemview/systemviewmanager.h"
 #include "testplugins/testagentcontroller.h"
 
 namespace {
@@ -103,6 +110,31 @@ TEST_F(AgentLaunch, ShippedAgentStartedLocallyJoinsTheNetwork)
         bridge->sendStopPeerRequest(peer);
         EXPECT_TRUE(waitUntil([&] { return exited; }, 20000));
     }
+
+    // The same agent in a record that names this machine by its host name and the address Debian
+    // gives that name (127.0.1.1), not the address the editor joins on: it is started here too.
+    Host here(QStringLiteral("127.0.1.1"), QHostInfo::localHostName());
+    EncounteredAgentsOnHost* record = instance->getOrCreateEncounteredAgentsOnHost(&here);
+    ASSERT_TRUE(record);
+    EncounteredAgentInfo* agent = instance->getOrCreateEncounteredAgentInfo(
+        record, QStringLiteral("%1 --name named_clock --port %2 --device lo").arg(program).arg(s_port));
+    ASSERT_TRUE(agent);
+    SystemViewInternalAgentConfig* named = controller->getConfigFromEncounteredAgentInfo(agent);
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(named->isOnLocalMachine());
+    EXPECT_TRUE(named->canBeLaunched());
+    controller->turnOn(agent);
+    peer.clear();
+    EXPECT_TRUE(waitUntil([&] {
+        for (const Definition& definition : std::as_const(definitions)) {
+            if (definition.text.contains(QStringLiteral("named_clock")))
+                peer = definition.peerUuid;
+        }
+        return !peer.isEmpty();
+    }, 20000));
+    if (!peer.isEmpty())
+        bridge->sendStopPeerRequest(peer);
+    instance.reset();
     SystemViewInternalAgentController::setTrustedAgentsFolder(QString());
 }
 
@@ -135,6 +167,68 @@ TEST_F(AgentLaunch, AgentOfAnotherHostIsStartedByItsLauncher)
         return launcher.count("^WHISPER RUN /opt/agents/ombTime/ombTime --name far_clock$") > 0;
     }, 20000));
     instance.reset();
+    launcher.closeInput();
+    launcher.waitExit();
+}
+
+// A start that goes to a machine's launcher: a record of this machine under another address or
+// name goes to the launcher met on this machine; without one, or for another machine without
+// launcher, nothing is sent and the user is told which program and which machine.
+TEST_F(AgentLaunch, AgentWithoutLauncherOnItsMachineIsRefusedWithAMessage)
+{
+    SystemDocumentHandler::instance()->setdocument(&document);
+    makeInstance(QStringLiteral("generic"), QStringLiteral("/opt/agents/ombTime/ombTime"));
+    QStringList messages;
+    QObject::connect(SystemViewManager::instance(), &SystemViewManager::agentStartRefused, &context,
+                     [&](QString message) { messages.append(message); });
+    Host lone(QStringLiteral("192.0.2.78"), QStringLiteral("lone"));
+    Host here(QStringLiteral("127.0.1.1"), QHostInfo::localHostName());
+    const auto agentOn = [&](Host* host, const QString& name) {
+        EncounteredAgentsOnHost* record = instance->getOrCreateEncounteredAgentsOnHost(host);
+        return record ? instance->getOrCreateEncounteredAgentInfo(
+                            record, QStringLiteral("/opt/agents/ombTime/ombTime --name ") + name)
+                      : nullptr;
+    };
+    EncounteredAgentInfo* far = agentOn(&lone, QStringLiteral("lone_clock"));
+    EncounteredAgentInfo* near = agentOn(&here, QStringLiteral("near_clock"));
+    ASSERT_TRUE(far && near);
+    struct Case
+    {
+        EncounteredAgentInfo* agent;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {far, {QStringLiteral("/opt/agents/ombTime/ombTime"), QStringLiteral("lone"), QStringLiteral("192.0.2.78")}},
+        {near, {QStringLiteral("/opt/agents/ombTime/ombTime"), QStringLiteral("this machine")}},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        EXPECT_EQ(bridge->sendStartSystemAgentRequest(c.agent), OMB_FAILURE);
+        ASSERT_EQ(messages.size(), 1);
+        for (const QString& part : c.said)
+            EXPECT_TRUE(messages.first().contains(part)) << messages.first().toStdString();
+    }
+
+    // A launcher on this machine joins: the record of this machine under its name goes to it.
+    ruvidevi_test::ChildProcess launcher;
+    launcher.start(ARBELOFRAMEWORK_TEST_LAUNCHER_PATH, {"lo", std::to_string(s_port)});
+    ASSERT_FALSE(launcher.findLine("^READY").empty());
+    ASSERT_TRUE(waitUntil([&] { return !launchers.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<Host*> hosts = document.hosts();
+        return std::any_of(hosts.begin(), hosts.end(), [](Host* h) { return h->hasLauncher() && h->isLocalMachine(); });
+    }, 10000));
+    messages.clear();
+    EXPECT_EQ(bridge->sendStartSystemAgentRequest(near), OMB_SUCCESS);
+    EXPECT_TRUE(waitUntil([&] {
+        return launcher.count("^WHISPER RUN /opt/agents/ombTime/ombTime --name near_clock$") > 0;
+    }, 20000));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    // Another machine's record still waits for a launcher of its own.
+    EXPECT_EQ(bridge->sendStartSystemAgentRequest(far), OMB_FAILURE);
+    EXPECT_EQ(launcher.count("^WHISPER RUN .*lone_clock"), 0);
+    instance.reset();
+    SystemDocumentHandler::instance()->setdocument(nullptr);
     launcher.closeInput();
     launcher.waitExit();
 }
