@@ -194,7 +194,7 @@ void IOPEffect::apply()
     if (!_instance || !_io) {
         return;
     }
-    const QString valueText = TimelineJson::valueText(_value);
+    const QString valueText = writtenText();
     const QString ioName = _io->name();
     for (RunningAgentInfo* info : _instance->getAllRunningAgentInfo()) {
         if (!info) {
@@ -206,6 +206,16 @@ void IOPEffect::apply()
         }
         whisperFrames(info->peer()->uuid(), {QStringLiteral("SET_INPUT"), ioName, valueText, info->agentUuid()});
     }
+}
+
+QString IOPEffect::writtenText() const
+{
+    const QString valueType = _io ? timelineEnumKey<IOValueType>(_io->valueType()) : _ioValueType;
+    QString text = TimelineJson::valueText(_value);
+    if (IOValueType::enumFromString(valueType) == IOValueType::DATA) {
+        text.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    }
+    return text;
 }
 
 // --- Agent on/off -----------------------------------------------------------------------------

@@ -69,6 +69,9 @@ public:
     static IOPEffect* loadFrom(const QJsonObject& json, QList<JsonDocumentError>& errors);
     QJsonObject exportToJson() const override;
     void apply() override;
+    // The value as the agent is sent it: a data value's hexadecimal digits without the line
+    // breaks it may be typed with.
+    QString writtenText() const;
 
 public Q_SLOTS:
     void _updateShortLabel();

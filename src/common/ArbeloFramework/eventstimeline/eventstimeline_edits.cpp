@@ -362,9 +362,12 @@ void EventsTimeline::changeInstanceStartTime(Timeline* timeline, AbstractLine* l
     auto* referenceInstance = qobject_cast<ReferenceEventInstance*>(instance);
     if (timeline && patternLine && patternLine->pattern() && referenceInstance && referenceInstance->patternInstance()
         && referenceInstance->referenceEvent()) {
+        // One step, whatever the time (the millisecond form would add a second one when the
+        // move changed the pattern instance's start).
         push(new ChangeInstanceStartTimeCommand(timeline->orderId(), referenceInstance->referenceEvent()->orderId(),
                                                 instance->startTime(),
                                                 parsed + referenceInstance->patternInstance()->startTime()));
+        return;
     }
     changeInstanceStartTime(timeline, line, instance, qlonglong(parsed));
 }

@@ -429,7 +429,22 @@ void EventsTimeline::doMoveInstanceTo(qint64 timelineId, qint64 itemId, qint64 o
     if (Pattern* pattern = getPattern(itemId)) {
         PatternLine* line = timeline->getPatternLine(pattern);
         PatternInstance* instance = line ? line->getPatternInstanceAtTime(oldTime) : nullptr;
-        if (instance && newTime >= 0) {
+        if (!instance || newTime < 0 || instance->eventInstances().isEmpty()) {
+            return;
+        }
+        // The instance's events move by the difference and its start follows the earliest: a
+        // start another instance of the line has is refused (a start names one instance).
+        qint64 earliest = newTime;
+        bool any = false;
+        for (ReferenceEventInstance* reference : instance->eventInstances()) {
+            if (reference) {
+                const qint64 at = reference->startTime() + newTime - oldTime;
+                earliest = any ? std::min(earliest, at) : at;
+                any = true;
+            }
+        }
+        PatternInstance* there = line->getPatternInstanceAtTime(earliest);
+        if (!there || there == instance) {
             instance->moveTo(newTime);
         }
         return;

@@ -71,13 +71,31 @@ ReferenceEventLine* PatternLine::_getReferenceEventLineFromReferenceEvent(Refere
     return nullptr;
 }
 
+qint64 PatternLine::startOfInstanceAt(qint64 time) const
+{
+    bool any = false;
+    qint64 earliest = time;
+    for (EventInstance* eventInstance : _pattern ? _pattern->masterPatternList() : QList<EventInstance*>()) {
+        if (eventInstance && _pattern->getReferenceEventFromBaseEvent(eventInstance->baseEvent())) {
+            const qint64 at = time + eventInstance->startTime();
+            earliest = any ? std::min(earliest, at) : at;
+            any = true;
+        }
+    }
+    return earliest;
+}
+
 PatternInstance* PatternLine::createPatternInstanceAtTime(qint64 time)
 {
     Q_ASSERT(_pattern);
     if (!_pattern) {
         return nullptr;
     }
-    if (getPatternInstanceAtTime(time)) {
+    // An instance starts at its earliest event: with the pattern's first events taken out of it,
+    // later than asked. A start names one instance of the line, so the start it would take must
+    // be free, not only the time asked.
+    const qint64 start = startOfInstanceAt(time);
+    if (getPatternInstanceAtTime(start)) {
         qWarning() << "A pattern instance is already present at that time. A new instance won't be created.";
         return nullptr;
     }

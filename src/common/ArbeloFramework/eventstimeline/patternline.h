@@ -30,7 +30,10 @@ public:
     TimelineDragNDropManager* dragNDropManager() { return &_dragNDropManager; }
     qint64 orderId() const override;
 
+    // Refused (null) when the start the new instance would take is taken on the line.
     Q_INVOKABLE PatternInstance* createPatternInstanceAtTime(qint64 time);
+    // The start an instance created at `time` takes: its earliest reference-event instance.
+    qint64 startOfInstanceAt(qint64 time) const;
     Q_INVOKABLE PatternInstance* getPatternInstanceAtTime(qint64 time) const;
     Q_INVOKABLE void deletePatternInstanceAtTime(qint64 time);
     Q_INVOKABLE PatternInstance* addPatternInstance(const QJsonObject& json);

@@ -222,7 +222,8 @@ void ServiceEffect::callService(const QString& agentName, const QString& service
             omb_service_args_add_bool(&list, value.toBool());
             break;
         case IOValueType::DATA: {
-            QString text = value.toString();
+            // Typed on several lines, a data value's line breaks are no part of it.
+            QString text = value.toString().remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
             if (text == QLatin1String("0")) {
                 text = QStringLiteral("00");
             }

@@ -402,6 +402,27 @@ void TimeManager::_clearEntitesBetween(qint64 from, qint64 to)
     }
 }
 
+void TimeManager::sortEntities()
+{
+    if (refusedDuringRun(_running, "sorting the entities")) {
+        return;
+    }
+    const auto earlier = [](const auto& a, const auto& b) { return a.time < b.time; };
+    std::stable_sort(_store.begin(), _store.end(),
+                     [&earlier](const TimeManagerEntity* a, const TimeManagerEntity* b) { return earlier(*a, *b); });
+    // The schedule holds copies: an entity held here whose time was changed since it was added
+    // takes its new time and place.
+    QHash<quint64, qint64> times;
+    for (const TimeManagerEntity* entity : std::as_const(_store)) {
+        times.insert(entity->id, entity->time);
+    }
+    QMutexLocker locker(&_mutex);
+    for (TimeManagerEntity& planned : _entities) {
+        planned.time = planned.id != 0 ? times.value(planned.id, planned.time) : planned.time;
+    }
+    std::stable_sort(_entities.begin(), _entities.end(), earlier);
+}
+
 QList<qint64> TimeManager::scheduledTimes() const
 {
     QList<qint64> times;
@@ -497,7 +518,7 @@ std::shared_ptr<const TimelinePlan> TimeManager::_planOf(Event* event)
         if (auto* iop = qobject_cast<IOPEffect*>(effect); iop && copy.valid) {
             copy.agentName = iop->instance()->name();
             copy.ioName = iop->io()->name();
-            copy.valueText = iop->value().toString();
+            copy.valueText = iop->writtenText();
             _watch(iop->instance());
         } else if (auto* onOff = qobject_cast<AgentOnOffEffect*>(effect); onOff && copy.valid) {
             copy.agentName = onOff->instance()->name();

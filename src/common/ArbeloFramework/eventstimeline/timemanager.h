@@ -127,6 +127,9 @@ public:
     void removeEntity(TimeManagerEntity* entity);
     void clearEntities();
     void _clearEntitesBetween(qint64 from, qint64 to);
+    // Sorts the entities held and the schedule by time (equal times keep their order); an entity
+    // whose time was changed after it was added moves to its new place. Refused during a run.
+    void sortEntities();
     // The times of the schedule, in order, and the number of entities held (taken over by
     // addEntity and not yet deleted).
     QList<qint64> scheduledTimes() const;

@@ -320,17 +320,18 @@ TEST_F(TimelineEditsTest, RandomEditsUndoToTheOriginalAndRedoExactly)
     const quint32 seed = DocumentEditsTest::randomEditsSeed();
     SCOPED_TRACE(DocumentEditsTest::randomEditsReplay(seed));
     QRandomGenerator random(seed);
-    // The timeline after each edit, by the stack's index (an edit of a reference-event instance's
-    // time typed as text may take two steps).
+    // The timeline after each edit, by the stack's index.
     QMap<int, QJsonObject> states{{0, section()}};
     // The kind of edit that led to each index, for the failure messages.
     QMap<int, int> kinds;
-    for (int step = 0; step < 300; ++step) {
+    // 300 edits, and more while too few of them were steps (many are refused on a timeline
+    // that random deletions emptied).
+    for (int step = 0; step < 300 || (stack->count() < 60 && step < 3000); ++step) {
         const int before = stack->index();
         const int kind = randomEdit(random);
         ASSERT_TRUE(idsAreSound(registry)) << "after step " << step << ", an edit of kind " << kind;
         if (stack->index() != before) {
-            ASSERT_GT(stack->index(), before);
+            ASSERT_EQ(stack->index(), before + 1) << "an edit of kind " << kind << " at step " << step;
             states.insert(stack->index(), section());
             kinds.insert(stack->index(), kind);
         } else {
@@ -338,23 +339,19 @@ TEST_F(TimelineEditsTest, RandomEditsUndoToTheOriginalAndRedoExactly)
                                                        << text(states.value(before)) << text(section());
         }
     }
-    ASSERT_GT(stack->count(), 60);
+    ASSERT_GE(stack->count(), 60);
     while (stack->index() > 0) {
         stack->undo();
         ASSERT_TRUE(idsAreSound(registry)) << "after undoing to " << stack->index();
-        if (states.contains(stack->index())) {
-            ASSERT_EQ(section(), states.value(stack->index()))
-                << "undoing to " << stack->index() << " an edit of kind "
-                << kinds.value(stack->index() + 1, kinds.value(stack->index() + 2)) << "\n" << text(states.value(stack->index())) << text(section());
-        }
+        ASSERT_EQ(section(), states.value(stack->index()))
+            << "undoing to " << stack->index() << " an edit of kind " << kinds.value(stack->index() + 1) << "\n"
+            << text(states.value(stack->index())) << text(section());
     }
     EXPECT_FALSE(handler->hasChanges());
     while (stack->canRedo()) {
         stack->redo();
         ASSERT_TRUE(idsAreSound(registry));
-        if (states.contains(stack->index())) {
-            ASSERT_EQ(section(), states.value(stack->index())) << "redoing to " << stack->index();
-        }
+        ASSERT_EQ(section(), states.value(stack->index())) << "redoing to " << stack->index();
     }
 }
 
@@ -413,6 +410,8 @@ TEST_F(TimelineEditsTest, EditsReachingIntoPatternsUndoExactly)
     struct Row
     {
         const char* what;
+        // The undo steps the edit makes.
+        int steps;
         std::function<void()> edit;
         std::function<void()> check;
     };
@@ -421,8 +420,29 @@ TEST_F(TimelineEditsTest, EditsReachingIntoPatternsUndoExactly)
     const auto patternInstanceAt = [&](qint64 time) {
         return timeline->getPatternLine(pattern())->getPatternInstanceAtTime(time);
     };
+    // The instance at `time`'s occurrence of the event at `eventTime`.
+    const auto occurrenceAt = [&](qint64 time, qint64 eventTime) -> ReferenceEventInstance* {
+        PatternInstance* holder = patternInstanceAt(time);
+        for (ReferenceEventInstance* instance : holder ? holder->eventInstances() : QList<ReferenceEventInstance*>())
+            if (instance->startTime() == eventTime)
+                return instance;
+        return nullptr;
+    };
+    const auto patternStarts = [&] {
+        QList<qint64> starts;
+        for (PatternInstance* instance : timeline->getPatternLine(pattern())->instances().toList())
+            starts << instance->startTime();
+        std::sort(starts.begin(), starts.end());
+        return starts;
+    };
+    // A second instance at 5400, then the pattern's first event ("one") taken out: the first
+    // instance keeps its start 5000 with only "two" at 5400; the second keeps 5400 with "two" at 5800.
+    const auto twoInstancesWithoutTheFirstEvent = [&] {
+        registry->createPatternInstance(timeline, timeline->getPatternLine(pattern()), 5400);
+        registry->deleteReferenceEvent(pattern()->referenceEventsList().first());
+    };
     const QList<Row> rows = {
-        {"deleting an event takes it out of the patterns that use it",
+        {"deleting an event takes it out of the patterns that use it", 1,
          [&] { registry->deleteEvent(registry->getEvent(1)); },
          [&] {
              Pattern* p = registry->getPattern(2); // the pattern moved up into the event's number
@@ -430,26 +450,26 @@ TEST_F(TimelineEditsTest, EditsReachingIntoPatternsUndoExactly)
              EXPECT_EQ(p->referenceEventsList().size(), 1);
              EXPECT_EQ(p->masterPatternList().size(), 1);
          }},
-        {"deleting the only event of a pattern deletes the pattern",
+        {"deleting the only event of a pattern deletes the pattern", 2,
          [&] {
              registry->deleteEvent(registry->getEvent(1));
              registry->deleteEvent(registry->getEvent(1));
          },
          [&] { EXPECT_TRUE(registry->patterns().isEmpty()); }},
-        {"a pattern instance whose first event is not at the pattern's start",
+        {"a pattern instance whose first event is not at the pattern's start", 2,
          [&] {
              registry->deleteReferenceEvent(pattern()->referenceEventsList().first());
              registry->createPatternInstance(timeline, timeline->getPatternLine(pattern()), 20000);
          },
          [&] { EXPECT_TRUE(patternInstanceAt(20400)); }},
-        {"moving a pattern instance that starts before its first event",
+        {"moving a pattern instance that starts before its first event", 2,
          [&] {
              registry->deleteReferenceEvent(pattern()->referenceEventsList().first());
              registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), patternInstanceAt(5000),
                                                qlonglong(30000));
          },
          [&] { EXPECT_FALSE(patternInstanceAt(5000)); }},
-        {"an event of a pattern instance is not moved onto a time that another instance's event holds",
+        {"an event of a pattern instance is not moved onto a time that another instance's event holds", 2,
          [&] {
              registry->createPatternInstance(timeline, timeline->getPatternLine(pattern()), 5400);
              // The first instance's second occurrence of "one" (5900) onto the second's (6300).
@@ -468,12 +488,50 @@ TEST_F(TimelineEditsTest, EditsReachingIntoPatternsUndoExactly)
              std::sort(times.begin(), times.end());
              EXPECT_EQ(times, QList<qint64>({5000, 5400, 5900}));
          }},
+        {"no instance is made whose start, later than asked, another instance has", 1,
+         [&] {
+             registry->deleteReferenceEvent(pattern()->referenceEventsList().first());
+             // Asked at 4600, it would start at its "two", 5000.
+             registry->createPatternInstance(timeline, timeline->getPatternLine(pattern()), 4600);
+         },
+         [&] { EXPECT_EQ(patternStarts(), QList<qint64>({5000})); }},
+        {"undoing the move of an event gives its instance back the start it kept", 3,
+         [&] {
+             twoInstancesWithoutTheFirstEvent();
+             // The first instance's "two" to 5200: its start follows. Taken back, the instance's
+             // earliest event is at the other's start (5400) until its own start is put back.
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), occurrenceAt(5000, 5400),
+                                               qlonglong(200));
+         },
+         [&] {
+             EXPECT_TRUE(occurrenceAt(5200, 5200));
+             EXPECT_EQ(patternStarts(), QList<qint64>({5200, 5400}));
+         }},
+        {"a time typed for an event of a pattern instance is one step", 3,
+         [&] {
+             twoInstancesWithoutTheFirstEvent();
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), occurrenceAt(5000, 5400),
+                                               TimeFormatUtils::formatTime(200, true));
+         },
+         [&] { EXPECT_TRUE(occurrenceAt(5200, 5200)); }},
+        {"a pattern instance is not moved where its start would be another instance's", 3,
+         [&] {
+             twoInstancesWithoutTheFirstEvent();
+             // Moved to 4600, the second instance would start at its "two", 5000.
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), patternInstanceAt(5400),
+                                               qlonglong(4600));
+         },
+         [&] {
+             EXPECT_EQ(patternStarts(), QList<qint64>({5000, 5400}));
+             EXPECT_TRUE(occurrenceAt(5400, 5800));
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const QJsonObject before = section();
         const int steps = stack->index();
         row.edit();
+        EXPECT_EQ(stack->index() - steps, row.steps);
         ASSERT_TRUE(idsAreSound(registry));
         row.check();
         const QJsonObject after = section();

@@ -122,6 +122,32 @@ TEST(TimelineReaders, EffectsAndConditionsKeepWhatTheyWereGivenWhileUnbound)
     EXPECT_EQ(roundTrip(event), event) << DocumentEditsTest::text(roundTrip(event));
 }
 
+// The editors let a data value run over several lines: its line breaks are no part of it, in the
+// file, in what an agent is sent, nor in a comparison.
+TEST(TimelineReaders, DataValuesTypedOnSeveralLines)
+{
+    const struct
+    {
+        const char* type;
+        const char* typed;
+        const char* written;
+        const char* saved;
+    } rows[] = {
+        {"DATA", "0a0b\n0c", "0a0b0c", "CgsM"},
+        {"DATA", "0a\r\n0b\n\n0c\n", "0a0b0c", "CgsM"},
+        {"STRING", "two\nlines", "two\nlines", "two\nlines"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        IOPEffect effect("A", "in", QString::fromLatin1(row.typed));
+        effect.setioValueType(QString::fromLatin1(row.type));
+        EXPECT_EQ(effect.writtenText(), QString::fromLatin1(row.written));
+        EXPECT_EQ(effect.exportToJson().value("value").toString(), QString::fromLatin1(row.saved));
+    }
+    ValueCondition condition("A", "o", "DATA", Operator::EQUAL, QStringLiteral("0a\n0b"));
+    EXPECT_EQ(condition.exportToJson().value("value").toString(), QStringLiteral("Cgs="));
+}
+
 TEST(TimelineReaders, OlderKeysAndValueForms)
 {
     QList<JsonDocumentError> errors;
@@ -701,6 +727,31 @@ TEST(TimelineQml, EnumsAreSingletonsAndItemsAreInternal)
     EXPECT_TRUE(creation.isError());
     EXPECT_NE(creation.errorString().indexOf("Internal class"), -1) << creation.errorString().toStdString();
 }
+
+// An item's `data` is how other views name it (a dropped event tool keeps it): a binding to it
+// follows a renumbering of the item.
+TEST(TimelineQml, IdentityDataFollowsTheOrderIdInBindings)
+{
+    QQmlEngine engine;
+    QQmlComponent reader(&engine);
+    reader.setData("import QtQml 2.15\nQtObject {\n  property QtObject event\n  property QtObject pattern\n"
+                   "  property int eventId: event ? event.data.event : -1\n"
+                   "  property int patternId: pattern ? pattern.data.pattern : -1\n}\n",
+                   QUrl());
+    Event event("e", 4);
+    Pattern pattern("p", 6);
+    std::unique_ptr<QObject> object(reader.create());
+    ASSERT_TRUE(object) << reader.errorString().toStdString();
+    object->setProperty("event", QVariant::fromValue<QObject*>(&event));
+    object->setProperty("pattern", QVariant::fromValue<QObject*>(&pattern));
+    EXPECT_EQ(object->property("eventId").toInt(), 4);
+    EXPECT_EQ(object->property("patternId").toInt(), 6);
+    event.setorderId(5);
+    pattern.setorderId(3);
+    EXPECT_EQ(object->property("eventId").toInt(), 5);
+    EXPECT_EQ(object->property("patternId").toInt(), 3);
+}
+
 // What QML reaches of each class: properties, signals and slots by name, as the views call them.
 TEST(TimelineQml, MetaObjectsOfferWhatTheViewsCall)
 {

@@ -304,6 +304,16 @@ TEST_F(TimePlayerTest, EntitiesAddedAndRemovedByHand)
              player->_clearEntitesBetween(300, 100); // an empty span
          },
          {99, 300}, 2},
+        {"an entity's time changed by hand takes its place at the next sort",
+         [&] {
+             player->addEntity(entity(100));
+             auto* e = entity(200);
+             player->addEntity(e);
+             e->time = 50;
+             EXPECT_EQ(player->scheduledTimes(), QList<qint64>({100, 200}));
+             player->sortEntities();
+         },
+         {50, 100}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,6 +335,7 @@ TEST_F(TimePlayerTest, EntitiesAddedAndRemovedByHand)
     player->addEntity(entity(60));
     player->_clearEntitesBetween(0, 10000);
     player->clearEntities();
+    player->sortEntities();
     EXPECT_EQ(player->scheduledTimes(), QList<qint64>{5000});
     EXPECT_EQ(player->storedEntityCount(), 3);
     player->stop();

@@ -278,24 +278,14 @@ AddPatternInstanceToPatternLineCommand::AddPatternInstanceToPatternLineCommand(q
 
 void AddPatternInstanceToPatternLineCommand::_redo()
 {
-    EventsTimeline* timeline = registry();
-    PatternLine* patternLine = timeline->findPatternLine(_timelineOrderId, _patternOrderId);
-    // An instance starts at its earliest event: later than asked when the pattern's first event
-    // is not at its start. Two instances of a pattern never start at one time (a time names one).
-    qint64 firstEvent = -1;
-    for (EventInstance* instance : patternLine && patternLine->pattern() ? patternLine->pattern()->masterPatternList()
-                                                                         : QList<EventInstance*>()) {
-        if (instance && (firstEvent < 0 || instance->startTime() < firstEvent)) {
-            firstEvent = instance->startTime();
-        }
-    }
-    if (!patternLine || patternLine->getPatternInstanceAtTime(_startTime)
-        || (firstEvent > 0 && patternLine->getPatternInstanceAtTime(_startTime + firstEvent))) {
+    // The line refuses an instance whose start (its earliest event, later than asked when the
+    // pattern's first events are out of it) another instance has: a start names one instance.
+    PatternInstance* created = registry()->doCreatePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
+    if (!created) {
         _giveUp();
         return;
     }
-    PatternInstance* created = timeline->doCreatePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
-    _createdStartTime = created ? created->startTime() : _startTime;
+    _createdStartTime = created->startTime();
 }
 
 void AddPatternInstanceToPatternLineCommand::_undo()
@@ -412,13 +402,21 @@ void ChangeInstanceStartTimeCommand::_undo()
         instance->setstartTime(_oldStartTime);
         return;
     }
-    if (timeline->getReferenceEvent(_itemOrderId) && _holderStartTime < 0) {
+    if (!timeline->getReferenceEvent(_itemOrderId)) {
+        timeline->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _newStartTime, _oldStartTime);
+        return;
+    }
+    if (_holderStartTime < 0) {
         return; // the redo moved no event of a pattern instance
     }
-    timeline->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _newStartTime, _oldStartTime);
-    ReferenceEventInstance* reference = _holderStartTime >= 0
-        ? referenceInstanceAt(timeline, _timelineOrderId, _itemOrderId, _oldStartTime) : nullptr;
-    if (PatternInstance* holder = reference ? reference->patternInstance() : nullptr) {
+    // The event goes back as it is, not as an edit would move it: the timeline is as the redo
+    // left it, so the event is the only one at its new time and its old time is free. (An edit's
+    // refusals may not hold here: the holder's start, kept where an event taken out of the
+    // pattern was, follows the earliest event until it is put back just after.)
+    ReferenceEventInstance* reference = referenceInstanceAt(timeline, _timelineOrderId, _itemOrderId, _newStartTime);
+    PatternInstance* holder = reference ? reference->patternInstance() : nullptr;
+    if (holder) {
+        reference->setstartTime(_oldStartTime);
         holder->setstartTime(_holderStartTime);
     }
 }
