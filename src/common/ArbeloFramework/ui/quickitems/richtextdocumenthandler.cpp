@@ -57,6 +57,27 @@ QString RichTextDocumentHandler_findStyleInList(const QString& style, const QLis
     return QString();
 }
 
+// Whether the family's style is slanted: italic or oblique (QFontDatabase::italic() knows italic only).
+bool RichTextDocumentHandler_isSlanted(const QString& family, const QString& style)
+{
+    return QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+}
+
+// The first of the family's styles with that weight and slant (or, with anyWeightFallback, the first
+// with that weight); empty when none has them.
+QString RichTextDocumentHandler_styleWithWeight(const QString& family, const QStringList& styles, int weight, bool italic,
+                                                bool anyWeightFallback)
+{
+    for (const QString& entry : styles)
+        if (QFontDatabase::weight(family, entry) == weight && RichTextDocumentHandler_isSlanted(family, entry) == italic)
+            return entry;
+    if (anyWeightFallback)
+        for (const QString& entry : styles)
+            if (QFontDatabase::weight(family, entry) == weight)
+                return entry;
+    return QString();
+}
+
 bool isNull(double value)
 {
     return std::abs(value) <= 1e-12;
@@ -322,14 +343,22 @@ void RichTextDocumentHandler::setfontFamily(const QString& family)
         return;
     const QStringList styles = QFontDatabase::styles(family);
     QString style = RichTextDocumentHandler_findStyleInList(fontStyle(), styles);
+    // A style of another name (a "Regular" text given a family whose plain style is "Book"): the one
+    // of the same weight and slant, else the plain one. (The family's first style may be any, such as
+    // "Oblique".)
+    const QFont current = font();
+    if (style.isEmpty())
+        style = RichTextDocumentHandler_styleWithWeight(family, styles, current.weight(), current.italic(), false);
     if (style.isEmpty())
         style = RichTextDocumentHandler_findStyleInList(QStringLiteral("normal"), styles);
+    if (style.isEmpty())
+        style = RichTextDocumentHandler_styleWithWeight(family, styles, QFont::Normal, false, true);
     if (style.isEmpty() && !styles.isEmpty())
         style = styles.first();
     QTextCharFormat change;
     change.setFontFamilies({family});
     change.setFontWeight(QFontDatabase::weight(family, style));
-    change.setFontItalic(QFontDatabase::italic(family, style));
+    change.setFontItalic(RichTextDocumentHandler_isSlanted(family, style));
     change.setFontStyleName(style);
     _mergeCharFormat(change);
     _emitFontSignals({&RichTextDocumentHandler::fontFamilyChanged, &RichTextDocumentHandler::fontStyleChanged,
@@ -350,22 +379,8 @@ QString RichTextDocumentHandler::fontStyle() const
         if (styles.contains(style)) {
             result = style;
         } else {
-            const bool italic = current.style() != QFont::StyleNormal;
-            for (const QString& entry : styles) {
-                if (QFontDatabase::weight(current.family(), entry) == current.weight()
-                    && QFontDatabase::italic(current.family(), entry) == italic) {
-                    result = entry;
-                    break;
-                }
-            }
-            if (result.isEmpty()) {
-                for (const QString& entry : styles) {
-                    if (QFontDatabase::weight(current.family(), entry) == current.weight()) {
-                        result = entry;
-                        break;
-                    }
-                }
-            }
+            result = RichTextDocumentHandler_styleWithWeight(current.family(), styles, current.weight(),
+                                                             current.style() != QFont::StyleNormal, true);
             if (result.isEmpty())
                 result = RichTextDocumentHandler_findStyleInList(style, styles);
         }
@@ -380,7 +395,7 @@ void RichTextDocumentHandler::setfontStyle(const QString& style)
     const QString family = fontFamily();
     QTextCharFormat change;
     change.setFontWeight(QFontDatabase::weight(family, style));
-    change.setFontItalic(QFontDatabase::italic(family, style));
+    change.setFontItalic(RichTextDocumentHandler_isSlanted(family, style));
     change.setFontStyleName(style);
     _mergeCharFormat(change);
     _emitFontSignals({&RichTextDocumentHandler::fontStyleChanged, &RichTextDocumentHandler::boldChanged,

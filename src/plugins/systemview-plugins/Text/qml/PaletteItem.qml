@@ -79,8 +79,19 @@ Item {
                 width: parent.width
                 enabled: root.textEditable
                 initialValue: root.handler ? root.handler.fontFamily : null
-                onActivated: { if (root.handler) root.handler.fontFamily = currentText; root.giveFocusBack() }
-                popup.onClosed: root.giveFocusBack()
+                // A row chosen (by mouse or arrow keys) or a name typed then Enter: the edit text names
+                // the family (a name matching none leaves the note's family as it is).
+                onActivated: {
+                    const index = find(editText, Qt.MatchFixedString)
+                    if (index >= 0 && root.handler)
+                        root.handler.fontFamily = textAt(index)
+                    reset()
+                    if (activeFocus)
+                        root.giveFocusBack()
+                }
+                // A cancelled choice gives the focus back, unless a click elsewhere took it; a list
+                // closed because no family matches what is being typed keeps it in the field.
+                popup.onClosed: if (count > 0 && (families.activeFocus || popup.activeFocus)) root.giveFocusBack()
             }
             Row {
                 width: parent.width; spacing: 4
@@ -99,21 +110,17 @@ Item {
                     enabled: root.textEditable
                     initialValue: root.handler ? root.handler.fontSize : null
                     validator: IntValidator { bottom: 1; top: 1000 }
-                    // What the user typed last: Enter takes it rather than the list's highlighted row.
-                    property string typed: ""
-                    function applySize(text) {
-                        var size = parseInt(text)
+                    // A row chosen or a size typed then Enter: the edit text holds the size.
+                    function applySize() {
+                        var size = parseInt(editText)
                         if (root.handler && !isNaN(size))
                             root.handler.fontSize = Math.max(6, Math.min(1000, size))
-                        typed = ""
-                        root.giveFocusBack()
+                        reset()
+                        if (activeFocus)
+                            root.giveFocusBack()
                     }
-                    Connections {
-                        target: sizes.textfield
-                        function onTextEdited() { sizes.typed = sizes.textfield.text }
-                    }
-                    onActivated: applySize(typed !== "" ? typed : currentText)
-                    onAccepted: applySize(typed !== "" ? typed : editText)
+                    onActivated: applySize()
+                    onAccepted: applySize()
                 }
             }
         }

@@ -98,7 +98,7 @@ protected:
         wrapper.write(QStringLiteral(R"(import QtQuick
 Row {
     property var instance: null
-    spacing: 16; padding: 12
+    spacing: 16; padding: 12; bottomPadding: 200 // (room for the lists that open below the palette)
     Loader { objectName: "itemLoader"; width: %1; height: %2; Component.onCompleted: setSource("%3", {instance: parent.instance}) }
     Loader { objectName: "paletteLoader"; Component.onCompleted: setSource("%4", {instance: parent.instance}) }
 })")
@@ -654,4 +654,120 @@ TEST_F(ItemsTest, TextPaletteStylesTheNote)
     EXPECT_EQ(darkPixels(area.height() / 3, area.height()), 0);
     UndoRedo::instance()->undo();
     EXPECT_EQ(note->borderWidth(), width);
+}
+
+namespace {
+
+// Row `index` of a combo box's open popup list (null while not made).
+QQuickItem* popupRow(QQuickItem* combo, int index)
+{
+    auto* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
+    auto* list = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+    QQuickItem* row = nullptr;
+    if (list)
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+}
+
+bool popupOpened(QQuickItem* combo)
+{
+    auto* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
+    return popup && popup->property("opened").toBool();
+}
+
+} // namespace
+
+// The note's fonts chosen from the palette's lists as a person does it: the family list opened
+// with the mouse and a row clicked, a family searched by its first letters and chosen with the
+// arrow keys, a family typed then Enter (an unknown one changes nothing); a style and a size
+// picked from their lists with the mouse. Each choice styles the selected text (read from the
+// saved note) and gives the focus back to the note.
+TEST_F(ItemsTest, TextPaletteChoosesFonts)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &instance);
+    ASSERT_TRUE(note);
+    showWithPalette(itemPlugin<TextPlugin>(), instance, 220, 150);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return note->documentHandler() && note->textArea(); }, 5000));
+    QQuickItem* textEdit = note->textArea();
+    QObject* handler = note->documentHandler();
+    click(child("noteText"));
+    keys(QStringLiteral("Fonts"));
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    const auto family = [&] { return handler->property("fontFamily").toString().toStdString(); };
+    // A row of a list opened by its arrow, clicked; the list closes and the note has the focus.
+    const auto pick = [&](QQuickItem* combo, const std::function<bool(const QString&)>& wanted, const QString& picture) {
+        click(combo->property("indicator").value<QQuickItem*>());
+        QQuickItem* row = nullptr;
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            for (int index = 0; popupOpened(combo) && popupRow(combo, index); ++index)
+                if (wanted(popupRow(combo, index)->property("text").toString()))
+                    return (row = popupRow(combo, index)) != nullptr;
+            return false;
+        }, 2000)) << "the list shows the row";
+        if (!row)
+            return QString();
+        const QString text = row->property("text").toString();
+        grab(picture);
+        click(row);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+            [&] { return !combo->property("popup").value<QObject*>()->property("visible").toBool(); }, 2000));
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return textEdit->hasActiveFocus(); }, 1000)) << "the focus is back";
+        return text;
+    };
+
+    QQuickItem* families = child("fontFamilies");
+    ASSERT_TRUE(families);
+    const int allFamilies = families->property("count").toInt();
+    const QString second = pick(families, [](const QString& text) { return text.startsWith(QLatin1String("Asap ")); },
+                                QStringLiteral("text-palette-families"));
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(family(), second.toStdString());
+
+    const struct
+    {
+        const char* typed;
+        int downs;
+        const char* family; // (empty: the row the arrows reached)
+    } searches[] = {{"dejavu s", 2, ""}, {"dejavu ser", 0, "DejaVu Serif"}, {"nofont", 0, "DejaVu Serif"}};
+    auto* familyField = families->property("textfield").value<QQuickItem*>();
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.typed);
+        click(familyField);
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        keys(QString::fromLatin1(search.typed));
+        for (int k = 0; k < search.downs; ++k)
+            QTest::keyClick(window.get(), Qt::Key_Down);
+        std::string expected = search.family;
+        if (expected.empty()) {
+            QQuickItem* reached = popupRow(families, families->property("highlightedIndex").toInt());
+            ASSERT_TRUE(reached);
+            expected = reached->property("text").toString().toStdString();
+            EXPECT_EQ(expected.rfind("DejaVu S", 0), 0u) << expected;
+            grab(QStringLiteral("text-palette-family-search"));
+        }
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        EXPECT_EQ(family(), expected);
+        EXPECT_FALSE(handler->property("italic").toBool()) << "the upright text stays upright";
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return textEdit->hasActiveFocus(); }, 1000));
+        EXPECT_EQ(textEdit->property("selectedText").toString().toStdString(), "Fonts") << "the selection is kept";
+        EXPECT_EQ(families->property("count").toInt(), allFamilies) << "the search ends with the choice";
+        EXPECT_EQ(familyField->property("text").toString().toStdString(), expected) << "the chooser shows the note's family";
+    }
+
+    const QString bold = pick(child("fontStyles"), [](const QString& text) { return text == QLatin1String("Bold"); },
+                              QStringLiteral("text-palette-styles"));
+    EXPECT_EQ(bold, QStringLiteral("Bold"));
+    EXPECT_EQ(handler->property("fontStyle").toString(), QStringLiteral("Bold"));
+    EXPECT_EQ(pick(child("fontSizes"), [](const QString& text) { return text == QLatin1String("9"); },
+                   QStringLiteral("text-palette-sizes")),
+              QStringLiteral("9"));
+    EXPECT_EQ(handler->property("fontSize").toInt(), 9);
+
+    click(child("opacityField"));
+    const QString html = note->text();
+    EXPECT_TRUE(html.contains(QStringLiteral("DejaVu Serif"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-weight:700"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-size:9px"))) << html.toStdString();
+    EXPECT_EQ(UndoRedo::instance()->count(), 1) << "the note's edits are one step";
 }

@@ -89,6 +89,14 @@ SketchComboBox {
         selectByMouse: root.selectTextByMouse
         canUseDisabledState: !root.enabled
         text: root.editable ? root.editText : root.displayText
+        // The indicator's area belongs to the box (a press there opens or closes the list), also
+        // while the field is editable.
+        containmentMask: QtObject {
+            function contains(point: point): bool {
+                return point.x >= 0 && point.y >= 0 && point.y < textfield.height
+                        && point.x < Math.min(textfield.width, root.indicator.x - textfield.x);
+            }
+        }
     }
 
     comboboxPopup.background: SketchSymbolInstance {
@@ -108,8 +116,10 @@ SketchComboBox {
 
     delegate: ComboboxItemLibraryList {
         required property int index
+        // A row of a list or array gives its element as modelData; a row of a model with several
+        // roles has none (Qt 6.4), so the row is read through the model object only.
         required property var model
-        required property var modelData
+        readonly property var rowData: model.modelData !== undefined ? model.modelData : model.display
         width: ListView.view ? ListView.view.width : implicitWidth
         isFirst: index === 0
         isLast: index === root.count - 1
@@ -118,12 +128,12 @@ SketchComboBox {
         wrapMode: root.itemWrapMode
         maximumLineCount: root.itemMaximumLineCount
         selected: root.isCurrentIndex(index, root.valueRole
-                                          ? (Array.isArray(root.model) ? modelData[root.valueRole]
+                                          ? (Array.isArray(root.model) ? rowData[root.valueRole]
                                                                          : model[root.valueRole])
-                                          : modelData)
+                                          : rowData)
         text: root.prettyPrint(root.textRole
-                               ? (Array.isArray(root.model) ? modelData[root.textRole] : model[root.textRole])
-                               : modelData)
+                               ? (Array.isArray(root.model) ? rowData[root.textRole] : model[root.textRole])
+                               : rowData)
     }
 
     SketchControlMaterialPart {

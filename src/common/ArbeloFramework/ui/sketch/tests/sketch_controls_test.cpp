@@ -2,6 +2,7 @@
 // mouse and key events, results read from the controls and from the drawn pixels.
 #include "arbelouisketch_test_support.h"
 
+#include <QDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -277,6 +278,88 @@ TEST_F(SketchControls, ComboBoxChoosesARowByMouse)
     EXPECT_EQ(combo->property("currentIndex").toInt(), 2);
     EXPECT_EQ(item("textfield")->property("text").toString(), QStringLiteral("Kiwi"));
     EXPECT_SOON(item("indicatorItem")->rotation() == 0.0);
+}
+
+// The kit's combo boxes list any kind of model (an array of strings, an array of objects by role,
+// a model with several roles): the popup opened by mouse shows every row with its text, a click
+// chooses one and the keys (Space, Down, Return) another; the values follow the rows' values.
+TEST_F(SketchControls, ComboBoxesListEveryKindOfModel)
+{
+    const struct
+    {
+        const char* component;
+        const char* model;
+        const char* roles;
+        QVariantList values;
+    } cases[] = {
+        {"ComboboxSmallDark", R"(["Sans", "Serif", "Mono", "Cursive"])", "", {"Sans", "Serif", "Mono", "Cursive"}},
+        {"ComboboxToolText",
+         R"([{"name": "Sans", "size": 10}, {"name": "Serif", "size": 12}, {"name": "Mono", "size": 14}, {"name": "Cursive", "size": 16}])",
+         R"(textRole: "name"; valueRole: "size"; )", {10, 12, 14, 16}},
+        {"ComboboxToolText",
+         R"(ListModel { ListElement { name: "Sans"; size: 10 } ListElement { name: "Serif"; size: 12 }
+                       ListElement { name: "Mono"; size: 14 } ListElement { name: "Cursive"; size: 16 } })",
+         R"(textRole: "name"; valueRole: "size"; )", {10, 12, 14, 16}},
+        {"ComboboxSmallDark",
+         R"(ListModel { ListElement { name: "Sans"; size: 10 } ListElement { name: "Serif"; size: 12 }
+                       ListElement { name: "Mono"; size: 14 } ListElement { name: "Cursive"; size: 16 } })",
+         R"(textRole: "name"; valueRole: "size"; )", {10, 12, 14, 16}},
+    };
+    const QStringList names{"Sans", "Serif", "Mono", "Cursive"};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.component) + " " + row.model);
+        problems.clear();
+        ASSERT_TRUE(show(QByteArray("Item { ") + row.component + R"( { objectName: "combo"; x: 20; y: 20; width: 160; )"
+                         + row.roles + "currentIndex: -1; model: " + row.model + " } }"));
+        QQuickItem* combo = item("combo");
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->property("count").toInt(), 4);
+        click(combo);
+        auto* popup = combo->property("popup").value<QObject*>();
+        ASSERT_TRUE(popup);
+        EXPECT_SOON(popup->property("opened").toBool());
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(list);
+        const auto shown = [&] {
+            QStringList texts;
+            for (int index = 0; index < 4; ++index) {
+                QQuickItem* rowItem = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, rowItem), Q_ARG(int, index));
+                texts << (rowItem ? rowItem->property("text").toString() : QStringLiteral("(no row)"));
+            }
+            return texts.join(QLatin1Char(','));
+        };
+        EXPECT_SOON(shown() == names.join(QLatin1Char(','))) << "every row made and titled: " << shown().toStdString();
+        const QImage opened = window->grabWindow();
+        if (&row == &cases[2])
+            opened.save(QDir::current().absoluteFilePath(QStringLiteral("arbelouisketch_combo_roles.png")));
+        // The third row's text drawn in the popup: light pixels on its line, right of the padding.
+        const QPoint third = combo->mapToScene(QPointF(0, combo->height() + 24 * 2)).toPoint();
+        int light = 0;
+        for (int y = third.y() + 4; y < third.y() + 20; ++y)
+            for (int x = third.x() + 4; x < third.x() + 80; ++x)
+                light += qGray(opened.pixel(x, y)) > 150;
+        EXPECT_GT(light, 10) << "the row's text is drawn";
+
+        click(third + QPoint(60, 12));
+        EXPECT_SOON(!popup->property("visible").toBool());
+        EXPECT_EQ(combo->property("currentIndex").toInt(), 2);
+        EXPECT_EQ(combo->property("displayText").toString(), QStringLiteral("Mono"));
+        EXPECT_EQ(combo->property("currentValue"), row.values[2]);
+
+        combo->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        EXPECT_SOON(popup->property("opened").toBool());
+        QTest::keyClick(window.get(), Qt::Key_Down);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        EXPECT_SOON(!popup->property("visible").toBool());
+        EXPECT_EQ(combo->property("currentIndex").toInt(), 3);
+        EXPECT_EQ(combo->property("displayText").toString(), QStringLiteral("Cursive"));
+        EXPECT_EQ(combo->property("currentValue"), row.values[3]);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        root.reset();
+        window.reset();
+    }
 }
 
 // A modal message popup: 400 × 200 with a short message, wider with a long one.

@@ -229,7 +229,8 @@ TEST(UiControls, TextFieldErrorHandlerJudgesEditsAndFocusLoss)
 }
 
 // The combo box shows its placeholder until a row is chosen with the mouse, "No data" in the
-// popup of an empty model, and the typed-value presets select their initial value.
+// popup of an empty model, and the typed-value presets select their initial value; a model with
+// several roles lists its rows by the text role and is chosen from by keys.
 TEST(UiControls, ComboBoxesChooseByMouse)
 {
     ZkLogCapture log;
@@ -239,6 +240,10 @@ TEST(UiControls, ComboBoxesChooseByMouse)
     DarkComboBox { objectName: "empty"; x: 200; y: 10; width: 150; model: [] }
     DarkStringComboBox { objectName: "strings"; x: 10; y: 200; model: ["x", "y", "z"]; initialValue: "z" }
     LightEnumComboBox { objectName: "enums"; x: 200; y: 200; model: [1, 2, 3]; initialValue: -1 }
+    DarkComboBox {
+        objectName: "roles"; x: 200; y: 120; width: 150; textRole: "name"; valueRole: "code"; currentIndex: -1
+        model: ListModel { ListElement { name: "North"; code: 1 } ListElement { name: "South"; code: 2 } ListElement { name: "East"; code: 3 } }
+    }
 })");
     ASSERT_TRUE(kit.window);
     QQuickItem* combo = kit.find("combo");
@@ -268,6 +273,29 @@ TEST(UiControls, ComboBoxesChooseByMouse)
     ASSERT_NE(noData, nullptr);
     EXPECT_TRUE(noData->isVisible());
     EXPECT_EQ(noData->property("text").toString(), QStringLiteral("No data"));
+
+    QQuickItem* roles = kit.find("roles");
+    QTest::keyClick(kit.window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !emptyPopup->property("visible").toBool(); }, 1000));
+    click(kit.window.get(), kit.centerOf(roles));
+    auto* rolesPopup = roles->property("popup").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rolesPopup->property("opened").toBool(); }, 1000));
+    auto* rows = rolesPopup->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(rows, nullptr);
+    const auto rowText = [&](int index) {
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+        return row ? row->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowText(2) == QLatin1String("East"); }, 1000)) << "the rows are made";
+    EXPECT_EQ(rowText(0), QStringLiteral("North"));
+    UiTest::saveScreenshot(kit.window->grabWindow(), "ui_combobox_roles");
+    QTest::keyClick(kit.window.get(), Qt::Key_Down);
+    QTest::keyClick(kit.window.get(), Qt::Key_Down);
+    QTest::keyClick(kit.window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rolesPopup->property("visible").toBool(); }, 1000));
+    EXPECT_EQ(roles->property("displayText").toString(), QStringLiteral("South"));
+    EXPECT_EQ(roles->property("currentValue").toInt(), 2);
     EXPECT_TRUE(warningsOf(log).isEmpty()) << warningsOf(log).join("\n").toStdString();
 }
 

@@ -1,5 +1,6 @@
 // The rich text handler bound to a real TextEdit, driven by keys and drops.
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -291,6 +292,46 @@ TEST(RichTextDocumentHandler, DroppedImagesAndResizes)
     if (QGuiApplication::clipboard()->mimeData()->hasImage()) {
         scene.key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_TRUE(scene.formatAt(1).isImageFormat() || scene.formatAt(0).isImageFormat());
+    }
+}
+
+// A family given to styled text keeps its weight and slant, also when the new family names its
+// styles otherwise (a "Regular" text given a family whose plain style is "Book" and whose first
+// listed style may be "Oblique").
+TEST(RichTextDocumentHandler, NewFamilyKeepsWeightAndSlant)
+{
+    QQmlEngine fontsEngine;
+    const auto fonts = UiTest::prepareKitEngine(fontsEngine);
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Asap")));
+    RichTextScene scene;
+    ASSERT_TRUE(scene.handler);
+    scene.type("word");
+    scene.key(Qt::Key_A, Qt::ControlModifier);
+    const struct
+    {
+        const char* from;
+        const char* style;
+        const char* to;
+        const char* expected;
+        bool bold;
+        bool italic;
+    } cases[] = {
+        {"Asap", "Regular", "DejaVu Sans Mono", "Book", false, false},
+        {"Asap", "Bold", "DejaVu Serif", "Bold", true, false},
+        {"Asap", "Italic", "DejaVu Sans Mono", "Oblique", false, true},
+        {"DejaVu Sans Mono", "Book", "Asap", "Regular", false, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.from) + " " + row.style + " to " + row.to);
+        scene.handler->setfontFamily(QString::fromLatin1(row.from));
+        scene.handler->setfontStyle(QString::fromLatin1(row.style));
+        EXPECT_EQ(scene.handler->fontStyle().toStdString(), row.style);
+        scene.handler->setfontFamily(QString::fromLatin1(row.to));
+        EXPECT_EQ(scene.handler->fontFamily().toStdString(), row.to);
+        EXPECT_EQ(scene.handler->fontStyle().toStdString(), row.expected);
+        EXPECT_EQ(scene.handler->bold(), row.bold);
+        EXPECT_EQ(scene.handler->italic(), row.italic);
+        EXPECT_EQ(scene.formatAt(1).fontItalic(), row.italic) << "the text itself";
     }
 }
 

@@ -43,11 +43,14 @@ ZkQuickComboBox {
         return text;
     }
 
-    function _rowText(model, modelData) {
+    // A row's text from its model object: a list's or array's element is its modelData; a model
+    // with several roles has no modelData (Qt 6.4), its rows are read by role.
+    function _rowText(model) {
+        const element = model.modelData !== undefined ? model.modelData : model.display;
         if (!textRole)
-            return modelData;
+            return element;
         if (Array.isArray(root.model))
-            return modelData[textRole];
+            return element[textRole];
         return model[textRole];
     }
 
@@ -92,7 +95,6 @@ ZkQuickComboBox {
         id: row
         required property int index
         required property var model
-        required property var modelData
 
         width: ListView.view ? ListView.view.width : implicitWidth
         height: root.itemHeight
@@ -100,7 +102,7 @@ ZkQuickComboBox {
         rightPadding: 8
         hoverEnabled: true
         highlighted: root.highlightedIndex === index
-        text: root.prettyPrint(root._rowText(model, modelData))
+        text: root.prettyPrint(root._rowText(model))
         font: root.font
 
         background: Rectangle {

@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
+import "ComboSearch.js" as ComboSearch
 
 // The font-size chooser: a search proxy over the framework's font sizes (or `sourceModel`), searched with the
 // typed text; selects `initialValue`.
@@ -15,6 +16,12 @@ S.ComboboxToolText {
     function selectInitialValue() {
         currentIndex = initialValue === null || initialValue === undefined ? -1 : find(String(initialValue));
     }
+    // Ends a search: every row listed again, `initialValue` selected and shown.
+    function reset() {
+        proxy.searchPattern = "";
+        selectInitialValue();
+        editText = currentIndex >= 0 ? currentText : "";
+    }
 
     editable: true
     model: SortFilterIntListModel {
@@ -25,8 +32,7 @@ S.ComboboxToolText {
     // Escape reaches the field (and cancels the search) even while the popup is open.
     popup.closePolicy: T.Popup.CloseOnPressOutsideParent
     Keys.onEscapePressed: (event) => {
-        proxy.searchPattern = "";
-        selectInitialValue();
+        reset();
         popup.close();
         event.accepted = true;
     }
@@ -41,16 +47,7 @@ S.ComboboxToolText {
     Connections {
         target: root.textfield
         function onTextEdited() {
-            // Filtering resets the combo box's edit text: what was typed is put back.
-            const typed = root.textfield.text;
-            const cursor = root.textfield.cursorPosition;
-            proxy.searchPattern = typed;
-            if (root.count > 0 && !root.popup.visible)
-                root.popup.open();
-            if (root.textfield.text !== typed) {
-                root.textfield.text = typed;
-                root.textfield.cursorPosition = cursor;
-            }
+            ComboSearch.searchTyped(root, proxy);
         }
     }
 }
