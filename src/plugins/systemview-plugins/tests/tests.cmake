@@ -20,8 +20,14 @@ if(TARGET agentclassplugins_tests)
   # The palettes' cases need real windows: those suites run again inside a private X server (under
   # the other launchers they find no X server and skip).
   add_test(NAME AgentClassPalettesOnX COMMAND ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:agentclassplugins_tests>
-           --gtest_filter=AgentClassPalettes*)
+           --gtest_filter=AgentClassPalettes.*)
   set_tests_properties(AgentClassPalettesOnX PROPERTIES TIMEOUT 120 LABELS plugins)
+  # The palette that starts a real agent, in a process of its own: it enters its network namespace
+  # before the editor's network library starts any thread.
+  add_test(NAME AgentClassPalettesOnTheNetworkOnX COMMAND ${RUVIDEVI_SERIAL_TEST_LAUNCHER} ${RUVIDEVI_RUN_WITH_XVFB}
+           $<TARGET_FILE:agentclassplugins_tests> --gtest_filter=AgentClassPalettesOnTheNetwork.*)
+  set_tests_properties(AgentClassPalettesOnTheNetworkOnX PROPERTIES TIMEOUT 120 LABELS plugins
+                       ${RUVIDEVI_SERIAL_TEST_PROPERTIES})
   foreach(plugin ${_plugins})
     string(TOUPPER ${plugin} macro)
     target_compile_definitions(agentclassplugins_tests PRIVATE ${macro}_FILE="$<TARGET_FILE:${plugin}>")
