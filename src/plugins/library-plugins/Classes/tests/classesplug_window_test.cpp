@@ -307,34 +307,125 @@ Item {
     ASSERT_TRUE(waitUntil([&] { return row("y") != nullptr; }));
     stack->undo();
     ASSERT_TRUE(waitUntil([&] { return row("a::y") != nullptr; }));
-    QTest::mouseMove(&window, centre(row("a::y")));
-    QQuickItem* duplicate = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (duplicate = findItem(row("a::y"), "action_duplicate")) && duplicate->isVisible(); }));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(duplicate));
+    // The hover actions are one overlay of the panel, laid over the hovered row: open, add (for
+    // packages only) and a menu with the other actions.
+    QQuickItem* overlay = findItem(root, "rowActions");
+    ASSERT_TRUE(overlay);
+    const auto hoverRow = [&](const QString& name) {
+        QTest::mouseMove(&window, centre(row(name)) + QPoint(-60, 0));
+        const bool shown = waitUntil([&] {
+            return overlay->isVisible() && overlay->property("target").value<QQuickItem*>() == row(name)
+                && overlay->mapToScene(QPointF()) == row(name)->mapToScene(QPointF());
+        });
+        QTest::qWait(50); // the buttons laid out for this row
+        return shown;
+    };
+    ASSERT_TRUE(hoverRow("a"));
+    EXPECT_TRUE(findItem(overlay, "addAction")->isVisible()) << "a package's row can add into it";
+    ASSERT_TRUE(hoverRow("a::y"));
+    EXPECT_FALSE(findItem(overlay, "addAction")->isVisible()) << "a class's row cannot";
+    // Opens the row's menu and clicks its action `name`; the menu keeps the overlay on its row.
+    QObject* rowMenu = overlay->findChild<QObject*>("overlayActionsMenu");
+    ASSERT_TRUE(rowMenu);
+    const auto rowMenuAction = [&](const QString& rowName, const char* name) {
+        if (!hoverRow(rowName))
+            return false;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(overlay, "menuAction")));
+        QQuickItem* action = nullptr;
+        if (!waitUntil([&] { return rowMenu->property("opened").toBool() && (action = findItem(window.contentItem(), name)) && action->isVisible(); }))
+            return false;
+        // The pointer leaves the row for the menu: the overlay stays on the row.
+        QTest::mouseMove(&window, centre(action));
+        QTest::qWait(100);
+        EXPECT_EQ(overlay->property("target").value<QQuickItem*>(), row(rowName));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(action));
+        return true;
+    };
+    ASSERT_TRUE(hoverRow("a::y"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(overlay, "menuAction")));
+    ASSERT_TRUE(waitUntil([&] { return rowMenu->property("opened").toBool(); }));
+    for (const auto& [name, text] : {std::pair{"rowDuplicateAction", "Duplicate class"},
+                                     std::pair{"rowMoveAction", "Move to package..."},
+                                     std::pair{"rowDeleteAction", "Delete class"}}) {
+        QQuickItem* action = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (action = findItem(window.contentItem(), name)) && action->isVisible(); })) << name;
+        EXPECT_EQ(action ? action->property("text").toString() : QString(), QString::fromLatin1(text));
+    }
+    QTest::qWait(200);
+    image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-panels-row-menu"));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !rowMenu->property("visible").toBool(); }));
+
+    // Duplicate and delete from the menu, each one step.
+    const QJsonObject rowsBefore = DocumentEditsTest::documentJson(document);
+    ASSERT_TRUE(rowMenuAction("a::y", "rowDuplicateAction"));
     EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("a", "y_1") != nullptr; }));
+    EXPECT_EQ(stack->count(), 1);
     stack->undo();
+    ASSERT_TRUE(rowMenuAction("a::y", "rowDeleteAction"));
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("a", "y") == nullptr; }));
+    EXPECT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), rowsBefore);
     stack->clear();
-    // Its move action asks for the target package: a typed path and Return move it.
-    QTest::mouseMove(&window, centre(row("a::y")));
-    QQuickItem* moveAction = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (moveAction = findItem(row("a::y"), "action_move")) && moveAction->isVisible(); }));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(moveAction));
+    ASSERT_TRUE(waitUntil([&] { return row("a::y") != nullptr; }));
+    // Its move action asks for the target package: its own package is refused (the name is
+    // there), a typed path and Return move it.
+    ASSERT_TRUE(rowMenuAction("a::y", "rowMoveAction"));
     QObject* movePopup = root->findChild<QObject*>("moveToPackagePopup");
     ASSERT_TRUE(movePopup);
     ASSERT_TRUE(waitUntil([&] { return movePopup->property("opened").toBool(); }));
-    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&window, 'b');
-    QQuickItem* pathField = root->findChild<QQuickItem*>("packageField");
+    QQuickItem* pathField = nullptr;
     for (QQuickItem* candidate : root->findChildren<QQuickItem*>("packageField"))
-        if (candidate->hasActiveFocus())
+        if (candidate->property("contentItem").value<QQuickItem*>()->hasActiveFocus())
             pathField = candidate;
     ASSERT_TRUE(pathField);
-    EXPECT_EQ(pathField->property("text").toString(), QStringLiteral("b"));
+    EXPECT_EQ(pathField->property("editText").toString(), QStringLiteral("a"));
+    EXPECT_TRUE(movePopup->property("nameTaken").toBool());
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_TRUE(movePopup->property("opened").toBool()) << "refused";
+    EXPECT_EQ(stack->count(), 0);
+    QTest::qWait(200);
+    image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-panels-move-refused"));
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&window, 'b');
+    EXPECT_EQ(pathField->property("editText").toString(), QStringLiteral("b"));
+    EXPECT_FALSE(movePopup->property("nameTaken").toBool());
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("b", "y") != nullptr; }));
     stack->undo();
     stack->clear();
     ASSERT_TRUE(waitUntil([&] { return row("a::y") != nullptr; }));
+
+    // A row dropped on a package that holds its name asks first; accepting moves it there under a
+    // free name, as one step.
+    stack->clear();
+    handler->createClass(QString(), "y", "b", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    ASSERT_TRUE(waitUntil([&] { return row("b::y") != nullptr; }));
+    const qsizetype stepsBefore = stack->count();
+    dragWithMouse(&window, centre(row("a::y")), centre(row("b")));
+    QObject* question = root->findChild<QObject*>("moveAndRenamePopup");
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); }));
+    EXPECT_EQ(question->property("text").toString(), QStringLiteral("Move 'y' in 'b'"));
+    EXPECT_TRUE(question->property("informativeText").toString().startsWith("The destination package already contains a class with this name."));
+    EXPECT_EQ(stack->count(), stepsBefore) << "nothing moved yet";
+    QTest::qWait(200);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-panels-move-question"));
+    QQuickItem* okButton = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (okButton = findItem(window.contentItem(), "okButton")) && okButton->isVisible(); }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(okButton));
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("b", "y_1") != nullptr; }));
+    EXPECT_FALSE(library->getClassWithPackageAndName("a", "y"));
+    EXPECT_EQ(stack->count(), stepsBefore + 1);
+    ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
+    stack->undo();
+    stack->undo();
+    stack->clear();
+    ASSERT_TRUE(waitUntil([&] { return row("a::y") != nullptr && row("b::y") == nullptr; }));
 
     // Delete removes the selection: the class with its instance, as one step.
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::x")));
@@ -342,13 +433,36 @@ Item {
     EXPECT_TRUE(waitUntil([&] { return !library->getClassWithPackageAndName("a", "x"); }));
     EXPECT_TRUE(view->getAllClassInstances().isEmpty());
 
-    // The top row's "+" opens the creation popup: a typed name and Return make the class.
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("<root>"), "addButton")));
+    // A package row's add action opens the creation popup on that package; a name taken there is
+    // refused, another one makes the class in it (one step).
+    stack->clear();
+    ASSERT_TRUE(hoverRow("a"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(overlay, "addAction")));
     QObject* popup = root->findChild<QObject*>("createClassOrPackagePopup");
     ASSERT_TRUE(popup);
     ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+    EXPECT_EQ(popup->property("packagesCombo").value<QObject*>()->property("editText").toString(), QStringLiteral("a"));
+    QTest::keyClick(&window, 'y');
+    EXPECT_FALSE(popup->property("acceptInput").toBool()) << "a::y exists";
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_TRUE(popup->property("opened").toBool());
+    EXPECT_EQ(stack->count(), 0);
+    QTest::keyClick(&window, 'z');
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("a", "yz") != nullptr; }));
+    EXPECT_EQ(stack->count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+    stack->undo();
+    stack->clear();
+
+    // The top row's "+" opens the creation popup: a typed name and Return make the class.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("<root>"), "addButton")));
+    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
     for (const char key : std::string("motor"))
         QTest::keyClick(&window, key);
+    QTest::qWait(150);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-panels-create-popup"));
     QTest::keyClick(&window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName(QString(), "motor") != nullptr; }));
     Class* motor = library->getClassWithPackageAndName(QString(), "motor");
@@ -1149,7 +1263,11 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     const qsizetype windowsBefore = libraryExtension->instances().size();
     QQuickItem* open = nullptr;
     QTest::mouseMove(view, centre(row("a::x")));
-    ASSERT_TRUE(waitUntil([&] { return (open = findItem(row("a::x"), "action_open")) && open->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* overlay = item("rowActions");
+        return overlay && overlay->property("target").value<QQuickItem*>() == row("a::x")
+            && (open = findItem(overlay, "openAction")) && open->isVisible();
+    }));
     QTest::mouseClick(view, Qt::LeftButton, {}, centre(open));
     EXPECT_TRUE(waitUntil([&] { return libraryExtension->instances().size() == windowsBefore + 1; }));
     libraryExtension->onApplicationAboutToQuit();

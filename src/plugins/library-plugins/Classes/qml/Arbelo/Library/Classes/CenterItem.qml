@@ -86,11 +86,9 @@ LibraryRootItem {
         anchors.centerIn: parent
     }
 
-    PopupInformativeMessage_Ok_Cancel {
+    CanNotMovePackageOrElementPopup {
         id: movePopup
         objectName: "moveAndRenamePopup"
-        property var element: null
-        property string packagePath: ""
         anchors.centerIn: parent
         onAccepted: {
             if (root.controller && element)

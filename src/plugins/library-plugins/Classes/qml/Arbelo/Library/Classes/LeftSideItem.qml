@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Arbelo.Library 1.0
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI 1.0
@@ -15,8 +16,10 @@ LibraryRootItem {
     // classes controller.
     readonly property Classes controller: (libraryEditor && libraryEditor.currentController instanceof Classes)
                                           ? libraryEditor.currentController : null
+    readonly property var library: SystemDocumentHandler.document ? SystemDocumentHandler.document.library : null
     readonly property string libraryClassMimeType: "application/vnd.ruvidevi.arbelo.library.packagesandclasses"
     property bool shiftPressed: false
+    readonly property alias actionsOverlay: actionsOverlay
 
     objectName: "classesLeftSideItem"
     focus: true
@@ -62,7 +65,7 @@ LibraryRootItem {
     }
 
     function openMovePopup(element) {
-        movePopup.element = element;
+        movePopup.packageOrElement = element;
         movePopup.open();
     }
 
@@ -125,8 +128,6 @@ LibraryRootItem {
             onSelectPrevious: root.controller.selectPreviousClassesListItem(classesListItem, root.shiftPressed)
             onSelectNext: root.controller.selectNextClassesListItem(classesListItem, root.shiftPressed)
             onCreateRootPackageOrClass: root.openCreatePopup("")
-            onCreateIn: (element) => root.openCreatePopup(element.fullyQualifiedName)
-            onMoveRequested: (element) => root.openMovePopup(element)
         }
 
         function showAndFocus(index) {
@@ -158,6 +159,16 @@ LibraryRootItem {
         }
     }
 
+    // Over the hovered row (each row asks for it).
+    PackageOrClassActionsOverlay {
+        id: actionsOverlay
+        onOpenPackageOrClass: (element) => PluginManager.openExtensionWith(ReservedExtensions.library, element)
+        onCreatePackageOrClassIn: (element) => root.openCreatePopup(element.fullyQualifiedName)
+        onDuplicatePackageOrClass: (element) => root.controller.duplicatePackageOrClass(element)
+        onMovePackageOrClassTo: (element) => root.openMovePopup(element)
+        onDeletePackageOrClass: (element) => root.controller.deletePackageOrClass(element)
+    }
+
     Connections {
         target: root.controller
         function onEnsureCurrentListIndexVisibilityAndFocus(index) { listView.showAndFocus(index); }
@@ -171,13 +182,14 @@ LibraryRootItem {
     CreateClassOrPackagePopup {
         id: createPopup
         controller: root.controller
-        anchors.centerIn: parent
+        library: root.library
+        anchors.centerIn: Overlay.overlay
     }
 
     MoveToPackagePopup {
         id: movePopup
-        controller: root.controller
-        anchors.centerIn: parent
+        library: root.library
+        anchors.centerIn: Overlay.overlay
         onMovePackageOrElementToPackage: (element, packagePath) => root.controller.movePackageOrClassToPackage(element, packagePath)
     }
 }

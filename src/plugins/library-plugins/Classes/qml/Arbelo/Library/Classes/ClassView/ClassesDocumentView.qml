@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.Library.Classes 1.0
+import RuvideviArbelo 1.0
 import "Misc"
 import "Popups"
 
@@ -27,7 +28,7 @@ Item {
             controller: root.controller
             packageOrClass: root.packageOrClass
             onMoveRequested: {
-                movePopup.element = root.packageOrClass;
+                movePopup.packageOrElement = root.packageOrClass;
                 movePopup.open();
             }
         }
@@ -43,7 +44,7 @@ Item {
 
     MoveToPackagePopup {
         id: movePopup
-        controller: root.controller
+        library: SystemDocumentHandler.document ? SystemDocumentHandler.document.library : null
         anchors.centerIn: parent
         onMovePackageOrElementToPackage: (element, packagePath) => root.controller.movePackageOrClassToPackage(element, packagePath)
     }

@@ -1,5 +1,7 @@
 import QtQuick
+import ZkQuick 1.0
 import Library 1.0
+import Arbelo.Library 1.0
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
@@ -31,12 +33,23 @@ Item {
     signal collapse()
     signal selectPrevious()
     signal selectNext()
-    signal createIn(var element)
-    signal moveRequested(var element)
 
     objectName: element ? "classRow_" + (isRoot ? "<root>" : element.fullyQualifiedName) : "classRow"
     implicitWidth: 290
     implicitHeight: 30
+
+    // The hover actions of the panel (`PackageOrClassActionsOverlay`), kept while their menu is open
+    // for this row.
+    ZkOverlayItem.group: "hover"
+    ZkOverlayItem.tag: "classOrPackage"
+    // (The overlay's buttons take the hover from the row: hovering them, or the short moment the
+    // pointer takes to reach them, keeps it.)
+    ZkOverlayItem.visible: selectable && !immutable && !DragNDropUtils.dragInProgress
+                           && (pointerOver || (actionsOverlay !== null && actionsOverlay.heldTarget === root))
+    ZkOverlayItem.hideGracePeriod: 150
+    readonly property var actionsOverlay: leftSide ? leftSide.actionsOverlay : null
+    readonly property bool pointerOver: hover.hovered || (actionsOverlay !== null && actionsOverlay.hovered
+                                                          && actionsOverlay.target === root)
 
     Keys.onUpPressed: selectPrevious()
     Keys.onDownPressed: selectNext()
@@ -46,9 +59,9 @@ Item {
         color: root.highlighted ? ArbeloUISketchTheme.ombColorOrangeOmb
              : root.selected ? ArbeloUISketchTheme.ombColorWhite
              : tap.pressed ? ArbeloUISketchTheme.ombGreyGrey9
-             : hover.hovered && root.selectable ? ArbeloUISketchTheme.ombGreyGrey9
+             : root.pointerOver && root.selectable ? ArbeloUISketchTheme.ombGreyGrey9
              : ArbeloUISketchTheme.ombGreyGrey7
-        opacity: root.highlighted ? 0.6 : (!root.selected && (tap.pressed || (hover.hovered && root.selectable))) ? (tap.pressed ? 0.5 : 0.25) : 1
+        opacity: root.highlighted ? 0.6 : (!root.selected && (tap.pressed || (root.pointerOver && root.selectable))) ? (tap.pressed ? 0.5 : 0.25) : 1
     }
 
     // Indentation guides.
@@ -62,19 +75,16 @@ Item {
         }
     }
 
-    Text {
+    RadioExpanderLeftPanel {
         id: expander
         objectName: "expander"
         visible: root.classesListItem && root.classesListItem.isExpandable && root.depth > 0
         x: root.indentation + 4
         anchors.verticalCenter: parent.verticalCenter
         width: 20
-        text: root.classesListItem && root.classesListItem.isExpanded ? "\u25BE" : "\u25B8"
-        color: root.selected && !root.highlighted ? ArbeloUISketchTheme.ombGreyGrey7 : ArbeloUISketchTheme.ombColorWhite
-        font.pixelSize: 16
-        TapHandler {
-            onTapped: root.classesListItem.isExpanded ? root.collapse() : root.expand()
-        }
+        checked: root.classesListItem !== null && root.classesListItem.isExpanded
+        textColor: root.selected && !root.highlighted ? ArbeloUISketchTheme.ombGreyGrey7 : ArbeloUISketchTheme.ombColorWhite
+        onToggled: checked ? root.collapse() : root.expand()
     }
 
     Text {
@@ -95,6 +105,8 @@ Item {
         anchors.left: root.isRoot ? parent.left : icon.right
         anchors.leftMargin: root.isRoot ? 8 : 4
         anchors.right: addButton.visible ? addButton.left : parent.right
+        // Clear of the hover actions while they show over the row.
+        anchors.rightMargin: root.ZkOverlayItem.item ? root.ZkOverlayItem.item.buttonsWidth + 4 : 0
         anchors.verticalCenter: parent.verticalCenter
         elide: Text.ElideRight
         text: root.isRoot ? (root.controller ? root.controller.systemName : "") : (root.element ? root.element.name : "")
@@ -132,48 +144,6 @@ Item {
         TapHandler { onTapped: root.createRootPackageOrClass() }
     }
 
-    // Hover actions.
-    Row {
-        id: actions
-        objectName: "rowActions"
-        visible: hover.hovered && root.selectable && !root.immutable && !DragNDropUtils.dragInProgress
-        anchors.right: parent.right
-        anchors.rightMargin: 4
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
-        readonly property string word: root.isPackage ? qsTr("package") : qsTr("class")
-        Repeater {
-            model: [
-                { name: "open", text: "\u2197", shown: true },
-                { name: "add", text: "+", shown: root.isPackage },
-                { name: "duplicate", text: "\u2750", shown: true },
-                { name: "move", text: "\u21B7", shown: true },
-                { name: "delete", text: "\u2715", shown: true }
-            ]
-            Text {
-                objectName: "action_" + modelData.name
-                visible: modelData.shown
-                text: modelData.text
-                color: root.selected ? ArbeloUISketchTheme.ombGreyGrey7 : ArbeloUISketchTheme.ombColorWhite
-                font.pixelSize: 15
-                TapHandler {
-                    onTapped: {
-                        if (modelData.name === "open")
-                            PluginManager.openExtensionWith(ReservedExtensions.library, root.element);
-                        else if (modelData.name === "add")
-                            root.createIn(root.element);
-                        else if (modelData.name === "duplicate")
-                            root.controller.duplicatePackageOrClass(root.element);
-                        else if (modelData.name === "move")
-                            root.moveRequested(root.element);
-                        else
-                            root.controller.deletePackageOrClass(root.element);
-                    }
-                }
-            }
-        }
-    }
-
     HoverHandler {
         id: hover
         enabled: root.selectable && !DragNDropUtils.dragInProgress
@@ -183,12 +153,7 @@ Item {
         id: tap
         enabled: root.selectable
         acceptedModifiers: Qt.KeyboardModifierMask
-        onTapped: (eventPoint, button) => {
-            // A tap on a hover action is the action's alone.
-            if (actions.visible && actions.contains(actions.mapFromItem(root, eventPoint.position)))
-                return;
-            root.clicked(point.modifiers);
-        }
+        onTapped: root.clicked(point.modifiers)
     }
 
     DragHandler {

@@ -1,85 +1,48 @@
 import QtQuick
-import QtQuick.Controls
+import Arbelo.Library 1.0
 import Arbelo.Library.Classes 1.0
-import Arbelo.UI.Sketch 1.0
+import Arbelo.UI 1.0
 import Arbelo.UI.Sketch.impl 1.0 as I
 import RuvideviArbelo 1.0
+import RuvideviArbelo.UI 1.0
 
-// Creation of a class or a package in a package of the library.
-Popup {
+// Creation of a class or a package in a package of `library`, with its colour and icon.
+CreateElementOrPackagePopup {
     id: root
 
     property Classes controller: null
+    property var library: null
+    // The package the popup opens on ("" for the root package).
     property string packagePath: ""
-    property bool isPackage: false
-    readonly property string name: nameField.text
-    readonly property bool nameTaken: controller !== null && name.length > 0
-                                      && controller.isPackageOrClassNameAlreadyUsedIn(pathField.text, name, isPackage)
+    property alias coloriconButton: picker
+    readonly property string name: elementOrPackageName.text
 
     objectName: "createClassOrPackagePopup"
-    modal: true
-    focus: true
-    width: 360
-    padding: 16
+    elementTitle: qsTr("Class")
+    packagesCombo.initialValue: packagePath
+    packagesCombo.sortFilter: SortFilterPackageOrClassByFullyQualifiedName {
+        sourceModel: root.library ? root.library.packages : null
+        sortOrder: Qt.AscendingOrder
+    }
+    elementOrPackageName.validator: ArbeloValidators.packageOrClassName
+    acceptInput: name.length === 0 || controller === null
+                 || !controller.isPackageOrClassNameAlreadyUsedIn(packagesCombo.editText, name, isPackage)
+    errorMessage: qsTr("This name is already used in %1").arg(packagesCombo.editText)
+    colorIconContentItem: I.ButtonColoriconPicker {
+        id: picker
+        objectName: "createColorIconPicker"
+        initialIcon: root.isPackage ? SystemDocumentIcon.ICON_PACKAGE : SystemDocumentIcon.ICON_CLASS
+    }
     onClosed: picker.reset()
-    onOpened: {
-        pathField.text = packagePath;
-        nameField.text = "";
-        nameField.forceActiveFocus();
-    }
-    background: Rectangle { color: ArbeloUISketchTheme.ombGreyGrey2; radius: 4 }
 
-    function create() {
-        if (name.length === 0) {
-            close();
-            return;
+    onCreatePackageOrElement: (close) => {
+        if (controller && name.length > 0) {
+            if (isPackage)
+                controller.createPackage("", packagesCombo.editText, name, picker.currentColor, picker.currentIcon);
+            else
+                controller.createClass("", packagesCombo.editText, name, picker.currentColor, picker.currentIcon);
         }
-        if (nameTaken)
-            return;
-        if (isPackage)
-            controller.createPackage("", pathField.text, name, picker.currentColor, picker.currentIcon);
-        else
-            controller.createClass("", pathField.text, name, picker.currentColor, picker.currentIcon);
-        close();
-    }
-
-    Column {
-        spacing: 8
-        width: parent.width
-        Row {
-            spacing: 8
-            RadioButton { objectName: "classChoice"; text: qsTr("Class"); checked: !root.isPackage; onToggled: root.isPackage = !checked }
-            RadioButton { objectName: "packageChoice"; text: qsTr("Package"); checked: root.isPackage; onToggled: root.isPackage = checked }
-        }
-        TextField {
-            id: pathField
-            objectName: "packageField"
-            width: parent.width
-            placeholderText: qsTr("Package")
-        }
-        I.ButtonColoriconPicker {
-            id: picker
-            objectName: "createColorIconPicker"
-            initialIcon: root.isPackage ? SystemDocumentIcon.ICON_PACKAGE : SystemDocumentIcon.ICON_CLASS
-        }
-        TextField {
-            id: nameField
-            objectName: "nameField"
-            width: parent.width
-            placeholderText: qsTr("Name")
-            onAccepted: root.create()
-        }
-        Text {
-            objectName: "errorMessage"
-            visible: root.nameTaken
-            text: qsTr("This name is already used in %1").arg(pathField.text)
-            color: ArbeloUISketchTheme.ombColorErrorOmb
-        }
-        Button {
-            objectName: "createButton"
-            text: qsTr("Create")
-            enabled: !root.nameTaken
-            onClicked: root.create()
-        }
+        if (close)
+            root.close();
     }
 }
