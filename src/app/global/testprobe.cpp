@@ -1,6 +1,7 @@
 #include "global/testprobe.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QQuickItem>
@@ -32,6 +33,17 @@ QQuickItem* findBelow(QQuickItem* root, const QString& step)
             return found;
     }
     return nullptr;
+}
+// The main window first, then the other windows shown (the extensions' windows).
+QList<QQuickWindow*> shownWindows(QQuickWindow* main)
+{
+    QList<QQuickWindow*> windows{main};
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick != main && quick->isVisible())
+            windows << quick;
+    }
+    return windows;
 }
 } // namespace
 
@@ -107,12 +119,20 @@ QByteArray TestProbe::answer(const QByteArray& request) const
                 visit(child);
             }
         };
-        visit(_window->contentItem());
+        for (QQuickWindow* window : shownWindows(_window))
+            visit(window->contentItem());
         return names.join(QLatin1Char('|')).toUtf8();
     } else if (command != QLatin1String("rect")) {
         return "none";
     }
-    QQuickItem* item = findItem(_window->contentItem(), rest);
+    QQuickItem* item = nullptr;
+    QQuickWindow* window = nullptr;
+    for (QQuickWindow* shown : shownWindows(_window)) {
+        if ((item = findItem(shown->contentItem(), rest))) {
+            window = shown;
+            break;
+        }
+    }
     if (!item)
         return "none";
     if (!property.isEmpty()) {
@@ -120,7 +140,7 @@ QByteArray TestProbe::answer(const QByteArray& request) const
         return value.isValid() ? value.toString().toUtf8() : QByteArray("none");
     }
     const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    const QPointF topLeft = _window->mapToGlobal(scene.topLeft());
+    const QPointF topLeft = window->mapToGlobal(scene.topLeft());
     return QStringLiteral("%1 %2 %3 %4")
         .arg(topLeft.x(), 0, 'f', 1)
         .arg(topLeft.y(), 0, 'f', 1)

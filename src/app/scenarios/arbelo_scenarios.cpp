@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,9 +18,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
+#include <iostream>
 #include <sys/types.h>
 
+#include "child_process.h"
 #include "loopback_ports.h"
 #include "scenario_support.h"
 #include "x11_test_input.h"
@@ -380,6 +384,137 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
     EXPECT_TRUE(waitUntil([&] {
         return agentProcesses(QStringLiteral("Store"), port).empty() && agentProcesses(QStringLiteral("Mirror"), port).empty();
     }, 30000));
+}
+
+// A recorder placed in a view, switched on and driven from the "Record & Replay" window of the
+// Extensions menu: it records a sensor agent's values written a quarter of a second apart, the
+// recording is stopped, loaded, given the speed x2.0 and played to a listener agent mapped on the
+// sensor's output (the sensor gone): the listener hears the recorded values again, in order, in
+// about half the time they took.
+TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
+{
+    REQUIRE_X11();
+    if (QStringLiteral(OMBPROBE_PATH).isEmpty())
+        GTEST_SKIP() << "the test's peer agent is not built";
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("db"));
+    QDir(dir.path()).mkpath(QStringLiteral("csv"));
+    const QString path = dir.filePath(QStringLiteral("recording.ombsystem"));
+    {
+        const QJsonObject recorder{
+            {QStringLiteral("agent"),
+             QJsonObject{{QStringLiteral("instances"),
+                          QJsonArray{QJsonObject{{QStringLiteral("commandLineCustomArguments"),
+                                                  QStringLiteral("--database %1 --csv_folder %2")
+                                                      .arg(dir.filePath(QStringLiteral("db")), dir.filePath(QStringLiteral("csv")))},
+                                                 {QStringLiteral("isAttachedToArbelo"), true},
+                                                 {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000020")}}}}}},
+            {QStringLiteral("class"), QStringLiteral("55190A8257C647DEB74CBAD744F8DDA6")},
+            {QStringLiteral("height"), 120}, {QStringLiteral("name"), QStringLiteral("recorder")},
+            {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000021")},
+            {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 40}};
+        const QJsonObject document{{QStringLiteral("systemViews"),
+                                    QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
+                                                           {QStringLiteral("children"), QJsonArray{recorder}}}}}};
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(document).toJson());
+    }
+    const auto peer = [&](ruvidevi_test::ChildProcess& process, const char* name) {
+        process.start(OMBPROBE_PATH, {"--device", "lo", "--port", std::to_string(port), "--name", name});
+        return !process.findLine("^READY").empty();
+    };
+    ruvidevi_test::ChildProcess sensor;
+    ASSERT_TRUE(peer(sensor, "sensor"));
+    sensor.writeLine("output value int");
+
+    Editor editor({path}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("recorder")); }, 20000))
+        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+
+    // The window of the extension; the recorder switched on there, then its page opened.
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("recorderRow_recorder/onOffButton")))
+        << editor.names(QStringLiteral("recorder")).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.click(QStringLiteral("recorderRow_recorder/onOffButton")));
+    ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("recorder"), port).size() == 1; }, 20000))
+        << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return editor.prop(QStringLiteral("recorderRow_recorder/onOffButton"), QStringLiteral("text")) == QStringLiteral("OFF");
+    }, 20000));
+    waitUntil([] { return false; }, 500); // the switch drawn
+    screenshot(QStringLiteral("scenario3_0_recorder_on"));
+    if (!editor.rect(QStringLiteral("recordingButton"))) {
+        ASSERT_TRUE(editor.click(QStringLiteral("recorderRow_recorder")));
+    }
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("recordingButton")));
+    if (editor.prop(QStringLiteral("recordingButton"), QStringLiteral("text")) != QStringLiteral("RECORD")) {
+        ASSERT_TRUE(editor.click(QStringLiteral("text=RECORDS (0)")));
+    }
+
+    // Recorded: eight values a quarter of a second apart, once the recorder maps the sensor.
+    waitUntil([] { return false; }, 3000);
+    ASSERT_TRUE(editor.click(QStringLiteral("recordingButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        return editor.prop(QStringLiteral("recordingButton"), QStringLiteral("text")) == QStringLiteral("STOP RECORDING");
+    }, 10000));
+    QElapsedTimer recording;
+    recording.start();
+    for (int i = 1; i <= 8; ++i) {
+        sensor.writeLine("write value " + std::to_string(i));
+        if (i < 8)
+            waitUntil([] { return false; }, 250);
+    }
+    const qint64 recordedSpan = recording.elapsed();
+    waitUntil([] { return false; }, 300);
+    screenshot(QStringLiteral("scenario3_1_recording"));
+    ASSERT_TRUE(editor.click(QStringLiteral("recordingButton")));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("text=LOAD"), 15000)) << editor.log().toStdString();
+
+    // The sensor leaves; a listener maps its input on the sensor's output.
+    sensor.writeLine("exit");
+    sensor.waitExit();
+    ruvidevi_test::ChildProcess listener;
+    ASSERT_TRUE(peer(listener, "listener"));
+    listener.writeLine("input in int");
+    listener.writeLine("map in sensor value");
+
+    // Loaded, at x2.0, played.
+    ASSERT_TRUE(editor.click(QStringLiteral("text=LOAD")));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("text=PLAY"), 15000));
+    ASSERT_TRUE(editor.click(QStringLiteral("text=x1.0")));
+    ASSERT_TRUE(editor.click(QStringLiteral("text=x2.0")));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("text=x2.0")));
+    waitUntil([] { return false; }, 1500);
+    const size_t from = listener.lineCount();
+    ASSERT_TRUE(editor.click(QStringLiteral("text=PLAY")));
+    QElapsedTimer replay;
+    std::optional<qint64> first;
+    qint64 last = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<std::string> lines = listener.linesFrom(from);
+        const auto heard = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("INPUT in ", 0) == 0; });
+        if (heard > 0 && !first) {
+            replay.start();
+            first = 0;
+        }
+        if (heard > 0)
+            last = replay.elapsed();
+        return heard >= 8;
+    }, 20000)) << listener.dump() << editor.log().toStdString();
+    screenshot(QStringLiteral("scenario3_2_replayed"));
+    QStringList values;
+    for (const std::string& line : listener.linesFrom(from)) {
+        if (line.rfind("INPUT in ", 0) == 0)
+            values << QString::fromStdString(line.substr(9));
+    }
+    EXPECT_EQ(values, QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+    // The first to the last value: half the recorded span, give or take the machine's load.
+    EXPECT_LT(last, recordedSpan * 8 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
+    EXPECT_GT(last, recordedSpan * 3 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
+    std::cout << "recorded over " << recordedSpan << " ms, replayed at x2.0 over " << last << " ms" << std::endl;
 }
 
 // The README's example document, opened from the command line as the run command opens it, shows
