@@ -45,6 +45,15 @@ if(NOT RUVIDEVI_FUZZ)
     QML_FILES ${_systemview_qml})
   target_link_libraries(ArbeloFramework PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,ArbeloSystemViewQml>")
 
+  # The tiles of the hatch pattern (SeamlessHatchPattern), drawn by resources/hatchtiles.cmake when
+  # the build is configured: dark stripes for an agent that is on, light ones otherwise.
+  include(${_dir}/resources/hatchtiles.cmake)
+  set(_hatch_dir ${CMAKE_CURRENT_BINARY_DIR}/systemview_resources/svg)
+  systemview_write_hatch_tile(${_hatch_dir}/dark-hatch-pattern.svg "#1c1d26" 0.45)
+  systemview_write_hatch_tile(${_hatch_dir}/light-hatch-pattern.svg "#ffffff" 0.35)
+  qt_add_resources(ArbeloSystemViewQml systemview_hatch_tiles PREFIX /resources/svg BASE ${_hatch_dir}
+    FILES ${_hatch_dir}/dark-hatch-pattern.svg ${_hatch_dir}/light-hatch-pattern.svg)
+
   # The module's program: tables of the geometry, the plane and the grid, the manager's edits, and
   # the workspace in a real window with real input (a private X server with Mesa's OpenGL).
   if(RUVIDEVI_BUILD_TESTS)

@@ -42,7 +42,7 @@ const std::initializer_list<const char*> COMPONENTS = {
     "ClassInstanceViewItem", "ClassInstancePaletteItem", "ClassIOLabel", "DefaultClassInstancePaletteItem",
     "FakeIOConnectionPoint", "FrontLinkItem", "GroupInstanceViewContentItem", "GroupToolInstanceViewItem",
     "IOConnectionPoint", "IOLabel", "IOText", "LinkItem", "ResizableInstanceContainerItem", "RubberBandSelection",
-    "SeamlessBackground", "SeamlessHorizontalGradient", "SystemViewButtonIconDark", "ToolInstanceViewItem",
+    "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient", "SystemViewButtonIconDark", "ToolInstanceViewItem",
     "ToolIOLabel", "ToolIOText", "Workspace", "ZoomableSystemView"};
 // Components of the sub-folders, under their own URIs.
 const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "DragNDropTargetOverlay",

@@ -11,4 +11,13 @@ BaseClassInstanceViewRootItem {
         instance: root.instance
         palette: SystemViewTheme.palette
     }
+
+    // Taking part in an active simulation: sliding stripes over the body (dark while the agent
+    // runs, light otherwise).
+    SeamlessHatchPattern {
+        objectName: "activeSimulationHatch"
+        anchors.fill: parent
+        visible: root.instance ? root.instance.simulationActive : false
+        darkTiles: root.instance ? !!root.instance.agentIsRunning : false
+    }
 }

@@ -466,6 +466,57 @@ Window {
     EXPECT_EQ(qBlue(justBeforeMiddle), 0);
 }
 
+// The hatch pattern of active simulations, drawn from the two tiles in a window: stripes at 45
+// degrees (a pixel equals the one a tile's side further right and further down, and the one a
+// stripe period further right), light on a black window and dark on a white one, sliding
+// while running.
+TEST(SeamlessHatchPatternTest, StripesOfBothTilesSlideWithoutASeam)
+{
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 240; height: 100; visible: true; color: "black"
+    SeamlessHatchPattern { objectName: "light"; x: 0; y: 0; width: 120; height: 100; running: false }
+    Rectangle {
+        x: 120; width: 120; height: 100; color: "white"
+        SeamlessHatchPattern { objectName: "dark"; anchors.fill: parent; darkTiles: true; running: false }
+    }
+})");
+    ASSERT_TRUE(window);
+    auto* light = child(window.get(), "light");
+    ASSERT_TRUE(light);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* tiles = light->findChild<QQuickItem*>(QStringLiteral("hatchTiles"));
+        return tiles && tiles->property("status").toInt() == 1;  // Image.Ready
+    }));
+    QTest::qWait(50);
+    const QImage image = window->grabWindow();
+    SystemViewTest::saveScreenshot(image, QStringLiteral("systemview_hatch_pattern"));
+    const int tile = light->property("tileSize").toInt();
+    auto brightness = [&image](int x, int y) { return qGray(image.pixel(x, y)); };
+    for (const int offset : {0, 120}) {
+        SCOPED_TRACE(offset);
+        int stripe = 0, between = 0;
+        for (int y = 10; y < 10 + tile; ++y) {
+            for (int x = offset + 10; x < offset + 10 + tile; ++x) {
+                EXPECT_NEAR(brightness(x, y), brightness(x + tile, y + tile), 2) << x << "," << y;
+                EXPECT_NEAR(brightness(x, y), brightness(x + 8, y), 2) << "one stripe period further";
+                const bool onStripe = offset ? brightness(x, y) < 200 : brightness(x, y) > 40;
+                (onStripe ? stripe : between)++;
+            }
+        }
+        EXPECT_GT(stripe, tile * tile / 5);
+        EXPECT_GT(between, tile * tile / 5);
+    }
+    // Running, the stripes move.
+    light->setProperty("running", true);
+    QTest::qWait(200);
+    const QImage later = window->grabWindow();
+    EXPECT_NE(later.copy(0, 0, 120, 100), image.copy(0, 0, 120, 100)) << "the stripes slid";
+}
+
 // The theme's two palettes: every value set, the bound ones following, and the colour rules.
 TEST(SystemViewThemePalettes, DarkAndLightColourRules)
 {
