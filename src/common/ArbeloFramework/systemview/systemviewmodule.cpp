@@ -41,11 +41,13 @@ const std::initializer_list<const char*> COMPONENTS = {
     "BasicClassInstanceViewItem", "BasicGroupToolInstanceViewItem", "BasicToolInstanceViewItem",
     "ClassInstanceViewItem", "ClassInstancePaletteItem", "ClassIOLabel", "DefaultClassInstancePaletteItem",
     "FakeIOConnectionPoint", "FrontLinkItem", "GroupInstanceViewContentItem", "GroupToolInstanceViewItem",
-    "IOConnectionPoint", "IOLabel", "IOText", "LinkItem", "ResizableInstanceContainerItem", "RubberBandSelection",
+    "IOConnectionPoint", "IOLabel", "IOText", "LinkItem", "ResizableContainerItemMouseArea",
+    "ResizableContainerItem", "ResizableInstanceContainerItem", "RubberBandSelection",
     "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient", "SystemViewButtonIconDark", "ToolInstanceViewItem",
     "ToolIOLabel", "ToolIOText", "Workspace", "ZoomableSystemView"};
 // Components of the sub-folders, under their own URIs.
-const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "DragNDropTargetOverlay",
+const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "CreateLinkOverlay",
+                                                     "DragNDropTargetOverlay",
                                                      "ToolInstanceActionsOverlay", "ToolInstanceLockedStateOverlay"};
 const std::initializer_list<const char*> PALETTE_COMPONENTS = {
     "ClassInstanceInfoPage", "CommonInstancesPage", "EncounteredAgentsOnHostItem", "GroupToolInstancePalette",

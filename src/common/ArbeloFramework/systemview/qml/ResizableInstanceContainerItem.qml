@@ -3,14 +3,12 @@ import ZkQuick
 import Arbelo.SystemView
 import Arbelo.SystemView.Overlays
 
-// One instance of a group's content: its painted look, its connection points and, for a group
-// with children, its content. A press selects it (Control: switches it in the selection); a drag
-// moves it with the other selected instances of its group, as one undo step.
-Item {
+// One instance of a group's content in its resizable container: its item, its connection points
+// and, for a group with children, its content. A press selects it (Control: switches it in the
+// selection); a drag moves it with the other selected instances of its group, as one undo step;
+// the handles resize it in the directions its item allows.
+ResizableContainerItem {
     id: root
-    required property var instance
-    // The group content layer this item lies in (the drag is measured in its coordinates).
-    property Item contentLayer: parent
     // The visible part of the group content this item lies in (in that content's coordinates).
     property rect parentVisibleArea: Qt.rect(0, 0, 0, 0)
 
@@ -52,45 +50,6 @@ Item {
         border.color: SystemViewTheme.palette.classBorderColor
     }
 
-    MouseArea {
-        id: moveArea
-        anchors.fill: parent
-        property point last
-        property bool moving: false
-        onPressed: function (mouse) {
-            var multiple = (mouse.modifiers & Qt.ControlModifier) !== 0
-            if (multiple)
-                SystemViewManager.switchInstanceSelection(root.instance, true)
-            else if (!root.instance.selected)
-                SystemViewManager.selectInstance(root.instance, false)
-            last = mapToItem(root.contentLayer, mouse.x, mouse.y)
-            moving = false
-        }
-        onPositionChanged: function (mouse) {
-            var p = mapToItem(root.contentLayer, mouse.x, mouse.y)
-            if (!moving) {
-                if (Math.abs(p.x - last.x) + Math.abs(p.y - last.y) < 2)
-                    return
-                moving = true
-                SystemViewManager.startMoving(root.instance)
-            }
-            SystemViewManager.moveBy(p.x - last.x, p.y - last.y)
-            last = p
-        }
-        onReleased: {
-            if (moving)
-                SystemViewManager.endMoving()
-            moving = false
-        }
-        onCanceled: {
-            if (moving)
-                SystemViewManager.endMoving()
-            moving = false
-        }
-        // A double click opens the instance's palette.
-        onDoubleClicked: SystemViewManager.openPalette(root.instance)
-    }
-
     // The instance's own item: its plug-in's (a tool's content, a class's look) or the default of
     // its kind, in a container that hands it the instance, the zoom and the pointer state. It lies
     // above the move area, so that its buttons and fields take the pointer where they are;
@@ -105,8 +64,8 @@ Item {
         zoom: SystemViewManager.workspaceZoom
         parentVisibleArea: root.parentVisibleArea
         hovered: hover.hovered
-        pressed: moveArea.pressed
-        dragged: moveArea.moving
+        pressed: root.pressed
+        dragged: root.moving
         source: root.instance ? SystemViewManager.getInstanceViewUrl(root.instance) : ""
         errorFallbackSource: "qrc:/qml/Arbelo/SystemView/SystemViewItemFallback_QmlErrors.qml"
         // Items whose root is a plain item take the instance, the zoom and the selection as
@@ -200,7 +159,9 @@ Item {
         active: root.instance !== null && root.instance.selected && !root.farOut
         anchors.right: parent.right
         anchors.bottom: parent.top
-        anchors.bottomMargin: 4 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+        // (above the draggable header when there is one)
+        anchors.bottomMargin: (4 + (root.showDraggableHeader ? root.headerHeight + 2 : 0))
+                              / Math.max(SystemViewManager.workspaceZoom, 0.01)
         z: 2000001
         scale: 1 / Math.max(SystemViewManager.workspaceZoom, 0.01)
         transformOrigin: Item.BottomRight
@@ -214,90 +175,10 @@ Item {
         instance: root.isTool && !root.farOut ? root.instance : null
     }
 
-    // Resize handles of a selected instance: a drag resizes it by that corner or edge, as one undo
-    // step; a double click on the bottom right corner fits it to its content.
-    component ResizeHandle: Rectangle {
-        id: handle
-        // The handle's place, as a transform origin (the part of the frame it moves).
-        required property int origin
-        readonly property bool atLeft: origin === Item.TopLeft || origin === Item.Left || origin === Item.BottomLeft
-        readonly property bool atRight: origin === Item.TopRight || origin === Item.Right || origin === Item.BottomRight
-        readonly property bool atTop: origin === Item.TopLeft || origin === Item.Top || origin === Item.TopRight
-        readonly property bool atBottom: origin === Item.BottomLeft || origin === Item.Bottom || origin === Item.BottomRight
-        objectName: "resizeHandle_" + origin
-        readonly property real size: 9 / Math.max(SystemViewManager.workspaceZoom, 0.01)
-        width: size
-        height: size
-        x: (atLeft ? 0 : atRight ? root.width : root.width / 2) - size / 2
-        y: (atTop ? 0 : atBottom ? root.height : root.height / 2) - size / 2
-        z: 2000000
-        color: SystemViewTheme.selectionColor
-        visible: root.instance ? root.instance.selected && !root.instance.locked && !root.farOut : false
-
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -2
-            cursorShape: (handle.atLeft && handle.atTop) || (handle.atRight && handle.atBottom) ? Qt.SizeFDiagCursor
-                       : (handle.atLeft && handle.atBottom) || (handle.atRight && handle.atTop) ? Qt.SizeBDiagCursor
-                       : handle.atLeft || handle.atRight ? Qt.SizeHorCursor : Qt.SizeVerCursor
-            property point start
-            property rect startGeometry
-            property bool resizing: false
-            onPressed: function (mouse) {
-                start = mapToItem(root.contentLayer, mouse.x, mouse.y)
-                startGeometry = Qt.rect(root.instance.x, root.instance.y, root.instance.width, root.instance.height)
-                resizing = false
-            }
-            onPositionChanged: function (mouse) {
-                var p = mapToItem(root.contentLayer, mouse.x, mouse.y)
-                var dx = p.x - start.x, dy = p.y - start.y
-                if (!resizing) {
-                    if (Math.abs(dx) + Math.abs(dy) < 1)
-                        return
-                    resizing = true
-                    SystemViewManager.startResizing(root.instance, handle.origin)
-                }
-                var g = startGeometry
-                var x = g.x, y = g.y, w = g.width, h = g.height
-                if (handle.atLeft) { x = g.x + dx; w = g.width - dx }
-                if (handle.atRight) w = g.width + dx
-                if (handle.atTop) { y = g.y + dy; h = g.height - dy }
-                if (handle.atBottom) h = g.height + dy
-                // Within the size limits, the opposite side staying in place.
-                var minW = Math.max(root.instance.minimumWidth, 1), minH = Math.max(root.instance.minimumHeight, 1)
-                if (w < minW) { if (handle.atLeft) x -= minW - w; w = minW }
-                if (h < minH) { if (handle.atTop) y -= minH - h; h = minH }
-                SystemViewManager.resizeTo(x, y, w, h)
-            }
-            onReleased: {
-                if (resizing)
-                    SystemViewManager.endResizing()
-                resizing = false
-            }
-            onCanceled: {
-                if (resizing)
-                    SystemViewManager.endResizing()
-                resizing = false
-            }
-            onDoubleClicked: {
-                if (handle.origin === Item.BottomRight)
-                    SystemViewManager.fitInstanceToContent(root.instance)
-            }
-        }
-    }
-    Repeater {
-        model: [Item.TopLeft, Item.Top, Item.TopRight, Item.Left, Item.Right, Item.BottomLeft, Item.Bottom, Item.BottomRight]
-        delegate: ResizeHandle { required property int modelData; origin: modelData }
-    }
-
-    // Selection frame.
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
-        color: "transparent"
-        radius: 8
-        border.width: 2
-        border.color: SystemViewTheme.selectionColor
-        visible: root.instance ? root.instance.selected : false
-    }
+    // What the instance's item allows.
+    allowsHorizontalResizing: viewContainer.allowsHorizontalResizing
+    allowsVerticalResizing: viewContainer.allowsVerticalResizing
+    allowsCornerResizing: viewContainer.allowsCornerResizing
+    showDraggableHeader: viewContainer.showDraggableHeader
+    hideEditing: root.farOut
 }

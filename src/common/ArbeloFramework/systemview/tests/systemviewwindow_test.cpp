@@ -964,6 +964,57 @@ TEST_F(SystemViewWindow, OverlayButtonsOpenTheExtensionWindows)
     a->setcanOpenLibrary(true);
 }
 
+
+// An instance's item decides how its container resizes it: without horizontal resizing only the
+// top and bottom handles show; with a draggable header, the header above it moves it. Each drag
+// (X mouse) is one undo step, and undoing both restores the document exactly.
+TEST_F(SystemViewWindow, TheItemDecidesHowItsContainerResizesAndMovesIt)
+{
+    ASSERT_TRUE(XTestInput::available());
+    QQuickItem* itemA = instanceItem("A");
+    xClick(window.get(), centreInScene(itemA));
+    ASSERT_TRUE(a->selected());
+    auto* container = findItem(itemA, QStringLiteral("instanceView"));
+    ASSERT_TRUE(container);
+    auto* viewItem = container->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(viewItem);
+    viewItem->setProperty("allowsHorizontalResizing", false);
+    viewItem->setProperty("showDraggableHeader", true);
+    QTest::qWait(50);
+    const struct {
+        QQuickItem::TransformOrigin origin;
+        bool shown;
+    } handles[] = {
+        {QQuickItem::TopLeft, false}, {QQuickItem::Top, true},      {QQuickItem::TopRight, false},
+        {QQuickItem::Left, false},    {QQuickItem::Right, false},   {QQuickItem::BottomLeft, false},
+        {QQuickItem::Bottom, true},   {QQuickItem::BottomRight, false},
+    };
+    for (const auto& h : handles) {
+        QQuickItem* handle = findItem(itemA, QStringLiteral("resizeHandle_%1").arg(int(h.origin)));
+        ASSERT_TRUE(handle) << int(h.origin);
+        EXPECT_EQ(handle->isVisible(), h.shown) << int(h.origin);
+    }
+    QQuickItem* header = findItem(itemA, QStringLiteral("draggableHeader"));
+    ASSERT_TRUE(header && header->isVisible());
+    grab(QStringLiteral("systemview_container_header_and_handles"));
+
+    const QJsonObject before = json();
+    const QRectF geometry(a->x(), a->y(), a->width(), a->height());
+    const double zoom = plane->zoom();
+    QQuickItem* bottom = findItem(itemA, QStringLiteral("resizeHandle_%1").arg(int(QQuickItem::Bottom)));
+    XTestInput::drag(window.get(), centreInScene(bottom), centreInScene(bottom) + QPoint(0, 40));
+    EXPECT_NEAR(a->height(), geometry.height() + 40 / zoom, 2);
+    EXPECT_EQ(a->width(), geometry.width());
+    EXPECT_EQ(stack->count(), 1);
+    XTestInput::drag(window.get(), centreInScene(header), centreInScene(header) + QPoint(60, 30));
+    EXPECT_NEAR(a->x(), geometry.x() + 60 / zoom, 2);
+    EXPECT_NEAR(a->y(), geometry.y() + 30 / zoom, 2);
+    EXPECT_EQ(stack->count(), 2) << "one undo step per drag";
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(json(), before);
+}
+
 namespace SystemViewWindowTest {
 // A tool controller that paints the whole tool in a colour of its own state.
 class ShadeController : public SystemViewToolInstanceController

@@ -1,0 +1,78 @@
+import QtQuick
+import ZkQuick
+import Arbelo.SystemView
+
+// The handle from which a link is dragged out of a connection point: a drag from it draws the
+// link's curve to the pointer; released on another connection point (a drop area whose `point`
+// has `instance` and `io`), it asks the manager to create the link. The drop areas see the drag's
+// source as an object whose `owner` is the connection point.
+Item {
+    id: root
+    // The connection point the link starts from (with `instance` and `io`).
+    property Item connectionPoint: parent
+    readonly property bool dragging: mouseArea.dragging
+
+    // The end of the link being drawn: it follows the pointer while dragging.
+    Item {
+        id: dragEnd
+        objectName: "createLinkEnd"
+        property var owner: root.connectionPoint
+        width: 1
+        height: 1
+        x: root.width / 2
+        y: root.height / 2
+        Drag.keys: ["arbelo/io-connection-point"]
+        Drag.active: mouseArea.dragging
+        Drag.hotSpot: Qt.point(0, 0)
+        // The drop areas hear of the moves from the event loop: the target follows then.
+        Drag.onTargetChanged: {
+            if (mouseArea.dragging)
+                mouseArea.target = Drag.target
+        }
+    }
+
+    ZkCubicBezierCurve {
+        visible: mouseArea.dragging
+        readonly property var io: root.connectionPoint ? root.connectionPoint.io : null
+        readonly property real side: io && io.isInput ? -1 : 1
+        readonly property real half: Math.max(25, Math.abs(dragEnd.x - root.width / 2) / 2)
+        firstPoint: Qt.point(root.width / 2, root.height / 2)
+        firstControlPoint: Qt.point(root.width / 2 + side * half, root.height / 2)
+        secondControlPoint: Qt.point(dragEnd.x - side * half, dragEnd.y)
+        secondPoint: Qt.point(dragEnd.x, dragEnd.y)
+        strokeWidth: 3
+        stroke: SystemViewTheme.palette.ioAcceptDropFeedbackColor
+    }
+
+    MouseArea {
+        id: mouseArea
+        // Whether a link is being drawn, and the drop area under its end (kept at each move: the
+        // drag is over by the time the button is released).
+        property bool dragging: false
+        property Item target: null
+        anchors.fill: parent
+        cursorShape: Qt.CrossCursor
+        preventStealing: true
+        function reset() {
+            dragging = false
+            target = null
+            dragEnd.x = root.width / 2
+            dragEnd.y = root.height / 2
+        }
+        onPositionChanged: function (mouse) {
+            if (!dragging && Math.abs(mouse.x - root.width / 2) + Math.abs(mouse.y - root.height / 2) < 4)
+                return
+            dragging = true
+            dragEnd.x = mouse.x
+            dragEnd.y = mouse.y
+        }
+        onReleased: {
+            var other = target && target.point ? target.point : null
+            reset()
+            var from = root.connectionPoint
+            if (from && other && other !== from)
+                SystemViewManager.createLink(from.instance, from.io, other.instance, other.io)
+        }
+        onCanceled: reset()
+    }
+}
