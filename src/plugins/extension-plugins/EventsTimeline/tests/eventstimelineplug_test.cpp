@@ -1030,13 +1030,13 @@ TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
 namespace {
 
 // Two agent instances "A" and "B" of one class in the document's system view: inputs "in"
-// (integer) and "other" (boolean), output "out" (double), services "s" (a: integer, b: string)
-// and "t" (no argument).
+// (integer), "other" (boolean) and "d" (data), output "out" (double), services "s" (a: integer,
+// b: string) and "t" (no argument).
 void addAgents()
 {
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     Class* agentClass = handler->createClassWithRuvideviDefinition(json(R"({"class":"C","version":"1",
-        "inputs":[{"name":"in","type":"INTEGER"},{"name":"other","type":"BOOL"}],
+        "inputs":[{"name":"in","type":"INTEGER"},{"name":"other","type":"BOOL"},{"name":"d","type":"DATA"}],
         "outputs":[{"name":"out","type":"DOUBLE"}],
         "services":[{"name":"s","arguments":[{"name":"a","type":"INTEGER"},{"name":"b","type":"STRING"}]},
                     {"name":"t"}]})"));
@@ -1155,6 +1155,38 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
              EXPECT_EQ(findItemIn(row, "valueField")->property("text").toString(), QStringLiteral("42"));
              validate(row);
          }, [&] { return effect(0)->shortLabel() == QStringLiteral("A.in = 42"); }},
+        // Data runs over several lines (Return starts one); other letters are dropped. The agent
+        // is sent the digits alone.
+        {"data value", [&] {
+             // The effect is valid already: its editor opens with the validate button.
+             QQuickItem* row = findItemIn(inspector, "effects_0");
+             reveal(row);
+             clickOn(window, findItemIn(row, "editButton"));
+             ASSERT_TRUE(waitUntil([&] { return findItemIn(row, "editor")->property("status").toInt() == 1; }));
+             pickIn(window, row, "inputChoice", "d");
+             QQuickItem* area = findItemIn(row, "dataField");
+             ASSERT_TRUE(area && area->isVisible());
+             EXPECT_FALSE(findItemIn(row, "valueField")->isVisible());
+             // Choosing another input cleared the value: not valid until something is typed.
+             EXPECT_FALSE(findItemIn(row, "validateButton")->isVisible());
+             const qreal oneLine = area->height();
+             clickOn(window, area);
+             ASSERT_TRUE(waitUntil([&] { return area->hasActiveFocus(); }));
+             for (const char* line : {"0a", "x0b", "Cd"}) {
+                 for (const char* c = line; *c; ++c)
+                     QTest::keyClick(window, *c);
+                 QTest::keyClick(window, Qt::Key_Return);
+             }
+             EXPECT_EQ(area->property("text").toString(), QStringLiteral("0a\n0b\nCd\n"));
+             EXPECT_GT(area->height(), oneLine);
+             settle(window);
+             UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-data-value"));
+             validate(row);
+         }, [&] {
+             auto* iop = qobject_cast<IOPEffect*>(effect(0));
+             return iop && iop->ioName() == QStringLiteral("d") && iop->value().toString() == QStringLiteral("0a\n0b\nCd\n")
+                    && iop->writtenText() == QStringLiteral("0a0bCd");
+         }},
         // Each side's agent list leaves out the agent of the other side.
         {"mapping effect", [&] {
              QQuickItem* row = open("effects_1");
@@ -1343,6 +1375,28 @@ TEST_F(TimelineWindow, TheRowHandleReordersTheEventsAndPatterns)
         },
         [&] { return order().first() == QStringLiteral("c"); });
     EXPECT_EQ(order(), (QStringList{"c", "a", "b", "d", "perm", "p"}));
+    // The row's other handle, at its right end, does the same: "d" onto "a".
+    // (Found again: undo and redo rebuilt the rows.)
+    QQuickItem* rowD = findItemIn(root, "eventRow_d");
+    rowA = findItemIn(root, "eventRow_a");
+    ASSERT_TRUE(rowD && rowA);
+    settle(window);
+    QTest::mouseMove(window, centreOf(rowD));
+    QQuickItem* endHandle = findItemIn(rowD, "dragHandleEnd");
+    ASSERT_TRUE(waitUntil([&] { return endHandle->isVisible(); }));
+    EXPECT_GT(centreOf(endHandle).x(), rowD->mapToScene(QPointF(rowD->width() - 24, 0)).x());
+    EXPECT_TRUE(findItemIn(rowD, "dragHandle")->isVisible());
+    expectOneUndoStep(
+        [&] {
+            const QPoint from = centreOf(endHandle);
+            const QPoint to = rowA->mapToScene(QPointF(rowA->width() - 10, 10)).toPoint();
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+            for (int step = 1; step <= 6; ++step)
+                QTest::mouseMove(window, from + (to - from) * step / 6);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+        },
+        [&] { return order().at(1) == QStringLiteral("d"); });
+    EXPECT_EQ(order(), (QStringList{"c", "d", "a", "b", "perm", "p"}));
     // The lines follow the panel.
     settle(window);
     QQuickItem* lineC = findItemIn(root, "line_c");

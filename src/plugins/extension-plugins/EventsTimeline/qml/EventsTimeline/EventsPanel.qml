@@ -71,7 +71,7 @@ Rectangle {
                 verticalAlignment: Text.AlignVCenter
                 text: row.item ? row.item.name : ""
                 color: "white"; elide: Text.ElideRight
-                width: parent.width - 110
+                width: parent.width - 124
             }
             EventOrPatternMimeDataItem {
                 id: payload
@@ -87,47 +87,55 @@ Rectangle {
             property real dragOffset: 0
             z: dragOffset !== 0 ? 2 : 0
             transform: Translate { y: row.dragOffset }
-            Text {
-                objectName: "dragHandle"
-                visible: (rowHover.hovered || row.dragOffset !== 0) && !panel.running
-                x: 6; height: 32
-                verticalAlignment: Text.AlignVCenter
-                text: "\u2261"; color: "#9a9aa3"
-                // Inside the panel the row follows the pointer; leaving the panel starts a drag of
-                // the row's payload to a line or to a system view.
-                MouseArea {
-                    property real pressY: 0
-                    property bool draggingOut: false
-                    anchors.fill: parent
-                    anchors.margins: -4
-                    preventStealing: true
-                    cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                    onPressed: (mouse) => {
-                        draggingOut = false
-                        pressY = mapToItem(list.contentItem, mouse.x, mouse.y).y
-                    }
-                    onPositionChanged: (mouse) => {
-                        if (draggingOut)
-                            return
-                        const inPanel = mapToItem(panel, mouse.x, mouse.y)
-                        if (inPanel.x < 0 || inPanel.x > panel.width) {
-                            row.dragOffset = 0
-                            draggingOut = payload.startDrag(row, Qt.point(row.width / 2, 16))
-                            return
+            readonly property int rowIndex: index
+            // One handle at each end of the row.
+            Repeater {
+                model: 2
+                delegate: Text {
+                    readonly property bool atEnd: index === 1
+                    objectName: atEnd ? "dragHandleEnd" : "dragHandle"
+                    visible: (rowHover.hovered || row.dragOffset !== 0) && !panel.running
+                    x: atEnd ? row.width - width - 6 : 6
+                    height: 32
+                    verticalAlignment: Text.AlignVCenter
+                    text: "\u2261"; color: "#9a9aa3"
+                    // Inside the panel the row follows the pointer; leaving the panel starts a drag
+                    // of the row's payload to a line or to a system view.
+                    MouseArea {
+                        property real pressY: 0
+                        property bool draggingOut: false
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        preventStealing: true
+                        cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                        onPressed: (mouse) => {
+                            draggingOut = false
+                            pressY = mapToItem(list.contentItem, mouse.x, mouse.y).y
                         }
-                        row.dragOffset = mapToItem(list.contentItem, mouse.x, mouse.y).y - pressY
+                        onPositionChanged: (mouse) => {
+                            if (draggingOut)
+                                return
+                            const inPanel = mapToItem(panel, mouse.x, mouse.y)
+                            if (inPanel.x < 0 || inPanel.x > panel.width) {
+                                row.dragOffset = 0
+                                draggingOut = payload.startDrag(row, Qt.point(row.width / 2, 16))
+                                return
+                            }
+                            row.dragOffset = mapToItem(list.contentItem, mouse.x, mouse.y).y - pressY
+                        }
+                        onReleased: (mouse) => {
+                            // Mapped while the row is still moved: the pointer is local to it.
+                            const point = mapToItem(list.contentItem, mouse.x, mouse.y)
+                            row.dragOffset = 0
+                            if (draggingOut)
+                                return
+                            const target = list.indexAt(10, point.y)
+                            if (target >= 0 && target !== row.rowIndex && panel.view)
+                                EventsTimeline.moveTimelineItemInList(panel.view.itemAtIndex(row.rowIndex),
+                                                                      panel.view.itemAtIndex(target))
+                        }
+                        onCanceled: row.dragOffset = 0
                     }
-                    onReleased: (mouse) => {
-                        // Mapped while the row is still moved: the pointer is local to it.
-                        const point = mapToItem(list.contentItem, mouse.x, mouse.y)
-                        row.dragOffset = 0
-                        if (draggingOut)
-                            return
-                        const target = list.indexAt(10, point.y)
-                        if (target >= 0 && target !== index && panel.view)
-                            EventsTimeline.moveTimelineItemInList(panel.view.itemAtIndex(index), panel.view.itemAtIndex(target))
-                    }
-                    onCanceled: row.dragOffset = 0
                 }
             }
             // The reference events of a pattern, under its name.
@@ -156,7 +164,7 @@ Rectangle {
                 id: patternNameField
                 objectName: "patternNameField"
                 visible: row.renaming
-                x: 20; y: 4; width: parent.width - 110; height: 24
+                x: 20; y: 4; width: parent.width - 124; height: 24
                 placeholderText: "New pattern"
                 onVisibleChanged: if (visible) { text = row.item.name; forceActiveFocus(); selectAll() }
                 onAccepted: {
@@ -166,7 +174,7 @@ Rectangle {
                 }
             }
             Row {
-                anchors { right: parent.right; rightMargin: 10; top: parent.top; topMargin: 5 }
+                anchors { right: parent.right; rightMargin: 24; top: parent.top; topMargin: 5 }
                 spacing: 4
                 visible: (rowHover.hovered || row.renaming) && row.item && !row.isEvent && !panel.running
                 SmallIconButton {
@@ -187,7 +195,7 @@ Rectangle {
                 }
             }
             Row {
-                anchors { right: parent.right; rightMargin: 34; top: parent.top; topMargin: 5 }
+                anchors { right: parent.right; rightMargin: 48; top: parent.top; topMargin: 5 }
                 spacing: 4
                 visible: rowHover.hovered && row.isEvent && !panel.running
                 SmallIconButton {
@@ -204,7 +212,7 @@ Rectangle {
             Text {
                 objectName: "runNowButton"
                 visible: rowHover.hovered && row.item && row.item.type === TimelineItemType.EVENT
-                anchors { right: parent.right; rightMargin: 10; top: parent.top; topMargin: 8 }
+                anchors { right: parent.right; rightMargin: 24; top: parent.top; topMargin: 8 }
                 text: "\u25B6"; color: "#f27c21"
                 MouseArea { anchors.fill: parent; onClicked: EventsTimeline.runEventNow(row.item) }
             }

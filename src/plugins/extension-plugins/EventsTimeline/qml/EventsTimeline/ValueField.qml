@@ -4,16 +4,19 @@ import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0 as Kit
 
 // The value of an input, an output or an argument, by its value type: a field for integers,
-// doubles, strings and data (hexadecimal), a true/false choice for booleans, nothing for
-// impulsions. Typing keeps only what the type allows.
+// doubles and strings, a text area for data (hexadecimal digits, on as many lines as wanted), a
+// true/false choice for booleans, nothing for impulsions. Typing keeps only what the type allows.
 Item {
     id: valueField
 
     property int valueType: IOValueType.UNKNOWN
     property string text: ""
     readonly property bool isBool: valueType === IOValueType.BOOL
+    readonly property bool isData: valueType === IOValueType.DATA
     readonly property bool hasValue: valueType !== IOValueType.IMPULSION && valueType !== IOValueType.UNKNOWN
-    readonly property bool valid: !hasValue || text !== ""
+    // Line breaks alone are no data.
+    readonly property bool empty: (isData ? text.replace(/\n/g, "") : text) === ""
+    readonly property bool valid: !hasValue || !empty
     signal edited()
 
     // The value to send: numbers for numeric types, a boolean, else the text.
@@ -36,13 +39,18 @@ Item {
     }
 
     visible: hasValue
-    onTextChanged: if (field.text !== text) field.text = text
-    implicitHeight: hasValue ? (isBool ? 26 : 42) : 0
+    onTextChanged: {
+        if (field.text !== text)
+            field.text = text
+        if (dataArea.text !== text)
+            dataArea.text = text
+    }
+    implicitHeight: !hasValue ? 0 : isBool ? 26 : isData ? dataScroll.height + 16 : 42
 
     Kit.DarkTextField {
         id: field
         objectName: "valueField"
-        visible: !valueField.isBool
+        visible: !valueField.isBool && !valueField.isData
         width: parent.width; height: 26
         Component.onCompleted: text = valueField.text
         onTextEdited: {
@@ -54,9 +62,40 @@ Item {
         }
         onEditingFinished: valueField.edited()
     }
+    // Return starts a new line; the area grows with its lines up to five, then scrolls.
+    ScrollView {
+        id: dataScroll
+        visible: valueField.isData
+        width: parent.width
+        height: Math.max(26, Math.min(dataArea.contentHeight + dataArea.topPadding + dataArea.bottomPadding, 96))
+        TextArea {
+            id: dataArea
+            objectName: "dataField"
+            wrapMode: TextEdit.WrapAnywhere
+            color: "white"; font.pixelSize: 13
+            selectByMouse: true
+            topPadding: 4; bottomPadding: 4; leftPadding: 6
+            background: Rectangle { color: dataArea.activeFocus ? "#3b3c44" : "#2c2d33" }
+            Component.onCompleted: text = valueField.text
+            onTextChanged: {
+                if (text === valueField.text)
+                    return
+                const clean = valueField.filtered(text)
+                if (clean !== text) {
+                    const at = Math.max(0, cursorPosition - (text.length - clean.length))
+                    text = clean
+                    cursorPosition = at
+                    return
+                }
+                valueField.text = clean
+                valueField.edited()
+            }
+            onEditingFinished: valueField.edited()
+        }
+    }
     Text {
-        visible: !valueField.isBool && valueField.text === ""
-        y: 28
+        visible: !valueField.isBool && valueField.empty
+        y: valueField.isData ? dataScroll.height + 2 : 28
         text: "Cannot be empty"
         color: "#e0564b"; font.pixelSize: 11
     }
