@@ -64,6 +64,8 @@ PACKAGES=(
   # requirements-server client: the password in the Secret Service through Qt 6's keychain
   # library; its tests run a keyring daemon on a private D-Bus
   qtkeychain-qt6-dev gnome-keyring dbus-daemon
+  # editor: a colour emoji font for the emoji of its popups (the crash question)
+  fonts-noto-color-emoji
 )
 
 missing=()

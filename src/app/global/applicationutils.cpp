@@ -1,11 +1,13 @@
 #include "global/applicationutils.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QVariantMap>
 
 #include <QLocale>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 #include <ruvidevi.h>
 
@@ -13,6 +15,7 @@
 #include "global/arbelopreferences.h"
 #include "global/arbeloupdater.h"
 #include "global/newsreader.h"
+#include "global/arbelosettings.h"
 
 namespace {
 constexpr int RUVIDEVI_MAJOR = 4;
@@ -127,6 +130,25 @@ QVariantList ApplicationUtils::thirdPartyComponents() const
                                 {QStringLiteral("source"), QString::fromUtf8(party.source)},
                                 {QStringLiteral("license"), QString::fromUtf8(party.license)}});
     return list;
+}
+
+const QString ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY = QStringLiteral("support/qtSourceRequestAddress");
+const QString ApplicationUtils::DEFAULT_SOURCE_REQUEST_ADDRESS = QStringLiteral("opensource@ruvidevi.org");
+
+QUrl ApplicationUtils::qtSourceRequestMail() const
+{
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(ArbeloSettings::instance()
+                     ->value(SOURCE_REQUEST_ADDRESS_KEY, DEFAULT_SOURCE_REQUEST_ADDRESS)
+                     .toString()
+                     .trimmed());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"),
+                       QStringLiteral("Qt source code copy - %1 v%2")
+                           .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
+    mail.setQuery(query);
+    return mail;
 }
 
 QString ApplicationUtils::licenseText(const QString& name) const

@@ -40,10 +40,6 @@ class Arbelo : public QObject
     // What the marker of a crashed run says, held from the start until the user answers the
     // recovery question (null without one).
     Q_PROPERTY(CrashReport* crashReport READ crashReport NOTIFY crashReportChanged)
-    // The colours of pictures of the current view (kept here until the system view's theme
-    // offers its own palettes).
-    Q_PROPERTY(SystemViewThemePalette* darkExportPalette READ darkExportPalette CONSTANT)
-    Q_PROPERTY(SystemViewThemePalette* lightExportPalette READ lightExportPalette CONSTANT)
 
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
@@ -129,8 +125,6 @@ public:
     // import still running ends.
     void clear();
 
-    SystemViewThemePalette* darkExportPalette();
-    SystemViewThemePalette* lightExportPalette();
     // The folder of exports when the remembered one is gone: the product folder.
     QString defaultExportDirPath() const;
     // The fallbacks of the log and V&V script dialogs' folders.
@@ -253,8 +247,6 @@ private:
     bool _isBusy = false;
     bool _initialized = false;
     QList<QMetaObject::Connection> _documentConnections;
-    SystemViewThemePalette* _darkExportPalette = nullptr;
-    SystemViewThemePalette* _lightExportPalette = nullptr;
     QHash<QString, QMimeData*> _libraryMimeData;
     CrashReport* _crashReport = nullptr;
 };

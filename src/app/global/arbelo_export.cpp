@@ -34,46 +34,7 @@ const ExportFormat PDF_FORMAT = {"PDF", ".pdf", QT_TRANSLATE_NOOP("Arbelo", "Exp
 const ExportFormat SVG_FORMAT = {"SVG", ".svg", QT_TRANSLATE_NOOP("Arbelo", "Export SVG"),
                                  QT_TRANSLATE_NOOP("Arbelo", "svg (*.svg)"), &SystemViewExport::exportAsSVGInBackground};
 
-// The light colours of system-view pictures (the dark ones are a new palette's).
-void makeLight(SystemViewThemePalette* palette)
-{
-    const std::pair<const char*, const char*> colours[] = {
-        {"windowColor", "#ffffff"},    {"grey", "#787d86"},           {"yellow", "#fdae0a"},
-        {"cyan", "#148bc3"},           {"orange", "#fd6122"},         {"pink", "#b50086"},
-        {"green", "#168929"},          {"blue", "#173098"},           {"red", "#dd0026"},
-        {"textColor", "#373940"},      {"activeTextColor", "#ffffff"}, {"ioTextColor", "#1c1d26"},
-        {"missingIoTextColor", "#9f9f9f"}, {"toolIoTextColor", "#1c1d26"}, {"ioCheckColor", "#ffffff"},
-        {"ioAcceptDropFeedbackColor", "#373940"}, {"ioTrigger", "#373940"}, {"triggerOnColor", "#c7c7c8"},
-        {"triggerHollowedColor", "#ffffff"}, {"classAgentOnHeaderColor", "#000000"}, {"classBorderColor", "#c7c7c8"},
-        {"unzoomedAgentOnFeedbackColor", "#000000"}, {"activeSimulationGradientFeedbackColor", "#373940"},
-        {"linkTriggerDefaultColor", "#c7c7c8"}, {"linkTriggerHighlightedColor", "#373940"},
-        {"selectionColor", "#373940"}, {"overlayIconColor", "#373940"}, {"toolSelectedBorderColor", "#373940"},
-        {"linkSelectionColor", "#373940"}};
-    for (const auto& [role, colour] : colours)
-        palette->setProperty(role, QColor(QString::fromLatin1(colour)));
-    palette->setProperty("isDark", false);
-    palette->setProperty("classBorderVisible", true);
-    palette->setProperty("classFillOpacityAtFirstLevel", 0.1f);
-    palette->setProperty("classFillOpacityAtOtherLevels", 0.1f);
-}
-
 } // namespace
-
-SystemViewThemePalette* Arbelo::darkExportPalette()
-{
-    if (!_darkExportPalette)
-        _darkExportPalette = new SystemViewThemePalette(this);
-    return _darkExportPalette;
-}
-
-SystemViewThemePalette* Arbelo::lightExportPalette()
-{
-    if (!_lightExportPalette) {
-        _lightExportPalette = new SystemViewThemePalette(this);
-        makeLight(_lightExportPalette);
-    }
-    return _lightExportPalette;
-}
 
 void Arbelo::_onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette)
 {

@@ -40,14 +40,34 @@ Dialog {
 
             ScrollView {
                 clip: true
-                Label {
+                Column {
                     width: root.availableWidth - 20
-                    wrapMode: Text.Wrap
-                    text: qsTr("%1 %2 is based on Qt %3, used under the terms of the GNU Lesser General Public License v3.")
-                              .arg(Qt.application.name).arg(Qt.application.version).arg(ApplicationUtils.qtBuildVersion)
-                          + "\n\n" + qsTr("Qt and the Qt logo are trademarks of The Qt Company Ltd.")
-                          + "\n\n" + qsTr("Instructions for relinking and a copy of the Qt source code of this version are available on request.")
-                          + "\n\n" + qsTr("Terms of the LPGL v3") + "\n\n" + ApplicationUtils.licenseText("LGPL-3.0")
+                    spacing: 12
+                    Label {
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: qsTr("%1 %2 is based on Qt %3, used under the terms of the GNU Lesser General Public License v3.")
+                                  .arg(Qt.application.name).arg(Qt.application.version).arg(ApplicationUtils.qtBuildVersion)
+                              + "\n\n" + qsTr("Qt and the Qt logo are trademarks of The Qt Company Ltd.")
+                    }
+                    // The request for Qt's sources: a new mail in the user's mail program.
+                    Label {
+                        objectName: "qtSourceRequest"
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        textFormat: Text.StyledText
+                        linkColor: "#f39200"
+                        text: qsTr("Instructions for relinking and a copy of the Qt source code of this version are available on request: please send an e-mail to %1.")
+                                  .arg("<a href=\"" + ApplicationUtils.qtSourceRequestMail() + "\">"
+                                       + ApplicationUtils.qtSourceRequestMail().toString().replace(/^mailto:/, "").replace(/\?.*$/, "") + "</a>")
+                        onLinkActivated: function (link) { Qt.openUrlExternally(link) }
+                        HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
+                    }
+                    Label {
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: qsTr("Terms of the LPGL v3") + "\n\n" + ApplicationUtils.licenseText("LGPL-3.0")
+                    }
                 }
             }
 

@@ -62,6 +62,33 @@ ApplicationWindow {
     Shortcut { sequences: [StandardKey.Undo]; enabled: Framework.UndoRedo.canUndo; onActivated: Framework.UndoRedo.undo() }
     Shortcut { sequences: [StandardKey.Redo]; enabled: Framework.UndoRedo.canRedo; onActivated: Framework.UndoRedo.redo() }
     Shortcut { sequence: StandardKey.Quit; onActivated: mainWindow.close() }
+    Shortcut { sequences: [StandardKey.Cut]; enabled: mainWindow.canCut; onActivated: SystemViewManager.cut() }
+    Shortcut { sequences: [StandardKey.Copy]; enabled: mainWindow.canCopy; onActivated: SystemViewManager.copy() }
+    Shortcut { sequences: [StandardKey.Paste]; enabled: mainWindow.canPaste; onActivated: mainWindow.paste() }
+    // Instances waiting to be pasted are dropped.
+    Shortcut {
+        sequence: "Escape"
+        // (An open popup keeps Escape for itself.)
+        enabled: SystemViewManager.canPasteInstances && !mainWindow.popupShown
+        onActivated: SystemViewManager.clearPaste()
+    }
+
+    // The system views follow the theme chosen in the preferences (at once).
+    Binding {
+        target: SystemViewTheme
+        property: "useDarkTheme"
+        value: ArbeloPreferences.theme !== 1 // ApplicationTheme's LIGHT
+    }
+
+    // Cut, copy and paste of instances. A text field with selected text keeps the copy shortcut
+    // for its text.
+    readonly property bool canCut: SystemViewManager.canCut
+    readonly property bool canCopy: SystemViewManager.canCopy
+                                    && !(activeFocusItem && activeFocusItem.selectedText !== undefined
+                                         && activeFocusItem.selectedText !== "")
+    readonly property bool canPaste: SystemViewManager.canPasteInstances || SystemViewManager.canPasteFromClipboard
+    function paste() { SystemViewManager.paste(mainWindow) }
+    readonly property bool popupShown: Overlay.overlay !== null && Overlay.overlay.children.length > 0
 
     menuBar: MenuBar {
         objectName: "menuBar"
@@ -103,13 +130,13 @@ ApplicationWindow {
                 title: qsTr("Export")
                 Menu {
                     title: qsTr("Current system view as PDF")
-                    MenuItem { objectName: "exportPdfDark"; text: qsTr("Using dark theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsPDF(Arbelo.darkExportPalette) }
-                    MenuItem { objectName: "exportPdfLight"; text: qsTr("Using light theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsPDF(Arbelo.lightExportPalette) }
+                    MenuItem { objectName: "exportPdfDark"; text: qsTr("Using dark theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsPDF(SystemViewTheme.darkPalette) }
+                    MenuItem { objectName: "exportPdfLight"; text: qsTr("Using light theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsPDF(SystemViewTheme.lightPalette) }
                 }
                 Menu {
                     title: qsTr("Current system view as SVG")
-                    MenuItem { objectName: "exportSvgDark"; text: qsTr("Using dark theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(Arbelo.darkExportPalette) }
-                    MenuItem { objectName: "exportSvgLight"; text: qsTr("Using ligth theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(Arbelo.lightExportPalette) }
+                    MenuItem { objectName: "exportSvgDark"; text: qsTr("Using dark theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(SystemViewTheme.darkPalette) }
+                    MenuItem { objectName: "exportSvgLight"; text: qsTr("Using ligth theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(SystemViewTheme.lightPalette) }
                 }
             }
             Menu {
@@ -141,6 +168,25 @@ ApplicationWindow {
                 text: qsTr("Redo")
                 enabled: Framework.UndoRedo.canRedo
                 onTriggered: Framework.UndoRedo.redo()
+            }
+            MenuSeparator {}
+            MenuItem {
+                objectName: "cutMenuItem"
+                text: qsTr("Cu&t")
+                enabled: mainWindow.canCut
+                onTriggered: Qt.callLater(SystemViewManager.cut)
+            }
+            MenuItem {
+                objectName: "copyMenuItem"
+                text: qsTr("Copy")
+                enabled: mainWindow.canCopy
+                onTriggered: Qt.callLater(SystemViewManager.copy)
+            }
+            MenuItem {
+                objectName: "pasteMenuItem"
+                text: qsTr("Paste")
+                enabled: mainWindow.canPaste
+                onTriggered: Qt.callLater(mainWindow.paste)
             }
             MenuSeparator {}
             MenuItem { text: qsTr("Preferences..."); onTriggered: preferencesPopup.open() }
@@ -211,6 +257,27 @@ ApplicationWindow {
                 font.italic: true
             }
             Item { Layout.fillWidth: true }
+            // The requirements server: its sign-in and import popup, right-aligned under the button.
+            ToolButton {
+                id: visureButton
+                objectName: "visureButton"
+                text: qsTr("Visure")
+                property var popup: null
+                onClicked: {
+                    if (!popup) {
+                        var component = Qt.createComponent("qrc:/qml/Visure/VisurePopup.qml")
+                        if (component.status !== Component.Ready) {
+                            console.warn("The requirements server's popup is not available:", component.errorString())
+                            return
+                        }
+                        popup = component.createObject(visureButton)
+                        popup.anchors.centerIn = undefined
+                        popup.x = Qt.binding(function () { return visureButton.width - popup.width })
+                        popup.y = Qt.binding(function () { return visureButton.height + 2 })
+                    }
+                    popup.open()
+                }
+            }
             Button {
                 objectName: "updateButton"
                 visible: ArbeloUpdater.hasUpdates

@@ -297,6 +297,91 @@ TEST(ArbeloWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
     EXPECT_FALSE(arbelo->hasChanges());
 }
 
+// The requirements server's popup, opened from the header: signed in with keys, the project's
+// requirements imported into the open document.
+TEST(ArbeloWindow, TheRequirementsServersPopupImportsIntoTheOpenDocument)
+{
+    NEEDS_DISPLAY();
+    const QString itemsPath = QStringLiteral("/api/v1/specification/1/document/0/500?includeAttributes=true");
+    const QJsonArray routes{
+        route("POST", "/api/v1/authenticate",
+              QJsonObject{{"accessToken", QJsonObject{{"token", "tok"}, {"refreshToken", "r"}}},
+                          {"projects", QJsonArray{QJsonObject{{"id", 5}, {"code", "PRJ"}, {"name", "Braking"},
+                                                              {"groups", QJsonArray{QJsonObject{{"id", 50}}}}}}}},
+              200, {{"when", QJsonObject{{"username", "alice"}, {"password", "right-pass"}}}}),
+        route("POST", "/api/v1/authenticate", "", 401, {{"reason", "Unauthorized"}}),
+        route("POST", "/api/v1/project/current", QJsonObject{}),
+        route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{QJsonObject{{"id", 1}, {"parentId", -1}, {"name", "Alpha"}}}),
+        route("POST", "/api/v1/specification/1/load", QJsonObject{}),
+        route("GET", itemsPath,
+              QJsonObject{{"items", QJsonArray{QJsonObject{{"id", 0}, {"name", "Alpha"}},
+                                               QJsonObject{{"id", 11}, {"isRequirement", "Requirement"}, {"code", "R-1"},
+                                                           {"name", "stop in time"},
+                                                           {"specifications", QJsonArray{QJsonObject{{"name", "Alpha"}}}}}}}}),
+        route("GET", "/api/v1/element/11/description", QJsonObject{{"description", "<p>within 2 s</p>"}}),
+        route("GET", "/api/v1/element/11/linkeditems", QJsonArray{}),
+    };
+    VisureServer server(routes);
+    ASSERT_NE(server.port(), 0);
+    ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, server.url());
+    ArbeloSettings::instance()->remove(Visure::SETTINGS_KEY_ID);
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Library* library = SystemDocumentHandler::instance()->library();
+    ASSERT_TRUE(library->requirementsList().isEmpty());
+
+    // The header's button opens it, right-aligned 2 pixels under the button, over a veil.
+    QQuickItem* button = main.shown(QStringLiteral("visureButton"));
+    ASSERT_NE(button, nullptr);
+    const QImage before = main.window->grabWindow();
+    clickItem(main.window, button);
+    QQuickItem* login = main.shown(QStringLiteral("visureLogin"));
+    ASSERT_NE(login, nullptr);
+    QObject* popup = button->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    auto* content = popup->property("contentItem").value<QQuickItem*>();
+    QQuickItem* frame = content ? content->parentItem() : nullptr; // the popup's own item
+    ASSERT_NE(frame, nullptr);
+    const QRectF buttonRect = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF popupRect = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    EXPECT_NEAR(popupRect.right(), buttonRect.right(), 1.0);
+    EXPECT_NEAR(popupRect.top(), buttonRect.bottom() + 2, 1.0);
+    EXPECT_EQ(popupRect.width(), 350);
+    main.grab("arbelo_visure_popup.png");
+    const QImage shown = main.window->grabWindow();
+    const QPoint inside = (popupRect.topLeft() + QPointF(4, popupRect.height() / 2)).toPoint() * shown.devicePixelRatio();
+    EXPECT_NE(shown.pixelColor(inside), before.pixelColor(inside)) << "the popup is drawn";
+    const QPoint veiled(20 * shown.devicePixelRatio(), int(shown.height() * 0.8));
+    EXPECT_LT(shown.pixelColor(veiled).lightness(), before.pixelColor(veiled).lightness() + 1) << "under a dark veil";
+
+    // Signed in with keys; the project's requirements come into the open document.
+    clickItem(main.window, login);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->hasActiveFocus(); }, 3000));
+    for (const char c : std::string("alice"))
+        QTest::keyClick(main.window, c);
+    QTest::keyClick(main.window, Qt::Key_Tab);
+    for (const char c : std::string("right-pass"))
+        QTest::keyClick(main.window, c);
+    QTest::keyClick(main.window, Qt::Key_Return);
+    QQuickItem* import = main.shown(QStringLiteral("visureImport"), 10000);
+    ASSERT_NE(import, nullptr) << server.targets().join(' ').toStdString();
+    EXPECT_EQ(main.shown(QStringLiteral("visureProject"))->property("displayText").toString(), QStringLiteral("Braking"));
+    VisureProject* project = Visure::instance()->projectsList().value(0);
+    ASSERT_NE(project, nullptr);
+    QSignalSpy finished(project, &VisureProject::importFinished);
+    QTest::qWait(200);
+    clickItem(main.window, import);
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_EQ(library->requirementsList().size(), 1);
+    EXPECT_TRUE(library->requirementsList().constFirst()->name().contains(QStringLiteral("stop in time")))
+        << library->requirementsList().constFirst()->name().toStdString();
+    main.grab("arbelo_visure_imported.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
+    Visure::instance()->clearReqs();
+    Arbelo::instance()->clear();
+}
+
 #ifdef NETWORK_PEER_PATH
 
 namespace {
@@ -425,8 +510,17 @@ TEST(ArbeloWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAnswers)
         QQuickItem* answer = main.shown(QString::fromLatin1(c.button));
         ASSERT_NE(answer, nullptr);
         EXPECT_EQ(arbelo->documentName(), QStringLiteral("new_system"));
-        EXPECT_NE(main.shown(QStringLiteral("crashRecoveryText")), nullptr);
+        QQuickItem* text = main.shown(QStringLiteral("crashRecoveryText"));
+        ASSERT_NE(text, nullptr);
         main.grab("arbelo_crash_recovery.png");
+        // The bombs of the first line are drawn in colour (an emoji font), not as empty boxes.
+        const QImage image = main.window->grabWindow();
+        const QRectF firstLine = text->mapRectToScene(QRectF(0, 0, text->width(), 24));
+        int coloured = 0;
+        for (int y = int(firstLine.top()); y < int(firstLine.bottom()); ++y)
+            for (int x = int(firstLine.left()); x < int(firstLine.right()); ++x)
+                coloured += image.pixelColor(QPoint(x, y) * image.devicePixelRatio()).hsvSaturation() > 80 ? 1 : 0;
+        EXPECT_GT(coloured, 10) << "no coloured emoji in the crash question";
         QTest::qWait(300);
         clickItem(main.window, answer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->crashReport() == nullptr && !CrashToken::exists(); }, 3000));

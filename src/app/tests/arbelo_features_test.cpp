@@ -2,7 +2,9 @@
 // pieces alone, then through the main window with real mouse and keys.
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrlQuery>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +13,7 @@
 #include <QDropEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -41,6 +44,16 @@
 using namespace arbelo_test;
 
 namespace {
+
+// The URLs the desktop would have opened.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
 
 // A log written by the network library for a real agent's input writes, one of each kind.
 QStringList realAgentLogLines(const QString& logPath)
@@ -247,7 +260,30 @@ TEST(ArbeloWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     QObject* popup = main.window->findChild<QObject*>(QStringLiteral("preferencesPopup"));
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
+
+    // The system views follow the theme at once: the light palette's white workspace, then the
+    // dark one's again.
+    QObject* theme = main.engine.singletonInstance<QObject*>(qmlTypeId("Arbelo.SystemView", 1, 0, "SystemViewTheme"));
+    ASSERT_NE(theme, nullptr);
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_NE(workspace, nullptr);
+    // The mean lightness of a patch of the workspace (its grid's dots are a few pixels).
+    const auto workspaceLightness = [&] {
+        QTest::qWait(300);
+        const QImage image = main.window->grabWindow();
+        const QPointF corner = workspace->mapToScene(QPointF(workspace->width() / 2, workspace->height() / 2));
+        int sum = 0;
+        for (int dy = 0; dy < 20; ++dy)
+            for (int dx = 0; dx < 20; ++dx)
+                sum += image.pixelColor((corner + QPointF(dx, dy)).toPoint() * image.devicePixelRatio()).lightness();
+        return sum / 400;
+    };
+    EXPECT_FALSE(theme->property("useDarkTheme").toBool());
+    EXPECT_GT(workspaceLightness(), 200);
+    main.grab("arbelo_light_theme.png");
     preferences->settheme(ApplicationTheme::DARK);
+    EXPECT_TRUE(theme->property("useDarkTheme").toBool());
+    EXPECT_LT(workspaceLightness(), 60);
 }
 
 TEST(ArbeloWindow, ConvertingLogsThroughTheMenuAndTheDialogs)
@@ -750,12 +786,42 @@ TEST(ArbeloWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothingOpensTh
 TEST(ArbeloWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
 {
     NEEDS_DISPLAY();
+    ArbeloSettings::instance()->setValue(ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY, QStringLiteral("qt-sources@example.org"));
     MainWindow main;
     ASSERT_TRUE(main.start());
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Help"), QStringLiteral("Third Party Notices")}));
     ASSERT_NE(main.shown(QStringLiteral("acknowledgmentsIntro")), nullptr);
     // The Qt tab first, with the LGPL's own text.
     EXPECT_NE(findShownText(main.window->contentItem(), QStringLiteral("Qt®")), nullptr);
+    // Its link asks for Qt's sources in a new mail to the configured address.
+    QQuickItem* request = main.shown(QStringLiteral("qtSourceRequest"));
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->property("text").toString().contains(QStringLiteral("qt-sources@example.org")));
+    QPointF onLink(-1, -1);
+    for (qreal y = 2; y < request->height() && onLink.x() < 0; y += 4) {
+        for (qreal x = 2; x < request->width(); x += 4) {
+            QString link;
+            QMetaObject::invokeMethod(request, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+            if (!link.isEmpty()) {
+                onLink = QPointF(x + 2, y);
+                break;
+            }
+        }
+    }
+    main.grab("arbelo_qt_notice.png");
+    ASSERT_GE(onLink.x(), 0) << "no link in " << request->property("text").toString().toStdString();
+    UrlRecorder mails;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mails, "open");
+    QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, request->mapToScene(onLink).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mails.urls.isEmpty(); }, 3000));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    ASSERT_EQ(mails.urls.size(), 1);
+    const QUrl mail = mails.urls.constFirst();
+    EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(mail.path(), QStringLiteral("qt-sources@example.org"));
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+              QStringLiteral("Qt source code copy - %1 v%2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
+    ArbeloSettings::instance()->remove(ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Other third parties")}));
     struct Entry
     {
@@ -784,3 +850,5 @@ TEST(ArbeloWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
     EXPECT_TRUE(ApplicationUtils::instance()->licenseText(QStringLiteral("/etc/passwd")).isEmpty());
     EXPECT_TRUE(ApplicationUtils::instance()->licenseText(QStringLiteral("LGPL-3.0")).contains(QStringLiteral("GNU LESSER GENERAL PUBLIC LICENSE")));
 }
+
+#include "arbelo_features_test.moc"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +28,10 @@
 #include <functional>
 
 #include "arbeloframework.h"
+#include "document/system/class.h"
+#include "document/system/systemviewclassinstance.h"
+#include "systemview/systemviewmanager.h"
+#include "undoredo/undoredo.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
 #include "global/arbelosettings.h"
@@ -158,5 +164,189 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
         EXPECT_EQ(arbelo->hasChanges(), !a.newDocument);
         EXPECT_EQ(viewsOnDisk(), a.viewsAfter);
     }
+    arbelo->clear();
+}
+
+namespace {
+
+// A document of one plain instance of a library class.
+const QByteArray PUMP_DOCUMENT = R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+    "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
+    "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
+    {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+     "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})";
+
+// The current view's top-level instances named so, with their class's name.
+QList<SystemViewBaseInstance*> topLevelNamed(const QString& name)
+{
+    QList<SystemViewBaseInstance*> found;
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (SystemView* view = document ? document->currentSystemView() : nullptr) {
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+            if (instance->name() == name)
+                found << instance;
+    }
+    return found;
+}
+
+// The JSON of the open document's current view, as saved.
+QString currentViewJson()
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    SystemView* view = document ? document->currentSystemView() : nullptr;
+    return view ? QString::fromUtf8(QJsonDocument(view->exportToJsonObject()).toJson(QJsonDocument::Compact)) : QString();
+}
+
+// A shown item named so, other than the one given.
+QQuickItem* findItemOtherThan(QQuickItem* root, const QString& name, QQuickItem* other)
+{
+    if (root != other && root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItemOtherThan(child, name, other))
+            return found;
+    return nullptr;
+}
+
+// The pointer of the X server (where a paste goes) moved over a point of the window.
+bool movePointerTo(QQuickWindow* window, QPoint scenePoint)
+{
+    const QPoint global = window->mapToGlobal(scenePoint);
+    QCursor::setPos(global);
+    return QTest::qWaitFor([&] { return QCursor::pos() == global; }, 3000);
+}
+
+} // namespace
+
+TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
+    ASSERT_TRUE(writeText(path, PUMP_DOCUMENT));
+    SystemViewManager* manager = SystemViewManager::instance();
+    QGuiApplication::clipboard()->clear();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ASSERT_TRUE(arbelo->openSystem(path));
+    manager->clearPaste();
+    manager->clearSelection();
+    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
+    ASSERT_NE(pump, nullptr);
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_NE(workspace, nullptr);
+    const QString original = currentViewJson();
+    const auto classOf = [](SystemViewBaseInstance* instance) {
+        auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+        return classInstance ? classInstance->classObject() : nullptr;
+    };
+    Class* pumpClass = classOf(topLevelNamed(QStringLiteral("pump")).value(0));
+    ASSERT_NE(pumpClass, nullptr);
+
+    // Nothing selected, nothing copied: the three entries are disabled.
+    const auto entriesEnabled = [&] {
+        QStringList enabled;
+        if (!clickThrough(main.window, {QStringLiteral("Edit")}))
+            return QStringList{QStringLiteral("no Edit menu")};
+        for (const char* name : {"cutMenuItem", "copyMenuItem", "pasteMenuItem"}) {
+            QQuickItem* entry = main.shown(QLatin1String(name));
+            if (!entry) {
+                enabled << QStringLiteral("no ") + QLatin1String(name);
+                main.grab("arbelo_edit_menu_missing.png");
+            }
+            else if (entry->isEnabled())
+                enabled << QLatin1String(name);
+        }
+        // Closed by a press outside (on the document's name, which does nothing).
+        clickItem(main.window, main.shown(QStringLiteral("documentNameLabel")));
+        if (!QTest::qWaitFor([&] { return main.shown(QStringLiteral("cutMenuItem"), 0) == nullptr; }, 2000))
+            enabled << QStringLiteral("still open");
+        return enabled;
+    };
+    EXPECT_EQ(entriesEnabled(), QStringList());
+
+    // A click selects the instance: cut and copy are enabled; Ctrl+C copies it, then Ctrl+V puts a
+    // copy where the pointer is, as one undo step.
+    clickItem(main.window, pump);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canCopy(); }, 3000));
+    EXPECT_EQ(entriesEnabled(), QStringList({QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem")}));
+    ASSERT_TRUE(main.activate());
+    QTest::keyClick(main.window, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
+    EXPECT_EQ(currentViewJson(), original) << "a copy changes nothing";
+    const QPoint target = workspace->mapToScene(QPointF(workspace->width() - 260, workspace->height() - 160)).toPoint();
+    ASSERT_TRUE(movePointerTo(main.window, target));
+    const int steps = UndoRedo::instance()->count();
+    QTest::keyClick(main.window, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 2; }, 3000));
+    EXPECT_FALSE(manager->canPasteInstances()) << "a paste is made once";
+    EXPECT_EQ(UndoRedo::instance()->count(), steps + 1);
+    SystemViewBaseInstance* copy = topLevelNamed(QStringLiteral("pump")).value(1);
+    EXPECT_EQ(classOf(copy), pumpClass);
+    QQuickItem* copyItem = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        copyItem = findItemOtherThan(main.window->contentItem(), QStringLiteral("instance_pump"), pump);
+        return copyItem != nullptr;
+    }, 3000));
+    const QRectF copyRect = copyItem->mapRectToScene(QRectF(0, 0, copyItem->width(), copyItem->height()));
+    EXPECT_LT((copyRect.topLeft() - QPointF(target)).manhattanLength(), 40.0)
+        << "pasted at " << copyRect.x() << "," << copyRect.y() << ", pointer at " << target.x() << "," << target.y();
+    main.grab("arbelo_pasted.png");
+    QTest::keyClick(main.window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 1; }, 3000));
+    EXPECT_EQ(currentViewJson(), original);
+
+    // Escape forgets what waits to be pasted.
+    clickItem(main.window, main.shown(QStringLiteral("instance_pump")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canCopy(); }, 3000));
+    QTest::keyClick(main.window, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->canPasteInstances(); }, 3000));
+
+    // Edit > Cut takes the instance out of the document; Edit > Paste brings it back under the
+    // pointer.
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Cu&t")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).isEmpty(); }, 3000));
+    EXPECT_FALSE(currentViewJson().contains(QStringLiteral("\"pump\"")));
+    EXPECT_TRUE(manager->canPasteInstances());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Paste")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 1; }, 3000));
+    EXPECT_EQ(classOf(topLevelNamed(QStringLiteral("pump")).value(0)), pumpClass);
+    EXPECT_TRUE(arbelo->hasChanges());
+
+    // Edit > Copy, then Edit > Paste: a second one.
+    clickItem(main.window, main.shown(QStringLiteral("instance_pump")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canCopy(); }, 3000));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Copy")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
+    ASSERT_TRUE(movePointerTo(main.window, target - QPoint(0, 130)));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Paste")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 2; }, 3000));
+    main.grab("arbelo_cut_pasted.png");
+
+    // With selected text in a focused field (here the requirements server's login), copy leaves the
+    // instances alone: Ctrl+C copies the text.
+    clickItem(main.window, main.shown(QStringLiteral("instance_pump")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canCopy() && main.window->property("canCopy").toBool(); }, 3000));
+    clickItem(main.window, main.shown(QStringLiteral("visureButton")));
+    QQuickItem* login = main.shown(QStringLiteral("visureLogin"));
+    ASSERT_NE(login, nullptr);
+    clickItem(main.window, login);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->hasActiveFocus(); }, 3000));
+    for (const char c : std::string("alice"))
+        QTest::keyClick(main.window, c);
+    EXPECT_TRUE(main.window->property("canCopy").toBool()) << "no text selected yet";
+    QTest::keyClick(main.window, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main.window->property("canCopy").toBool(); }, 3000));
+    EXPECT_TRUE(manager->canCopy());
+    QTest::keyClick(main.window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == QStringLiteral("alice"); }, 3000));
+    EXPECT_FALSE(manager->canPasteInstances());
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    QGuiApplication::clipboard()->clear();
+    manager->clearPaste();
+    manager->clearSelection();
     arbelo->clear();
 }

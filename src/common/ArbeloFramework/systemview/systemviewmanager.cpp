@@ -1,5 +1,7 @@
 #include "systemview/systemviewmanager.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QRandomGenerator>
 #include <QtDebug>
@@ -69,6 +71,10 @@ SystemViewManager::SystemViewManager(QObject* parent)
         Q_EMIT currentSystemViewChanged();
         Q_EMIT selectionChanged();
     });
+    // (Programs without a GUI application have no clipboard.)
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                &SystemViewManager::canPasteFromClipboardChanged);
 }
 
 bool SystemViewManager::isConnected() const

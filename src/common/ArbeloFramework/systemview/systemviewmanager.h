@@ -59,6 +59,8 @@ class SystemViewManager : public QObject
     Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste NOTIFY numberOfInstancesToPasteChanged)
     Q_PROPERTY(bool canPasteInstances READ canPasteInstances NOTIFY canPasteInstancesChanged)
     Q_PROPERTY(bool canCopy READ canCopy NOTIFY selectionChanged)
+    Q_PROPERTY(bool canCut READ canCut NOTIFY selectionChanged)
+    Q_PROPERTY(bool canPasteFromClipboard READ canPasteFromClipboard NOTIFY canPasteFromClipboardChanged)
 
 public:
     static SystemViewManager* instance();
@@ -300,9 +302,10 @@ public:
     // what cannot be deleted. With nothing to paste, a paste drops an image of the system clipboard on
     // the window as a PNG file: a new file per paste, in a folder of the manager's own.
     bool canCopy() const { return selectedInstancesCount() > 0; }
+    bool canCut() const { return selectedInstancesCount() > 0; }
     bool canPasteInstances() const { return !_pasteBuffer.isEmpty(); }
     qsizetype numberOfInstancesToPaste() const { return _numberOfInstancesToPaste; }
-    Q_INVOKABLE bool canPasteFromClipboard() const;
+    bool canPasteFromClipboard() const;
     Q_INVOKABLE void copy();
     Q_INVOKABLE void cut();
     Q_INVOKABLE void paste(QQuickWindow* window);
@@ -385,6 +388,7 @@ Q_SIGNALS:
     void copyLinksModeChanged();
     void numberOfInstancesToPasteChanged();
     void canPasteInstancesChanged();
+    void canPasteFromClipboardChanged();
     void canNotCutSelection();
     void canNotConvertInstanceIntoContainer(QString message);
     // Creations that would put an agent inside another agent wait for the user's confirmation.

@@ -714,8 +714,10 @@ TEST_F(SystemViewWindow, APastedImageIsDroppedAsAFileOfItsOwn)
     window->installEventFilter(&drops);
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
+    QSignalSpy clipboardChanged(manager, &SystemViewManager::canPasteFromClipboardChanged);
     QGuiApplication::clipboard()->setImage(image);
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteFromClipboard(); }));
+    EXPECT_FALSE(clipboardChanged.isEmpty()) << "the Paste entry learns of the clipboard's image";
     manager->clearPaste();
     XTestInput::moveTo(window.get(), QPoint(300, 400));
     manager->paste(window.get());
