@@ -1108,6 +1108,18 @@ TEST_F(OmbClassPage, ServiceArgumentsAndRepliesEditedWithMouseAndKeys)
     handler->createReply(motor, service, QStringLiteral("done"), 0);
     const auto done = [&] { return service->getReply(QStringLiteral("done")); };
     ASSERT_TRUE(done());
+    const auto argumentNames = [&] {
+        QStringList names;
+        for (const ServiceArgument* argument : service->argumentsList())
+            names << argument->name();
+        return names;
+    };
+    const auto replyNames = [&] {
+        QStringList names;
+        for (const Reply* reply : service->repliesList())
+            names << reply->name();
+        return names;
+    };
     open();
     if (HasFatalFailure())
         return;
@@ -1132,16 +1144,35 @@ TEST_F(OmbClassPage, ServiceArgumentsAndRepliesEditedWithMouseAndKeys)
         {"replyNameField", "replyAddArgument", [&] { return done()->argumentsCount() == 1; }},
         {"argumentNameField", "argumentDuplicate", [&] { return service->argumentsCount() == 2; }},
         {"replyNameField", "replyDelete", [&] { return service->repliesList().isEmpty(); }},
+        // The "+" left of an argument or a reply adds one before or after it.
+        {"argumentNameField", "argumentAddBefore", [&] { return argumentNames() == QStringList({"new_service_argument", "rpm"}); }},
+        {"argumentNameField", "argumentAddAfter", [&] { return argumentNames() == QStringList({"rpm", "new_service_argument"}); }},
+        {"replyNameField", "replyAddBefore", [&] { return replyNames() == QStringList({"new_reply", "done"}); }},
+        {"replyNameField", "replyAddAfter", [&] { return replyNames() == QStringList({"done", "new_reply"}); }},
     };
     for (const Action& action : actions) {
         SCOPED_TRACE(action.action.toStdString());
         clickAction(block, shown(block, action.hovered), action.action);
-        EXPECT_TRUE(waitUntil(action.finished));
+        EXPECT_TRUE(waitUntil(action.finished)) << argumentNames().join(',').toStdString() << " / "
+                                                 << replyNames().join(',').toStdString();
         EXPECT_EQ(stack->count(), 1);
         stack->undo();
         EXPECT_EQ(json(), start);
         stack->clear();
     }
+
+    // The "+" of a hovered argument sit on its top and bottom edges, left of it.
+    QQuickItem* argumentName = shown(block, QStringLiteral("argumentNameField"));
+    ASSERT_TRUE(argumentName);
+    QTest::mouseMove(&window, centre(argumentName));
+    QQuickItem* addBefore = shown(block, QStringLiteral("argumentAddBefore"));
+    QQuickItem* addAfter = shown(block, QStringLiteral("argumentAddAfter"));
+    ASSERT_TRUE(addBefore && addAfter);
+    const QRectF field = argumentName->mapRectToScene(argumentName->boundingRect());
+    EXPECT_LT(addBefore->mapToScene(QPointF(addBefore->width(), 0)).x(), field.left());
+    EXPECT_LT(centre(addBefore).y(), centre(addAfter).y());
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-argument-add"));
 
     // The reply renamed in its field; a name its service already uses is shown in error and kept out.
     handler->createReply(motor, service, QStringLiteral("failed"), 1);

@@ -108,6 +108,7 @@ BaseBlock {
                     model: root.service ? root.service.arguments : null
                     delegate: ServiceArgumentItem {
                         argument: model.QtObject
+                        argumentIndex: index
                         owner: root.service
                         classObject: root.packageOrClass
                         controller: root.controller
@@ -144,6 +145,7 @@ BaseBlock {
                     model: root.service ? root.service.replies : null
                     delegate: ReplyItem {
                         reply: model.QtObject
+                        replyIndex: index
                         service: root.service
                         classObject: root.packageOrClass
                         controller: root.controller

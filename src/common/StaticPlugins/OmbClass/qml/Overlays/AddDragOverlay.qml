@@ -2,16 +2,20 @@ import QtQuick
 import Arbelo.UI.Sketch 1.0
 
 // Two "+" left of a block, at its top and bottom: add an element before it or after it. They show
-// while the block is hovered and for a moment after, so that the pointer can reach them.
+// while the block is hovered and for a moment after, so that the pointer can reach them. Inside the
+// block's height by default; `onEdges` centres them on its top and bottom edges (rows of a list,
+// where the "+" after one row is the "+" before the next).
 Item {
     id: root
 
     property bool blockHovered: false
     property string prefix: ""
+    property int buttonSize: 18
+    property bool onEdges: false
     readonly property bool shown: blockHovered || grace.running
     signal addItem(bool after)
 
-    width: 24
+    width: buttonSize + 6
     opacity: shown ? 1 : 0
     // A hover that did not last (blocks created or moved under a resting pointer as the page is
     // built) leaves nothing shown after it.
@@ -34,15 +38,15 @@ Item {
             objectName: root.prefix + (after ? "AddAfter" : "AddBefore")
             x: root.width - width - 2
             // Inside the block's own height: the next section's header lies over what is below.
-            y: after ? root.height - height : 0
-            width: 18
-            height: 18
-            radius: 9
+            y: root.onEdges ? (after ? root.height : 0) - height / 2 : (after ? root.height - height : 0)
+            width: root.buttonSize
+            height: root.buttonSize
+            radius: root.buttonSize / 2
             color: tap.pressed ? ArbeloUISketchTheme.ombColorOrangeOmb : ArbeloUISketchTheme.grey4
             Text {
                 anchors.centerIn: parent
                 text: "+"
-                font.pixelSize: 14
+                font.pixelSize: root.buttonSize - 4
                 font.bold: true
                 color: ArbeloUISketchTheme.ombColorWhite
             }

@@ -11,6 +11,8 @@ Column {
     id: root
 
     property var argument: null
+    // Its place among its owner's arguments.
+    property int argumentIndex: 0
     // The service or reply that holds the argument.
     property var owner: null
     property var controller: null
@@ -23,6 +25,8 @@ Column {
     signal describe(string description)
     signal duplicate()
     signal remove()
+    // Asks for a new argument at `index` in the owner's list.
+    signal addAt(int index)
 
     objectName: "argument_" + (argument ? argument.name : "")
     spacing: 2
@@ -41,9 +45,19 @@ Column {
         height: 28
         HoverHandler { id: hover }
         TextField {
+            id: argumentName
             objectName: "argumentNameField"
             width: 180
             enabled: root.editable
+            // Left of the row: add an argument before or after it.
+            ArgumentAddDragOverlay {
+                visible: root.editable
+                x: -width - 4
+                y: (parent.height - height) / 2
+                height: 28
+                blockHovered: hover.hovered
+                onAddItem: after => root.addAt(root.argumentIndex + (after ? 1 : 0))
+            }
             readonly property bool taken: root.argument !== null && text !== root.argument.name && root.controller !== null
                                           && root.controller.isArgumentNameAlreadyUsed(root.owner, text)
             color: taken ? ArbeloUISketchTheme.ombColorErrorOmb : ArbeloUISketchTheme.missingSwatch2A2A2A

@@ -13,4 +13,5 @@ ArgumentItem {
     onDescribe: description => OmbClassManager.updateReplyArgumentDescription(classObject, service, owner, argument, description)
     onDuplicate: controller.duplicateReplyArgument(classObject, service, owner, argument)
     onRemove: controller.deleteReplyArgument(classObject, service, owner, argument)
+    onAddAt: index => controller.createReplyArgument(classObject, service, owner, index)
 }

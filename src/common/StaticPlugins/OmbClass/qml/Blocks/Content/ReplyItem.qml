@@ -10,6 +10,8 @@ Column {
     id: root
 
     property var reply: null
+    // Its place among its service's replies.
+    property int replyIndex: 0
     property var service: null
     property var classObject: null
     property var controller: null
@@ -37,6 +39,15 @@ Column {
             objectName: "replyNameField"
             width: 200
             enabled: root.editable
+            // Left of the row: add a reply before or after it.
+            ReplyAddDragOverlay {
+                visible: root.editable && root.controller !== null
+                x: -width - 4
+                y: (parent.height - height) / 2
+                height: 30
+                blockHovered: hover.hovered
+                onAddItem: after => root.controller.createReply(root.classObject, root.service, root.replyIndex + (after ? 1 : 0))
+            }
             font.bold: true
             readonly property bool taken: root.reply !== null && text !== root.reply.name && root.controller !== null
                                           && root.controller.isReplyNameAlreadyUsed(root.service, text)
@@ -81,6 +92,7 @@ Column {
             model: root.reply ? root.reply.arguments : null
             delegate: ReplyArgumentItem {
                 argument: model.QtObject
+                argumentIndex: index
                 owner: root.reply
                 service: root.service
                 classObject: root.classObject

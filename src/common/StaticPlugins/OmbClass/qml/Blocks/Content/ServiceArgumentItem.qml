@@ -12,4 +12,5 @@ ArgumentItem {
     onDescribe: description => OmbClassManager.updateServiceArgumentDescription(classObject, owner, argument, description)
     onDuplicate: controller.duplicateServiceArgument(classObject, owner, argument)
     onRemove: controller.deleteServiceArgument(classObject, owner, argument)
+    onAddAt: index => controller.createServiceArgument(classObject, owner, index)
 }
