@@ -56,6 +56,33 @@ Item {
             checked = Qt.binding(() => root.controller ? root.controller.verticalAlignment === value : false)
         }
     }
+    // A bar of the document's colours, NONE first: an empty slot crossed by a red stroke (framed
+    // while another colour is chosen). The bar follows `currentColor` again after each click.
+    component ColourBar: Item {
+        id: bar
+        property string barName
+        property int currentColor
+        signal colorSelected(int value)
+        width: colours.width; height: colours.height
+        I.ColorsToolbar {
+            id: colours
+            objectName: bar.barName
+            colors: [-1, 0, 8, 1, 2, 3, 4, 5, 6, 7]
+            currentColor: bar.currentColor
+            onColorSelected: (value) => {
+                bar.colorSelected(value)
+                colours.currentColor = Qt.binding(() => bar.currentColor)
+            }
+        }
+        Rectangle {
+            objectName: bar.barName + "NoneMark"
+            width: 16; height: 16; radius: 3
+            color: "transparent"
+            border.width: bar.currentColor === -1 ? 0 : 1
+            border.color: S.ArbeloUISketchTheme.grey4
+            Rectangle { anchors.centerIn: parent; width: 18; height: 2; radius: 1; rotation: -45; color: S.ArbeloUISketchTheme.ombColorErrorOmb }
+        }
+    }
     component StyleToggle: S.ToggleToolboxDark {
         width: 20; height: 20
         focusPolicy: Qt.NoFocus
@@ -170,9 +197,8 @@ Item {
         Column {
             width: parent.width; height: 87; spacing: 6; topPadding: 8
             Title { text: qsTr("Background") }
-            I.ColorsToolbar {
-                objectName: "fillColours"
-                colors: [-1, 0, 8, 1, 2, 3, 4, 5, 6, 7]
+            ColourBar {
+                barName: "fillColours"
                 currentColor: root.controller ? root.controller.fillColor : 0
                 onColorSelected: (value) => { if (root.controller) root.controller.updateFillColor(value) }
             }
@@ -207,9 +233,8 @@ Item {
         Column {
             width: parent.width; height: 80; spacing: 6; topPadding: 8
             Title { text: qsTr("Border") }
-            I.ColorsToolbar {
-                objectName: "borderColours"
-                colors: [-1, 0, 8, 1, 2, 3, 4, 5, 6, 7]
+            ColourBar {
+                barName: "borderColours"
                 currentColor: root.controller ? root.controller.borderColor : -1
                 onColorSelected: (value) => { if (root.controller) root.controller.updateBorderColor(value) }
             }

@@ -654,6 +654,20 @@ TEST_F(ItemsTest, TextPaletteStylesTheNote)
     EXPECT_EQ(darkPixels(area.height() / 3, area.height()), 0);
     UndoRedo::instance()->undo();
     EXPECT_EQ(note->borderWidth(), width);
+
+    // NONE: the empty slot crossed by its red mark; chosen, it takes the border away (one undo step).
+    QQuickItem* none = swatch("borderColours", -1);
+    ASSERT_TRUE(none);
+    const QPoint markCentre = none->mapToScene(QPointF(none->width() / 2, none->height() / 2)).toPoint();
+    const QColor mark = grab(QStringLiteral("text-palette-none-mark")).pixelColor(markCentre);
+    EXPECT_TRUE(mark.red() > 200 && mark.green() < 80 && mark.blue() < 80) << mark.name().toStdString();
+    click(none);
+    EXPECT_EQ(note->borderColor(), SystemDocumentColor::NONE);
+    EXPECT_FALSE(child("borderField")->isVisible());
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(note->borderColor(), SystemDocumentColor::Value(7));
+    EXPECT_TRUE(swatch("borderColours", 7)->property("checked").toBool()) << "the bar follows the undo";
+    EXPECT_FALSE(none->property("checked").toBool());
 }
 
 namespace {
