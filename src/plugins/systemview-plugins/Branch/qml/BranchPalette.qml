@@ -1,17 +1,17 @@
 import QtQuick
 import QtQuick.Controls
 import Arbelo.UI.Sketch 1.0 as S
+import Arbelo.SystemView
 
 // The branches' names: rename (a name that is not empty and not another branch's), delete (above
 // two), reorder by the handle shown on the row under the mouse, add (the new row's field gets the
 // focus).
-Item {
+ToolInstancePaletteRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
     readonly property int headerHeight: 44
-    readonly property int minimumWidth: 250
-    readonly property int minimumHeight: 200
+    minimumWidth: 250
+    minimumHeight: 200
     implicitWidth: 330
     implicitHeight: Math.min(500, Math.max(220, headerHeight + 22 + list.contentHeight + 44))
 

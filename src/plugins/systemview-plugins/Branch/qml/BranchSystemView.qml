@@ -1,15 +1,15 @@
 import QtQuick
 import QtQuick.Controls
 import Branch 1.0
+import Arbelo.SystemView
 
 // The branch tool: one toggle per branch (the selected one checked) and the branch line from the
 // "spreading" input to the selected branch.
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: true
-    readonly property bool allowsVerticalResizing: false
+    allowsHorizontalResizing: true
+    allowsVerticalResizing: false
     readonly property int branchCount: controller ? controller.outputs.count : 0
     implicitWidth: 140
     implicitHeight: 40 + 22 * branchCount

@@ -1,13 +1,13 @@
 import QtQuick
+import Arbelo.SystemView
 
 // An event of the timeline on the diagram: a hexagon with its name, "trigger" on the left and
 // "finished" on the right.
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: true
-    readonly property bool allowsVerticalResizing: false
+    allowsHorizontalResizing: true
+    allowsVerticalResizing: false
     implicitWidth: 200
     implicitHeight: 52
 

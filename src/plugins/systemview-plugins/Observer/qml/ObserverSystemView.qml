@@ -3,16 +3,16 @@ import QtQuick.Controls
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import ObserverPlugin 1.0
+import Arbelo.SystemView
 
 // The observer on the diagram: "Map to an output" until linked, then the time of the current
 // value and its text (at most 100 refreshes a second).
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
     readonly property var current: controller ? controller.currentValue : null
-    readonly property bool allowsHorizontalResizing: true
-    readonly property bool allowsVerticalResizing: true
+    allowsHorizontalResizing: true
+    allowsVerticalResizing: true
     property var shownValue: current && current.displayedValue !== undefined ? current.displayedValue : ""
     implicitWidth: 250
     implicitHeight: 75

@@ -1,21 +1,21 @@
 import QtQuick
 import QtQuick.Templates as T
 import Arbelo.UI.Sketch 1.0 as S
+import Arbelo.SystemView
 
 // The observer's palette: its decoder (CONFIG) and its history (HISTORY); it opens on the history
 // when there is one.
-Item {
+ToolInstancePaletteRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
     readonly property int historyCount: controller ? controller.history.count : 0
     readonly property int headerHeight: 44
     readonly property int pagesTop: tabs.y + tabs.height + 8
-    readonly property int minimumWidth: 216
-    readonly property int minimumHeight: pagesTop + config.implicitHeight + 8
+    minimumWidth: 216
+    minimumHeight: pagesTop + config.implicitHeight + 8
     implicitWidth: 216
     implicitHeight: tabs.currentIndex === 0 ? minimumHeight : pagesTop + history.implicitHeight
-    onControllerChanged: tabs.currentIndex = historyCount > 0 ? 1 : 0
+    onControllerChanged: tabs.currentIndex = controller && controller.history.count > 0 ? 1 : 0
 
     Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
     Text {

@@ -17,6 +17,9 @@ BaseToolInstanceViewRootItem {
         if (!controller || !controller.hasAudio) return
         if (controller.isPlaying) controller.pausePlaying(); else controller.resumePlaying()
     }
+    // Selected, the speaker takes the focus: Space (claimed before any shortcut) plays and pauses.
+    onSelectedChanged: if (selected) forceActiveFocus()
+    Keys.onShortcutOverride: (event) => { if (event.key === Qt.Key_Space) event.accepted = true }
     Keys.onSpacePressed: toggle()
     readonly property bool reading: controller ? controller.currentPosition > 0 && controller.currentPosition < 1 : false
     Rectangle { x: 0; y: parent.height / 2 - 2; width: parent.width / 2 - 24; height: 4; color: "#F78C6C" }
@@ -68,7 +71,12 @@ BaseToolInstanceViewRootItem {
                 color: "white"; font.family: OmbarbeloFont.family; font.pixelSize: 22
             }
         }
-        onClicked: root.toggle()
+        // A click selects the tool first.
+        onClicked: {
+            if (!root.selected)
+                root.selectInstance()
+            root.toggle()
+        }
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom

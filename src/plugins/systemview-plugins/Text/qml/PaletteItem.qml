@@ -3,20 +3,21 @@ import QtQuick.Templates as T
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI.Sketch.impl 1.0 as I
+import Arbelo.SystemView
 
 // The note's palette: font (family, style, size), text style and colours, alignments, background
 // (colour and opacity) and border (colour and width). The text controls act on the note's text
 // through its rich-text handler; pressing them leaves the focus in the note.
-Item {
+ToolInstancePaletteRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
     readonly property var handler: controller ? controller.documentHandler : null
     readonly property var textEdit: controller ? controller.textArea : null
     readonly property bool textEditable: handler !== null && textEdit !== null
                                          && ((instance && instance.selected) || textEdit.activeFocus || textEdit.selectedText.length > 0)
     readonly property int headerHeight: 44
-    readonly property int minimumWidth: 244
+    minimumWidth: 244
+    allowsVerticalResizing: false
     implicitWidth: 244
     implicitHeight: headerHeight + content.height + 8
 

@@ -1,15 +1,15 @@
 import QtQuick
 import Arbelo.UI.Sketch 1.0 as S
 import Text 1.0
+import Arbelo.SystemView
 
 // A rich-text note: its background and border in the document's colours, the text edited in
 // place (the palette styles it through the area's rich-text handler).
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: true
-    readonly property bool allowsVerticalResizing: true
+    allowsHorizontalResizing: true
+    allowsVerticalResizing: true
     readonly property var documentColors: ["#787d86", "#e6be3c", "#3cbed2", "#f08232", "#e65aa0", "#5abe6e", "#4682e6", "#dc4646", "#373940"]
     readonly property bool showsFill: controller ? controller.fillColor !== -1 && controller.fillOpacity > 0 : false
     readonly property bool showsBorder: controller ? controller.borderColor !== -1 && controller.borderWidth > 0 : false

@@ -1,14 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import Arbelo.SystemView
 
 // The timer: play/pause and stop buttons, the duration (editable when idle) or the countdown,
 // the repeat caption and, expanded, the repeat chooser.
-Item {
+BaseToolInstanceViewRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
-    readonly property bool allowsHorizontalResizing: false
-    readonly property bool allowsVerticalResizing: false
+    allowsHorizontalResizing: false
+    allowsVerticalResizing: false
     readonly property bool started: controller ? controller.isStarted : false
     readonly property bool running: started && controller && !controller.isPaused
     implicitWidth: 250

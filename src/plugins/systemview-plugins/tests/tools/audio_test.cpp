@@ -177,7 +177,8 @@ protected:
               "the pipe source is listed");
         SystemViewToolInstance* microphoneInstance = nullptr;
         auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>(), {}, &microphoneInstance);
-        auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>());
+        SystemViewToolInstance* speakerInstance = nullptr;
+        auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>(), {}, &speakerInstance);
         check(microphone && speaker, "tools placed");
         if (!microphone || !speaker)
             return failures;
@@ -229,6 +230,25 @@ protected:
         check(soxStat(heard, &seconds, &frequency, true), "sox reads what the sink played");
         std::fprintf(stderr, "heard: %.2f s, %.0f Hz\n", seconds, frequency);
         check(std::abs(frequency - 440) < 30, "the speaker played the 440 Hz tone");
+
+        // The speaker's button: a click on the unselected tool selects it and plays the sound again;
+        // the selected speaker has the focus, and Space pauses it.
+        {
+            auto window = PluginWindowTest::show(audioPlugin<SpeakerPlugin>()->systemViewItemUrl(), speakerInstance);
+            QQuickItem* button = PluginWindowTest::find(window->rootObject(), QStringLiteral("playButton"));
+            check(button && button->isEnabled(), "the speaker's button is enabled with a sound");
+            check(!speakerInstance->selected(), "the speaker starts unselected");
+            if (button)
+                QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                                  button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            check(speakerInstance->selected(), "a click selects the speaker");
+            check(ArbeloFrameworkTest::waitUntil([&] { return speaker->isPlaying(); }, 5000), "the click plays again");
+            check(window->rootObject()->hasActiveFocus(), "the selected speaker has the focus");
+            QTest::qWait(200);
+            PluginWindowTest::grab(window.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("speaker-playing"));
+            QTest::keyClick(window.get(), Qt::Key_Space);
+            check(ArbeloFrameworkTest::waitUntil([&] { return !speaker->isPlaying(); }, 3000), "Space pauses");
+        }
 
         // A press held to the limit (shortened here): the warning shows first, then the recording
         // stops by itself and is written.
@@ -346,7 +366,8 @@ protected:
         qputenv("PULSE_SERVER", "unix:/nonexistent/native");
         SystemViewToolInstance* microphoneInstance = nullptr;
         auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>(), {}, &microphoneInstance);
-        auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>());
+        SystemViewToolInstance* speakerInstance = nullptr;
+        auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>(), {}, &speakerInstance);
         if (!microphone || !speaker)
             return 1;
         check(!microphone->isEnabled() && !microphone->hasInputDevice(), "no microphone: disabled");

@@ -87,8 +87,8 @@ protected:
                 seen.insert(image.pixel(x, y));
         return int(seen.size());
     }
-    // The tool's item and its palette side by side in one window, as the editor shows a selected
-    // tool with its palette open.
+    // The tool's item and its palette side by side in one window, each in the container the editor
+    // shows it in, as the editor shows a selected tool with its palette open.
     QQuickItem* showWithPalette(ArbeloSystemViewToolPlugin* plugin, SystemViewToolInstance* instance, int itemWidth,
                                 int itemHeight)
     {
@@ -96,11 +96,15 @@ protected:
         QFile wrapper(folder.filePath(QStringLiteral("ItemAndPalette.qml")));
         EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
         wrapper.write(QStringLiteral(R"(import QtQuick
+import Arbelo.SystemView
 Row {
     property var instance: null
     spacing: 16; padding: 12; bottomPadding: 200 // (room for the lists that open below the palette)
-    Loader { objectName: "itemLoader"; width: %1; height: %2; Component.onCompleted: setSource("%3", {instance: parent.instance}) }
-    Loader { objectName: "paletteLoader"; Component.onCompleted: setSource("%4", {instance: parent.instance}) }
+    Item {
+        width: %1; height: %2
+        InstanceViewContainer { objectName: "itemContainer"; anchors.fill: parent; instance: parent.parent.instance; source: "%3" }
+    }
+    InstancePaletteContainer { objectName: "paletteContainer"; instance: parent.instance; source: "%4" }
 })")
                           .arg(itemWidth)
                           .arg(itemHeight)
