@@ -4,6 +4,7 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import ObserverPlugin 1.0
 import Arbelo.SystemView
+import ZkQuick 1.0
 
 // The observer on the diagram: "Map to an output" until linked, then the time of the current
 // value and its text (at most 100 refreshes a second).
@@ -59,36 +60,50 @@ BaseToolInstanceViewRootItem {
             hasOmbTimestamp: root.current ? root.current.hasOmbTimestamp : false
             ombTimestamp: root.current ? root.current.timestampOmbStr : ""
         }
-        Rectangle {
-            x: 12; y: 24; width: root.width - 23; height: root.height - 29; radius: 3; color: S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
-            ScrollView {
-                anchors.fill: parent; anchors.margins: 4; anchors.rightMargin: 12; clip: true
-                TextArea {
-                    id: valueText
-                    objectName: "valueText"
-                    readOnly: true; wrapMode: TextEdit.WrapAnywhere; color: S.ArbeloUISketchTheme.white
-                    font.family: "JetBrains Mono"; font.bold: true; font.pixelSize: 12
-                    background: null
-                    textFormat: !root.current ? TextEdit.PlainText
-                              : root.current.selectedStringDecoderType === StringDecoderType.MARKDOWN ? TextEdit.MarkdownText
-                              : root.current.selectedStringDecoderType === StringDecoderType.RICH_TEXT ? TextEdit.RichText
-                              : TextEdit.PlainText
-                    placeholderText: !root.current ? "" : root.current.type === 3 ? qsTr("(empty string)")
-                                     : root.current.type === 6 ? qsTr("(null data)") : ""
-                }
-            }
+        // The value's text, read only. The wheel scrolls it only while the observer is selected
+        // (otherwise the view zooms); taking the focus selects the observer.
+        S.TextareaJetDarkScroll {
+            id: valueText
+            objectName: "valueText"
+            x: 12; y: 24; width: root.width - 23; height: root.height - 29
+            readOnly: true
+            wrapMode: TextEdit.WrapAnywhere
+            wheelEnabled: root.selected
+            text: throttle.outputValue === undefined || throttle.outputValue === null ? "" : String(throttle.outputValue)
+            textArea.textFormat: !root.current ? TextEdit.PlainText
+                               : root.current.selectedStringDecoderType === StringDecoderType.MARKDOWN ? TextEdit.MarkdownText
+                               : root.current.selectedStringDecoderType === StringDecoderType.RICH_TEXT ? TextEdit.RichText
+                               : TextEdit.PlainText
+            textArea.placeholderText: !root.current ? "" : root.current.type === 3 ? qsTr("(empty string)")
+                                    : root.current.type === 6 ? qsTr("(null data)") : ""
+            textArea.keepPlaceholderOnActiveFocus: true
+            textArea.onActiveFocusChanged: if (valueText.textArea.activeFocus && !root.selected) root.selectInstance()
+
+            // The whole value (or its size note) while the pointer is over a shortened value.
+            readonly property bool truncated: root.current ? root.current.displayedValueIsTruncated === true : false
+            readonly property string prefix: root.current && root.current.hasTooltipPrefix ? root.current.tooltipPrefix : ""
+            HoverHandler { id: valueHover }
+            ZkSharedTooltip.text: valueText.truncated ? (valueText.prefix !== "" ? qsTr("%1 - %2").arg(valueText.prefix).arg(valueText.text)
+                                                                                 : valueText.text)
+                                                      : valueText.prefix
+            ZkSharedTooltip.visible: valueHover.hovered && !(valueText.verticalScrollbar && valueText.verticalScrollbar.active)
+                                     && (valueText.truncated || valueText.prefix !== "")
+            ZkSharedTooltip.followMouse: true
+            ZkSharedTooltip.maximumWidth: 500
+            ZkSharedTooltip.maximumLineCount: 5
+            ZkSharedTooltip.wrapMode: Text.WrapAnywhere
+            ZkSharedTooltip.delay: 300
+            ZkSharedTooltip.horizontalAlignment: Qt.AlignRight
+            ZkSharedTooltip.horizontalAlignmentOffset: 6
+            ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
+            ZkSharedTooltip.verticalAlignmentOffset: 6
         }
     }
-    // The value reaches the text at most every 10 ms; the first and the last of a burst are shown.
-    Timer {
+    // At most 100 refreshes a second: the first and the last value of a burst are shown.
+    ZkThrottle {
         id: throttle
-        interval: 10
-        onTriggered: valueText.text = root.shownValue === undefined || root.shownValue === null ? "" : String(root.shownValue)
-    }
-    onShownValueChanged: {
-        if (!throttle.running) {
-            valueText.text = shownValue === undefined || shownValue === null ? "" : String(shownValue)
-            throttle.start()
-        }
+        delay: 10
+        updateBehavior: ZkUpdateBehavior.LEADING_AND_TRAILING
+        inputValue: root.shownValue
     }
 }

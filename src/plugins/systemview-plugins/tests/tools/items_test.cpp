@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -32,6 +33,7 @@
 #include "Timer/timer_plugin.h"
 #include "Timer/timercontroller.h"
 #include "arbeloframework.h"
+#include "graphics/misc/ZkTooltips.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
@@ -218,6 +220,60 @@ TEST_F(ItemsTest, ObserverShowsItsValue)
         [&] { return child("valueText")->property("text").toString() == QLatin1String("hello from a link"); }, 2000));
     EXPECT_FALSE(child("mapToOutput")->isVisible());
     EXPECT_NE(grab(QStringLiteral("observer-value")), unlinked);
+}
+
+// The observer's value area: a shortened value shows its whole text in the shared tooltip while
+// hovered; the wheel over the value goes on to the view until the observer is selected, then scrolls
+// the value; a click in the value selects the observer.
+TEST_F(ItemsTest, ObserverValueTooltipWheelAndSelection)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &instance);
+    ASSERT_TRUE(observer);
+    ProbeController* source = probe(IOValueType::STRING);
+    link(source, source->out, observer, observer->input());
+    show(itemPlugin<ObserverPlugin>(), instance);
+    QString value;
+    for (int line = 0; value.size() <= ObserverController::CURRENT_DISPLAY_LIMIT; ++line)
+        value += QStringLiteral("line %1 of a long value\n").arg(line);
+    source->out->write(value);
+    QQuickItem* area = child("valueText");
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return area->property("text").toString().startsWith(QLatin1String("line 0 of")); }, 2000));
+    EXPECT_LT(area->property("text").toString().size(), value.size()) << "the value is shortened";
+
+    const QPoint inside = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mouseMove(window.get(), inside + QPoint(1, 0));
+    QTest::mouseMove(window.get(), inside);
+    ZkSharedTooltipStyle* style = ZkSharedTooltipStyle::instance();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return style->currentItem() && style->displayTooltipAfterDelay(); }, 2000))
+        << "the tooltip is asked for";
+    const QString tip = style->currentItem()->text();
+    EXPECT_TRUE(tip.contains(QLatin1String("line 0 of a long value"))) << tip.left(80).toStdString();
+    const QString prefix = observer->currentValue()->property("tooltipPrefix").toString();
+    if (!prefix.isEmpty()) {
+        EXPECT_TRUE(tip.startsWith(prefix + QStringLiteral(" - "))) << tip.left(80).toStdString();
+    }
+    grab(QStringLiteral("observer-long-value"));
+
+    auto* flickable = area->property("flickable").value<QQuickItem*>();
+    ASSERT_TRUE(flickable);
+    const auto wheel = [&] {
+        QWheelEvent event(QPointF(inside), QPointF(window->mapToGlobal(inside)), QPoint(), QPoint(0, -360), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window.get(), &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(instance->selected());
+    EXPECT_FALSE(wheel()) << "the wheel goes on to the view";
+    QTest::qWait(100);
+    EXPECT_EQ(flickable->property("contentY").toDouble(), 0.0);
+    click(area);
+    EXPECT_TRUE(instance->selected()) << "a click in the value selects the observer";
+    EXPECT_TRUE(wheel()) << "the selected observer's value takes the wheel";
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return flickable->property("contentY").toDouble() > 0; }, 2000));
+    style->setcurrentItem(nullptr);
 }
 
 // The observer's palette as a person uses it: it opens on the history of a linked observer, the
