@@ -894,6 +894,20 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
         return field ? field->property("text").toString() : QString();
     };
     ASSERT_TRUE(waitUntil([&] { return constraintText() == QStringLiteral("10"); }));
+    // The hovered block's actions keep clear of its first row: name, value type, constraint kind
+    // and the constraint's text.
+    QQuickItem* speedName = shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioNameField"));
+    ASSERT_TRUE(speedName);
+    QTest::mouseMove(&window, centre(speedName));
+    QQuickItem* ioActions = shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioActions"));
+    ASSERT_TRUE(ioActions);
+    const QRectF actionsRect = ioActions->mapRectToScene(ioActions->boundingRect());
+    for (const char* name : {"ioNameField", "ioValueType", "ioConstraintKind", "ioConstraintText"}) {
+        QQuickItem* item = shown(QStringLiteral("ioaBlock_speed"), QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        EXPECT_FALSE(actionsRect.intersects(item->mapRectToScene(item->boundingRect()))) << name;
+    }
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-io-actions"));
     QTest::qWait(100);
     retype(constraintField(), QStringLiteral("abc"));
     EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained) << "refused";

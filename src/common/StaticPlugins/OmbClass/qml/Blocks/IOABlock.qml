@@ -74,8 +74,10 @@ BaseBlock {
             root.controller.createIO(root.packageOrClass, root.io.type, index);
         }
     }
-    // The actions, over the block's right end while it is hovered or focused.
+    // The actions, at the block's right end while it is hovered or focused, beside its first row
+    // (whose texts stop short of them).
     IOAActionsOverlay {
+        id: actions
         objectName: "ioActions"
         z: 2
         visible: root.editable && root.isExpanded && (hover.hovered || root.activeFocus)
@@ -134,6 +136,10 @@ BaseBlock {
                     objectName: "ioConstraintText"
                     visible: root.io !== null && root.io.constraintType !== IOConstraintType.NONE
                     anchors.verticalCenter: parent.verticalCenter
+                    // Up to the actions' place at the block's right end (the actions and this row
+                    // start at the left of the block's content).
+                    width: Math.max(0, Math.min(implicitWidth, actions.x - 8 - x))
+                    elide: Text.ElideRight
                     text: root.io ? qsTr("Constraint: %1 %2").arg(IOConstraintType.enumToString(root.io.constraintType))
                                                             .arg(root.io.constraintValue === undefined ? "" : String(root.io.constraintValue)) : ""
                     font.pixelSize: 14
