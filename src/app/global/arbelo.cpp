@@ -194,6 +194,12 @@ void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     _clearCurrentSystem();
     handler->setdocument(document);
+    // The extensions read their part of the file before its views existed: now they bind it to
+    // them (the timeline's effects to the view's agents).
+    for (AbstractArbeloModulePlugin* extension : PluginManager::instance()->extensionPluginList()) {
+        if (extension)
+            extension->onSystemDocumentReady();
+    }
     handler->resetChangesCount();
     _setCurrentSystemFilePath(filePath);
     // Prepared in advance so that a crash handler only has to write it.

@@ -71,6 +71,21 @@ bool ensureView(Editor& editor)
     return editor.click(QStringLiteral("newSystemViewButton"));
 }
 
+// Ends, when the scenario ends however it ends, the agents of these names that the editor started
+// on the scenario's port (detached, they outlive the editor).
+struct AgentsEndedAtExit
+{
+    unsigned port;
+    QStringList names;
+    ~AgentsEndedAtExit()
+    {
+        for (const QString& name : std::as_const(names)) {
+            for (qint64 pid : agentProcesses(name, port))
+                ::kill(pid_t(pid), SIGTERM);
+        }
+    }
+};
+
 } // namespace
 
 // Two topic stores of the project's agents dragged from the library onto a view, given a topic
@@ -363,6 +378,7 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
         file.write(QJsonDocument(document).toJson());
     }
     // The processes tell which agents run (the probe agent of the test is one per process).
+    const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
@@ -429,6 +445,7 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ASSERT_TRUE(peer(sensor, "sensor"));
     sensor.writeLine("output value int");
 
+    const AgentsEndedAtExit ended{port, {QStringLiteral("recorder")}};
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("recorder")); }, 20000))
@@ -515,6 +532,61 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     EXPECT_LT(last, recordedSpan * 8 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     EXPECT_GT(last, recordedSpan * 3 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     std::cout << "recorded over " << recordedSpan << " ms, replayed at x2.0 over " << last << " ms" << std::endl;
+}
+
+// The example document's timeline played from the "Events & Timeline" window: its stores
+// started from the Agents menu, a listener agent mapped on the Store's output "speed"; the play
+// button runs "Timeline_1", which writes 42 into the Store's input "speed" at 1 s (the listener
+// hears it) and switches the Mirror off at 2 s (its process ends; the Store runs on).
+TEST(EditorScenarios, TimelineWritesAnInputAtOneSecondAndStopsAnAgentAtTwo)
+{
+    REQUIRE_X11();
+    if (QStringLiteral(OMBPROBE_PATH).isEmpty())
+        GTEST_SKIP() << "the test's peer agent is not built";
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
+    Editor editor({QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem")}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
+        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    const auto runs = [&](const char* name) { return agentProcesses(QString::fromLatin1(name), port).size() == 1; };
+    ASSERT_TRUE(waitUntil([&] { return runs("Store") && runs("Mirror"); }, 30000)) << editor.log().toStdString();
+    ruvidevi_test::ChildProcess listener;
+    listener.start(OMBPROBE_PATH, {"--device", "lo", "--port", std::to_string(port), "--name", "listener"});
+    ASSERT_FALSE(listener.findLine("^READY").empty());
+    listener.writeLine("input in int");
+    listener.writeLine("map in Store speed");
+
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
+    EXPECT_TRUE(editor.waitRect(QStringLiteral("line_Speed set")));
+    waitUntil([] { return false; }, 1500); // the listener's mapping made
+    screenshot(QStringLiteral("scenario4_0_timeline"));
+    ASSERT_TRUE(editor.click(QStringLiteral("playButton")));
+    QElapsedTimer played;
+    played.start();
+    qint64 heardAt = -1;
+    bool mirrorRanThen = false;
+    ASSERT_TRUE(waitUntil([&] {
+        if (listener.count("^INPUT in 42$") == 0)
+            return false;
+        heardAt = played.elapsed();
+        mirrorRanThen = runs("Mirror");
+        return true;
+    }, 10000)) << listener.dump() << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !runs("Mirror"); }, 10000)) << editor.log().toStdString();
+    const qint64 stoppedAt = played.elapsed();
+    waitUntil([] { return false; }, 500);
+    screenshot(QStringLiteral("scenario4_1_played"));
+    std::cout << "value heard " << heardAt << " ms after the play button, Mirror gone " << stoppedAt << " ms after" << std::endl;
+    // On time, give or take the pointer's release and the machine's load; the write before the stop.
+    EXPECT_GE(heardAt, 850);
+    EXPECT_LT(heardAt, 1900);
+    EXPECT_TRUE(mirrorRanThen);
+    EXPECT_GE(stoppedAt, 1850);
+    EXPECT_LT(stoppedAt, 5000);
+    EXPECT_TRUE(runs("Store"));
 }
 
 // The README's example document, opened from the command line as the run command opens it, shows
