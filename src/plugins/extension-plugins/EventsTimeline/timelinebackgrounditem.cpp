@@ -28,6 +28,22 @@ TimelineTickmark::TimelineTickmark(double position, qint64 dateTime, bool isMajo
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }
 
+void TimelineTickmark::set(double position, qint64 dateTime, bool isMajorMark)
+{
+    if (_position != position) {
+        _position = position;
+        Q_EMIT positionChanged();
+    }
+    if (_dateTime != dateTime) {
+        _dateTime = dateTime;
+        Q_EMIT dateTimeChanged();
+    }
+    if (_isMajorMark != isMajorMark) {
+        _isMajorMark = isMajorMark;
+        Q_EMIT isMajorMarkChanged();
+    }
+}
+
 TimelineBackgroundItem::TimelineBackgroundItem(QQuickItem* parent)
     : QQuickItem(parent)
 {
@@ -242,12 +258,14 @@ void TimelineBackgroundItem::_updateTimeStep()
 
 void TimelineBackgroundItem::_computeTimeTicks()
 {
-    _tickmarks.deleteAllItems();
+    struct Tick
+    {
+        double x;
+        qint64 t;
+        bool major;
+    };
+    QList<Tick> ticks;
     const qint64 S = _viewPortStartDateTime;
-    if (S < 0) {
-        qWarning() << "viewStartDateTime not valid " << Q_FUNC_INFO;
-        return;
-    }
     const qint64 L = stepLength(_currentTimeStep);
     const qint64 s = L / 10;
     const double p = _currentMSecsPerPixel;
@@ -256,18 +274,31 @@ void TimelineBackgroundItem::_computeTimeTicks()
     double dx = p > 0 ? double(s) / p : -1;
     if (!(dx > 0))
         dx = _currentDistanceBetweenTwoTicks;
-    if (!(dx > 0) || s <= 0)
-        return;
-    QList<TimelineTickmark*> ticks;
-    const double w = width();
-    while (true) {
-        x += dx;
-        if (x < 0 || x > w)
-            break;
-        t += s;
-        ticks.append(new TimelineTickmark(x, t, t % L == 0, this));
+    if (S < 0) {
+        qWarning() << "viewStartDateTime not valid " << Q_FUNC_INFO;
+    } else if (dx > 0 && s > 0) {
+        const double w = width();
+        while (true) {
+            x += dx;
+            if (x < 0 || x > w)
+                break;
+            t += s;
+            ticks.append({x, t, t % L == 0});
+        }
     }
-    _tickmarks.appendRows(ticks);
+    // Each zoom or scroll step comes here: the marks are moved, not made again, so that the views
+    // showing them (the header's labels) keep their items; only the marks beyond the new count go.
+    const qsizetype kept = std::min(qsizetype(_tickmarks.size()), ticks.size());
+    for (qsizetype i = 0; i < kept; ++i)
+        _tickmarks.at(i)->set(ticks[i].x, ticks[i].t, ticks[i].major);
+    if (_tickmarks.size() > kept) {
+        _tickmarks.deleteNItems(kept, _tickmarks.size() - kept);
+    } else if (ticks.size() > kept) {
+        QList<TimelineTickmark*> added;
+        for (qsizetype i = kept; i < ticks.size(); ++i)
+            added.append(new TimelineTickmark(ticks[i].x, ticks[i].t, ticks[i].major, this));
+        _tickmarks.appendRows(added);
+    }
 }
 
 QSGNode* TimelineBackgroundItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

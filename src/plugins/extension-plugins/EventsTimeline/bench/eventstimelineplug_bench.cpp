@@ -1,7 +1,9 @@
 // Zooming a timeline window with the wheel: the cost of a zoom step's frame (the wheel handling,
 // then the frame from its start to its swap) and the time until the frame is shown, with 500
 // instances on 50 lines, beside the same window with an empty timeline. Goal: 16 ms a frame. Run under an X server (or QT_QPA_PLATFORM=offscreen):
-//   eventstimelineplug_bench [steps]
+//   eventstimelineplug_bench [steps [plug-in file]]
+// The plug-in file lets one run compare two builds of the plug-in (the one built beside the bench
+// by default).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -52,6 +54,7 @@ void report(const char* what, std::vector<double> values)
 struct Frames {
     std::vector<double> cost;    // wheel handling, then the frame from its start to its swap
     std::vector<double> latency; // wheel event to the swap of the frame showing it
+    std::vector<double> handling; // the wheel handling alone (the bindings that follow the zoom)
 };
 
 Frames zoom(ArbeloModulePlugin* plugin, int steps)
@@ -90,6 +93,7 @@ Frames zoom(ArbeloModulePlugin* plugin, int steps)
             continue; // nothing changed, nothing drawn
         frames.cost.push_back(double(handled - sent + swapped - frameStart) / 1e6);
         frames.latency.push_back(double(swapped - sent) / 1e6);
+        frames.handling.push_back(double(handled - sent) / 1e6);
     }
     plugin->onApplicationAboutToQuit();
     QTest::qWait(200);
@@ -110,7 +114,7 @@ int main(int argc, char** argv)
     ArbeloFrameworkTest::nameApplication();
     const int steps = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
     UiTest::registeredEngine();
-    QPluginLoader loader(QStringLiteral(EVENTSTIMELINEPLUG_FILE));
+    QPluginLoader loader(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(EVENTSTIMELINEPLUG_FILE));
     auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
     if (!plugin) {
         std::fprintf(stderr, "%s\n", qPrintable(loader.errorString()));
@@ -118,7 +122,8 @@ int main(int argc, char** argv)
     }
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     handler->setdocument(handler->createEmptySystemDocument());
-    std::printf("timeline zoom, %d wheel steps, platform %s\n", steps, qPrintable(QGuiApplication::platformName()));
+    std::printf("timeline zoom, %d wheel steps, platform %s, %s\n", steps, qPrintable(QGuiApplication::platformName()),
+                qPrintable(loader.fileName()));
     for (const auto& [events, perEvent] : {std::pair(1, 0), std::pair(50, 10)}) {
         EventsTimeline::instance()->clear();
         QList<JsonDocumentError> errors;
@@ -128,6 +133,7 @@ int main(int argc, char** argv)
         const Frames frames = zoom(plugin, steps);
         report(("zoom frame cost, " + count).constData(), frames.cost);
         report(("wheel to shown frame (vsync), " + count).constData(), frames.latency);
+        report(("  of which wheel handling, " + count).constData(), frames.handling);
     }
     return 0;
 }

@@ -200,13 +200,24 @@ TEST(TimelineScale, TicksConversionsLabelsAndDashes)
     EXPECT_EQ(scale.viewPortEndDateTime(), 120000);
 
     // Zoomed in to 5 s steps and scrolled: the first tick is one sub-step (500 ms) after the start
-    // rounded down; back to 0 at once.
+    // rounded down; back to 0 at once. The marks are moved, not made again (the header's labels
+    // keep their items), with one change signal per changed value.
+    QSignalSpy moved(ticks.first(), &TimelineTickmark::dateTimeChanged);
     scale.setcontentWidth(4000);
     scale.setcontentX(1010);
     scale.polishNow();
     EXPECT_EQ(scale.viewPortStartDateTime(), 30300);
     EXPECT_EQ(scale.currentTimeStep(), TimeStep::FIVE_SECS);
+    EXPECT_EQ(scale.tickmarks().first(), ticks.first());
     EXPECT_EQ(scale.tickmarks().first()->dateTime(), 30500);
+    EXPECT_EQ(moved.count(), 1);
+    // Fewer marks: the ones beyond the count go.
+    const qsizetype zoomedIn = scale.tickmarks().size();
+    scale.resize(500, 100);
+    scale.polishNow();
+    EXPECT_LT(scale.tickmarks().size(), zoomedIn);
+    EXPECT_EQ(scale.tickmarks().first(), ticks.first());
+    EXPECT_LE(scale.tickmarks().last()->position(), 500);
     scale.setcontentX(0);
     EXPECT_EQ(scale.viewPortStartDateTime(), 0);
 
