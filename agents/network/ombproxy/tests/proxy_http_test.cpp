@@ -3,6 +3,7 @@
 // refused agents, bad requests, the agent list, the access token and the listening address.
 #include "proxy_support.h"
 
+#include <algorithm>
 #include <regex>
 
 using namespace proxy_test;
@@ -61,17 +62,35 @@ struct HttpSide : testing::Test {
         proxy.start(kProxy, args, {{"HOME", home.path()}});
         ASSERT_NE(proxy.findLine("http proxy started at"), "") << proxy.dump();
     }
-    // Waits until a call to alpha reaches it, which means the proxy knows alpha's services.
-    void waitForAlpha()
+    // Calls svc of the agents named alpha until each of `probes` has got such a call, which means
+    // the proxy knows them all with their services. The proxy refuses the call while it knows none
+    // of them; a call it accepts goes to every agent of the name it knows, so one that has not
+    // reached them all is made again.
+    void waitUntilCalled(const std::vector<Probe *> &probes)
     {
+        const std::string called = "^CALLED svc phttp - text=ping n=";
+        auto allCalled = [&] {
+            return std::all_of(probes.begin(), probes.end(), [&](Probe *p) { return p->count(called) > 0; });
+        };
         auto end = Clock::now() + 20s;
-        while (Clock::now() < end) {
-            if (request(base + "/call?agent=alpha&service=svc&text=ping&n=0").status == 200)
-                break;
-            std::this_thread::sleep_for(300ms);
+        for (int n = 0; !allCalled() && Clock::now() < end; ++n) {
+            const std::string number = std::to_string(n);
+            if (request(base + "/call?agent=alpha&service=svc&text=ping&n=" + number).status != 200) {
+                std::this_thread::sleep_for(50ms);
+                continue;
+            }
+            // accepted: wait until the call has reached an agent, then see whether it reached all
+            auto reached = [&] {
+                return std::any_of(probes.begin(), probes.end(),
+                                   [&](Probe *p) { return p->count(called + number + "$") > 0; });
+            };
+            while (!reached() && Clock::now() < end)
+                std::this_thread::sleep_for(10ms);
         }
-        ASSERT_NE(alpha.findLine("^CALLED svc phttp - text=ping n=0$"), "") << alpha.dump() << proxy.dump();
+        for (Probe *p : probes)
+            ASSERT_NE(p->count(called), 0u) << p->dump() << proxy.dump();
     }
+    void waitForAlpha() { waitUntilCalled({&alpha}); }
     void TearDown() override
     {
         alpha.writeLine("exit");
@@ -243,20 +262,15 @@ TEST_F(HttpSide, EachAgentOfTheNameIsCalledOnce)
     Probe twin;
     twin.join("alpha", port);
     twin.command("serve svc text:string n:int");
-    waitForAlpha();
-    // until the proxy knows both
-    auto end = Clock::now() + 20s;
-    while (Clock::now() < end && twin.count("^CALLED svc phttp - text=ping n=0$") == 0) {
-        request(base + "/call?agent=alpha&service=svc&text=ping&n=0");
-        std::this_thread::sleep_for(300ms);
-    }
-    ASSERT_NE(twin.count("^CALLED svc phttp - text=ping n=0$"), 0u) << twin.dump();
+    waitUntilCalled({&alpha, &twin});
     EXPECT_EQ(request(base + "/call?agent=alpha&service=svc&text=once&n=1").status, 200);
-    EXPECT_NE(alpha.findLine("^CALLED svc phttp - text=once n=1$"), "");
-    EXPECT_NE(twin.findLine("^CALLED svc phttp - text=once n=1$"), "");
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(alpha.count("^CALLED svc phttp - text=once n=1$"), 1u) << alpha.dump();
-    EXPECT_EQ(twin.count("^CALLED svc phttp - text=once n=1$"), 1u) << twin.dump();
+    // the proxy's calls reach an agent in the order it makes them: once both have the call made
+    // after it, a repeated first call would have come before
+    EXPECT_EQ(request(base + "/call?agent=alpha&service=svc&text=after&n=2").status, 200);
+    for (Probe *p : {&alpha, &twin}) {
+        EXPECT_NE(p->findLine("^CALLED svc phttp - text=after n=2$"), "") << p->dump();
+        EXPECT_EQ(p->count("^CALLED svc phttp - text=once n=1$"), 1u) << p->dump();
+    }
     twin.writeLine("exit");
 }
 
