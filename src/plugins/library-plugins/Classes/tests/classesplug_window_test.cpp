@@ -577,6 +577,31 @@ Item {
     QQuickItem* classPage = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (classPage = pageContainer->property("item").value<QQuickItem*>()) != nullptr; }));
 
+    // "Move to package..." of the header's menu asks for the package: the class's own is refused,
+    // "b" typed and Return move it there (one step, undone).
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(classPage, "menuButton")));
+    QObject* pageMenu = classPage->findChild<QObject*>("actionsMenu");
+    ASSERT_TRUE(pageMenu);
+    ASSERT_TRUE(waitUntil([&] { return pageMenu->property("opened").toBool(); }));
+    QQuickItem* pageMoveAction = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pageMoveAction = findItem(window.contentItem(), "moveAction")) && pageMoveAction->isVisible(); }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(pageMoveAction));
+    QObject* pageMovePopup = classPage->findChild<QObject*>("moveToPackagePopup");
+    ASSERT_TRUE(pageMovePopup);
+    ASSERT_TRUE(waitUntil([&] { return pageMovePopup->property("opened").toBool(); }));
+    EXPECT_EQ(pageMovePopup->property("comboBoxSearch").toString(), QString());
+    EXPECT_TRUE(pageMovePopup->property("nameTaken").toBool()) << "the class is in the root package already";
+    QTest::keyClick(&window, 'b');
+    EXPECT_EQ(pageMovePopup->property("comboBoxSearch").toString(), QStringLiteral("b"));
+    EXPECT_FALSE(pageMovePopup->property("nameTaken").toBool());
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return motor->package() == QStringLiteral("b"); }));
+    EXPECT_EQ(stack->count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !pageMovePopup->property("visible").toBool(); }));
+    stack->undo();
+    stack->clear();
+    EXPECT_TRUE(motor->package().isEmpty());
+
     // The table of contents is resized by its handle, between 250 and the page width minus 460.
     QQuickItem* handle = findItem(classPage, "tocResizeHandle");
     QQuickItem* contents = findItem(classPage, "tableOfContents");
