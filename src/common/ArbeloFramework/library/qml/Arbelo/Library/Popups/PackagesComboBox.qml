@@ -27,5 +27,4 @@ ComboBox {
     textRole: "fullyQualifiedName"
     currentIndex: -1
     implicitHeight: 32
-    Component.onCompleted: if (contentItem.hasOwnProperty("placeholderText")) contentItem.placeholderText = qsTr("Root package")
 }
