@@ -126,11 +126,11 @@ ResizableContainerItem {
     }
     Repeater {
         model: root.instance && root.instance.outputs && !root.farOut ? root.instance.outputs : null
-        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
+        delegate: MutableIOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
     }
     Repeater {
         model: root.instance && root.instance.agentOutputs && !root.farOut ? root.instance.agentOutputs : null
-        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
+        delegate: MutableIOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
     }
 
     // A tool's IOs are its controller's.

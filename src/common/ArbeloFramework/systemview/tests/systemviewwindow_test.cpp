@@ -1017,6 +1017,28 @@ TEST_F(SystemViewWindow, TheItemDecidesHowItsContainerResizesAndMovesIt)
     EXPECT_EQ(json(), before);
 }
 
+
+// A muted output shows a cross over its connection point; unmuted, the cross goes.
+TEST_F(SystemViewWindow, AMutedOutputShowsTheMuteCross)
+{
+    SystemViewIO* out = io(a, "out");
+    ASSERT_TRUE(out && out->io());
+    QQuickItem* point = ioItem("A", QStringLiteral("io_out_out"));
+    ASSERT_TRUE(point);
+    QQuickItem* cross = findItem(point, QStringLiteral("muteFeedback"));
+    ASSERT_TRUE(cross);
+    EXPECT_FALSE(cross->isVisible());
+    const QImage plain = grab(QStringLiteral("systemview_output_unmuted"));
+    out->io()->setisMuted(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cross->isVisible(); }));
+    const QImage muted = grab(QStringLiteral("systemview_output_muted"));
+    const QRect area = cross->mapRectToScene(QRectF(0, 0, cross->width(), cross->height())).toAlignedRect();
+    EXPECT_NE(muted.copy(area), plain.copy(area)) << "the cross is drawn";
+    EXPECT_GT(brightPixels(muted, cross), brightPixels(plain, cross) + 8);
+    out->io()->setisMuted(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cross->isVisible(); }));
+}
+
 namespace SystemViewWindowTest {
 // A tool controller that paints the whole tool in a colour of its own state.
 class ShadeController : public SystemViewToolInstanceController
