@@ -43,8 +43,8 @@ const std::initializer_list<const char*> COMPONENTS = {
     "FakeIOConnectionPoint", "FrontLinkItem", "GroupInstanceViewContentItem", "GroupToolInstanceViewItem",
     "IOConnectionPoint", "IOLabel", "IOText", "LinkItem", "ResizableContainerItemMouseArea",
     "ResizableContainerItem", "ResizableInstanceContainerItem", "RubberBandSelection",
-    "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient", "SystemViewButtonIconDark", "ToolInstanceViewItem",
-    "ToolIOLabel", "ToolIOText", "Workspace", "ZoomableSystemView"};
+    "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient", "SystemViewButtonIconDark",
+    "ToolInstanceViewItem", "ToolIOLabel", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
 // Components of the sub-folders, under their own URIs.
 const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "CreateLinkOverlay",
                                                      "DragNDropTargetOverlay",

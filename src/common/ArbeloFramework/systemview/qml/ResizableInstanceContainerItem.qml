@@ -133,6 +133,18 @@ ResizableContainerItem {
         delegate: MutableIOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
     }
 
+    // The trigger pair of a class instance whose class has triggers.
+    Loader {
+        objectName: "triggerInLoader"
+        active: !root.farOut && root.instance !== null && !!root.instance.triggerIn
+        sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerIn } }
+    }
+    Loader {
+        objectName: "triggerOutLoader"
+        active: !root.farOut && root.instance !== null && !!root.instance.triggerOut
+        sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
+    }
+
     // A tool's IOs are its controller's.
     Repeater {
         model: root.instance && root.instance.toolUuid !== undefined && root.instance.controller && !root.farOut

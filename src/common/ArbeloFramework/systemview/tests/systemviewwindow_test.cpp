@@ -1039,6 +1039,38 @@ TEST_F(SystemViewWindow, AMutedOutputShowsTheMuteCross)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !cross->isVisible(); }));
 }
 
+
+// Instances of a class with triggers show their trigger points: a drag with the X mouse from one
+// instance's trigger output to another's trigger input links the triggers, as one undo step.
+TEST_F(SystemViewWindow, ATriggerOutputDraggedToATriggerInputLinksThem)
+{
+    ASSERT_TRUE(XTestInput::available());
+    systemClass->setinstanceHasTriggers(true);
+    SystemViewClassInstance* x = createInstance("X", QPointF(100, 400));
+    SystemViewClassInstance* y = createInstance("Y", QPointF(500, 120));
+    ASSERT_TRUE(x && y && x->triggerOut() && y->triggerIn());
+    stack->clear();
+    const QJsonObject before = json();
+    QQuickItem* from = nullptr;
+    QQuickItem* to = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        from = ioItem("X", QStringLiteral("trigger_out"));
+        to = ioItem("Y", QStringLiteral("trigger_in"));
+        return from && to;
+    }));
+    XTestInput::drag(window.get(), centreInScene(from), centreInScene(to));
+    ASSERT_EQ(view->links().size(), 1);
+    SystemViewLink* link = view->links().first();
+    EXPECT_EQ(link->sourceIO(), x->triggerOut());
+    EXPECT_EQ(link->destinationIO(), y->triggerIn());
+    EXPECT_EQ(stack->count(), 1);
+    const QImage image = grab(QStringLiteral("systemview_trigger_link"));
+    EXPECT_FALSE(drawnLinks().isEmpty()) << "the link is drawn";
+    stack->undo();
+    EXPECT_EQ(json(), before);
+    systemClass->setinstanceHasTriggers(false);
+}
+
 namespace SystemViewWindowTest {
 // A tool controller that paints the whole tool in a colour of its own state.
 class ShadeController : public SystemViewToolInstanceController
