@@ -633,7 +633,8 @@ Window {
     pan(window.get(), QPoint(850, 560), QPoint(450, 560));
     ASSERT_TRUE(QTest::qWaitFor([&] { return itemOf(a) == nullptr; }, 3000)) << "A's item is destroyed";
     EXPECT_TRUE(itemOf(b));
-    EXPECT_FALSE(a->isDisplayedInSystemView());
+    // (the item leaves the view at once; its container, which counts the display, is deleted later)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a->isDisplayedInSystemView(); }, 2000));
     QTest::qWait(50);
     SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_panned_away"));
 
