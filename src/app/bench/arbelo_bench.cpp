@@ -4,8 +4,14 @@
 // - opening a document of 1,000 instances in the editor (goal: under 2 s), beside reading and
 //   parsing that file alone (the floor under any reader of the format); the number of instances
 //   the editor kept is printed (an instance whose class type no loaded plug-in offers is dropped).
+// - with an X server that has the test extension (XTest), a link drawn with the mouse in the editor
+//   from a peer agent's output to another's input: from the release of the button to the first
+//   value at the input, while the output is written every millisecond; beside the agent library's
+//   own mapping: the listening agent's mapping command to its first value (three runs each, on
+//   the loopback device).
 // Each figure is the median of five runs; the editors run with a private home.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -14,6 +20,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "ZkBenchTiming.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewrootinstance.h"
@@ -21,7 +31,118 @@
 #include "document/systemdocumenthandler.h"
 #include "global/arbelo.h"
 
+#ifdef ARBELO_BENCH_LINK
+#include <QThread>
+
+#include "child_process.h"
+#include "loopback_ports.h"
+#include "scenario_support.h"
+#include "x11_test_input.h"
+#endif
+
 namespace {
+
+#ifdef ARBELO_BENCH_LINK
+// A peer agent of the library's tests (ombprobe) on the loopback device with one integer IO.
+bool startPeer(ruvidevi_test::ChildProcess& peer, const std::string& name, unsigned port, const std::string& io)
+{
+    peer.start(OMBPROBE_PATH, {"--device", "lo", "--port", std::to_string(port), "--name", name});
+    if (peer.findLine("^READY").empty())
+        return false;
+    return peer.writeLine(io);
+}
+
+// Writes the sensor's output every millisecond until the listener hears a value: the time since
+// the timer started, or -1.
+double untilHeard(ruvidevi_test::ChildProcess& sensor, ruvidevi_test::ChildProcess& listener, const QElapsedTimer& timer)
+{
+    for (int n = 1; timer.elapsed() < 15000; ++n) {
+        sensor.writeLine("write value " + std::to_string(n));
+        if (listener.count("^INPUT in ") > 0)
+            return double(timer.nsecsElapsed()) / 1e6;
+        QThread::usleep(1000);
+    }
+    return -1;
+}
+
+double linkDrawnMs(int run)
+{
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    const std::string sensorName = "sensor" + std::to_string(run), listenerName = "listener" + std::to_string(run);
+    ruvidevi_test::ChildProcess sensor, listener;
+    if (!startPeer(sensor, sensorName, port, "output value int") || !startPeer(listener, listenerName, port, "input in int"))
+        return -1;
+    Scenario::Editor editor({}, port);
+    if (!editor.waitReady())
+        return -1;
+    if (!editor.waitRect(QStringLiteral("systemViewTabs/text=View"), 3000))
+        editor.click(QStringLiteral("newSystemViewButton"));
+    const QString sensorItem = QStringLiteral("instance_") + QString::fromStdString(sensorName);
+    const QString listenerItem = QStringLiteral("instance_") + QString::fromStdString(listenerName);
+    // The two agents found on the network are shown where the editor puts them: the listener is
+    // moved away from the sensor first.
+    const auto workspace = editor.waitRect(QStringLiteral("workspace"), 30000);
+    if (!workspace || !editor.waitRect(sensorItem + QStringLiteral("/io_value_out"), 30000)
+        || !editor.drag(listenerItem + QStringLiteral("/instanceView"),
+                        QPointF(workspace->x() + workspace->width() * 0.7, workspace->y() + workspace->height() * 0.75)))
+        return -1;
+    const auto from = editor.waitRect(sensorItem + QStringLiteral("/io_value_out"));
+    const auto to = editor.waitRect(listenerItem + QStringLiteral("/io_in_in"));
+    if (!from || !to)
+        return -1;
+    const auto pace = [](int ms) {
+        QThread::msleep(ms);
+        QCoreApplication::processEvents();
+    };
+    X11TestInput::moveTo(int(from->center().x()), int(from->center().y()));
+    pace(60);
+    X11TestInput::press();
+    pace(60);
+    for (int i = 1; i <= 30; ++i) {
+        const QPointF p = from->center() + (to->center() - from->center()) * i / 30;
+        X11TestInput::moveTo(int(p.x()), int(p.y()));
+        pace(i < 4 ? 60 : 25);
+    }
+    pace(200);
+    QElapsedTimer timer;
+    X11TestInput::release();
+    timer.start();
+    return untilHeard(sensor, listener, timer);
+}
+
+double libraryMappingMs(int run)
+{
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    const std::string sensorName = "sensor" + std::to_string(run);
+    ruvidevi_test::ChildProcess sensor, listener;
+    if (!startPeer(sensor, sensorName, port, "output value int")
+        || !startPeer(listener, "listener" + std::to_string(run), port, "input in int"))
+        return -1;
+    // Each has met the other (its definition known) before the mapping is asked, and as long ago
+    // as the agents of the drawn link had (the editor's start).
+    if (listener.findLine("^DEFINITION " + sensorName).empty())
+        return -1;
+    QThread::msleep(3000);
+    QElapsedTimer timer;
+    timer.start();
+    listener.writeLine("map in " + sensorName + " value");
+    return untilHeard(sensor, listener, timer);
+}
+
+// The median of three runs of a measure that gives -1 when it fails (then -1).
+double medianOfThree(const std::function<double(int)>& measure)
+{
+    std::vector<double> values;
+    for (int run = 0; run < 3; ++run) {
+        const double ms = measure(run);
+        if (ms < 0)
+            return -1;
+        values.push_back(ms);
+    }
+    std::sort(values.begin(), values.end());
+    return values[1];
+}
+#endif
 
 // One class of agents; agent i maps its input to the output of agent i + 1 in a ring, every agent
 // at the view's root on a 40 x 25 grid.
@@ -109,6 +230,16 @@ int main(int argc, char** argv)
     zkReport("start to first frame, 1,000-instance document (goal < 3 s)", startRuns({big}, "First frame"));
     zkReport("start to --version answered (program and libraries loaded, no window)",
              startRuns({QStringLiteral("--version")}, "Ruvidevi"));
+
+#ifdef ARBELO_BENCH_LINK
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && X11TestInput::open()) {
+        zkReport("link drawn in the editor (button released) to the first value at the input",
+                 medianOfThree(linkDrawnMs));
+        zkReport("the library's own mapping (mapping command) to the first value", medianOfThree(libraryMappingMs));
+    } else {
+        std::printf("link drawn to first value: skipped (no X server with the test extension)\n");
+    }
+#endif
 
     Arbelo* arbelo = Arbelo::instance();
     arbelo->initialize();
