@@ -8,11 +8,12 @@ IOConnectionPoint {
     readonly property bool muted: (root.io && root.io.isMuted === true)
                                   || (root.instance && root.instance.isMuted === true)
 
-    IOMuteFeedback {
-        objectName: "muteFeedback"
+    // Made only while muted: most outputs never are.
+    Loader {
         anchors.centerIn: parent
-        width: 12
-        height: 12
-        visible: root.muted
+        active: root.muted
+        sourceComponent: Component {
+            IOMuteFeedback { objectName: "muteFeedback"; width: 12; height: 12 }
+        }
     }
 }

@@ -23,8 +23,8 @@ FocusScope {
     property bool hideEditing: false
     readonly property alias mouseArea: moveArea
     // The instance is pressed, or moved, by its area or its header.
-    readonly property bool pressed: moveArea.pressed || headerArea.pressed
-    readonly property bool moving: moveArea.moving || headerArea.moving
+    readonly property bool pressed: moveArea.pressed || headerLoader.pressed
+    readonly property bool moving: moveArea.moving || headerLoader.moving
     readonly property bool isSelected: root.instance ? root.instance.selected : false
 
     activeFocusOnTab: false
@@ -38,28 +38,36 @@ FocusScope {
         onPressed: root.forceActiveFocus()
     }
 
-    // The draggable header above the instance.
-    Rectangle {
-        id: header
-        objectName: "draggableHeader"
-        readonly property real unit: 1 / Math.max(SystemViewManager.workspaceZoom, 0.01)
-        visible: root.showDraggableHeader && !root.hideEditing
-        width: root.width
-        height: root.headerHeight * unit
-        y: -height - 2 * unit
-        radius: 3 * unit
-        color: headerArea.pressed || headerArea.containsMouse ? SystemViewTheme.palette.toolDefaultBorderColor
-                                                              : SystemViewTheme.palette.toolDefaultFillColor
-        border.width: unit
-        border.color: SystemViewTheme.palette.toolDefaultBorderColor
-        ResizableContainerItemMouseArea {
-            id: headerArea
-            anchors.fill: parent
-            hoverEnabled: header.visible
-            cursorShape: Qt.SizeAllCursor
-            instance: root.instance
-            contentLayer: root.contentLayer
-            onPressed: root.forceActiveFocus()
+    // The draggable header above the instance, made only for an item that asks for one.
+    Loader {
+        id: headerLoader
+        active: root.showDraggableHeader && !root.hideEditing
+        readonly property bool pressed: item ? item.area.pressed : false
+        readonly property bool moving: item ? item.area.moving : false
+        sourceComponent: Component {
+            Rectangle {
+                id: header
+                objectName: "draggableHeader"
+                readonly property alias area: headerArea
+                readonly property real unit: 1 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+                width: root.width
+                height: root.headerHeight * unit
+                y: -height - 2 * unit
+                radius: 3 * unit
+                color: headerArea.pressed || headerArea.containsMouse ? SystemViewTheme.palette.toolDefaultBorderColor
+                                                                      : SystemViewTheme.palette.toolDefaultFillColor
+                border.width: unit
+                border.color: SystemViewTheme.palette.toolDefaultBorderColor
+                ResizableContainerItemMouseArea {
+                    id: headerArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.SizeAllCursor
+                    instance: root.instance
+                    contentLayer: root.contentLayer
+                    onPressed: root.forceActiveFocus()
+                }
+            }
         }
     }
 

@@ -1025,18 +1025,17 @@ TEST_F(SystemViewWindow, AMutedOutputShowsTheMuteCross)
     ASSERT_TRUE(out && out->io());
     QQuickItem* point = ioItem("A", QStringLiteral("io_out_out"));
     ASSERT_TRUE(point);
-    QQuickItem* cross = findItem(point, QStringLiteral("muteFeedback"));
-    ASSERT_TRUE(cross);
-    EXPECT_FALSE(cross->isVisible());
+    EXPECT_EQ(findItem(point, QStringLiteral("muteFeedback")), nullptr);
     const QImage plain = grab(QStringLiteral("systemview_output_unmuted"));
     out->io()->setisMuted(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cross->isVisible(); }));
+    QQuickItem* cross = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (cross = findItem(point, QStringLiteral("muteFeedback"))); }));
     const QImage muted = grab(QStringLiteral("systemview_output_muted"));
     const QRect area = cross->mapRectToScene(QRectF(0, 0, cross->width(), cross->height())).toAlignedRect();
     EXPECT_NE(muted.copy(area), plain.copy(area)) << "the cross is drawn";
     EXPECT_GT(brightPixels(muted, cross), brightPixels(plain, cross) + 8);
     out->io()->setisMuted(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !cross->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(point, QStringLiteral("muteFeedback")) == nullptr; }));
 }
 
 
