@@ -37,6 +37,8 @@ class Arbelo : public QObject
     Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY systemViewNamesChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    // Where the window's snapshots go (the user folder "snapshots").
+    Q_PROPERTY(QString snapshotsDirectory READ snapshotsDirectory CONSTANT)
     // What the marker of a crashed run says, held from the start until the user answers the
     // recovery question (null without one).
     Q_PROPERTY(CrashReport* crashReport READ crashReport NOTIFY crashReportChanged)
@@ -127,6 +129,9 @@ public:
 
     // The folder of exports when the remembered one is gone: the product folder.
     QString defaultExportDirPath() const;
+    QString snapshotsDirectory() const;
+    // The usage event of a snapshot saved or copied to the clipboard.
+    Q_INVOKABLE void snapshotTaken(bool toClipboard);
     // The fallbacks of the log and V&V script dialogs' folders.
     QString logsDirectoryPath() const;
     QString defaultVandVScriptsDirPath() const;

@@ -1,5 +1,6 @@
 // Pictures of the current system view: PDF or SVG, in the dark or the light colours. The drawing
 // is made on the GUI thread (it reads the live view), the file is written on Qt's thread pool.
+// Also the folder and the usage events of the window's snapshots.
 #include "global/arbelo.h"
 
 #include <QDir>
@@ -44,6 +45,18 @@ void Arbelo::_onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette)
 void Arbelo::_onExportCurrentSystemViewAsSVG(SystemViewThemePalette* palette)
 {
     _exportCurrentSystemView(SVG_FORMAT, palette);
+}
+
+QString Arbelo::snapshotsDirectory() const
+{
+    return ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("snapshots"), false);
+}
+
+void Arbelo::snapshotTaken(bool toClipboard)
+{
+    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY,
+                                      toClipboard ? QStringLiteral("Copy snasphot to clipboard") : QStringLiteral("Take snasphot"),
+                                      QString(), 0);
 }
 
 QString Arbelo::defaultExportDirPath() const

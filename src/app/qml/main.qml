@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import RuvideviArbeloApp 1.0
 import Arbelo.SystemView 1.0
 import RuvideviArbelo 1.0 as Framework
+import ZkQuick 1.0 as Zk
 
 ApplicationWindow {
     id: mainWindow
@@ -58,7 +59,10 @@ ApplicationWindow {
     Shortcut { sequence: StandardKey.Open; onActivated: mainWindow.askThen("open") }
     Shortcut { sequence: StandardKey.Save; onActivated: Arbelo.saveOrAsk() }
     Shortcut { sequence: "Ctrl+Shift+S"; onActivated: Arbelo.saveAsWithDialog() }
-    Shortcut { sequence: "Ctrl+T"; onActivated: Arbelo.createSystemView() }
+    Shortcut { sequences: [StandardKey.AddTab]; onActivated: mainWindow.takeSnapshot() }
+    Shortcut { sequences: [StandardKey.ZoomIn]; onActivated: workspaceView.workspace.zoomIn() }
+    Shortcut { sequences: [StandardKey.ZoomOut]; onActivated: workspaceView.workspace.zoomOut() }
+    Shortcut { sequences: [StandardKey.Find]; onActivated: mainWindow.toggleFullscreen() }
     Shortcut { sequences: [StandardKey.Undo]; enabled: Framework.UndoRedo.canUndo; onActivated: Framework.UndoRedo.undo() }
     Shortcut { sequences: [StandardKey.Redo]; enabled: Framework.UndoRedo.canRedo; onActivated: Framework.UndoRedo.redo() }
     Shortcut { sequence: StandardKey.Quit; onActivated: mainWindow.close() }
@@ -139,6 +143,10 @@ ApplicationWindow {
                     MenuItem { objectName: "exportSvgLight"; text: qsTr("Using ligth theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(SystemViewTheme.lightPalette) }
                 }
             }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Take a snapshot"); onTriggered: Qt.callLater(mainWindow.takeSnapshot) }
+            MenuItem { text: qsTr("Copy snapshot to clipboard"); onTriggered: Qt.callLater(mainWindow.copySnapshotToClipboard) }
+            MenuSeparator {}
             Menu {
                 title: qsTr("Convert logs to V&&V script")
                 Repeater {
@@ -193,6 +201,13 @@ ApplicationWindow {
         }
         Menu {
             title: qsTr("View")
+            MenuItem { text: qsTr("Zoom In"); onTriggered: workspaceView.workspace.zoomIn() }
+            MenuItem { text: qsTr("Zoom out"); onTriggered: workspaceView.workspace.zoomOut() }
+            MenuItem { text: qsTr("Fit all in view"); onTriggered: workspaceView.workspace.fit() }
+            MenuItem { text: qsTr("Scale to 100%"); onTriggered: workspaceView.workspace.resetZoom() }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Toggle fullscreen"); onTriggered: Qt.callLater(mainWindow.toggleFullscreen) }
+            MenuSeparator {}
             MenuItem { text: qsTr("New system view"); onTriggered: Arbelo.createSystemView() }
         }
         Menu {
@@ -371,6 +386,7 @@ ApplicationWindow {
 
             // The current system view in its workspace.
             ZoomableSystemView {
+                id: workspaceView
                 objectName: "workspace"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -545,6 +561,79 @@ ApplicationWindow {
         width: 480
         property alias text: errorLabel.text
         contentItem: Label { id: errorLabel; objectName: "errorText"; wrapMode: Text.Wrap }
+    }
+
+    // Full screen and back to the visibility the window had before.
+    property int visibilityBeforeFullscreen: Window.Windowed
+    function toggleFullscreen() {
+        if (visibility !== Window.FullScreen) {
+            visibilityBeforeFullscreen = visibility
+            visibility = Window.FullScreen
+        } else {
+            visibility = visibilityBeforeFullscreen
+        }
+    }
+
+    // Snapshots of the window's content, larger by the preferences' factor (at most 16384 pixels a
+    // side), saved in the snapshots folder or copied to the clipboard; a white flash says it is done.
+    function snapshotRatio() {
+        var ratio = Math.max(1, ArbeloPreferences.screenshotMultiplicationFactor)
+        var contentMax = Math.max(mainWindow.width, mainWindow.height)
+        if (ratio * contentMax > 16384)
+            ratio = Math.max(1, Math.floor(16384 / contentMax))
+        return ratio
+    }
+    function snapshotSize(ratio) {
+        return Qt.size(Math.min(16384, mainWindow.width * ratio), Math.min(16384, mainWindow.height * ratio))
+    }
+    function takeSnapshot() {
+        var ratio = snapshotRatio()
+        snapshotBackground.visible = true
+        Zk.ZkSnapshotHelper.saveWindowOfItem(snapshotBackground, snapshotSize(ratio), Qt.application.name,
+                                             "-yyyy-MM-dd--hh-mm-ss-zzz" + (ratio > 1 ? "'.@" + ratio + "x'" : ""))
+    }
+    function copySnapshotToClipboard() {
+        snapshotBackground.visible = true
+        Zk.ZkSnapshotHelper.copyWindowOfItemToClipboard(snapshotBackground, snapshotSize(snapshotRatio()))
+    }
+    Connections {
+        target: Zk.ZkSnapshotHelper
+        function onSaveItemSucceeded() { mainWindow.snapshotDone(false, true) }
+        function onSaveItemFailed() { mainWindow.snapshotDone(false, false) }
+        function onCopyToClipboardSucceeded() { mainWindow.snapshotDone(true, true) }
+        function onCopyToClipboardFailed() { mainWindow.snapshotDone(true, false) }
+    }
+    function snapshotDone(toClipboard, succeeded) {
+        snapshotBackground.visible = false
+        if (succeeded) {
+            snapshotFlash.restart()
+            Arbelo.snapshotTaken(toClipboard)
+        }
+    }
+    Binding { target: Zk.ZkSnapshotHelper; property: "directory"; value: Arbelo.snapshotsDirectory }
+    Rectangle {
+        id: snapshotBackground
+        parent: mainWindow.contentItem
+        anchors.fill: parent
+        z: -1
+        visible: false
+        color: mainWindow.color
+    }
+    Rectangle {
+        id: snapshotFlashRectangle
+        objectName: "snapshotFlash"
+        // Over the whole window, menus and header too (below the popups' overlay).
+        parent: mainWindow.contentItem.parent
+        anchors.fill: parent
+        z: 1000
+        color: "white"
+        opacity: 0
+        SequentialAnimation on opacity {
+            id: snapshotFlash
+            running: false
+            NumberAnimation { to: 0.3; duration: 75; easing.type: Easing.InOutQuad }
+            NumberAnimation { to: 0; duration: 75; easing.type: Easing.InOutQuad }
+        }
     }
 
     // The preferences' RESTART: unsaved changes are asked about, then the editor starts again.

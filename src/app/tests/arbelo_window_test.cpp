@@ -20,6 +20,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include "undoredo/undoredo.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
+#include "global/arbelopreferences.h"
 #include "global/arbelosettings.h"
 
 #include "arbelo_window_helpers.h"
@@ -348,5 +350,92 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     QGuiApplication::clipboard()->clear();
     manager->clearPaste();
     manager->clearSelection();
+    arbelo->clear();
+}
+
+// File > "Take a snapshot" (and its key), "Copy snapshot to clipboard"; the View menu's zoom
+// entries and the full-screen key.
+TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
+    ASSERT_TRUE(writeText(path, PUMP_DOCUMENT));
+    ArbeloPreferences* preferences = ArbeloPreferences::instance();
+    const int factor = preferences->screenshotMultiplicationFactor();
+    preferences->setscreenshotMultiplicationFactor(2);
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ASSERT_TRUE(arbelo->openSystem(path));
+    QDir snapshots(arbelo->snapshotsDirectory());
+    ASSERT_TRUE(snapshots.exists()) << arbelo->snapshotsDirectory().toStdString();
+    for (const QString& old : snapshots.entryList({QStringLiteral("*.png")}))
+        snapshots.remove(old);
+    const QSize content = main.window->size();
+
+    // Saved under the application's name and the time, "@2x" for the factor, twice the content's
+    // size, opaque; Ctrl+T takes another.
+    QQuickItem* flash = findItem(main.window->contentItem(), QStringLiteral("snapshotFlash"));
+    ASSERT_NE(flash, nullptr);
+    double brightest = 0;
+    QObject::connect(flash, &QQuickItem::opacityChanged, flash, [&] { brightest = std::max(brightest, flash->opacity()); });
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Take a snapshot")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 1; }, 5000));
+    const QString name = snapshots.entryList({QStringLiteral("*.png")}).constFirst();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d\\d-\\d\\d--\\d\\d-\\d\\d-\\d\\d-\\d{3}\\.@2x\\.png$")
+                                       .arg(QRegularExpression::escape(QCoreApplication::applicationName())))
+                    .match(name)
+                    .hasMatch())
+        << name.toStdString();
+    const QImage saved(snapshots.filePath(name));
+    saved.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_snapshot.png"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return brightest > 0.25 && flash->opacity() == 0; }, 3000)) << "a white flash";
+    EXPECT_EQ(flash->size(), QSizeF(main.window->size())) << "over the whole window";
+    EXPECT_EQ(saved.size(), content * 2);
+    EXPECT_EQ(saved.pixelColor(4, saved.height() - 4).alpha(), 255) << "the window's colour behind the content";
+    // The pump's title is in it, where the window shows it (at twice the scale).
+    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
+    ASSERT_NE(pump, nullptr);
+    const QPointF inPump = pump->mapToScene(QPointF(pump->width() / 2, pump->height() - 10));
+    EXPECT_EQ(saved.pixelColor((inPump * 2).toPoint()), main.window->grabWindow().pixelColor(
+                  pump->mapToScene(QPointF(pump->width() / 2, pump->height() - 10)).toPoint()));
+    QTest::qWait(5); // another millisecond in the name
+    QTest::keyClick(main.window, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 2; }, 5000));
+
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Copy snapshot to clipboard")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QGuiApplication::clipboard()->image().isNull(); }, 5000));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), content * 2);
+    QGuiApplication::clipboard()->clear();
+
+    // View: zoom in and out, back to 100 %; fit brings the pump to the view's middle.
+    QObject* zoom = SystemViewManager::instance();
+    const double start = zoom->property("workspaceZoom").toDouble();
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom In")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() > start; }, 3000));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Scale to 100%")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_NE(workspace, nullptr);
+    const QPointF middle = workspace->mapToScene(QPointF(workspace->width() / 2, workspace->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QRectF rect = pump->mapRectToScene(QRectF(0, 0, pump->width(), pump->height()));
+        return (rect.center() - middle).manhattanLength() < 10;
+    }, 3000));
+    main.grab("arbelo_fitted.png");
+
+    // The find key toggles full screen, and back.
+    const QWindow::Visibility before = main.window->visibility();
+    QTest::keyClick(main.window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->visibility() == QWindow::FullScreen; }, 3000));
+    QTest::keyClick(main.window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->visibility() == before; }, 3000));
+
+    preferences->setscreenshotMultiplicationFactor(factor);
     arbelo->clear();
 }

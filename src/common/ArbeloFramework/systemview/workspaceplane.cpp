@@ -211,10 +211,11 @@ void WorkspacePlane::_updateChildrenRect()
     QRectF rect;
     if (_contentItem) {
         for (QQuickItem* child : _contentItem->childItems()) {
-            if (!child->isVisible() || child->width() <= 0 || child->height() <= 0)
+            if (!child->isVisible())
                 continue;
-            rect = rect.united(QRectF(child->x(), child->y(), child->width(), child->height()));
-            // Content layers (full-size containers) contribute their own children.
+            if (child->width() > 0 && child->height() > 0)
+                rect = rect.united(QRectF(child->x(), child->y(), child->width(), child->height()));
+            // Content layers (full-size containers, or sizeless ones) contribute their own children.
             for (QQuickItem* grandChild : child->childItems()) {
                 if (grandChild->isVisible() && grandChild->width() > 0 && grandChild->height() > 0)
                     rect = rect.united(grandChild->mapRectToItem(_contentItem, grandChild->boundingRect()));
