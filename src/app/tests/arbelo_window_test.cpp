@@ -178,6 +178,17 @@ const QByteArray PUMP_DOCUMENT = R"({"library": {"classes": [{"uuid": "6c1f0e8e-
     {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
      "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})";
 
+// The main window on a copy of the pump document.
+struct PumpWindow : MainWindow
+{
+    QTemporaryDir dir;
+    bool start()
+    {
+        const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
+        return writeText(path, PUMP_DOCUMENT) && MainWindow::start() && Arbelo::instance()->openSystem(path);
+    }
+};
+
 // The current view's top-level instances named so, with their class's name.
 QList<SystemViewBaseInstance*> topLevelNamed(const QString& name)
 {
@@ -223,15 +234,11 @@ bool movePointerTo(QQuickWindow* window, QPoint scenePoint)
 TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
 {
     NEEDS_DISPLAY();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
-    ASSERT_TRUE(writeText(path, PUMP_DOCUMENT));
     SystemViewManager* manager = SystemViewManager::instance();
     QGuiApplication::clipboard()->clear();
-    MainWindow main;
+    PumpWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
-    ASSERT_TRUE(arbelo->openSystem(path));
     manager->clearPaste();
     manager->clearSelection();
     QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
@@ -358,16 +365,12 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
 TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
 {
     NEEDS_DISPLAY();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
-    ASSERT_TRUE(writeText(path, PUMP_DOCUMENT));
     ArbeloPreferences* preferences = ArbeloPreferences::instance();
     const int factor = preferences->screenshotMultiplicationFactor();
     preferences->setscreenshotMultiplicationFactor(2);
-    MainWindow main;
+    PumpWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
-    ASSERT_TRUE(arbelo->openSystem(path));
     QDir snapshots(arbelo->snapshotsDirectory());
     ASSERT_TRUE(snapshots.exists()) << arbelo->snapshotsDirectory().toStdString();
     for (const QString& old : snapshots.entryList({QStringLiteral("*.png")}))
