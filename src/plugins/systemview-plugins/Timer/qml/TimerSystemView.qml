@@ -1,5 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import RuvideviArbelo.UI 1.0
+import Arbelo.UI 1.0
+import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.SystemView
 
 // The timer: play/pause and stop buttons, the duration (editable when idle) or the countdown,
@@ -14,13 +17,18 @@ BaseToolInstanceViewRootItem {
     implicitWidth: 250
     implicitHeight: 125
 
-    Rectangle { anchors.fill: parent; radius: 6; color: "#33363C" }
+    HoverHandler { id: hover }
+    Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    // The "start" bar, from the left edge to the buttons.
+    Rectangle { objectName: "startBar"; x: 0; y: 21; width: 14; height: 4; color: SystemViewTheme.palette.ioImpulsion }
     Row {
-        x: 14; y: 11; spacing: 4
-        Button {
+        id: buttons
+        x: 14; y: 11; height: 24; spacing: 4
+        S.ButtonTool {
             objectName: "playButton"
             width: 32; height: 24
-            text: root.running ? "❚❚" : "▶"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.running ? OmbarbeloFont.iconPause : OmbarbeloFont.iconPlay
             onClicked: {
                 if (!root.controller) return
                 if (root.running) root.controller.pauseTime()
@@ -28,11 +36,12 @@ BaseToolInstanceViewRootItem {
                 else root.controller.startTime()
             }
         }
-        Button {
+        S.ButtonTool {
             objectName: "stopButton"
             visible: root.started
             width: 20; height: 20
-            text: "■"
+            anchors.verticalCenter: parent.verticalCenter
+            text: OmbarbeloFont.iconStop
             onClicked: if (root.controller) root.controller.stopTime()
         }
     }
@@ -40,40 +49,55 @@ BaseToolInstanceViewRootItem {
         id: duration
         objectName: "durationField"
         visible: !root.started
-        x: 52; y: 11; width: root.width - 62; height: 24
-        color: "white"; horizontalAlignment: Text.AlignRight
+        x: buttons.x + buttons.width + 6; y: 11; width: root.width - 10 - x; height: 24
+        topPadding: 0; bottomPadding: 0; rightPadding: 4
+        selectByMouse: false
+        color: ArbeloTheme.white; horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
         font.family: "JetBrains Mono"; font.bold: true; font.pixelSize: 18
-        background: Rectangle { radius: 3; color: duration.activeFocus ? "#44474E" : "#2D3037" }
+        validator: ArbeloValidators.timeOrPlainSeconds
+        background: Rectangle { radius: 3; color: duration.activeFocus ? ArbeloTheme.listOver : S.ArbeloUISketchTheme.grey7bis }
         Binding on text { when: !duration.activeFocus; value: root.controller ? root.controller.timerFinalValueHMS : "" }
-        onEditingFinished: if (root.controller && text.length > 0) root.controller.updateDuration(text)
+        onEditingFinished: if (root.controller && text.length > 0 && acceptableInput) root.controller.updateDuration(text)
     }
     Rectangle {
         visible: root.started
-        x: 76; y: 11; width: root.width - 86; height: 24; radius: 3; color: "#2D3037"
+        x: buttons.x + buttons.width + 6; y: 11; width: root.width - 10 - x; height: 24; radius: 3
+        color: S.ArbeloUISketchTheme.grey7bis
         Text {
             objectName: "countdown"
             anchors.fill: parent; anchors.rightMargin: 4
             text: root.controller ? root.controller.countdownHMS : ""
-            color: "white"; font.family: "JetBrains Mono"; font.bold: true; font.pixelSize: 18
+            color: ArbeloTheme.white; font.family: "JetBrains Mono"; font.bold: true; font.pixelSize: 18
             horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
         }
     }
     Text {
-        x: 52; y: 36; width: root.width - 62; height: 20
-        horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter
-        color: "#787D86"; font.family: "Asap"; font.pixelSize: 12
+        objectName: "repeatCaption"
+        x: 14; y: 36; width: root.width - 24; height: 20
+        horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
+        color: S.ArbeloUISketchTheme.grey5; font.family: "Asap"; font.weight: Font.Medium; font.pixelSize: 12
         text: !root.controller || root.controller.repeatValue === 0 ? ""
               : root.controller.repeatValue === -1 ? qsTr("infinite mode")
               : qsTr("%1/%2 repeats").arg(root.controller.repeaterCurrentValue).arg(root.controller.repeatValue)
     }
-    ComboBox {
+    S.ComboboxSmallDark {
         objectName: "repeatChooser"
         visible: root.controller ? root.controller.isExpanded : false
         x: 60; y: 76; width: 100; height: 24
         editable: true
         model: ["0", "1", "5", "10", "infinite"]
         validator: RegularExpressionValidator { regularExpression: /^(infinite|\d{1,10})?$/ }
-        onActivated: if (root.controller) root.controller.updateRepeatValue(currentText)
+        onActivated: if (root.controller) root.controller.updateRepeatValue(currentText !== "" ? currentText : editText)
         onAccepted: if (root.controller) root.controller.updateRepeatValue(editText)
+    }
+    // Expands or collapses the tool's inputs; shown while the tool is hovered or selected.
+    S.ButtonIconDark {
+        objectName: "expandButton"
+        visible: root.hovered || hover.hovered || root.selected
+        width: 60; height: 16
+        anchors.horizontalCenter: parent.horizontalCenter; anchors.verticalCenter: parent.bottom
+        text: OmbarbeloFont.iconArrowDown
+        rotation: root.controller && root.controller.isExpanded ? 180 : 0
+        onClicked: if (root.controller) root.controller.expandOrCollapse(!root.controller.isExpanded)
     }
 }

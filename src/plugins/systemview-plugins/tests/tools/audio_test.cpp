@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "Microphone/microphone_plugin.h"
 #include "Microphone/microphonecontroller.h"
@@ -87,23 +89,34 @@ struct PrivatePulse
         if (!sox.waitForFinished(20000))
             return false;
         tone = sox.readAllStandardOutput();
-        pipe.setFileName(fifo());
-        if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        // Non-blocking: while the server does not read (a suspended source), the pipe fills and the
+        // rest waits for a later tick instead of blocking the test.
+        pipe = ::open(QFile::encodeName(fifo()).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (pipe < 0)
             return false;
         clock.start();
         pacer.setInterval(10);
         QObject::connect(&pacer, &QTimer::timeout, [this] {
             const qint64 due = std::min<qint64>(clock.elapsed() * 44100 / 1000 * 2, tone.size());
-            if (due > written)
-                written += pipe.write(tone.constData() + written, due - written);
+            if (due > written) {
+                const ssize_t sent = ::write(pipe, tone.constData() + written, size_t(due - written));
+                if (sent > 0)
+                    written += sent;
+            }
         });
         pacer.start();
         return !tone.isEmpty();
     }
-    ~PrivatePulse()
+    void stopTone()
     {
         pacer.stop();
-        pipe.close();
+        if (pipe >= 0)
+            ::close(pipe);
+        pipe = -1;
+    }
+    ~PrivatePulse()
+    {
+        stopTone();
         server.terminate();
         if (!server.waitForFinished(3000))
             server.kill();
@@ -114,7 +127,7 @@ struct PrivatePulse
     QTemporaryDir folder;
     QProcess server;
     QByteArray tone;
-    QFile pipe;
+    int pipe = -1;
     QTimer pacer;
     QElapsedTimer clock;
     qint64 written = 0;
@@ -335,8 +348,7 @@ protected:
         microphone->setInputDevice(chosen);
         check(microphone->currentInputDeviceId() == chosen, "the pipe source is chosen");
         // The tone stops first: a write to the pipe after its reader is gone is a SIGPIPE.
-        pulse.pacer.stop();
-        pulse.pipe.close();
+        pulse.stopTone();
         QProcess pactl;
         pactl.start(QStringLiteral("pactl"), {QStringLiteral("unload-module"), QStringLiteral("module-pipe-source")});
         check(pactl.waitForFinished(10000) && pactl.exitCode() == 0, "the pipe source is unplugged");

@@ -193,8 +193,29 @@ TEST_F(ItemsTest, TimerButtons)
     ASSERT_TRUE(timer);
     show(itemPlugin<TimerPlugin>(), instance);
     EXPECT_EQ(child("durationField")->property("text").toString(), QStringLiteral("00:00:10.000"));
+    // Expanded by its arrow (shown while hovered), the repeats are chosen in the kit's combo box.
+    QTest::mouseMove(window.get(), QPoint(120, 60));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("expandButton")->isVisible(); }, 2000));
+    click(child("expandButton"));
+    EXPECT_TRUE(timer->isExpanded());
+    QQuickItem* chooser = child("repeatChooser");
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    click(chooser->property("indicator").value<QQuickItem*>());
+    auto* popup = chooser->property("popup").value<QObject*>();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return popup->property("opened").toBool(); }, 2000));
+    QQuickItem* five = nullptr;
+    auto* rows = popup->property("contentItem").value<QQuickItem*>();
+    QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, five), Q_ARG(int, 2));
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->property("text").toString(), QStringLiteral("5"));
+    grab(QStringLiteral("timer-repeats"));
+    click(five);
+    EXPECT_EQ(timer->repeatValue(), 5);
+    EXPECT_EQ(child("repeatCaption")->property("text").toString(), QStringLiteral("0/5 repeats"));
+    const QString playGlyph = child("playButton")->property("text").toString();
     click(child("playButton"));
     EXPECT_TRUE(timer->isStarted());
+    EXPECT_NE(child("playButton")->property("text").toString(), playGlyph) << "the pause glyph while running";
     EXPECT_TRUE(child("countdown")->isVisible());
     QTest::qWait(120);
     click(child("playButton"));
@@ -355,7 +376,14 @@ TEST_F(ItemsTest, StateItemsDrawThemselves)
         ASSERT_TRUE(part);
         EXPECT_TRUE(part->isVisible());
         EXPECT_EQ(part->isEnabled(), item.enabled);
-        EXPECT_GT(colours(grab(QString::fromLatin1(item.name))), 3);
+        const QImage image = grab(QString::fromLatin1(item.name));
+        EXPECT_GT(colours(image), 3);
+        if (std::string(item.name) == "event") {
+            // The hexagon in the tools' fill, its pointed ends leaving the corners empty.
+            const int middle = image.height() / 2;
+            EXPECT_EQ(image.pixelColor(20, middle).name(), QStringLiteral("#373940"));
+            EXPECT_EQ(image.pixelColor(2, 2), QColor(30, 32, 36)) << "outside the hexagon";
+        }
     }
 #ifdef HAS_SPEAKERPLUG
     EXPECT_FALSE(child("progressRing")->isVisible()) << "no sound, no ring";
