@@ -74,19 +74,19 @@ bool make_veth(const std::string &device, const std::string &address)
            wait_until([&] { return is_running(device); });
 }
 
-struct Event {
+struct MonitorEvent {
     omb_monitor_event_t event;
     std::string device;
     std::optional<std::string> address;
 };
 
-std::ostream &operator<<(std::ostream &out, const Event &e)
+std::ostream &operator<<(std::ostream &out, const MonitorEvent &e)
 {
     return out << "(" << e.event << ", " << e.device << ", " << e.address.value_or("<none>")
                << ")";
 }
 
-bool operator==(const Event &a, const Event &b)
+bool operator==(const MonitorEvent &a, const MonitorEvent &b)
 {
     return a.event == b.event && a.device == b.device && a.address == b.address;
 }
@@ -104,7 +104,7 @@ public:
         events->changed_.notify_all();
     }
     // The n-th event (from 1), once it arrived.
-    std::optional<Event> wait(size_t n)
+    std::optional<MonitorEvent> wait(size_t n)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!changed_.wait_for(lock, kWait, [&] { return events_.size() >= n; }))
@@ -120,7 +120,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<Event> events_;
+    std::vector<MonitorEvent> events_;
 };
 
 std::string network_address()
@@ -259,7 +259,7 @@ TEST_F(MonitorInNamespace, DownUpAndNewAddress)
 
         ASSERT_TRUE(sh("ip link set mon0 down"));
         EXPECT_EQ(events.wait(1),
-                  (Event{OMB_NETWORK_DEVICE_NOT_AVAILABLE, "mon0", "10.201.0.1"}));
+                  (MonitorEvent{OMB_NETWORK_DEVICE_NOT_AVAILABLE, "mon0", "10.201.0.1"}));
         if (restart) {
             EXPECT_TRUE(wait_until([] { return !omb_is_started(); }));
         }
@@ -271,7 +271,7 @@ TEST_F(MonitorInNamespace, DownUpAndNewAddress)
         // Back while stopped, the monitor knows no address; back while running, the network's.
         const std::optional<std::string> back_address =
             restart ? std::nullopt : std::optional<std::string>("10.201.0.1");
-        EXPECT_EQ(events.wait(2), (Event{OMB_NETWORK_DEVICE_AVAILABLE, "mon0", back_address}));
+        EXPECT_EQ(events.wait(2), (MonitorEvent{OMB_NETWORK_DEVICE_AVAILABLE, "mon0", back_address}));
         EXPECT_TRUE(wait_until([] { return omb_is_started(); }));
         EXPECT_EQ(network_device(), "mon0");
         EXPECT_EQ(network_address(), "10.201.0.1");
@@ -280,7 +280,7 @@ TEST_F(MonitorInNamespace, DownUpAndNewAddress)
         // The new address comes first, then the old one goes: the interface never lacks one.
         ASSERT_TRUE(sh("ip addr add 10.202.0.1/24 dev mon0"));
         ASSERT_TRUE(sh("ip addr del 10.201.0.1/24 dev mon0"));
-        EXPECT_EQ(events.wait(3), (Event{OMB_NETWORK_ADDRESS_CHANGED, "mon0", "10.202.0.1"}));
+        EXPECT_EQ(events.wait(3), (MonitorEvent{OMB_NETWORK_ADDRESS_CHANGED, "mon0", "10.202.0.1"}));
         const char *expected = restart ? "10.202.0.1" : "10.201.0.1";
         EXPECT_TRUE(wait_until([&] { return network_address() == expected; }))
             << network_address();
@@ -312,7 +312,7 @@ TEST_F(MonitorInNamespace, DeviceAppearsAndTheNetworkStarts)
         ConsoleCapture console(OMB_LOG_WARN);
         omb_monitor_start_with_network(kPeriod, "mon5", kPort);
         EXPECT_EQ(events.wait(1),
-                  (Event{OMB_NETWORK_DEVICE_NOT_AVAILABLE, "mon5", std::nullopt}));
+                  (MonitorEvent{OMB_NETWORK_DEVICE_NOT_AVAILABLE, "mon5", std::nullopt}));
         std::this_thread::sleep_for(std::chrono::milliseconds(5 * kPeriod));
         log = console.all();
     }
@@ -323,7 +323,7 @@ TEST_F(MonitorInNamespace, DeviceAppearsAndTheNetworkStarts)
     EXPECT_EQ(log.find("network device mon5 not found", first + 1), std::string::npos) << log;
 
     MAKE_VETH("mon5", "10.203.0.1");
-    EXPECT_EQ(events.wait(2), (Event{OMB_NETWORK_DEVICE_AVAILABLE, "mon5", std::nullopt}));
+    EXPECT_EQ(events.wait(2), (MonitorEvent{OMB_NETWORK_DEVICE_AVAILABLE, "mon5", std::nullopt}));
     EXPECT_TRUE(wait_until([] { return omb_is_started(); }));
     EXPECT_EQ(network_device(), "mon5");
     EXPECT_EQ(network_address(), "10.203.0.1");
@@ -391,7 +391,7 @@ TEST_F(MonitorInNamespace, StartsStopsAndCleanUp)
         omb_monitor_start_with_network(60000, "absent1", kPort);
         // The first period and device hold: "absent0" is reported within a few periods.
         EXPECT_EQ(probe.events.wait(1),
-                  (Event{OMB_NETWORK_DEVICE_NOT_AVAILABLE, "absent0", std::nullopt}));
+                  (MonitorEvent{OMB_NETWORK_DEVICE_NOT_AVAILABLE, "absent0", std::nullopt}));
         EXPECT_TRUE(wait_until([&] { return probe.running_after_stop != -1; }));
         std::string log = console.all();
         EXPECT_NE(log.find("monitor is already started"), std::string::npos) << log;

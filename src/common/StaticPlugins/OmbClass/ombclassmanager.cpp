@@ -29,10 +29,6 @@ bool required(const char* method, std::initializer_list<const QObject*> objects)
     return true;
 }
 
-void push(QUndoCommand* command)
-{
-    UndoRedo::instance()->push(command);
-}
 } // namespace
 
 OmbClassManager::OmbClassManager()
@@ -63,7 +59,7 @@ void OmbClassManager::deleteIO(OmbClass* systemClass, OmbClassIO* io)
         return;
     }
     UndoRedo::instance()->beginMacro(tr("Delete IO"));
-    push(new ClearOmbClassIODetailedTypeCommand(systemClass, io));
+    UndoRedo::instance()->push(new ClearOmbClassIODetailedTypeCommand(systemClass, io));
     handler->deleteIO(systemClass, io, true);
     UndoRedo::instance()->endMacro();
 }
@@ -77,7 +73,7 @@ void OmbClassManager::forceIODescriptionVisible(OmbClassIO* io)
 void OmbClassManager::updateIODescription(OmbClass* systemClass, OmbClassIO* io, const QString& description)
 {
     if (required("updateIODescription", {systemClass, io}) && description != io->description())
-        push(new UpdateOmbClassIODescriptionCommand(systemClass, io, description));
+        UndoRedo::instance()->push(new UpdateOmbClassIODescriptionCommand(systemClass, io, description));
 }
 
 void OmbClassManager::forceIOConstraintVisible(OmbClassIO* io)
@@ -125,7 +121,7 @@ void OmbClassManager::updateIOConstraintType(OmbClass* systemClass, OmbClassIO* 
     }
     const QVariant converted =
         convertConstraintValue(io->valueType(), io->constraintType(), constraintType, io->constraintValue());
-    push(new UpdateOmbClassIOConstraintTypeCommand(systemClass, io, constraintType, converted));
+    UndoRedo::instance()->push(new UpdateOmbClassIOConstraintTypeCommand(systemClass, io, constraintType, converted));
 }
 
 void OmbClassManager::updateIOConstraintValue(OmbClass* systemClass, OmbClassIO* io, const QVariant& constraintValue)
@@ -137,7 +133,7 @@ void OmbClassManager::updateIOConstraintValue(OmbClass* systemClass, OmbClassIO*
         refuse("updateIOConstraintValue", "the value does not fit the IO's constraint");
         return;
     }
-    push(new UpdateOmbClassIOConstraintValueCommand(systemClass, io, constraintValue));
+    UndoRedo::instance()->push(new UpdateOmbClassIOConstraintValueCommand(systemClass, io, constraintValue));
 }
 
 bool OmbClassManager::updateIOConstraintValue(OmbClass* systemClass, OmbClassIO* io, const QString& constraintValue,
@@ -187,7 +183,7 @@ bool OmbClassManager::updateIOConstraintValue(OmbClass* systemClass, OmbClassIO*
     case IOConstraintType::NONE:
         return false;
     }
-    push(new UpdateOmbClassIOConstraintValueCommand(systemClass, io, value));
+    UndoRedo::instance()->push(new UpdateOmbClassIOConstraintValueCommand(systemClass, io, value));
     return true;
 }
 
@@ -212,19 +208,19 @@ void OmbClassManager::forceIODetailedTypeSpecificationVisible(OmbClassIO* io)
 void OmbClassManager::updateIODetailedType(OmbClass* systemClass, OmbClassIO* io, DetailedType* detailedType)
 {
     if (required("updateIODetailedType", {systemClass, io, detailedType}))
-        push(new UpdateOmbClassIODetailedTypeCommand(systemClass, io, detailedType));
+        UndoRedo::instance()->push(new UpdateOmbClassIODetailedTypeCommand(systemClass, io, detailedType));
 }
 
 void OmbClassManager::duplicateIODetailedType(OmbClass* systemClass, OmbClassIO* io, DetailedType* detailedType)
 {
     if (required("duplicateIODetailedType", {systemClass, io, detailedType}))
-        push(new DuplicateOmbClassIODetailedTypeCommand(systemClass, io, detailedType));
+        UndoRedo::instance()->push(new DuplicateOmbClassIODetailedTypeCommand(systemClass, io, detailedType));
 }
 
 void OmbClassManager::clearIODetailedType(OmbClass* systemClass, OmbClassIO* io)
 {
     if (required("clearIODetailedType", {systemClass, io}) && io->detailedType())
-        push(new ClearOmbClassIODetailedTypeCommand(systemClass, io));
+        UndoRedo::instance()->push(new ClearOmbClassIODetailedTypeCommand(systemClass, io));
 }
 
 void OmbClassManager::updateIODetailedTypeCategory(OmbClass* systemClass, OmbClassIO* io, DetailedType* detailedType,
@@ -232,7 +228,7 @@ void OmbClassManager::updateIODetailedTypeCategory(OmbClass* systemClass, OmbCla
 {
     if (required("updateIODetailedTypeCategory", {systemClass, io, detailedType})
         && newCategory != detailedType->category())
-        push(new UpdateOmbClassIODetailedTypeCategoryCommand(systemClass, io, detailedType, newCategory));
+        UndoRedo::instance()->push(new UpdateOmbClassIODetailedTypeCategoryCommand(systemClass, io, detailedType, newCategory));
 }
 
 void OmbClassManager::updateIODetailedTypeSpecification(OmbClass* systemClass, OmbClassIO* io,
@@ -240,7 +236,7 @@ void OmbClassManager::updateIODetailedTypeSpecification(OmbClass* systemClass, O
 {
     if (required("updateIODetailedTypeSpecification", {systemClass, io, detailedType})
         && newSpecification != detailedType->specification())
-        push(new UpdateOmbClassIODetailedTypeSpecificationCommand(systemClass, io, detailedType, newSpecification));
+        UndoRedo::instance()->push(new UpdateOmbClassIODetailedTypeSpecificationCommand(systemClass, io, detailedType, newSpecification));
 }
 
 void OmbClassManager::forceServiceDescriptionVisible(OmbClassService* service)
@@ -253,7 +249,7 @@ void OmbClassManager::updateServiceDescription(OmbClass* systemClass, OmbClassSe
                                                const QString& description)
 {
     if (required("updateServiceDescription", {systemClass, service}) && description != service->description())
-        push(new UpdateOmbClassServiceDescriptionCommand(systemClass, service, description));
+        UndoRedo::instance()->push(new UpdateOmbClassServiceDescriptionCommand(systemClass, service, description));
 }
 
 void OmbClassManager::forceServiceArgumentDescriptionVisible(OmbClassServiceArgument* argument)
@@ -267,7 +263,7 @@ void OmbClassManager::updateServiceArgumentDescription(OmbClass* systemClass, Om
 {
     if (required("updateServiceArgumentDescription", {systemClass, service, argument})
         && description != argument->description())
-        push(new UpdateOmbClassServiceArgumentDescriptionCommand(systemClass, service, argument, description));
+        UndoRedo::instance()->push(new UpdateOmbClassServiceArgumentDescriptionCommand(systemClass, service, argument, description));
 }
 
 void OmbClassManager::updateReplyArgumentDescription(OmbClass* systemClass, OmbClassService* service,
@@ -276,7 +272,7 @@ void OmbClassManager::updateReplyArgumentDescription(OmbClass* systemClass, OmbC
 {
     if (required("updateReplyArgumentDescription", {systemClass, service, reply, argument})
         && description != argument->description())
-        push(new UpdateOmbClassReplyArgumentDescriptionCommand(systemClass, service, reply, argument, description));
+        UndoRedo::instance()->push(new UpdateOmbClassReplyArgumentDescriptionCommand(systemClass, service, reply, argument, description));
 }
 
 void OmbClassManager::forceReplyDescriptionVisible(OmbClassReply* reply)
@@ -289,7 +285,7 @@ void OmbClassManager::updateReplyDescription(OmbClass* systemClass, OmbClassServ
                                              const QString& description)
 {
     if (required("updateReplyDescription", {systemClass, service, reply}) && description != reply->description())
-        push(new UpdateOmbClassReplyDescriptionCommand(systemClass, service, reply, description));
+        UndoRedo::instance()->push(new UpdateOmbClassReplyDescriptionCommand(systemClass, service, reply, description));
 }
 
 bool OmbClassManager::isRegexValid(const QString& regex) const
@@ -312,10 +308,10 @@ void OmbClassManager::createAndRegisterDetailedType(OmbClass* systemClass, OmbCl
     UndoRedo* stack = UndoRedo::instance();
     stack->beginMacro(tr("Create & register detailed type"));
     auto* create = new CreateDetailedTypeCommand(category, ombClassIO->valueType(), name, specification);
-    push(create);
+    UndoRedo::instance()->push(create);
     // The stack keeps the command: its uuid is read before anything else is pushed.
     if (DetailedType* created = library->getDetailedType(create->uuid()))
-        push(new UpdateOmbClassIODetailedTypeCommand(systemClass, ombClassIO, created));
+        UndoRedo::instance()->push(new UpdateOmbClassIODetailedTypeCommand(systemClass, ombClassIO, created));
     else
         refuse("createAndRegisterDetailedType", "the new detailed type is not in the library");
     stack->endMacro();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -34,6 +35,13 @@ Walk::Walk(const std::string& text) {
   visitor = std::make_unique<CustomVisitor>(doc->parser().getRuleNames(), &trace);
   visitor->verbose = true;
   visitor->visitRuleRootNamespace(doc->root());
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream b;
+  b << in.rdbuf();
+  return b.str();
 }
 
 std::string normaliseUuids(const std::string& text, bool randomOnly) {

@@ -2,6 +2,7 @@
 // captured trace, and the normalisation of random identifiers.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,6 +39,9 @@ struct Walk {
 // order of first appearance; with `randomOnly`, only random (version 4)
 // UUIDs, name-based ones (version 5) being stable.
 std::string normaliseUuids(const std::string& text, bool randomOnly = false);
+
+// The whole content of a file (empty when it cannot be read).
+std::string readFile(const std::filesystem::path& path);
 
 // Runs the whole conversion of a text (the pipeline), with the trace and the
 // messages of standard output captured; returns the document text or "".

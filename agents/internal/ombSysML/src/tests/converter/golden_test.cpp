@@ -21,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace SysMLUtils;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream b;
-  b << in.rdbuf();
-  return b.str();
-}
-
 std::vector<fs::path> fixtures() {
   std::vector<fs::path> out;
   for (const auto& entry : fs::directory_iterator(OMBSYSML_FIXTURES_DIR)) {
