@@ -109,6 +109,11 @@ QString Arbelo::windowTitle() const
     return title.isEmpty() ? APPLICATION_NAME : title + QStringLiteral(" - ") + APPLICATION_NAME;
 }
 
+void Arbelo::clearRecentFiles()
+{
+    ArbeloSettings::instance()->setrecentFiles({});
+}
+
 QStringList Arbelo::recentFiles() const
 {
     return ArbeloSettings::instance()->recentFiles();

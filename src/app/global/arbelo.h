@@ -130,6 +130,8 @@ public:
     // The folder of exports when the remembered one is gone: the product folder.
     QString defaultExportDirPath() const;
     QString snapshotsDirectory() const;
+    // Empties the File menu's recent files.
+    Q_INVOKABLE void clearRecentFiles();
     // The usage event of a snapshot saved or copied to the clipboard.
     Q_INVOKABLE void snapshotTaken(bool toClipboard);
     // The fallbacks of the log and V&V script dialogs' folders.

@@ -118,6 +118,12 @@ ApplicationWindow {
                         onTriggered: mainWindow.askThen(modelData)
                     }
                 }
+                MenuSeparator {}
+                MenuItem {
+                    text: qsTr("Clear recent files")
+                    enabled: Arbelo.recentFiles.length > 0
+                    onTriggered: Arbelo.clearRecentFiles()
+                }
             }
             MenuSeparator {}
             MenuItem { text: qsTr("Import a system..."); onTriggered: Arbelo.importSystem() }

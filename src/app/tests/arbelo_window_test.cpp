@@ -439,6 +439,12 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     QTest::keyClick(main.window, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->visibility() == before; }, 3000));
 
+    // The opened document is a recent file; File > Open recent > "Clear recent files" forgets it.
+    ASSERT_FALSE(arbelo->recentFiles().isEmpty());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Open recent"), QStringLiteral("Clear recent files")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->recentFiles().isEmpty(); }, 3000));
+    EXPECT_TRUE(ArbeloSettings::instance()->recentFiles().isEmpty());
+
     preferences->setscreenshotMultiplicationFactor(factor);
     arbelo->clear();
 }
