@@ -303,14 +303,7 @@ TEST(ArbeloWindow, TheRequirementsServersPopupImportsIntoTheOpenDocument)
 {
     NEEDS_DISPLAY();
     const QString itemsPath = QStringLiteral("/api/v1/specification/1/document/0/500?includeAttributes=true");
-    const QJsonArray routes{
-        route("POST", "/api/v1/authenticate",
-              QJsonObject{{"accessToken", QJsonObject{{"token", "tok"}, {"refreshToken", "r"}}},
-                          {"projects", QJsonArray{QJsonObject{{"id", 5}, {"code", "PRJ"}, {"name", "Braking"},
-                                                              {"groups", QJsonArray{QJsonObject{{"id", 50}}}}}}}},
-              200, {{"when", QJsonObject{{"username", "alice"}, {"password", "right-pass"}}}}),
-        route("POST", "/api/v1/authenticate", "", 401, {{"reason", "Unauthorized"}}),
-        route("POST", "/api/v1/project/current", QJsonObject{}),
+    const QJsonArray routes = withSignIn("tok", {
         route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{QJsonObject{{"id", 1}, {"parentId", -1}, {"name", "Alpha"}}}),
         route("POST", "/api/v1/specification/1/load", QJsonObject{}),
         route("GET", itemsPath,
@@ -320,7 +313,7 @@ TEST(ArbeloWindow, TheRequirementsServersPopupImportsIntoTheOpenDocument)
                                                            {"specifications", QJsonArray{QJsonObject{{"name", "Alpha"}}}}}}}}),
         route("GET", "/api/v1/element/11/description", QJsonObject{{"description", "<p>within 2 s</p>"}}),
         route("GET", "/api/v1/element/11/linkeditems", QJsonArray{}),
-    };
+    });
     VisureServer server(routes);
     ASSERT_NE(server.port(), 0);
     ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, server.url());

@@ -116,6 +116,24 @@ inline QJsonObject route(const QString& method, const QString& path, const QJson
     return object;
 }
 
+// The routes of a sign-in followed by more: "alice" with "right-pass" gets the token and the
+// project "Braking" (id 5), anyone else is refused (401); the project is then made current.
+inline QJsonArray withSignIn(const QString& token, const QJsonArray& more)
+{
+    QJsonArray all{
+        route("POST", "/api/v1/authenticate",
+              QJsonObject{{"accessToken", QJsonObject{{"token", token}, {"refreshToken", "r"}}},
+                          {"projects", QJsonArray{QJsonObject{{"id", 5}, {"code", "PRJ"}, {"name", "Braking"},
+                                                              {"groups", QJsonArray{QJsonObject{{"id", 50}}}}}}}},
+              200, {{"when", QJsonObject{{"username", "alice"}, {"password", "right-pass"}}}}),
+        route("POST", "/api/v1/authenticate", "", 401, {{"reason", "Unauthorized"}}),
+        route("POST", "/api/v1/project/current", QJsonObject{}),
+    };
+    for (const QJsonValue& value : more)
+        all.append(value);
+    return all;
+}
+
 // Every log line while it lives.
 class LogCapture
 {

@@ -348,20 +348,13 @@ TEST(VisurePopupWindow, SignInAndImportWithMouseAndKeys)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    QJsonArray routes{
-        route("POST", "/api/v1/authenticate",
-              QJsonObject{{"accessToken", QJsonObject{{"token", "bearer-tok"}, {"refreshToken", "r"}}},
-                          {"projects", QJsonArray{QJsonObject{{"id", 5}, {"code", "PRJ"}, {"name", "Braking"},
-                                                              {"groups", QJsonArray{QJsonObject{{"id", 50}}}}}}}},
-              200, {{"when", QJsonObject{{"username", "alice"}, {"password", "right-pass"}}}}),
-        route("POST", "/api/v1/authenticate", "", 401, {{"reason", "Unauthorized"}}),
-        route("POST", "/api/v1/project/current", QJsonObject{}),
+    const QJsonArray routes = withSignIn("bearer-tok", {
         route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{specification(1, -1, "Alpha")}),
         route("POST", loadPath(1), QJsonObject{}),
         route("GET", itemsPath(1), items({item(11, "Requirement", "R-1", "stop in time", {"Alpha"})})),
         route("GET", "/api/v1/element/11/description", QJsonObject{{"description", "<p>within 2 s</p>"}}),
         route("GET", "/api/v1/element/11/linkeditems", QJsonArray{}),
-    };
+    });
     VisureServer server(routes);
     ASSERT_NE(server.port(), 0);
     ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, server.url());
