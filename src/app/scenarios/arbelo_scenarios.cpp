@@ -534,18 +534,40 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     std::cout << "recorded over " << recordedSpan << " ms, replayed at x2.0 over " << last << " ms" << std::endl;
 }
 
-// The example document's timeline played from the "Events & Timeline" window: its stores
-// started from the Agents menu, a listener agent mapped on the Store's output "speed"; the play
-// button runs "Timeline_1", which writes 42 into the Store's input "speed" at 1 s (the listener
-// hears it) and switches the Mirror off at 2 s (its process ends; the Store runs on).
-TEST(EditorScenarios, TimelineWritesAnInputAtOneSecondAndStopsAnAgentAtTwo)
+// A timeline built in the "Events & Timeline" window, then played: the example document without
+// its events, its stores started from the Agents menu, a listener agent mapped on the Store's
+// output "speed". Two events made with the window's add button, named and given their effect in
+// the inspector (a value: 42 into the Store's input "speed"; an agent: the Mirror off), dragged
+// by their row's handle onto their lines and put at 1 s and 2 s by typing into their time tags.
+// The play button runs it: the listener hears 42 at about 1 s, the Mirror's process ends at
+// about 2 s, the Store runs on.
+TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAnAgentAtTwo)
 {
     REQUIRE_X11();
     if (QStringLiteral(OMBPROBE_PATH).isEmpty())
         GTEST_SKIP() << "the test's peer agent is not built";
     const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no_events.ombsystem"));
+    {
+        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+        QJsonObject document = QJsonDocument::fromJson(example.readAll()).object();
+        document[QStringLiteral("extensions")] = QJsonObject{
+            {QStringLiteral("eventsTimeline"),
+             QJsonObject{{QStringLiteral("events"), QJsonArray()},
+                         {QStringLiteral("patterns"), QJsonArray()},
+                         {QStringLiteral("timelines"),
+                          QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Timeline_1")},
+                                                 {QStringLiteral("order"), 0},
+                                                 {QStringLiteral("eventInstances"), QJsonArray()},
+                                                 {QStringLiteral("patternInstances"), QJsonArray()}}}}}}};
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(document).toJson());
+    }
     const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
-    Editor editor({QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem")}, port);
+    Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
@@ -560,9 +582,110 @@ TEST(EditorScenarios, TimelineWritesAnInputAtOneSecondAndStopsAnAgentAtTwo)
 
     ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
-    EXPECT_TRUE(editor.waitRect(QStringLiteral("line_Speed set")));
-    waitUntil([] { return false; }, 1500); // the listener's mapping made
-    screenshot(QStringLiteral("scenario4_0_timeline"));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("addEventButton")));
+    const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
+    // Replaces the text of a field: a click, Ctrl+A, the text, Return.
+    const auto typeInto = [&](const QString& field, const QString& text) {
+        if (!editor.click(field))
+            return false;
+        pause(150);
+        X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+        X11TestInput::type(text);
+        X11TestInput::key(QStringLiteral("Return"));
+        pause(200);
+        return true;
+    };
+    // Opens the choice box `box` of the first effect and picks `option`.
+    const auto pick = [&](const QString& box, const QString& option) {
+        if (editor.click(QStringLiteral("effects_0/") + box) && editor.click(QStringLiteral("option_") + option)) {
+            pause(400); // the list fades out
+            return true;
+        }
+        editor.click(QStringLiteral("effects_0/") + box);
+        pause(500);
+        screenshot(QStringLiteral("scenario4_no_choice"));
+        ADD_FAILURE() << "no option " << option.toStdString() << " in " << box.toStdString() << ": "
+                      << editor.names(QStringLiteral("option_")).join(QLatin1Char(',')).toStdString();
+        return false;
+    };
+    // An event made with the add button, named in the inspector, given one effect of `kind`
+    // (a choice of the effects' add button), set up by `fill` and validated.
+    const auto makeEvent = [&](const QString& name, const QString& kind, const std::function<bool()>& fill) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(editor.click(QStringLiteral("addEventButton")));
+        ASSERT_TRUE(editor.click(QStringLiteral("eventRow_New Event/nameArea")));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("eventNameField")));
+        ASSERT_TRUE(typeInto(QStringLiteral("eventNameField"), name));
+        ASSERT_TRUE(editor.click(QStringLiteral("effectsAddButton")));
+        pause(300); // the choices fade in
+        ASSERT_TRUE(editor.click(QStringLiteral("choice_") + kind));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("effects_0/agentChoice")));
+        pause(300);
+        ASSERT_TRUE(fill());
+        ASSERT_TRUE(editor.click(QStringLiteral("effects_0/validateButton")));
+        pause(200);
+        ASSERT_TRUE(editor.click(QStringLiteral("inspectorBackButton")));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("eventRow_") + name));
+    };
+    makeEvent(QStringLiteral("Speed set"), QStringLiteral("Value"), [&] {
+        return pick(QStringLiteral("agentChoice"), QStringLiteral("Store")) && pick(QStringLiteral("inputChoice"), QStringLiteral("speed"))
+               && typeInto(QStringLiteral("effects_0/valueField"), QStringLiteral("42"));
+    });
+    if (HasFatalFailure())
+        return;
+    makeEvent(QStringLiteral("Mirror off"), QStringLiteral("Agent"), [&] {
+        return pick(QStringLiteral("agentChoice"), QStringLiteral("Mirror"));
+    });
+    if (HasFatalFailure())
+        return;
+    screenshot(QStringLiteral("scenario4_0_events_made"));
+
+    // Each event dragged by its row's handle (shown while the pointer is over the row) onto its
+    // line, then put on time through its time tag.
+    QStringList placed;
+    const auto place = [&](const QString& name, const QString& time, qint64 ms) {
+        SCOPED_TRACE(name.toStdString());
+        const auto row = editor.waitRect(QStringLiteral("eventRow_") + name);
+        const auto line = editor.waitRect(QStringLiteral("line_") + name);
+        ASSERT_TRUE(row && line);
+        X11TestInput::moveTo(int(row->center().x()), int(row->center().y()));
+        pause(300);
+        ASSERT_TRUE(editor.drag(QStringLiteral("eventRow_") + name + QStringLiteral("/dragHandle"),
+                                QPointF(line->x() + line->width() * 0.3, line->center().y())));
+        // The timeline's instances are named by their start ("instance_<ms>"), the view's by
+        // their agent's name.
+        QString instance;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const QString& found : editor.names(QStringLiteral("instance_"))) {
+                bool number = false;
+                found.mid(9).toLongLong(&number);
+                if (number && !placed.contains(found))
+                    instance = found;
+            }
+            return !instance.isEmpty();
+        }, 5000)) << "no instance after the drag";
+        ASSERT_TRUE(editor.click(QStringLiteral("line_") + name + QStringLiteral("/") + instance));
+        ASSERT_TRUE(editor.click(QStringLiteral("line_") + name + QStringLiteral("/timeIndicatorTapArea")));
+        ASSERT_TRUE(typeInto(QStringLiteral("timeIndicatorField"), time));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("line_") + name + QStringLiteral("/instance_") + QString::number(ms), 5000))
+            << editor.names(QStringLiteral("instance_")).join(QLatin1Char(',')).toStdString();
+        placed << QStringLiteral("instance_") + QString::number(ms);
+    };
+    place(QStringLiteral("Speed set"), QStringLiteral("0:01.0"), 1000);
+    if (HasFatalFailure())
+        return;
+    place(QStringLiteral("Mirror off"), QStringLiteral("0:02.0"), 2000);
+    if (HasFatalFailure())
+        return;
+    // A click on an empty part of a line leaves nothing selected.
+    const auto lineOfSpeed = editor.waitRect(QStringLiteral("line_Speed set"));
+    ASSERT_TRUE(lineOfSpeed);
+    X11TestInput::moveTo(int(lineOfSpeed->x() + lineOfSpeed->width() * 0.8), int(lineOfSpeed->center().y()));
+    X11TestInput::press();
+    X11TestInput::release();
+    pause(1000); // the listener's mapping made
+    screenshot(QStringLiteral("scenario4_1_timeline_built"));
+
     ASSERT_TRUE(editor.click(QStringLiteral("playButton")));
     QElapsedTimer played;
     played.start();
@@ -577,8 +700,8 @@ TEST(EditorScenarios, TimelineWritesAnInputAtOneSecondAndStopsAnAgentAtTwo)
     }, 10000)) << listener.dump() << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !runs("Mirror"); }, 10000)) << editor.log().toStdString();
     const qint64 stoppedAt = played.elapsed();
-    waitUntil([] { return false; }, 500);
-    screenshot(QStringLiteral("scenario4_1_played"));
+    pause(500);
+    screenshot(QStringLiteral("scenario4_2_played"));
     std::cout << "value heard " << heardAt << " ms after the play button, Mirror gone " << stoppedAt << " ms after" << std::endl;
     // On time, give or take the pointer's release and the machine's load; the write before the stop.
     EXPECT_GE(heardAt, 850);

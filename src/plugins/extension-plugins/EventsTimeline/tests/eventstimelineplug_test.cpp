@@ -758,6 +758,8 @@ TEST_F(TimelineWindow, TheInspectorEditsTheEventOneUndoStepEach)
         {"service effect", [&] { choose("effects", "Service"); }, [&] { return event->effects().size() == 2; }},
         {"delete effect", [&] { clickOn(window, findItemIn(findItemIn(inspector, "effects_0"), "deleteButton")); },
          [&] { return event->effects().size() == 1 && event->effects().first()->type() == EffectType::SERVICE; }},
+        {"agent on/off effect", [&] { choose("effects", "Agent"); },
+         [&] { return event->effects().size() == 2 && event->effects().last()->type() == EffectType::AGENTONOFF; }},
         {"agent condition", [&] { choose("conditions", "Agent"); }, [&] { return event->conditions().size() == 1; }},
     };
     for (const Edit& edit : edits) {
@@ -766,7 +768,7 @@ TEST_F(TimelineWindow, TheInspectorEditsTheEventOneUndoStepEach)
         event = registry->getEvent(4);
         ASSERT_TRUE(event);
     }
-    EXPECT_EQ(findItemIn(inspector, "effectsHeader")->property("text").toString(), QStringLiteral("EFFECTS (1)"));
+    EXPECT_EQ(findItemIn(inspector, "effectsHeader")->property("text").toString(), QStringLiteral("EFFECTS (2)"));
     EXPECT_EQ(findItemIn(inspector, "conditionsHeader")->property("text").toString(), QStringLiteral("CONDITIONS (1)"));
     EXPECT_EQ(header->property("text").toString(), QStringLiteral("TRIGGERING  permanent"));
     EXPECT_TRUE(findItemIn(inspector, "repeatCheck")->property("text").toString() == QStringLiteral("Repeat at random"));

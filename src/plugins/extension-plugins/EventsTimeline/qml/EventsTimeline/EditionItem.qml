@@ -22,6 +22,14 @@ Column {
             objects.push(model.get(i))
         return objects
     }
+    // The inputs (or outputs) of an agent instance: those of its class, then those its running
+    // agent declares beside them (an agent may name its IOs at launch).
+    function iosOf(agent, outputs) {
+        if (!agent)
+            return []
+        return outputs ? listOf(agent.outputs).concat(listOf(agent.agentOutputs))
+                       : listOf(agent.inputs).concat(listOf(agent.agentInputs))
+    }
     // The agent instances of the current view, without `excluded`.
     function agents(excluded) {
         const model = EventsTimeline.agentInstances

@@ -33,7 +33,7 @@ EditionItem {
         objectName: "inputChoice"
         width: editor.fieldWidth
         textRole: "name"
-        options: editor.agent ? editor.listOf(editor.agent.inputs) : []
+        options: editor.iosOf(editor.agent, false)
         chosen: editor.input
         placeholder: "Select an input"
         onPicked: (input) => {

@@ -34,7 +34,7 @@ EditionItem {
         objectName: "outputChoice"
         width: editor.fieldWidth
         textRole: "name"
-        options: editor.otherAgent ? editor.listOf(editor.otherAgent.outputs) : []
+        options: editor.iosOf(editor.otherAgent, true)
         chosen: editor.output
         placeholder: "Select an output"
         onPicked: (output) => editor.output = output
@@ -53,7 +53,7 @@ EditionItem {
         objectName: "inputChoice"
         width: editor.fieldWidth
         textRole: "name"
-        options: editor.agent ? editor.listOf(editor.agent.inputs) : []
+        options: editor.iosOf(editor.agent, false)
         chosen: editor.input
         placeholder: "Select an input"
         onPicked: (input) => editor.input = input

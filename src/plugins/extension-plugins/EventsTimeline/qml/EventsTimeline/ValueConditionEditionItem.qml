@@ -34,7 +34,7 @@ EditionItem {
         objectName: "outputChoice"
         width: editor.fieldWidth
         textRole: "name"
-        options: editor.agent ? editor.listOf(editor.agent.outputs) : []
+        options: editor.iosOf(editor.agent, true)
         chosen: editor.output
         placeholder: "Select an output"
         onPicked: (output) => {
