@@ -267,6 +267,10 @@ TEST_F(ToolsWindow, ContainerPaletteAsAPersonUsesIt)
     ASSERT_TRUE(palette);
     EXPECT_GE(palette->width(), 244);
 
+    // Clicked into, the name field keeps showing the name (it used to show empty once focused).
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(nameField));
+    ASSERT_TRUE(nameField->hasActiveFocus());
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("Plant"));
     // Renamed letter by letter: the header follows; Return makes one step.
     typeInto(nameField, QStringLiteral("Pump room"));
     EXPECT_EQ(container->name(), QStringLiteral("Pump room"));
@@ -291,8 +295,12 @@ TEST_F(ToolsWindow, ContainerPaletteAsAPersonUsesIt)
     EXPECT_DOUBLE_EQ(container->data().value("fillOpacity").toDouble(), controller->fillOpacity());
     EXPECT_EQ(stack->count(), 3);
 
-    // The percentage typed.
-    typeInto(item(QStringLiteral("opacityField")), QStringLiteral("45"));
+    // The percentage, shown when clicked into, then typed.
+    QQuickItem* opacityField = item(QStringLiteral("opacityField"));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(opacityField));
+    ASSERT_TRUE(opacityField->hasActiveFocus());
+    EXPECT_EQ(opacityField->property("text").toString(), QString::number(qRound(controller->fillOpacity() * 100)));
+    typeInto(opacityField, QStringLiteral("45"));
     EXPECT_DOUBLE_EQ(controller->fillOpacity(), 0.45);
     EXPECT_EQ(stack->count(), 4);
     image = grab("container_palette_green");
@@ -414,6 +422,52 @@ TEST_F(ToolsWindow, ContainerRingedWhileAgentsRunInside)
     ASSERT_TRUE(view->deleteRunningAgentInfo(QStringLiteral("agent-1")));
     EXPECT_FALSE(container->containsRunningAgents());
     EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(plant, QStringLiteral("runningShadow")) == nullptr; }, 2000));
+}
+
+// While a task inside it runs its simulation, stripes slide across the container's header, and
+// only there; they go when the task's run ends by itself.
+TEST_F(ToolsWindow, ContainerHeaderHatchedWhileASimulationRunsInside)
+{
+    const QString innerUuid = handler->createInstanceFromClassUuid(view, container, QPointF(20, 60), false,
+                                                                   QStringLiteral("cl-2"));
+    auto* inner = qobject_cast<SystemViewClassInstance*>(view->getInstanceByUuid(innerUuid));
+    ASSERT_TRUE(inner && inner->triggerIn());
+    QQuickItem* plant = instanceItem("Plant");
+    QQuickItem* hatch = findItem(plant, QStringLiteral("activeSimulationHatch"));
+    ASSERT_TRUE(hatch);
+    EXPECT_FALSE(hatch->isVisible());
+    // A square of the header left of the centred name, and one of the body under the header.
+    const int tile = hatch->property("tileSize").toInt();
+    const QPoint headerCorner = plant->mapToScene(QPointF(10, 4)).toPoint();
+    const QPoint bodyCorner = plant->mapToScene(QPointF(300, 120)).toPoint();
+    const auto differing = [&](const QImage& a, const QImage& b, QPoint corner) {
+        int count = 0;
+        for (int y = corner.y(); y < corner.y() + tile; ++y)
+            for (int x = corner.x(); x < corner.x() + tile; ++x)
+                count += distance(pixel(a, {x, y}), pixel(b, {x, y})) > 30;
+        return count;
+    };
+    const QImage before = grab("container_simulation_idle");
+
+    inner->setsimulationDuration(700);
+    inner->triggerIn()->write();
+    ASSERT_TRUE(inner->simulationActive());
+    EXPECT_TRUE(container->containsActiveSimulations());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* tiles = hatch->findChild<QQuickItem*>(QStringLiteral("hatchTiles"));
+        return hatch->isVisible() && tiles && tiles->property("status").toInt() == 1; // Image.Ready
+    }, 2000));
+    const QImage running = grab("container_simulation_running");
+    const int striped = differing(before, running, headerCorner);
+    EXPECT_GT(striped, tile * tile / 5) << "stripes over the header";
+    EXPECT_LT(striped, tile * tile * 4 / 5) << "with the background between them";
+    EXPECT_EQ(differing(before, running, bodyCorner), 0) << "the body keeps its look";
+    EXPECT_FALSE(hatch->property("darkTiles").toBool()) << "no agent runs inside";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !container->containsActiveSimulations(); }, 5000)) << "the run ends";
+    EXPECT_FALSE(hatch->isVisible());
+    const QImage after = grab("container_simulation_ended");
+    EXPECT_EQ(differing(before, after, headerCorner), 0) << "the stripes are gone";
 }
 
 // A link drawn from an IO and let go over the splitter's disc ends on the splitter's IO that takes

@@ -83,7 +83,7 @@ ToolInstancePaletteRootItem {
                 readonly property string problem: root.nameProblem(row.output, text)
                 acceptInput: problem.length === 0
                 errorMessage.text: problem
-                Binding on text { when: !nameField.activeFocus; value: row.output ? row.output.name : "" }
+                Binding on text { when: !nameField.activeFocus; value: row.output ? row.output.name : ""; restoreMode: Binding.RestoreNone }
                 onEditingFinished: {
                     if (problem.length === 0 && root.controller && row.output && text !== row.output.name)
                         root.controller.renameBranch(row.output, text)

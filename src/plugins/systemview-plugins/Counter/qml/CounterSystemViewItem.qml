@@ -35,7 +35,7 @@ BaseToolInstanceViewRootItem {
             errorMessage.text: acceptableInput ? "" : qsTr("Value cannot be 0")
             horizontalAlignment: text.length === 0 || parseInt(text) > 0 ? Text.AlignHCenter : Text.AlignLeft
             onEditingFinished: if (root.controller && text.length > 0) root.controller.updateTotal(parseInt(text))
-            Binding on text { when: !total.activeFocus; value: root.controller ? String(root.controller.counterFinalValue) : "1" }
+            Binding on text { when: !total.activeFocus; value: root.controller ? String(root.controller.counterFinalValue) : "1"; restoreMode: Binding.RestoreNone }
         }
     }
     S.ButtonTextIo {

@@ -223,7 +223,7 @@ ToolInstancePaletteRootItem {
                     validator: IntValidator { bottom: 0; top: 100 }
                     readonly property bool valid: acceptableInput
                     errorMessage.text: valid ? "" : ArbeloMessages.percentageErrorMessage
-                    Binding on text { when: !opacityField.activeFocus; value: root.controller ? String(Math.round(root.controller.fillOpacity * 100)) : "" }
+                    Binding on text { when: !opacityField.activeFocus; value: root.controller ? String(Math.round(root.controller.fillOpacity * 100)) : ""; restoreMode: Binding.RestoreNone }
                     onEditingFinished: if (root.controller && acceptableInput) root.controller.updateFillOpacity(parseInt(text) / 100)
                 }
                 Text { text: "%"; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey4; font.family: "Asap"; font.pixelSize: 12 }
@@ -259,7 +259,7 @@ ToolInstancePaletteRootItem {
                     width: 40; height: 24
                     validator: IntValidator { bottom: root.controller ? root.controller.minimumBorderWidth : 1; top: root.controller ? root.controller.maximumBorderWidth : 12 }
                     errorMessage.text: acceptableInput ? "" : qsTr("Value must be between %1 and %2").arg(validator.bottom).arg(validator.top)
-                    Binding on text { when: !borderField.activeFocus; value: root.controller ? String(root.controller.borderWidth) : "" }
+                    Binding on text { when: !borderField.activeFocus; value: root.controller ? String(root.controller.borderWidth) : ""; restoreMode: Binding.RestoreNone }
                     onEditingFinished: if (root.controller && acceptableInput) root.controller.updateBorderWidth(parseInt(text))
                 }
                 Text { text: "px"; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey4; font.family: "Asap"; font.pixelSize: 12 }

@@ -56,7 +56,7 @@ BaseToolInstanceViewRootItem {
         font.family: "JetBrains Mono"; font.bold: true; font.pixelSize: 18
         validator: ArbeloValidators.timeOrPlainSeconds
         background: Rectangle { radius: 3; color: duration.activeFocus ? ArbeloTheme.listOver : S.ArbeloUISketchTheme.grey7bis }
-        Binding on text { when: !duration.activeFocus; value: root.controller ? root.controller.timerFinalValueHMS : "" }
+        Binding on text { when: !duration.activeFocus; value: root.controller ? root.controller.timerFinalValueHMS : ""; restoreMode: Binding.RestoreNone }
         onEditingFinished: if (root.controller && text.length > 0 && acceptableInput) root.controller.updateDuration(text)
     }
     Rectangle {

@@ -116,6 +116,35 @@ Row {
         window = PluginWindowTest::show(QUrl::fromLocalFile(wrapper.fileName()), instance);
         return window->rootObject();
     }
+    // The tool's item (or its palette) in its container on a stand-in for the editor's workspace,
+    // which takes the focus when pressed beside the item, as the workspace does.
+    QQuickItem* showOnWorkspace(ArbeloSystemViewToolPlugin* plugin, SystemViewToolInstance* instance, bool palette)
+    {
+        EXPECT_TRUE(folder.isValid());
+        QFile wrapper(folder.filePath(QStringLiteral("OnWorkspace.qml")));
+        EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
+        wrapper.write(QStringLiteral(R"(import QtQuick
+import Arbelo.SystemView
+Item {
+    property var instance: null
+    width: content.x + content.width + 40; height: content.y + content.height + 40
+    MouseArea { objectName: "workspace"; anchors.fill: parent; onPressed: forceActiveFocus() }
+    %1 {
+        id: content
+        x: 40; y: 40
+        instance: parent.instance; source: "%2"
+        %3
+    }
+})")
+                          .arg(palette ? QStringLiteral("InstancePaletteContainer") : QStringLiteral("InstanceViewContainer"),
+                               (palette ? plugin->paletteUrl() : plugin->systemViewItemUrl()).toString(),
+                               palette ? QString()
+                                       : QStringLiteral("width: item ? item.implicitWidth : 0; height: item ? item.implicitHeight : 0"))
+                          .toUtf8());
+        wrapper.close();
+        window = PluginWindowTest::show(QUrl::fromLocalFile(wrapper.fileName()), instance);
+        return window->rootObject();
+    }
     // The workspace of the document's view in a window of its own, shown and exposed (null when
     // it did not load).
     static std::unique_ptr<QQuickWindow> showWorkspace(QQmlEngine& engine)
@@ -479,6 +508,65 @@ TEST_F(ItemsTest, BranchPaletteEditsTheBranches)
     EXPECT_FALSE(row(0)->findChild<QQuickItem*>(QStringLiteral("deleteButton"))->isVisible());
     UndoRedo::instance()->undo();
     EXPECT_EQ(names(), (QStringList{"third", "left", "branch_2"})) << "the deletion is one undo step";
+}
+
+// The tools' fields show their value while they have the focus: clicked into, after an edit, and
+// after that edit is undone (a field showed empty once focused).
+TEST_F(ItemsTest, FieldsKeepTheirValueWhenClickedInto)
+{
+    const struct
+    {
+        const char* name;
+        ArbeloSystemViewToolPlugin* plugin;
+        bool palette;
+        const char* field;
+        QJsonObject data;
+        QString shown;
+        QString typed;
+        QString edited;
+    } fields[] = {
+        {"branch name", itemPlugin<BranchPlugin>(), true, "nameField", {}, QStringLiteral("branch_1"),
+         QStringLiteral("left"), QStringLiteral("left")},
+        {"counter total", itemPlugin<CounterPlugin>(), false, "totalField", {}, QStringLiteral("1"), QStringLiteral("7"),
+         QStringLiteral("7")},
+        {"timer duration", itemPlugin<TimerPlugin>(), false, "durationField", {}, QStringLiteral("00:00:10.000"),
+         QStringLiteral("5"), QStringLiteral("00:00:05.000")},
+        {"note opacity", itemPlugin<TextPlugin>(), true, "opacityField", {}, QStringLiteral("100"), QStringLiteral("40"),
+         QStringLiteral("40")},
+        {"note border size", itemPlugin<TextPlugin>(), true, "borderField", {{TextController::TEXT_JSON_KEY_BORDER_COLOR, 7}},
+         QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("4")},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        SystemViewToolInstance* instance = nullptr;
+        place<SystemViewToolInstanceController>(f.plugin, f.data, &instance);
+        ASSERT_TRUE(instance);
+        // (The first of the branch rows, a delegate of the list, is found by its visual parents.)
+        QQuickItem* field = PluginWindowTest::find(showOnWorkspace(f.plugin, instance, f.palette), QString::fromLatin1(f.field));
+        ASSERT_TRUE(field && field->isVisible());
+        const auto text = [&] { return field->property("text").toString(); };
+        EXPECT_EQ(text(), f.shown);
+        click(field);
+        EXPECT_TRUE(field->hasActiveFocus());
+        EXPECT_EQ(text(), f.shown) << "focused by a click";
+        grab(QStringLiteral("field-focused-") + QString::fromLatin1(f.name).replace(' ', '-'));
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        keys(f.typed);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        EXPECT_EQ(UndoRedo::instance()->count(), 1);
+        EXPECT_EQ(text(), f.edited) << "after the edit";
+        // Pressed beside the item, the workspace takes the focus; then the edit is undone.
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        EXPECT_FALSE(field->hasActiveFocus());
+        EXPECT_EQ(text(), f.edited);
+        UndoRedo::instance()->undo();
+        EXPECT_EQ(text(), f.shown) << "the undone value";
+        click(field);
+        EXPECT_TRUE(field->hasActiveFocus());
+        EXPECT_EQ(text(), f.shown) << "after the undo";
+        window.reset();
+        UndoRedo::instance()->clear();
+    }
 }
 
 namespace {

@@ -58,7 +58,7 @@ GroupToolInstancePalette {
             width: parent.width
             selectByMouse: true
             placeholderText: qsTr("Name (optional)")
-            Binding on text { when: !nameField.activeFocus; value: root.instance ? root.instance.name : "" }
+            Binding on text { when: !nameField.activeFocus; value: root.instance ? root.instance.name : ""; restoreMode: Binding.RestoreNone }
             onActiveFocusChanged: if (activeFocus && root.controller) root.controller.saveName()
             onTextEdited: if (root.controller) root.controller.updateName(text, true)
             onEditingFinished: if (root.controller) root.controller.updateName(text)
@@ -90,7 +90,7 @@ GroupToolInstancePalette {
                 placeholderText: qsTr("Select an image...")
                 ToolTip.visible: hovered && text.length > 0
                 ToolTip.text: text
-                Binding on text { when: !imagePath.activeFocus; value: root.controller ? root.controller.imageFilePath : "" }
+                Binding on text { when: !imagePath.activeFocus; value: root.controller ? root.controller.imageFilePath : ""; restoreMode: Binding.RestoreNone }
                 // Return keeps the focus until the typed path is taken, then shows the container's path.
                 loseFocusOnCanceledOrAccepted: false
                 onActiveFocusChanged: if (activeFocus && text === "" && root.controller) text = root.controller.imagesDirectory + "/"
@@ -156,7 +156,7 @@ GroupToolInstancePalette {
                 selectByMouse: true
                 horizontalAlignment: Text.AlignHCenter
                 validator: IntValidator { bottom: 0; top: 100 }
-                Binding on text { when: !opacityField.activeFocus; value: root.controller ? String(Math.round(root.controller.fillOpacity * 100)) : "" }
+                Binding on text { when: !opacityField.activeFocus; value: root.controller ? String(Math.round(root.controller.fillOpacity * 100)) : ""; restoreMode: Binding.RestoreNone }
                 loseFocusOnCanceledOrAccepted: false
                 onEditingFinished: if (root.controller && acceptableInput) root.controller.updateFillOpacity(Number(text) / 100)
                 onAccepted: focus = false

@@ -7,7 +7,8 @@ import Container 1.0
 // A container in a system view: its background (a colour or an image, at its opacity), its border
 // and its name as a header. While selected, the background shows the selection: the theme's
 // selection fill where no colour shows, the colour composited over the window, the image under a
-// grey veil, and no border. While agents run inside, a soft shadow surrounds it.
+// grey veil, and no border. While agents run inside, a soft shadow surrounds it; while a simulation
+// runs inside, stripes slide across its header (dark ones while agents run there too).
 BaseGroupToolInstanceViewRootItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
@@ -18,6 +19,7 @@ BaseGroupToolInstanceViewRootItem {
                                        && controller.fillColor !== SystemDocumentColor.NONE
     readonly property bool hasBorder: controller !== null && controller.borderColor !== SystemDocumentColor.NONE
     readonly property bool agentsRunInside: instance ? instance.containsRunningAgents : false
+    readonly property bool simulationRunsInside: instance ? instance.containsActiveSimulations : false
     // The background's colour: the document colour at its opacity; composited with the window while
     // selected; the selection fill when selected without a colour; none otherwise.
     readonly property color backgroundColor: {
@@ -77,6 +79,13 @@ BaseGroupToolInstanceViewRootItem {
         anchors.fill: parent
         visible: root.selected && root.showsImage
         color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
+    }
+    SeamlessHatchPattern {
+        objectName: "activeSimulationHatch"
+        width: root.width
+        height: Math.min(root.height, header.y + header.height + 8)
+        visible: root.simulationRunsInside
+        darkTiles: root.agentsRunInside
     }
     Rectangle {
         objectName: "containerBorder"
