@@ -89,15 +89,23 @@ protected:
                 seen.insert(image.pixel(x, y));
         return int(seen.size());
     }
+    // A window showing the QML text, written to a file of the test's folder, for the instance.
+    QQuickItem* showQml(const QString& fileName, const QString& qml, SystemViewToolInstance* instance)
+    {
+        EXPECT_TRUE(folder.isValid());
+        QFile wrapper(folder.filePath(fileName));
+        EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
+        wrapper.write(qml.toUtf8());
+        wrapper.close();
+        window = PluginWindowTest::show(QUrl::fromLocalFile(wrapper.fileName()), instance);
+        return window->rootObject();
+    }
     // The tool's item and its palette side by side in one window, each in the container the editor
     // shows it in, as the editor shows a selected tool with its palette open.
     QQuickItem* showWithPalette(ArbeloSystemViewToolPlugin* plugin, SystemViewToolInstance* instance, int itemWidth,
                                 int itemHeight)
     {
-        EXPECT_TRUE(folder.isValid());
-        QFile wrapper(folder.filePath(QStringLiteral("ItemAndPalette.qml")));
-        EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
-        wrapper.write(QStringLiteral(R"(import QtQuick
+        return showQml(QStringLiteral("ItemAndPalette.qml"), QStringLiteral(R"(import QtQuick
 import Arbelo.SystemView
 Row {
     property var instance: null
@@ -110,20 +118,14 @@ Row {
 })")
                           .arg(itemWidth)
                           .arg(itemHeight)
-                          .arg(plugin->systemViewItemUrl().toString(), plugin->paletteUrl().toString())
-                          .toUtf8());
-        wrapper.close();
-        window = PluginWindowTest::show(QUrl::fromLocalFile(wrapper.fileName()), instance);
-        return window->rootObject();
+                           .arg(plugin->systemViewItemUrl().toString(), plugin->paletteUrl().toString()),
+                       instance);
     }
     // The tool's item (or its palette) in its container on a stand-in for the editor's workspace,
     // which takes the focus when pressed beside the item, as the workspace does.
     QQuickItem* showOnWorkspace(ArbeloSystemViewToolPlugin* plugin, SystemViewToolInstance* instance, bool palette)
     {
-        EXPECT_TRUE(folder.isValid());
-        QFile wrapper(folder.filePath(QStringLiteral("OnWorkspace.qml")));
-        EXPECT_TRUE(wrapper.open(QIODevice::WriteOnly));
-        wrapper.write(QStringLiteral(R"(import QtQuick
+        return showQml(QStringLiteral("OnWorkspace.qml"), QStringLiteral(R"(import QtQuick
 import Arbelo.SystemView
 Item {
     property var instance: null
@@ -139,11 +141,8 @@ Item {
                           .arg(palette ? QStringLiteral("InstancePaletteContainer") : QStringLiteral("InstanceViewContainer"),
                                (palette ? plugin->paletteUrl() : plugin->systemViewItemUrl()).toString(),
                                palette ? QString()
-                                       : QStringLiteral("width: item ? item.implicitWidth : 0; height: item ? item.implicitHeight : 0"))
-                          .toUtf8());
-        wrapper.close();
-        window = PluginWindowTest::show(QUrl::fromLocalFile(wrapper.fileName()), instance);
-        return window->rootObject();
+                                       : QStringLiteral("width: item ? item.implicitWidth : 0; height: item ? item.implicitHeight : 0")),
+                       instance);
     }
     // The workspace of the document's view in a window of its own, shown and exposed (null when
     // it did not load).
