@@ -406,7 +406,8 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
 // Extensions menu: it records a sensor agent's values written a quarter of a second apart, the
 // recording is stopped, loaded, given the speed x2.0 and played to a listener agent mapped on the
 // sensor's output (the sensor gone): the listener hears the recorded values again, in order, in
-// about half the time they took.
+// about half the time they took, and an observer linked in the view to the sensor's output shows
+// them in their order.
 TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
 {
     REQUIRE_X11();
@@ -450,6 +451,20 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("recorder")); }, 20000))
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    // An observer dragged from the library into the view, linked to the sensor's output (the
+    // sensor shows in the view as an agent found on the network).
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("instance_sensor/io_value_out"), 20000))
+        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.drag(QStringLiteral("library_I_O Observer"), inWorkspace(editor, 0.75, 0.25)));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("instance_/io_wildcard_in")))
+        << editor.names(QStringLiteral("instance")).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.drag(QStringLiteral("instance_sensor/io_value_out"), QStringLiteral("instance_/io_wildcard_in")));
+    const QString observed = QStringLiteral("instance_/valueText");
+    const auto observerShows = [&] { return editor.prop(observed, QStringLiteral("text")); };
+    sensor.writeLine("write value 99");
+    ASSERT_TRUE(waitUntil([&] { return observerShows() == QStringLiteral("99"); }, 15000))
+        << "the observer shows \"" << observerShows().toStdString() << "\"";
+    screenshot(QStringLiteral("scenario3_0_observer_linked"));
 
     // The window of the extension; the recorder switched on there, then its page opened.
     ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
@@ -510,7 +525,15 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     QElapsedTimer replay;
     std::optional<qint64> first;
     qint64 last = 0;
+    // What the observer shows while the recording plays, each change once.
+    QStringList observerSaw;
+    const auto watchObserver = [&] {
+        const QString shown = observerShows();
+        if (!shown.isEmpty() && (observerSaw.isEmpty() || observerSaw.last() != shown))
+            observerSaw << shown;
+    };
     ASSERT_TRUE(waitUntil([&] {
+        watchObserver();
         const std::vector<std::string> lines = listener.linesFrom(from);
         const auto heard = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("INPUT in ", 0) == 0; });
         if (heard > 0 && !first) {
@@ -521,7 +544,26 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
             last = replay.elapsed();
         return heard >= 8;
     }, 20000)) << listener.dump() << editor.log().toStdString();
+    waitUntil([&] {
+        watchObserver();
+        return !observerSaw.isEmpty() && observerSaw.last() == QStringLiteral("8");
+    }, 5000);
+    waitUntil([] { return false; }, 300); // the last value drawn
     screenshot(QStringLiteral("scenario3_2_replayed"));
+    // The observer in the view showed the replayed values in their order, ending on the last one
+    // (polled: a value may pass between two looks). What it showed before the replay comes first.
+    if (!observerSaw.isEmpty() && observerSaw.first() == QStringLiteral("8"))
+        observerSaw.removeFirst();
+    EXPECT_GE(observerSaw.size(), 4) << observerSaw.join(QLatin1Char(',')).toStdString();
+    for (qsizetype i = 0; i < observerSaw.size(); ++i) {
+        EXPECT_TRUE(QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}).contains(observerSaw[i]))
+            << observerSaw.join(QLatin1Char(',')).toStdString();
+        if (i > 0) {
+            EXPECT_GT(observerSaw[i].toInt(), observerSaw[i - 1].toInt()) << observerSaw.join(QLatin1Char(',')).toStdString();
+        }
+    }
+    EXPECT_EQ(observerSaw.isEmpty() ? QString() : observerSaw.last(), QStringLiteral("8"));
+    std::cout << "the observer showed " << observerSaw.join(QLatin1Char(',')).toStdString() << " during the replay" << std::endl;
     QStringList values;
     for (const std::string& line : listener.linesFrom(from)) {
         if (line.rfind("INPUT in ", 0) == 0)
