@@ -1059,6 +1059,11 @@ void addAgents()
     for (const char* name : {"A", "B"})
         handler->createInstanceFromClass(systemView, nullptr, {10, 10}, false, agentClass, agentClass->color(),
                                          agentClass->icon(), QString::fromLatin1(name), true);
+    // "A" runs as an agent that declares an input and an output of its own beside its class's.
+    SystemViewClassInstance* a = systemView->getAgentByName(QStringLiteral("A"));
+    ASSERT_TRUE(a);
+    a->addAgentIO(a->createAgentIO(IOType::INPUT, QStringLiteral("declared"), IOValueType::INTEGER), -1);
+    a->addAgentIO(a->createAgentIO(IOType::OUTPUT, QStringLiteral("declaredOut"), IOValueType::DOUBLE), -1);
     EventsTimeline::instance()->refreshAgentListModel();
     UndoRedo::instance()->clear();
 }
@@ -1162,6 +1167,8 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
         {"value effect", [&] {
              QQuickItem* row = open("effects_0");
              pickIn(window, row, "agentChoice", "A");
+             // The class's three inputs, then the one the agent declares.
+             EXPECT_EQ(findItemIn(row, "inputChoice")->property("count").toInt(), 4);
              pickIn(window, row, "inputChoice", "in");
              EXPECT_EQ(findItemIn(row, "valueTypeLabel")->property("text").toString(), QStringLiteral("INTEGER"));
              typeInto(window, findItemIn(row, "valueField"), "4x2");
@@ -1204,6 +1211,7 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
         {"mapping effect", [&] {
              QQuickItem* row = open("effects_1");
              pickIn(window, row, "fromAgentChoice", "A");
+             EXPECT_EQ(findItemIn(row, "outputChoice")->property("count").toInt(), 2);
              pickIn(window, row, "outputChoice", "out");
              EXPECT_EQ(findItemIn(row, "toAgentChoice")->property("count").toInt(), 1);
              pickIn(window, row, "toAgentChoice", "B");
