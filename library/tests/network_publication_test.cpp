@@ -272,6 +272,35 @@ TEST(NetworkPublicationRequest, NewlyMappedAgentAsksForCurrentOutputs)
     EXPECT_FALSE(receiver.wait_for("^INPUT subB in 77$", 8000ms).empty());
 }
 
+// A mapping added while its publisher is known subscribes to the output at once: the first
+// value arrives before the receiver's next announcement of its mappings (once a second), not
+// after it.
+TEST(NetworkPublicationRequest, NewMappingSubscribesAtOnce)
+{
+    unsigned port = next_port();
+    Peer publisher("pubA", port);
+    Peer receiver("subB", port);
+    receiver.run("second watch"); // prints the announcements of subB's mappings
+    // The publisher known and its socket connected: another of its outputs delivers.
+    receiver.run("map text pubA text");
+    bool connected = false;
+    for (int i = 0; i < 80 && !connected; ++i) {
+        publisher.run("blobs 1 16 text");
+        connected = !receiver.wait_for("^BLOB subB text ", 100ms).empty();
+    }
+    ASSERT_TRUE(connected);
+    // Just after an announcement (here of a mapping to an absent agent), the output is mapped.
+    size_t from = receiver.line_count();
+    receiver.send("map in absent out");
+    ASSERT_FALSE(receiver.find_line("^MAPPING subB$", 5000ms, &from).empty()) << receiver.dump();
+    receiver.run("map in pubA out");
+    ASSERT_FALSE(first_delivery(publisher, receiver, "INPUT subB in").empty());
+    size_t input_at = from, next_at = from;
+    receiver.find_line("^INPUT subB in ", 0ms, &input_at);
+    const bool announced = !receiver.find_line("^MAPPING subB$", 0ms, &next_at).empty();
+    EXPECT_TRUE(!announced || input_at < next_at) << receiver.dump();
+}
+
 TEST(NetworkPublicationServices, RemoteCallIsAnsweredByAReplyCall)
 {
     unsigned port = next_port();

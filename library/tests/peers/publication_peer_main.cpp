@@ -11,7 +11,8 @@
 // agents for their outputs), "time <us>" (process time, timestamps on), "sync" (synchronous
 // mode: outputs are published when the time is set), "map <input> <agent> <output>", "unmap <input> <agent> <output>",
 // "map2 ...", "unmap2 ..." (the same for the second agent), "mute", "unmute" (the output), "freeze", "unfreeze", "second <name>" (a second agent of this
-// process with the input "in"), "call <agent> <service> <value>", "garbage" (malformed
+// process with the input "in", which prints "MAPPING <agent>" when another agent of the process
+// announces its mapping to the peers), "call <agent> <service> <value>", "garbage" (malformed
 // publications on our own publication sockets), "blobs <n> <size> data|text" (writes n patterned
 // values of size bytes to the output "blob" or "text"), "exit".
 // The agent also has the data output and input "blob" and the string output and input "text";
@@ -97,6 +98,13 @@ void on_blob(ombagent_t *agent, omb_io_type_t, const char *name, omb_io_value_ty
     say(std::string("BLOB ") + agent_name + " " + name + " " + std::to_string(index) + " " +
         std::to_string(size) + (ok ? " ok" : " bad"));
     free(agent_name);
+}
+
+void on_agent_event(ombagent_t *, omb_agent_event_t event, const char *, const char *name,
+                    const void *, void *)
+{
+    if (event == OMB_AGENT_UPDATED_MAPPING)
+        say(std::string("MAPPING ") + name);
 }
 
 ombagent_t *make_agent(const char *name)
@@ -216,8 +224,10 @@ int main(int argc, char *argv[])
                 omb_freeze();
             else if (cmd == "unfreeze")
                 omb_unfreeze();
-            else if (cmd == "second")
+            else if (cmd == "second") {
                 second = make_agent(a);
+                ombagent_observe_agent_events(second, on_agent_event, nullptr);
+            }
             else if (cmd == "call") {
                 omb_service_arg_t *args = nullptr;
                 omb_service_args_add_int(&args, atoi(c));
