@@ -231,7 +231,11 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
         probe.feed(777);
         return !probe.seenValues().empty() && probe.seenValues().back() == 777;
     }, 30000)) << "mapping of the restarted store: " << probe.mappingOf(second.toStdString());
-    EXPECT_NE(probe.mappingOf(second.toStdString()).find(first.toStdString()), std::string::npos);
+    // Values flow as soon as the store has subscribed; its mapping is announced to the peers at the
+    // library's next mapping announcement, up to a second later.
+    EXPECT_TRUE(waitUntil([&] {
+        return probe.mappingOf(second.toStdString()).find(first.toStdString()) != std::string::npos;
+    }, 15000)) << "mapping of the restarted store: " << probe.mappingOf(second.toStdString());
     screenshot(QStringLiteral("scenario6_restarted"));
 
     // Saved through File > Save as... and its dialog: the document holds the stores, the probe
