@@ -160,11 +160,12 @@ TEST_F(SocketRun, DefinitionAndRefusedCalls)
     createSocket("", "udp://127.0.0.1:5000", true, true);
     command("callargs sock removeSocket - string:nothing");
     EXPECT_NE(bridge.findLine("ERROR;createSocketCallback;url cannot be empty$"), "") << bridge.dump();
+    EXPECT_NE(bridge.findLine("ERROR;createSocketCallback;name 'n+' cannot name an input or an output"), "");
+    EXPECT_NE(bridge.findLine("ERROR;ombSocket_createSocket;name cannot be empty$"), "");
+    // Counted once the refusals of the calls made after them are in: each call is answered in turn.
     EXPECT_EQ(bridge.count("ERROR;createSocketCallback;url must start with one of the following: tcp:// udp:// ws:// "
                            "wss://$"),
               2u);
-    EXPECT_NE(bridge.findLine("ERROR;createSocketCallback;name 'n+' cannot name an input or an output"), "");
-    EXPECT_NE(bridge.findLine("ERROR;ombSocket_createSocket;name cannot be empty$"), "");
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(bridge.count("removeSocket|nothing"), 0u) << bridge.dump(); // an unknown name: not a word
     EXPECT_FALSE(definitionWith({"n1:STRING"}, {"n1:STRING"}, 1s));

@@ -1250,8 +1250,8 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     EXPECT_EQ(child("topics")->property("count").toInt(), 0);
     stack->redo();
     stack->redo();
-    QTest::qWait(20);
-    ASSERT_TRUE(inRow(0, "nameField"));
+    // The list makes the row's delegate when it next lays itself out.
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return inRow(0, "nameField") != nullptr; }, 2000));
     EXPECT_EQ(inRow(0, "nameField")->property("text").toString(), QStringLiteral("speed"));
 
     // The database option from its box, its endpoint typed in the field it shows; verbose.

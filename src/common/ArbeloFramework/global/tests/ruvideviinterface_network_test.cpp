@@ -202,8 +202,9 @@ TEST_F(EditorAgent, RequestsTakeEffectAndTheAgentReportsBack)
     IO outIO(IOType::OUTPUT, QStringLiteral("out"), IOValueType::INTEGER);
     bridge->updateAgentInstanceIsMutedRequest(robotInfo, false);
     EXPECT_TRUE(robot.waitLine("^MUTED 0$")) << robot.dump();
-    bridge->updateAgentInstanceOutputIsMutedRequest(robotInfo, &outIO, true);
+    // Watched before the request: the agent's report can come back before the next line runs.
     QSignalSpy outputMuted(bridge, &RuvideviInterface::outputMutedStateChanged);
+    bridge->updateAgentInstanceOutputIsMutedRequest(robotInfo, &outIO, true);
     EXPECT_TRUE(waitUntil([&] { return !outputMuted.isEmpty() && outputMuted.last().at(2).toBool(); }));
 }
 
