@@ -64,6 +64,14 @@ QStringList instanceNames(Editor& editor)
 }
 
 // Empties the document: a first view is there once the window shows (Ctrl+T adds one when not).
+// Writes a document the editor is then started on; false when the whole text was not written.
+bool writeDocument(const QString& path, const QJsonObject& document)
+{
+    QFile file(path);
+    const QByteArray text = QJsonDocument(document).toJson();
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 bool ensureView(Editor& editor)
 {
     if (editor.waitRect(QStringLiteral("systemViewTabs/text=") + QStringLiteral("View"), 3000))
@@ -377,9 +385,7 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
         main.insert(QStringLiteral("children"), children);
         views.replace(0, main);
         document.insert(QStringLiteral("systemViews"), views);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(document).toJson());
+        ASSERT_TRUE(writeDocument(path, document));
     }
     // The processes tell which agents run (the probe agent of the test is one per process).
     const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
@@ -438,9 +444,7 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
         const QJsonObject document{{QStringLiteral("systemViews"),
                                     QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
                                                            {QStringLiteral("children"), QJsonArray{recorder}}}}}};
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(document).toJson());
+        ASSERT_TRUE(writeDocument(path, document));
     }
     const auto peer = [&](ruvidevi_test::ChildProcess& process, const char* name) {
         process.start(OMBPROBE_PATH, {"--device", "lo", "--port", std::to_string(port), "--name", name});
@@ -608,9 +612,7 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
                                                  {QStringLiteral("order"), 0},
                                                  {QStringLiteral("eventInstances"), QJsonArray()},
                                                  {QStringLiteral("patternInstances"), QJsonArray()}}}}}}};
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(document).toJson());
+        ASSERT_TRUE(writeDocument(path, document));
     }
     const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
     Editor editor({path}, port);
@@ -867,9 +869,7 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
             {QStringLiteral("library"), QJsonObject{{QStringLiteral("classes"), QJsonArray{klass}}}},
             {QStringLiteral("systemViews"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
                                                                    {QStringLiteral("children"), QJsonArray{instance}}}}}};
-        QFile file(foreign);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(document).toJson());
+        ASSERT_TRUE(writeDocument(foreign, document));
     }
 
     const unsigned port = unsigned(ruvidevi_test::nextFreePort());
