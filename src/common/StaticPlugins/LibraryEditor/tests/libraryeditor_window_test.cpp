@@ -121,7 +121,11 @@ TEST_F(LibraryEditorWindowTest, PrimaryWindowChoosesItsViewInTheListAndResizesIt
     ASSERT_TRUE(combo);
     const QPoint comboCentre = combo->mapToScene(QPointF(combo->width() / 2, combo->height() / 2)).toPoint();
     QTest::mouseClick(window->qmlView(), Qt::LeftButton, Qt::NoModifier, comboCentre);
-    QTest::qWait(300);
+    // The keys go to the list once its popup is open (slower than a fixed pause on a busy machine).
+    ASSERT_TRUE(waitFor([&] {
+        const auto* popup = combo->property("popup").value<QObject*>();
+        return popup && popup->property("opened").toBool();
+    }));
     screenshot(window, "library-window-list-open");
     QTest::keyClick(window->qmlView(), Qt::Key_Down);
     QTest::keyClick(window->qmlView(), Qt::Key_Return);
