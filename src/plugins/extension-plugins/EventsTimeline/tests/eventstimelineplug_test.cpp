@@ -1276,6 +1276,16 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
     // Validating leaves edit mode.
     for (Effect* e : registry->getEvent(4)->effects())
         EXPECT_FALSE(e->inEditionMode());
+    // Each row's label stays on one line inside its row, the data typed on three lines too.
+    settle(window);
+    for (const char* name : {"effects_0", "effects_1", "effects_2", "conditions_0", "conditions_1"}) {
+        QQuickItem* label = findItemIn(findItemIn(inspector, name), "itemLabel");
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->property("lineCount").toInt(), 1) << name;
+        EXPECT_LE(label->height(), label->parentItem()->height()) << name;
+    }
+    EXPECT_EQ(findItemIn(findItemIn(inspector, "effects_0"), "itemLabel")->property("text").toString(),
+              QStringLiteral("A.d = 0a 0b Cd"));
 
     // The third effect dragged by its handle to the top: one step, the list in the new order.
     const QStringList labels = labelsOf(registry->getEvent(4)->effects());

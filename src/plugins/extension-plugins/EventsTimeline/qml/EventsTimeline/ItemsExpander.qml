@@ -115,7 +115,10 @@ Column {
                     x: 20; width: parent.width - 100
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
-                    text: row.item && row.item.shortLabel ? row.item.shortLabel : section.unknownLabel
+                    // One line in its row: a value typed on several lines (data) is shown joined.
+                    maximumLineCount: 1
+                    text: row.item && row.item.shortLabel ? row.item.shortLabel.replace(/\s*\n\s*/g, " ").trim()
+                                                          : section.unknownLabel
                     color: row.item && row.item.isValid ? "white" : "#9a9aa3"
                     font.italic: !(row.item && row.item.isValid)
                 }
