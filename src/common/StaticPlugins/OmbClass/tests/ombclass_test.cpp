@@ -1,21 +1,29 @@
 // The built-in class type: constraints in documents (reading, writing, round trips), the undo
-// commands, the editing API and the conflicts with a running agent's definition.
+// commands, the editing API and the conflicts with a running agent's definition; what the six
+// built-in plug-ins declare.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPoint>
+#include <QPluginLoader>
 #include <QPointF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "Conflicts/conflicts_plugin.h"
+#include "Container/container_plugin.h"
+#include "LibraryEditor/libraryeditor_plugin.h"
 #include "OmbClass/ombclass.h"
 #include "OmbClass/ombclass_plugin.h"
 #include "OmbClass/ombclasscommands.h"
 #include "OmbClass/ombclassmanager.h"
 #include "OmbClass/ombconflict.h"
+#include "OmbRequirement/ombrequirement_plugin.h"
+#include "Splitter/splitter_plugin.h"
 #include "document/format/systemdocumentfile.h"
 #include "document/system/library.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "undoredo/tests/documentedits_test_support.h"
 
 using namespace DocumentEditsTest;
@@ -535,6 +543,61 @@ TEST_F(OmbClassEdits, ConflictKindsTable)
         }
         qDeleteAll(conflicts);
         stack->clear();
+    }
+}
+
+// The six plug-ins compiled into the framework declare what a plug-in file would, and their
+// instances answer with the uuid of their kind.
+TEST(BuiltInPlugins, EachDeclaresItsInterfaceNameAndUuid)
+{
+    const struct {
+        const char* className;
+        const char* iid;
+        const char* name;
+        const char* description;
+        QString uuid;
+    } rows[] = {
+        {"LibraryEditorPlugin", "io.tessmark.ArbeloModulePluginInterface/1.0", "Library", "TODO", ReservedExtensions::LIBRARY},
+        {"OmbClassPlugin", "com.ruvidevi.ArbeloClassPluginInterface/1.0", "OmbClass", "TODO", "ruvidevi_class"},
+        {"OmbRequirementPlugin", "com.ruvidevi.ArbeloRequirementPluginInterface/1.0", "OmbRequirement", "TODO",
+         "ruvidevi_requirement"},
+        {"ContainerPlugin", "com.ruvidevi.arbelo.SystemViewGroupToolPlugin/1.0", "Container", "TODO",
+         "com.ruvidevi.arbelo.tool.container"},
+        {"SplitterPlugin", "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0", "Splitter", "", "com.ruvidevi.arbelo.tool.splitter"},
+        {"ConflictsPlugin", "io.tessmark.ArbeloModulePluginInterface/1.0", "Conflicts", "TODO", ReservedExtensions::CONFLICTS},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.className);
+        const QList<QStaticPlugin> all = QPluginLoader::staticPlugins();
+        const auto found = std::find_if(all.begin(), all.end(), [&](const QStaticPlugin& plugin) {
+            return plugin.metaData().value("className").toString() == row.className;
+        });
+        ASSERT_NE(found, all.end());
+        const QJsonObject metaData = found->metaData();
+        EXPECT_EQ(metaData.value("IID").toString(), row.iid);
+        const QJsonObject declared = metaData.value("MetaData").toObject();
+        EXPECT_EQ(declared.value("name").toString(), row.name);
+        EXPECT_EQ(declared.value("description").toString(), row.description);
+        EXPECT_EQ(declared.value("version").toString(), "0.0.0");
+        EXPECT_TRUE(declared.contains("copyright"));
+
+        QObject* plugin = found->instance();
+        ASSERT_TRUE(plugin);
+        EXPECT_EQ(found->instance(), plugin); // one instance, kept
+        QString uuid;
+        if (auto* library = qobject_cast<LibraryEditorPlugin*>(plugin))
+            uuid = library->uuid();
+        else if (auto* type = qobject_cast<OmbClassPlugin*>(plugin))
+            uuid = type->uuid();
+        else if (auto* requirement = qobject_cast<OmbRequirementPlugin*>(plugin))
+            uuid = requirement->uuid();
+        else if (auto* container = qobject_cast<ContainerPlugin*>(plugin))
+            uuid = container->uuid();
+        else if (auto* splitter = qobject_cast<SplitterPlugin*>(plugin))
+            uuid = splitter->uuid();
+        else if (auto* conflicts = qobject_cast<ConflictsPlugin*>(plugin))
+            uuid = conflicts->uuid();
+        EXPECT_EQ(uuid, row.uuid);
     }
 }
 
