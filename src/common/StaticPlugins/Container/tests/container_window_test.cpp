@@ -27,6 +27,7 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
@@ -468,6 +469,97 @@ TEST_F(ToolsWindow, ContainerHeaderHatchedWhileASimulationRunsInside)
     EXPECT_FALSE(hatch->isVisible());
     const QImage after = grab("container_simulation_ended");
     EXPECT_EQ(differing(before, after, headerCorner), 0) << "the stripes are gone";
+}
+
+// Zoomed out, and in a group whose content is scaled down, a container's name grows to stay
+// readable on screen; while agents run inside, it sits on a band of the running-agents feedback
+// colour. Zoomed in again, the header is as it was.
+TEST_F(ToolsWindow, ContainerNameStaysReadableWhenZoomedOutAndNested)
+{
+    QQuickItem* plant = instanceItem("Plant");
+    QQuickItem* header = findItem(plant, QStringLiteral("containerHeader"));
+    ASSERT_TRUE(header);
+    const auto zoom = [] { return SystemViewManager::instance()->workspaceZoom(); };
+    // The height of the header's line of text on screen.
+    const auto screenHeight = [](QQuickItem* text) {
+        return text->mapToScene(QPointF(0, text->height())).y() - text->mapToScene(QPointF(0, 0)).y();
+    };
+    const auto wheel = [&](int notches) {
+        const QPoint at(window->width() / 2, window->height() / 2);
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window.get(), &event);
+        }
+        QTest::qWait(50);
+    };
+    ASSERT_NEAR(zoom(), 1.0, 1e-9);
+    EXPECT_EQ(header->property("font").value<QFont>().pixelSize(), 20);
+    const double nominal = screenHeight(header);
+
+    // Zoomed out three notches (about 0.58): the name keeps 14 pixels on screen.
+    wheel(-3);
+    ASSERT_LT(zoom(), 0.7);
+    ASSERT_GT(zoom(), 0.49) << "still above the zoom where the view shows plain blocks";
+    EXPECT_NEAR(header->property("font").value<QFont>().pixelSize(), 14 / zoom(), 1);
+    EXPECT_NEAR(screenHeight(header), nominal * 14 / 20, 3);
+    grab("container_zoomed_out_header");
+    wheel(3);
+    ASSERT_NEAR(zoom(), 1.0, 1e-6);
+    EXPECT_EQ(header->property("font").value<QFont>().pixelSize(), 20);
+
+    // A container "Inner" in Plant, whose content is shown at half its size, with an agent in it.
+    const QString innerUuid = handler->createInstanceFromToolUuid(view, container, QPointF(20, 60), false,
+                                                                  ReservedAgentAndToolFamilies::CONTAINER, QJsonObject());
+    auto* inner = qobject_cast<SystemViewGroupToolInstance*>(view->getInstanceByUuid(innerUuid));
+    ASSERT_TRUE(inner);
+    handler->updateInstanceName(inner, QStringLiteral("Inner"));
+    handler->updateInstanceGeometryAndContentScale(container, QRectF(container->x(), container->y(), container->width(),
+                                                                     container->height()),
+                                                   0.5, true);
+    ASSERT_DOUBLE_EQ(container->contentScale(), 0.5);
+    QQuickItem* innerItem = nullptr;
+    QQuickItem* innerHeader = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        innerItem = instanceItem("Inner");
+        innerHeader = innerItem ? findItem(innerItem, QStringLiteral("containerHeader")) : nullptr;
+        return innerHeader && innerHeader->isVisible() && innerHeader->property("text").toString() == "Inner";
+    }, 3000));
+    EXPECT_EQ(header->property("font").value<QFont>().pixelSize(), 20) << "Plant itself is at full size";
+    EXPECT_NEAR(innerHeader->property("font").value<QFont>().pixelSize(), 28, 1);
+    EXPECT_NEAR(screenHeight(innerHeader), nominal * 14 / 20, 3);
+    QQuickItem* band = findItem(innerItem, QStringLiteral("unzoomedHeaderBand"));
+    ASSERT_TRUE(band);
+    EXPECT_FALSE(band->isVisible()) << "no agent runs inside";
+
+    const QString agentUuid = handler->createInstanceFromClassUuid(view, inner, QPointF(40, 160), false,
+                                                                   QStringLiteral("cl-2"));
+    auto* agent = qobject_cast<SystemViewClassInstance*>(view->getInstanceByUuid(agentUuid));
+    ASSERT_TRUE(agent);
+    auto* info = new RunningAgentInfo(QStringLiteral("127.0.0.1"), QStringLiteral("host"), QStringLiteral("agent"),
+                                      agent->name(), nullptr);
+    info->setagentUuid(QStringLiteral("agent-inner"));
+    view->addRunningAgentInfo(agent, info);
+    ASSERT_TRUE(inner->containsRunningAgents());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return band->isVisible(); }, 2000));
+    auto* theme = innerItem->findChild<QQuickItem*>(QStringLiteral("containerBackground"))
+                      ->parentItem()->property("theme").value<SystemViewThemePalette*>();
+    ASSERT_TRUE(theme);
+    const QColor feedback = theme->instanceColorFor(false, SystemDocumentColor::GREY,
+                                                    SystemDocumentColorUsage::INSTANCE_UNZOOMED_CONTAINS_ON_AGENTS_FEEDBACK);
+    EXPECT_EQ(band->property("color").value<QColor>(), feedback);
+    // Left of the centred name, the band's colour shows on screen.
+    const QImage banded = grab("container_nested_header_agents_running");
+    const QPoint inBand = band->mapToScene(QPointF(6, band->height() / 2)).toPoint();
+    EXPECT_LT(distance(pixel(banded, inBand), feedback), 40);
+
+    // Zoomed in two notches (1.44): Inner shows at 0.72, readable as it is.
+    wheel(2);
+    ASSERT_GT(zoom() * 0.5, 0.7);
+    EXPECT_EQ(innerHeader->property("font").value<QFont>().pixelSize(), 20);
+    EXPECT_FALSE(band->isVisible());
+    grab("container_nested_header_zoomed_in");
+    ASSERT_TRUE(view->deleteRunningAgentInfo(QStringLiteral("agent-inner")));
 }
 
 // A link drawn from an IO and let go over the splitter's disc ends on the splitter's IO that takes

@@ -9,6 +9,9 @@ import Container 1.0
 // selection fill where no colour shows, the colour composited over the window, the image under a
 // grey veil, and no border. While agents run inside, a soft shadow surrounds it; while a simulation
 // runs inside, stripes slide across its header (dark ones while agents run there too).
+// Zoomed out, or nested in groups that scale their content down, the name grows so that it keeps
+// a readable size on screen (within the container), and sits on a band of the running-agents
+// feedback colour while agents run inside.
 BaseGroupToolInstanceViewRootItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
@@ -32,6 +35,29 @@ BaseGroupToolInstanceViewRootItem {
                                                  SystemDocumentColorUsage.INSTANCE_SELECTION_FILL)
                         : "transparent"
     }
+
+    // The scale of the container's own coordinates on screen: the view's zoom times the content
+    // scales of the groups around it.
+    readonly property real screenScale: {
+        var scale = zoom
+        if (!instance)
+            return scale
+        if (!instance.isAtFirstLevel) {
+            for (var group = instance.parentGroup(); group; group = group.parentGroup())
+                scale *= group.contentScale
+        }
+        return scale
+    }
+    // The name is never drawn smaller than this on screen, as far as the container has room.
+    readonly property real readableHeaderPixels: 14
+    // How much the header grows: 1 when the name is readable as it is.
+    readonly property real headerScale: {
+        var wanted = readableHeaderPixels / (20 * Math.max(screenScale, 0.001))
+        // At most half the height of the container for the band, margins included.
+        var room = height / (2 * (20 * 1.25 + 16))
+        return Math.max(1, Math.min(wanted, room))
+    }
+    readonly property bool headerUnzoomed: headerScale > 1.001
 
     allowsHorizontalResizing: controller ? controller.allowsHorizontalAndVerticalResizing : true
     allowsVerticalResizing: allowsHorizontalResizing
@@ -80,10 +106,23 @@ BaseGroupToolInstanceViewRootItem {
         visible: root.selected && root.showsImage
         color: Qt.rgba(0.5, 0.5, 0.5, 0.5)
     }
+    // The grown header's band while agents run inside.
+    Rectangle {
+        id: band
+        objectName: "unzoomedHeaderBand"
+        width: root.width
+        height: Math.min(root.height, header.y + header.height + 8 * root.headerScale)
+        radius: background.radius
+        visible: root.headerUnzoomed && root.agentsRunInside
+        color: root.theme.instanceColorFor(root.atFirstLevel,
+                                           root.controller && root.controller.fillColor !== SystemDocumentColor.NONE
+                                           ? root.controller.fillColor : SystemDocumentColor.GREY,
+                                           SystemDocumentColorUsage.INSTANCE_UNZOOMED_CONTAINS_ON_AGENTS_FEEDBACK)
+    }
     SeamlessHatchPattern {
         objectName: "activeSimulationHatch"
         width: root.width
-        height: Math.min(root.height, header.y + header.height + 8)
+        height: Math.min(root.height, header.y + header.height + 8 * root.headerScale)
         visible: root.simulationRunsInside
         darkTiles: root.agentsRunInside
     }
@@ -100,12 +139,12 @@ BaseGroupToolInstanceViewRootItem {
     Text {
         id: header
         objectName: "containerHeader"
-        x: 8; y: 8; width: root.width - 16
+        x: 8 * root.headerScale; y: x; width: root.width - 2 * x
         text: root.instance ? root.instance.name : ""
-        font.family: "Asap Condensed"; font.pixelSize: 20; font.weight: Font.DemiBold
+        font.family: "Asap Condensed"; font.pixelSize: 20 * root.headerScale; font.weight: Font.DemiBold
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        color: root.theme.textColor
+        color: band.visible ? root.theme.windowColor : root.theme.textColor
         style: root.showsImage ? Text.Outline : Text.Normal
         styleColor: root.theme.activeTextColor
         ToolTip.visible: truncated && headerArea.containsMouse
