@@ -58,6 +58,7 @@ endfunction()
 # agents' shared code. The program is built as <build>/agents/<name>/<name> and, unless
 # NO_INSTALL is given, installed as <prefix>/bin/<name> (CMAKE_INSTALL_BINDIR) with the link
 # <prefix>/<RUVIDEVI_INSTALL_PRIVATE_DIR>/agents/<name>/<name> where the editor looks for it.
+# The shipped agents' names are in the global property RUVIDEVI_SHIPPED_AGENTS.
 # Fuzz builds (RUVIDEVI_FUZZ) define the target but leave it out of the default build.
 # Its tests name it in ruvidevi_add_gtest(... PROGRAMS <name>) to receive its path.
 function(ruvidevi_add_agent name)
@@ -77,5 +78,7 @@ function(ruvidevi_add_agent name)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     ruvidevi_install_link(${RUVIDEVI_INSTALL_PRIVATE_DIR}/agents/${name}/${name}
                           ${CMAKE_INSTALL_BINDIR}/${name})
+    # The agents shipped with the editor (the editor's target "arbelo_suite" builds them).
+    set_property(GLOBAL APPEND PROPERTY RUVIDEVI_SHIPPED_AGENTS ${name})
   endif()
 endfunction()

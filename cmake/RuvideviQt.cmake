@@ -65,7 +65,8 @@ endfunction()
 # listed sources, linking the editor framework (ArbeloFramework::ArbeloFramework, or the target
 # ArbeloFramework) and then LIBS. It is built into "<build>/bin/PlugIns/ruvidevi[/SUBDIR]" and
 # installed into "<prefix>/<RUVIDEVI_INSTALL_PRIVATE_DIR>/bin/PlugIns/ruvidevi[/SUBDIR]" unless
-# NO_INSTALL is given.
+# NO_INSTALL is given (then it is also left out of the global property RUVIDEVI_SHIPPED_EDITOR_PLUGINS,
+# the names of the shipped plug-ins).
 # The plug-in's own metadata is the JSON file METADATA, or, without it, a file <name>.json
 # written from NAME (default <name>), VERSION (default "0.0.0"), DESCRIPTION and COPYRIGHT
 # (default empty). Either way the plug-in class names it by its file name alone:
@@ -115,6 +116,8 @@ function(ruvidevi_add_editor_plugin name)
   if(NOT ARG_NO_INSTALL)
     ruvidevi_install_rpath(${name} ${RUVIDEVI_EDITOR_INSTALL_DIR}/${dir})
     install(TARGETS ${name} LIBRARY DESTINATION ${RUVIDEVI_EDITOR_INSTALL_DIR}/${dir})
+    # The plug-ins shipped with the editor (the editor's target "arbelo_suite" builds them).
+    set_property(GLOBAL APPEND PROPERTY RUVIDEVI_SHIPPED_EDITOR_PLUGINS ${name})
   endif()
 endfunction()
 
