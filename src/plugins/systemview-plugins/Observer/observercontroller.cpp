@@ -15,6 +15,7 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "global/arbeloutils.h"
 #include "protobufwrapper.h"
+#include "toolcommon.h"
 
 namespace {
 const QString OBSERVER_KEY_STRING_DECODER = QStringLiteral("string_decoder");
@@ -532,4 +533,15 @@ void ObserverController::updateFromData(const QJsonObject& data, bool settingUp)
     // The instance keeps every setting, so that undoing the first edit finds the one before it.
     if (instance() && instanceData() != exportData())
         saveData(exportData(), SavePropertyMode::NOT_UNDOABLE_SILENT);
+}
+
+QString ObserverController::shownText(const QString& text, int textFormat) const
+{
+    // The item's formats: TextEdit.PlainText 0, RichText 1, MarkdownText 3 (as Qt::TextFormat).
+    return ToolCommon::withoutOutsideResources(text, Qt::TextFormat(textFormat));
+}
+
+QString ObserverController::tooltipText(const QString& text) const
+{
+    return ToolCommon::asShownCharacters(text);
 }

@@ -79,6 +79,10 @@ public:
     Q_INVOKABLE void clearHistory();
     Q_INVOKABLE void updateSelectedDataDecoderType(DataDecoderType::Value value);
     Q_INVOKABLE void updateSelectedStringDecoderType(StringDecoderType::Value value);
+    // The item's text of a value in a text format (TextEdit's): without the images and backgrounds
+    // it names outside itself when rendered; and its tooltip text, shown as the characters it holds.
+    Q_INVOKABLE QString shownText(const QString& text, int textFormat) const;
+    Q_INVOKABLE QString tooltipText(const QString& text) const;
 
     // Writes the history as CSV to that file (through a temporary file renamed over it); false
     // with the reason in `error` when it could not be written whole.

@@ -145,7 +145,8 @@ void TextController::_onInputReceived()
 {
     if (!_input)
         return;
-    QString value = _input->currentValue().toString();
+    // What a value names outside itself is never loaded by the note.
+    QString value = ToolCommon::withoutOutsideResources(_input->currentValue().toString(), Qt::AutoText);
     if (value == _text)
         return;
     if (_text.isEmpty()) {

@@ -64,4 +64,14 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
 
+// A value's text as the views may show it: HTML or Markdown (Qt::AutoText: HTML when it looks like
+// it) that names images or backgrounds anywhere but inline in the text itself ("data:" addresses)
+// comes back, in the same format, without those references, so that no view loads anything for it;
+// any other text comes back unchanged.
+QString withoutOutsideResources(const QString& text, Qt::TextFormat format);
+
+// A text for a view that renders what looks like HTML (a tooltip): such a text comes back as HTML
+// showing its characters as they are; any other text unchanged.
+QString asShownCharacters(const QString& text);
+
 } // namespace ToolCommon

@@ -69,7 +69,10 @@ BaseToolInstanceViewRootItem {
             readOnly: true
             wrapMode: TextEdit.WrapAnywhere
             wheelEnabled: root.selected
-            text: throttle.outputValue === undefined || throttle.outputValue === null ? "" : String(throttle.outputValue)
+            // Rendered formats show the value without the images it names outside itself.
+            text: throttle.outputValue === undefined || throttle.outputValue === null || !root.controller ? ""
+                : textArea.textFormat === TextEdit.PlainText ? String(throttle.outputValue)
+                : root.controller.shownText(String(throttle.outputValue), textArea.textFormat)
             textArea.textFormat: !root.current ? TextEdit.PlainText
                                : root.current.selectedStringDecoderType === StringDecoderType.MARKDOWN ? TextEdit.MarkdownText
                                : root.current.selectedStringDecoderType === StringDecoderType.RICH_TEXT ? TextEdit.RichText
@@ -83,8 +86,11 @@ BaseToolInstanceViewRootItem {
             readonly property bool truncated: root.current ? root.current.displayedValueIsTruncated === true : false
             readonly property string prefix: root.current && root.current.hasTooltipPrefix ? root.current.tooltipPrefix : ""
             HoverHandler { id: valueHover }
-            ZkSharedTooltip.text: valueText.truncated ? (valueText.prefix !== "" ? qsTr("%1 - %2").arg(valueText.prefix).arg(valueText.text)
-                                                                                 : valueText.text)
+            // (The tooltip renders what looks like HTML: a plain value is shown as its characters.)
+            readonly property string tooltipValue: !root.controller ? ""
+                : textArea.textFormat === TextEdit.PlainText ? root.controller.tooltipText(valueText.text) : valueText.text
+            ZkSharedTooltip.text: valueText.truncated ? (valueText.prefix !== "" ? qsTr("%1 - %2").arg(valueText.prefix).arg(valueText.tooltipValue)
+                                                                                 : valueText.tooltipValue)
                                                       : valueText.prefix
             ZkSharedTooltip.visible: valueHover.hovered && !(valueText.verticalScrollbar && valueText.verticalScrollbar.active)
                                      && (valueText.truncated || valueText.prefix !== "")

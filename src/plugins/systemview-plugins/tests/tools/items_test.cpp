@@ -9,6 +9,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -378,6 +379,84 @@ TEST_F(ItemsTest, ObserverPaletteConfigAndHistory)
 
 // The items that only show their state draw themselves: the end disc, the unbound event, the
 // speaker without sound (its button disabled, the progress ring hidden).
+// Values holding HTML or Markdown that name images elsewhere are shown without them: no item asks
+// for any of them (a server of the test's own on loopback counts the requests), while the text
+// around them is shown.
+TEST_F(ItemsTest, ValuesNeverMakeTheItemsFetchImages)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QSignalSpy requests(&server, &QTcpServer::newConnection);
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    const QString richValue = QStringLiteral("<p>rich <b>text</b> <img src=\"%1rich.png\" width=20 height=20></p>"
+                                             "<table background=\"%1table.png\"><tr><td>cell</td></tr></table>")
+                                  .arg(base);
+    const struct
+    {
+        const char* label;
+        int decoder; // a string decoder, or -1 for the text note
+        QString value;
+        const char* shown;
+    } cases[] = {
+        {"rich text", StringDecoderType::RICH_TEXT, richValue, "rich"},
+        {"markdown", StringDecoderType::MARKDOWN, QStringLiteral("# Title\n\n![picture](%1md.png) words\n").arg(base),
+         "words"},
+        {"plain, shortened (its tooltip)", StringDecoderType::PLAIN_TEXT,
+         QStringLiteral("<img src=\"%1tip.png\">").arg(base) +
+             QString(ObserverController::CURRENT_DISPLAY_LIMIT, QLatin1Char('x')),
+         "<img"},
+        {"note", -1, richValue, "rich"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SystemViewToolInstance* instance = nullptr;
+        ProbeController* source = probe(IOValueType::STRING);
+        QQuickItem* text = nullptr;
+        if (c.decoder >= 0) {
+            auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &instance);
+            ASSERT_TRUE(observer);
+            link(source, source->out, observer, observer->input());
+            source->out->write(QStringLiteral("first"));
+            observer->updateSelectedStringDecoderType(StringDecoderType::Value(c.decoder));
+            show(itemPlugin<ObserverPlugin>(), instance);
+            source->out->write(c.value);
+            text = child("valueText");
+        } else {
+            auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &instance);
+            ASSERT_TRUE(note);
+            link(source, source->out, note, note->input());
+            show(itemPlugin<TextPlugin>(), instance);
+            source->out->write(c.value);
+            EXPECT_FALSE(note->text().contains(base)) << note->text().toStdString();
+            text = child("noteText");
+        }
+        ASSERT_TRUE(text);
+        QQuickItem* edit = text->property("textArea").value<QQuickItem*>();
+        ASSERT_TRUE(edit);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil(
+            [&] {
+                QString shown;
+                QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, shown), Q_ARG(int, 0),
+                                          Q_ARG(int, edit->property("length").toInt()));
+                return shown.contains(QLatin1String(c.shown));
+            },
+            2000));
+        if (c.decoder == StringDecoderType::PLAIN_TEXT) {
+            const QPoint inside = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
+            QTest::mouseMove(window.get(), inside + QPoint(1, 0));
+            QTest::mouseMove(window.get(), inside);
+            ZkSharedTooltipStyle* style = ZkSharedTooltipStyle::instance();
+            EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+                [&] { return style->currentItem() && style->displayTooltipAfterDelay(); }, 2000));
+            QTest::qWait(500);
+        }
+        EXPECT_GT(colours(grab(QStringLiteral("outside-images-%1").arg(c.decoder + 1))), 2);
+        QTest::qWait(300);
+        EXPECT_EQ(requests.count(), 0) << "an item asked the network for an image";
+        window.reset();
+    }
+}
+
 TEST_F(ItemsTest, StateItemsDrawThemselves)
 {
     const struct

@@ -10,10 +10,10 @@ set(_tool_test_programs)
 if(RUVIDEVI_BUILD_AGENTS)
   set(_tool_test_programs ombTime)
 endif()
-ruvidevi_add_gtest(toolplugins_tests XVFB
+ruvidevi_add_gtest(toolplugins_tests XVFB SHARDS 3
   SOURCES ${_framework}/tests/arbeloframework_test_main.cpp ${_tests}/toolplugins_support.h ${_tool_tests}
           ${_framework}/tests/network_test_support.h
-  LIBS ArbeloFramework Qt6::Test Qt6::Qml Qt6::Quick Qt6::Xml Qt6::Svg Ruvidevi::test_support
+  LIBS ArbeloFramework Qt6::Test Qt6::Qml Qt6::Quick Qt6::Xml Qt6::Svg Qt6::Network Ruvidevi::test_support
   PROGRAMS ${_tool_test_programs}
   LABELS plugins)
 if(TARGET toolplugins_tests)

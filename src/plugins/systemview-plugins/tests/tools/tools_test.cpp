@@ -17,6 +17,7 @@
 #include "eventstimeline/event.h"
 #include "eventstimeline/eventstimeline.h"
 #include "global/networkconfiguration.h"
+#include "toolcommon.h"
 #include "toolplugins_support.h"
 
 using namespace ToolTest;
@@ -45,6 +46,46 @@ using Tools = ToolFixture;
 
 // Impulsions counted against a total: the counts seen after each impulsion and the impulsions on
 // "output".
+// What values name outside themselves is taken out of the text the views render; text naming
+// nothing, inline images and plain text are kept as they came.
+TEST(ToolTexts, OutsideReferencesAreLeftOut)
+{
+    const QString inlinePicture = QStringLiteral("data:image/png;base64,iVBORw0KGgo=");
+    const struct
+    {
+        Qt::TextFormat format;
+        QString text;
+        bool unchanged;
+        const char* kept; // a text the result still holds
+    } cases[] = {
+        {Qt::PlainText, QStringLiteral("<img src=\"http://127.0.0.1/a.png\">"), true, "<img"},
+        {Qt::AutoText, QStringLiteral("no markup at all: src and background"), true, "src and"},
+        {Qt::RichText, QStringLiteral("<p>a <b>b</b></p>"), true, "<b>"},
+        {Qt::RichText, QStringLiteral("<p>before<img src=\"%1\">after</p>").arg(inlinePicture), true, "data:"},
+        {Qt::RichText, QStringLiteral("<p>before<img src=\"https://127.0.0.1/a.png\">after</p>"), false, "beforeafter"},
+        {Qt::AutoText, QStringLiteral("<p>x<img src=\"file:///etc/a.png\">y</p>"), false, "xy"},
+        {Qt::RichText, QStringLiteral("<p style=\"background-image:url(http://127.0.0.1/b.png)\">z</p>"), false, "z"},
+        {Qt::RichText, QStringLiteral("<body background=\"http://127.0.0.1/c.png\">w</body>"), false, "w"},
+        {Qt::RichText, QStringLiteral("<table><tr><td background=\"http://127.0.0.1/d.png\">cell</td></tr></table>"),
+         false, "cell"},
+        {Qt::MarkdownText, QStringLiteral("# Head\n\n![p](http://127.0.0.1/e.png) tail\n"), false, "tail"},
+        {Qt::MarkdownText, QStringLiteral("plain *markdown*\n"), true, "*markdown*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString shown = ToolCommon::withoutOutsideResources(c.text, c.format);
+        EXPECT_EQ(shown == c.text, c.unchanged) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.kept))) << shown.toStdString();
+        if (!c.unchanged) {
+            for (const char* outside : {"127.0.0.1", "file:"})
+                EXPECT_FALSE(shown.contains(QLatin1String(outside))) << shown.toStdString();
+        }
+    }
+    EXPECT_EQ(ToolCommon::asShownCharacters(QStringLiteral("a < b")), QStringLiteral("a < b"));
+    const QString escaped = ToolCommon::asShownCharacters(QStringLiteral("<img src=\"http://127.0.0.1/a.png\">"));
+    EXPECT_TRUE(escaped.contains(QLatin1String("&lt;img"))) << escaped.toStdString();
+}
+
 TEST_F(Tools, CounterCountsCyclesAndSavesItsTotal)
 {
     const struct
