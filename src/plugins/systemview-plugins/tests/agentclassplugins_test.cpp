@@ -39,6 +39,7 @@
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/library.h"
 #include "document/system/runningagentinfo.h"
+#include "document/system/service.h"
 #include "document/system/systemview.h"
 #include "global/host.h"
 #include "document/system/systemviewbaseio.h"
@@ -509,6 +510,23 @@ TEST(AgentClassPlugins, RecorderTakesLinksOnItsOutputsOnly)
     if (placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo() == nullptr)
         static_cast<SystemViewInternalAgentController*>(placed.controller)->attachToArbelo();
     EXPECT_GE(announced.count(), 1);
+
+    // The export's page position travels as integers, as the recorder reads and answers it.
+    Service* exported = placed.instance->classObject()->getService(QStringLiteral("export"));
+    ASSERT_TRUE(exported);
+    const auto types = [](const QList<ServiceArgument*>& arguments) {
+        QStringList list;
+        for (const ServiceArgument* argument : arguments)
+            list << QStringLiteral("%1:%2").arg(argument->name(),
+                                                QMetaEnum::fromType<IOValueType::Value>().valueToKey(argument->valueType()));
+        return list.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(types(exported->argumentsList()), "record_uuid:STRING from_bucket_id:INTEGER from_uuid:STRING "
+                                                "from_time:INTEGER with_headers:BOOL do_not_export_data:BOOL");
+    Reply* page = exported->getReply(QStringLiteral("receive_export"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(types(page->argumentsList()), "record_uuid:STRING next_bucket_id:INTEGER next_uuid:STRING content:STRING");
+    EXPECT_EQ(placed.instance->classObject()->getServices().size(), 24);
 }
 
 // A member whose program is absent starts nothing and says which program is missing, where.
