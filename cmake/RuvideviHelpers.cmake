@@ -41,27 +41,16 @@ get_filename_component(RUVIDEVI_GTEST_SUITES_SCRIPT
   ${CMAKE_CURRENT_LIST_DIR}/ruvidevi_gtest_suites.cmake ABSOLUTE)
 
 # ruvidevi_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [PROGRAMS <targets...>]
-#                    [SERIAL] [ALONE] [XVFB] [LABELS <labels...>] [TIMEOUT <s>])
-# Builds one GoogleTest program and registers it with CTest: one test per suite of cases, named
-# after the suite, each running the suite's cases in one process (ruvidevi_gtest_suites.cmake).
-# XVFB: the program needs real windows; it runs whole, as one CTest test, inside one private X
-# server (RUVIDEVI_RUN_WITH_XVFB, Mesa's OpenGL) instead of one process per case.
+#                    [SERIAL] [ALONE] [XVFB] [SHARDS <n>] [LABELS <labels...>] [TIMEOUT <s>])
+# Builds one GoogleTest program and registers its tests with CTest (ruvidevi_add_gtest_tests,
+# which says what SERIAL, ALONE, XVFB, SHARDS, LABELS and TIMEOUT do).
 # PROGRAMS names program targets that the tests run: each is built before the tests and its path
 # reaches the tests as the macro <TARGET>_PATH (upper case, '-' and '.' as '_'), a string literal.
-# SERIAL marks tests that open sockets or processes and must not run beside each other: each runs
-# in a network namespace of its own (RUVIDEVI_SERIAL_TEST_LAUNCHER), or else one at a time.
-# ALONE: as SERIAL, and the program's suites run with no other test beside them (tests that
-# measure times or rates, which a busy machine would fail); they carry the label "alone".
 function(ruvidevi_add_gtest name)
   if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "SERIAL;ALONE;XVFB" "TIMEOUT" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
-  if(ARG_ALONE)
-    set(ARG_SERIAL TRUE)
-    # The label lets a runner keep other work off the machine while these run (scripts/test.sh).
-    list(APPEND ARG_LABELS alone)
-  endif()
+  cmake_parse_arguments(ARG "SERIAL;ALONE;XVFB" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # The tests' own code is compiled without optimisation (about half the compile time of -O2, a
@@ -78,8 +67,53 @@ function(ruvidevi_add_gtest name)
     target_compile_definitions(${name} PRIVATE ${macro}_PATH="$<TARGET_FILE:${program}>")
     add_dependencies(${name} ${program})
   endforeach()
+  set(flags)
+  foreach(flag SERIAL ALONE XVFB)
+    if(ARG_${flag})
+      list(APPEND flags ${flag})
+    endif()
+  endforeach()
+  foreach(value TIMEOUT SHARDS)
+    if(ARG_${value})
+      list(APPEND flags ${value} ${ARG_${value}})
+    endif()
+  endforeach()
+  if(ARG_LABELS)
+    list(APPEND flags LABELS ${ARG_LABELS})
+  endif()
+  ruvidevi_add_gtest_tests(${name} ${flags})
+endfunction()
+
+# ruvidevi_add_gtest_tests(<target> [SERIAL] [ALONE] [XVFB] [SHARDS <n>] [LABELS <labels...>]
+#                          [TIMEOUT <s>])
+# Registers the tests of the GoogleTest program <target> with CTest: one test per suite of cases,
+# named after the suite, each running the suite's cases in one process (ruvidevi_gtest_suites.cmake,
+# run once the program is built, lists them). TIMEOUT: seconds per case (default 120).
+# XVFB: the program needs real windows; it runs whole, as one CTest test named <target>, inside
+# one private X server (RUVIDEVI_RUN_WITH_XVFB, Mesa's OpenGL), instead of one process per suite;
+# TIMEOUT is then the whole program's. SHARDS <n> (with XVFB): its suites are dealt into n tests
+# <target>_1 ... <target>_n instead, each in a private X server of its own, which run side by
+# side; TIMEOUT is then each one's.
+# SERIAL marks tests that open sockets or processes and must not run beside each other: each runs
+# in a network namespace of its own (RUVIDEVI_SERIAL_TEST_LAUNCHER), or else one at a time. The X
+# server of a SERIAL XVFB test runs outside that namespace (the program reaches it through its
+# socket file): inside, every server would take display 0 (they tell taken numbers by the
+# network's socket names) and servers starting at once would clash on the keymap file they
+# compile for it ("XKB: Failed to compile keymap").
+# ALONE: as SERIAL, and the program's suites run with no other test beside them (tests that
+# measure times or rates, which a busy machine would fail); they carry the label "alone".
+function(ruvidevi_add_gtest_tests name)
+  cmake_parse_arguments(ARG "SERIAL;ALONE;XVFB" "TIMEOUT;SHARDS" "LABELS" ${ARGN})
+  if(ARG_ALONE)
+    set(ARG_SERIAL TRUE)
+    # The label lets a runner keep other work off the machine while these run (scripts/test.sh).
+    list(APPEND ARG_LABELS alone)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 0)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT})
   set(launcher)
@@ -94,12 +128,18 @@ function(ruvidevi_add_gtest name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
+  set(wrapper)
   if(ARG_XVFB)
-    add_test(NAME ${name} COMMAND ${launcher} ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES ${props})
-    return()
+    if(ARG_SHARDS LESS 2)
+      add_test(NAME ${name} COMMAND ${RUVIDEVI_RUN_WITH_XVFB} ${launcher} $<TARGET_FILE:${name}>)
+      set_tests_properties(${name} PROPERTIES ${props})
+      return()
+    endif()
+    set(wrapper ${RUVIDEVI_RUN_WITH_XVFB})
+  else()
+    set(ARG_SHARDS 0)
   endif()
-  # Once built, the program lists its cases and one CTest test per suite is written.
+  # Once built, the program lists its cases and the CTest file of its tests is written.
   set(serial 0)
   if((ARG_SERIAL AND NOT launcher) OR ARG_ALONE)
     set(serial 1)
@@ -111,6 +151,7 @@ function(ruvidevi_add_gtest name)
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D "LAUNCHER=${launcher}"
             -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${tests_file}
             -D TIMEOUT=${ARG_TIMEOUT} -D "LABELS=${labels}" -D SERIAL=${serial}
+            -D SHARDS=${ARG_SHARDS} -D NAME=${name} -D "WRAPPER=${wrapper}"
             -P ${RUVIDEVI_GTEST_SUITES_SCRIPT}
     VERBATIM)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake

@@ -15,7 +15,7 @@ set_source_files_properties(${_dir}/sysmlv2.cpp ${_dir}/visureproject.cpp PROPER
 # The client and the import against a scripted requirements server of our own (python3, on
 # 127.0.0.1), the password against a keyring daemon on a private D-Bus; the SysML v2 import with
 # the real converter (when it is built) and stub converters; the sign-in and project popup in a window.
-arbeloframework_add_test(arbeloframework_visure_tests SERIAL XVFB
+arbeloframework_add_test(arbeloframework_visure_tests SERIAL XVFB SHARDS 2
   SOURCES ${_dir}/tests/visure_test.cpp ${_dir}/tests/visureproject_test.cpp ${_dir}/tests/sysmlv2_test.cpp
           ${_dir}/tests/visure_test_support.h)
 if(TARGET arbeloframework_visure_tests)

@@ -24,7 +24,7 @@ if(TARGET agentclassplugins_tests)
   set_tests_properties(AgentClassPalettesOnX PROPERTIES TIMEOUT 120 LABELS plugins)
   # The palette that starts a real agent, in a process of its own: it enters its network namespace
   # before the editor's network library starts any thread.
-  add_test(NAME AgentClassPalettesOnTheNetworkOnX COMMAND ${RUVIDEVI_SERIAL_TEST_LAUNCHER} ${RUVIDEVI_RUN_WITH_XVFB}
+  add_test(NAME AgentClassPalettesOnTheNetworkOnX COMMAND ${RUVIDEVI_RUN_WITH_XVFB} ${RUVIDEVI_SERIAL_TEST_LAUNCHER}
            $<TARGET_FILE:agentclassplugins_tests> --gtest_filter=AgentClassPalettesOnTheNetwork.*)
   set_tests_properties(AgentClassPalettesOnTheNetworkOnX PROPERTIES TIMEOUT 120 LABELS plugins
                        ${RUVIDEVI_SERIAL_TEST_PROPERTIES})
