@@ -6,6 +6,7 @@
 //   observer_bench [--rate N] [--seconds S]      (run in an X server: scripts/bench.sh observer)
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -21,11 +22,13 @@
 #include "Observer/observer_plugin.h"
 #include "Observer/observercontroller.h"
 #include "Observer/protobufwrapper.h"
+#include "arbeloframework.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "plugins/basearbelosystemviewplugin.h"
+#include "systemview/instancerootitems.h"
 
 namespace {
 
@@ -113,6 +116,7 @@ struct Figures
     long long compilations = 0;
     long long kept = 0;
     long long keptCharacters = 0;
+    bool shown = false; // the item loaded and showed the last value decoded
     double seconds = 0;
     double busyPerFrameMedian = 0;
     double busyPerFrameMax = 0;
@@ -147,17 +151,30 @@ Figures runObserver(const QList<QByteArray>& values, int rate, double seconds, b
     observer->setselectedProtobufMessageType(QStringLiteral("Fix"));
     observer->setselectedProtobufFileContent(QString::fromLatin1(TIME_PROTO));
 
+    // The item in a window whose engine knows the framework's and the UI kit's types, with the
+    // theme and fonts loaded, as in the editor.
+    Figures figures;
     QQuickView window;
+    ArbeloFramework::instance()->init(window.engine());
+    QQmlComponent loaders(window.engine());
+    loaders.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\nQtObject { Component.onCompleted: { "
+                    "ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); OmbsystemFont.load(); OmbtoolsFont.load(); "
+                    "ArbeloUISketchFontLoaders.load() } }",
+                    QUrl(QStringLiteral("file:///observer_bench_fonts.qml")));
+    if (QObject* loaded = loaders.create())
+        loaded->setParent(&window);
     window.setResizeMode(QQuickView::SizeViewToRootObject);
     window.setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue<QObject*>(observerInstance)}});
     window.setSource(observerPlugin->systemViewItemUrl());
     if (window.status() != QQuickView::Ready) {
         std::fprintf(stderr, "the observer's item did not load: %s\n", qPrintable(window.errors().value(0).toString()));
-        std::exit(1);
+        handler->clearCurrentDocument();
+        return figures;
     }
+    if (auto* root = qobject_cast<BaseInstanceViewRootItem*>(window.rootObject()))
+        root->updateInstance(observerInstance);
     window.show();
 
-    Figures figures;
     QObject::connect(observer, &ObserverController::valueReceived, [&figures] { ++figures.received; });
     QElapsedTimer clock;
     QElapsedTimer frameClock;
@@ -207,7 +224,8 @@ Figures runObserver(const QList<QByteArray>& values, int rate, double seconds, b
     figures.keptCharacters = observer->currentHistoryLength();
     // The item shows the last value, decoded.
     const QQuickItem* shown = window.rootObject()->findChild<QQuickItem*>(QStringLiteral("valueText"));
-    if (!shown || !shown->property("text").toString().contains(QLatin1String("source: \"gps0\"")))
+    figures.shown = shown && shown->property("text").toString().contains(QLatin1String("source: \"gps0\""));
+    if (!figures.shown)
         std::fprintf(stderr, "the item does not show the decoded value\n");
     window.close();
     handler->clearCurrentDocument();
@@ -302,5 +320,6 @@ int main(int argc, char** argv)
     print("observer, description cache off", uncached, rate);
     plainDecode(values, cached.sent);
     ProtobufWrapper::setCacheEnabled(true);
-    return (cached.sent == cached.received && uncached.sent == uncached.received) ? 0 : 1;
+    const bool complete = cached.sent > 0 && cached.sent == cached.received && uncached.sent == uncached.received;
+    return complete && cached.shown && uncached.shown ? 0 : 1;
 }
