@@ -253,8 +253,15 @@ int TimelineEditsTest::randomEdit(QRandomGenerator& random)
     case 15:
     case 16: registry->createEventInstance(timeline, eventLine, time); break;
     case 17: registry->deleteEventInstance(timeline, eventLine, eventInstance); break;
-    case 18: registry->changeInstanceStartTime(timeline, eventLine, eventInstance, qlonglong(time)); break;
-    case 19: registry->createPatternInstance(timeline, patternLine, time + 10000); break;
+    case 18:
+        if (random.bounded(2))
+            registry->changeInstanceStartTime(timeline, eventLine, eventInstance, qlonglong(time));
+        else
+            registry->changeInstanceStartTime(timeline, eventLine, eventInstance, TimeFormatUtils::formatTime(time, true));
+        break;
+    // Pattern instances are made and moved among each other (10 to 14 s and 20 to 24 s), so that
+    // their starts and their events meet.
+    case 19: registry->createPatternInstance(timeline, patternLine, time + (random.bounded(3) ? 10000 : 20000)); break;
     case 20:
         if (timeline) {
             for (AbstractLine* line : timeline->linesList()) {
@@ -296,12 +303,16 @@ int TimelineEditsTest::randomEdit(QRandomGenerator& random)
         else
             registry->renameTimeline(timeline, QStringLiteral("main"));
         break;
-    case 27: registry->changeInstanceStartTime(timeline, patternLine, patternInstance, qlonglong(time + 20000)); break;
+    case 27:
+        registry->changeInstanceStartTime(timeline, patternLine, patternInstance,
+                                          qlonglong(time + (random.bounded(2) ? 10000 : 20000)));
+        break;
     case 28:
         if (patternInstance && !patternInstance->eventInstances().isEmpty()) {
             ReferenceEventInstance* reference = pick(random, patternInstance->eventInstances());
-            registry->changeInstanceStartTime(timeline, patternLine, reference,
-                                              TimeFormatUtils::formatTime(time + 100, true));
+            // Far before the instance (its start follows), or among its own events and its neighbours'.
+            const qint64 to = random.bounded(2) ? time + 100 : std::max<qint64>(0, reference->startTime() + time - 2000);
+            registry->changeInstanceStartTime(timeline, patternLine, reference, TimeFormatUtils::formatTime(to, true));
         }
         break;
     default:
