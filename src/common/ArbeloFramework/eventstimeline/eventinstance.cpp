@@ -206,6 +206,11 @@ QList<qint64> EventInstance::generateExecutionsTimes(qint64 from) const
             break;
         }
         for (qint64 t = from; t <= end;) {
+            if (times.size() == MAX_PLANNED_EXECUTIONS) {
+                qWarning() << "Event" << _baseEvent->name() << "would repeat more than" << MAX_PLANNED_EXECUTIONS
+                           << "times in its duration: the executions planned end at" << times.last() << "ms.";
+                break;
+            }
             qDebug() << "      - An execution has been set to" << t;
             times.append(t);
             const qint64 step = triggering->random() ? randomOffset(randomMin, randomMax) : triggering->repeatInterval();

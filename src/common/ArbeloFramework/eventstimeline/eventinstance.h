@@ -58,6 +58,9 @@ public:
     // A permanent event repeating every tick adds an execution each time: an instance keeps the
     // latest ones only.
     static constexpr int MAX_EXECUTIONS = 1000;
+    // A duration repeat plans its executions at once: a long window with a short step (a day by
+    // the millisecond) would take all the memory, so a plan stops at this many.
+    static constexpr int MAX_PLANNED_EXECUTIONS = 100000;
 
     EventInstance(qint64 baseEventId, qint64 startTime, QObject* parent = nullptr);
     EventInstance(Event* event, qint64 startTime, QObject* parent = nullptr);

@@ -559,6 +559,7 @@ void EventsTimeline::startTimer(Timeline* timeline)
         }
     }
     const qint64 clock = _timeManager.clock();
+    qsizetype budget = TimeManager::MAX_ENTITIES;
     QList<EventInstance*> kept;
     for (EventInstance* instance : instances) {
         Triggering* triggering = instance->baseEvent() ? instance->baseEvent()->triggering() : nullptr;
@@ -581,7 +582,15 @@ void EventsTimeline::startTimer(Timeline* timeline)
             break;
         }
         if (keep) {
-            instance->generateExecutions(std::max(clock, start));
+            // A run plans at most the player's limit of entities, whatever the instances ask.
+            QList<qint64> times = instance->generateExecutionsTimes(std::max(clock, start));
+            if (times.size() > budget) {
+                qWarning() << "The run plans no more than" << TimeManager::MAX_ENTITIES << "executions: event"
+                           << instance->baseEvent()->name() << "keeps" << budget << "of its" << times.size() << ".";
+                times.resize(budget);
+            }
+            budget -= times.size();
+            instance->generateExecutionsFromTimes(times);
             kept.append(instance);
         }
     }

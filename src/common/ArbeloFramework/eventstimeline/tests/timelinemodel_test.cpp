@@ -2,6 +2,7 @@
 // times, the operators of conditions, time text and the drop target.
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -339,6 +340,19 @@ TEST(TimelineExecutions, TimesFollowTheTriggering)
         EXPECT_LT(times[i] - times[i - 1], 300);
     }
     EXPECT_LE(times.last(), 10000);
+
+    // A day repeated by the millisecond: the plan stops at its limit (the per-execution lines
+    // are debug output, left out here).
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    Event daily("daily", 2);
+    daily.triggering()->settemporality(Temporality::DURATION);
+    daily.triggering()->setduration(86400000);
+    daily.triggering()->setrepeat(true);
+    daily.triggering()->setrepeatInterval(1);
+    const QList<qint64> capped = EventInstance(&daily, 0).generateExecutionsTimes(0);
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_EQ(capped.size(), EventInstance::MAX_PLANNED_EXECUTIONS);
+    EXPECT_EQ(capped.last(), EventInstance::MAX_PLANNED_EXECUTIONS - 1);
 }
 
 TEST(TimelineExecutions, MarkingClearingAndFreeExecutions)
@@ -359,6 +373,12 @@ TEST(TimelineExecutions, MarkingClearingAndFreeExecutions)
     EXPECT_EQ(instance.executions().at(0)->state(), EventExecutionState::NOT_EXECUTED);
     instance.setstartTime(150);
     EXPECT_TRUE(instance.executions().isEmpty());
+    // Executions added one by one (a permanent repeat, tick after tick): the latest are kept.
+    for (qint64 t = 1; t <= EventInstance::MAX_EXECUTIONS + 5; ++t)
+        instance.addExecutionAtTime(t);
+    ASSERT_EQ(instance.executions().size(), EventInstance::MAX_EXECUTIONS);
+    EXPECT_EQ(instance.executions().first()->time(), 6);
+    instance.clearExecutions();
 
     for (qint64 t : {1000, 5000, 7000})
         event.addFreeExecution(t);

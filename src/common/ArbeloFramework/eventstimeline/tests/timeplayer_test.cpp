@@ -1,6 +1,7 @@
 // The player: its clock, pause, move and refusals, and a timeline played against agents on the
 // loopback device of the test's own network namespace.
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -145,6 +146,58 @@ TEST_F(TimePlayerTest, PermanentRepeatsAndRunNow)
     registry->stopTimer();
     registry->runEventNow(byHand);
     EXPECT_EQ(byHand->freeExecutions().size(), 1);
+}
+
+// Undo and redo of a timeline edit end a run first (it would go on with what it planned, not
+// with what the step made); a paused run too. While stopped, a step leaves a moved clock alone.
+TEST_F(TimePlayerTest, TimelineStepsEndARunFirst)
+{
+    Event* event = eventAt(100000);
+    UndoRedo* stack = UndoRedo::instance();
+    registry->renameEvent(event, "renamed");
+    registry->startTimer(timeline);
+    ASSERT_TRUE(player->running());
+    stack->undo();
+    EXPECT_FALSE(player->running());
+    EXPECT_FALSE(registry->timerRunning());
+    EXPECT_EQ(event->name(), "e100000");
+    registry->startTimer(timeline);
+    registry->pauseTimer();
+    stack->redo();
+    EXPECT_FALSE(player->running());
+    EXPECT_EQ(event->name(), "renamed");
+    // An edit made while a run exists (the view refuses them; other callers may not).
+    registry->startTimer(timeline);
+    registry->renameEvent(event, "again");
+    EXPECT_FALSE(player->running());
+    EXPECT_EQ(event->name(), "again");
+
+    registry->setClockTo(5000);
+    stack->undo();
+    EXPECT_EQ(player->clock(), 5000);
+    EXPECT_EQ(event->name(), "renamed");
+}
+
+// A run plans at most the player's limit of entities, however many executions its instances
+// would have (here two instances each repeating for a day by the millisecond).
+TEST_F(TimePlayerTest, ARunPlansNoMoreThanItsLimit)
+{
+    for (qint64 start : {0, 1000}) {
+        Triggering* triggering = eventAt(start)->triggering();
+        triggering->settemporality(Temporality::DURATION);
+        triggering->setduration(86400000);
+        triggering->setrepeat(true);
+        triggering->setrepeatInterval(1);
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    registry->startTimer(timeline);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_LE(player->entityCount(), TimeManager::MAX_ENTITIES);
+    qsizetype executions = 0;
+    for (Event* event : registry->events())
+        executions += instanceOf(event)->executions().size();
+    EXPECT_EQ(executions, TimeManager::MAX_ENTITIES);
+    registry->stopTimer();
 }
 
 // A tick held up (here 65 ms, as a loaded machine may) does not leave a 10 ms repetition behind:

@@ -11,7 +11,7 @@
 
 AddIOPEffectCommand::AddIOPEffectCommand(qint64 eventOrderId, const QString& agentName, const QString& ioName,
                                          const QVariant& value, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _agentName(agentName)
     , _ioName(ioName)
@@ -19,7 +19,7 @@ AddIOPEffectCommand::AddIOPEffectCommand(qint64 eventOrderId, const QString& age
 {
 }
 
-void AddIOPEffectCommand::_redo()
+void AddIOPEffectCommand::_redoStep()
 {
     _createdOrder = EventsTimeline::instance()->doAddIOPEffect(_eventOrderId, _agentName, _ioName, _value);
     if (!_createdOrder) {
@@ -27,21 +27,21 @@ void AddIOPEffectCommand::_redo()
     }
 }
 
-void AddIOPEffectCommand::_undo()
+void AddIOPEffectCommand::_undoStep()
 {
     EventsTimeline::instance()->doRemoveEffect(_eventOrderId, _createdOrder);
 }
 
 AddAgentOnOffEffectCommand::AddAgentOnOffEffectCommand(qint64 eventOrderId, const QString& agentName, bool on,
                                                        QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _agentName(agentName)
     , _on(on)
 {
 }
 
-void AddAgentOnOffEffectCommand::_redo()
+void AddAgentOnOffEffectCommand::_redoStep()
 {
     _createdOrder = EventsTimeline::instance()->doAddAgentOnOffEffect(_eventOrderId, _agentName, _on);
     if (!_createdOrder) {
@@ -49,7 +49,7 @@ void AddAgentOnOffEffectCommand::_redo()
     }
 }
 
-void AddAgentOnOffEffectCommand::_undo()
+void AddAgentOnOffEffectCommand::_undoStep()
 {
     EventsTimeline::instance()->doRemoveEffect(_eventOrderId, _createdOrder);
 }
@@ -57,7 +57,7 @@ void AddAgentOnOffEffectCommand::_undo()
 AddMappingEffectCommand::AddMappingEffectCommand(qint64 eventOrderId, const QString& agentName,
                                                  const QString& inputName, const QString& otherAgentName,
                                                  const QString& otherOutputName, bool on, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _agentName(agentName)
     , _inputName(inputName)
@@ -67,7 +67,7 @@ AddMappingEffectCommand::AddMappingEffectCommand(qint64 eventOrderId, const QStr
 {
 }
 
-void AddMappingEffectCommand::_redo()
+void AddMappingEffectCommand::_redoStep()
 {
     _createdOrder = EventsTimeline::instance()->doAddMappingEffect(_eventOrderId, _agentName, _inputName,
                                                                    _otherAgentName, _otherOutputName, _on);
@@ -76,7 +76,7 @@ void AddMappingEffectCommand::_redo()
     }
 }
 
-void AddMappingEffectCommand::_undo()
+void AddMappingEffectCommand::_undoStep()
 {
     EventsTimeline::instance()->doRemoveEffect(_eventOrderId, _createdOrder);
 }
@@ -84,7 +84,7 @@ void AddMappingEffectCommand::_undo()
 AddServiceEffectCommand::AddServiceEffectCommand(qint64 eventOrderId, const QString& agentName,
                                                  const QString& serviceName,
                                                  const QList<QPair<QString, QVariant>>& arguments, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _agentName(agentName)
     , _serviceName(serviceName)
@@ -92,7 +92,7 @@ AddServiceEffectCommand::AddServiceEffectCommand(qint64 eventOrderId, const QStr
 {
 }
 
-void AddServiceEffectCommand::_redo()
+void AddServiceEffectCommand::_redoStep()
 {
     QList<ServiceEffectArgument*> arguments;
     for (const auto& [name, value] : _arguments) {
@@ -106,18 +106,18 @@ void AddServiceEffectCommand::_redo()
     }
 }
 
-void AddServiceEffectCommand::_undo()
+void AddServiceEffectCommand::_undoStep()
 {
     EventsTimeline::instance()->doRemoveEffect(_eventOrderId, _createdOrder);
 }
 
 CreateEmptyValueConditionCommand::CreateEmptyValueConditionCommand(qint64 eventOrderId, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
 {
 }
 
-void CreateEmptyValueConditionCommand::_redo()
+void CreateEmptyValueConditionCommand::_redoStep()
 {
     _createdOrder = EventsTimeline::instance()->doCreateEmptyValueCondition(_eventOrderId);
     if (!_createdOrder) {
@@ -125,18 +125,18 @@ void CreateEmptyValueConditionCommand::_redo()
     }
 }
 
-void CreateEmptyValueConditionCommand::_undo()
+void CreateEmptyValueConditionCommand::_undoStep()
 {
     EventsTimeline::instance()->doDeleteCondition(_eventOrderId, _createdOrder);
 }
 
 CreateEmptyAgentConditionCommand::CreateEmptyAgentConditionCommand(qint64 eventOrderId, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
 {
 }
 
-void CreateEmptyAgentConditionCommand::_redo()
+void CreateEmptyAgentConditionCommand::_redoStep()
 {
     _createdOrder = EventsTimeline::instance()->doCreateEmptyAgentCondition(_eventOrderId);
     if (!_createdOrder) {
@@ -144,7 +144,7 @@ void CreateEmptyAgentConditionCommand::_redo()
     }
 }
 
-void CreateEmptyAgentConditionCommand::_undo()
+void CreateEmptyAgentConditionCommand::_undoStep()
 {
     EventsTimeline::instance()->doDeleteCondition(_eventOrderId, _createdOrder);
 }
@@ -152,13 +152,13 @@ void CreateEmptyAgentConditionCommand::_undo()
 // --- Deleting and moving ----------------------------------------------------------------------
 
 DeleteEffectCommand::DeleteEffectCommand(qint64 eventOrderId, qint64 order, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _order(order)
 {
 }
 
-void DeleteEffectCommand::_redo()
+void DeleteEffectCommand::_redoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
     Effect* effect = event ? event->getEffect(_order) : nullptr;
@@ -170,19 +170,19 @@ void DeleteEffectCommand::_redo()
     event->removeEffect(_order);
 }
 
-void DeleteEffectCommand::_undo()
+void DeleteEffectCommand::_undoStep()
 {
     _order = EventsTimeline::instance()->doAddEffect(_eventOrderId, _json);
 }
 
 DeleteConditionCommand::DeleteConditionCommand(qint64 eventOrderId, qint64 order, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _order(order)
 {
 }
 
-void DeleteConditionCommand::_redo()
+void DeleteConditionCommand::_redoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
     Condition* condition = event ? event->getCondition(_order) : nullptr;
@@ -194,20 +194,20 @@ void DeleteConditionCommand::_redo()
     event->removeCondition(_order);
 }
 
-void DeleteConditionCommand::_undo()
+void DeleteConditionCommand::_undoStep()
 {
     _order = EventsTimeline::instance()->doAddCondition(_eventOrderId, _json);
 }
 
 MoveEffectInListCommand::MoveEffectInListCommand(qint64 eventOrderId, int from, int to, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _from(from)
     , _to(to)
 {
 }
 
-void MoveEffectInListCommand::_redo()
+void MoveEffectInListCommand::_redoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
     if (!event || !event->getEffect(_from) || !event->getEffect(_to)) {
@@ -217,7 +217,7 @@ void MoveEffectInListCommand::_redo()
     EventsTimeline::instance()->doMoveEffectInList(_eventOrderId, _from, _to);
 }
 
-void MoveEffectInListCommand::_undo()
+void MoveEffectInListCommand::_undoStep()
 {
     EventsTimeline::instance()->doMoveEffectInList(_eventOrderId, _to, _from);
 }
@@ -252,7 +252,7 @@ QString boundName(SystemViewBaseIO* io, const QString& stored)
 
 UpdateEffectOrConditionCommand::UpdateEffectOrConditionCommand(Kind kind, qint64 eventOrderId, qint64 order,
                                                                const QVariantMap& changes, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _kind(kind)
     , _eventOrderId(eventOrderId)
     , _order(order)
@@ -408,7 +408,7 @@ static void writeState(QObject* object, const QVariantMap& state)
     }
 }
 
-void UpdateEffectOrConditionCommand::_redo()
+void UpdateEffectOrConditionCommand::_redoStep()
 {
     QObject* object = _find();
     if (!object) {
@@ -419,7 +419,7 @@ void UpdateEffectOrConditionCommand::_redo()
     writeState(object, _changes);
 }
 
-void UpdateEffectOrConditionCommand::_undo()
+void UpdateEffectOrConditionCommand::_undoStep()
 {
     if (QObject* object = _find()) {
         writeState(object, _before);
@@ -480,28 +480,28 @@ UpdateAgentConditionCommand::UpdateAgentConditionCommand(qint64 eventOrderId, qi
 // --- Timelines --------------------------------------------------------------------------------
 
 CreateEmptyTimelineCommand::CreateEmptyTimelineCommand(const QString& name, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _name(name)
 {
 }
 
-void CreateEmptyTimelineCommand::_redo()
+void CreateEmptyTimelineCommand::_redoStep()
 {
     _createdOrderId = EventsTimeline::instance()->doCreateEmptyTimeline(_name);
 }
 
-void CreateEmptyTimelineCommand::_undo()
+void CreateEmptyTimelineCommand::_undoStep()
 {
     EventsTimeline::instance()->doDeleteTimeline(_createdOrderId);
 }
 
 DuplicateTimelineCommand::DuplicateTimelineCommand(qint64 timelineOrderId, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
 {
 }
 
-void DuplicateTimelineCommand::_redo()
+void DuplicateTimelineCommand::_redoStep()
 {
     if (!EventsTimeline::instance()->getTimeline(_timelineOrderId)) {
         _giveUp();
@@ -510,19 +510,19 @@ void DuplicateTimelineCommand::_redo()
     _copyOrderId = EventsTimeline::instance()->doDuplicateTimeline(_timelineOrderId);
 }
 
-void DuplicateTimelineCommand::_undo()
+void DuplicateTimelineCommand::_undoStep()
 {
     EventsTimeline::instance()->doDeleteTimeline(_copyOrderId);
 }
 
 RenameTimelineCommand::RenameTimelineCommand(qint64 timelineOrderId, const QString& newName, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
     , _newName(newName)
 {
 }
 
-void RenameTimelineCommand::_redo()
+void RenameTimelineCommand::_redoStep()
 {
     Timeline* timeline = EventsTimeline::instance()->getTimeline(_timelineOrderId);
     if (!timeline) {
@@ -533,7 +533,7 @@ void RenameTimelineCommand::_redo()
     timeline->setname(_newName);
 }
 
-void RenameTimelineCommand::_undo()
+void RenameTimelineCommand::_undoStep()
 {
     if (Timeline* timeline = EventsTimeline::instance()->getTimeline(_timelineOrderId)) {
         timeline->setname(_oldName);
@@ -541,12 +541,12 @@ void RenameTimelineCommand::_undo()
 }
 
 DeleteTimelineCommand::DeleteTimelineCommand(qint64 timelineOrderId, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
 {
 }
 
-void DeleteTimelineCommand::_redo()
+void DeleteTimelineCommand::_redoStep()
 {
     EventsTimeline* registry = EventsTimeline::instance();
     Timeline* timeline = registry->getTimeline(_timelineOrderId);
@@ -559,7 +559,7 @@ void DeleteTimelineCommand::_redo()
     registry->doDeleteTimeline(timeline);
 }
 
-void DeleteTimelineCommand::_undo()
+void DeleteTimelineCommand::_undoStep()
 {
     EventsTimeline* registry = EventsTimeline::instance();
     QList<JsonDocumentError> errors;
@@ -574,13 +574,13 @@ void DeleteTimelineCommand::_undo()
 UpdateTriggeringTemporalityCommand::UpdateTriggeringTemporalityCommand(qint64 eventOrderId,
                                                                        Temporality::Value temporality,
                                                                        QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _newTemporality(temporality)
 {
 }
 
-void UpdateTriggeringTemporalityCommand::_redo()
+void UpdateTriggeringTemporalityCommand::_redoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
     Triggering* triggering = event ? event->triggering() : nullptr;
@@ -598,7 +598,7 @@ void UpdateTriggeringTemporalityCommand::_redo()
     triggering->setrepeatInterval(0);
 }
 
-void UpdateTriggeringTemporalityCommand::_undo()
+void UpdateTriggeringTemporalityCommand::_undoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
     Triggering* triggering = event ? event->triggering() : nullptr;
@@ -618,14 +618,14 @@ void UpdateTriggeringTemporalityCommand::_undo()
 
 UpdateTriggeringSettingCommand::UpdateTriggeringSettingCommand(qint64 eventOrderId, const char* setting,
                                                                const QVariant& value, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _setting(setting)
     , _newValue(value)
 {
 }
 
-void UpdateTriggeringSettingCommand::_redo()
+void UpdateTriggeringSettingCommand::_redoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
     Triggering* triggering = event ? event->triggering() : nullptr;
@@ -637,7 +637,7 @@ void UpdateTriggeringSettingCommand::_redo()
     triggering->setProperty(_setting, _newValue);
 }
 
-void UpdateTriggeringSettingCommand::_undo()
+void UpdateTriggeringSettingCommand::_undoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
     if (Triggering* triggering = event ? event->triggering() : nullptr) {

@@ -29,20 +29,41 @@ void restorePatternInstance(PatternLine* patternLine, const QJsonObject& json)
 
 } // namespace
 
+// Only a run is stopped: a stop also puts the clock back to 0, and a clock moved while stopped
+// stays where the user put it.
+static void stopRunBeforeTimelineStep()
+{
+    if (registry()->timeManager()->running()) {
+        registry()->stopTimer();
+    }
+}
+
+void TimelineUndoCommand::_redo()
+{
+    stopRunBeforeTimelineStep();
+    _redoStep();
+}
+
+void TimelineUndoCommand::_undo()
+{
+    stopRunBeforeTimelineStep();
+    _undoStep();
+}
+
 // --- Events -----------------------------------------------------------------------------------
 
 CreateEventCommand::CreateEventCommand(const QString& name, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _name(name)
 {
 }
 
-void CreateEventCommand::_redo()
+void CreateEventCommand::_redoStep()
 {
     _createdOrderId = registry()->doCreateEvent(_name);
 }
 
-void CreateEventCommand::_undo()
+void CreateEventCommand::_undoStep()
 {
     if (!registry()->getEvent(_createdOrderId)) {
         _giveUp();
@@ -52,12 +73,12 @@ void CreateEventCommand::_undo()
 }
 
 DeleteEventCommand::DeleteEventCommand(qint64 eventOrderId, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
 {
 }
 
-void DeleteEventCommand::_redo()
+void DeleteEventCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
     Event* event = timeline->getEvent(_eventOrderId);
@@ -94,7 +115,7 @@ void DeleteEventCommand::_redo()
     timeline->doDeleteEvent(_eventOrderId);
 }
 
-void DeleteEventCommand::_undo()
+void DeleteEventCommand::_undoStep()
 {
     EventsTimeline* timeline = registry();
     _eventOrderId = timeline->doCreateEvent(_eventJson);
@@ -122,13 +143,13 @@ void DeleteEventCommand::_undo()
 }
 
 DuplicateEventCommand::DuplicateEventCommand(qint64 timelineOrderId, qint64 eventOrderId, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _timelineOrderId(timelineOrderId)
 {
 }
 
-void DuplicateEventCommand::_redo()
+void DuplicateEventCommand::_redoStep()
 {
     _copyOrderId = registry()->doDuplicateEvent(_timelineOrderId, _eventOrderId);
     if (_copyOrderId == 0) {
@@ -136,13 +157,13 @@ void DuplicateEventCommand::_redo()
     }
 }
 
-void DuplicateEventCommand::_undo()
+void DuplicateEventCommand::_undoStep()
 {
     registry()->doDeleteEvent(_copyOrderId);
 }
 
 RenameEventCommand::RenameEventCommand(qint64 eventOrderId, const QString& newName, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _newName(newName)
 {
@@ -151,7 +172,7 @@ RenameEventCommand::RenameEventCommand(qint64 eventOrderId, const QString& newNa
     }
 }
 
-void RenameEventCommand::_redo()
+void RenameEventCommand::_redoStep()
 {
     Event* event = registry()->getEvent(_eventOrderId);
     if (!event) {
@@ -161,7 +182,7 @@ void RenameEventCommand::_redo()
     event->setname(_newName);
 }
 
-void RenameEventCommand::_undo()
+void RenameEventCommand::_undoStep()
 {
     if (Event* event = registry()->getEvent(_eventOrderId)) {
         event->setname(_oldName);
@@ -169,13 +190,13 @@ void RenameEventCommand::_undo()
 }
 
 RenamePatternCommand::RenamePatternCommand(qint64 patternOrderId, const QString& newName, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _patternOrderId(patternOrderId)
     , _newName(newName)
 {
 }
 
-void RenamePatternCommand::_redo()
+void RenamePatternCommand::_redoStep()
 {
     Pattern* pattern = registry()->getPattern(_patternOrderId);
     if (!pattern) {
@@ -186,7 +207,7 @@ void RenamePatternCommand::_redo()
     pattern->setname(_newName);
 }
 
-void RenamePatternCommand::_undo()
+void RenamePatternCommand::_undoStep()
 {
     if (Pattern* pattern = registry()->getPattern(_patternOrderId)) {
         pattern->setname(_oldName);
@@ -194,13 +215,13 @@ void RenamePatternCommand::_undo()
 }
 
 MoveTimelineItemInListCommand::MoveTimelineItemInListCommand(qint64 from, qint64 to, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _from(from)
     , _to(to)
 {
 }
 
-void MoveTimelineItemInListCommand::_redo()
+void MoveTimelineItemInListCommand::_redoStep()
 {
     _landed = registry()->doMoveTimelineItemInList(_from, _to);
     if (_landed == 0) {
@@ -208,7 +229,7 @@ void MoveTimelineItemInListCommand::_redo()
     }
 }
 
-void MoveTimelineItemInListCommand::_undo()
+void MoveTimelineItemInListCommand::_undoStep()
 {
     registry()->doMoveTimelineItemInList(_landed, _from);
 }
@@ -217,14 +238,14 @@ void MoveTimelineItemInListCommand::_undo()
 
 AddEventInstanceToEventLineCommand::AddEventInstanceToEventLineCommand(qint64 eventOrderId, qint64 timelineOrderId,
                                                                        qint64 startTime, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _eventOrderId(eventOrderId)
     , _timelineOrderId(timelineOrderId)
     , _startTime(startTime)
 {
 }
 
-void AddEventInstanceToEventLineCommand::_redo()
+void AddEventInstanceToEventLineCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
     EventLine* eventLine = timeline->findEventLine(_timelineOrderId, _eventOrderId);
@@ -236,21 +257,21 @@ void AddEventInstanceToEventLineCommand::_redo()
     timeline->doAddEventInstance(_timelineOrderId, _eventOrderId, _startTime);
 }
 
-void AddEventInstanceToEventLineCommand::_undo()
+void AddEventInstanceToEventLineCommand::_undoStep()
 {
     registry()->doRemoveEventInstance(_timelineOrderId, _eventOrderId, _startTime);
 }
 
 DeleteEventInstanceCommand::DeleteEventInstanceCommand(qint64 timelineOrderId, qint64 eventOrderId, qint64 startTime,
                                                        QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
     , _eventOrderId(eventOrderId)
     , _startTime(startTime)
 {
 }
 
-void DeleteEventInstanceCommand::_redo()
+void DeleteEventInstanceCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
     EventLine* eventLine = timeline->findEventLine(_timelineOrderId, _eventOrderId);
@@ -261,7 +282,7 @@ void DeleteEventInstanceCommand::_redo()
     timeline->doRemoveEventInstance(_timelineOrderId, _eventOrderId, _startTime);
 }
 
-void DeleteEventInstanceCommand::_undo()
+void DeleteEventInstanceCommand::_undoStep()
 {
     registry()->doAddEventInstance(_timelineOrderId, _eventOrderId, _startTime);
 }
@@ -269,14 +290,14 @@ void DeleteEventInstanceCommand::_undo()
 AddPatternInstanceToPatternLineCommand::AddPatternInstanceToPatternLineCommand(qint64 timelineOrderId,
                                                                                qint64 patternOrderId,
                                                                                qint64 startTime, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
     , _patternOrderId(patternOrderId)
     , _startTime(startTime)
 {
 }
 
-void AddPatternInstanceToPatternLineCommand::_redo()
+void AddPatternInstanceToPatternLineCommand::_redoStep()
 {
     // The line refuses an instance whose start (its earliest event, later than asked when the
     // pattern's first events are out of it) another instance has: a start names one instance.
@@ -288,21 +309,21 @@ void AddPatternInstanceToPatternLineCommand::_redo()
     _createdStartTime = created->startTime();
 }
 
-void AddPatternInstanceToPatternLineCommand::_undo()
+void AddPatternInstanceToPatternLineCommand::_undoStep()
 {
     registry()->doDeletePatternInstance(_timelineOrderId, _patternOrderId, _createdStartTime);
 }
 
 DeletePatternInstanceCommand::DeletePatternInstanceCommand(qint64 timelineOrderId, qint64 patternOrderId,
                                                            qint64 startTime, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
     , _patternOrderId(patternOrderId)
     , _startTime(startTime)
 {
 }
 
-void DeletePatternInstanceCommand::_redo()
+void DeletePatternInstanceCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
     PatternLine* patternLine = timeline->findPatternLine(_timelineOrderId, _patternOrderId);
@@ -315,7 +336,7 @@ void DeletePatternInstanceCommand::_redo()
     timeline->doDeletePatternInstance(_timelineOrderId, _patternOrderId, _startTime);
 }
 
-void DeletePatternInstanceCommand::_undo()
+void DeletePatternInstanceCommand::_undoStep()
 {
     EventsTimeline* timeline = registry();
     PatternLine* patternLine = timeline->findPatternLine(_timelineOrderId, _patternOrderId);
@@ -330,7 +351,7 @@ void DeletePatternInstanceCommand::_undo()
 ChangeInstanceStartTimeCommand::ChangeInstanceStartTimeCommand(qint64 timelineOrderId, qint64 itemOrderId,
                                                                qint64 oldStartTime, qint64 newStartTime,
                                                                QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
     , _itemOrderId(itemOrderId)
     , _oldStartTime(oldStartTime)
@@ -357,7 +378,7 @@ static ReferenceEventInstance* referenceInstanceAt(EventsTimeline* registry, qin
     return line ? line->getInstanceAt(time) : nullptr;
 }
 
-void ChangeInstanceStartTimeCommand::_redo()
+void ChangeInstanceStartTimeCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
     // A pattern instance's start follows its earliest event, so moving it back by the difference
@@ -386,7 +407,7 @@ void ChangeInstanceStartTimeCommand::_redo()
     }
 }
 
-void ChangeInstanceStartTimeCommand::_undo()
+void ChangeInstanceStartTimeCommand::_undoStep()
 {
     EventsTimeline* timeline = registry();
     PatternInstance* instance = _patternMoved
@@ -425,13 +446,13 @@ void ChangeInstanceStartTimeCommand::_undo()
 
 CreatePatternCommand::CreatePatternCommand(qint64 timelineOrderId, const QList<QPair<qint64, qint64>>& pairs,
                                            QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
     , _pairs(pairs)
 {
 }
 
-void CreatePatternCommand::_redo()
+void CreatePatternCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
     _createdOrderId = 0;
@@ -463,7 +484,7 @@ void CreatePatternCommand::_redo()
     _createdOrderId = timeline->doCreatePatternFromEventInstanceList(_timelineOrderId, instances, highestEvent, earliest);
 }
 
-void CreatePatternCommand::_undo()
+void CreatePatternCommand::_undoStep()
 {
     if (_createdOrderId) {
         registry()->doDeletePattern(_createdOrderId);
@@ -471,12 +492,12 @@ void CreatePatternCommand::_undo()
 }
 
 DeletePatternCommand::DeletePatternCommand(qint64 patternOrderId, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _patternOrderId(patternOrderId)
 {
 }
 
-void DeletePatternCommand::_redo()
+void DeletePatternCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
     Pattern* pattern = timeline->getPattern(_patternOrderId);
@@ -506,7 +527,7 @@ void DeletePatternCommand::_redo()
     timeline->doDeletePattern(_patternOrderId);
 }
 
-void DeletePatternCommand::_undo()
+void DeletePatternCommand::_undoStep()
 {
     EventsTimeline* timeline = registry();
     Pattern* pattern = timeline->doAddPattern(_patternJson, _referenceBaseEventIds);
@@ -523,12 +544,12 @@ void DeletePatternCommand::_undo()
 }
 
 DeleteReferenceEventFromPattern::DeleteReferenceEventFromPattern(qint64 referenceEventOrderId, QUndoCommand* parent)
-    : SystemDocumentUndoCommand(parent)
+    : TimelineUndoCommand(parent)
     , _referenceEventOrderId(referenceEventOrderId)
 {
 }
 
-void DeleteReferenceEventFromPattern::_redo()
+void DeleteReferenceEventFromPattern::_redoStep()
 {
     EventsTimeline* timeline = registry();
     ReferenceEvent* reference = timeline->getReferenceEvent(_referenceEventOrderId);
@@ -560,7 +581,7 @@ void DeleteReferenceEventFromPattern::_redo()
     timeline->doDeleteReferenceEvent(_referenceEventOrderId);
 }
 
-void DeleteReferenceEventFromPattern::_undo()
+void DeleteReferenceEventFromPattern::_undoStep()
 {
     EventsTimeline* timeline = registry();
     timeline->doRestoreReferenceEvent(_referenceEventOrderId, _patternOrderId, _baseEventOrderId);

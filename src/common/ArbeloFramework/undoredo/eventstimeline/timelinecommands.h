@@ -15,31 +15,49 @@
 #include "eventstimeline/timelineenums.h"
 #include "undoredo/undoredo.h"
 
+// What every command of the timeline shares: a run of the player ends before a step changes the
+// timeline. The view keeps the model read-only while a run exists, but undo and redo reach it
+// from anywhere, and a run goes on with what it planned, not with what the step made.
+class TimelineUndoCommand : public SystemDocumentUndoCommand
+{
+public:
+    explicit TimelineUndoCommand(QUndoCommand* parent = nullptr)
+        : SystemDocumentUndoCommand(parent)
+    {
+    }
+
+protected:
+    void _redo() final;
+    void _undo() final;
+    virtual void _redoStep() = 0;
+    virtual void _undoStep() = 0;
+};
+
 // --- Events, patterns, reference events -------------------------------------------------------
 
-class CreateEventCommand : public SystemDocumentUndoCommand
+class CreateEventCommand : public TimelineUndoCommand
 {
 public:
     explicit CreateEventCommand(const QString& name, QUndoCommand* parent = nullptr);
     qint64 createdOrderId() const { return _createdOrderId; }
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     QString _name;
     qint64 _createdOrderId = 0;
 };
 
-class DeleteEventCommand : public SystemDocumentUndoCommand
+class DeleteEventCommand : public TimelineUndoCommand
 {
 public:
     explicit DeleteEventCommand(qint64 eventOrderId, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     struct PatternOccurrence
@@ -55,14 +73,14 @@ private:
     QList<PatternOccurrence> _patternOccurrences;
 };
 
-class DuplicateEventCommand : public SystemDocumentUndoCommand
+class DuplicateEventCommand : public TimelineUndoCommand
 {
 public:
     DuplicateEventCommand(qint64 timelineOrderId, qint64 eventOrderId, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -70,14 +88,14 @@ private:
     qint64 _copyOrderId = 0;
 };
 
-class RenameEventCommand : public SystemDocumentUndoCommand
+class RenameEventCommand : public TimelineUndoCommand
 {
 public:
     RenameEventCommand(qint64 eventOrderId, const QString& newName, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -85,14 +103,14 @@ private:
     QString _newName;
 };
 
-class RenamePatternCommand : public SystemDocumentUndoCommand
+class RenamePatternCommand : public TimelineUndoCommand
 {
 public:
     RenamePatternCommand(qint64 patternOrderId, const QString& newName, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _patternOrderId;
@@ -100,14 +118,14 @@ private:
     QString _newName;
 };
 
-class MoveTimelineItemInListCommand : public SystemDocumentUndoCommand
+class MoveTimelineItemInListCommand : public TimelineUndoCommand
 {
 public:
     MoveTimelineItemInListCommand(qint64 from, qint64 to, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _from;
@@ -116,15 +134,15 @@ private:
     qint64 _landed = 0;
 };
 
-class AddEventInstanceToEventLineCommand : public SystemDocumentUndoCommand
+class AddEventInstanceToEventLineCommand : public TimelineUndoCommand
 {
 public:
     AddEventInstanceToEventLineCommand(qint64 eventOrderId, qint64 timelineOrderId, qint64 startTime,
                                        QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -132,15 +150,15 @@ private:
     qint64 _startTime;
 };
 
-class DeleteEventInstanceCommand : public SystemDocumentUndoCommand
+class DeleteEventInstanceCommand : public TimelineUndoCommand
 {
 public:
     DeleteEventInstanceCommand(qint64 timelineOrderId, qint64 eventOrderId, qint64 startTime,
                                QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _timelineOrderId;
@@ -148,15 +166,15 @@ private:
     qint64 _startTime;
 };
 
-class AddPatternInstanceToPatternLineCommand : public SystemDocumentUndoCommand
+class AddPatternInstanceToPatternLineCommand : public TimelineUndoCommand
 {
 public:
     AddPatternInstanceToPatternLineCommand(qint64 timelineOrderId, qint64 patternOrderId, qint64 startTime,
                                            QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _timelineOrderId;
@@ -165,15 +183,15 @@ private:
     qint64 _createdStartTime = 0;
 };
 
-class DeletePatternInstanceCommand : public SystemDocumentUndoCommand
+class DeletePatternInstanceCommand : public TimelineUndoCommand
 {
 public:
     DeletePatternInstanceCommand(qint64 timelineOrderId, qint64 patternOrderId, qint64 startTime,
                                  QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _timelineOrderId;
@@ -183,15 +201,15 @@ private:
     QJsonObject _instanceJson;
 };
 
-class ChangeInstanceStartTimeCommand : public SystemDocumentUndoCommand
+class ChangeInstanceStartTimeCommand : public TimelineUndoCommand
 {
 public:
     ChangeInstanceStartTimeCommand(qint64 timelineOrderId, qint64 itemOrderId, qint64 oldStartTime,
                                    qint64 newStartTime, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _timelineOrderId;
@@ -206,7 +224,7 @@ private:
     qint64 _holderStartTime = -1;
 };
 
-class CreatePatternCommand : public SystemDocumentUndoCommand
+class CreatePatternCommand : public TimelineUndoCommand
 {
 public:
     // Pairs of (event order id, start time) of the merged instances.
@@ -214,8 +232,8 @@ public:
                          QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _timelineOrderId;
@@ -223,14 +241,14 @@ private:
     QList<QPair<qint64, qint64>> _pairs;
 };
 
-class DeletePatternCommand : public SystemDocumentUndoCommand
+class DeletePatternCommand : public TimelineUndoCommand
 {
 public:
     explicit DeletePatternCommand(qint64 patternOrderId, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _patternOrderId;
@@ -240,14 +258,14 @@ private:
     QHash<qint64, QList<QJsonObject>> _instancesByTimeline;
 };
 
-class DeleteReferenceEventFromPattern : public SystemDocumentUndoCommand
+class DeleteReferenceEventFromPattern : public TimelineUndoCommand
 {
 public:
     explicit DeleteReferenceEventFromPattern(qint64 referenceEventOrderId, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _patternOrderId = 0;
@@ -259,15 +277,15 @@ private:
 
 // --- Effects and conditions -------------------------------------------------------------------
 
-class AddIOPEffectCommand : public SystemDocumentUndoCommand
+class AddIOPEffectCommand : public TimelineUndoCommand
 {
 public:
     AddIOPEffectCommand(qint64 eventOrderId, const QString& agentName, const QString& ioName, const QVariant& value,
                         QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -277,14 +295,14 @@ private:
     qint64 _createdOrder = 0;
 };
 
-class AddAgentOnOffEffectCommand : public SystemDocumentUndoCommand
+class AddAgentOnOffEffectCommand : public TimelineUndoCommand
 {
 public:
     AddAgentOnOffEffectCommand(qint64 eventOrderId, const QString& agentName, bool on, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -293,7 +311,7 @@ private:
     bool _on;
 };
 
-class AddMappingEffectCommand : public SystemDocumentUndoCommand
+class AddMappingEffectCommand : public TimelineUndoCommand
 {
 public:
     AddMappingEffectCommand(qint64 eventOrderId, const QString& agentName, const QString& inputName,
@@ -301,8 +319,8 @@ public:
                             QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -314,7 +332,7 @@ private:
     bool _on;
 };
 
-class AddServiceEffectCommand : public SystemDocumentUndoCommand
+class AddServiceEffectCommand : public TimelineUndoCommand
 {
 public:
     // Keeps the names and values of the arguments: every redo makes new argument objects.
@@ -322,8 +340,8 @@ public:
                             const QList<QPair<QString, QVariant>>& arguments, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -333,42 +351,42 @@ private:
     QList<QPair<QString, QVariant>> _arguments;
 };
 
-class CreateEmptyValueConditionCommand : public SystemDocumentUndoCommand
+class CreateEmptyValueConditionCommand : public TimelineUndoCommand
 {
 public:
     explicit CreateEmptyValueConditionCommand(qint64 eventOrderId, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
     qint64 _createdOrder = 0;
 };
 
-class CreateEmptyAgentConditionCommand : public SystemDocumentUndoCommand
+class CreateEmptyAgentConditionCommand : public TimelineUndoCommand
 {
 public:
     explicit CreateEmptyAgentConditionCommand(qint64 eventOrderId, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
     qint64 _createdOrder = 0;
 };
 
-class DeleteEffectCommand : public SystemDocumentUndoCommand
+class DeleteEffectCommand : public TimelineUndoCommand
 {
 public:
     DeleteEffectCommand(qint64 eventOrderId, qint64 order, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -376,14 +394,14 @@ private:
     QJsonObject _json;
 };
 
-class DeleteConditionCommand : public SystemDocumentUndoCommand
+class DeleteConditionCommand : public TimelineUndoCommand
 {
 public:
     DeleteConditionCommand(qint64 eventOrderId, qint64 order, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -391,14 +409,14 @@ private:
     QJsonObject _json;
 };
 
-class MoveEffectInListCommand : public SystemDocumentUndoCommand
+class MoveEffectInListCommand : public TimelineUndoCommand
 {
 public:
     MoveEffectInListCommand(qint64 eventOrderId, int from, int to, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -408,7 +426,7 @@ private:
 
 // The updates of an effect or a condition keep its whole saved form before and after: redo and
 // undo write one or the other back and bind it by name in the current view.
-class UpdateEffectOrConditionCommand : public SystemDocumentUndoCommand
+class UpdateEffectOrConditionCommand : public TimelineUndoCommand
 {
 public:
     enum class Kind { IOP, AGENTONOFF, MAPPING, SERVICE, VALUE_CONDITION, AGENT_CONDITION };
@@ -419,8 +437,8 @@ public:
                                    QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     QObject* _find() const;
@@ -477,42 +495,42 @@ public:
 
 // --- Timelines and triggering -----------------------------------------------------------------
 
-class CreateEmptyTimelineCommand : public SystemDocumentUndoCommand
+class CreateEmptyTimelineCommand : public TimelineUndoCommand
 {
 public:
     explicit CreateEmptyTimelineCommand(const QString& name, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     QString _name;
     qint64 _createdOrderId = -1;
 };
 
-class DuplicateTimelineCommand : public SystemDocumentUndoCommand
+class DuplicateTimelineCommand : public TimelineUndoCommand
 {
 public:
     explicit DuplicateTimelineCommand(qint64 timelineOrderId, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _timelineOrderId;
     qint64 _copyOrderId = -1;
 };
 
-class RenameTimelineCommand : public SystemDocumentUndoCommand
+class RenameTimelineCommand : public TimelineUndoCommand
 {
 public:
     RenameTimelineCommand(qint64 timelineOrderId, const QString& newName, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _timelineOrderId;
@@ -520,14 +538,14 @@ private:
     QString _newName;
 };
 
-class DeleteTimelineCommand : public SystemDocumentUndoCommand
+class DeleteTimelineCommand : public TimelineUndoCommand
 {
 public:
     explicit DeleteTimelineCommand(qint64 timelineOrderId, QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _timelineOrderId;
@@ -536,15 +554,15 @@ private:
     qsizetype _index = -1;
 };
 
-class UpdateTriggeringTemporalityCommand : public SystemDocumentUndoCommand
+class UpdateTriggeringTemporalityCommand : public TimelineUndoCommand
 {
 public:
     UpdateTriggeringTemporalityCommand(qint64 eventOrderId, Temporality::Value temporality,
                                        QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
@@ -554,15 +572,15 @@ private:
 
 // One setting of a triggering, by its property name ("duration", "random", "randomMin",
 // "randomMax", "repeat", "repeatInterval").
-class UpdateTriggeringSettingCommand : public SystemDocumentUndoCommand
+class UpdateTriggeringSettingCommand : public TimelineUndoCommand
 {
 public:
     UpdateTriggeringSettingCommand(qint64 eventOrderId, const char* setting, const QVariant& value,
                                    QUndoCommand* parent = nullptr);
 
 protected:
-    void _redo() override;
-    void _undo() override;
+    void _redoStep() override;
+    void _undoStep() override;
 
 private:
     qint64 _eventOrderId;
