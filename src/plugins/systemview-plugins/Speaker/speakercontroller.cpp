@@ -32,6 +32,11 @@ SpeakerController::SpeakerController(SystemViewToolInstance* instance, QObject* 
     }
     _devices = new QMediaDevices(this);
     connect(_devices, &QMediaDevices::audioOutputsChanged, this, &SpeakerController::_onOutputsChanged);
+    _outputPoll.setInterval(500);
+    connect(&_outputPoll, &QTimer::timeout, this, [this] {
+        if (hasOutputDevice())
+            _onOutputsChanged();
+    });
 }
 
 SpeakerController::~SpeakerController()
@@ -97,10 +102,12 @@ void SpeakerController::_play(const QByteArray& bytes)
         if (!_noOutputLogged)
             qWarning() << "Speaker: no audio output exists; the sound is kept and played when one appears";
         _noOutputLogged = true;
+        _outputPoll.start();
         Q_EMIT hasOutputDeviceChanged();
         return;
     }
     _waitingForOutput = false;
+    _outputPoll.stop();
     _pending = bytes;
     _fromFile = false;
     _player = new QMediaPlayer(this);

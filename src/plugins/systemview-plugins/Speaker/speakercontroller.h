@@ -4,6 +4,7 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "document/system/systemviewbaseinstancecontroller.h"
 
@@ -72,6 +73,9 @@ private:
     QMediaDevices* _devices = nullptr;
     QByteArray _pending;
     bool _waitingForOutput = false;
+    // While a kept sound waits for an output: the list of outputs looked at again (the platform
+    // does not always tell when one is plugged in).
+    QTimer _outputPoll;
     bool _noOutputLogged = false;
     bool _fromFile = false;
     bool _endFlag = false;

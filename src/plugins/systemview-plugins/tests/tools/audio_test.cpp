@@ -45,7 +45,7 @@ bool audioToolsPresent()
 // A PulseAudio server of this process, in a folder of its own; stopped with the object.
 struct PrivatePulse
 {
-    bool start(bool withSource)
+    bool start(bool withSource, bool withSink = true)
     {
         if (!folder.isValid())
             return false;
@@ -54,7 +54,9 @@ struct PrivatePulse
         if (!file.open(QIODevice::WriteOnly))
             return false;
         // The socket comes last: once it exists, the sink and the source do.
-        QByteArray lines = "load-module module-null-sink sink_name=testsink\nset-default-sink testsink\n";
+        QByteArray lines;
+        if (withSink)
+            lines += "load-module module-null-sink sink_name=testsink\nset-default-sink testsink\n";
         if (withSource)
             lines += "load-module module-pipe-source source_name=testsrc file=" + fifo().toUtf8()
                      + " format=s16le rate=44100 channels=1\nset-default-source testsrc\n";
@@ -417,6 +419,45 @@ protected:
         check(!speaker->player(), "no output: nothing is played yet");
         return failures;
     }
+
+    // A sound that comes while the server has no output is kept, said once in the log, and played
+    // once an output is plugged in.
+    int outputPluggedInLater()
+    {
+        PrivatePulse pulse;
+        check(pulse.start(false, false), "private PulseAudio server started without any output");
+        check(QMediaDevices::audioOutputs().isEmpty(), "no output is listed");
+        auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>());
+        if (!speaker)
+            return 1;
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("wav"),
+                                          QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+                                          QStringLiteral("1"), QStringLiteral("-"), QStringLiteral("synth"),
+                                          QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")});
+        check(sox.waitForFinished(20000), "sox makes a tone");
+        const QByteArray sound = sox.readAllStandardOutput();
+        check(sound.startsWith("RIFF"), "the tone is a WAV file");
+        static int told = 0;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && text.contains(QLatin1String("no audio output exists")))
+                ++told;
+        });
+        speaker->audio()->write(sound);
+        speaker->audio()->write(sound + QByteArray(1, '\0'));
+        qInstallMessageHandler(previous);
+        check(told == 1, "no output: said once in the log");
+        check(!speaker->hasOutputDevice() && !speaker->isPlaying(), "no output: the sound is kept, not played");
+
+        QProcess plug;
+        plug.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                             QStringLiteral("sink_name=latesink")});
+        check(plug.waitForFinished(10000) && plug.exitCode() == 0, "an output is plugged in");
+        check(ArbeloFrameworkTest::waitUntil([&] { return speaker->hasOutputDevice(); }, 10000), "the output is seen");
+        check(ArbeloFrameworkTest::waitUntil([&] { return speaker->isPlaying(); }, 10000),
+              "the kept sound plays on the new output");
+        return failures;
+    }
 };
 
 } // namespace
@@ -427,6 +468,14 @@ TEST_F(AudioTest, MicrophoneRecordsAndSpeakerPlays)
         GTEST_SKIP() << "PulseAudio or sox is missing";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT((std::fflush(stderr), std::_Exit(microphoneToSpeaker())), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioTest, KeptSoundPlaysOnceAnOutputComes)
+{
+    if (!audioToolsPresent())
+        GTEST_SKIP() << "PulseAudio or sox is missing";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT((std::fflush(stderr), std::_Exit(outputPluggedInLater())), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AudioTest, WithoutAudioDevices)
