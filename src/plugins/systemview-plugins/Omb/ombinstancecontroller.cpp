@@ -1,5 +1,8 @@
 #include "ombinstancecontroller.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "document/system/library.h"
 #include "document/system/script.h"
 #include "document/systemdocument.h"
@@ -100,6 +103,14 @@ void OmbInstanceController::_runScript()
     }
     if (!NetworkConfiguration::instance()->isConnected()) {
         qWarning() << "Cannot run the script" << _script->name() << ". Arbelo is not connected.";
+        return;
+    }
+    // The runner is a program of its own, beside the editor's agents; without it nothing runs.
+    const QString runner = Script::_getOmbPath();
+    if (runner.isEmpty() || !QFileInfo(runner).isExecutable()) {
+        qWarning() << "Cannot run the script" << _script->name() << ": the script runner"
+                   << (runner.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../agents/omb/omb") : runner)
+                   << "is missing";
         return;
     }
     if (_script->isRunnable())

@@ -1,5 +1,6 @@
 // The counter, timer, branch, start and end, event and script tools driven through their IOs and
 // operations: what they write, what they save, and which edits make one undo step each.
+#include <QFile>
 #include <QJsonArray>
 #include <QPluginLoader>
 #include <QSignalSpy>
@@ -493,4 +494,47 @@ TEST_F(Tools, ScriptToolLaunchesItsScript)
     }
     NetworkConfiguration::instance()->setisConnected(false);
     OmbInstanceController::setScriptsAllowed(document, false);
+}
+
+// Without its runner the script tool runs nothing: it says which program is missing, and
+// "finished" is not written.
+TEST_F(Tools, ScriptToolWithoutItsRunner)
+{
+#ifndef HAS_SCRIPT_RUNNER
+    GTEST_SKIP() << "the stand-in script runner is not built";
+#endif
+    const QString runner = QCoreApplication::applicationDirPath() + QStringLiteral("/../agents/omb/omb");
+    ASSERT_TRUE(QFile::exists(runner));
+    // The stand-in is put aside for the test, and back whatever happens.
+    ASSERT_TRUE(QFile::rename(runner, runner + QStringLiteral(".aside")));
+    struct PutBack
+    {
+        QString path;
+        ~PutBack() { QFile::rename(path + QStringLiteral(".aside"), path); }
+    } putBack{runner};
+    OmbInstanceController* tool = place<OmbInstanceController>(toolPlugin<OmbPlugin>(), {{"uuid", "no-such-script"}});
+    ASSERT_TRUE(tool);
+    ProbeController* probe = this->probe(IOValueType::IMPULSION);
+    link(tool, tool->finishedOutput(), probe, probe->in);
+    OmbInstanceController::setScriptsAllowed(document, true);
+    NetworkConfiguration::instance()->setisConnected(true);
+    auto* script = new Script(QStringLiteral("s-missing"), QStringLiteral("demo"), QStringLiteral("print(1)"), this->view);
+    tool->setscript(script);
+    QSignalSpy started(script, &Script::scriptStarted);
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        said << text;
+    });
+    tool->runInput()->write();
+    QTest::qWait(300);
+    qInstallMessageHandler(previous);
+    NetworkConfiguration::instance()->setisConnected(false);
+    OmbInstanceController::setScriptsAllowed(document, false);
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("the script runner")) && said.join('\n').contains(QLatin1String("is missing")))
+        << said.join('\n').toStdString();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(script->isRunning());
+    EXPECT_TRUE(probe->received.isEmpty()) << "nothing ran, nothing finished";
+    delete script;
 }
