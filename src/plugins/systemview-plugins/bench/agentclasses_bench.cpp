@@ -3,8 +3,9 @@
 //   the editor, beside the same program started by hand (a detached process, as a terminal would);
 // - a thousand, then three thousand topics created on a stopped topic store (each an undoable edit,
 //   the command line written once the run of edits returns to the event loop), then read back from
-//   the command line as when its document is reopened; the time per topic shows whether the work
-//   grows linearly.
+//   the command line into a new instance, and with the whole document saved and opened again as
+//   the editor does (the class plug-ins known to the plug-in manager); the time per topic shows
+//   whether the work grows linearly.
 // On the loopback device of a network namespace of its own when allowed.
 #include <sched.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include <functional>
 #include <vector>
 
+#include "document/jsondocumenterror.h"
 #include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/library.h"
@@ -41,6 +44,7 @@
 #include "global/ruvideviinterface.h"
 #include "loopback_ports.h"
 #include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
 #include "undoredo/undoredo.h"
 
 namespace {
@@ -58,10 +62,14 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+// The plug-in object that the plug-in manager loaded from a copy of that plug-in file.
 ArbeloSystemViewClassPlugin* plugin(const char* file)
 {
-    QPluginLoader loader(QString::fromUtf8(file));
-    return qobject_cast<ArbeloSystemViewClassPlugin*>(loader.instance());
+    const QString className = QPluginLoader(QString::fromUtf8(file)).metaData().value(QStringLiteral("className")).toString();
+    for (BaseArbeloSystemViewPlugin* loaded : PluginManager::instance()->systemViewPluginList())
+        if (QString::fromLatin1(loaded->metaObject()->className()) == className)
+            return qobject_cast<ArbeloSystemViewClassPlugin*>(loaded);
+    return nullptr;
 }
 
 SystemViewClassInstance* place(SystemDocument* document, ArbeloSystemViewClassPlugin* classPlugin,
@@ -73,10 +81,14 @@ SystemViewClassInstance* place(SystemDocument* document, ArbeloSystemViewClassPl
     agentClass->setimmutable(true);
     if (!document->library()->getClassWithUUID(agentClass->uuid()))
         document->library()->addClass(agentClass);
+    // The plug-in manager knows the class plug-ins: the view gives the instance its controller.
     SystemViewClassInstance* instance = view->createInstanceFromClass(document, agentClass, false, QString(), true, name);
     view->addInstance(instance);
-    auto* controller = qobject_cast<SystemViewInternalAgentController*>(classPlugin->createController(document, instance));
-    instance->setcontroller(controller);
+    auto* controller = qobject_cast<SystemViewInternalAgentController*>(instance->controller());
+    if (!controller) {
+        controller = qobject_cast<SystemViewInternalAgentController*>(classPlugin->createController(document, instance));
+        instance->setcontroller(controller);
+    }
     controller->attachToArbelo();
     return instance;
 }
@@ -151,6 +163,13 @@ int main(int argc, char** argv)
     network->setisRuvideviSecurityActivated(false);
     network->setcurrentNetworkDevice(QStringLiteral("lo"));
     network->setcurrentPort(port);
+    // The class plug-ins as the editor loads them (copies in a folder holding only them).
+    QTemporaryDir pluginFolder;
+    for (const char* file : {TOPICPLUG_FILE, MQTTPLUG_FILE, FMIPLUG_FILE, KAFKAPLUG_FILE, ZENOHPLUG_FILE, RECORDERAGENTPLUG_FILE})
+        QFile::copy(QString::fromUtf8(file), pluginFolder.filePath(QFileInfo(QString::fromUtf8(file)).fileName()));
+    PluginManager::instance()->addPluginPath(pluginFolder.path());
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     SystemDocument* document = handler->createEmptySystemDocument();
     handler->setdocument(document);
@@ -271,13 +290,29 @@ int main(int argc, char** argv)
         const qint64 reopenMs = timer.elapsed();
         const QStringList words = QProcess::splitCommand(line);
         const qsizetype written = words.value(words.indexOf(QStringLiteral("--topics")) + 1).split(' ').size() / 2;
+        // The document saved (to its file's bytes) and opened again.
+        timer.restart();
+        const QByteArray file = handler->toJsonDocument().toJson(QJsonDocument::Compact);
+        const qint64 saveMs = timer.elapsed();
+        timer.restart();
+        QList<JsonDocumentError> errors;
+        SystemDocument* opened = handler->loadDocumentFromSystemJson(QJsonDocument::fromJson(file), errors, QString());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        const qint64 openMs = timer.elapsed();
+        SystemViewClassInstance* openedStore =
+            opened ? opened->currentSystemView()->getAgentByName(QStringLiteral("store%1").arg(topics)) : nullptr;
+        const qsizetype openedTopics = openedStore ? openedStore->agentOutputs().size() : 0;
+        delete opened;
         std::printf("%d topics on a stopped topic store (goal 1 s each): created in %lld ms (%.1f us a topic, %d "
-                    "undo steps, %lld in the command line), read back in %lld ms (%lld outputs)\n",
+                    "undo steps, %lld in the command line), read back in %lld ms (%lld outputs); document saved in "
+                    "%lld ms (%lld kB) and opened again in %lld ms (%lld topics)\n",
                     topics, static_cast<long long>(createMs), 1000.0 * double(createMs) / topics,
                     int(UndoRedo::instance()->count()), static_cast<long long>(written),
-                    static_cast<long long>(reopenMs), static_cast<long long>(reopened->agentOutputs().size()));
+                    static_cast<long long>(reopenMs), static_cast<long long>(reopened->agentOutputs().size()),
+                    static_cast<long long>(saveMs), static_cast<long long>(file.size() / 1024),
+                    static_cast<long long>(openMs), static_cast<long long>(openedTopics));
         std::fflush(stdout);
-        allBack = allBack && reopened->agentOutputs().size() == topics && written == topics;
+        allBack = allBack && reopened->agentOutputs().size() == topics && written == topics && openedTopics == topics;
     }
     UndoRedo::instance()->clear();
     network->disconnectFromRuvidevi();
