@@ -12,6 +12,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/arbelosettings.h"
 #include "global/crashtoken.h"
+#include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
@@ -23,7 +24,7 @@ const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
 const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
 
 namespace {
-const char* const USER_FOLDERS[] = {"logs", "systems", "exports", "snapshots", "V&V scripts"};
+const char* const USER_FOLDERS[] = {"systems", "logs", "settings", "exports", "snapshots", "V&V scripts"};
 }
 
 Arbelo* Arbelo::instance()
@@ -80,8 +81,15 @@ void Arbelo::initialize()
         return;
     _initialized = true;
     ArbeloSettings* settings = ArbeloSettings::instance();
+    _subdirectoriesPath = settings->ruvideviDirectoryPath();
+    // Each folder with its missing parents; one that cannot be made is told by the window.
+    const auto create = [this](const QString& path) {
+        if (!path.isEmpty() && !QDir(path).mkpath(QStringLiteral(".")))
+            _subdirectoriesCreationSucceeded = false;
+    };
     for (const char* folder : USER_FOLDERS)
-        settings->ruvideviSubdirectoryPath(QString::fromLatin1(folder), true);
+        create(settings->ruvideviSubdirectoryPath(QString::fromLatin1(folder), false));
+    create(NetworkConfiguration::instance()->defaultSecurityDirPath());
     _lastDefinitionsDirPathUsed = systemsDirectoryPath();
     UndoRedo::instance()->applyUndoLimitFromSettings();
     // The built-in plug-ins, then those of the plug-in folder, found before they are loaded.

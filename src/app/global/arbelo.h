@@ -42,6 +42,11 @@ class Arbelo : public QObject
     // What the marker of a crashed run says, held from the start until the user answers the
     // recovery question (null without one).
     Q_PROPERTY(CrashReport* crashReport READ crashReport NOTIFY crashReportChanged)
+    // The product folder, and whether all its user folders exist (the window says when not).
+    Q_PROPERTY(QString subdirectoriesPath READ subdirectoriesPath CONSTANT)
+    Q_PROPERTY(bool subdirectoriesCreationSucceeded READ subdirectoriesCreationSucceeded CONSTANT)
+    // The editors' leader election as the network last told it (ElectionResult's values).
+    Q_PROPERTY(int electionResult READ electionResult NOTIFY electionResultChanged)
 
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
@@ -94,6 +99,18 @@ public:
     // ({name, uuid, isTool, warning}), and the drag payload of one (kept by the controller).
     Q_INVOKABLE QVariantList libraryEntries() const;
     Q_INVOKABLE QMimeData* libraryEntryMimeData(const QString& uuid);
+    // The create-instance popup: the library's classes by fully qualified name (sorted), what a
+    // typed path stands for ({exists, valid, color, icon, defaultInstanceName, canChangeIsAgent,
+    // isAgentByDefault}: an existing class, else a new class's path of parts without ":" joined
+    // by "::"), and the creation itself at a point of the window (NaN: somewhere in view), in the
+    // group there, as one undo step; false when nothing was created.
+    Q_INVOKABLE QStringList libraryClassPaths() const;
+    Q_INVOKABLE QVariantMap classPathChoice(const QString& path) const;
+    Q_INVOKABLE bool createClassInstance(double x, double y, const QString& classPath, const QString& instanceName,
+                                         bool isAgent);
+    // Whether the group under a window point (the view's root for NaN) may hold an agent.
+    Q_INVOKABLE bool parentAcceptsAgentAt(double x, double y) const;
+    static bool isValidNewClassPath(const QString& path);
     Q_INVOKABLE bool canHandleDroppedUrls(const QList<QUrl>& urls) const;
     Q_INVOKABLE void handleDroppedUrls(const QList<QUrl>& urls, double x, double y);
 
@@ -121,6 +138,11 @@ public:
     // the command line, else, without a crash report, the last session.
     void openAtStart(const QString& fileFromCommandLine);
     CrashReport* crashReport() const { return _crashReport; }
+    QString subdirectoriesPath() const { return _subdirectoriesPath; }
+    bool subdirectoriesCreationSucceeded() const { return _subdirectoriesCreationSucceeded; }
+    int electionResult() const { return _electionResult; }
+    // Whether the current view holds instances (connecting then asks first).
+    Q_INVOKABLE bool currentViewHasInstances() const;
     // Stores the session for the next start.
     void storeSession();
     // Discards the document (at quit), as every replacement of the document does: a requirements
@@ -176,6 +198,7 @@ Q_SIGNALS:
     void importSysMLV2();
     void importAgentDefinition();
     void isBusyChanged();
+    void electionResultChanged();
     void crashReportChanged();
     // The window's answers to the recovery question: the crashed run's document reopened (a
     // copy with its unsaved changes, named "... [Recovered]", without a file), or forgotten. The
@@ -204,6 +227,9 @@ public Q_SLOTS:
     // Quits; the editor then starts again with the same options (the caller has asked about
     // changes).
     void restart();
+    // This editor claims the lead among the editors of the network.
+    void forceLeaderElection();
+    void updateElectionResult(int value);
 
 public:
     bool restartRequested() const { return _restartRequested; }
@@ -256,4 +282,7 @@ private:
     QList<QMetaObject::Connection> _documentConnections;
     QHash<QString, QMimeData*> _libraryMimeData;
     CrashReport* _crashReport = nullptr;
+    QString _subdirectoriesPath;
+    bool _subdirectoriesCreationSucceeded = true;
+    int _electionResult = 0;
 };

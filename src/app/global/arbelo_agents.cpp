@@ -10,6 +10,11 @@
 #include <QtDebug>
 
 #include "document/system/runningagentinfo.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "global/ruvideviinterface.h"
 #include "global/applicationrestarter.h"
 #include "global/arbelosettings.h"
 #include "utils/ZkUtils.h"
@@ -84,4 +89,24 @@ void Arbelo::restart()
         return;
     _restartRequested = true;
     QCoreApplication::quit();
+}
+
+void Arbelo::forceLeaderElection()
+{
+    RuvideviInterface::instance()->sendForceLeaderToElectionChannel();
+}
+
+void Arbelo::updateElectionResult(int value)
+{
+    if (value == _electionResult)
+        return;
+    _electionResult = value;
+    Q_EMIT electionResultChanged();
+}
+
+bool Arbelo::currentViewHasInstances() const
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    SystemView* view = document ? document->currentSystemView() : nullptr;
+    return view != nullptr && view->rootInstance() != nullptr && !view->rootInstance()->instances().isEmpty();
 }

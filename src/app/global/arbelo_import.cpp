@@ -53,6 +53,8 @@ void Arbelo::_setupImports()
     connect(this, &Arbelo::importAgentDefinition, this, &Arbelo::_onImportAgentDefinition, Qt::QueuedConnection);
     // Arrives on the network thread; queued to this (GUI) thread.
     connect(RuvideviInterface::instance(), &RuvideviInterface::importSystem, this, &Arbelo::_onImportSystemServiceCalled);
+    connect(RuvideviInterface::instance(), &RuvideviInterface::receivedElectionResult, this,
+            [this](ElectionResult::Value value) { updateElectionResult(int(value)); });
 }
 
 void Arbelo::_deferDocumentOperation(std::function<void()> operation)

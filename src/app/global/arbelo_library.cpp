@@ -7,7 +7,18 @@
 #include <QMimeData>
 #include <QVariantMap>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/system/class.h"
+#include "document/system/library.h"
+#include "document/system/systemviewbasegroupinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
 #include "dragndrop/dragndroputils.h"
+#include "systemview/systemviewmanager.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
 
@@ -17,6 +28,18 @@ BaseArbeloSystemViewPlugin* toolbarPlugin(const QString& uuid)
     for (BaseArbeloSystemViewPlugin* plugin : PluginManager::instance()->systemViewPluginList()) {
         if (plugin && plugin->isInToolbar() && plugin->uuid() == uuid)
             return plugin;
+    }
+    return nullptr;
+}
+
+Class* libraryClassWithPath(const QString& path)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (document == nullptr || path.isEmpty())
+        return nullptr;
+    for (Class* classObject : document->library()->classesList()) {
+        if (classObject && classObject->fullyQualifiedName() == path)
+            return classObject;
     }
     return nullptr;
 }
@@ -67,4 +90,74 @@ QMimeData* Arbelo::libraryEntryMimeData(const QString& uuid)
         _libraryMimeData.insert(uuid, mimeData);
     }
     return mimeData;
+}
+
+QStringList Arbelo::libraryClassPaths() const
+{
+    QStringList paths;
+    if (SystemDocument* document = SystemDocumentHandler::instance()->document()) {
+        for (Class* classObject : document->library()->classesList()) {
+            if (classObject)
+                paths << classObject->fullyQualifiedName();
+        }
+    }
+    std::sort(paths.begin(), paths.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return paths;
+}
+
+bool Arbelo::isValidNewClassPath(const QString& path)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^:]+(::[^:]+)*$"));
+    return pattern.match(path).hasMatch();
+}
+
+QVariantMap Arbelo::classPathChoice(const QString& path) const
+{
+    if (Class* classObject = libraryClassWithPath(path)) {
+        return {{QStringLiteral("exists"), true},
+                {QStringLiteral("valid"), true},
+                {QStringLiteral("color"), int(classObject->color())},
+                {QStringLiteral("icon"), int(classObject->icon())},
+                {QStringLiteral("defaultInstanceName"), classObject->defaultInstanceName().isEmpty()
+                                                            ? classObject->name()
+                                                            : classObject->defaultInstanceName()},
+                {QStringLiteral("canChangeIsAgent"), classObject->instanceCanChangeIsAgent()},
+                {QStringLiteral("isAgentByDefault"), classObject->instanceIsAgentByDefault()}};
+    }
+    const bool valid = isValidNewClassPath(path);
+    return {{QStringLiteral("exists"), false},
+            {QStringLiteral("valid"), valid},
+            {QStringLiteral("color"), int(SystemDocumentColor::GREY)},
+            {QStringLiteral("icon"), int(Class::DEFAULT_ICON)},
+            {QStringLiteral("defaultInstanceName"), valid ? path.section(QStringLiteral("::"), -1) : QString()},
+            {QStringLiteral("canChangeIsAgent"), true},
+            {QStringLiteral("isAgentByDefault"), false}};
+}
+
+bool Arbelo::parentAcceptsAgentAt(double x, double y) const
+{
+    SystemViewBaseGroupInstance* group = SystemViewManager::instance()->parentGroupAt(nullptr, x, y);
+    return group != nullptr && group->canHaveAgentInstances() && !group->isAgentOrHasAnAgentAncestor();
+}
+
+bool Arbelo::createClassInstance(double x, double y, const QString& classPath, const QString& instanceName,
+                                 bool isAgent)
+{
+    SystemViewManager* manager = SystemViewManager::instance();
+    const QString path = classPath.trimmed();
+    const QString name = instanceName.trimmed();
+    // An agent needs a name no other agent has.
+    if (isAgent && (name.isEmpty() || manager->isAgentNameAlreadyUsed(name)))
+        return false;
+    if (Class* classObject = libraryClassWithPath(path)) {
+        if (!classObject->instanceCanChangeIsAgent())
+            isAgent = classObject->instanceIsAgentByDefault();
+        return manager->createInstanceFromClassAt(nullptr, x, y, classObject, int(classObject->color()),
+                                                  int(classObject->icon()), name, isAgent);
+    }
+    if (!isValidNewClassPath(path))
+        return false;
+    return manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, int(SystemDocumentColor::GREY),
+                                             int(Class::DEFAULT_ICON), name, isAgent);
 }

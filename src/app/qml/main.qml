@@ -27,7 +27,10 @@ ApplicationWindow {
             Arbelo.newSystem()
         else if (action === "open")
             Arbelo.openWithDialog()
-        else if (action === "openSysML")
+        else if (action === "newAndConnect") {
+            Arbelo.newSystem()
+            Framework.NetworkConfiguration.connectToRuvidevi()
+        } else if (action === "openSysML")
             Arbelo.openSysMLV2WithDialog()
         else if (action === "restart") {
             closeAccepted = true
@@ -246,8 +249,22 @@ ApplicationWindow {
     }
 
     header: ToolBar {
+        id: headerBar
         objectName: "header"
-        background: Rectangle { color: "#2e3037" }
+        implicitHeight: 46
+        background: Rectangle {
+            color: "#2e3037"
+            // The shadow under the bar.
+            Rectangle {
+                anchors.top: parent.bottom
+                width: parent.width
+                height: 8
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.5) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+            }
+        }
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 12
@@ -260,10 +277,14 @@ ApplicationWindow {
             Label {
                 objectName: "documentNameLabel"
                 text: Arbelo.documentName
-                color: "white"
+                // White while the editor is on the network.
+                color: Framework.NetworkConfiguration.isConnected ? "white" : "#c7c7c8"
+                Behavior on color { ColorAnimation { duration: 250 } }
+                font.family: "Asap Condensed"
                 font.pixelSize: 20
                 font.bold: true
                 elide: Text.ElideRight
+                Layout.maximumWidth: headerBar.width * 0.3
                 ToolTip.visible: titleHover.hovered && Arbelo.currentSystemFilePath !== ""
                 ToolTip.delay: 300
                 ToolTip.text: Arbelo.currentSystemFilePath
@@ -274,6 +295,7 @@ ApplicationWindow {
                 visible: Arbelo.hasChanges
                 text: "-Edited"
                 color: "#f39200"
+                font.family: "JetBrains Mono"
                 font.pixelSize: 14
                 font.italic: true
             }
@@ -305,7 +327,123 @@ ApplicationWindow {
                 text: qsTr("Update available")
                 onClicked: ArbeloUpdater.openUpdateAvailablePopup()
             }
+            // Other editors on the network: their number, and whether this one leads them.
+            Rectangle {
+                objectName: "editorsIndicator"
+                readonly property int editors: Framework.RuvideviInterface.arbelosPeerId.length + 1
+                readonly property bool leader: Arbelo.electionResult === 2 // ElectionResult's WON
+                visible: Framework.NetworkConfiguration.isConnected && editors >= 2
+                Layout.preferredWidth: 26
+                Layout.preferredHeight: 20
+                radius: 10
+                color: "#373940"
+                Text {
+                    anchors.centerIn: parent
+                    text: parent.editors
+                    color: "white"
+                    font.family: "Asap"
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+                HoverHandler { id: editorsHover }
+                ToolTip.visible: editorsHover.hovered
+                ToolTip.delay: 250
+                ToolTip.text: leader ? qsTr("%1 arbelos detected\nWe are leader").arg(editors)
+                                     : qsTr("%1 arbelos detected").arg(editors)
+                TapHandler {
+                    acceptedModifiers: Qt.ControlModifier | Qt.ShiftModifier
+                    onDoubleTapped: if (Arbelo.electionResult === 3) Arbelo.forceLeaderElection() // LOST
+                }
+            }
+            Text {
+                objectName: "electionWarning"
+                visible: Framework.NetworkConfiguration.isConnected && Arbelo.electionResult === 1 // NO_ANSWER
+                         && Framework.RuvideviInterface.arbelosPeerId.length > 0
+                text: "\u26A0"
+                color: "#f7b942"
+                font.pixelSize: 17
+                HoverHandler { id: electionHover }
+                ToolTip.visible: electionHover.hovered
+                ToolTip.delay: 250
+                ToolTip.text: qsTr("Bad status, please reconnect.")
+            }
+            ConnectionArea {
+                id: connectionArea
+                Layout.preferredWidth: implicitWidth
+                Layout.fillHeight: true
+                onConnectToggleFlicked: mainWindow.connectionChanged()
+            }
         }
+    }
+
+    // The user flipped the connection switch: off disconnects; on connects at once with an empty
+    // view, else asks whether to connect this system or a new one.
+    function connectionChanged() {
+        workspaceView.forceActiveFocus()
+        if (Framework.NetworkConfiguration.isConnected) {
+            Framework.NetworkConfiguration.disconnectFromRuvidevi()
+        } else if (Arbelo.currentViewHasInstances()) {
+            connectWithCurrentSystemPopup.open()
+        } else {
+            Framework.NetworkConfiguration.connectToRuvidevi()
+        }
+        connectionArea.configOpened = false
+    }
+
+    // The network devices are watched while disconnected (every 5 s, every second while the
+    // panel is open): a chosen device that is gone is forgotten and the panel opens.
+    Timer {
+        objectName: "networkDeviceWatch"
+        interval: connectionArea.configOpened ? 1000 : 5000
+        repeat: true
+        running: !Framework.NetworkConfiguration.isConnected
+        onTriggered: mainWindow.checkNetworkDevice()
+    }
+    // (A device the list never held, such as the loopback device named on the command line, is
+    // kept.)
+    function checkNetworkDevice() {
+        const before = Framework.NetworkConfiguration.availableNetworkDevices
+        Framework.NetworkConfiguration.updateAvailableNetworkDevices()
+        const device = Framework.NetworkConfiguration.currentNetworkDevice
+        if (device !== "" && before.indexOf(device) >= 0
+                && Framework.NetworkConfiguration.availableNetworkDevices.indexOf(device) < 0) {
+            Framework.NetworkConfiguration.currentNetworkDevice = ""
+            connectionArea.configOpened = true
+        }
+    }
+    Connections {
+        target: connectionArea
+        function onConfigOpenedChanged() {
+            if (connectionArea.configOpened)
+                Framework.NetworkConfiguration.updateAvailableNetworkDevices()
+        }
+    }
+    Connections {
+        target: Framework.NetworkConfiguration
+        function onOpenNetworkConfiguration() {
+            if (connectionArea.configOpened)
+                Framework.NetworkConfiguration.updateAvailableNetworkDevices()
+            connectionArea.configOpened = true
+        }
+        function onOmbConnectionFailed() {
+            connectionArea.switchOffConnection()
+            connectionFailedPopup.open()
+        }
+    }
+    Connections {
+        target: Framework.RuvideviInterface
+        function onOmbExternalStopReceived() { externalStopPopup.open() }
+    }
+
+    // Slides down from behind the header, right-aligned under it.
+    NetworkConfigurationPanel {
+        id: networkConfigurationPanel
+        parent: mainWindow.contentItem
+        z: 100
+        anchors.right: parent.right
+        y: connectionArea.configOpened ? 0 : -height
+        visible: y + height > 0
+        Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
     }
 
     ColumnLayout {
@@ -356,11 +494,22 @@ ApplicationWindow {
                     clip: true
                     spacing: 2
                     model: Arbelo.libraryEntries()
-                    header: Label {
-                        text: qsTr("Library")
-                        color: "#9a9ca5"
-                        font.pixelSize: 12
+                    header: Column {
+                        width: ListView.view.width
                         bottomPadding: 6
+                        spacing: 6
+                        // A new instance of a library class, or of a class made for it.
+                        Button {
+                            objectName: "newClassInstanceButton"
+                            width: parent.width
+                            text: qsTr("New class instance")
+                            onClicked: createInstancePopup.openWithArgs(NaN, NaN)
+                        }
+                        Label {
+                            text: qsTr("Library")
+                            color: "#9a9ca5"
+                            font.pixelSize: 12
+                        }
                     }
                     delegate: Rectangle {
                         id: entry
@@ -489,6 +638,152 @@ ApplicationWindow {
         onRejected: Arbelo.crashReportRejected()
     }
 
+    // Turning the connection on while the view holds instances.
+    Dialog {
+        id: connectWithCurrentSystemPopup
+        objectName: "connectWithCurrentSystemPopup"
+        width: 500
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("\nConnection may modify your system.\nDo you want to connect this one or use a new one?")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "connectCancel"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "connectNewSystem"
+                text: qsTr("USE A NEW SYSTEM")
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                onClicked: {
+                    connectWithCurrentSystemPopup.answered = true
+                    connectWithCurrentSystemPopup.close()
+                    mainWindow.askThen("newAndConnect")
+                }
+            }
+            Button {
+                id: connectThisSystemButton
+                objectName: "connectThisSystem"
+                text: qsTr("CONNECT THIS SYSTEM")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        property bool answered: false
+        onAboutToShow: answered = false
+        onOpened: connectThisSystemButton.forceActiveFocus()
+        onAccepted: {
+            answered = true
+            Framework.NetworkConfiguration.connectToRuvidevi()
+        }
+        // Cancel, Escape: the switch goes back off.
+        onClosed: if (!answered) connectionArea.switchOffConnection()
+    }
+
+    Dialog {
+        id: connectionFailedPopup
+        objectName: "connectionFailedPopup"
+        width: 400
+        height: 200
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: Dialog.Ok
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: qsTr("Connection to the system failed.\n\nPlease check your network configuration.")
+        }
+        onAccepted: connectionArea.configOpened = true
+    }
+
+    Dialog {
+        id: externalStopPopup
+        objectName: "externalStopPopup"
+        width: 400
+        height: 200
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: Dialog.Ok
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: qsTr("The application received a STOP request from another agent.\n\nIt will now disconnect from the current platform.")
+        }
+    }
+
+    // A user folder could not be made.
+    Dialog {
+        id: subdirectoriesErrorPopup
+        objectName: "subdirectoriesErrorPopup"
+        width: 500
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        standardButtons: Dialog.Ok
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("Cannot complete initialization in\n%1\n\n Please get writing rights for this directory\nand restart the application.").arg(Arbelo.subdirectoriesPath)
+        }
+    }
+
+    // A document operation is under way: a dark veil with the turning logo, fading in slowly
+    // enough that short operations never show it. It takes the wheel and the clicks meanwhile.
+    Rectangle {
+        id: busyFeedback
+        objectName: "busyFeedback"
+        // Over the whole window, menus and header too (below the popups).
+        parent: mainWindow.contentItem.parent
+        anchors.fill: parent
+        z: 999
+        visible: Arbelo.isBusy
+        color: Qt.rgba(0x1c / 255, 0x1d / 255, 0x26 / 255, 0.8)
+        opacity: 0
+        onVisibleChanged: {
+            if (visible)
+                busyFadeIn.restart()
+            else {
+                busyFadeIn.stop()
+                opacity = 0
+            }
+        }
+        NumberAnimation {
+            id: busyFadeIn
+            target: busyFeedback
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 600
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [1, -0.52, 0.64, 0.95, 1, 1]
+        }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onWheel: function (wheel) { wheel.accepted = true }
+        }
+        Text {
+            anchors.centerIn: parent
+            text: "\u25CC"
+            color: "#f39200"
+            font.pixelSize: 96
+            RotationAnimation on rotation {
+                running: busyFeedback.visible
+                from: 0
+                to: 360
+                duration: 1900
+                loops: Animation.Infinite
+            }
+        }
+    }
+
     Dialog {
         id: aboutPopup
         objectName: "aboutPopup"
@@ -517,6 +812,10 @@ ApplicationWindow {
                 }
             }
         }
+    }
+
+    CreateInstancePopup {
+        id: createInstancePopup
     }
 
     AcknowledgmentsPopup {
@@ -646,7 +945,12 @@ ApplicationWindow {
     signal restartRequested()
     onRestartRequested: askThen("restart")
 
-    Component.onCompleted: if (Arbelo.crashReport) crashRecoveryPopup.open()
+    Component.onCompleted: {
+        if (Arbelo.crashReport)
+            crashRecoveryPopup.open()
+        if (!Arbelo.subdirectoriesCreationSucceeded)
+            subdirectoriesErrorPopup.open()
+    }
 
     // Agents of the document that this machine does not start (a program outside the agents
     // folder, a missing program).

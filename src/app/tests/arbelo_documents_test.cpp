@@ -381,7 +381,7 @@ namespace {
 
 // The editor's agent on the loopback device of the test's own network namespace, beside the main
 // window.
-class ArbeloPeerImport : public NetworkTest::LoopbackEditorTest
+class ArbeloPeerImport : public EditorOnLoopback
 {
 };
 

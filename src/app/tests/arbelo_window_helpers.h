@@ -25,6 +25,9 @@
 #include "document/systemdocumenthandler.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
+#ifdef NETWORK_PEER_PATH
+#include "network_test_support.h"
+#endif
 
 namespace arbelo_test {
 
@@ -193,6 +196,20 @@ inline int instancesInCurrentView()
     SystemView* view = document ? document->currentSystemView() : nullptr;
     return view ? int(view->rootInstance()->instances().size()) : -1;
 }
+
+#ifdef NETWORK_PEER_PATH
+// The editor's agent on the loopback device of the program's own network namespace, entered by
+// the first such suite only: a second entry would leave the network library's threads behind.
+class EditorOnLoopback : public NetworkTest::LoopbackEditorTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (s_port == 0)
+            NetworkTest::LoopbackEditorTest::SetUpTestSuite();
+    }
+};
+#endif
 
 #define NEEDS_DISPLAY()                                                                                                \
     if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                        \

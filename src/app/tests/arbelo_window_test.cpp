@@ -448,3 +448,242 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     preferences->setscreenshotMultiplicationFactor(factor);
     arbelo->clear();
 }
+
+namespace {
+
+void typeInto(QQuickWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// The class path of a top-level instance (empty when it has no class).
+QString classPathOf(SystemViewBaseInstance* instance)
+{
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    return classInstance && classInstance->classObject() ? classInstance->classObject()->fullyQualifiedName() : QString();
+}
+
+} // namespace
+
+TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    UndoRedo* undo = UndoRedo::instance();
+    const int before = instancesInCurrentView();
+    const QString original = currentViewJson();
+
+    // Typed paths: a library class, new classes, and paths that are no class path.
+    struct PathCase { QString typed; bool accepted; QString defaultName; };
+    for (const PathCase& step : {PathCase{QStringLiteral("plant::Pump"), true, QStringLiteral("Pump")},
+                                 PathCase{QStringLiteral("sensors::Lidar"), true, QStringLiteral("Lidar")},
+                                 PathCase{QStringLiteral("Radar"), true, QStringLiteral("Radar")},
+                                 PathCase{QStringLiteral("sensors:Lidar"), false, QString()},
+                                 PathCase{QStringLiteral("::Lidar"), false, QString()},
+                                 PathCase{QStringLiteral("sensors::"), false, QString()}}) {
+        SCOPED_TRACE(step.typed.toStdString());
+        clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+        QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
+        ASSERT_NE(classField, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
+        typeInto(main.window, step.typed);
+        QQuickItem* ok = main.shown(QStringLiteral("createInstanceOk"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->isEnabled(), step.accepted);
+        QQuickItem* error = main.shown(QStringLiteral("createInstanceClassError"), step.accepted ? 0 : 2000);
+        EXPECT_EQ(error != nullptr, !step.accepted);
+        QQuickItem* name = main.shown(QStringLiteral("createInstanceName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->property("text").toString(), step.defaultName);
+        if (!step.accepted)
+            main.grab("arbelo_create_instance_refused.png");
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceOk"), 0) == nullptr; }, 2000));
+    }
+    EXPECT_EQ(currentViewJson(), original) << "Escape creates nothing";
+
+    // A new class's agent, named from the path, in one undo step.
+    clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
+    typeInto(main.window, QStringLiteral("sensors::Lidar"));
+    clickItem(main.window, main.shown(QStringLiteral("createInstanceIsAgent")));
+    main.grab("arbelo_create_instance.png");
+    clickItem(main.window, main.shown(QStringLiteral("createInstanceOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
+    const QList<SystemViewBaseInstance*> lidars = topLevelNamed(QStringLiteral("Lidar"));
+    ASSERT_EQ(lidars.size(), 1);
+    EXPECT_EQ(classPathOf(lidars.first()), QStringLiteral("sensors::Lidar"));
+    EXPECT_TRUE(lidars.first()->isAgent());
+    ASSERT_NE(main.shown(QStringLiteral("instance_Lidar")), nullptr) << "shown in the view";
+    main.grab("arbelo_instance_created.png");
+    undo->undo();
+    EXPECT_EQ(currentViewJson(), original);
+    undo->redo();
+    EXPECT_EQ(topLevelNamed(QStringLiteral("Lidar")).size(), 1);
+
+    // An agent's name that another agent has is refused.
+    clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    classField = main.shown(QStringLiteral("createInstanceClass"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
+    typeInto(main.window, QStringLiteral("plant::Pump"));
+    clickItem(main.window, main.shown(QStringLiteral("createInstanceIsAgent")));
+    QQuickItem* name = main.shown(QStringLiteral("createInstanceName"));
+    clickItem(main.window, name);
+    QTest::keyClick(main.window, Qt::Key_A, Qt::ControlModifier);
+    typeInto(main.window, QStringLiteral("Lidar"));
+    EXPECT_NE(main.shown(QStringLiteral("createInstanceNameError")), nullptr);
+    EXPECT_FALSE(main.shown(QStringLiteral("createInstanceOk"))->isEnabled());
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    Arbelo::instance()->clear();
+}
+
+#ifdef NETWORK_PEER_PATH
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The header's connection on the loopback device of the test's own network namespace.
+class ArbeloConnectionSwitch : public EditorOnLoopback
+{
+};
+
+// Whether the test runs in a network namespace of its own (then it may add devices to it).
+bool privateNamespace()
+{
+    struct stat own {};
+    struct stat first {};
+    return stat("/proc/self/ns/net", &own) == 0 && stat("/proc/1/ns/net", &first) == 0 && own.st_ino != first.st_ino;
+}
+
+QColor textColorOf(QQuickItem* item)
+{
+    return item ? item->property("color").value<QColor>() : QColor();
+}
+
+} // namespace
+
+TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchConnects)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    // Nothing chosen yet: the header says so and the switch cannot be turned on.
+    configuration->setcurrentNetworkDevice(QString());
+    configuration->setcurrentPort(s_port + 1);
+    QQuickItem* button = main.shown(QStringLiteral("networkConfigurationButton"));
+    QQuickItem* toggle = main.shown(QStringLiteral("connectionSwitch"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(toggle, nullptr);
+    QQuickItem* hint = main.shown(QStringLiteral("networkConfigurationHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->property("text").toString(), QStringLiteral("Select a network device..."));
+    EXPECT_FALSE(toggle->isEnabled());
+
+    // The panel. Its list holds the devices that can carry the network (not the loopback one):
+    // a dummy device of the test's own namespace is picked from it, then removed, which the
+    // panel's watch notices within a second (the device forgotten, the panel kept open).
+    clickItem(main.window, button);
+    QQuickItem* panel = main.shown(QStringLiteral("networkConfigurationPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->y() >= 0; }, 2000)) << "the panel slides down";
+    if (privateNamespace() && std::system("ip link add arbelotest0 type dummy && ip link set arbelotest0 up") == 0) {
+        QQuickItem* devices = main.shown(QStringLiteral("networkDeviceComboBox"));
+        ASSERT_NE(devices, nullptr);
+        // The list is read again every second while the panel is open.
+        QTest::qWait(1500);
+        clickItem(main.window, devices);
+        const bool picked = clickThrough(main.window, {QStringLiteral("arbelotest0")});
+        if (!picked)
+            main.grab("arbelo_network_devices_missing.png");
+        ASSERT_TRUE(picked) << configuration->availableNetworkDevices().join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return configuration->currentNetworkDevice() == QStringLiteral("arbelotest0"); }, 2000));
+        QQuickItem* shownDevice = main.shown(QStringLiteral("networkDeviceText"));
+        ASSERT_NE(shownDevice, nullptr);
+        EXPECT_EQ(shownDevice->property("text").toString(), QStringLiteral("arbelotest0"));
+        main.grab("arbelo_network_device_chosen.png");
+        ASSERT_EQ(std::system("ip link del arbelotest0"), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return configuration->currentNetworkDevice().isEmpty(); }, 3000))
+            << "a device that is gone is forgotten";
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(hint->property("text").toString(), QStringLiteral("Select a network device..."));
+    }
+    // The loopback device the test's agents use.
+    configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
+
+    QQuickItem* port = main.shown(QStringLiteral("networkPortField"));
+    ASSERT_NE(port, nullptr);
+    struct PortCase { QString typed; bool refused; };
+    for (const PortCase& step : {PortCase{QStringLiteral("0"), true}, PortCase{QStringLiteral("65536"), true},
+                                 PortCase{QString::number(s_port), false}}) {
+        SCOPED_TRACE(step.typed.toStdString());
+        clickItem(main.window, port);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return port->hasActiveFocus(); }, 2000));
+        QTest::keyClick(main.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(main.window, Qt::Key_Backspace);
+        for (const QChar c : step.typed)
+            QTest::keyClick(main.window, c.toLatin1());
+        QQuickItem* error = findItem(panel, QStringLiteral("networkPortError"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->isVisible(), step.refused);
+        if (step.refused)
+            main.grab("arbelo_network_port_refused.png");
+        QTest::keyClick(main.window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !port->hasActiveFocus(); }, 2000));
+        EXPECT_EQ(configuration->currentPort(), step.refused ? s_port + 1 : s_port);
+    }
+    main.grab("arbelo_network_configuration.png");
+
+    // The switch: connected (the document's name turns white), then off again.
+    clickItem(main.window, button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000)) << "the panel closes";
+    QQuickItem* name = main.shown(QStringLiteral("documentNameLabel"));
+    ASSERT_TRUE(toggle->isEnabled());
+    EXPECT_NE(textColorOf(name), QColor(Qt::white));
+    // A view with instances asks first; Escape keeps the editor off the network.
+    ASSERT_GT(instancesInCurrentView(), 0);
+    clickItem(main.window, toggle);
+    QQuickItem* question = main.shown(QStringLiteral("connectThisSystem"));
+    ASSERT_NE(question, nullptr);
+    main.grab("arbelo_connect_question.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question->isVisible(); }, 2000));
+    EXPECT_FALSE(configuration->isConnected());
+    EXPECT_FALSE(toggle->property("checked").toBool()) << "the switch goes back off";
+
+    // CONNECT THIS SYSTEM keeps the document.
+    const QString before = currentViewJson();
+    clickItem(main.window, toggle);
+    ASSERT_NE(main.shown(QStringLiteral("connectThisSystem")), nullptr);
+    clickItem(main.window, main.shown(QStringLiteral("connectThisSystem")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configuration->isConnected(); }, 5000));
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_EQ(currentViewJson(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textColorOf(name) == QColor(Qt::white); }, 2000));
+    main.grab("arbelo_connected.png");
+    const QImage connected = main.window->grabWindow();
+    const QPointF centre = name->mapToScene(QPointF(name->width() / 2, name->height() / 2));
+    bool whiteText = false;
+    for (int dx = -int(name->width() / 2); dx < int(name->width() / 2) && !whiteText; ++dx)
+        whiteText = connected.pixelColor(int(centre.x()) + dx, int(centre.y())) == QColor(Qt::white);
+    EXPECT_TRUE(whiteText) << "the document's name is drawn white while connected";
+
+    // Off: disconnected at once, no question.
+    clickItem(main.window, toggle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
+
+    // USE A NEW SYSTEM: an empty document, then connected.
+    clickItem(main.window, toggle);
+    ASSERT_NE(main.shown(QStringLiteral("connectThisSystem")), nullptr);
+    clickItem(main.window, main.shown(QStringLiteral("connectNewSystem")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configuration->isConnected(); }, 5000));
+    EXPECT_EQ(instancesInCurrentView(), 0);
+    Arbelo::instance()->clear();
+}
+
+#endif

@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import RuvideviArbelo 1.0
+import RuvideviArbelo.UI 1.0
+
+// The header's connection to the network: "CONNECT" while it can connect, the switch (following
+// the editor agent's state), and the button telling the device and port (or what is missing)
+// that opens and closes the network configuration panel.
+Item {
+    id: root
+    objectName: "connectionArea"
+
+    // True while the network configuration panel is open.
+    property bool configOpened: false
+    // The user flipped the switch.
+    signal connectToggleFlicked(bool value)
+
+    // With the broker off, a network device is chosen; with it on, its endpoint and address are
+    // set.
+    readonly property bool connectable: NetworkConfiguration.isBrokerActivated
+                                        ? NetworkConfiguration.brokerEndpoint !== "" && NetworkConfiguration.brokerAddress !== ""
+                                        : NetworkConfiguration.currentNetworkDevice !== ""
+    readonly property bool brokerNotConfigured: NetworkConfiguration.isBrokerActivated
+                                                && (NetworkConfiguration.brokerEndpoint === "" || NetworkConfiguration.brokerAddress === "")
+
+    function switchOffConnection() { connectionSwitch.checked = false }
+
+    implicitWidth: connectLabel.width + 8 + area.width
+    implicitHeight: 46
+
+    Text {
+        id: connectLabel
+        objectName: "connectLabel"
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: area.left
+        anchors.rightMargin: 8
+        visible: !NetworkConfiguration.isConnected && root.connectable
+        text: qsTr("CONNECT")
+        font.family: "Asap"
+        font.pixelSize: 12
+        font.bold: true
+        color: "white"
+        opacity: 0.35
+    }
+
+    Rectangle {
+        id: area
+        objectName: "connectionBackground"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 270
+        height: 34
+        radius: 3
+        color: NetworkConfiguration.isConnected ? ArbeloTheme.orange4 : ArbeloTheme.grey7
+        Behavior on color { ColorAnimation { duration: 250 } }
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.configOpened = !root.configOpened
+        }
+
+        SunkenSwitch {
+            id: connectionSwitch
+            objectName: "connectionSwitch"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 24
+            trackWidth: 40
+            trackHeight: 24
+            enabled: root.connectable || NetworkConfiguration.isConnected
+            checked: NetworkConfiguration.isConnected
+            onToggled: root.connectToggleFlicked(checked)
+            Connections {
+                target: NetworkConfiguration
+                function onIsConnectedChanged() { connectionSwitch.checked = NetworkConfiguration.isConnected }
+            }
+        }
+
+        Button {
+            id: deviceButton
+            objectName: "networkConfigurationButton"
+            anchors.left: connectionSwitch.right
+            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            height: 21
+            flat: true
+            onClicked: root.configOpened = !root.configOpened
+            // "Configure broker...", "Select a network device...", "broker activated", or the
+            // device and the port.
+            readonly property string hint: root.brokerNotConfigured ? qsTr("Configure broker...")
+                                           : NetworkConfiguration.isBrokerActivated ? ""
+                                           : NetworkConfiguration.currentNetworkDevice === "" ? qsTr("Select a network device...") : ""
+            background: Rectangle {
+                radius: 3
+                color: deviceButton.down ? ArbeloTheme.grey8 : deviceButton.hovered ? ArbeloTheme.grey6 : "transparent"
+            }
+            contentItem: Item {
+                Text {
+                    objectName: "networkConfigurationHint"
+                    anchors.fill: parent
+                    visible: deviceButton.hint !== "" || NetworkConfiguration.isBrokerActivated
+                    verticalAlignment: Text.AlignVCenter
+                    text: deviceButton.hint !== "" ? deviceButton.hint : qsTr("broker activated")
+                    font.family: "Asap"
+                    font.pixelSize: 13
+                    font.italic: deviceButton.hint !== ""
+                    color: deviceButton.hint !== "" ? ArbeloTheme.grey3 : "white"
+                    elide: Text.ElideRight
+                }
+                Row {
+                    visible: deviceButton.hint === "" && !NetworkConfiguration.isBrokerActivated
+                    anchors.fill: parent
+                    spacing: 8
+                    Text {
+                        id: deviceText
+                        objectName: "networkDeviceText"
+                        width: Math.min(implicitWidth, parent.width - 16 - portText.width)
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        text: NetworkConfiguration.currentNetworkDevice
+                        font.family: "Asap"
+                        font.pixelSize: 13
+                        font.bold: true
+                        color: "white"
+                        elide: Text.ElideRight
+                        HoverHandler { id: deviceHover }
+                        ToolTip.visible: deviceHover.hovered && deviceText.truncated
+                        ToolTip.text: NetworkConfiguration.currentNetworkDevice
+                    }
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 2
+                        height: 14
+                        color: ArbeloTheme.grey4
+                    }
+                    Text {
+                        id: portText
+                        objectName: "networkPortText"
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        text: NetworkConfiguration.currentPort
+                        font.family: "Asap"
+                        font.pixelSize: 13
+                        font.bold: true
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+}
