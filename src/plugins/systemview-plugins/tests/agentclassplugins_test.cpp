@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QProcess>
@@ -33,6 +34,7 @@
 #include <memory>
 
 #include "arbeloframework_test_support.h"
+#include "document/jsondocumenterror.h"
 #include "plugin_window_support.h"
 #include "network_test_support.h"
 #include "document/system/class.h"
@@ -54,6 +56,7 @@
 #include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
 
 namespace {
 
@@ -805,6 +808,149 @@ TEST(AgentClassPlugins, TopicsReadFromTheCommandLine)
         placed.setArguments(QStringLiteral("--topics \"%1\"").arg(c.value));
         EXPECT_EQ(placed.agentIOs(), c.topics);
     }
+}
+
+namespace {
+
+// In a process of its own: the class plug-ins loaded by the plug-in manager from copies of their
+// files, as the editor loads them (a document then holds their classes and gives the instances it
+// reads their controllers); one instance of each member, edited, in a document saved to its bytes
+// and opened again. Returns the number of failed checks.
+int documentSavedAndOpenedAgain()
+{
+    int failed = 0;
+    const auto check = [&failed](bool ok, const QString& what) {
+        if (!ok) {
+            std::fprintf(stderr, "document check failed: %s\n", qPrintable(what));
+            ++failed;
+        }
+    };
+    const char* const files[] = {TOPICPLUG_FILE, MQTTPLUG_FILE, FMIPLUG_FILE, KAFKAPLUG_FILE, ZENOHPLUG_FILE,
+                                 RECORDERAGENTPLUG_FILE};
+    QTemporaryDir folder;
+    for (const char* file : files)
+        QFile::copy(QString::fromUtf8(file), folder.filePath(QFileInfo(QString::fromUtf8(file)).fileName()));
+    PluginManager::instance()->addPluginPath(folder.path());
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
+    const auto loaded = [](const char* file) -> ArbeloSystemViewClassPlugin* {
+        const QString name = QPluginLoader(QString::fromUtf8(file)).metaData().value("className").toString();
+        for (BaseArbeloSystemViewPlugin* plugin : PluginManager::instance()->systemViewPluginList())
+            if (QString::fromLatin1(plugin->metaObject()->className()) == name)
+                return qobject_cast<ArbeloSystemViewClassPlugin*>(plugin);
+        return nullptr;
+    };
+    for (const char* file : files)
+        check(loaded(file) != nullptr, QStringLiteral("the plug-in manager loads ") + QString::fromUtf8(file));
+    if (failed)
+        return failed;
+
+    NetworkConfiguration::instance()->setcurrentNetworkDevice(QStringLiteral("lo"));
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    SystemView* view = document->currentSystemView();
+    const auto place = [&](const char* file, const QString& name) {
+        SystemViewClassInstance* instance =
+            view->createInstanceFromClass(document, loaded(file)->classObject(), true, QString(), true, name);
+        view->addInstance(instance);
+        return instance;
+    };
+    const auto configOf = [](SystemViewClassInstance* instance) -> SystemViewInternalAgentConfig* {
+        auto* controller = instance ? qobject_cast<SystemViewInternalAgentController*>(instance->controller()) : nullptr;
+        return controller ? controller->configs().value(0) : nullptr;
+    };
+    const auto ios = [](SystemViewClassInstance* instance) {
+        QStringList list;
+        for (SystemViewIO* io : instance->agentInputs() + instance->agentOutputs())
+            list << QStringLiteral("%1%2:%3").arg(io->isInput() ? "in " : "out ", io->name(),
+                                                  QMetaEnum::fromType<IOValueType::Value>().valueToKey(io->valueType()));
+        return list.join(", ");
+    };
+
+    SystemViewClassInstance* store = place(TOPICPLUG_FILE, "store");
+    QMetaObject::invokeMethod(store->controller(), "createTopic");
+    QMetaObject::invokeMethod(store->controller(), "createTopic");
+    SystemViewIO* second = store->getAgentIO(IOType::OUTPUT, "topic_1");
+    QMetaObject::invokeMethod(store->controller(), "updateTopicName", Q_ARG(SystemViewIO*, second), Q_ARG(QString, "speed"));
+    QMetaObject::invokeMethod(store->controller(), "updateTopicType", Q_ARG(SystemViewIO*, store->getAgentIO(IOType::OUTPUT, "speed")),
+                              Q_ARG(int, int(IOValueType::DOUBLE)));
+    SystemViewClassInstance* bridge = place(MQTTPLUG_FILE, "bridge");
+    QMetaObject::invokeMethod(configOf(bridge), "updateBrokerEndpoint", Q_ARG(QString, "tcp://127.0.0.1:1883"));
+    QMetaObject::invokeMethod(configOf(bridge), "updateUsername", Q_ARG(QString, "me"));
+    QMetaObject::invokeMethod(configOf(bridge), "updatePassword", Q_ARG(QString, "s3cret"));
+    QMetaObject::invokeMethod(bridge->controller(), "createTopic");
+    QMetaObject::invokeMethod(bridge->controller(), "createTopic");
+    const QString unit = QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT));
+    SystemViewClassInstance* fmu = place(FMIPLUG_FILE, "fmu");
+    fmu->controller()->openUrls({QUrl::fromLocalFile(unit)});
+    const QString model = fmu->name();
+    // What the running wrapper gave.
+    fmu->addAgentIO(fmu->createAgentIO(IOType::INPUT, "rIn", IOValueType::DOUBLE), -1);
+    fmu->addAgentIO(fmu->createAgentIO(IOType::OUTPUT, "rOut", IOValueType::DOUBLE), -1);
+    fmu->addAgentIO(fmu->createAgentIO(IOType::OUTPUT, "count", IOValueType::INTEGER), -1);
+    SystemViewClassInstance* kafka = place(KAFKAPLUG_FILE, "kafka");
+    QMetaObject::invokeMethod(configOf(kafka), "updateBrokerEndpoint", Q_ARG(QString, "127.0.0.1:9092"));
+    SystemViewClassInstance* zenoh = place(ZENOHPLUG_FILE, "zenoh");
+    QMetaObject::invokeMethod(configOf(zenoh), "markCatchall", Q_ARG(bool, true));
+    place(RECORDERAGENTPLUG_FILE, "recorder");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    check(ios(store) == "in topic:INTEGER, in speed:DOUBLE, out topic:INTEGER, out speed:DOUBLE", ios(store));
+
+    const QByteArray saved = handler->toJsonDocument().toJson();
+    handler->clearCurrentDocument();
+    UndoRedo::instance()->clear();
+    QList<JsonDocumentError> errors;
+    SystemDocument* opened = handler->loadDocumentFromSystemJson(QJsonDocument::fromJson(saved), errors, QString());
+    check(opened && errors.isEmpty(), QStringLiteral("the document opens without errors"));
+    if (!opened)
+        return failed + 1;
+    handler->setdocument(opened);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    view = opened->currentSystemView();
+
+    store = view->getAgentByName("store");
+    check(store && ios(store) == "in topic:INTEGER, in speed:DOUBLE, out topic:INTEGER, out speed:DOUBLE",
+          store ? "store: " + ios(store) : QStringLiteral("store missing"));
+    check(configOf(store) && configOf(store)->commandLine().contains("--topics \"topic INTEGER speed DOUBLE\""),
+          configOf(store) ? configOf(store)->commandLine() : QString());
+    bridge = view->getAgentByName("bridge");
+    check(bridge && ios(bridge) == "in /topic:STRING, in /topic_1:STRING, out /topic:STRING, out /topic_1:STRING",
+          bridge ? "bridge: " + ios(bridge) : QStringLiteral("bridge missing"));
+    SystemViewInternalAgentConfig* bridgeConfig = configOf(bridge);
+    check(bridgeConfig && bridgeConfig->property("brokerEndpoint").toString() == "tcp://127.0.0.1:1883" &&
+              bridgeConfig->property("username").toString() == "me" &&
+              bridgeConfig->property("password").toString() == "s3cret",
+          QStringLiteral("the bridge's options come back"));
+    // The document holds the password (the agent needs it); views show it masked.
+    check(saved.contains("s3cret"), QStringLiteral("the document holds the password"));
+    check(bridgeConfig && !bridgeConfig->property("displayedCommandLine").toString().contains("s3cret"),
+          QStringLiteral("the shown line masks the password"));
+    fmu = view->getAgentByName(model);
+    check(fmu && ios(fmu) == "in rIn:DOUBLE, out rOut:DOUBLE, out count:INTEGER",
+          fmu ? "fmu: " + ios(fmu) : "no agent named " + model);
+    check(configOf(fmu) && configOf(fmu)->property("pathToFMU").toString() == unit && configOf(fmu)->canBeLaunched(),
+          QStringLiteral("the unit's folder comes back"));
+    kafka = view->getAgentByName("kafka");
+    check(configOf(kafka) && configOf(kafka)->property("brokerEndpoint").toString() == "127.0.0.1:9092",
+          QStringLiteral("the gateway's brokers come back"));
+    zenoh = view->getAgentByName("zenoh");
+    check(configOf(zenoh) && configOf(zenoh)->property("catchall").toBool(), QStringLiteral("catch-all comes back"));
+    SystemViewClassInstance* recorder = view->getAgentByName("recorder");
+    check(recorder && recorder->outputs().size() == 2, QStringLiteral("the recorder comes back with its class"));
+    handler->clearCurrentDocument();
+    return failed;
+}
+
+} // namespace
+
+// A document holding one instance of each member, edited, saved and opened again as the editor
+// does: topics, options, the FMU wrapper's IOs and name all come back.
+TEST(AgentClassPlugins, DocumentSavedAndOpenedAgain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT((std::fflush(stderr), std::_Exit(documentSavedAndOpenedAgain())), ::testing::ExitedWithCode(0), "");
 }
 
 // The real agents, started through their plug-ins by the editor's agent, on the loopback device of
