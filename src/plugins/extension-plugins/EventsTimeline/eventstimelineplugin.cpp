@@ -10,6 +10,7 @@
 #include "eventstimelinemoduleview.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "timelinebackgrounditem.h"
+#include "timelineinstancespan.h"
 
 EventsTimelinePlugin::EventsTimelinePlugin(QObject* parent)
     : ArbeloModulePlugin(parent)
@@ -82,5 +83,6 @@ void EventsTimelinePlugin::registerQmlTypes()
     qmlRegisterType<EventOrPatternMimeDataItem>(uri, 1, 0, "EventOrPatternMimeDataItem");
     qmlRegisterType<AbstractLineSortFilter>(uri, 1, 0, "AbstractLineSortFilter");
     qmlRegisterType<TimelineBackgroundItem>(uri, 1, 0, "TimelineBackgroundItem");
+    qmlRegisterType<TimelineInstanceSpan>(uri, 1, 0, "TimelineInstanceSpan");
     qmlRegisterSingletonType<EventsTimeline>(uri, 1, 0, "EventsTimeline", &EventsTimeline::qmlSingleton);
 }

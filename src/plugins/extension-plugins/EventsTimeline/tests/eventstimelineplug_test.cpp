@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "arbeloframework_test_support.h"
@@ -36,6 +38,7 @@
 #include "plugins/arbelomoduleplugin.h"
 #include "plugins/arbelomodulewindows.h"
 #include "timelinebackgrounditem.h"
+#include "timelineinstancespan.h"
 #include "undoredo/undoredo.h"
 #include "window/ui_window_test_support.h"
 
@@ -236,6 +239,70 @@ TEST(TimelineScale, TicksConversionsLabelsAndDashes)
     EXPECT_EQ(scale.roundTimeDownWithCurrentTimeStep(-1), -1);
     scale.setticksWidth(-3);
     EXPECT_EQ(scale.ticksWidth(), 0);
+}
+
+// An instance's place follows its start, its length and the zoom, without script: a diamond is
+// centred on its start, a bar starts there, as long as its length (8 px at least) or up to the end
+// of its line; while held it keeps its x until relaid out.
+TEST(TimelineScale, InstancesFollowTheZoomAndTheirLine)
+{
+    Scale scale;
+    scale.resize(1200, 100);
+    scale.setendTimeModel(120000);
+    scale.setcontentWidth(1200); // 100 ms a pixel
+    QQuickItem line;
+    line.setWidth(1200);
+    const struct {
+        const char* what;
+        double startMs, lengthMs;
+        bool diamond;
+        double x, width;             // at 100 ms a pixel
+        double zoomedX, zoomedWidth; // at 50 ms a pixel, the line 2400 wide
+    } cases[] = {
+        {"diamond", 5000, -1, true, 42, 16, 92, 16},
+        {"bar of 3 s", 10000, 3000, false, 100, 30, 200, 60},
+        {"bar shorter than 8 px", 20000, 300, false, 200, 8, 400, 8},
+        {"bar to the end of its line", 60000, -1, false, 600, 600, 1200, 1200},
+        {"bar past the end of its line", 125000, -1, false, 1250, 8, 2500, 8},
+    };
+    std::vector<std::unique_ptr<TimelineInstanceSpan>> spans;
+    for (const auto& c : cases) {
+        auto span = std::make_unique<TimelineInstanceSpan>();
+        span->setParentItem(&line);
+        span->setstartMs(c.startMs);
+        span->setlengthMs(c.lengthMs);
+        span->setdiamond(c.diamond);
+        // Without a scale: at 0, 8 pixels (16 for a diamond, centred on 0).
+        EXPECT_DOUBLE_EQ(span->x(), c.diamond ? -8 : 0) << c.what;
+        EXPECT_DOUBLE_EQ(span->width(), c.diamond ? 16 : 8) << c.what;
+        span->setscale_(&scale);
+        EXPECT_DOUBLE_EQ(span->x(), c.x) << c.what;
+        EXPECT_DOUBLE_EQ(span->width(), c.width) << c.what;
+        spans.push_back(std::move(span));
+    }
+    // The first one held (dragged to 300): the zoom leaves its x alone, until relaid out.
+    spans.front()->setheld(true);
+    spans.front()->setX(300);
+    scale.setcontentWidth(2400);
+    line.setWidth(2400);
+    EXPECT_DOUBLE_EQ(spans.front()->perPixel(), 50);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_DOUBLE_EQ(spans[i]->x(), i == 0 ? 300 : cases[i].zoomedX) << cases[i].what;
+        EXPECT_DOUBLE_EQ(spans[i]->width(), cases[i].zoomedWidth) << cases[i].what;
+    }
+    spans.front()->setheld(false);
+    EXPECT_DOUBLE_EQ(spans.front()->x(), 300);
+    spans.front()->relayout();
+    EXPECT_DOUBLE_EQ(spans.front()->x(), cases[0].zoomedX);
+    // A moved start moves it; a shorter line shortens the bar that runs to its end.
+    spans[1]->setstartMs(20000);
+    EXPECT_DOUBLE_EQ(spans[1]->x(), 400);
+    line.setWidth(1500);
+    EXPECT_DOUBLE_EQ(spans[3]->width(), 300);
+    // The scale gone: back to 0 and 8 pixels, nothing dangling.
+    spans[2]->setscale_(nullptr);
+    EXPECT_DOUBLE_EQ(spans[2]->x(), 0);
+    EXPECT_DOUBLE_EQ(spans[2]->width(), 8);
 }
 
 // --- Selection and merge rules --------------------------------------------------------------
@@ -514,6 +581,29 @@ TEST_F(TimelineWindowModel, TheWindowTakesDropsZoomsWithTheWheelAndPlays)
     EXPECT_LT(scale->currentTimeStep(), step0);
     EXPECT_GT(scale->contentX(), 0);
     QTest::qWait(50);
+    // The instances followed: a diamond centred on its start, a bar from it, as long as its
+    // duration or up to the end of its line.
+    for (const char* name : {"line_a", "line_d", "line_perm"}) {
+        QQuickItem* line = findItemIn(root, name);
+        ASSERT_TRUE(line) << name;
+        const double perPixel = scale->currentMSecsPerPixel();
+        int seen = 0;
+        for (QQuickItem* item : line->childItems()) {
+            if (!item->objectName().startsWith(QStringLiteral("instance_")))
+                continue;
+            ++seen;
+            const double startX = item->property("startMs").toDouble() / perPixel;
+            const double lengthMs = item->property("lengthMs").toDouble();
+            if (item->property("diamond").toBool()) {
+                EXPECT_NEAR(item->x(), startX - 8, 1e-6) << name;
+                continue;
+            }
+            EXPECT_NEAR(item->x(), startX, 1e-6) << name;
+            EXPECT_NEAR(item->width(), std::max(8.0, lengthMs >= 0 ? lengthMs / perPixel : line->width() - startX), 1e-6)
+                << name;
+        }
+        EXPECT_GT(seen, 0) << name;
+    }
     image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-window-zoomed"));
     EXPECT_GT(colourCount(image), 12);

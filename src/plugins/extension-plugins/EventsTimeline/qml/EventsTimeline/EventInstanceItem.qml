@@ -3,22 +3,23 @@ import RuvideviArbelo 1.0
 import EventsTimelineModule 1.0
 
 // One instance on a line: a diamond for an immediate event, otherwise a rectangle as long as the
-// event's duration, up to the view's end for a permanent one, or the pattern's duration.
-Item {
+// event's duration, up to the view's end for a permanent one, or the pattern's duration. Its place
+// follows the zoom in the span item itself (no script runs per instance on a zoom step).
+TimelineInstanceSpan {
     id: instanceItem
 
     property var instance: null
     property var lineItem: null
 
-    readonly property var scale_: lineItem.scale_
     readonly property var event: instance && instance.baseEvent !== undefined ? instance.baseEvent : null
     readonly property int temporality: event && event.triggering ? event.triggering.temporality : Temporality.IMMEDIATE
     readonly property bool isDiamond: !lineItem.isPattern && temporality === Temporality.IMMEDIATE
-    // Zoom changes re-evaluate only these plain numbers: every instance of a window follows them.
-    readonly property real perPixel: lineItem.msPerPixel
-    readonly property real startMs: instance ? instance.startTime : 0
+    scale_: lineItem.scale_
+    diamond: isDiamond
+    held: dragging
+    startMs: instance ? instance.startTime : 0
     // Length in ms: the event's duration or the pattern's; -1 up to the end of the view.
-    readonly property real lengthMs: {
+    lengthMs: {
         if (!instance)
             return 0
         if (lineItem.isPattern)
@@ -27,9 +28,6 @@ Item {
             return event.triggering.duration
         return -1
     }
-    readonly property real startX: perPixel > 0 ? startMs / perPixel : 0
-    readonly property real length: perPixel <= 0 ? 8
-                                   : Math.max(8, lengthMs >= 0 ? lengthMs / perPixel : lineItem.width - startX)
     property bool pressSelected: false
     // Dragged by the instance itself or by its time tag.
     property bool tagDragging: false
@@ -41,9 +39,6 @@ Item {
     property real dragStartX: 0
 
     objectName: "instance_" + startMs
-    x: isDiamond ? startX - 8 : startX
-    width: isDiamond ? 16 : length
-    height: 16
     z: instance && instance.selected ? 2 : 1
 
     Rectangle {
@@ -63,6 +58,9 @@ Item {
 
     // The instance's executions that ran or were held back by their conditions.
     Repeater {
+        // Its marks are the instance's children, not its own: hidden, it is passed over when a
+        // pointer event looks for its target among the hundreds of instances of a window.
+        visible: false
         model: instanceItem.instance && instanceItem.instance.executions !== undefined ? instanceItem.instance.executions : null
         delegate: ExecutionItem {
             execution: model.QtObject
@@ -84,6 +82,7 @@ Item {
         // (Inside the tag, `instanceItem` names the tag's own property.)
         readonly property var host: instanceItem
         z: 10
+        visible: active
         active: instanceItem.showsTimeIndicator && !instanceItem.lineItem.running
         sourceComponent: TimeIndicatorPopup {
             readonly property var host: tagLoader.host
@@ -115,6 +114,7 @@ Item {
             if (!instanceItem.finishDrag() && !instanceItem.pressSelected)
                 instanceItem.select(mouse.modifiers)
         }
+        onCanceled: instanceItem.relayout()
     }
 
     // Sends the start time of a dragged instance; false when it did not move.
@@ -125,7 +125,7 @@ Item {
         const ms = scale_.convertPixelsToMSecs(position, scale_.currentMSecsPerPixel)
         instance.clearExecutions !== undefined && instance.clearExecutions()
         EventsTimeline.changeInstanceStartTime(lineItem.timeline, lineItem.line, instance, ms)
-        x = Qt.binding(() => isDiamond ? startX - 8 : startX)
+        relayout()
         return true
     }
 

@@ -42,7 +42,12 @@ Rectangle {
                 tag.instanceItem.finishDrag()
             }
         }
-        onCanceled: if (tag.instanceItem) tag.instanceItem.tagDragging = false
+        onCanceled: {
+            if (tag.instanceItem) {
+                tag.instanceItem.tagDragging = false
+                tag.instanceItem.relayout()
+            }
+        }
         onClicked: {
             if (tag.instanceItem && tag.instanceItem.x !== tag.instanceItem.dragStartX)
                 return

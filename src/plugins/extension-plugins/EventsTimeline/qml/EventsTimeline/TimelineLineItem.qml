@@ -21,6 +21,9 @@ Item {
 
     objectName: "line_" + (item ? item.name : "")
     height: 32 + 26 * referenceCount
+    // Clipped, a line is passed over by a pointer event outside it (a window holds hundreds of
+    // instances); the line raised for an instance's time tag, which overlaps its neighbours, is not.
+    clip: z === 0
 
     Rectangle { width: parent.width; height: 1; color: "#2F3036" }
     Rectangle {
