@@ -415,6 +415,55 @@ TEST_F(TimelineEditsTest, EditsOfNamesTimesAndBlocks)
     EXPECT_EQ(section(), before) << text(before) << text(section());
 }
 
+// A step that no longer finds what it acts on (taken away outside the undo history) gives up:
+// its undo changes nothing, does not count as taking the change back, and the stack drops it.
+TEST_F(TimelineEditsTest, StepsThatFindNothingGiveUp)
+{
+    struct Row
+    {
+        const char* what;
+        std::function<void()> edit;
+        std::function<void()> takeAway;
+    };
+    const auto event = [this] { return registry->getEvent(6); };
+    const auto lineOf = [this](qint64 timelineId) { return registry->findEventLine(timelineId, 6); };
+    const auto deleteEvent = [this] { registry->doDeleteEvent(6); };
+    const QList<Row> rows = {
+        {"renamed event", [&] { registry->renameEvent(event(), "x"); }, deleteEvent},
+        {"triggering setting", [&] { registry->updateTriggeringDuration(event(), 700); }, deleteEvent},
+        {"temporality", [&] { registry->updateTriggeringTemporality(event(), Temporality::PERMANENT); }, deleteEvent},
+        {"effect added", [&] { registry->createEmptyIOPEffect(event()); }, deleteEvent},
+        {"condition added", [&] { registry->createEmptyAgentCondition(event()); }, deleteEvent},
+        {"event instance added", [&] { registry->createEventInstance(registry->getTimeline(0), lineOf(0), 700); },
+         [this] { registry->doDeleteTimeline(qint64(0)); }},
+        {"event instance deleted",
+         [&] { registry->deleteEventInstance(registry->getTimeline(1), lineOf(1), lineOf(1)->instancesList().first()); },
+         deleteEvent},
+        {"timeline renamed", [this] { registry->renameTimeline(registry->getTimeline(1), "x"); },
+         [this] { registry->doDeleteTimeline(qint64(1)); }},
+        {"pattern renamed", [this] { registry->renamePattern(registry->getPattern(3), "x"); },
+         [this] { registry->doDeletePattern(3); }},
+    };
+    const QJsonObject original = registry->exportToJson();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QList<JsonDocumentError> errors;
+        registry->loadFrom(original, errors);
+        registry->bindAllReferences();
+        stack->clear();
+        handler->resetChangesCount();
+        row.edit();
+        ASSERT_EQ(stack->count(), 1);
+        ASSERT_EQ(handler->changesCount(), 1);
+        row.takeAway();
+        const QJsonObject before = section();
+        stack->undo();
+        EXPECT_EQ(section(), before);
+        EXPECT_EQ(stack->count(), 0);
+        EXPECT_EQ(handler->changesCount(), 1);
+    }
+}
+
 // Edits that reach into patterns: each is taken back exactly by undo and given again by redo.
 TEST_F(TimelineEditsTest, EditsReachingIntoPatternsUndoExactly)
 {

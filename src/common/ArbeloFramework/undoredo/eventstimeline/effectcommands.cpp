@@ -29,6 +29,9 @@ void AddIOPEffectCommand::_redoStep()
 
 void AddIOPEffectCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doRemoveEffect(_eventOrderId, _createdOrder);
 }
 
@@ -51,6 +54,9 @@ void AddAgentOnOffEffectCommand::_redoStep()
 
 void AddAgentOnOffEffectCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doRemoveEffect(_eventOrderId, _createdOrder);
 }
 
@@ -78,6 +84,9 @@ void AddMappingEffectCommand::_redoStep()
 
 void AddMappingEffectCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doRemoveEffect(_eventOrderId, _createdOrder);
 }
 
@@ -108,6 +117,9 @@ void AddServiceEffectCommand::_redoStep()
 
 void AddServiceEffectCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doRemoveEffect(_eventOrderId, _createdOrder);
 }
 
@@ -127,6 +139,9 @@ void CreateEmptyValueConditionCommand::_redoStep()
 
 void CreateEmptyValueConditionCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doDeleteCondition(_eventOrderId, _createdOrder);
 }
 
@@ -146,6 +161,9 @@ void CreateEmptyAgentConditionCommand::_redoStep()
 
 void CreateEmptyAgentConditionCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doDeleteCondition(_eventOrderId, _createdOrder);
 }
 
@@ -172,6 +190,9 @@ void DeleteEffectCommand::_redoStep()
 
 void DeleteEffectCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     _order = EventsTimeline::instance()->doAddEffect(_eventOrderId, _json);
 }
 
@@ -196,6 +217,9 @@ void DeleteConditionCommand::_redoStep()
 
 void DeleteConditionCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     _order = EventsTimeline::instance()->doAddCondition(_eventOrderId, _json);
 }
 
@@ -219,6 +243,9 @@ void MoveEffectInListCommand::_redoStep()
 
 void MoveEffectInListCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getEvent(_eventOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doMoveEffectInList(_eventOrderId, _to, _from);
 }
 
@@ -421,7 +448,8 @@ void UpdateEffectOrConditionCommand::_redoStep()
 
 void UpdateEffectOrConditionCommand::_undoStep()
 {
-    if (QObject* object = _find()) {
+    QObject* object = _find();
+    if (_found(object)) {
         writeState(object, _before);
     }
 }
@@ -492,6 +520,9 @@ void CreateEmptyTimelineCommand::_redoStep()
 
 void CreateEmptyTimelineCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getTimeline(_createdOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doDeleteTimeline(_createdOrderId);
 }
 
@@ -512,6 +543,9 @@ void DuplicateTimelineCommand::_redoStep()
 
 void DuplicateTimelineCommand::_undoStep()
 {
+    if (!_found(EventsTimeline::instance()->getTimeline(_copyOrderId))) {
+        return;
+    }
     EventsTimeline::instance()->doDeleteTimeline(_copyOrderId);
 }
 
@@ -535,7 +569,8 @@ void RenameTimelineCommand::_redoStep()
 
 void RenameTimelineCommand::_undoStep()
 {
-    if (Timeline* timeline = EventsTimeline::instance()->getTimeline(_timelineOrderId)) {
+    Timeline* timeline = EventsTimeline::instance()->getTimeline(_timelineOrderId);
+    if (_found(timeline)) {
         timeline->setname(_oldName);
     }
 }
@@ -602,7 +637,7 @@ void UpdateTriggeringTemporalityCommand::_undoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
     Triggering* triggering = event ? event->triggering() : nullptr;
-    if (!triggering) {
+    if (!_found(triggering)) {
         return;
     }
     QList<JsonDocumentError> errors;
@@ -640,7 +675,8 @@ void UpdateTriggeringSettingCommand::_redoStep()
 void UpdateTriggeringSettingCommand::_undoStep()
 {
     Event* event = EventsTimeline::instance()->getEvent(_eventOrderId);
-    if (Triggering* triggering = event ? event->triggering() : nullptr) {
+    Triggering* triggering = event ? event->triggering() : nullptr;
+    if (_found(triggering)) {
         triggering->setProperty(_setting, _oldValue);
     }
 }

@@ -159,6 +159,9 @@ void DuplicateEventCommand::_redoStep()
 
 void DuplicateEventCommand::_undoStep()
 {
+    if (!_found(registry()->getEvent(_copyOrderId))) {
+        return;
+    }
     registry()->doDeleteEvent(_copyOrderId);
 }
 
@@ -184,7 +187,8 @@ void RenameEventCommand::_redoStep()
 
 void RenameEventCommand::_undoStep()
 {
-    if (Event* event = registry()->getEvent(_eventOrderId)) {
+    Event* event = registry()->getEvent(_eventOrderId);
+    if (_found(event)) {
         event->setname(_oldName);
     }
 }
@@ -209,7 +213,8 @@ void RenamePatternCommand::_redoStep()
 
 void RenamePatternCommand::_undoStep()
 {
-    if (Pattern* pattern = registry()->getPattern(_patternOrderId)) {
+    Pattern* pattern = registry()->getPattern(_patternOrderId);
+    if (_found(pattern)) {
         pattern->setname(_oldName);
     }
 }
@@ -259,6 +264,9 @@ void AddEventInstanceToEventLineCommand::_redoStep()
 
 void AddEventInstanceToEventLineCommand::_undoStep()
 {
+    if (!_found(registry()->findEventLine(_timelineOrderId, _eventOrderId))) {
+        return;
+    }
     registry()->doRemoveEventInstance(_timelineOrderId, _eventOrderId, _startTime);
 }
 
@@ -284,6 +292,9 @@ void DeleteEventInstanceCommand::_redoStep()
 
 void DeleteEventInstanceCommand::_undoStep()
 {
+    if (!_found(registry()->findEventLine(_timelineOrderId, _eventOrderId))) {
+        return;
+    }
     registry()->doAddEventInstance(_timelineOrderId, _eventOrderId, _startTime);
 }
 
@@ -311,6 +322,9 @@ void AddPatternInstanceToPatternLineCommand::_redoStep()
 
 void AddPatternInstanceToPatternLineCommand::_undoStep()
 {
+    if (!_found(registry()->findPatternLine(_timelineOrderId, _patternOrderId))) {
+        return;
+    }
     registry()->doDeletePatternInstance(_timelineOrderId, _patternOrderId, _createdStartTime);
 }
 
@@ -340,7 +354,7 @@ void DeletePatternInstanceCommand::_undoStep()
 {
     EventsTimeline* timeline = registry();
     PatternLine* patternLine = timeline->findPatternLine(_timelineOrderId, _patternOrderId);
-    if (!patternLine) {
+    if (!_found(patternLine)) {
         return;
     }
     // The instance as it was (its reference-event instances may have been moved one by one).
@@ -486,7 +500,7 @@ void CreatePatternCommand::_redoStep()
 
 void CreatePatternCommand::_undoStep()
 {
-    if (_createdOrderId) {
+    if (_found(registry()->getPattern(_createdOrderId))) {
         registry()->doDeletePattern(_createdOrderId);
     }
 }

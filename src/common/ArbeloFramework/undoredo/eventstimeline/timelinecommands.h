@@ -31,6 +31,15 @@ protected:
     void _undo() final;
     virtual void _redoStep() = 0;
     virtual void _undoStep() = 0;
+
+    // Whether a step found what it acts on; one that did not gives up (its run does not count).
+    bool _found(const void* object)
+    {
+        if (!object) {
+            _giveUp();
+        }
+        return object != nullptr;
+    }
 };
 
 // --- Events, patterns, reference events -------------------------------------------------------
