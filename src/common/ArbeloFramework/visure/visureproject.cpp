@@ -33,7 +33,11 @@ VisureProject::VisureProject(int projId, int groupId, const QString& code, const
 
 VisureProject::~VisureProject()
 {
-    if (QNetworkReply* reply = _chainReply.data()) {
+    QList<QPointer<QNetworkReply>> replies = std::exchange(_sideReplies, {});
+    replies.append(_chainReply);
+    for (const QPointer<QNetworkReply>& reply : replies) {
+        if (!reply)
+            continue;
         disconnect(reply, nullptr, this, nullptr);
         reply->abort();
         reply->deleteLater();
@@ -63,6 +67,9 @@ void VisureProject::clear()
     setbusyImporting(false);
     _documentsToLoad.clear();
     _descriptionsToRequest.clear();
+    // Requests not sent yet are not sent; those on their way are answered into guarded elements.
+    _sideRequests.clear();
+    _nextSideRequest = 0;
     if (QNetworkReply* reply = _chainReply.data()) {
         disconnect(reply, nullptr, this, nullptr);
         reply->abort();
@@ -255,7 +262,7 @@ void VisureProject::_endImport()
     qInfo() << "All documents requested";
     for (const QPointer<PackageOrRequirement>& element : std::exchange(_descriptionsToRequest, {}))
         if (element)
-            _requestDescription(element);
+            _queueSideRequest(element, false);
     _importPostTreatment();
     setbusyImporting(false);
     for (const QPointer<Requirement>& requirement : std::exchange(_pendingWriteBacks, {}))
@@ -345,18 +352,56 @@ void VisureProject::_convertItems(const QByteArray& body, RequirementPackage* he
     }
 }
 
-void VisureProject::_requestDescription(PackageOrRequirement* element)
+void VisureProject::_queueSideRequest(PackageOrRequirement* element, bool linkedItems)
 {
-    QNetworkReply* reply = Visure::instance()->send("GET", elementPath(element->visureId(), "description"), true,
-                                                    nullptr, QNetworkRequest::LowPriority);
-    if (!reply)
-        return;
-    QPointer<PackageOrRequirement> guard(element);
-    connect(reply, &QNetworkReply::finished, this, [this, guard, reply] {
-        reply->deleteLater();
-        if (guard)
-            _descriptionReceived(guard, reply);
-    });
+    _sideRequests.append({element, linkedItems});
+    _sendSideRequests();
+}
+
+void VisureProject::_sendSideRequests()
+{
+    while (_sideInFlight < SIDE_REQUESTS_IN_FLIGHT && _nextSideRequest < _sideRequests.size()) {
+        const SideRequest request = _sideRequests.at(_nextSideRequest++);
+        if (!request.element) {
+            // Deleted before its turn: nothing to ask; its links are awaited no more.
+            if (request.linkedItems)
+                _linksNoLongerAwaited(nullptr);
+            continue;
+        }
+        const int id = request.element->visureId();
+        QNetworkReply* reply = Visure::instance()->send(
+            "GET", elementPath(id, request.linkedItems ? "linkeditems" : "description"), true, nullptr,
+            QNetworkRequest::LowPriority);
+        if (!reply)
+            continue; // refused, and said so by the framing; the element keeps what it has
+        ++_sideInFlight;
+        _sideReplies.append(reply);
+        const QPointer<PackageOrRequirement> guard = request.element;
+        const bool linkedItems = request.linkedItems;
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, guard, linkedItems] { _sideRequestFinished(reply, guard, linkedItems); });
+    }
+    if (_nextSideRequest >= _sideRequests.size()) {
+        _sideRequests.clear();
+        _nextSideRequest = 0;
+    }
+}
+
+void VisureProject::_sideRequestFinished(QNetworkReply* reply, const QPointer<PackageOrRequirement>& element,
+                                         bool linkedItems)
+{
+    reply->deleteLater();
+    --_sideInFlight;
+    _sideReplies.removeOne(reply);
+    if (element) {
+        if (linkedItems)
+            _linkedIdsReceived(element, reply);
+        else
+            _descriptionReceived(element, reply);
+    } else if (linkedItems) {
+        _linksNoLongerAwaited(nullptr); // its requirement is gone: it awaits nothing any more
+    }
+    _sendSideRequests();
 }
 
 void VisureProject::_descriptionReceived(PackageOrRequirement* req, QNetworkReply* reply)
@@ -418,24 +463,8 @@ void VisureProject::_importPostTreatment()
     _requirementsAwaitingLinks.removeAll(nullptr);
     for (auto it = _requirementsByVisureId.cbegin(); it != _requirementsByVisureId.cend(); ++it)
         _requirementsAwaitingLinks.append(it.value());
-    for (auto it = _requirementsByVisureId.cbegin(); it != _requirementsByVisureId.cend(); ++it) {
-        QNetworkReply* reply = Visure::instance()->send("GET", elementPath(it.key(), "linkeditems"), true, nullptr,
-                                                        QNetworkRequest::LowPriority);
-        if (!reply)
-            continue;
-        QPointer<PackageOrRequirement> guard(it.value().data());
-        connect(reply, &QNetworkReply::finished, this, [this, guard, reply] {
-            reply->deleteLater();
-            if (guard) {
-                _linkedIdsReceived(guard, reply);
-                return;
-            }
-            // Its requirement is gone: it awaits nothing any more.
-            _requirementsAwaitingLinks.removeAll(nullptr);
-            if (_requirementsAwaitingLinks.isEmpty())
-                _requirementsByVisureId.clear();
-        });
-    }
+    for (auto it = _requirementsByVisureId.cbegin(); it != _requirementsByVisureId.cend(); ++it)
+        _queueSideRequest(it.value().data(), true);
     _linkReqsWithScripts();
     _requirementsByCode.clear();
 }
@@ -462,10 +491,17 @@ void VisureProject::_linkedIdsReceived(PackageOrRequirement* req, QNetworkReply*
         qDebug() << requirement->fullyQualifiedName() << "is linked to" << other->fullyQualifiedName();
         requirement->addDerivedFrom(other);
     }
-    _requirementsAwaitingLinks.removeAll(requirement);
+    _linksNoLongerAwaited(requirement);
+}
+
+void VisureProject::_linksNoLongerAwaited(Requirement* requirement)
+{
+    if (requirement)
+        _requirementsAwaitingLinks.removeAll(requirement);
     _requirementsAwaitingLinks.removeAll(nullptr);
     if (_requirementsAwaitingLinks.isEmpty()) {
-        qDebug() << "All links info received";
+        if (requirement)
+            qDebug() << "All links info received";
         _requirementsByVisureId.clear();
     }
 }

@@ -59,6 +59,15 @@ public:
     // Imported requirements still awaiting their linked items (tests, diagnostics).
     qsizetype requirementsAwaitingLinks() const { return _requirementsAwaitingLinks.size(); }
 
+    // Description and linked-items requests wait in the project and go out this many at a time:
+    // the network layer's own queue takes quadratic time over tens of thousands of waiting
+    // requests (an import of 20,000 items had not got half its answers after a minute), while
+    // this many keep the server's connections busy.
+    static constexpr int SIDE_REQUESTS_IN_FLIGHT = 32;
+    // Those requests sent and not answered yet, and those still waiting (tests, diagnostics).
+    int sideRequestsInFlight() const { return _sideInFlight; }
+    qsizetype sideRequestsWaiting() const { return _sideRequests.size() - _nextSideRequest; }
+
 Q_SIGNALS:
     void importIntoChanged();
     // The chain of an import ended (after the post-treatment was started).
@@ -89,7 +98,12 @@ private:
     void _advanceQueue();
     void _endImport();
     void _convertItems(const QByteArray& body, RequirementPackage* headPackage, Library* library);
-    void _requestDescription(PackageOrRequirement* element);
+    // A description or linked-items request of an element, sent when its turn comes.
+    void _queueSideRequest(PackageOrRequirement* element, bool linkedItems);
+    void _sendSideRequests();
+    void _sideRequestFinished(QNetworkReply* reply, const QPointer<PackageOrRequirement>& element, bool linkedItems);
+    // A requirement no longer awaited for its links (answered, or gone).
+    void _linksNoLongerAwaited(Requirement* requirement);
     void _updateVisureDescription(Requirement* requirement);
     void _importPostTreatment();
     void _linkReqsWithScripts();
@@ -111,6 +125,15 @@ private:
     // Requirements whose description the user changed (compared, never dereferenced): a
     // description from the server arriving later does not replace theirs.
     QSet<const QObject*> _editedByUser;
+    struct SideRequest
+    {
+        QPointer<PackageOrRequirement> element;
+        bool linkedItems = false;
+    };
+    QList<SideRequest> _sideRequests;
+    qsizetype _nextSideRequest = 0;
+    int _sideInFlight = 0;
+    QList<QPointer<QNetworkReply>> _sideReplies;
     // The load, items or specification-list reply the chain waits for.
     QPointer<QNetworkReply> _chainReply;
     // Set while a description from the server is stored, so that it is not posted back.

@@ -3,9 +3,12 @@
 // script links, and replies that arrive when their elements or document are gone; the sign-in and
 // project popup driven in a window with the mouse and keys.
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "document/format/systemdocumentfile.h"
@@ -274,6 +277,72 @@ TEST(VisureImport, UserEditsAreSentAfterTheImport)
 }
 
 // Replies that arrive after their elements, their package or their document went away are dropped.
+// After the chain, the descriptions and linked items of a large import go out a bounded number at
+// a time (the network layer's own queue slows down badly with thousands waiting); all are asked
+// for and answered, and a requirement deleted before its turn is neither asked about nor awaited.
+TEST(VisureImport, DescriptionsAndLinksGoOutABoundedNumberAtATime)
+{
+    constexpr int COUNT = 240;
+    QJsonArray routes = signIn();
+    routes.append(route("GET", "/api/v1/specification/hierarchy/tolist", QJsonArray{specification(1, -1, "Big")}));
+    routes.append(route("POST", loadPath(1), QJsonObject{}));
+    QJsonArray list;
+    for (int i = 0; i < COUNT; ++i) {
+        const int id = 1000 + i;
+        list.append(item(id, "Requirement", QStringLiteral("R-%1").arg(id), "item", {"Big"}));
+        routes.append(route("GET", QStringLiteral("/api/v1/element/%1/description").arg(id),
+                            QJsonObject{{"description", QStringLiteral("<p>%1</p>").arg(id)}}));
+        routes.append(route("GET", QStringLiteral("/api/v1/element/%1/linkeditems").arg(id),
+                            QJsonArray{QJsonObject{{"linkedItemID", id == 1000 ? 1001 : 1000}, {"direction", "Incoming"}}}));
+    }
+    routes.append(route("GET", itemsPath(1), items(list)));
+    VisureServer server(routes);
+    ImportFixture fixture(server);
+    ASSERT_TRUE(fixture.project);
+    QNetworkAccessManager* manager = Visure::instance()->networkAccessManager();
+    int mostOutstanding = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        int outstanding = 0;
+        for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+            outstanding += reply->isRunning();
+        mostOutstanding = std::max(mostOutstanding, outstanding);
+    });
+    watch.start(0);
+    ASSERT_TRUE(fixture.import());
+    // The chain has ended: its requests are all out of the way, the element requests queued.
+    EXPECT_LE(fixture.project->sideRequestsInFlight(), VisureProject::SIDE_REQUESTS_IN_FLIGHT);
+    EXPECT_GT(fixture.project->sideRequestsWaiting(), 0);
+    Requirement* last = requirementWithId(fixture.library, 1000 + COUNT - 1);
+    ASSERT_TRUE(last);
+    SystemDocumentHandler::instance()->deleteRequirement(last);
+    ASSERT_FALSE(requirementWithId(fixture.library, 1000 + COUNT - 1));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return fixture.project->sideRequestsInFlight() == 0 && fixture.project->sideRequestsWaiting() == 0; },
+        30000));
+    watch.stop();
+    EXPECT_LE(mostOutstanding, VisureProject::SIDE_REQUESTS_IN_FLIGHT + 1);
+    EXPECT_GT(mostOutstanding, 1) << "requests go out side by side";
+    EXPECT_EQ(fixture.project->requirementsAwaitingLinks(), 0);
+
+    QStringList asked;
+    for (const QString& target : server.targets())
+        if (target.contains("/element/"))
+            asked.append(target);
+    for (const char* what : {"description", "linkeditems"})
+        EXPECT_FALSE(asked.contains(QStringLiteral("GET /api/v1/element/%1/%2").arg(1000 + COUNT - 1).arg(what)))
+            << what << ": deleted before its turn";
+    EXPECT_EQ(asked.size(), 2 * COUNT - 2);
+    Requirement* first = requirementWithId(fixture.library, 1000);
+    Requirement* second = requirementWithId(fixture.library, 1001);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->description(), "<html><p>1000</p></html>");
+    EXPECT_EQ(requirementWithId(fixture.library, 1000 + COUNT - 2)->description(),
+              QStringLiteral("<html><p>%1</p></html>").arg(1000 + COUNT - 2));
+    EXPECT_EQ(first->derivedFromList(), QList<Requirement*>{second});
+    EXPECT_EQ(second->derivedFromList(), QList<Requirement*>{first});
+}
+
 TEST(VisureImport, RepliesAfterTheDocumentClosed)
 {
     struct Case
