@@ -1750,6 +1750,44 @@ TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
     }
 }
 
+// RUN on a gateway whose program is absent starts nothing and the palette says which program is
+// missing, where (the editor counted as on the network so that RUN shows).
+TEST_F(AgentClassPalettes, RunWithoutItsProgramSaysWhichIsMissing)
+{
+    QTemporaryDir agents;
+    ASSERT_TRUE(agents.isValid());
+    SystemViewInternalAgentController::setTrustedAgentsFolder(agents.path());
+    const struct
+    {
+        const char* file;
+        const char* method;
+        QVariant value;
+    } cases[] = {
+        {KAFKAPLUG_FILE, "updateBrokerEndpoint", QString("127.0.0.1:9092")},
+        {ZENOHPLUG_FILE, "markCatchall", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Placed placed(plugin(c.file), "gateway");
+        placed.call(c.method, c.value);
+        const QString program = placed.controller->defaultExecutablePath();
+        ASSERT_FALSE(QFile::exists(program));
+        NetworkConfiguration::instance()->setisConnected(true);
+        show(plugin(c.file), placed.instance);
+        click(child(QStringLiteral("tab_1")));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child(QStringLiteral("runButton"))->isVisible(); }, 2000));
+        EXPECT_FALSE(child(QStringLiteral("startError"))->isVisible());
+        click(child(QStringLiteral("runButton")));
+        QQuickItem* said = child(QStringLiteral("startError"));
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return said->isVisible(); }, 2000));
+        EXPECT_EQ(said->property("text").toString(), program + QStringLiteral(" is missing"));
+        EXPECT_FALSE(placed.instance->agentIsRunning());
+        EXPECT_TRUE(drawn(grab(QFileInfo(QString::fromLatin1(c.file)).baseName() + QStringLiteral("-missing-program"))));
+        NetworkConfiguration::instance()->setisConnected(false);
+        window.reset();
+    }
+}
+
 // Every member's instance is drawn in a view with the look of class instances (body, header,
 // texts and ports), not a plain box.
 TEST_F(AgentClassPalettes, InstancesDrawnWithTheClassLook)
