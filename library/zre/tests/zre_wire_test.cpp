@@ -543,8 +543,9 @@ TEST(ZreNodeApi, WaitingMessagesOfAPeerAreBoundedBothWays)
         zpoller_destroy(&poller);
         return ready ? node.tryReceive() : std::nullopt;
     };
+    // waits up to 20 s: on two busy cores the node may take that long to push 200 MB to its bound
     auto logged = [&](const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 400; ++i) {
             {
                 std::lock_guard<std::mutex> guard(linesMutex);
                 for (const auto& line : lines)

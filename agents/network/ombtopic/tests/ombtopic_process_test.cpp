@@ -53,7 +53,8 @@ TEST_F(TopicRun, TopicsInMemory)
     startProbe();
     AgentProcess topic;
     topic.start(kTopic, {"--device", "lo", "--port", port, "--topics", "speed DOUBLE label nosuch", "--verbose"}, env());
-    const std::string definition = probe.findLine("^DEFINITION Topic ", 10s);
+    // --topics is applied once the agent runs: calls are made once its definition shows the topic.
+    const std::string definition = probe.findLine("^DEFINITION Topic .*\"name\": \"speed\", +\"type\": \"DOUBLE\"", 10s);
     ASSERT_NE(definition, "") << probe.dump() << topic.dump();
     for (const char *service : {"\"topicCreate\"", "\"topicAlter\"", "\"topicRemove\"", "\"getAllTopics\""})
         EXPECT_NE(definition.find(service), std::string::npos) << service;
@@ -103,7 +104,7 @@ TEST_F(TopicRun, TopicsStoredWithTheirRecords)
     {
         AgentProcess topic;
         run(topic, "n INTEGER");
-        const std::string definition = probe.findLine("^DEFINITION Topic ", 10s, &from);
+        const std::string definition = probe.findLine("^DEFINITION Topic .*\"name\": \"n\", +\"type\": \"INTEGER\"", 10s, &from);
         ASSERT_NE(definition, "") << probe.dump() << topic.dump();
         EXPECT_EQ(definition.find("topicRemove"), std::string::npos);
         for (const char *service : {"getTopicRange", "admin_topicDelete", "admin_topicPurge", "getLastRecordsForTopic",

@@ -103,13 +103,19 @@ TEST_F(AgentLaunch, ShippedAgentStartedLocallyJoinsTheNetwork)
         }
         return !peer.isEmpty();
     }, 20000));
-    // The detached agent is stopped through the network, as the editor does.
-    if (!peer.isEmpty()) {
+    // The detached agent is stopped through the network, as the editor does, and awaited: one left
+    // running would hold the test's output open after the program ends.
+    auto stopAndAwait = [&](const QString& id) {
+        if (id.isEmpty())
+            return;
         bool exited = false;
-        QObject::connect(bridge, &RuvideviInterface::peerExited, &context, [&](QString id) { exited |= id == peer; });
-        bridge->sendStopPeerRequest(peer);
+        const QMetaObject::Connection watch = QObject::connect(bridge, &RuvideviInterface::peerExited, &context,
+                                                               [&](QString exitedId) { exited |= exitedId == id; });
+        bridge->sendStopPeerRequest(id);
         EXPECT_TRUE(waitUntil([&] { return exited; }, 20000));
-    }
+        QObject::disconnect(watch);
+    };
+    stopAndAwait(peer);
 
     // The same agent in a record that names this machine by its host name and the address Debian
     // gives that name (127.0.1.1), not the address the editor joins on: it is started here too.
@@ -132,8 +138,7 @@ TEST_F(AgentLaunch, ShippedAgentStartedLocallyJoinsTheNetwork)
         }
         return !peer.isEmpty();
     }, 20000));
-    if (!peer.isEmpty())
-        bridge->sendStopPeerRequest(peer);
+    stopAndAwait(peer);
     instance.reset();
     SystemViewInternalAgentController::setTrustedAgentsFolder(QString());
 }
