@@ -15,17 +15,19 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "arbeloframework_test_support.h"
@@ -557,6 +559,43 @@ TEST_F(SnippetEditor, SnippetCodeIsHighlightedByItsOwnDefinition)
     for (const auto& probe : different)
         EXPECT_NE(probe.a, probe.b) << probe.what;
     EXPECT_TRUE(method.fontItalic()) << "a built-in method";
-    QImage image = window->grab().toImage();
+    // On the screen (with the header, a window of its own): each probed word is drawn in the
+    // colour of its format, and plain text in none of the coloured ones.
+    QTest::qWait(100);
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
     UiTest::saveScreenshot(image, QStringLiteral("snippet-editor-highlighting"));
+    const auto inkIn = [&](int line, int column, int length, const QColor& colour) {
+        const QTextBlock block = edit->document()->findBlockByNumber(line);
+        QTextCursor from(edit->document());
+        from.setPosition(block.position() + column);
+        QTextCursor to(from);
+        to.setPosition(block.position() + column + length);
+        const QRect area = edit->cursorRect(from).united(edit->cursorRect(to))
+                               .translated(edit->viewport()->mapTo(window.get(), QPoint(0, 0)));
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                             + std::abs(pixel.blue() - colour.blue()) < 24;
+            }
+        return count;
+    };
+    const struct {
+        const char* what;
+        int line, column, length;
+        const QTextCharFormat& format;
+    } drawn[] = {
+        {"assert", 1, 8, 6, method}, {"IMPULSION", 3, 12, 9, constant}, {"// note", 5, 40, 7, comment},
+        {"abc", 5, 35, 3, error},
+    };
+    for (const auto& word : drawn) {
+        const QColor colour = word.format.foreground().color();
+        EXPECT_GT(inkIn(word.line, word.column, word.length, colour), 0) << word.what;
+        // (The edges of plain light text on the dark ground are greys: only a coloured ink is
+        // looked for there.)
+        if (colour.hsvSaturation() > 60) {
+            EXPECT_EQ(inkIn(5, 4, 1, colour), 0) << word.what << " colour in the plain variable a";
+        }
+    }
 }
