@@ -230,6 +230,12 @@ public Q_SLOTS:
     // This editor claims the lead among the editors of the network.
     void forceLeaderElection();
     void updateElectionResult(int value);
+    // The running agents the open document knows ({name, hostname, agentUuid, logInStream}), in
+    // name order, and the live log of one in its own window (one window per agent, raised when
+    // open again); an agent that does not stream its log yet is asked to. False when the agent is
+    // unknown or its peer announced no log port.
+    QVariantList runningAgents() const;
+    bool openAgentLog(const QString& agentUuid);
 
 public:
     bool restartRequested() const { return _restartRequested; }

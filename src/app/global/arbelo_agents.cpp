@@ -2,6 +2,9 @@
 #include "global/arbelo.h"
 
 #include <QCoreApplication>
+#include <QVariantMap>
+
+#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +17,9 @@
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/host.h"
 #include "global/ruvideviinterface.h"
+#include "logs/logstreamwindow.h"
 #include "global/applicationrestarter.h"
 #include "global/arbelosettings.h"
 #include "utils/ZkUtils.h"
@@ -109,4 +114,50 @@ bool Arbelo::currentViewHasInstances() const
     SystemDocument* document = SystemDocumentHandler::instance()->document();
     SystemView* view = document ? document->currentSystemView() : nullptr;
     return view != nullptr && view->rootInstance() != nullptr && !view->rootInstance()->instances().isEmpty();
+}
+
+QVariantList Arbelo::runningAgents() const
+{
+    QList<RunningAgentInfo*> agents = SystemDocumentHandler::instance()->getAllRunningAgentInfo();
+    std::sort(agents.begin(), agents.end(), [](RunningAgentInfo* a, RunningAgentInfo* b) {
+        return a->agentName().compare(b->agentName(), Qt::CaseInsensitive) < 0;
+    });
+    QVariantList list;
+    for (RunningAgentInfo* agent : agents) {
+        if (agent == nullptr || agent->agentUuid().isEmpty())
+            continue;
+        list.append(QVariantMap{{QStringLiteral("name"), agent->agentName()},
+                                {QStringLiteral("hostname"), agent->hostname()},
+                                {QStringLiteral("agentUuid"), agent->agentUuid()},
+                                {QStringLiteral("logInStream"), agent->logInStream()}});
+    }
+    return list;
+}
+
+bool Arbelo::openAgentLog(const QString& agentUuid)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    RunningAgentInfo* agent = nullptr;
+    for (RunningAgentInfo* candidate : handler->getAllRunningAgentInfo()) {
+        if (candidate && !agentUuid.isEmpty() && candidate->agentUuid() == agentUuid) {
+            agent = candidate;
+            break;
+        }
+    }
+    if (agent == nullptr) {
+        qWarning() << "No running agent" << agentUuid << "to show the log of";
+        return false;
+    }
+    const QString logPort = agent->peer() ? agent->peer()->logPort() : QString();
+    bool portOk = false;
+    const uint port = logPort.toUInt(&portOk);
+    if (!portOk || port == 0 || port > 65535 || agent->ipAddress().isEmpty()) {
+        qWarning() << "The agent" << agent->agentName() << "announced no log port";
+        return false;
+    }
+    if (!agent->logInStream())
+        handler->updateAgentInstanceLogInStreamFlag(agent, true);
+    LogStreamManager::instance()->openLogStream(
+        agent, agent->hostname(), QStringLiteral("tcp://%1:%2").arg(agent->ipAddress()).arg(port));
+    return true;
 }

@@ -223,6 +223,32 @@ ApplicationWindow {
             title: qsTr("Agents")
             MenuItem { text: qsTr("Start all agents"); onTriggered: SystemViewManager.startAllAgents() }
             MenuItem { text: qsTr("Stop all agents"); onTriggered: SystemViewManager.stopAllAgents() }
+            MenuSeparator {}
+            // The live log of a running agent, in a window of its own.
+            Menu {
+                id: agentLogsMenu
+                objectName: "agentLogsMenu"
+                title: qsTr("Agent logs")
+                property var agents: []
+                Instantiator {
+                    model: agentLogsMenu.agents
+                    delegate: MenuItem {
+                        required property var modelData
+                        text: modelData.hostname !== "" ? modelData.name + " (" + modelData.hostname + ")" : modelData.name
+                        onTriggered: Qt.callLater(Arbelo.openAgentLog, modelData.agentUuid)
+                    }
+                    onObjectAdded: function (index, object) { agentLogsMenu.insertItem(index, object) }
+                    onObjectRemoved: function (index, object) { agentLogsMenu.removeItem(object) }
+                }
+                MenuItem {
+                    objectName: "noRunningAgent"
+                    visible: agentLogsMenu.agents.length === 0
+                    height: visible ? implicitHeight : 0
+                    enabled: false
+                    text: qsTr("No running agent")
+                }
+            }
+            onAboutToShow: agentLogsMenu.agents = Arbelo.runningAgents()
         }
         Menu {
             id: extensionsMenu

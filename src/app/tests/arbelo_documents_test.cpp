@@ -29,6 +29,8 @@
 #include "visure_test_support.h"
 #ifdef NETWORK_PEER_PATH
 #include "network_test_support.h"
+#include "logs/logstream/logstream.h"
+#include "logs/logstreamwindow.h"
 #endif
 
 #include "arbelo_window_helpers.h"
@@ -458,6 +460,106 @@ TEST_F(ArbeloPeerImport, APeersSystemComesInWithinTheFormatsBounds)
     main.grab("arbelo_peer_refused.png");
     first->closeInput();
     second->closeInput();
+}
+
+
+// A real agent's live log, opened from the Agents menu: one window per agent (opened again, the
+// same one), the agent asked to stream its log, its lines in the window and its level filter.
+TEST_F(ArbeloPeerImport, ARunningAgentsLogOpensInItsOwnWindowFromTheAgentsMenu)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    connectEditor();
+    QTemporaryDir dir;
+    const QString definition = dir.filePath(QStringLiteral("speaker.json"));
+    ASSERT_TRUE(writeText(definition, R"({"definition": {"name": "speaker", "class": "Speaker", "package": "plant",
+        "inputs": [{"name": "volume", "type": "INTEGER"}]}})"));
+    NetworkTest::PeerProgram agent(NETWORK_PEER_PATH, {"agent", std::to_string(s_port), definition.toStdString()});
+    const QString uuid = agent.waitReady();
+    ASSERT_FALSE(uuid.isEmpty()) << agent.dump();
+    Arbelo* arbelo = Arbelo::instance();
+    const auto known = [&] {
+        for (const QVariant& entry : arbelo->runningAgents())
+            if (entry.toMap().value(QStringLiteral("agentUuid")).toString() == uuid)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(known, 20000)) << "the editor knows the agent";
+    EXPECT_FALSE(arbelo->openAgentLog(QStringLiteral("no-such-agent")));
+
+    LogStreamManager* logs = LogStreamManager::instance();
+    const auto openFromMenu = [&] {
+        QString entry;
+        for (const QVariant& agentEntry : arbelo->runningAgents()) {
+            const QVariantMap map = agentEntry.toMap();
+            if (map.value(QStringLiteral("agentUuid")).toString() == uuid)
+                entry = map.value(QStringLiteral("hostname")).toString().isEmpty()
+                            ? map.value(QStringLiteral("name")).toString()
+                            : map.value(QStringLiteral("name")).toString() + QStringLiteral(" (")
+                                  + map.value(QStringLiteral("hostname")).toString() + QStringLiteral(")");
+        }
+        return clickThrough(main.window, {QStringLiteral("Agents"), QStringLiteral("Agent logs"), entry});
+    };
+    ASSERT_TRUE(openFromMenu());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logs->openedLogStreamList().size() == 1; }, 5000));
+    QPointer<ArbeloLogStreamQuickView> window = logs->openedLogStreamList().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->title(), QStringLiteral("Log stream for speaker (%1)").arg(uuid));
+    LogStream* stream = window->logStream();
+    ASSERT_NE(stream, nullptr);
+
+    // The agent streams its log once asked; what it logs reaches the window (a peer coming and
+    // going makes it log).
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QVariant& entry : arbelo->runningAgents())
+            if (entry.toMap().value(QStringLiteral("agentUuid")).toString() == uuid)
+                return entry.toMap().value(QStringLiteral("logInStream")).toBool();
+        return false;
+    }, 10000)) << "the agent streams its log";
+    std::vector<std::unique_ptr<NetworkTest::PeerProgram>> visitors;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (stream->logList().count() > 0)
+            return true;
+        visitors.push_back(std::make_unique<NetworkTest::PeerProgram>(
+            NETWORK_PEER_PATH, std::vector<std::string>{"agent", std::to_string(s_port), definition.toStdString()}));
+        QTest::qWait(1500);
+        visitors.back()->closeInput();
+        return stream->logList().count() > 0;
+    }, 30000)) << "no line of the agent's log came";
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        list = findItem(window->contentItem(), QStringLiteral("logsList"));
+        return list && list->property("count").toInt() > 0;
+    }, 5000));
+    QTest::qWait(300);
+    window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_agent_log.png"));
+
+    // The level filter: every level unticked, nothing shown; all again, everything.
+    QQuickItem* typesButton = findItem(window->contentItem(), QStringLiteral("logTypesButton"));
+    ASSERT_NE(typesButton, nullptr);
+    clickItem(window, typesButton);
+    QQuickItem* allBox = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        allBox = findItem(window->contentItem(), QStringLiteral("allTypesCheckBox"));
+        return allBox && allBox->isVisible() && allBox->height() > 0;
+    }, 3000));
+    QTest::qWait(300);
+    clickItem(window, allBox);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 0; }, 3000));
+    clickItem(window, allBox);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() > 0; }, 3000));
+    QTest::keyClick(window, Qt::Key_Escape);
+
+    // The same agent again: the same window.
+    ASSERT_TRUE(main.activate());
+    ASSERT_TRUE(openFromMenu());
+    QTest::qWait(500);
+    EXPECT_EQ(logs->openedLogStreamList().size(), 1);
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 3000));
+    EXPECT_TRUE(logs->openedLogStreamList().isEmpty());
+    agent.closeInput();
 }
 
 #endif
