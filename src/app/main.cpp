@@ -248,11 +248,19 @@ int main(int argc, char* argv[])
     ArbeloUpdater::instance()->checkForUpdates(false);
     ArbeloUpdater::instance()->startAutomaticUpdateChecks(ArbeloUpdater::AUTOMATIC_CHECK_INTERVAL_MS);
 
-    if (connectAtStart)
+    // With a file to open, the editor joins the network once the file is open, so that the running
+    // agents meet the document's instances.
+    if (connectAtStart && fileToOpen.isEmpty()) {
+        qInfo() << "Autoconnect to ruvidevi using CLI network arguments";
         NetworkConfiguration::instance()->connectToRuvidevi();
-    QTimer::singleShot(0, arbelo, [arbelo, fileToOpen] {
+    }
+    QTimer::singleShot(0, arbelo, [arbelo, fileToOpen, connectAtStart] {
         arbelo->openAtStart(fileToOpen);
         ArbeloFramework::instance()->onApplicationStarted();
+        if (connectAtStart && !fileToOpen.isEmpty()) {
+            qInfo() << "Autoconnect to ruvidevi using CLI network arguments";
+            NetworkConfiguration::instance()->connectToRuvidevi();
+        }
     });
 
     // ARBELO_SCREENSHOT=<file.png>: once the document is shown, the window is written there and the
