@@ -415,6 +415,73 @@ TEST_F(TimelineEditsTest, EditsOfNamesTimesAndBlocks)
     EXPECT_EQ(section(), before) << text(before) << text(section());
 }
 
+// The names and numbers the operations give, and the slots that push nothing or an empty step.
+TEST_F(TimelineEditsTest, NamesNumbersAndStepsOfTheOperations)
+{
+    EXPECT_EQ(registry->nextOrderId(), 7); // the highest id read (event 6), plus one
+    Timeline* main = registry->getTimeline(0);
+    Timeline* other = registry->getTimeline(1);
+    const auto names = [this](auto list) {
+        QStringList result;
+        for (auto* item : list)
+            result << item->name();
+        return result;
+    };
+
+    // Copies of an event sit right below it, numbered names, instances only on the timeline given.
+    registry->duplicateEvent(main, registry->getEvent(1));
+    registry->duplicateEvent(main, registry->getEvent(1));
+    EXPECT_EQ(registry->getEvent(2)->name(), "Copy of one (1)");
+    EXPECT_EQ(registry->getEvent(3)->name(), "Copy of one");
+    EXPECT_EQ(registry->getEvent(4)->name(), "two");
+    EXPECT_EQ(main->getEventLine(registry->getEvent(2))->instancesList().size(), 1);
+    EXPECT_TRUE(other->getEventLine(registry->getEvent(2))->instancesList().isEmpty());
+    stack->undo();
+    stack->undo();
+
+    // Copies of a timeline.
+    for (int i = 0; i < 3; ++i)
+        registry->duplicateTimeline(other);
+    EXPECT_EQ(names(registry->timelines()).mid(2),
+              QStringList({"Copy of other", "Copy of other (1)", "Copy of other (2)"}));
+    for (int i = 0; i < 3; ++i)
+        stack->undo();
+
+    // New patterns take the first free name.
+    registry->renamePattern(registry->getPattern(3), "New pattern");
+    for (int i = 0; i < 2; ++i)
+        registry->mergeEventsIntoNewPattern(main, {main->getEventLine(registry->getEvent(6))->instancesList().first()});
+    EXPECT_TRUE(names(registry->patterns()).contains("New pattern (2)")) << names(registry->patterns()).join(", ").toStdString();
+    for (int i = 0; i < 3; ++i)
+        stack->undo();
+
+    // Deleting a pattern with two reference events moves what follows it up by three.
+    registry->deletePattern(registry->getPattern(3));
+    EXPECT_EQ(registry->getEvent(3)->name(), "three");
+    stack->undo();
+
+    // Slots that push nothing; one that pushes an empty step.
+    const int steps = stack->index();
+    registry->moveTimelineItemInList(3, 3);
+    registry->moveEffectInList(registry->getEvent(1), 2, 2);
+    registry->mergeEventsIntoNewPattern(main, {});
+    registry->updateIOPEffect(registry->getEvent(1), registry->getEvent(1)->effects().first(), nullptr, nullptr, 1);
+    EXPECT_EQ(stack->index(), steps);
+    const QJsonObject before = section();
+    EXPECT_EQ(registry->doMoveTimelineItemInList(4, 1), 0); // a reference event's id
+    EXPECT_EQ(section(), before);
+    registry->deleteSelectedTimelineItemInstances(main);
+    ASSERT_EQ(stack->index(), steps + 1);
+    EXPECT_EQ(stack->text(steps), "Delete selected instances");
+    // A time typed for an event of a pattern instance, unchanged, is still one step.
+    ReferenceEventInstance* reference =
+        main->getPatternLine(registry->getPattern(3))->getPatternInstanceAtTime(5000)->eventInstances().first();
+    registry->changeInstanceStartTime(main, main->getPatternLine(registry->getPattern(3)), reference,
+                                      TimeFormatUtils::formatTime(reference->relativeStartTime(), true));
+    EXPECT_EQ(stack->index(), steps + 2);
+    EXPECT_EQ(section(), before);
+}
+
 // A step that no longer finds what it acts on (taken away outside the undo history) gives up:
 // its undo changes nothing, does not count as taking the change back, and the stack drops it.
 TEST_F(TimelineEditsTest, StepsThatFindNothingGiveUp)

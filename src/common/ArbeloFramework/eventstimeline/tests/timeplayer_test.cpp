@@ -176,6 +176,36 @@ TEST_F(TimePlayerTest, TimelineStepsEndARunFirst)
     stack->undo();
     EXPECT_EQ(player->clock(), 5000);
     EXPECT_EQ(event->name(), "renamed");
+
+    // Closing the document clears the timeline: the run ends before its model goes.
+    registry->startTimer(timeline);
+    registry->clear();
+    EXPECT_FALSE(player->running());
+    EXPECT_FALSE(registry->timerRunning());
+}
+
+// What a start plans from a moved clock (a duration while its end is not passed), and the end
+// of a day: the run stops by itself and its clock returns to 0.
+TEST_F(TimePlayerTest, PlansFromAMovedClockAndEndsAfterADay)
+{
+    registry->startTimer(nullptr);
+    EXPECT_FALSE(player->running());
+    Event* event = eventAt(1000);
+    event->triggering()->settemporality(Temporality::DURATION);
+    event->triggering()->setduration(3000);
+    for (qint64 clock : {4000, 4001}) {
+        registry->setClockTo(clock);
+        registry->startTimer(timeline);
+        EXPECT_EQ(instanceOf(event)->executions().size(), clock == 4000 ? 1 : 0) << clock;
+        registry->pauseTimer();
+    }
+    registry->stopTimer();
+    registry->setClockTo(TimeManager::END_OF_RUN_MS - 50);
+    registry->startTimer(timeline);
+    EXPECT_TRUE(player->running());
+    ASSERT_TRUE(waitUntil([&] { return !player->running(); }, 5000));
+    EXPECT_EQ(player->clock(), 0);
+    EXPECT_FALSE(registry->timerRunning());
 }
 
 // A run plans at most the player's limit of entities, however many executions its instances
