@@ -2,8 +2,6 @@
 // server: rows clicked with the mouse and keys, rows dragged onto a package and onto a system view
 // (which makes an instance), and the page of the current class; results read in the document and
 // in grabbed images.
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPluginLoader>
@@ -22,7 +20,6 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "documentedits_test_support.h"
-#include "dragndrop/dragndropmanager.h"
 #include "dragndrop/dragndroputils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "LibraryEditor/libraryeditor_plugin.h"
@@ -35,52 +32,6 @@
 #include "window/ui_window_test_support.h"
 
 using ArbeloFrameworkTest::waitUntil;
-
-// A stand-in for a system view's workspace: a drop of instance data creates instances in the
-// current view, through the editor's drop interpretation.
-class ViewDropTarget : public QQuickItem
-{
-    Q_OBJECT
-
-public:
-    explicit ViewDropTarget(QQuickItem* parent = nullptr)
-        : QQuickItem(parent)
-    {
-        setFlag(ItemAcceptsDrops);
-        connect(&_manager, &DragNDropManager::createClassInstance, this,
-                [](double x, double y, const QString& classUuid, const QString&) {
-                    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-                    SystemView* view = handler->currentSystemView();
-                    handler->createInstanceFromClassUuid(view, view->rootInstance(), QPointF(x, y), true, classUuid);
-                });
-        connect(&_manager, &DragNDropManager::mimeDataNotHandled, this,
-                [](const QString& message) { qWarning() << "drop not handled:" << message; });
-    }
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override
-    {
-        if (_manager.canHandleMimeData(event->mimeData()))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override
-    {
-        if (_manager.canHandleMimeData(event->mimeData()))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    }
-    void dropEvent(QDropEvent* event) override
-    {
-        _manager.handleMimeData(event->mimeData(), event->position().x(), event->position().y());
-        event->acceptProposedAction();
-    }
-
-private:
-    DragNDropManager _manager;
-};
 
 namespace {
 
@@ -178,7 +129,6 @@ TEST(ClassesWindow, PanelsDrivenByMouseAndKeys)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    qmlRegisterType<ViewDropTarget>("ClassesTest", 1, 0, "ViewDropTarget");
     UiTest::registeredEngine();
 
     // The plug-in file as the editor loads it.
@@ -219,7 +169,7 @@ TEST(ClassesWindow, PanelsDrivenByMouseAndKeys)
     UiTest::QmlFiles files;
     loadPanels(window, editor, files.write("panels.qml", R"(
 import QtQuick
-import ClassesTest 1.0
+import Arbelo.SystemView 1.0
 Item {
     id: root
     width: 1300
@@ -232,12 +182,14 @@ Item {
         focus: true
         Component.onCompleted: setSource("qrc:/qml/Arbelo/Library/Classes/LeftSideItem.qml", { libraryEditor: root.editor })
     }
-    ViewDropTarget {
+    // The drop area of a system view's workspace, over its scene.
+    WorkspaceDropArea {
         objectName: "viewTarget"
         x: 300
         width: 160
         height: parent.height
-        Rectangle { anchors.fill: parent; anchors.margins: 8; color: "#d8dde3" }
+        sceneItem: scene
+        Rectangle { id: scene; anchors.fill: parent; anchors.margins: 8; color: "#d8dde3" }
     }
     Loader {
         objectName: "center"
@@ -290,14 +242,22 @@ Item {
     EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
     stack->clear();
 
-    // A class dragged onto the view makes an instance of it there.
+    // A class dragged onto the view (its workspace's drop area) makes an instance of it there, one
+    // undo step.
     ASSERT_TRUE(waitUntil([&] { return row("a::x") != nullptr; }));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::x")));
+    const QJsonObject withoutInstance = DocumentEditsTest::documentJson(document);
     dragWithMouse(&window, centre(row("a::x")), centre(findItem(root, "viewTarget")));
     SystemView* view = handler->currentSystemView();
     ASSERT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
     EXPECT_EQ(view->getAllClassInstances().first()->classObject(), x);
     EXPECT_TRUE(library->getClassWithPackageAndName("a", "x")) << "the class itself did not move";
+    EXPECT_EQ(stack->count(), 1);
+    const QJsonObject withInstance = DocumentEditsTest::documentJson(document);
+    stack->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), withoutInstance);
+    stack->redo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), withInstance);
 
     // The space below the rows stands for the root package; a row's hover action duplicates.
     stack->clear();
@@ -1383,4 +1343,3 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
                            QStringLiteral("snippets-in-library-window"));
 }
 
-#include "classesplug_window_test.moc"
