@@ -1,5 +1,6 @@
 // The tools' QML items in a real window: clicked and typed into as a person does, the results
 // checked in the document and in a grabbed picture.
+#include <QClipboard>
 #include <QDir>
 #include <QFontDatabase>
 #include <QJsonArray>
@@ -377,8 +378,90 @@ TEST_F(ItemsTest, ObserverPaletteConfigAndHistory)
     EXPECT_FALSE(download->isEnabled());
 }
 
-// The items that only show their state draw themselves: the end disc, the unbound event, the
-// speaker without sound (its button disabled, the progress ring hidden).
+// History entries clicked in the palette: a text is copied ("Impulsion" for an impulsion), a number
+// is not; hiding the timestamps hides them on every entry and keeps the entry at the top in view.
+TEST_F(ItemsTest, ObserverHistoryEntriesCopiedAndTimestampsHidden)
+{
+    const struct
+    {
+        IOValueType::Value type;
+        QVariant value;
+        const char* copied; // what the clipboard holds after the click
+    } cases[] = {
+        {IOValueType::INTEGER, 42, "before"},
+        {IOValueType::DOUBLE, 2.5, "before"},
+        {IOValueType::IMPULSION, QVariant(), "Impulsion"},
+        {IOValueType::STRING, QStringLiteral("a text"), "a text"},
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        SystemViewToolInstance* instance = nullptr;
+        auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &instance);
+        ASSERT_TRUE(observer);
+        ProbeController* source = probe(c.type);
+        link(source, source->out, observer, observer->input());
+        source->out->write(c.value);
+        show(itemPlugin<ObserverPlugin>(), instance, true);
+        clipboard->setText(QStringLiteral("before"));
+        auto* list = child("historyList");
+        ASSERT_TRUE(list);
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil(
+            [&] {
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, 0));
+                return entry != nullptr;
+            },
+            2000));
+        click(entry);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return clipboard->text() == QLatin1String(c.copied); }, 1000))
+            << clipboard->text().toStdString();
+        window.reset();
+    }
+
+    SystemViewToolInstance* instance = nullptr;
+    auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &instance);
+    ASSERT_TRUE(observer);
+    ProbeController* source = probe(IOValueType::STRING);
+    link(source, source->out, observer, observer->input());
+    for (int k = 0; k < 40; ++k)
+        source->out->write(QStringLiteral("entry %1").arg(k));
+    show(itemPlugin<ObserverPlugin>(), instance, true);
+    auto* list = child("historyList");
+    ASSERT_TRUE(list);
+    // The entries' time lines shown (the items made by the list are children of its items only).
+    const auto timestampsShown = [&] {
+        int shown = 0;
+        QList<QQuickItem*> pending{list};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (QByteArray(item->metaObject()->className()).startsWith("TimestampLabel") && item->isVisible())
+                ++shown;
+            pending.append(item->childItems());
+        }
+        return shown;
+    };
+    const auto topIndex = [&] {
+        int index = -1;
+        QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, 10),
+                                  Q_ARG(qreal, list->property("contentY").toReal() + 1));
+        return index;
+    };
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, 1 /* ListView.Beginning */));
+    QTest::qWait(50);
+    const int top = topIndex();
+    ASSERT_GE(top, 15);
+    EXPECT_GT(timestampsShown(), 0);
+    click(child("timestampsToggle"));
+    EXPECT_FALSE(observer->showTimestamps());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return timestampsShown() == 0; }, 1000));
+    QTest::qWait(50);
+    EXPECT_EQ(topIndex(), top) << "the entry at the top stays in view";
+    grab(QStringLiteral("observer-history-no-timestamps"));
+    UndoRedo::instance()->undo();
+    EXPECT_TRUE(observer->showTimestamps());
+}
+
 // Values holding HTML or Markdown that name images elsewhere are shown without them: no item asks
 // for any of them (a server of the test's own on loopback counts the requests), while the text
 // around them is shown.
@@ -457,6 +540,8 @@ TEST_F(ItemsTest, ValuesNeverMakeTheItemsFetchImages)
     }
 }
 
+// The items that only show their state draw themselves: the end disc, the unbound event, the
+// speaker without sound (its button disabled, the progress ring hidden).
 TEST_F(ItemsTest, StateItemsDrawThemselves)
 {
     const struct
