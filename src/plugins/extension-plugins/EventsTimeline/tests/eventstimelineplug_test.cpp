@@ -37,6 +37,7 @@
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/arbelomoduleplugin.h"
 #include "plugins/arbelomodulewindows.h"
+#include "systemview/workspacedroparea.h"
 #include "timelinebackgrounditem.h"
 #include "timelineinstancespan.h"
 #include "undoredo/undoredo.h"
@@ -1529,6 +1530,51 @@ TEST_F(TimelineWindow, TheRowHandleReordersTheEventsAndPatterns)
     EXPECT_GT(colourCount(image), 12);
 }
 
+namespace {
+
+// Drags a row of the panel by its handle at `from` to `to`: leaving the panel starts the drag; the
+// moves and the release that end it run inside the drag's own event loop.
+void dragOutOfThePanel(QQuickWindow* window, QPoint from, QPoint to)
+{
+    bool finished = false;
+    auto started = QObject::connect(
+        DragNDropUtils::instance(), &DragNDropUtils::dragStarted, window,
+        [&] {
+            QTimer::singleShot(50, window, [&] {
+                const QPoint out(from.x() + 340, from.y());
+                for (int step = 1; step <= 8; ++step) {
+                    QTest::mouseMove(window, out + (to - out) * step / 8);
+                    QTest::qWait(20);
+                }
+                QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            });
+        },
+        Qt::QueuedConnection);
+    auto ended = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, window,
+                                  [&] { finished = true; });
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 6; ++step) {
+        QTest::mouseMove(window, from + QPoint(60 * step, 0));
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(waitUntil([&] { return finished; }, 5000)) << "the drag did not end";
+    QObject::disconnect(started);
+    QObject::disconnect(ended);
+}
+
+// The drag handle of a row, shown by hovering the row.
+QQuickItem* hoveredHandleOf(QQuickWindow* window, QQuickItem* row)
+{
+    settle(window);
+    QTest::mouseMove(window, centreOf(row));
+    QQuickItem* handle = findItemIn(row, "dragHandle");
+    if (!handle || !waitUntil([&] { return handle->isVisible(); }))
+        return nullptr;
+    return handle;
+}
+
+} // namespace
+
 TEST_F(TimelineWindow, TheRowHandleDragsTheEventOutOfThePanelOntoItsLine)
 {
     QQuickItem* rowC = findItemIn(root, "eventRow_c");
@@ -1537,50 +1583,48 @@ TEST_F(TimelineWindow, TheRowHandleDragsTheEventOutOfThePanelOntoItsLine)
     ASSERT_TRUE(rowC && lineC && scale);
     ASSERT_TRUE(waitUntil([&] { return scale->property("currentMSecsPerPixel").toDouble() > 0; }));
     const double perPixel = scale->property("currentMSecsPerPixel").toDouble();
-    settle(window);
-    QTest::mouseMove(window, centreOf(rowC));
-    QQuickItem* handle = findItemIn(rowC, "dragHandle");
-    ASSERT_TRUE(waitUntil([&] { return handle->isVisible(); }));
+    QQuickItem* handle = hoveredHandleOf(window, rowC);
+    ASSERT_TRUE(handle);
     const QPoint from = centreOf(handle);
     const QPoint to = lineC->mapToScene(QPointF(60000 / perPixel, lineC->height() / 2)).toPoint();
     const int before = int(eventLine(3)->instancesList().size());
-
-    // Leaving the panel starts the drag; the moves and the release that end it run inside the
-    // drag's own event loop.
-    expectOneUndoStep(
-        [&] {
-            bool finished = false;
-            auto started = QObject::connect(
-                DragNDropUtils::instance(), &DragNDropUtils::dragStarted, window,
-                [&] {
-                    QTimer::singleShot(50, window, [&] {
-                        const QPoint out(from.x() + 340, from.y());
-                        for (int step = 1; step <= 8; ++step) {
-                            QTest::mouseMove(window, out + (to - out) * step / 8);
-                            QTest::qWait(20);
-                        }
-                        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-                    });
-                },
-                Qt::QueuedConnection);
-            auto ended = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, window,
-                                          [&] { finished = true; });
-            QTest::mousePress(window, Qt::LeftButton, {}, from);
-            for (int step = 1; step <= 6; ++step) {
-                QTest::mouseMove(window, from + QPoint(60 * step, 0));
-                QTest::qWait(20);
-            }
-            EXPECT_TRUE(waitUntil([&] { return finished; }, 5000)) << "the drag did not end";
-            QObject::disconnect(started);
-            QObject::disconnect(ended);
-        },
-        [&] { return eventLine(3)->instancesList().size() == before + 1; });
+    expectOneUndoStep([&] { dragOutOfThePanel(window, from, to); },
+                      [&] { return eventLine(3)->instancesList().size() == before + 1; });
     bool near60 = false;
     for (EventInstance* instance : eventLine(3)->instancesList())
         near60 = near60 || std::abs(instance->startTime() - 60000) <= 2 * perPixel;
     EXPECT_TRUE(near60);
     // The row went back to its place and the order did not change.
     EXPECT_LT(registry->getEvent(3)->orderId(), registry->getEvent(4)->orderId());
+}
+
+// Dragged out of the panel onto a system view (its workspace's drop area, laid over the lines
+// here), the event asks the view for an event tool instance naming it, where it was dropped; the
+// timeline and the undo stack stay as they were.
+TEST_F(TimelineWindow, TheRowHandleDragsTheEventOntoASystemView)
+{
+    auto* viewArea = new WorkspaceDropArea(root);
+    auto* scene = new QQuickItem(viewArea);
+    viewArea->setsceneItem(scene);
+    viewArea->setZ(100);
+    viewArea->setPosition(QPointF(root->width() - 320, 80));
+    viewArea->setSize(QSizeF(300, 300));
+    scene->setPosition(QPointF(20, 10));
+    QSignalSpy tool(viewArea->dropInterpreter(), &DragNDropManager::createToolInstance);
+    QQuickItem* handle = hoveredHandleOf(window, findItemIn(root, "eventRow_c"));
+    ASSERT_TRUE(handle);
+    const QJsonObject before = registry->exportToJson();
+    const int steps = UndoRedo::instance()->count();
+    dragOutOfThePanel(window, centreOf(handle), viewArea->mapToScene(QPointF(150, 160)).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return tool.size() == 1; }));
+    EXPECT_EQ(tool.first().at(2).toString(), ReservedAgentAndToolFamilies::EVENT);
+    EXPECT_EQ(tool.first().at(3).toJsonObject(), QJsonObject({{"event", registry->getEvent(3)->orderId()}}));
+    // In the scene's coordinates.
+    EXPECT_NEAR(tool.first().at(0).toDouble(), 130, 1);
+    EXPECT_NEAR(tool.first().at(1).toDouble(), 150, 1);
+    EXPECT_EQ(registry->exportToJson(), before);
+    EXPECT_EQ(UndoRedo::instance()->count(), steps);
+    delete viewArea;
 }
 
 namespace {
