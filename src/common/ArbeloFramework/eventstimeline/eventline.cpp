@@ -64,8 +64,9 @@ EventInstance* EventLine::getEventInstanceAtTime(qint64 time) const
 
 EventInstance* EventLine::createEventInstance(qint64 time)
 {
-    Q_ASSERT(_baseEvent);
+    // The views may ask a line whose event has just gone.
     if (!_baseEvent) {
+        qWarning() << "An event line without its event makes no instance";
         return nullptr;
     }
     if (getEventInstanceAtTime(time)) {

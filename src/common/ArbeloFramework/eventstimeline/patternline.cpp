@@ -87,8 +87,9 @@ qint64 PatternLine::startOfInstanceAt(qint64 time) const
 
 PatternInstance* PatternLine::createPatternInstanceAtTime(qint64 time)
 {
-    Q_ASSERT(_pattern);
+    // The views may ask a line whose pattern has just gone.
     if (!_pattern) {
+        qWarning() << "A pattern line without its pattern makes no instance";
         return nullptr;
     }
     // An instance starts at its earliest event: with the pattern's first events taken out of it,
@@ -121,7 +122,6 @@ PatternInstance* PatternLine::createPatternInstanceAtTime(qint64 time)
 
 void PatternLine::deletePatternInstanceAtTime(qint64 time)
 {
-    Q_ASSERT(_pattern);
     PatternInstance* patternInstance = _pattern ? getPatternInstanceAtTime(time) : nullptr;
     if (!patternInstance) {
         return;

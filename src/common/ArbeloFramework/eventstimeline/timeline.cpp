@@ -40,7 +40,10 @@ Timeline::~Timeline()
 
 EventLine* Timeline::getEventLine(Event* event) const
 {
-    Q_ASSERT(event);
+    // No item names no line (an unbound line has none either).
+    if (!event) {
+        return nullptr;
+    }
     for (AbstractLine* line : _lines.toList()) {
         auto* eventLine = qobject_cast<EventLine*>(line);
         if (eventLine && eventLine->baseEvent() == event) {
@@ -52,7 +55,10 @@ EventLine* Timeline::getEventLine(Event* event) const
 
 PatternLine* Timeline::getPatternLine(Pattern* pattern) const
 {
-    Q_ASSERT(pattern);
+    // No item names no line (an unbound line has none either).
+    if (!pattern) {
+        return nullptr;
+    }
     for (AbstractLine* line : _lines.toList()) {
         auto* patternLine = qobject_cast<PatternLine*>(line);
         if (patternLine && patternLine->pattern() == pattern) {
@@ -64,7 +70,10 @@ PatternLine* Timeline::getPatternLine(Pattern* pattern) const
 
 ReferenceEventLine* Timeline::getReferenceEventLine(ReferenceEvent* referenceEvent) const
 {
-    Q_ASSERT(referenceEvent);
+    // No item names no line (an unbound line has none either).
+    if (!referenceEvent) {
+        return nullptr;
+    }
     for (AbstractLine* line : _lines.toList()) {
         auto* referenceLine = qobject_cast<ReferenceEventLine*>(line);
         if (referenceLine && referenceLine->referenceEvent() == referenceEvent) {

@@ -587,6 +587,14 @@ TEST(TimelineLines, InstancesOnLinesAndTheirJson)
     EXPECT_EQ(loaded->exportToJson(), saved);
     auto* loadedPatternLine = qobject_cast<PatternLine*>(loaded->linesList().at(2));
     EXPECT_EQ(loadedPatternLine->referenceEventLines().at(0)->instances().count(), 2);
+    // Its lines are not bound yet: no item names them, and they make no instance.
+    EXPECT_EQ(loaded->getEventLine(nullptr), nullptr);
+    EXPECT_EQ(loaded->getPatternLine(nullptr), nullptr);
+    EXPECT_EQ(loaded->getReferenceEventLine(nullptr), nullptr);
+    EXPECT_EQ(qobject_cast<EventLine*>(loaded->linesList().at(0))->createEventInstance(7), nullptr);
+    EXPECT_EQ(loadedPatternLine->createPatternInstanceAtTime(7), nullptr);
+    loadedPatternLine->deletePatternInstanceAtTime(10000);
+    EXPECT_EQ(loaded->exportToJson(), saved);
 
     // Deleting the pattern instance takes its reference-event instances off their lines.
     patternLine->deletePatternInstanceAtTime(10000);
