@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 
+#include "document/system/freename.h"
 #include "document/system/library.h"
 #include "document/system/requirement.h"
 #include "document/system/script.h"
@@ -18,6 +19,33 @@ namespace {
 QString elementPath(int id, const char* suffix)
 {
     return QStringLiteral("api/v1/element/%1/%2").arg(id).arg(QLatin1String(suffix));
+}
+
+// The name a package made by an import had on the server (cleaned as every library name is),
+// kept on the package: the library's name may have a number added to it.
+constexpr const char* SERVER_NAME_PROPERTY = "_visureServerName";
+
+QString serverNameOf(const PackageOrRequirement* package)
+{
+    const QVariant kept = package->property(SERVER_NAME_PROPERTY);
+    return kept.isValid() ? kept.toString() : package->name();
+}
+
+// Names the package as the server does, or with a number added when a package beside it in
+// `parent` already bears that name: the library finds packages by their path, so that two of one
+// name under one parent would merge when the document is read again.
+void nameVisurePackage(RequirementPackage* package, const QString& serverName, const RequirementPackage* parent)
+{
+    package->setname(serverName);
+    package->setProperty(SERVER_NAME_PROPERTY, package->name());
+    if (!parent)
+        return;
+    QSet<QString> taken;
+    for (PackageOrRequirement* child : parent->children().toList())
+        if (child && child != package && child->isPackage())
+            taken.insert(child->name());
+    if (taken.contains(package->name()))
+        package->setname(s_generateFreeName(package->name(), [&](const QString& name) { return taken.contains(name); }));
 }
 } // namespace
 
@@ -147,7 +175,7 @@ void VisureProject::documentHierarchyReceived()
         RequirementPackage* package = library->createRequirementPackage(ReservedRequirementType::OMB_REQUIREMENT, QString());
         if (!package)
             continue;
-        package->setname(element.value(QStringLiteral("name")).toString());
+        nameVisurePackage(package, element.value(QStringLiteral("name")).toString(), nullptr);
         package->setvisureId(record.id);
         record.package = package;
         childrenByParentId[record.parentId].append(record);
@@ -160,6 +188,7 @@ void VisureProject::documentHierarchyReceived()
     for (const VisureDocument& record : topLevel)
         placed.insert(record.id);
     for (const VisureDocument& record : topLevel) {
+        nameVisurePackage(record.package, serverNameOf(record.package), _importInto);
         library->addPackageOrRequirementTo(_importInto, record.package);
         _addChildrenDocuments(childrenByParentId, library, record, placed);
         _documentsToLoad.append(record);
@@ -200,6 +229,7 @@ void VisureProject::_addChildrenDocuments(const QHash<int, QList<VisureDocument>
         if (placed.contains(child.id) || !child.package || !parentPackage)
             continue;
         placed.insert(child.id);
+        nameVisurePackage(child.package, serverNameOf(child.package), parentPackage);
         library->addPackageOrRequirementTo(parentPackage, child.package);
         stack.append({child.package.data(), childrenByParentId.value(child.id)});
     }
@@ -280,13 +310,20 @@ void VisureProject::_convertItems(const QByteArray& body, RequirementPackage* he
         items.removeFirst();
     qInfo() << headPackage->fullyQualifiedName() << "document loaded -" << items.size() << "reqs recieved";
     QHash<int, QPointer<RequirementPackage>> headingsByVisureId;
+    // Requirement names are unique across the library (a document read again renames the later
+    // of two): a name already taken gets a number added.
+    QSet<QString> requirementNames;
+    for (Requirement* requirement : library->requirementsList())
+        if (requirement)
+            requirementNames.insert(requirement->name());
+    const QString headName = serverNameOf(headPackage);
     for (const QJsonValue& value : std::as_const(items)) {
         const QJsonObject item = value.toObject();
         // The package: the specifications named by the item, from the head down, by object.
         QStringList names;
         for (const QJsonValue& specification : item.value(QStringLiteral("specifications")).toArray()) {
             const QString name = specification.toObject().value(QStringLiteral("name")).toString();
-            if (name != headPackage->name())
+            if (name != headName)
                 names.append(name);
         }
         RequirementPackage* current = headPackage;
@@ -298,7 +335,7 @@ void VisureProject::_convertItems(const QByteArray& body, RequirementPackage* he
                     continue;
                 for (PackageOrRequirement* child : current->children().toList()) {
                     auto* package = qobject_cast<RequirementPackage*>(child);
-                    if (package && package->name() == names.at(i)) {
+                    if (package && serverNameOf(package) == names.at(i)) {
                         found = package;
                         foundAt = i;
                         break;
@@ -320,7 +357,7 @@ void VisureProject::_convertItems(const QByteArray& body, RequirementPackage* he
             RequirementPackage* heading = library->createRequirementPackage(ReservedRequirementType::OMB_REQUIREMENT, QString());
             if (!heading)
                 continue;
-            heading->setname(name);
+            nameVisurePackage(heading, name, nullptr);
             headingsByVisureId.insert(id, heading);
             element = heading;
         } else {
@@ -329,6 +366,10 @@ void VisureProject::_convertItems(const QByteArray& body, RequirementPackage* he
                 continue;
             const QString code = item.value(QStringLiteral("code")).toString();
             requirement->setname(name.isEmpty() ? code : code + QStringLiteral(" - ") + name);
+            if (!requirement->name().isEmpty() && requirementNames.contains(requirement->name()))
+                requirement->setname(s_generateFreeName(requirement->name(),
+                                                        [&](const QString& taken) { return requirementNames.contains(taken); }));
+            requirementNames.insert(requirement->name());
             for (const QJsonValue& attribute : item.value(QStringLiteral("attributes")).toArray()) {
                 const QJsonObject object = attribute.toObject();
                 if (object.value(QStringLiteral("name")).toString() == QLatin1String("Test Status")) {
@@ -347,7 +388,11 @@ void VisureProject::_convertItems(const QByteArray& body, RequirementPackage* he
         }
         element->setvisureId(id);
         RequirementPackage* parent = headingsByVisureId.value(item.value(QStringLiteral("parentId")).toInt());
-        library->addPackageOrRequirementTo(parent ? parent : current, element);
+        if (!parent)
+            parent = current;
+        if (auto* heading = qobject_cast<RequirementPackage*>(element))
+            nameVisurePackage(heading, serverNameOf(heading), parent);
+        library->addPackageOrRequirementTo(parent, element);
         _descriptionsToRequest.append(element);
     }
 }

@@ -7,7 +7,9 @@
 #include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -178,7 +180,7 @@ TEST(VisureImport, TreeLinksAndScripts)
 
     EXPECT_EQ(tree(fixture.destination),
               "Alpha[Beta[Gamma[REQ-2#102],  - Nameless code#103], Chapter one[REQ-1 - Speed#101]], "
-              "Twin[T-1 - first twin#140], Twin[T-2 - second twin#150], Charlie[]");
+              "Twin[T-1 - first twin#140], Twin_1[T-2 - second twin#150], Charlie[]");
     // The requests of the chain, in order; a failed load skips its specification.
     QStringList chain;
     for (const QString& target : server.targets())
@@ -234,6 +236,57 @@ TEST(VisureImport, TreeLinksAndScripts)
         EXPECT_FALSE(document.contains(secret)) << secret;
         EXPECT_FALSE(settingsText.contains(secret)) << secret;
     }
+}
+
+// Names the library would refuse on reading the document again get a number: packages beside
+// one of the same name (specifications, sub-specifications, headings) and requirements whose
+// name another requirement has. Items still find their specifications by the server's names, and
+// the saved document reads back to the same tree without a problem.
+TEST(VisureImport, TakenNamesGetANumberAndTheDocumentReadsBack)
+{
+    QJsonArray routes = signIn();
+    routes.append(route("GET", "/api/v1/specification/hierarchy/tolist",
+                        QJsonArray{specification(1, -1, "Twin"), specification(2, -1, "Twin"), specification(3, 1, "Sub"),
+                                   specification(4, 2, "Sub"), specification(5, 2, "Sub")}));
+    for (int id : {1, 2})
+        routes.append(route("POST", loadPath(id), QJsonObject{}));
+    routes.append(route("GET", itemsPath(1),
+                        items({item(10, "Heading", "", "H", {"Twin"}), item(11, "Heading", "", "H", {"Twin"}),
+                               item(12, "Requirement", "R-1", "same", {"Twin"}, 10),
+                               item(13, "Requirement", "R-1", "same", {"Twin"}, 11),
+                               item(14, "Requirement", "R-9", "", {"Twin", "Sub"})})));
+    routes.append(route("GET", itemsPath(2),
+                        items({item(20, "Requirement", "R-2", "in the second twin", {"Twin"}),
+                               item(21, "Requirement", "R-3", "in its first sub", {"Sub", "Twin"})})));
+    VisureServer server(routes);
+    ImportFixture fixture(server);
+    ASSERT_TRUE(fixture.project);
+    Requirement* existing = fixture.library->createRequirement("ruvidevi_requirement", QString());
+    existing->setname("R-9");
+    fixture.library->addPackageOrRequirement(existing);
+    ASSERT_TRUE(fixture.import());
+    EXPECT_EQ(tree(fixture.destination), "Twin[Sub[R-9_1#14], H[R-1 - same#12], H_1[R-1 - same_1#13]], "
+                                         "Twin_1[Sub[R-3 - in its first sub#21], Sub_1[], R-2 - in the second twin#20]");
+
+    QTemporaryDir folder;
+    const QString saved = folder.filePath("twins.ombsystem");
+    ASSERT_TRUE(SystemDocumentFile::save(SystemDocumentHandler::instance()->document(), saved));
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<SystemDocument> reread(SystemDocumentFile::load(saved, errors));
+    ASSERT_TRUE(reread);
+    QStringList problems;
+    for (const JsonDocumentError& error : errors)
+        problems.append(error.message());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    RequirementPackage* again = nullptr;
+    for (PackageOrRequirement* child : reread->library()->requirementRootPackage()->children().toList())
+        if (child->name() == "Imported")
+            again = qobject_cast<RequirementPackage*>(child);
+    ASSERT_TRUE(again);
+    // The server's ids are not part of a document.
+    QString withoutIds = tree(fixture.destination);
+    withoutIds.replace(QRegularExpression("#[0-9]+"), "#0");
+    EXPECT_EQ(tree(again), withoutIds);
 }
 
 // The user's description edits: kept when made during the import and sent once it ended (a later
