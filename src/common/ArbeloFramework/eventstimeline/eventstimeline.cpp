@@ -245,7 +245,6 @@ EventLine* EventsTimeline::getEventLine(Timeline* timeline, qint64 eventOrderId)
 
 ReferenceEventLine* EventsTimeline::getReferenceEventLine(Timeline* timeline, qint64 referenceEventOrderId) const
 {
-    Q_ASSERT(timeline);
     if (!timeline) {
         return nullptr;
     }
@@ -285,7 +284,6 @@ void EventsTimeline::_connectSelection(AbstractTimelineInstance* instance)
 
 void EventsTimeline::updateEventInstancesReferences(Timeline* timeline)
 {
-    Q_ASSERT(timeline);
     if (!timeline) {
         return;
     }
@@ -366,7 +364,6 @@ void EventsTimeline::updatePatternReferences(Pattern* pattern)
 
 void EventsTimeline::updateReferenceEventLinesReferences(Pattern* pattern)
 {
-    Q_ASSERT(pattern);
     if (!pattern) {
         return;
     }
@@ -484,7 +481,6 @@ void EventsTimeline::updateEffectReferences(Effect* effect)
 
 void EventsTimeline::updateConditionsReferences(Condition* condition)
 {
-    Q_ASSERT(condition);
     SystemView* view = currentSystemView();
     if (auto* agentCondition = qobject_cast<AgentCondition*>(condition)) {
         agentCondition->setinstance(view ? view->getAgentByName(agentCondition->agentName()) : nullptr);

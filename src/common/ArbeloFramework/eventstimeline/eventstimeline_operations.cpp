@@ -112,7 +112,6 @@ qint64 EventsTimeline::doDuplicateTimeline(qint64 timelineId)
 
 void EventsTimeline::doAddTimeline(Timeline* timeline)
 {
-    Q_ASSERT(timeline);
     if (!timeline) {
         return;
     }

@@ -56,7 +56,6 @@ bool TimelineDragNDropManager::canHandleMimeData(const QMimeData* mime) const
 
 bool TimelineDragNDropManager::canHandleDragNDropEvent(ZkDropAreaEvent* event) const
 {
-    Q_ASSERT(event);
     if (!event || !event->hasMimeData() || !event->rawEvent()) {
         return false;
     }
@@ -65,7 +64,6 @@ bool TimelineDragNDropManager::canHandleDragNDropEvent(ZkDropAreaEvent* event) c
 
 void TimelineDragNDropManager::handleDropEvent(ZkDropAreaEvent* event, double startDate)
 {
-    Q_ASSERT(event);
     if (!event || !event->hasMimeData() || !event->rawEvent()) {
         return;
     }
@@ -77,7 +75,6 @@ void TimelineDragNDropManager::handleDropEvent(ZkDropAreaEvent* event, double st
 
 void TimelineDragNDropManager::handleMimeData(const QMimeData* mime, double startDate)
 {
-    Q_ASSERT(mime);
     if (!mime || !std::isfinite(startDate)) {
         return;
     }

@@ -256,7 +256,6 @@ namespace {
 SystemViewClassInstance* agentByName(const QString& name)
 {
     SystemView* view = EventsTimeline::currentSystemView();
-    Q_ASSERT_X(view, "UpdateEffectOrConditionCommand", "systemView");
     return view && !name.isEmpty() ? view->getAgentByName(name) : nullptr;
 }
 
