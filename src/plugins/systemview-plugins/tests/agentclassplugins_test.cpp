@@ -1894,13 +1894,23 @@ TEST_F(AgentClassPalettes, FmuFolderDroppedOnItsItem)
     EXPECT_NE(placed.instance->name(), QStringLiteral("wrapper")) << "named after its model";
     EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-item-dropped"))));
 
+    // A second wrapper of the same model is refused: a message box centred on the item says why,
+    // until its OK button is clicked (the item made wide enough to show the whole box).
     SystemViewClassInstance* second = placed.add(plugin(FMIPLUG_FILE), "second");
+    second->setsize(440, 160);
     window.reset();
     showItem(second);
     EXPECT_TRUE(drag({unitUrl}, true));
     EXPECT_EQ(second->name(), QStringLiteral("second"));
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("refusal")->isVisible(); }, 2000));
+    EXPECT_EQ(child("refusal")->property("text").toString(),
+              QStringLiteral("An agent with the name %1 already exists.\nImport cancelled").arg(placed.instance->name()));
+    QQuickItem* box = child("refusalBox");
+    EXPECT_EQ(box->width(), 400);
+    EXPECT_NEAR(box->x() + box->width() / 2, second->width() / 2, 1) << "centred on the item";
     EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-item-refused"))));
+    click(child("refusalOk"));
+    EXPECT_FALSE(box->isVisible()) << "OK closes the box";
 }
 
 // The recorder's palette: its information and its command lines per host; a line edited in place

@@ -26,7 +26,7 @@ AgentConfigItem {
                 target: unitOptions.config
                 ignoreUnknownSignals: true
                 function onAgentAlreadyExists(agentName) {
-                    unitOptions.refusal = qsTr("An agent named %1 already exists").arg(agentName)
+                    unitOptions.refusal = qsTr("An agent with the name %1 already exists.\nImport cancelled").arg(agentName)
                 }
             }
             Text {

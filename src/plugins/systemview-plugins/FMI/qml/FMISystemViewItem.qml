@@ -1,7 +1,8 @@
 // An FMU wrapper in a system view: the class look, and a drop area over it that takes one folder of
 // an unpacked unit dragged from outside the editor (highlighted while such a folder is over it; more
 // than one address, or one that is no unit's folder, is refused). A unit refused because another
-// agent of the view has its model's name says so over the item.
+// agent of the view has its model's name says so in a message box centred on the item, closed with
+// its OK button.
 import QtQuick
 import Arbelo.UI.Sketch 1.0 as S
 
@@ -15,11 +16,9 @@ AgentInstanceItem {
         target: root.config
         ignoreUnknownSignals: true
         function onAgentAlreadyExists(agentName) {
-            root.refusal = qsTr("An agent named %1 already exists").arg(agentName)
-            refusalTimer.restart()
+            root.refusal = qsTr("An agent with the name %1 already exists.\nImport cancelled").arg(agentName)
         }
     }
-    Timer { id: refusalTimer; interval: 4000; onTriggered: root.refusal = "" }
 
     DropArea {
         id: dropArea
@@ -58,18 +57,37 @@ AgentInstanceItem {
         border.width: 3
         border.color: S.ArbeloUISketchTheme.ombColorOrangeOmb
     }
+    // The message box: 400 wide, centred on the item, above what surrounds it.
     Rectangle {
-        objectName: "refusal"
+        id: refusalBox
+        objectName: "refusalBox"
         visible: root.refusal.length > 0
-        x: 8; y: 64; width: root.width - 16; height: refusalText.implicitHeight + 8
-        radius: 3
+        z: 100
+        width: 400; height: refusalText.implicitHeight + okButton.height + 36
+        x: (root.width - width) / 2; y: (root.height - height) / 2
+        radius: 6
         color: S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
+        border.width: 1
+        border.color: S.ArbeloUISketchTheme.ombGreyGrey6
+        // The box takes the clicks that land on it.
+        MouseArea { anchors.fill: parent }
         Text {
             id: refusalText
-            x: 4; y: 4; width: parent.width - 8
+            objectName: "refusal"
+            x: 16; y: 14; width: parent.width - 32
             text: root.refusal
             wrapMode: Text.Wrap
-            color: "#ff6b5b"; font.family: "Asap"; font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+            color: "white"; font.family: "Asap"; font.pixelSize: 14
+        }
+        S.ButtonTextDark {
+            id: okButton
+            objectName: "refusalOk"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: refusalText.y + refusalText.implicitHeight + 10
+            width: 80; height: 24
+            text: qsTr("OK")
+            onClicked: root.refusal = ""
         }
     }
 }

@@ -30,5 +30,6 @@ Column {
         config: root.config
         controller: root.controller
         editable: root.editable
+        boxText: qsTr("Ruvidevi")
     }
 }

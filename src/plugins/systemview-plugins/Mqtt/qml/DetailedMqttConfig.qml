@@ -69,7 +69,7 @@ Column {
 
     Field {
         objectName: "broker"
-        label: qsTr("Broker (host:port)")
+        label: qsTr("Broker endpoint")
         value: root.config ? root.config.brokerEndpoint : ""
         onCommitted: function (text) { if (root.config) root.config.updateBrokerEndpoint(text) }
     }
@@ -81,14 +81,14 @@ Column {
     }
     S.CheckboxDark {
         objectName: "loginBox"
-        text: qsTr("Log in")
+        text: qsTr("Username")
         checked: root.config ? root.config.useLogin : false
         onToggled: if (root.config) root.config.updateUseLogin(checked)
     }
     Field {
         objectName: "username"
         visible: root.config ? root.config.useLogin : false
-        label: qsTr("User name")
+        label: qsTr("Username")
         value: root.config ? root.config.username : ""
         onCommitted: function (text) { if (root.config) root.config.updateUsername(text) }
     }
@@ -102,14 +102,14 @@ Column {
     }
     S.CheckboxDark {
         objectName: "tlsBox"
-        text: qsTr("Secure the connection (TLS)")
+        text: qsTr("Security")
         checked: root.config ? root.config.isBrokerSecurityActivated : false
         onToggled: if (root.config) root.config.updateisBrokerSecurityActivated(checked)
     }
     FileField {
         objectName: "keyStore"
         visible: root.config ? root.config.isBrokerSecurityActivated : false
-        label: qsTr("Certificate")
+        label: qsTr("Key store")
         value: root.config ? root.config.keyStoreFilePath : ""
         onCommitted: function (text) { if (root.config) root.config.updateKeyStoreFilePath(text) }
     }
@@ -123,12 +123,13 @@ Column {
     FileField {
         objectName: "trustStore"
         visible: root.config ? root.config.isBrokerSecurityActivated : false
-        label: qsTr("Certificate authority")
+        label: qsTr("Trust store")
         value: root.config ? root.config.trustStorePath : ""
         onCommitted: function (text) { if (root.config) root.config.updateTrustStorePath(text) }
     }
     SecurityOptions {
         config: root.config
         controller: root.controller
+        boxText: qsTr("Ruvidevi")
     }
 }

@@ -14,6 +14,8 @@ Column {
     property var config: null
     property var controller: null
     property bool editable: true
+    // The check box's text ("Ruvidevi" on some members).
+    property string boxText: qsTr("Ruvidevi security")
     readonly property bool activated: config ? config.isRuvideviSecurityActivated : false
     readonly property bool editorLacksSecurity: activated && !NetworkConfiguration.isRuvideviSecurityConfigured
     width: parent ? parent.width : 300
@@ -24,7 +26,7 @@ Column {
         S.CheckboxDark {
             id: securityBox
             objectName: "securityBox"
-            text: qsTr("Ruvidevi security")
+            text: root.boxText
             enabled: root.editable
             checked: root.activated
             onToggled: if (root.config) root.config.updateIsRuvideviSecurityActivated(checked)
