@@ -529,6 +529,17 @@ TEST(TimelineDrop, AcceptsOnlyItsOwnItem)
     EXPECT_EQ(events.at(1).at(0).toLongLong(), 1234);
     TimelineDragNDropManager none;
     EXPECT_FALSE(none.canHandleMimeData(data.get()));
+    // What the views may hand over while a drop or a binding is under way: nothing happens.
+    EXPECT_FALSE(eventTarget.canHandleDragNDropEvent(nullptr));
+    eventTarget.handleDropEvent(nullptr, 5);
+    eventTarget.handleMimeData(nullptr, 5);
+    EXPECT_EQ(events.count(), 2);
+    EventsTimeline* registry = EventsTimeline::instance();
+    registry->updateEventInstancesReferences(nullptr);
+    registry->updatePatternReferences(nullptr);
+    registry->updateReferenceEventLinesReferences(nullptr);
+    registry->updateEffectReferences(nullptr);
+    registry->updateConditionsReferences(nullptr);
 }
 
 // --- Timelines and lines ----------------------------------------------------------------------
