@@ -7,7 +7,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemviewmanager.cpp ${_dir}/systemviewmanager.h ${_dir}/systemviewmanager_creation.cpp
   ${_dir}/systemviewcopylinksmode.h
   ${_dir}/systemviewmanager_geometry.cpp ${_dir}/systemviewmanager_edits.cpp
-  ${_dir}/systemviewmanager_clipboard.cpp)
+  ${_dir}/systemviewmanager_clipboard.cpp ${_dir}/systemviewmanager_selection.cpp)
 # Compiled on their own: they keep the unity batches of the modules after them as they were.
 set_source_files_properties(${_dir}/systemviewmanager_edits.cpp ${_dir}/systemviewmanager_clipboard.cpp
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -1,6 +1,8 @@
 #include "systemview/systemviewlinkgeometry.h"
 
+#include <QLineF>
 #include <QQuickWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "document/system/systemviewbasegroupinstance.h"
@@ -524,4 +526,56 @@ QRectF SystemViewLinkGeometry::curveBounds() const
         bottom = std::max(bottom, p.y());
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-6, -6, 6, 6);
+}
+
+namespace {
+
+constexpr int LINK_CURVE_SAMPLES = 48;
+
+bool segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect)
+{
+    if (rect.contains(a) || rect.contains(b))
+        return true;
+    const QLineF segment(a, b);
+    const QLineF edges[] = {QLineF(rect.topLeft(), rect.topRight()), QLineF(rect.topRight(), rect.bottomRight()),
+                            QLineF(rect.bottomRight(), rect.bottomLeft()), QLineF(rect.bottomLeft(), rect.topLeft())};
+    for (const QLineF& edge : edges) {
+        if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SystemViewLinkGeometry::curveIntersects(const QRectF& rect) const
+{
+    const QRectF area = rect.normalized();
+    if (!hasGeometry() || !curveBounds().intersects(area))
+        return false;
+    const SystemViewCubicCurve curve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()};
+    QPointF previous = curve.p0;
+    for (int i = 1; i <= LINK_CURVE_SAMPLES; ++i) {
+        const QPointF next = curve.pointAt(double(i) / LINK_CURVE_SAMPLES);
+        if (segmentMeetsRect(previous, next, area))
+            return true;
+        previous = next;
+    }
+    return false;
+}
+
+QRectF SystemViewLinkGeometry::curvePathBounds() const
+{
+    if (!hasGeometry())
+        return {};
+    const SystemViewCubicCurve curve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()};
+    double left = curve.p0.x(), right = left, top = curve.p0.y(), bottom = top;
+    for (int i = 1; i <= LINK_CURVE_SAMPLES; ++i) {
+        const QPointF p = curve.pointAt(double(i) / LINK_CURVE_SAMPLES);
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QtDebug>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewrootinstance.h"
+#include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
 
@@ -66,11 +68,19 @@ SystemViewManager::SystemViewManager(QObject* parent)
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
             &SystemViewManager::isConnectedChanged);
     connect(SystemDocumentHandler::instance(), &SystemDocumentHandler::currentSystemViewChanged, this, [this] {
-        _moving.clear();
+        // A gesture and a selection belong to the view they were made in.
+        _dragged = nullptr;
+        _dragOthers.clear();
+        _dragRecord.clear();
+        _multiDrag = false;
         Q_EMIT isMovingChanged();
+        unselectLinks();
+        unselectInstances();
         Q_EMIT currentSystemViewChanged();
         Q_EMIT selectionChanged();
     });
+    connect(&_selectedInstances, &AbstractZkCustomItemListModel::countChanged, this,
+            &SystemViewManager::_onSelectedInstancesCountChanged);
     // (Programs without a GUI application have no clipboard.)
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -299,115 +309,21 @@ SystemView* SystemViewManager::currentSystemView() const
     return SystemDocumentHandler::instance()->currentSystemView();
 }
 
-QList<SystemViewBaseInstance*> SystemViewManager::selectedInstances() const
-{
-    QList<SystemViewBaseInstance*> all;
-    if (SystemView* view = currentSystemView())
-        collectInstances(view->rootInstance(), all);
-    QList<SystemViewBaseInstance*> selected;
-    for (SystemViewBaseInstance* instance : std::as_const(all)) {
-        if (instance->selected())
-            selected << instance;
-    }
-    return selected;
-}
-
-QList<SystemViewBaseLink*> SystemViewManager::selectedLinks() const
-{
-    QList<SystemViewBaseLink*> selected;
-    if (SystemView* view = currentSystemView()) {
-        for (SystemViewLink* link : view->links()) {
-            if (link && link->isSelected())
-                selected << link;
-        }
-    }
-    return selected;
-}
-
-void SystemViewManager::clearSelection()
-{
-    for (SystemViewBaseInstance* instance : selectedInstances())
-        instance->unselect();
-    for (SystemViewBaseLink* link : selectedLinks())
-        link->setisSelected(false);
-    Q_EMIT selectionChanged();
-}
-
-void SystemViewManager::selectInstance(SystemViewBaseInstance* instance, bool multiple)
-{
-    if (!instance) {
-        qWarning() << "selectInstance: no instance given";
-        return;
-    }
-    if (!multiple) {
-        clearSelection();
-    } else {
-        // A selection never holds an instance together with one of its groups or contents.
-        for (SystemViewBaseInstance* other : selectedInstances()) {
-            if (other != instance && (other->isAncestorOf(instance) || instance->isAncestorOf(other)))
-                other->unselect();
-        }
-    }
-    instance->select();
-    Q_EMIT selectionChanged();
-}
-
-void SystemViewManager::switchInstanceSelection(SystemViewBaseInstance* instance, bool multiple)
-{
-    if (!instance) {
-        qWarning() << "switchInstanceSelection: no instance given";
-        return;
-    }
-    const bool wasSelected = instance->selected();
-    if (!multiple)
-        clearSelection();
-    if (wasSelected && multiple)
-        instance->unselect();
-    else
-        instance->select();
-    Q_EMIT selectionChanged();
-}
-
-void SystemViewManager::switchLinkSelection(SystemViewBaseLink* link, bool multiple)
-{
-    if (!link) {
-        qWarning() << "switchLinkSelection: no link given";
-        return;
-    }
-    // A plain tap on a selected link clears the whole selection, that link too.
-    const bool wasSelected = link->isSelected();
-    if (!multiple)
-        clearSelection();
-    link->setisSelected(!wasSelected);
-    Q_EMIT selectionChanged();
-}
-
-void SystemViewManager::selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple)
-{
-    SystemView* view = currentSystemView();
-    if (!view) {
-        qWarning() << "selectInstancesInArea: no current system view";
-        return;
-    }
-    if (!group)
-        group = view->rootInstance();
-    if (!multiple)
-        clearSelection();
-    const QRectF normalized = area.normalized();
-    for (SystemViewBaseInstance* child : group->instances()) {
-        if (child && normalized.contains(child->geometry()))
-            child->select();
-    }
-    Q_EMIT selectionChanged();
-}
-
 void SystemViewManager::deleteSelection()
 {
     const QList<SystemViewBaseInstance*> instances = SystemView::removeChildrenInstances(selectedInstances());
+    // The links of the selection: each selected link, or the links whose segment is selected.
     QList<SystemViewLink*> links;
     for (SystemViewBaseLink* link : selectedLinks()) {
-        if (auto* viewLink = qobject_cast<SystemViewLink*>(link))
-            links << viewLink;
+        if (auto* viewLink = qobject_cast<SystemViewLink*>(link)) {
+            if (!links.contains(viewLink))
+                links << viewLink;
+        } else {
+            for (SystemViewLink* chain : link->linkchains()) {
+                if (chain && !links.contains(chain))
+                    links << chain;
+            }
+        }
     }
     if (instances.isEmpty() && links.isEmpty())
         return;
@@ -420,53 +336,11 @@ void SystemViewManager::deleteSelection()
         Q_EMIT canNotDeleteSelection();
         return;
     }
+    unselectLinks();
+    unselectInstances();
+    view->sortLinks(links, true);
     SystemDocumentHandler::instance()->deleteLinksAndInstances(links, instances);
     Q_EMIT selectionChanged();
-}
-
-void SystemViewManager::startMoving(SystemViewBaseInstance* instance)
-{
-    if (!instance) {
-        qWarning() << "startMoving: no instance given";
-        return;
-    }
-    if (!_moving.isEmpty())
-        endMoving();
-    QList<SystemViewBaseInstance*> instances{instance};
-    if (instance->selected()) {
-        for (SystemViewBaseInstance* other : selectedInstances()) {
-            if (other != instance && other->parentGroup() == instance->parentGroup() && !other->locked())
-                instances << other;
-        }
-    }
-    for (SystemViewBaseInstance* moving : std::as_const(instances)) {
-        if (!moving->locked())
-            _moving << MovingInstance{moving, moving->geometry()};
-    }
-    Q_EMIT isMovingChanged();
-}
-
-void SystemViewManager::moveBy(double dx, double dy)
-{
-    if (!std::isfinite(dx) || !std::isfinite(dy))
-        return;
-    for (const MovingInstance& moving : std::as_const(_moving)) {
-        if (moving.instance)
-            moving.instance->setposition(moving.instance->x() + dx, moving.instance->y() + dy);
-    }
-}
-
-void SystemViewManager::endMoving()
-{
-    QList<std::pair<SystemViewBaseInstance*, QRectF>> former;
-    for (const MovingInstance& moving : std::as_const(_moving)) {
-        if (moving.instance && moving.instance->geometry() != moving.formerGeometry)
-            former << std::make_pair(moving.instance.data(), moving.formerGeometry);
-    }
-    _moving.clear();
-    if (!former.isEmpty())
-        SystemDocumentHandler::instance()->updateMultipleInstancesGeometry(former, false);
-    Q_EMIT isMovingChanged();
 }
 
 bool SystemViewManager::canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
@@ -511,4 +385,113 @@ void SystemViewManager::setInstanceItemShown(SystemViewBaseInstance* instance, b
         instance->increaseSystemViewQmlItems();
     else
         instance->decreaseSystemViewQmlItems();
+}
+
+// --- The view state the workspace heads for, and the views of the document ------------------------
+
+void SystemViewManager::settargetZoom(double value)
+{
+    if (qFuzzyCompare(value, _targetZoom))
+        return;
+    _targetZoom = value;
+    Q_EMIT targetZoomChanged();
+}
+
+void SystemViewManager::settargetOriginX(double value)
+{
+    if (qFuzzyCompare(value, _targetOriginX))
+        return;
+    _targetOriginX = value;
+    Q_EMIT targetOriginXChanged();
+}
+
+void SystemViewManager::settargetOriginY(double value)
+{
+    if (qFuzzyCompare(value, _targetOriginY))
+        return;
+    _targetOriginY = value;
+    Q_EMIT targetOriginYChanged();
+}
+
+void SystemViewManager::setallowAppearAnimation(bool value)
+{
+    if (value == _allowAppearAnimation)
+        return;
+    _allowAppearAnimation = value;
+    Q_EMIT allowAppearAnimationChanged();
+}
+
+void SystemViewManager::setshowLinks(bool value)
+{
+    if (value == _showLinks)
+        return;
+    _showLinks = value;
+    Q_EMIT showLinksChanged();
+}
+
+void SystemViewManager::createSystemView()
+{
+    if (!SystemDocumentHandler::instance()->document()) {
+        qWarning() << "createSystemView: no document";
+        return;
+    }
+    SystemDocumentHandler::instance()->createSystemView();
+}
+
+void SystemViewManager::deleteSystemView(SystemView* systemView)
+{
+    if (!systemView) {
+        qWarning() << "deleteSystemView: no system view given";
+        return;
+    }
+    SystemDocumentHandler::instance()->deleteSystemView(systemView);
+}
+
+void SystemViewManager::duplicateSystemView(SystemView* systemView)
+{
+    if (!systemView) {
+        qWarning() << "duplicateSystemView: no system view given";
+        return;
+    }
+    SystemDocumentHandler::instance()->duplicateSystemView(systemView);
+}
+
+bool SystemViewManager::isSystemViewNameAlreadyUsed(const QString& name) const
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    return !name.isEmpty() && document && document->isSystemViewNameAlreadyUsed(name);
+}
+
+void SystemViewManager::updateSystemViewName(SystemView* systemView, const QString& value)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (!systemView || !document) {
+        qWarning() << "updateSystemViewName: no system view given or no document";
+        return;
+    }
+    if (systemView->name() == value)
+        return;
+    SystemDocumentHandler::instance()->updateSystemViewName(
+        systemView, document->generateValidSystemViewNameFromPreviousName(systemView->name(), value));
+}
+
+void SystemViewManager::selectSystemView(SystemView* systemView)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    if (!systemView || systemView == handler->currentSystemView())
+        return;
+    closeAllPalettes();
+    setallowAppearAnimation(false);
+    handler->selectSystemView(systemView);
+    setallowAppearAnimation(true);
+    QTimer::singleShot(20, this, &SystemViewManager::fitAllInView);
+}
+
+void SystemViewManager::fitViewportToInstance(SystemViewBaseInstance* instance)
+{
+    if (!instance) {
+        qWarning() << "fitViewportToInstance: no instance given";
+        return;
+    }
+    Q_EMIT fitToArea(instance->mapToSystem(QRectF(0, 0, instance->width(), instance->height())));
 }

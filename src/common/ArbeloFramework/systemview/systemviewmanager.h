@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRect>
 #include <QRectF>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -35,6 +36,7 @@ class SystemViewBaseIO;
 class SystemViewClassInstance;
 class SystemViewIO;
 class SystemViewBaseLink;
+class SystemViewRootInstance;
 class Library;
 
 // The process-wide manager of the system view workspace: what the document and its network
@@ -58,8 +60,22 @@ class SystemViewManager : public QObject
     Q_PROPERTY(int copyLinksMode READ copyLinksMode WRITE setcopyLinksMode NOTIFY copyLinksModeChanged)
     Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste NOTIFY numberOfInstancesToPasteChanged)
     Q_PROPERTY(bool canPasteInstances READ canPasteInstances NOTIFY canPasteInstancesChanged)
-    Q_PROPERTY(bool canCopy READ canCopy NOTIFY selectionChanged)
-    Q_PROPERTY(bool canCut READ canCut NOTIFY selectionChanged)
+    Q_PROPERTY(bool canCopy READ canCopy NOTIFY canCopyChanged)
+    Q_PROPERTY(bool canCut READ canCut NOTIFY canCutChanged)
+    Q_PROPERTY(double targetZoom READ targetZoom WRITE settargetZoom NOTIFY targetZoomChanged)
+    Q_PROPERTY(double targetOriginX READ targetOriginX WRITE settargetOriginX NOTIFY targetOriginXChanged)
+    Q_PROPERTY(double targetOriginY READ targetOriginY WRITE settargetOriginY NOTIFY targetOriginYChanged)
+    Q_PROPERTY(double deltaZ READ deltaZ CONSTANT)
+    Q_PROPERTY(bool allowAppearAnimation READ allowAppearAnimation NOTIFY allowAppearAnimationChanged)
+    Q_PROPERTY(bool showLinks READ showLinks WRITE setshowLinks NOTIFY showLinksChanged)
+    Q_PROPERTY(SystemViewBaseInstance* singleSelectedInstance READ singleSelectedInstance NOTIFY
+                   singleSelectedInstanceChanged)
+    Q_PROPERTY(AbstractZkCustomItemListModel* selectedInstances READ selectedInstancesModel CONSTANT)
+    Q_PROPERTY(AbstractZkCustomItemListModel* selectedLinks READ selectedLinksModel CONSTANT)
+    Q_PROPERTY(bool rubberBandSelectionInstancesFullyInside READ rubberBandSelectionInstancesFullyInside WRITE
+                   setrubberBandSelectionInstancesFullyInside NOTIFY rubberBandSelectionInstancesFullyInsideChanged)
+    Q_PROPERTY(bool rubberBandSelectionLinksFullyInside READ rubberBandSelectionLinksFullyInside WRITE
+                   setrubberBandSelectionLinksFullyInside NOTIFY rubberBandSelectionLinksFullyInsideChanged)
     Q_PROPERTY(bool canPasteFromClipboard READ canPasteFromClipboard NOTIFY canPasteFromClipboardChanged)
 
 public:
@@ -199,32 +215,68 @@ public:
     // The document's current view (null without document).
     SystemView* currentSystemView() const;
 
-    // Selection of instances and links. With multiple (the Control key), the instance or link is
-    // added to (removed from) the selection; without it, it becomes the whole selection. A locked
-    // instance is never selected. Null arguments are refused with a warning.
+    // Selection of instances and links (systemviewmanager_selection.cpp), kept in selection order.
+    // With multiple (the Control key), the instance or link is added to (removed from) the
+    // selection; without it, it becomes the whole selection. A locked instance is never selected (a
+    // plain tap on it empties the selection), and the selection never holds an instance with one of
+    // its groups or contents. A plain tap on the only selected instance or link unselects it; on one
+    // of several selected instances, it leaves that one alone selected. Null arguments are refused
+    // with a warning.
     Q_INVOKABLE void selectInstance(SystemViewBaseInstance* instance, bool multiple = false);
+    Q_INVOKABLE void unselectInstance(SystemViewBaseInstance* instance, bool multiple = false);
     Q_INVOKABLE void switchInstanceSelection(SystemViewBaseInstance* instance, bool multiple = false);
     Q_INVOKABLE void switchLinkSelection(SystemViewBaseLink* link, bool multiple = false);
     // The instances of the group (the view's root when null) whose geometry lies inside the area
     // (in the group's content coordinates) become the selection (added to it with multiple).
     Q_INVOKABLE void selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple = false);
+    Q_INVOKABLE void unselectAll();
     Q_INVOKABLE void clearSelection();
+    void unselectInstances();
+    void unselectLinks();
+    // The rubber band: start empties the selection; each update whose area (in qmlRootItem's
+    // coordinates) rounds to another integer rectangle makes the selection what the area takes: the
+    // instances wholly inside it (or touched by it), a group's content when the area touches the
+    // group's item, and the links whose curve the area touches (or that lie wholly inside it);
+    // locked instances and their content are never taken.
+    Q_INVOKABLE void startRubberBandSelection();
+    Q_INVOKABLE void updateRubberBandSelection(SystemViewRootInstance* systemViewRoot, QQuickItem* qmlRootItem,
+                                               const QRectF& qmlArea, bool onlyFullyContainedInstances,
+                                               bool onlyFullyContainedLinks);
+    Q_INVOKABLE void finishRubberBandSelection();
+    bool rubberBandSelectionInstancesFullyInside() const { return _rubberBandSelectionInstancesFullyInside; }
+    void setrubberBandSelectionInstancesFullyInside(bool value);
+    bool rubberBandSelectionLinksFullyInside() const { return _rubberBandSelectionLinksFullyInside; }
+    void setrubberBandSelectionLinksFullyInside(bool value);
+    // The selected instances of the current view and the selected links, in selection order.
     QList<SystemViewBaseInstance*> selectedInstances() const;
     QList<SystemViewBaseLink*> selectedLinks() const;
+    AbstractZkCustomItemListModel* selectedInstancesModel() { return &_selectedInstances; }
+    AbstractZkCustomItemListModel* selectedLinksModel() { return &_selectedLinks; }
+    SystemViewBaseInstance* singleSelectedInstance() const { return _singleSelectedInstance.data(); }
     int selectedInstancesCount() const { return int(selectedInstances().size()); }
     int selectedLinksCount() const { return int(selectedLinks().size()); }
     // Deletes the selected links and instances, in one undo step; a selection holding running agents
     // (or the view's root) is refused with canNotDeleteSelection.
     Q_INVOKABLE void deleteSelection();
 
-    // Moving by drag: startMoving takes the instance (with the other selected instances of the same
-    // group when it is selected), moveBy shifts them live (parent content units), endMoving makes
-    // the whole gesture one undo step (nothing when they did not move). Instances deleted
-    // mid-gesture are left out.
+    // Moving by drag: startDragInstance takes the instance, with the other selected instances when
+    // it is one of several selected (a multi-drag, which raises them and their groups above their
+    // siblings); dragInstance shifts them live by the step since the previous call (in the parent
+    // content of the dragged instance; an instance in another group moves by the same distance on
+    // screen, whatever the content scales between them); finishDragInstance makes the whole
+    // gesture one undo step holding every instance whose geometry or z changed (nothing when none
+    // did). Instances deleted mid-gesture are left out. startMoving, moveBy and endMoving are the
+    // same gesture for the dragged instance.
+    Q_INVOKABLE void startDragInstance(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void dragInstance(SystemViewBaseInstance* instance, double dx, double dy);
+    Q_INVOKABLE void finishDragInstance(SystemViewBaseInstance* instance);
     Q_INVOKABLE void startMoving(SystemViewBaseInstance* instance);
     Q_INVOKABLE void moveBy(double dx, double dy);
     Q_INVOKABLE void endMoving();
-    bool isMoving() const { return !_moving.isEmpty(); }
+    bool isMoving() const { return !_dragged.isNull(); }
+    // The z step by which instances are stacked above their siblings.
+    static constexpr double s_deltaZ = 0.01;
+    double deltaZ() const { return s_deltaZ; }
 
     // Resizing by a handle (origin: the handle dragged) and fitting to the content, each one undo
     // step holding every instance of the view whose geometry or content scale changed with it (the
@@ -232,6 +284,11 @@ public:
     Q_INVOKABLE void startResizing(SystemViewBaseInstance* instance, int origin);
     Q_INVOKABLE void resizeTo(double x, double y, double width, double height);
     Q_INVOKABLE void endResizing();
+    // The same gesture named after the instance and its handle.
+    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, int origin) { startResizing(instance, origin); }
+    Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, int origin, double x, double y, double width,
+                                    double height);
+    Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, int origin);
     bool isResizing() const { return !_resizing.isNull(); }
     Q_INVOKABLE void fitInstanceToContent(SystemViewBaseInstance* instance);
 
@@ -343,11 +400,16 @@ public:
     // instances holding running agents are refused (canNotConvertInstanceIntoContainer says why).
     Q_INVOKABLE void convertIntoContainer(SystemViewBaseInstance* instance);
 
-    // Locks (unlocks) an instance as one undo step; a locked instance leaves the selection. An
-    // instance whose kind cannot be locked is not locked.
+    // Locks (unlocks) an instance as one undo step; a locked instance leaves the selection (the rest
+    // of the selection stays). An instance whose kind cannot be locked is not locked.
+    Q_INVOKABLE void lockInstance(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void unlockInstance(SystemViewBaseInstance* instance);
     Q_INVOKABLE void updateInstanceLocked(SystemViewBaseInstance* instance, bool locked);
-    // Selects the link with every link and segment routed with it (through groups), recursively;
-    // without multiple, the other links leave the selection (the instances stay).
+    // Selects the chain of links through which values flow into and out of the link: backwards
+    // through the links entering its source IO (or the splitter it leaves), forwards through the
+    // links leaving its destination IO (or the splitter it enters), never from an instance's inputs
+    // to its outputs. A link crossing group borders is selected as its segments. Without multiple,
+    // the other links leave the selection first (the instances stay).
     Q_INVOKABLE void selectLinkChain(SystemViewBaseLink* link, bool multiple = false);
 
     // Links: whether the two IOs may be joined (either order), and joining them as one undo step.
@@ -365,7 +427,54 @@ public:
     // The origin of a group's content in the group's own coordinates.
     Q_INVOKABLE QPointF contentOrigin(SystemViewBaseGroupInstance* group) const;
 
+    // --- The view state the workspace heads for, and the views of the document ---
+    double targetZoom() const { return _targetZoom; }
+    void settargetZoom(double value);
+    double targetOriginX() const { return _targetOriginX; }
+    void settargetOriginX(double value);
+    double targetOriginY() const { return _targetOriginY; }
+    void settargetOriginY(double value);
+    // Off while a view is being made current (instances appear without animation).
+    bool allowAppearAnimation() const { return _allowAppearAnimation; }
+    void setallowAppearAnimation(bool value);
+    bool showLinks() const { return _showLinks; }
+    void setshowLinks(bool value);
+    // Through the document handler; null views are refused with a warning. Making a view current
+    // closes the open palettes and, 20 ms later, asks the workspace to fit the view (fitAllInView).
+    Q_INVOKABLE void createSystemView();
+    Q_INVOKABLE void deleteSystemView(SystemView* systemView);
+    Q_INVOKABLE void duplicateSystemView(SystemView* systemView);
+    Q_INVOKABLE bool isSystemViewNameAlreadyUsed(const QString& name) const;
+    Q_INVOKABLE void updateSystemViewName(SystemView* systemView, const QString& value);
+    Q_INVOKABLE void selectSystemView(SystemView* systemView);
+    // Asks the workspace to fit the instance's area (fitToArea, system coordinates).
+    Q_INVOKABLE void fitViewportToInstance(SystemViewBaseInstance* instance);
+
 Q_SIGNALS:
+    // Navigation commands, carried out by the view's workspace.
+    void left();
+    void right();
+    void up();
+    void down();
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+    void fitAllInView();
+    void fitToArea(QRectF area);
+    // Messages the application window shows as message boxes.
+    void openFileErrorPopup(QString title, QString informativeText);
+    void openDetailedFileErrorPopup(QString title, QString error, QString errorDetails,
+                                    bool addCheckFileMessageInDetails = false);
+    void canCopyChanged();
+    void canCutChanged();
+    void singleSelectedInstanceChanged();
+    void rubberBandSelectionInstancesFullyInsideChanged();
+    void rubberBandSelectionLinksFullyInsideChanged();
+    void targetZoomChanged();
+    void targetOriginXChanged();
+    void targetOriginYChanged();
+    void allowAppearAnimationChanged();
+    void showLinksChanged();
     void sceneCullAreaChanged();
     void workspaceZoomChanged();
     void currentSystemViewChanged();
@@ -404,11 +513,25 @@ Q_SIGNALS:
 private:
     explicit SystemViewManager(QObject* parent = nullptr);
 
-    struct MovingInstance
+    struct DragRecord
     {
         QPointer<SystemViewBaseInstance> instance;
-        QRectF formerGeometry;
+        QRectF geometry;
+        double z = 0;
     };
+    void _unselectInstanceNow(SystemViewBaseInstance* instance);
+    // A deleted instance leaves the drag gesture (it is neither moved nor put back).
+    void _forgetInDragGesture(SystemViewBaseInstance* instance);
+    void _selectLinkNow(SystemViewBaseLink* link);
+    void _unselectLinkNow(SystemViewBaseLink* link);
+    void _selectLinkChainRecursively(SystemView* view, SystemViewBaseLink* link, bool backward, bool forward);
+    void _onSelectedInstancesCountChanged();
+    static bool s_linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link, bool onlyFullyContained);
+    static void s_instancesAndLinksFromRect(QQuickItem* item, const QRectF& rect, bool onlyFullyContainedInstances,
+                                            bool onlyFullyContainedLinks, bool ignoreLockedInstances,
+                                            SystemViewBaseInstance* instance, QList<SystemViewBaseInstance*>& instances,
+                                            QList<SystemViewBaseLink*>& links);
+    static void s_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step);
 
     // Looks up the created instance and brings it into view; false for an empty or unknown uuid.
     bool revealCreatedInstance(const QString& uuid);
@@ -444,7 +567,22 @@ private:
     QRectF _sceneViewport;
     QRectF _sceneCullArea;
     double _workspaceZoom = 1.0;
-    QList<MovingInstance> _moving;
+    QPointer<SystemViewBaseInstance> _dragged;
+    QList<QPointer<SystemViewBaseInstance>> _dragOthers;
+    QList<DragRecord> _dragRecord;
+    bool _multiDrag = false;
+    bool _dragRaisePending = false;
+    ZkCustomItemListModel<SystemViewBaseInstance> _selectedInstances;
+    ZkCustomItemListModel<SystemViewBaseLink> _selectedLinks;
+    QPointer<SystemViewBaseInstance> _singleSelectedInstance;
+    bool _rubberBandSelectionInstancesFullyInside = true;
+    bool _rubberBandSelectionLinksFullyInside = false;
+    QRect _lastRubberBandRect;
+    double _targetZoom = 1.0;
+    double _targetOriginX = 0;
+    double _targetOriginY = 0;
+    bool _allowAppearAnimation = true;
+    bool _showLinks = true;
     ZkCustomItemListModel<SystemViewBaseInstance> _palettes;
     int _copyLinksMode = COPY_SELECTED_LINKS;
     QJsonObject _pasteBuffer;

@@ -260,7 +260,7 @@ void SystemViewManager::deleteInstance(SystemViewBaseInstance* instance)
                                        "disconnect Arbelo to delete it"));
         return;
     }
-    _moving.removeIf([instance](const MovingInstance& moving) { return moving.instance == instance; });
+    _forgetInDragGesture(instance);
     SystemDocumentHandler::instance()->deleteInstance(instance);
 }
 
@@ -288,49 +288,6 @@ SystemViewBaseIO* SystemViewManager::getCandidateTriggerForLink(SystemViewBaseIn
     if (acrossGroupBorder(instance1, instance2))
         return io2->isInput() ? instance1->getTriggerInput() : instance1->getTriggerOutput();
     return io2->isInput() ? instance1->getTriggerOutput() : instance1->getTriggerInput();
-}
-
-void SystemViewManager::updateInstanceLocked(SystemViewBaseInstance* instance, bool locked)
-{
-    if (refuseNull(instance, "updateInstanceLocked") || instance->locked() == locked
-        || (locked && !instance->canBeLocked()))
-        return;
-    if (locked && instance->selected()) {
-        instance->unselect();
-        Q_EMIT selectionChanged();
-    }
-    SystemDocumentHandler::instance()->updateInstanceLocked(instance, locked);
-}
-
-void SystemViewManager::selectLinkChain(SystemViewBaseLink* link, bool multiple)
-{
-    if (!link) {
-        qWarning() << "selectLinkChain: no link given";
-        return;
-    }
-    if (!multiple) {
-        for (SystemViewBaseLink* selected : selectedLinks())
-            selected->setisSelected(false);
-    }
-    QList<SystemViewBaseLink*> pending{link};
-    QSet<SystemViewBaseLink*> seen{link};
-    auto follow = [&pending, &seen](SystemViewBaseLink* next) {
-        if (next && !seen.contains(next)) {
-            seen.insert(next);
-            pending << next;
-        }
-    };
-    while (!pending.isEmpty()) {
-        SystemViewBaseLink* current = pending.takeFirst();
-        current->setisSelected(true);
-        for (SystemViewLink* chained : current->linkchains())
-            follow(chained);
-        if (auto* whole = qobject_cast<SystemViewLink*>(current)) {
-            for (SystemViewSubLink* segment : whole->subLinks())
-                follow(segment);
-        }
-    }
-    Q_EMIT selectionChanged();
 }
 
 bool SystemViewManager::changeInstanceClass(SystemViewClassInstance* instance, Class* newClass)

@@ -95,6 +95,23 @@ void SystemViewManager::endResizing()
     s_recordGeometryChanges(former);
 }
 
+void SystemViewManager::resizeInstance(SystemViewBaseInstance* instance, int origin, double x, double y, double width,
+                                       double height)
+{
+    if (!instance || instance != _resizing || origin != _resizingOrigin) {
+        qWarning() << "resizeInstance: not the instance and handle being resized";
+        return;
+    }
+    resizeTo(x, y, width, height);
+}
+
+void SystemViewManager::finishResizeInstance(SystemViewBaseInstance* instance, int origin)
+{
+    if (instance != _resizing || origin != _resizingOrigin)
+        qWarning() << "finishResizeInstance: not the instance and handle being resized";
+    endResizing();
+}
+
 void SystemViewManager::fitInstanceToContent(SystemViewBaseInstance* instance)
 {
     if (!instance) {

@@ -37,21 +37,24 @@ const char* const QML_FOLDER = "qrc:/qml/Arbelo/SystemView/";
 const char* const OVERLAYS_URI = "Arbelo.SystemView.Overlays";
 const char* const PALETTE_URI = "Arbelo.SystemView.Palette";
 
+// In registration order.
 const std::initializer_list<const char*> COMPONENTS = {
-    "BasicClassInstanceViewItem", "BasicGroupToolInstanceViewItem", "BasicToolInstanceViewItem",
-    "ClassInstanceViewItem", "ClassInstancePaletteItem", "ClassIOLabel", "DefaultClassInstancePaletteItem",
-    "FakeIOConnectionPoint", "FrontLinkItem", "GroupInstanceViewContentItem", "GroupToolInstanceViewItem",
-    "IOConnectionPoint", "IOLabel", "IOText", "LinkItem", "ResizableContainerItemMouseArea",
-    "ResizableContainerItem", "ResizableInstanceContainerItem", "RubberBandSelection",
-    "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient", "SystemViewButtonIconDark",
-    "ToolInstanceViewItem", "ToolIOLabel", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
+    "BaseConnectionPoint", "BasicClassInstanceViewItem", "BasicGroupToolInstanceViewItem", "BasicToolInstanceViewItem",
+    "ClassInstanceViewItem_NoTrigger_NoIO_NoChildren", "ClassInstanceViewItem_NoTrigger_NoChildren",
+    "ClassInstanceViewItem", "ClassInstancePaletteItem", "ClassIOLabel", "ClassIOListView",
+    "DefaultClassInstancePaletteItem", "FakeIOConnectionPoint", "FrontLinkItem", "GroupInstanceViewContentItem",
+    "GroupToolInstanceViewItem", "ImplicitIOConnectionPoint", "ImplicitIOListView", "IOConnectionPoint", "IOLabel",
+    "IOText", "LinkItem", "ResizableContainerItemMouseArea", "ResizableContainerItem", "ResizableInstanceContainerItem",
+    "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
+    "ShadowedTriggerConnectionPoint", "SystemViewButtonIconDark", "ToolInstanceViewItem", "ToolIOLabel",
+    "ToolIOListView", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
 // Components of the sub-folders, under their own URIs.
-const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "CreateLinkOverlay",
-                                                     "DragNDropTargetOverlay",
-                                                     "ToolInstanceActionsOverlay", "ToolInstanceLockedStateOverlay"};
+const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "DragNDropTargetOverlay",
+                                                     "CreateLinkOverlay", "ToolInstanceActionsOverlay",
+                                                     "ToolInstanceLockedStateOverlay"};
 const std::initializer_list<const char*> PALETTE_COMPONENTS = {
-    "ClassInstanceInfoPage", "CommonInstancesPage", "EncounteredAgentsOnHostItem", "GroupToolInstancePalette",
-    "InstanceCmdLineItem", "ToolInstancePalette"};
+    "RunningInstanceItem", "EncounteredAgentsOnHostItem", "ClassInstanceInfoPage", "ClassInstancesPage",
+    "CommonInstancesPage", "GroupToolInstancePalette", "InstanceCmdLineItem", "ToolInstancePalette"};
 
 } // namespace
 

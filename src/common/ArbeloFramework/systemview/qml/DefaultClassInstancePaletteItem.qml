@@ -3,11 +3,18 @@ import Arbelo.SystemView
 import Arbelo.SystemView.Palette
 
 // The palette of a class instance without one of its plug-in: the information page (class and
-// comment) under its name.
+// comment) and the agents page (its running agents and the command lines remembered per host).
 ClassInstancePaletteItem {
     id: root
+    readonly property int runningCount: instance ? instance.numberOfRunningInstances : 0
+    tabTitles: [qsTr("INFO"), runningCount > 0 ? qsTr("AGENTS (%1)").arg(runningCount) : qsTr("AGENTS")]
     ClassInstanceInfoPage {
         objectName: "infoPage"
+        width: parent ? parent.width : 0
+        instance: root.instance
+    }
+    ClassInstancesPage {
+        objectName: "instancesPage"
         width: parent ? parent.width : 0
         instance: root.instance
     }

@@ -1,64 +1,7 @@
 import QtQuick
-import ZkQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Overlays
 
-// The connection point of one IO of an instance: a 22 x 22 area centred where the instance paints
-// the IO. Dragging from it draws a link that ends on another connection point; dropping there
-// creates the link when the manager allows it.
-Item {
-    id: root
-    required property var instance
-    required property var io
-    property int row: 0
-
-    readonly property point position: {
-        // Re-evaluated when the instance's size or the IO's row changes.
-        root.instance.width
-        root.instance.height
-        root.row
-        return SystemViewManager.ioPosition(root.instance, root.io)
-    }
-
-    objectName: "io_" + (io ? io.name : "") + (io && io.isInput ? "_in" : "_out")
-    width: 22
-    height: 22
-    x: position.x - width / 2
-    y: position.y - height / 2
-    z: 10
-
-    ZkObjectAssociation.associatedObject: root.io
-
-    // What a drop from another connection point would do here.
-    property bool canAcceptHoveringLink: dropArea.containsDrag && dropArea.drag.source && dropArea.drag.source.owner
-                                         && SystemViewManager.canCreateLink(dropArea.drag.source.owner.instance,
-                                                                            dropArea.drag.source.owner.io,
-                                                                            root.instance, root.io)
-
-    Rectangle {
-        anchors.centerIn: parent
-        width: root.canAcceptHoveringLink ? 18 : 12
-        height: width
-        radius: width / 2
-        color: "transparent"
-        border.width: 2
-        border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
-        visible: root.canAcceptHoveringLink || createLink.dragging
-    }
-
-    DropArea {
-        id: dropArea
-        // The connection point a link drawn from another one ends on.
-        readonly property Item point: root
-        anchors.fill: parent
-        keys: ["arbelo/io-connection-point"]
-    }
-
-    // Dragging from the point draws a link to another connection point.
-    CreateLinkOverlay {
-        id: createLink
-        objectName: "createLinkOverlay"
-        anchors.fill: parent
-        connectionPoint: root
-    }
+// The round connection point of an IO (the instance paints the dot; the point takes the pointer
+// and shows the link being drawn and the drop feedback).
+BaseConnectionPoint {
 }

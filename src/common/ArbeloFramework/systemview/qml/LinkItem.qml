@@ -3,7 +3,8 @@ import ZkQuick
 import Arbelo.SystemView
 
 // One link: a two-stroke cubic Bezier curve whose points come from a SystemViewLinkGeometry. A
-// click on the curve switches its selection (with Control: added to the selection).
+// click on the curve switches its selection (with Control: added to the selection), a double click
+// selects its chain. Links are drawn while the manager's showLinks is set.
 Item {
     id: root
     required property var link
@@ -32,6 +33,8 @@ Item {
     objectName: "link"
     // Links of the view's first level far from the visible scene are not drawn.
     visible: {
+        if (!SystemViewManager.showLinks)
+            return false
         if (!root.isRootLevel)
             return true
         var area = SystemViewManager.sceneCullArea
@@ -54,6 +57,8 @@ Item {
 
     SystemViewLinkGeometry {
         id: geometry
+        // The item the rubber band asks whether the curve lies in its area.
+        ZkObjectAssociation.associatedObject: root.link
         link: root.link
         coordinateSystemInstance: root.coordinateSystemInstance
         coordinateSystemItem: root.coordinateSystemItem
@@ -98,6 +103,10 @@ Item {
                 return
             }
             SystemViewManager.switchLinkSelection(root.link, (mouse.modifiers & Qt.ControlModifier) !== 0)
+        }
+        onDoubleClicked: function (mouse) {
+            if (geometry.curveContains(Qt.point(mouse.x + x, mouse.y + y)))
+                SystemViewManager.selectLinkChain(root.link, (mouse.modifiers & Qt.ControlModifier) !== 0)
         }
     }
 }

@@ -1,9 +1,11 @@
 import QtQuick
 import Arbelo.SystemView
 
-// The mouse area of a resizable container: a press selects the instance (Control: switches it in
-// the selection), a drag moves it with the other selected instances of its group as one undo step
-// (measured in contentLayer's coordinates), a double click opens its palette.
+// The mouse area of a resizable container: a press on an instance that is not selected selects it;
+// a tap (a press released where it was) on a selected one switches its selection (alone selected:
+// unselected; one of several: it stays alone selected), with Control a tap adds or removes it; a
+// drag moves it, with the other selected instances when it is one of them, as one undo step
+// (measured in contentLayer's coordinates); a double click opens its palette.
 MouseArea {
     id: root
     property var instance: null
@@ -12,14 +14,15 @@ MouseArea {
     // Whether the instance is being moved by this area.
     property bool moving: false
     property point _last
+    property bool _wasSelected: false
+    property bool _multiple: false
 
     onPressed: function (mouse) {
         if (!root.instance)
             return
-        var multiple = (mouse.modifiers & Qt.ControlModifier) !== 0
-        if (multiple)
-            SystemViewManager.switchInstanceSelection(root.instance, true)
-        else if (!root.instance.selected)
+        _multiple = (mouse.modifiers & Qt.ControlModifier) !== 0
+        _wasSelected = root.instance.selected
+        if (!_multiple && !_wasSelected)
             SystemViewManager.selectInstance(root.instance, false)
         _last = mapToItem(root.contentLayer, mouse.x, mouse.y)
         moving = false
@@ -40,6 +43,8 @@ MouseArea {
     onReleased: {
         if (moving)
             SystemViewManager.endMoving()
+        else if (root.instance && (_multiple || _wasSelected))
+            SystemViewManager.switchInstanceSelection(root.instance, _multiple)
         moving = false
     }
     onCanceled: {

@@ -93,7 +93,7 @@ ResizableContainerItem {
         id: contentLoader
         objectName: "groupContent"
         readonly property bool hasContent: root.instance !== null && root.instance.isGroup
-                                           && root.instance.instances.count > 0
+                                           && root.instance.instances.count > 0 && root.showsChildren
         instance: hasContent ? root.instance : null
         visible: hasContent && !root.farOut
         zoom: SystemViewManager.workspaceZoom
@@ -116,45 +116,41 @@ ResizableContainerItem {
         source: "qrc:/qml/Arbelo/SystemView/GroupInstanceViewContentItem.qml"
     }
 
-    Repeater {
-        model: root.instance && root.instance.inputs && !root.farOut ? root.instance.inputs : null
-        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
-    }
-    Repeater {
-        model: root.instance && root.instance.agentInputs && !root.farOut ? root.instance.agentInputs : null
-        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
-    }
-    Repeater {
-        model: root.instance && root.instance.outputs && !root.farOut ? root.instance.outputs : null
-        delegate: MutableIOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
-    }
-    Repeater {
-        model: root.instance && root.instance.agentOutputs && !root.farOut ? root.instance.agentOutputs : null
-        delegate: MutableIOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: 1000 + index }
+    // What the instance's item shows of its own: a look may leave out the connection points, the
+    // trigger points or the children (showsIOs, showsTriggers, showsChildren false).
+    readonly property var shownItem: viewContainer.item
+    readonly property bool showsIOs: !shownItem || shownItem.showsIOs !== false
+    readonly property bool showsTriggers: !shownItem || shownItem.showsTriggers !== false
+    readonly property bool showsChildren: !shownItem || shownItem.showsChildren !== false
+
+    // The connection points of a class instance's IOs (class, agent and implicit ones).
+    ClassIOListView {
+        z: 10
+        objectName: "classIOs"
+        anchors.fill: parent
+        instance: root.instance
+        active: !root.farOut && root.showsIOs
     }
 
     // The trigger pair of a class instance whose class has triggers.
     Loader {
         objectName: "triggerInLoader"
-        active: !root.farOut && root.instance !== null && !!root.instance.triggerIn
+        active: !root.farOut && root.showsTriggers && root.instance !== null && !!root.instance.triggerIn
         sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerIn } }
     }
     Loader {
         objectName: "triggerOutLoader"
-        active: !root.farOut && root.instance !== null && !!root.instance.triggerOut
+        active: !root.farOut && root.showsTriggers && root.instance !== null && !!root.instance.triggerOut
         sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
     }
 
     // A tool's IOs are its controller's.
-    Repeater {
-        model: root.instance && root.instance.toolUuid !== undefined && root.instance.controller && !root.farOut
-               ? root.instance.controller.inputs : null
-        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
-    }
-    Repeater {
-        model: root.instance && root.instance.toolUuid !== undefined && root.instance.controller && !root.farOut
-               ? root.instance.controller.outputs : null
-        delegate: IOConnectionPoint { required property var model; required property int index; instance: root.instance; io: model.QtObject; row: index }
+    ToolIOListView {
+        z: 10
+        objectName: "toolIOs"
+        anchors.fill: parent
+        instance: root.instance
+        active: !root.farOut && root.showsIOs
     }
 
     // The group a drag over the workspace would drop into.

@@ -33,26 +33,32 @@ FocusScope {
             if (!(modifiers & Qt.ControlModifier))
                 SystemViewManager.clearSelection()
         }
+        // The rubber band replaces the selection with what it takes as it grows: instances wholly
+        // inside it and links whose curve it touches (the manager's two rubber band flags).
         onBackgroundDragStarted: function (x, y, modifiers) {
-            rubberBand.multiple = (modifiers & Qt.ControlModifier) !== 0
             rubberBand.start = Qt.point(x, y)
             rubberBand.end = Qt.point(x, y)
             rubberBand.visible = true
             rubberBand.startSelection(rubberBand.start)
+            SystemViewManager.startRubberBandSelection()
         }
         onBackgroundDragged: function (x, y) {
             rubberBand.end = Qt.point(x, y)
             rubberBand.updateSelection(rubberBand.area)
+            if (root.systemView)
+                SystemViewManager.updateRubberBandSelection(root.systemView.rootInstance, root, rubberBand.area,
+                                                            SystemViewManager.rubberBandSelectionInstancesFullyInside,
+                                                            SystemViewManager.rubberBandSelectionLinksFullyInside)
         }
         onBackgroundDragEnded: function (x, y) {
             rubberBand.end = Qt.point(x, y)
+            if (root.systemView)
+                SystemViewManager.updateRubberBandSelection(root.systemView.rootInstance, root, rubberBand.area,
+                                                            SystemViewManager.rubberBandSelectionInstancesFullyInside,
+                                                            SystemViewManager.rubberBandSelectionLinksFullyInside)
             rubberBand.visible = false
-            var topLeft = workspace.plane.mapToPlane(rubberBand.area.x, rubberBand.area.y)
-            var bottomRight = workspace.plane.mapToPlane(rubberBand.area.x + rubberBand.area.width,
-                                                         rubberBand.area.y + rubberBand.area.height)
-            var area = Qt.rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)
-            rubberBand.endSelection(area)
-            SystemViewManager.selectInstancesInArea(null, area, rubberBand.multiple)
+            rubberBand.endSelection(rubberBand.area)
+            SystemViewManager.finishRubberBandSelection()
         }
 
         Keys.onPressed: function (event) {
@@ -96,44 +102,23 @@ FocusScope {
         onDropRefused: function (message) { root.dropRefused(message) }
     }
 
-    // The open palettes (SystemViewManager.openPalette), at their own size along the right side of
-    // the view, the first opened at the top; a palette item's close() signal closes it.
-    Column {
+    // The open palettes (SystemViewManager.openPalette): palette windows at their own size, the first
+    // opened at the top right of the view and the next ones a little lower; each is dragged by its
+    // header and resized by its corner. A palette item's close() signal closes it.
+    Item {
         id: paletteLayer
         objectName: "paletteLayer"
-        anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.fill: parent
         anchors.margins: 12
-        spacing: 8
         Repeater {
             model: SystemViewManager.palettes
-            delegate: Rectangle {
-                id: palettePopup
+            delegate: InstancePalette {
                 required property var model
-                readonly property var instance: model.QtObject
+                required property int index
                 objectName: "palette_" + (instance ? instance.name : "")
-                // A popup frame around the palette's own size.
-                width: paletteContainer.implicitWidth + 2
-                height: paletteContainer.implicitHeight + 2
-                radius: 6
-                color: SystemViewTheme.palette.windowColor
-                border.width: 1
-                border.color: SystemViewTheme.palette.toolDefaultBorderColor
-                InstancePaletteContainer {
-                    id: paletteContainer
-                    objectName: "paletteContainer"
-                    anchors.fill: parent
-                    anchors.margins: 1
-                    instance: palettePopup.instance
-                    source: palettePopup.instance ? SystemViewManager.getInstancePaletteUrl(palettePopup.instance) : ""
-                    onClose: SystemViewManager.closePalette(palettePopup.instance)
-                    // A palette whose root is a plain item asks for closing by a close() of its own.
-                    onItemChanged: {
-                        if (item && !("isComplete" in item) && item.close !== undefined
-                                && typeof item.close.connect === "function")
-                            item.close.connect(function () { SystemViewManager.closePalette(palettePopup.instance) })
-                    }
-                }
+                instance: model.QtObject
+                x: paletteLayer.width - width
+                y: 30 * index
             }
         }
     }
@@ -148,7 +133,6 @@ FocusScope {
     RubberBandSelection {
         id: rubberBand
         objectName: "rubberBand"
-        property bool multiple: false
     }
 
     Binding {
@@ -172,10 +156,48 @@ FocusScope {
         when: root.visible
     }
 
+    // Where the workspace is heading, for the manager (new instances appear in the visible area).
+    Binding {
+        target: SystemViewManager
+        property: "targetZoom"
+        value: workspace.plane.targetZoom
+        when: root.visible
+    }
+    Binding {
+        target: SystemViewManager
+        property: "targetOriginX"
+        value: workspace.plane.targetOriginX
+        when: root.visible
+    }
+    Binding {
+        target: SystemViewManager
+        property: "targetOriginY"
+        value: workspace.plane.targetOriginY
+        when: root.visible
+    }
+
+    // The manager's navigation commands (the application's menus and shortcuts, a view made current).
     Connections {
         target: SystemViewManager
+        enabled: root.visible
         function onEnsureAreaIsVisible(minimumZoom, area) {
             workspace.plane.ensureAreaIsVisible(minimumZoom, area)
         }
+        function onLeft() { workspace.plane.translate(workspace.width / 8, 0, true) }
+        function onRight() { workspace.plane.translate(-workspace.width / 8, 0, true) }
+        function onUp() { workspace.plane.translate(0, workspace.height / 8, true) }
+        function onDown() { workspace.plane.translate(0, -workspace.height / 8, true) }
+        function onZoomIn() { workspace.zoomIn() }
+        function onZoomOut() { workspace.zoomOut() }
+        function onResetZoom() { workspace.plane.resetZoom(true) }
+        function onFitAllInView() {
+            var view = root.systemView
+            var box = view ? view.boundingBox() : Qt.rect(0, 0, 0, 0)
+            if (box.width > 0 && box.height > 0)
+                workspace.plane.fitViewportToArea(box, true)
+            else
+                workspace.plane.resetZoom(true)
+        }
+        function onFitToArea(area) { workspace.plane.fitViewportToArea(area, true) }
     }
 }

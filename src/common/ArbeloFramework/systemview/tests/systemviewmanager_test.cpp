@@ -7,6 +7,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "systemview_test_support.h"
@@ -293,12 +294,28 @@ TEST_F(SystemViewManagerTest, LockLinkChainsAndTapsOnLinks)
     SystemViewLink* link = view->links().first();
     ASSERT_TRUE(link->hasSubLinks());
     SystemViewSubLink* segment = link->subLinks().first();
+    // (the link is lit through its segments; deleting the selection deletes the link)
     manager->selectLinkChain(segment);
-    EXPECT_TRUE(link->isSelected());
+    EXPECT_FALSE(link->isSelected());
     for (SystemViewSubLink* each : link->subLinks())
         EXPECT_TRUE(each->isSelected());
+    EXPECT_EQ(manager->selectedLinks().size(), link->subLinks().size());
+    {
+        const QJsonObject linked = json();
+        manager->deleteSelection();
+        EXPECT_TRUE(view->links().isEmpty());
+        EXPECT_TRUE(manager->selectedLinks().isEmpty());
+        DocumentEditsTest::expectLastStepUndoesExactly(stack, linked, [this] { return json(); });
+        ASSERT_EQ(view->links().size(), 1);
+        link = view->links().first();
+    }
 
-    // A plain tap on a selected link clears the selection; Control-taps add and remove one link.
+    // A plain tap on a link makes it the whole selection, on a selected link it clears the
+    // selection; Control-taps add and remove one link.
+    manager->selectInstance(b, true);
+    manager->switchLinkSelection(link, false);
+    EXPECT_TRUE(link->isSelected());
+    EXPECT_FALSE(b->selected());
     manager->selectInstance(b, true);
     manager->switchLinkSelection(link, false);
     EXPECT_FALSE(link->isSelected());
@@ -412,4 +429,253 @@ TEST_F(SystemViewManagerTest, CopyLinksModesForQml)
     EXPECT_EQ(object->property("key").toString(), QStringLiteral("BETWEEN_SELECTED_INSTANCES"));
     EXPECT_EQ(manager->copyLinksMode(), int(SystemViewCopyLinksMode::NONE));
     manager->setcopyLinksMode(SystemViewCopyLinksMode::SELECTED);
+}
+
+// Taps on instances, as the workspace's items make them: what each leaves selected, links included.
+TEST_F(SystemViewManagerTest, TapsOnInstancesFollowTheSelectionRules)
+{
+    const QString cUuid = handler->createInstanceFromClass(view, nullptr, QPointF(900, 100), false, systemClass,
+                                                           SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
+                                                           "C", false);
+    SystemViewClassInstance* c = view->getClassInstance(cUuid);
+    ASSERT_TRUE(c && manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    SystemViewLink* link = view->links().first();
+    a->setcanBeLocked(true);
+    UndoRedo::instance()->clear();
+
+    enum Start { ONLY_A, A_B_AND_LINK, A_LOCKED_B_AND_LINK };
+    enum Tap { PLAIN_A, CONTROL_A, LOCK_A, PLAIN_A_LOCKED, CONTROL_A_LOCKED };
+    const struct {
+        const char* what;
+        Start start;
+        Tap tap;
+        QList<SystemViewBaseInstance*> instances;
+        bool linkSelected;
+    } cases[] = {
+        {"a plain tap on the only selected instance unselects it", ONLY_A, PLAIN_A, {}, false},
+        {"a plain tap on one of several leaves it alone selected", A_B_AND_LINK, PLAIN_A, {a}, false},
+        {"a Control tap on one of several removes it alone", A_B_AND_LINK, CONTROL_A, {b}, true},
+        {"locking a selected instance removes it alone", A_B_AND_LINK, LOCK_A, {b}, true},
+        {"a Control tap on a locked instance changes nothing", A_LOCKED_B_AND_LINK, CONTROL_A_LOCKED, {b}, true},
+        {"a plain tap on a locked instance empties the selection", A_LOCKED_B_AND_LINK, PLAIN_A_LOCKED, {}, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        manager->unselectAll();
+        if (a->locked())
+            manager->unlockInstance(a);
+        if (row.start == A_LOCKED_B_AND_LINK)
+            manager->lockInstance(a);
+        if (row.start == ONLY_A) {
+            manager->switchInstanceSelection(a, false);
+        } else {
+            manager->switchInstanceSelection(a, true);
+            manager->switchInstanceSelection(b, true);
+            manager->switchLinkSelection(link, true);
+        }
+        QSignalSpy single(manager, &SystemViewManager::singleSelectedInstanceChanged);
+        switch (row.tap) {
+        case PLAIN_A: case PLAIN_A_LOCKED: manager->switchInstanceSelection(a, false); break;
+        case CONTROL_A: case CONTROL_A_LOCKED: manager->switchInstanceSelection(a, true); break;
+        case LOCK_A: manager->lockInstance(a); break;
+        }
+        EXPECT_EQ(manager->selectedInstances(), row.instances);
+        EXPECT_EQ(link->isSelected(), row.linkSelected);
+        EXPECT_EQ(manager->selectedLinks().contains(link), row.linkSelected);
+        // The QML list and the single selected instance follow the selection.
+        EXPECT_EQ(manager->selectedInstancesModel()->count(), row.instances.size());
+        EXPECT_EQ(manager->singleSelectedInstance(), row.instances.size() == 1 ? row.instances.first() : nullptr);
+        for (SystemViewBaseInstance* instance : {static_cast<SystemViewBaseInstance*>(a), static_cast<SystemViewBaseInstance*>(b)})
+            EXPECT_EQ(instance->selected(), row.instances.contains(instance)) << instance->name().toStdString();
+    }
+    // Selecting one instance, then a second: the single selected instance, then none.
+    manager->unselectAll();
+    manager->unlockInstance(a);
+    QSignalSpy canCopy(manager, &SystemViewManager::canCopyChanged);
+    manager->selectInstance(b);
+    EXPECT_EQ(manager->singleSelectedInstance(), b);
+    manager->selectInstance(c, true);
+    EXPECT_EQ(manager->singleSelectedInstance(), nullptr);
+    EXPECT_EQ(manager->selectedInstances(), (QList<SystemViewBaseInstance*>{b, c})) << "in selection order";
+    EXPECT_EQ(canCopy.count(), 2);
+}
+
+namespace {
+
+// A splitter's controller: one input "input", one output "output".
+class ChainSplitterPorts : public SystemViewToolInstanceController
+{
+public:
+    explicit ChainSplitterPorts(SystemViewToolInstance* instance)
+        : SystemViewToolInstanceController(instance)
+    {
+        _appendInput(new SystemViewIO(IOType::INPUT, "input", IOValueType::WILDCARD, false, this));
+        _appendOutput(new SystemViewIO(IOType::OUTPUT, "output", IOValueType::WILDCARD, false, this));
+    }
+};
+
+} // namespace
+
+// A double tap on a link selects the links values flow through with it: through a splitter, never
+// from an instance's input to its output.
+TEST_F(SystemViewManagerTest, LinkChainsRunThroughSplittersNotThroughInstances)
+{
+    SystemViewClassInstance* x = createInstance("X", QPointF(-300, 100));
+    SystemViewClassInstance* c = createInstance("C", QPointF(900, 300));
+    ASSERT_TRUE(x && c);
+    auto* splitter = new SystemViewToolInstance("splitter", ReservedAgentAndToolFamilies::SPLITTER, "Splitter");
+    splitter->setcontroller(new ChainSplitterPorts(splitter));
+    view->addInstance(splitter);
+    SystemViewBaseIO* input = splitter->getIO(SystemViewIOSubType::INPUT, "input", false);
+    SystemViewBaseIO* output = splitter->getIO(SystemViewIOSubType::OUTPUT, "output", false);
+    ASSERT_TRUE(input && output);
+    SystemViewLink* xToA = view->createLink(x, io(x, "out"), a, io(a, "in"));
+    SystemViewLink* aToSplitter = view->createLink(a, io(a, "out"), splitter, input);
+    SystemViewLink* splitterToB = view->createLink(splitter, output, b, io(b, "in"));
+    SystemViewLink* bToC = view->createLink(b, io(b, "out"), c, io(c, "in"));
+    ASSERT_TRUE(xToA && aToSplitter && splitterToB && bToC);
+    const struct {
+        SystemViewLink* tapped;
+        QList<SystemViewBaseLink*> chain;
+    } cases[] = {
+        {aToSplitter, {aToSplitter, splitterToB}},
+        {splitterToB, {splitterToB, aToSplitter}},
+        {xToA, {xToA}},
+        {bToC, {bToC}},
+    };
+    for (const auto& row : cases) {
+        manager->selectInstance(b);
+        manager->selectLinkChain(row.tapped);
+        EXPECT_EQ(manager->selectedLinks(), row.chain);
+        EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "the instances stay";
+    }
+    // With Control, a chain is added to the links already selected.
+    manager->selectLinkChain(xToA);
+    manager->selectLinkChain(bToC, true);
+    EXPECT_EQ(manager->selectedLinks(), (QList<SystemViewBaseLink*>{xToA, bToC}));
+}
+
+// An instance of the root and one inside group A, both selected: dragging either moves the other
+// by the same distance on screen whatever A's content scale, raises them, and the whole gesture is
+// one undo step that restores the document exactly.
+TEST_F(SystemViewManagerTest, AMultiDragAcrossAScaledGroupIsOneUndoStep)
+{
+    SystemViewClassInstance* inner = nullptr;
+    {
+        const QString uuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
+                                                              SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
+                                                              "Inner", false);
+        inner = view->getClassInstance(uuid);
+    }
+    ASSERT_TRUE(inner);
+    const double scale = a->contentScale();
+    ASSERT_GT(std::abs(scale - 1), 0.01) << "the group's content is scaled";
+    SystemViewClassInstance* c = createInstance("C", QPointF(900, 300));
+    ASSERT_TRUE(c);
+    for (SystemViewBaseInstance* each : {static_cast<SystemViewBaseInstance*>(a), static_cast<SystemViewBaseInstance*>(b),
+                                         static_cast<SystemViewBaseInstance*>(c)})
+        each->setz(each == c ? 5 : 1);
+    UndoRedo::instance()->clear();
+
+    const struct {
+        const char* what;
+        SystemViewBaseInstance* dragged;
+        SystemViewBaseInstance* other;
+        QPointF otherDeltaPerUnit;
+    } cases[] = {
+        {"the root's instance dragged, the group's content follows", b, inner, QPointF(1 / scale, 1 / scale)},
+        {"the group's content dragged, the root's instance follows", inner, b, QPointF(scale, scale)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const QJsonObject before = json();
+        manager->selectInstance(row.dragged);
+        manager->selectInstance(row.other, true);
+        const QPointF draggedStart = row.dragged->position();
+        const QPointF otherStart = row.other->position();
+        manager->startDragInstance(row.dragged);
+        manager->dragInstance(row.dragged, 1e-13, -1e-13);
+        EXPECT_EQ(row.dragged->position(), draggedStart) << "a null step moves nothing";
+        for (int i = 0; i < 4; ++i)
+            manager->dragInstance(row.dragged, 5, 2);
+        EXPECT_EQ(row.dragged->position(), draggedStart + QPointF(20, 8));
+        const QPointF moved = row.other->position() - otherStart;
+        EXPECT_NEAR(moved.x(), 20 * row.otherDeltaPerUnit.x(), 1e-9);
+        EXPECT_NEAR(moved.y(), 8 * row.otherDeltaPerUnit.y(), 1e-9);
+        EXPECT_EQ(stack->count(), 0) << "nothing recorded during the gesture";
+        manager->finishDragInstance(row.dragged);
+        ASSERT_EQ(stack->count(), 1);
+        DocumentEditsTest::expectLastStepUndoesExactly(stack, before, [this] { return json(); });
+        UndoRedo::instance()->clear();
+    }
+    // Raised above their siblings: B above C (z 5), and A (the group of Inner) too.
+    manager->selectInstance(b);
+    manager->selectInstance(inner, true);
+    manager->startDragInstance(b);
+    manager->dragInstance(b, 3, 3);
+    manager->finishDragInstance(b);
+    EXPECT_NEAR(b->z(), 5.02, 1e-9);
+    EXPECT_NEAR(a->z(), 5.01, 1e-9);
+    // A single drag raises nothing.
+    manager->unselectAll();
+    const double cz = c->z();
+    manager->startDragInstance(c);
+    manager->dragInstance(c, 3, 3);
+    manager->finishDragInstance(c);
+    EXPECT_DOUBLE_EQ(c->z(), cz);
+}
+
+// The view state of the manager: equal values notify nothing, the navigation commands and the
+// refusals reach QML with the arguments they are declared with.
+TEST_F(SystemViewManagerTest, ViewStatePropertiesAndSignalsForQml)
+{
+    QSignalSpy zoom(manager, &SystemViewManager::targetZoomChanged);
+    const double former = manager->targetZoom();
+    manager->settargetZoom(former * (1 + 1e-14));
+    EXPECT_EQ(zoom.count(), 0) << "within the fuzzy tolerance";
+    manager->settargetZoom(former * 2);
+    EXPECT_EQ(zoom.count(), 1);
+    manager->settargetZoom(former);
+    EXPECT_DOUBLE_EQ(manager->deltaZ(), 0.01);
+    EXPECT_TRUE(manager->showLinks());
+    EXPECT_TRUE(manager->rubberBandSelectionInstancesFullyInside());
+    EXPECT_FALSE(manager->rubberBandSelectionLinksFullyInside());
+
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData(R"(
+import QtQuick
+import Arbelo.SystemView
+QtObject {
+    property string received
+    property var connections: Connections {
+        target: SystemViewManager
+        function onOpenDetailedFileErrorPopup(title, error, errorDetails, addCheckFileMessageInDetails) {
+            received = title + "|" + error + "|" + errorDetails + "|" + addCheckFileMessageInDetails
+        }
+        function onFitToArea(area) { received = "fit " + area.width }
+    }
+    function signalFromQml() { SystemViewManager.openDetailedFileErrorPopup("T", "E", "D") }
+})", QUrl(QStringLiteral("qrc:/manager_signals_test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    QMetaObject::invokeMethod(object.get(), "signalFromQml");
+    EXPECT_EQ(object->property("received").toString(), "T|E|D|false");
+    manager->fitViewportToInstance(a);
+    EXPECT_EQ(object->property("received").toString(), QStringLiteral("fit %1").arg(a->width()));
+
+    // Views of the document: a name in use, a rename made valid, a view made current fits itself.
+    EXPECT_FALSE(manager->isSystemViewNameAlreadyUsed(QString()));
+    EXPECT_TRUE(manager->isSystemViewNameAlreadyUsed(view->name()));
+    manager->createSystemView();
+    ASSERT_EQ(document->systemViews().size(), 2);
+    SystemView* second = document->systemViews().last();
+    manager->updateSystemViewName(second, view->name());
+    EXPECT_NE(second->name(), view->name()) << "a taken name is made free";
+    QSignalSpy fit(manager, &SystemViewManager::fitAllInView);
+    manager->selectSystemView(second);
+    EXPECT_EQ(handler->currentSystemView(), second);
+    EXPECT_TRUE(fit.wait(1000));
+    manager->deleteSystemView(nullptr);
+    manager->selectSystemView(nullptr);
+    EXPECT_EQ(document->systemViews().size(), 2);
 }

@@ -364,6 +364,108 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     EXPECT_EQ(stack->count(), 0) << "viewing edits nothing";
 }
 
+// The rubber band, as a hand draws it from the background: it shows while drawn, and the selection
+// follows its area, holding the instances wholly inside it and the link whose curve it touches (not
+// merely the curve's bounds); a locked instance is never taken.
+TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
+{
+    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    SystemViewLink* link = view->links().first();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 1; }));
+    SystemViewLinkGeometry* geometry = drawnLinks().first();
+    const QRect aRect = instanceItem("A")->mapRectToScene(QRectF(0, 0, a->width(), a->height())).toRect();
+    const QRect bRect = instanceItem("B")->mapRectToScene(QRectF(0, 0, b->width(), b->height())).toRect();
+    const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                     geometry->destinationControlPoint(), geometry->destinationPoint()};
+    const QPoint middle = geometry->mapToScene(curve.pointAt(0.5)).toPoint();
+    const QRect bounds = geometry->mapRectToScene(geometry->curvePathBounds()).toRect();
+    ASSERT_GT(bounds.width(), 100);
+
+    const struct {
+        const char* what;
+        QPoint from;
+        QPoint to;
+        bool lockA;
+        QList<SystemViewBaseInstance*> instances;
+        bool linkTaken;
+    } cases[] = {
+        {"A wholly inside, the curve's start touched", aRect.topLeft() - QPoint(12, 12), middle + QPoint(10, 10), false, {a}, true},
+        {"the curve's middle alone", middle + QPoint(-10, 10), middle + QPoint(10, -10), false, {}, true},
+        {"inside the curve's bounds, away from it", bounds.topRight() + QPoint(-40, 6), bounds.topRight() + QPoint(-16, 30),
+         false, {}, false},
+        {"B partly inside", bRect.bottomRight() + QPoint(20, 20), bRect.center() + QPoint(0, 30), false, {}, false},
+        {"A locked", aRect.topLeft() - QPoint(12, 12), middle + QPoint(10, 10), true, {}, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        manager->unselectAll();
+        if (row.lockA) {
+            a->setcanBeLocked(true);
+            manager->lockInstance(a);
+        }
+        // B selected before: a band always starts a new selection.
+        manager->selectInstance(b);
+        drag(window.get(), row.from, row.to);
+        EXPECT_EQ(manager->selectedInstances(), row.instances);
+        EXPECT_EQ(link->isSelected(), row.linkTaken);
+    }
+
+    // While it is drawn, the band tints the background under it; it goes with the release.
+    manager->unlockInstance(a);
+    const QPoint from(40, 420), to(300, 560);
+    const QImage before = grab(QStringLiteral("systemview_rubberband_before"));
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(window.get(), from + (to - from) * i / 8, 5);
+    const QImage during = grab(QStringLiteral("systemview_rubberband_drawn"));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to, 5);
+    const QImage after = grab(QStringLiteral("systemview_rubberband_released"));
+    const QPoint inside(170, 490);
+    EXPECT_NE(during.pixel(inside), before.pixel(inside)) << "the band is drawn";
+    EXPECT_EQ(after.pixel(inside), before.pixel(inside)) << "the band is gone";
+    EXPECT_TRUE(manager->selectedInstances().isEmpty());
+    EXPECT_EQ(stack->count(), 3) << "only the link, the lock and the unlocking were recorded";
+}
+
+// The manager's navigation commands (the application's menus emit them) move the workspace.
+TEST_F(SystemViewWindow, TheManagersNavigationCommandsMoveTheWorkspace)
+{
+    const double x0 = plane->originX();
+    Q_EMIT manager->left();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->originX() - (x0 + viewItem->width() / 8)) < 0.5; }));
+    Q_EMIT manager->right();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->originX() - x0) < 0.5; }));
+
+    // B fitted into the window: it fills the width or the height of the view.
+    Q_EMIT manager->fitToArea(b->geometry());
+    auto bOnScreen = [&] {
+        const QPointF topLeft = plane->mapFromPlane(b->x(), b->y());
+        const QPointF bottomRight = plane->mapFromPlane(b->x() + b->width(), b->y() + b->height());
+        return QRectF(topLeft, bottomRight);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QRectF r = bOnScreen();
+        return r.width() > 0.8 * viewItem->width() || r.height() > 0.8 * viewItem->height();
+    }));
+    EXPECT_DOUBLE_EQ(manager->targetZoom(), plane->targetZoom()) << "the manager knows where the view heads";
+    grab(QStringLiteral("systemview_fit_to_b"));
+
+    // The whole view: both instances on screen.
+    Q_EMIT manager->fitAllInView();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QPointF aTopLeft = plane->mapFromPlane(a->x(), a->y());
+        const QRectF r = bOnScreen();
+        return aTopLeft.x() >= 0 && aTopLeft.y() >= 0 && r.right() <= viewItem->width() && r.bottom() <= viewItem->height()
+               && std::abs(plane->zoom() - plane->targetZoom()) < 1e-6;
+    }));
+    const QImage image = grab(QStringLiteral("systemview_fit_all"));
+    const QPointF insideB = plane->mapFromPlane(b->x() + b->width() / 2, b->y() + b->height() - 6);
+    EXPECT_FALSE(isBackground(image.pixel(insideB.toPoint()), palette.windowColor())) << "B is drawn where it is";
+    Q_EMIT manager->resetZoom();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->zoom() - 1) < 1e-6; }));
+    EXPECT_EQ(stack->count(), 0);
+}
+
 TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
 {
     auto* source = findItem<CreateClassInstanceDragNDropItem>(window->contentItem(), QStringLiteral("classSource"));
@@ -1359,3 +1461,91 @@ INSTANTIATE_TEST_SUITE_P(DetachOrChangeClass, ConflictingAgentOnTheNetwork, ::te
 #endif
 
 #include "systemviewwindow_test.moc"
+
+// The palette window of a class instance, as a person uses it: its agent toggle makes the instance
+// an agent (one undo step); inside an agent, the toggle asks first and, declined, shows the real
+// state again; its tabs show the information and the agents pages; it is dragged by its header and
+// resized by its corner within its limits.
+TEST_F(SystemViewWindow, ThePaletteWindowTogglesTheAgentMovesAndResizes)
+{
+    ASSERT_TRUE(XTestInput::available());
+    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
+                                                               SystemDocumentColor::GREY,
+                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
+    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    ASSERT_TRUE(inner);
+    UndoRedo::instance()->clear();
+    a->setcanOpenPalette(true);
+    inner->setcanOpenPalette(true);
+    manager->openPalette(a);
+    QQuickItem* paletteWindow = nullptr;
+    QQuickItem* toggle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        paletteWindow = findItem(window->contentItem(), QStringLiteral("palette_A"));
+        toggle = findItem(paletteWindow, QStringLiteral("agentToggle"));
+        return toggle && toggle->width() > 20 && paletteWindow->width() >= 310;
+    }));
+
+    // Agent on, as one undo step that restores the document exactly.
+    const QJsonObject before = json();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreInScene(toggle));
+    EXPECT_TRUE(a->isAgent());
+    EXPECT_TRUE(toggle->property("shownState").toBool());
+    ASSERT_EQ(stack->count(), 1);
+    grab(QStringLiteral("systemview_palette_agent_on"));
+    DocumentEditsTest::expectLastStepUndoesExactly(stack, before, [this] { return json(); });
+    EXPECT_FALSE(toggle->property("shownState").toBool()) << "the toggle follows an undo";
+    stack->redo();
+    ASSERT_TRUE(a->isAgent());
+
+    // Inside the agent A, Inner asks first; declined, nothing changes and the toggle is off again.
+    manager->closePalette(a);
+    manager->openPalette(inner);
+    QQuickItem* innerToggle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* palette = findItem(window->contentItem(), QStringLiteral("palette_Inner"));
+        innerToggle = palette ? findItem(palette, QStringLiteral("agentToggle")) : nullptr;
+        return innerToggle && innerToggle->width() > 20;
+    }));
+    auto* popup = window->findChild<QObject*>(QStringLiteral("conflictsUpdateInstanceIsAgent"));
+    ASSERT_TRUE(popup);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreInScene(innerToggle));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    EXPECT_TRUE(innerToggle->property("shownState").toBool()) << "shows what was asked while the user decides";
+    grab(QStringLiteral("systemview_palette_agent_conflict"));
+    QQuickItem* cancel = popup->findChild<QQuickItem*>(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(cancel);
+    xClick(window.get(), centreInScene(cancel));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !innerToggle->property("shownState").toBool(); }));
+    EXPECT_FALSE(inner->isAgent());
+    EXPECT_TRUE(a->isAgent());
+    EXPECT_EQ(stack->count(), 1);
+
+    // The agents page says no agent has run yet.
+    QQuickItem* innerPalette = findItem(window->contentItem(), QStringLiteral("palette_Inner"));
+    QQuickItem* agentsTab = findItem(innerPalette, QStringLiteral("tab_1"));
+    ASSERT_TRUE(agentsTab);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreInScene(agentsTab));
+    QQuickItem* noAgents = findItem(innerPalette, QStringLiteral("noAgents"));
+    ASSERT_TRUE(noAgents);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noAgents->isVisible(); }));
+    EXPECT_FALSE(findItem(innerPalette, QStringLiteral("infoPage"))->isVisible());
+
+    // Dragged by its header, then resized by its corner: no smaller than its minimum.
+    QQuickItem* header = findItem(innerPalette, QStringLiteral("popupDragArea"));
+    QQuickItem* grip = findItem(innerPalette, QStringLiteral("popupResizeGrip"));
+    ASSERT_TRUE(header && grip);
+    const QPointF formerPosition = innerPalette->position();
+    drag(window.get(), centreInScene(header), centreInScene(header) + QPoint(-200, 100));
+    EXPECT_NEAR(innerPalette->x(), formerPosition.x() - 200, 2);
+    EXPECT_NEAR(innerPalette->y(), formerPosition.y() + 100, 2);
+    const double formerWidth = innerPalette->width();
+    drag(window.get(), centreInScene(grip), centreInScene(grip) + QPoint(80, 40));
+    EXPECT_NEAR(innerPalette->width(), formerWidth + 80, 2);
+    drag(window.get(), centreInScene(grip), centreInScene(grip) + QPoint(-400, -400));
+    EXPECT_EQ(innerPalette->width(), 310) << "the palette's minimum width";
+    const QImage image = grab(QStringLiteral("systemview_palette_window_moved"));
+    const QRect area = innerPalette->mapRectToScene(QRectF(0, 0, innerPalette->width(), innerPalette->height())).toRect();
+    EXPECT_FALSE(isBackground(image.pixel(area.center()), palette.windowColor())) << "the palette is drawn where it went";
+    manager->closePalette(inner);
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import ZkQuick
+import Arbelo.SystemView
+import Arbelo.SystemView.Overlays
+
+// The base of the connection points of an instance's IOs and triggers: a 22 x 22 area centred where
+// the instance paints the IO. Dragging from it (its link-creation overlay) draws a link that ends on
+// another connection point; dropping there creates the link when the manager allows it, and while a
+// link is dragged over it, it shows whether it would take it.
+Item {
+    id: root
+    required property var instance
+    required property var io
+    property int row: 0
+
+    readonly property point position: {
+        // Re-evaluated when the instance's size or the IO's row changes.
+        root.instance.width
+        root.instance.height
+        root.row
+        return SystemViewManager.ioPosition(root.instance, root.io)
+    }
+
+    objectName: "io_" + (io ? io.name : "") + (io && io.isInput ? "_in" : "_out")
+    width: 22
+    height: 22
+    x: position.x - width / 2
+    y: position.y - height / 2
+    z: 10
+
+    ZkObjectAssociation.associatedObject: root.io
+
+    // What a drop from another connection point would do here.
+    property bool canAcceptHoveringLink: dropArea.containsDrag && dropArea.drag.source && dropArea.drag.source.owner
+                                         && SystemViewManager.canCreateLink(dropArea.drag.source.owner.instance,
+                                                                            dropArea.drag.source.owner.io,
+                                                                            root.instance, root.io)
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: root.canAcceptHoveringLink ? 18 : 12
+        height: width
+        radius: width / 2
+        color: "transparent"
+        border.width: 2
+        border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
+        visible: root.canAcceptHoveringLink || createLink.dragging
+    }
+
+    DropArea {
+        id: dropArea
+        // The connection point a link drawn from another one ends on.
+        readonly property Item point: root
+        anchors.fill: parent
+        keys: ["arbelo/io-connection-point"]
+    }
+
+    // Dragging from the point draws a link to another connection point.
+    CreateLinkOverlay {
+        id: createLink
+        objectName: "createLinkOverlay"
+        anchors.fill: parent
+        connectionPoint: root
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import Arbelo.SystemView
+
+// A labelled file path of a running agent ("Definition", "Mapping"): the path the agent itself uses,
+// and two actions, download (the file to this computer) and save on the agent's host; each only
+// signals, the page that shows the item decides what it does.
+Item {
+    id: root
+    property string label: ""
+    property string path: ""
+    property bool downloadVisible: true
+    property bool saveToHostVisible: true
+    signal download()
+    signal saveToHost()
+    width: parent ? parent.width : 280
+    height: 36
+
+    Text {
+        id: labelText
+        objectName: "pathLabel"
+        width: root.width - 60
+        text: root.label
+        color: SystemViewTheme.palette.textColor
+        font.pixelSize: 11; font.bold: true
+    }
+    Text {
+        objectName: "pathText"
+        y: labelText.height + 2
+        width: root.width - 60
+        text: root.path.length > 0 ? root.path : qsTr("(none)")
+        elide: Text.ElideMiddle
+        color: SystemViewTheme.palette.ioTextColor
+        opacity: root.path.length > 0 ? 1 : 0.5
+        font.pixelSize: 11
+    }
+    SystemViewButtonIconDark {
+        objectName: "downloadButton"
+        visible: root.downloadVisible
+        x: root.width - 52; y: 6; width: 22; height: 22
+        text: "\u2193"
+        toolTipText: qsTr("Download")
+        onClicked: root.download()
+    }
+    SystemViewButtonIconDark {
+        objectName: "saveToHostButton"
+        visible: root.saveToHostVisible
+        x: root.width - 24; y: 6; width: 22; height: 22
+        text: "\u2191"
+        toolTipText: qsTr("Save on the agent's host")
+        onClicked: root.saveToHost()
+    }
+}
