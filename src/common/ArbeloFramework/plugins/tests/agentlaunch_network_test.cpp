@@ -109,11 +109,13 @@ TEST_F(AgentLaunch, ShippedAgentStartedLocallyJoinsTheNetwork)
         if (id.isEmpty())
             return;
         bool exited = false;
-        const QMetaObject::Connection watch = QObject::connect(bridge, &RuvideviInterface::peerExited, &context,
-                                                               [&](QString exitedId) { exited |= exitedId == id; });
+        // The watch has a context of its own: a peerExited still queued when the wait ends goes with
+        // it (a queued call is delivered even once disconnected, and `exited` and `id` are gone).
+        QObject watch;
+        QObject::connect(bridge, &RuvideviInterface::peerExited, &watch,
+                         [&](QString exitedId) { exited |= exitedId == id; });
         bridge->sendStopPeerRequest(id);
         EXPECT_TRUE(waitUntil([&] { return exited; }, 20000));
-        QObject::disconnect(watch);
     };
     stopAndAwait(peer);
 
