@@ -37,9 +37,12 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "documentedits_test_support.h"
 #include "dragndrop/dragndroputils.h"
 #include "global/arbelosettings.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "LibraryEditor/libraryeditor.h"
+#include "LibraryEditor/libraryeditor_plugin.h"
 #include "plugins/pluginmanager.h"
 #include "snippets.h"
 #include "snippetswidget.h"
@@ -251,6 +254,108 @@ TEST_F(SnippetsView, DragDataOfASnippet)
     item.setsnippet(nullptr);
     EXPECT_TRUE(previous.isNull());
     EXPECT_EQ(item.mimeData(), nullptr);
+}
+
+// The left panel in a window beside a system view's workspace drop area: a custom snippet's row
+// dragged with the mouse onto the view makes a snippet tool instance running that snippet (the
+// framework's test snippet tool), one undo step.
+TEST_F(SnippetsView, ARowDraggedOntoASystemViewMakesASnippetToolInstance)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window tests run under their own X server (ctest)";
+    LibraryEditor editor;
+    QQuickView window;
+    auto fonts = UiTest::prepareKitEngine(*window.engine());
+    UiTest::QmlFiles files;
+    {
+        // The panel derives from the library window's root item, which its plug-in registers.
+        LibraryEditorPlugin registering;
+        window.setInitialProperties({{QStringLiteral("editor"), QVariant::fromValue<QObject*>(&editor)}});
+        window.setSource(files.write("snippetspanel.qml", R"(
+import QtQuick
+import Arbelo.SystemView 1.0
+Item {
+    id: root
+    width: 700
+    height: 500
+    property var editor: null
+    Loader {
+        width: 300
+        height: parent.height
+        Component.onCompleted: setSource("qrc:/qml/Snippets/LeftSideItem.qml", { libraryEditor: root.editor })
+    }
+    WorkspaceDropArea {
+        objectName: "viewTarget"
+        x: 320
+        width: 360
+        height: parent.height
+        sceneItem: scene
+        Rectangle { id: scene; anchors.fill: parent; color: "#d8dde3" }
+    }
+}
+)"));
+    }
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    editor.setcurrentControllerForTests(new Snippets(true, true));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* item, const QString& name) {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child, name))
+                return found;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = find(window.rootObject(), QStringLiteral("snippetRow_mine"));
+        return row && row->isVisible() && row->width() > 0;
+    })) << "no row for the snippet";
+    QQuickItem* target = find(window.rootObject(), QStringLiteral("viewTarget"));
+    ASSERT_TRUE(target);
+    const QPoint from = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    const QPoint to = target->mapToScene(QPointF(180, 250)).toPoint();
+    const auto documentJson = [&] { return DocumentEditsTest::documentJson(handler->document()); };
+    const QJsonObject before = documentJson();
+    ASSERT_TRUE(view->getAllInstancesOfSnippet(mine).isEmpty());
+
+    // The press and the first moves start the drag; the moves and the release that end it run
+    // inside the drag's own event loop.
+    bool finished = false;
+    auto started = QObject::connect(
+        DragNDropUtils::instance(), &DragNDropUtils::dragStarted, &window,
+        [&] {
+            QTimer::singleShot(50, &window, [&] {
+                for (int step = 1; step <= 8; ++step) {
+                    QTest::mouseMove(&window, from + (to - from) * step / 8);
+                    QTest::qWait(20);
+                }
+                QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
+            });
+        },
+        Qt::QueuedConnection);
+    auto ended = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, &window,
+                                  [&] { finished = true; });
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 5; ++step) {
+        QTest::mouseMove(&window, from + QPoint(8 * step, 0));
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(waitUntil([&] { return finished; }, 5000)) << "the drag did not start or end";
+    QObject::disconnect(started);
+    QObject::disconnect(ended);
+
+    ASSERT_TRUE(waitUntil([&] { return view->getAllInstancesOfSnippet(mine).size() == 1; }))
+        << "no tool instance runs the dragged snippet";
+    EXPECT_EQ(view->getAllInstancesOfSnippet(mine).first()->toolUuid(), ReservedAgentAndToolFamilies::SNIPPET);
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+    const QJsonObject after = documentJson();
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(documentJson(), before);
+    UndoRedo::instance()->redo();
+    EXPECT_EQ(documentJson(), after);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippets-panel-dragged"));
 }
 
 // --- The editor window ----------------------------------------------------------------------

@@ -10,7 +10,8 @@ ruvidevi_add_gtest(snippetsplug_tests
   SERIAL XVFB LABELS plugins TIMEOUT 300)
 if(TARGET snippetsplug_tests)
   ruvidevi_qt_setup(snippetsplug_tests)
-  target_include_directories(snippetsplug_tests PRIVATE ${_framework}/tests ${_framework}/ui/tests)
+  target_include_directories(snippetsplug_tests PRIVATE ${_framework}/tests ${_framework}/ui/tests
+    ${_framework}/undoredo/tests)
   add_dependencies(snippetsplug_tests snippetsplug)
   target_compile_definitions(snippetsplug_tests PRIVATE SNIPPETSPLUG_FILE="$<TARGET_FILE:snippetsplug>"
     ARBELO_TEST_SNIPPET_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/snippets")

@@ -2,7 +2,9 @@ import QtQuick
 import RuvideviArbelo 1.0
 import Snippets 1.0
 
-// One snippet row: its name; on hover a drag handle and the duplicate and delete buttons.
+// One snippet row: its name; on hover a drag handle and the duplicate and delete buttons. A
+// pointer drag of the row carries the snippet to a system view, which makes a snippet tool
+// instance running it.
 Rectangle {
     id: row
 
@@ -16,11 +18,35 @@ Rectangle {
 
     SnippetMimeDataItem { id: payload; snippet: row.snippet }
 
+    DragNDropItem {
+        objectName: "dragItem"
+        active: rowDrag.active
+        mimeData: payload.mimeData
+        imageFromItem: dragImage
+    }
+    // The drag image: the snippet's name in a frame, far outside the view until it is grabbed.
+    Rectangle {
+        id: dragImage
+        x: -10000; y: -10000
+        width: dragLabel.implicitWidth + 20; height: 28
+        radius: 3
+        color: "#26272b"
+        border { color: "#f27c21"; width: 1 }
+        Text {
+            id: dragLabel
+            anchors.centerIn: parent
+            text: row.snippet ? row.snippet.name : ""
+            color: "white"
+        }
+    }
+
     MouseArea {
         id: hover
         anchors.fill: parent
         hoverEnabled: true
         onClicked: if (row.controller) row.controller.currentSnippet = row.snippet
+        // (On the area, so that it sees the presses the area takes.)
+        DragHandler { id: rowDrag; target: null; enabled: row.snippet !== null }
     }
     Image {
         visible: hover.containsMouse
