@@ -214,3 +214,37 @@ TEST(WorkspaceCullArea, GrowsTheViewportAndMovesInCoarseSteps)
     for (const QRectF& invalid : {QRectF(), QRectF(0, 0, -5, 10), QRectF(std::nan(""), 0, 10, 10)})
         EXPECT_TRUE(SystemViewManager::s_cullAreaFor(invalid).isNull());
 }
+
+// The scale of a link's end drawn in front of the groups it lies in: the product of the content
+// scales of the groups between the end and the coordinate system, computed on the GUI thread; a
+// group whose content scale is 0 makes it 0.
+TEST_F(LinkGeometryItem, EndScalesAreTheProductOfTheGroupsContentScales)
+{
+    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
+                                                               SystemDocumentColor::GREY,
+                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
+    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    ASSERT_TRUE(inner);
+    handler->createLink(inner, io(inner, "out"), b, io(b, "in"));
+    ASSERT_EQ(view->links().size(), 1);
+    SystemViewLink* link = view->links().first();
+    link->setonFront(true);
+    const QRectF aGeometry = a->geometry();
+    const struct {
+        double scale;
+        double expected;
+    } cases[] = {{0.5, 0.5}, {0.25, 0.25}, {0.0, 0.0}};
+    int checked = 0;
+    for (const auto& row : cases) {
+        a->restoreGeometryAndContentScale(aGeometry, row.scale, true);
+        if (std::abs(a->contentScale() - row.scale) > 1e-12)
+            continue; // (a scale the group refuses)
+        auto geometry = geometryFor(link);
+        ASSERT_TRUE(geometry);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(geometry->sourceCumulativeScale(), row.expected) << row.scale;
+        EXPECT_DOUBLE_EQ(geometry->destinationCumulativeScale(), 1.0) << "B lies in the coordinate system";
+        ++checked;
+    }
+    EXPECT_GE(checked, 2) << "the group takes the scales asked for";
+}
