@@ -160,9 +160,8 @@ void UpdateContainerFillImageCommand::_setImage(SystemViewBaseInstance* instance
             controller->setfillColor(SystemDocumentColor::NONE);
             controller->setfillOpacity(1.0);
         }
-        const QSize size = newImageInfo.imageSize;
-        if (size.width() > 0 && size.height() > 0)
-            tool->ensureAspectRatio(double(size.width()) / double(size.height()));
+        if (const double ratio = ContainerController::aspectRatioForImage(newImageInfo.imageSize); ratio > 0)
+            tool->ensureAspectRatio(ratio);
     }
     controller->saveData(controller->exportData(), SavePropertyMode::NOT_UNDOABLE_SILENT);
 }

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QStandardPaths>
+#include <algorithm>
 #include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -54,6 +55,14 @@ ContainerController::ContainerController(SystemViewGroupToolInstance* instance, 
 }
 
 ContainerController::~ContainerController() = default;
+
+double ContainerController::aspectRatioForImage(const QSize& size)
+{
+    if (size.width() < 1 || size.height() < 1)
+        return 0.0;
+    const double ratio = double(size.width()) / double(size.height());
+    return std::clamp(ratio, 1.0 / MAX_IMAGE_ASPECT_RATIO, MAX_IMAGE_ASPECT_RATIO);
+}
 
 double ContainerController::clampOpacity(double value)
 {
@@ -180,8 +189,8 @@ void ContainerController::updateFromData(const QJsonObject& data, bool)
             const int height = data.value(CONTAINER_JSON_KEY_FILL_IMAGE_HEIGHT).toInt();
             setimageSize(QSize(width, height));
             SystemViewGroupToolInstance* tool = instance();
-            if (tool && width >= 1 && height >= 1)
-                tool->ensureAspectRatio(double(width) / double(height));
+            if (const double ratio = aspectRatioForImage(QSize(width, height)); tool && ratio > 0)
+                tool->ensureAspectRatio(ratio);
         } else {
             setimageSize(QSize(-1, -1));
         }

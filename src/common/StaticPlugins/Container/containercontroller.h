@@ -85,6 +85,12 @@ public:
     static QString pathFromTypedText(const QString& text);
     // Why the last chosen file gave no image; empty once one is applied.
     QString imageError() const { return _imageError; }
+    // The shape an image of that size gives its container: its aspect ratio, kept within
+    // 1:MAX_IMAGE_ASPECT_RATIO and MAX_IMAGE_ASPECT_RATIO:1 (a size written in a document, or the
+    // header of a strip of pixels, could make a container millions of times wider than high, which
+    // the view can no longer draw); 0 when a side is below 1 (no shape to keep).
+    static constexpr double MAX_IMAGE_ASPECT_RATIO = 100;
+    static double aspectRatioForImage(const QSize& size);
     // Opacities are kept within [0, 1].
     static double clampOpacity(double value);
     static bool opacitiesEqual(double a, double b);

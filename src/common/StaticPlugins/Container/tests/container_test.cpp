@@ -267,10 +267,25 @@ TEST_F(ContainerTest, DataIsReadClampedAndWrittenBack)
         EXPECT_EQ(controller->forceCornerResizingPreservesAspectRatio(), !c.resizable);
         EXPECT_EQ(controller->otherResizingPreservesAspectRatio(), !c.resizable);
     }
-    // A 400 x 200 image gives the container its aspect ratio.
-    tool->setdata(object(R"({"fillImage":"data:image/png;base64,AAAA","fillImageWidth":400,"fillImageHeight":200})"), true);
-    EXPECT_DOUBLE_EQ(tool->width() / tool->height(), 2.0);
-    EXPECT_EQ(controller->fillColor(), SystemDocumentColor::NONE);
+    // A 400 x 200 image gives the container its aspect ratio; sizes of a strip (or written to make
+    // one) give it no more than 100 to 1, and are kept as written.
+    const struct {
+        int width, height;
+        double ratio;
+    } shapes[] = {{400, 200, 2.0}, {2147483647, 1, 100.0}, {1, 1000000, 0.01}, {300, 3, 100.0}, {99, 1, 99.0}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.width);
+        tool->setsize(400, 300);
+        tool->setdata(QJsonObject{{"fillImage", "data:image/png;base64,AAAA"},
+                                  {"fillImageWidth", shape.width},
+                                  {"fillImageHeight", shape.height}},
+                      true);
+        EXPECT_NEAR(tool->width() / tool->height(), shape.ratio, 1e-9);
+        EXPECT_LE(std::max(tool->width(), tool->height()), 400 * 100);
+        EXPECT_EQ(controller->imageSize(), QSize(shape.width, shape.height));
+        EXPECT_EQ(controller->exportData().value("fillImageWidth").toInt(), shape.width);
+        EXPECT_EQ(controller->fillColor(), SystemDocumentColor::NONE);
+    }
 }
 
 TEST_F(ContainerTest, EachCommandIsOneUndoStepRestoringTheDocument)
@@ -341,6 +356,13 @@ TEST_F(ContainerTest, ImagesLoadOffTheGuiThreadAndTheLastChoiceWins)
     });
     EXPECT_EQ(controller->fillColor(), SystemDocumentColor::CYAN);
     EXPECT_EQ(tool->width(), 400);
+    // A strip of pixels shapes the container no further than 100 to 1.
+    const QString strip = writeImage(dir, "strip.png", {4000, 2}, Qt::green);
+    expectOneStep([&] {
+        load(strip);
+        EXPECT_EQ(controller->imageSize(), QSize(4000, 2));
+        EXPECT_DOUBLE_EQ(tool->width() / tool->height(), 100.0);
+    });
 
     // Two choices in a row: only the second is applied, whichever load ends first.
     QSignalSpy finished(controller, &ContainerController::imageLoadFinished);
