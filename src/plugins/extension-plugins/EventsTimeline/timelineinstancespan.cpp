@@ -24,31 +24,29 @@ void TimelineInstanceSpan::setscale_(TimelineBackgroundItem* value)
     _layout(!_held);
 }
 
+template <typename T>
+void TimelineInstanceSpan::_setAndLayout(T& member, T value, void (TimelineInstanceSpan::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    Q_EMIT(this->*changed)();
+    _layout(!_held);
+}
+
 void TimelineInstanceSpan::setstartMs(double value)
 {
-    if (_startMs == value)
-        return;
-    _startMs = value;
-    Q_EMIT startMsChanged();
-    _layout(!_held);
+    _setAndLayout(_startMs, value, &TimelineInstanceSpan::startMsChanged);
 }
 
 void TimelineInstanceSpan::setlengthMs(double value)
 {
-    if (_lengthMs == value)
-        return;
-    _lengthMs = value;
-    Q_EMIT lengthMsChanged();
-    _layout(!_held);
+    _setAndLayout(_lengthMs, value, &TimelineInstanceSpan::lengthMsChanged);
 }
 
 void TimelineInstanceSpan::setdiamond(bool value)
 {
-    if (_diamond == value)
-        return;
-    _diamond = value;
-    Q_EMIT diamondChanged();
-    _layout(!_held);
+    _setAndLayout(_diamond, value, &TimelineInstanceSpan::diamondChanged);
 }
 
 void TimelineInstanceSpan::setheld(bool value)

@@ -60,6 +60,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    // Stores a changed value, signals it and lays the item out again.
+    template <typename T>
+    void _setAndLayout(T& member, T value, void (TimelineInstanceSpan::*changed)());
     void _layout(bool moveX);
     void _followParentWidth();
 
