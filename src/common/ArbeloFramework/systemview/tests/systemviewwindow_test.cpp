@@ -1549,3 +1549,42 @@ TEST_F(SystemViewWindow, ThePaletteWindowTogglesTheAgentMovesAndResizes)
     EXPECT_FALSE(isBackground(image.pixel(area.center()), palette.windowColor())) << "the palette is drawn where it went";
     manager->closePalette(inner);
 }
+
+// B and Inner (inside group A, whose content is scaled) selected by clicks, B dragged with the mouse:
+// Inner moves the same distance on screen, and the drag is one undo step that restores the document
+// exactly.
+TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
+{
+    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
+                                                               SystemDocumentColor::GREY,
+                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
+    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    ASSERT_TRUE(inner);
+    ASSERT_GT(std::abs(a->contentScale() - 1), 0.01);
+    UndoRedo::instance()->clear();
+    QQuickItem* innerItem = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (innerItem = instanceItem("Inner")) && innerItem->width() > 0; }));
+    QQuickItem* itemB = instanceItem("B");
+    const QPoint onB = itemB->mapToScene(QPointF(itemB->width() / 2, itemB->height() - 8)).toPoint();
+    const QPoint onInner = innerItem->mapToScene(QPointF(innerItem->width() / 2, innerItem->height() - 4)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, onB);
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::ControlModifier, onInner);
+    ASSERT_EQ(manager->selectedInstances(), (QList<SystemViewBaseInstance*>{b, inner}));
+
+    const QJsonObject before = json();
+    const QPointF innerOnScreen = innerItem->mapToScene(QPointF(0, 0));
+    drag(window.get(), onB, onB + QPoint(60, 40));
+    EXPECT_NEAR(b->x(), 560, 1);
+    EXPECT_NEAR(b->y(), 340, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QPointF moved = innerItem->mapToScene(QPointF(0, 0)) - innerOnScreen;
+        return std::abs(moved.x() - 60) < 1.5 && std::abs(moved.y() - 40) < 1.5;
+    })) << "Inner moved on screen by " << (innerItem->mapToScene(QPointF(0, 0)) - innerOnScreen).x();
+    grab(QStringLiteral("systemview_multidrag_scaled_group"));
+    ASSERT_EQ(stack->count(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(json(), before);
+    stack->redo();
+    stack->undo();
+    EXPECT_EQ(json(), before);
+}
