@@ -471,6 +471,25 @@ Item {
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-created-renamed"));
     EXPECT_GT(colourCount(image), 8);
 
+    // The description cleared and left empty: one undo step, and its text block goes away again
+    // (the section's header is a button once more); undone, the text is back.
+    {
+        const QJsonObject described = DocumentEditsTest::documentJson(document);
+        const int steps = stack->count();
+        ASSERT_TRUE(waitUntil([&] { return (textArea = findItem(root, "richTextArea")) && textArea->isVisible(); }));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(textArea));
+        ASSERT_TRUE(waitUntil([&] { return textArea->hasActiveFocus(); }));
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Delete);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(nameField));
+        EXPECT_TRUE(waitUntil([&] { return motor->description().isEmpty(); })) << motor->description().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return findItem(root, "richTextArea") == nullptr; })) << "the emptied text block stays";
+        EXPECT_EQ(stack->count(), steps + 1);
+        stack->undo();
+        EXPECT_EQ(DocumentEditsTest::documentJson(document), described);
+        EXPECT_TRUE(waitUntil([&] { return findItem(root, "richTextArea") != nullptr; }));
+    }
+
     // The header's code generation and open buttons ask the plug-in manager for their extensions
     // with the class: an extension this process does not have is reported by name; the library
     // window, when present, opens once more.
