@@ -12,6 +12,15 @@ BaseInstanceViewContentRootItem {
     // The content of the view's root: its visible area is the workspace's.
     property bool isRoot: false
     property rect rootVisibleArea: Qt.rect(0, 0, 0, 0)
+    // The product of the content scales from the view's root down to this content (its children's
+    // contentScaleAbove): the group's container (the loader's parent) gives what lies above it.
+    readonly property real contentScaleToRoot: {
+        if (root.isRoot || !root.shownGroup)
+            return 1
+        var container = root.parent ? root.parent.parent : null
+        var above = container && container.contentScaleAbove !== undefined ? container.contentScaleAbove : 1
+        return above * root.shownGroup.contentScale
+    }
 
     SortFilterInstancesInsideViewport {
         id: instancesFilter
@@ -54,6 +63,7 @@ BaseInstanceViewContentRootItem {
             instance: model.QtObject
             contentLayer: root
             parentVisibleArea: instancesFilter.localRawVisibleArea
+            contentScaleAbove: root.contentScaleToRoot
         }
     }
 

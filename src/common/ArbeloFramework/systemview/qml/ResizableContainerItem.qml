@@ -21,6 +21,9 @@ FocusScope {
     property real headerHeight: 14
     // Handles and frame are hidden (a look too far out to be edited).
     property bool hideEditing: false
+    // How much one unit of this item measures on screen (the workspace's zoom times the content
+    // scales of the groups it lies in): handles, frame and header keep their size on screen.
+    property real screenScale: SystemViewManager.workspaceZoom
     readonly property alias mouseArea: moveArea
     // The instance is pressed, or moved, by its area or its header.
     readonly property bool pressed: moveArea.pressed || headerLoader.pressed
@@ -49,7 +52,7 @@ FocusScope {
                 id: header
                 objectName: "draggableHeader"
                 readonly property alias area: headerArea
-                readonly property real unit: 1 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+                readonly property real unit: 1 / Math.max(root.screenScale, 0.01)
                 width: root.width
                 height: root.headerHeight * unit
                 y: -height - 2 * unit
@@ -86,7 +89,7 @@ FocusScope {
                                                  : (atLeft || atRight) ? root.allowsHorizontalResizing
                                                                        : root.allowsVerticalResizing
         objectName: "resizeHandle_" + origin
-        readonly property real size: 9 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+        readonly property real size: 9 / Math.max(root.screenScale, 0.01)
         width: size
         height: size
         x: (atLeft ? 0 : atRight ? root.width : root.width / 2) - size / 2

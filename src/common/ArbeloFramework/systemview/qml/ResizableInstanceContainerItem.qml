@@ -11,6 +11,9 @@ ResizableContainerItem {
     id: root
     // The visible part of the group content this item lies in (in that content's coordinates).
     property rect parentVisibleArea: Qt.rect(0, 0, 0, 0)
+    // The product of the content scales of the groups this item lies in (1 at the first level).
+    property real contentScaleAbove: 1
+    screenScale: SystemViewManager.workspaceZoom * contentScaleAbove
 
     objectName: "instance_" + (instance ? instance.name : "")
     x: instance ? instance.x : 0
@@ -46,7 +49,7 @@ ResizableContainerItem {
         visible: root.farOut
         radius: 5
         color: SystemViewTheme.palette.toolDefaultFillColor
-        border.width: 2 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+        border.width: 2 / Math.max(root.screenScale, 0.01)
         border.color: SystemViewTheme.palette.classBorderColor
     }
 
@@ -169,9 +172,9 @@ ResizableContainerItem {
         anchors.bottom: parent.top
         // (above the draggable header when there is one)
         anchors.bottomMargin: (4 + (root.showDraggableHeader ? root.headerHeight + 2 : 0))
-                              / Math.max(SystemViewManager.workspaceZoom, 0.01)
+                              / Math.max(root.screenScale, 0.01)
         z: 2000001
-        scale: 1 / Math.max(SystemViewManager.workspaceZoom, 0.01)
+        scale: 1 / Math.max(root.screenScale, 0.01)
         transformOrigin: Item.BottomRight
         sourceComponent: root.isTool ? toolActions : classActions
         Component { id: classActions; ClassInstanceActionsOverlay { instance: root.instance } }

@@ -1581,6 +1581,12 @@ TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
         return std::abs(moved.x() - 60) < 1.5 && std::abs(moved.y() - 40) < 1.5;
     })) << "Inner moved on screen by " << (innerItem->mapToScene(QPointF(0, 0)) - innerOnScreen).x();
     grab(QStringLiteral("systemview_multidrag_scaled_group"));
+    // The buttons of the selected Inner are as large on screen as B's, whatever A's content scale.
+    QQuickItem* innerButtons = findItem(innerItem, QStringLiteral("actionsOverlay"));
+    QQuickItem* bButtons = findItem(itemB, QStringLiteral("actionsOverlay"));
+    ASSERT_TRUE(innerButtons && bButtons && bButtons->width() > 0);
+    EXPECT_NEAR(innerButtons->mapRectToScene(QRectF(0, 0, innerButtons->width(), innerButtons->height())).width(),
+                bButtons->mapRectToScene(QRectF(0, 0, bButtons->width(), bButtons->height())).width(), 1);
     ASSERT_EQ(stack->count(), 1);
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(json(), before);
