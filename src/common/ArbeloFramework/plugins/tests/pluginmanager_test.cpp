@@ -103,10 +103,16 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
 
     // The built-in plug-ins come first, in their order; then the files, the tool's subfolder too.
     const QList<PluginInfo*> candidates = manager.candidates();
-    ASSERT_GE(candidates.size(), 2);
-    EXPECT_EQ(candidates.at(0)->className(), "OmbClassPlugin");
-    EXPECT_EQ(candidates.at(1)->className(), "OmbRequirementPlugin");
-    EXPECT_FALSE(candidates.at(0)->isDynamic());
+    QStringList builtIn;
+    for (PluginInfo* info : candidates) {
+        if (info->isDynamic())
+            break;
+        builtIn.append(info->className());
+    }
+    const QStringList types{"OmbClassPlugin", "OmbRequirementPlugin", "ContainerPlugin", "SplitterPlugin",
+                            "ConflictsPlugin"};
+    // The library windows are built where widgets are.
+    EXPECT_EQ(builtIn, builtIn.value(0) == "LibraryEditorPlugin" ? QStringList{"LibraryEditorPlugin"} + types : types);
     PluginInfo* tool = candidateOf(manager, testPluginPath("tool", "tools"));
     ASSERT_TRUE(tool);
     EXPECT_EQ(tool->iid(), "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0");
@@ -133,9 +139,9 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_EQ(manager.getExtensionPluginFromJsonTag("testTag"), extension);
     EXPECT_FALSE(manager.getExtensionPluginFromJsonTag("TESTTAG"));
     EXPECT_FALSE(manager.getExtensionPlugin("   "));
-    // The built-in conflicts window has no name of its own (it is never in the modules menu); the
-    // built-in library windows come next.
-    EXPECT_EQ(namesOf(manager.extensionPlugins()), QStringList({"", "Library", "Test extension"}));
+    // In the order they were loaded: the built-in library windows, then the built-in conflicts
+    // window, which has no name of its own (it is never in the modules menu).
+    EXPECT_EQ(namesOf(manager.extensionPlugins()), QStringList({"Library", "", "Test extension"}));
     EXPECT_EQ(namesOf(manager.libraryPlugins()), QStringList({"Test library view"}));
     ASSERT_TRUE(manager.getLibraryPlugin("test-library"));
     EXPECT_EQ(manager.getLibraryPlugin("test-library")->type(), ArbeloLibraryPluginType::QML);

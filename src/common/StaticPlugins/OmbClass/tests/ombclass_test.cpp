@@ -546,8 +546,8 @@ TEST_F(OmbClassEdits, ConflictKindsTable)
     }
 }
 
-// The six plug-ins compiled into the framework declare what a plug-in file would, and their
-// instances answer with the uuid of their kind.
+// The six plug-ins compiled into the framework, in the order they are registered, declare what a
+// plug-in file would, and their instances answer with the uuid of their kind.
 TEST(BuiltInPlugins, EachDeclaresItsInterfaceNameAndUuid)
 {
     const struct {
@@ -566,6 +566,8 @@ TEST(BuiltInPlugins, EachDeclaresItsInterfaceNameAndUuid)
         {"SplitterPlugin", "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0", "Splitter", "", "com.ruvidevi.arbelo.tool.splitter"},
         {"ConflictsPlugin", "io.tessmark.ArbeloModulePluginInterface/1.0", "Conflicts", "TODO", ReservedExtensions::CONFLICTS},
     };
+    // Registered in the order of the table.
+    qsizetype previous = -1;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.className);
         const QList<QStaticPlugin> all = QPluginLoader::staticPlugins();
@@ -573,6 +575,8 @@ TEST(BuiltInPlugins, EachDeclaresItsInterfaceNameAndUuid)
             return plugin.metaData().value("className").toString() == row.className;
         });
         ASSERT_NE(found, all.end());
+        EXPECT_GT(found - all.begin(), previous);
+        previous = found - all.begin();
         const QJsonObject metaData = found->metaData();
         EXPECT_EQ(metaData.value("IID").toString(), row.iid);
         const QJsonObject declared = metaData.value("MetaData").toObject();
