@@ -2,52 +2,143 @@ import QtQuick
 import QtQuick.Controls
 import Branch 1.0
 import Arbelo.SystemView
+import Arbelo.UI.Sketch 1.0 as S
+import ZkQuick 1.0
 
-// The branch tool: one toggle per branch (the selected one checked) and the branch line from the
-// "spreading" input to the selected branch.
+// The branch tool: one toggle per branch (the selected one checked), the branch line from the
+// "spreading" input to the selected branch and a dashed one to the branch under the mouse, and the
+// "branch" input's row. A link dragged from another instance's output and dropped anywhere on the
+// tool ends on "spreading"; a double click opens the palette.
 BaseToolInstanceViewRootItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: true
     allowsVerticalResizing: false
     readonly property int branchCount: controller ? controller.outputs.count : 0
+    readonly property var spreading: controller ? controller.spreadingInput : null
+    // The branch under the mouse (its index), or -1.
+    property int hoveredBranch: -1
+    // Whether a branch was clicked here: the line then glides to the new selection.
+    property bool animateSelection: false
+    // The colour of the "spreading" port: that of the value type it carries.
+    readonly property color lineColour: {
+        const type = spreading ? spreading.resolvedValueType : 0
+        const palette = SystemViewTheme.palette
+        return type === 1 || type === 2 || type === 4 ? palette.ioNumeric : type === 3 ? palette.ioString
+             : type === 5 ? palette.ioImpulsion : type === 6 ? palette.ioData : palette.ioUnknown
+    }
     implicitWidth: 140
     implicitHeight: 40 + 22 * branchCount
 
-    Rectangle { anchors.fill: parent; radius: 6; color: "#33363C" }
+    function branchCentre(index) { return 22 * index + 21 }
+    function selectedIndex() {
+        if (!root.controller || !root.controller.selectedOutput)
+            return 0
+        for (var k = 0; k < root.branchCount; ++k)
+            if (root.controller.outputs.get(k) === root.controller.selectedOutput)
+                return k
+        return 0
+    }
+
+    Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onDoubleTapped: SystemViewManager.openPalette(root.instance)
+    }
+
+    // A link from another instance's output, dropped on the tool, ends on "spreading".
+    DropArea {
+        id: linkDrop
+        objectName: "linkDropArea"
+        anchors.fill: parent
+        keys: ["arbelo/io-connection-point"]
+        // What the link being drawn ends on, as a connection point offers it.
+        readonly property QtObject point: QtObject {
+            readonly property var instance: root.instance
+            readonly property var io: root.spreading
+        }
+        readonly property var sourcePoint: containsDrag && drag.source && drag.source.owner ? drag.source.owner : null
+        readonly property bool accepting: sourcePoint !== null && root.spreading !== null
+                                          && SystemViewManager.canCreateLink(sourcePoint.instance, sourcePoint.io,
+                                                                             root.instance, root.spreading)
+        onEntered: function (drag) {
+            const from = drag.source && drag.source.owner ? drag.source.owner : null
+            drag.accepted = from !== null && root.spreading !== null
+                            && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, root.spreading)
+        }
+        // While such a link is over the tool: what it would connect.
+        ZkSharedTooltip.text: sourcePoint && sourcePoint.io ? qsTr("Connect « %1 »").arg(sourcePoint.io.name) : ""
+        ZkSharedTooltip.visible: accepting
+        ZkSharedTooltip.delay: 0
+        ZkSharedTooltip.followMouse: true
+    }
+
     Column {
         id: branches
         x: 54; y: 10; width: root.width - 55
         Repeater {
             model: root.controller ? root.controller.outputs : null
-            delegate: Button {
+            delegate: S.ToggleButtonGroupDark {
+                id: branchToggle
                 objectName: "branch_" + model.qtObject.name
                 width: branches.width - 10; height: 22
                 text: model.qtObject.name
-                checkable: true
-                checked: root.controller && root.controller.selectedOutput === model.qtObject
-                onClicked: if (root.controller) root.controller.selectBranch(model.qtObject)
+                elide: Text.ElideRight
+                readonly property bool selected: root.controller !== null && root.controller.selectedOutput === model.qtObject
+                checked: selected
+                enabled: !selected
+                onClicked: {
+                    checked = Qt.binding(() => branchToggle.selected)
+                    if (root.controller) {
+                        root.animateSelection = true
+                        root.controller.selectBranch(model.qtObject)
+                    }
+                }
+                onHoveredChanged: {
+                    if (hovered)
+                        root.hoveredBranch = index
+                    else if (root.hoveredBranch === index)
+                        root.hoveredBranch = -1
+                }
+                ToolTip.visible: hovered && branchToggle.textItem.truncated
+                ToolTip.delay: 500
+                ToolTip.text: model.qtObject.name
             }
         }
     }
+    // To the selected branch: solid; to the branch under the mouse: dashed.
     BranchItem {
+        id: selectedLine
+        objectName: "selectedLine"
         anchors.fill: parent
-        strokeColor: "#82AAFF"
-        strokeWidth: 3
-        startPoint: Qt.point(6, 11 * root.branchCount + 10)
-        endPoint: {
-            if (!root.controller || !root.controller.selectedOutput) return Qt.point(54, 21)
-            for (var k = 0; k < root.branchCount; ++k)
-                if (root.controller.outputs.get(k) === root.controller.selectedOutput)
-                    return Qt.point(54, 22 * k + 21)
-            return Qt.point(54, 21)
-        }
-        offset: 26
+        borderColor: root.lineColour
+        borderWidth: 3
+        startPoint: Qt.point(linkDrop.accepting ? 5 : 6, 11 * root.branchCount + 10)
+        property real endY: root.branchCentre(root.selectedIndex())
+        Behavior on endY { enabled: root.animateSelection; NumberAnimation { duration: 150 } }
+        endPoint: Qt.point(54, endY)
+        offset: linkDrop.accepting ? 25 : 26
+        radius: 6
+    }
+    BranchItem {
+        objectName: "hoveredLine"
+        visible: root.hoveredBranch >= 0 && root.hoveredBranch !== root.selectedIndex()
+        anchors.fill: parent
+        borderColor: root.lineColour
+        borderWidth: 3
+        borderDashPattern: "6,4"
+        startPoint: selectedLine.startPoint
+        endPoint: Qt.point(54, root.branchCentre(Math.max(0, root.hoveredBranch)))
+        offset: selectedLine.offset
         radius: 6
     }
     Text {
-        x: 14; y: root.height - 27; height: 22
-        text: "branch"; color: "#CCCCCC"; font.family: "Asap Condensed"; font.pixelSize: 16
+        objectName: "branchInputName"
+        x: 14; y: root.height - 27; width: root.width - 20; height: 22
+        text: root.controller && root.controller.branchInput ? root.controller.branchInput.name : "branch"
+        color: SystemViewTheme.palette.ioTextColor
+        font.family: "Asap Condensed"; font.pixelSize: 16
+        elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
 }

@@ -19,6 +19,22 @@ BaseToolInstanceViewRootItem {
     implicitHeight: 75
 
     HoverHandler { id: hover }
+    // A link from another instance's output, dropped anywhere on the observer, ends on its input.
+    DropArea {
+        objectName: "linkDropArea"
+        anchors.fill: parent
+        keys: ["arbelo/io-connection-point"]
+        // What the link being drawn ends on, as a connection point offers it.
+        readonly property QtObject point: QtObject {
+            readonly property var instance: root.instance
+            readonly property var io: root.controller ? root.controller.input : null
+        }
+        onEntered: function (drag) {
+            const from = drag.source && drag.source.owner ? drag.source.owner : null
+            drag.accepted = from !== null && point.io !== null
+                            && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, point.io)
+        }
+    }
     Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
     Rectangle {
         objectName: "inputPort"

@@ -582,6 +582,50 @@ TEST_F(ItemsTest, StateItemsDrawThemselves)
 #endif
 }
 
+// The branch item as a person uses it: the selected branch checked and not clickable, a dashed
+// line to the branch under the mouse, a click on another branch selects it (one undo step), a
+// double click opens the palette; the picture shows the lines.
+TEST_F(ItemsTest, BranchItemSelectsAndShowsItsLines)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* branch = place<BranchController>(itemPlugin<BranchPlugin>(), {}, &instance);
+    ASSERT_TRUE(branch);
+    show(itemPlugin<BranchPlugin>(), instance);
+    // (toggles made by a repeater: found through the items' children)
+    QQuickItem* first = PluginWindowTest::find(window->rootObject(), QStringLiteral("branch_branch_1"));
+    QQuickItem* second = PluginWindowTest::find(window->rootObject(), QStringLiteral("branch_branch_2"));
+    ASSERT_TRUE(first && second) << "one toggle per branch";
+    EXPECT_TRUE(first->property("checked").toBool());
+    EXPECT_FALSE(first->isEnabled()) << "the selected branch is not clicked again";
+    EXPECT_FALSE(second->property("checked").toBool());
+    EXPECT_EQ(child("branchInputName")->property("text").toString(), QStringLiteral("branch"));
+    const QImage unhovered = grab(QStringLiteral("branch-item"));
+    EXPECT_GT(colours(unhovered), 6);
+
+    const QPoint over = second->mapToScene(QPointF(second->width() / 2, second->height() / 2)).toPoint();
+    QTest::mouseMove(window.get(), over + QPoint(1, 0));
+    QTest::mouseMove(window.get(), over);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("hoveredLine")->isVisible(); }, 1000))
+        << "a dashed line to the branch under the mouse";
+    EXPECT_NE(grab(QStringLiteral("branch-item-hovered")), unhovered);
+    click(second);
+    EXPECT_EQ(branch->selectedOutput(), branch->outputs().value(1)) << "the clicked branch is selected";
+    EXPECT_TRUE(second->property("checked").toBool());
+    EXPECT_TRUE(first->property("checked").toBool() == false && first->isEnabled());
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(branch->selectedOutput(), branch->outputs().value(0));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return first->property("checked").toBool(); }, 1000));
+
+    QQuickItem* body = window->rootObject();
+    const QPoint beside = body->mapToScene(QPointF(20, 12)).toPoint();
+    QTest::mouseDClick(window.get(), Qt::LeftButton, Qt::NoModifier, beside);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return SystemViewManager::instance()->palettes().contains(instance); }, 1000))
+        << "a double click opens the palette";
+    SystemViewManager::instance()->closeAllPalettes();
+}
+
 // The branch palette as a person uses it: names typed (a taken or empty name is refused with the
 // reason shown), a branch added and named from the focused new row, one deleted, one dragged by
 // its handle; each result read back from the document's data.
@@ -747,6 +791,78 @@ QQuickItem* findVisual(QQuickItem* root, const QString& name)
 }
 
 } // namespace
+
+// A link dragged from a tool's output and released on the body of an observer or of a branch (away
+// from their connection points) ends on the observer's input or on the branch's "spreading", one
+// undo step; over the branch a tooltip names the output; a link that cannot be made (from an
+// input) is not made.
+TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
+{
+    ProbeController* source = probe(IOValueType::INTEGER);
+    ASSERT_TRUE(source);
+    source->instance()->setposition(60, 60);
+    SystemViewToolInstance* observerInstance = nullptr;
+    auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &observerInstance);
+    SystemViewToolInstance* branchInstance = nullptr;
+    auto* branch = place<BranchController>(itemPlugin<BranchPlugin>(), {}, &branchInstance);
+    ASSERT_TRUE(observer && branch);
+    observerInstance->setposition(420, 40);
+    branchInstance->setposition(420, 260);
+    UndoRedo::instance()->clear();
+
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    QQuickItem* out = nullptr;
+    QQuickItem* in = nullptr;
+    QQuickItem* valueArea = nullptr;
+    QQuickItem* branchBody = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        out = findVisual(workspace->contentItem(), QStringLiteral("io_out_out"));
+        in = findVisual(workspace->contentItem(), QStringLiteral("io_in_in"));
+        valueArea = findVisual(workspace->contentItem(), QStringLiteral("mapToOutput"));
+        branchBody = findVisual(workspace->contentItem(), QStringLiteral("branchInputName"));
+        return out && in && valueArea && branchBody;
+    }, 5000)) << "the tools are shown with their connection points";
+    const auto centre = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+    const auto dragTo = [&](QQuickItem* from, const QPoint& to, const std::function<void()>& whileOver = {}) {
+        const QPoint start = centre(from);
+        QTest::mousePress(workspace.get(), Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 12; ++i)
+            QTest::mouseMove(workspace.get(), start + (to - start) * i / 12, 5);
+        if (whileOver)
+            whileOver();
+        QTest::mouseRelease(workspace.get(), Qt::LeftButton, {}, to, 5);
+    };
+
+    // From an input: nothing is made.
+    dragTo(in, centre(valueArea));
+    EXPECT_TRUE(view->links().isEmpty());
+    EXPECT_EQ(UndoRedo::instance()->count(), 0);
+
+    dragTo(out, centre(valueArea));
+    ASSERT_EQ(view->links().size(), 1) << "dropped on the observer's body";
+    EXPECT_EQ(view->links().first()->destination(), observerInstance);
+    EXPECT_EQ(view->links().first()->destinationIO(), observer->input());
+    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+
+    bool tipShown = false;
+    QString tipText;
+    dragTo(out, centre(branchBody) + QPoint(30, -20), [&] {
+        ZkSharedTooltipStyle* style = ZkSharedTooltipStyle::instance();
+        tipShown = ArbeloFrameworkTest::waitUntil([&] { return style->currentItem() && style->displayTooltipAfterDelay(); }, 1000);
+        tipText = style->currentItem() ? style->currentItem()->text() : QString();
+        const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+        if (!keep.isEmpty())
+            workspace->grabWindow().save(QDir(keep).filePath(QStringLiteral("workspace-link-over-branch.png")));
+    });
+    EXPECT_TRUE(tipShown) << "a tooltip while the link is over the branch";
+    EXPECT_EQ(tipText, QStringLiteral("Connect « out »"));
+    ASSERT_EQ(view->links().size(), 2) << "dropped on the branch's body";
+    EXPECT_EQ(view->links().last()->destination(), branchInstance);
+    EXPECT_EQ(view->links().last()->destinationIO(), branch->spreadingInput());
+    EXPECT_EQ(UndoRedo::instance()->count(), 2);
+}
 
 // Tools in the system view's workspace: a link is drawn from a tool's output connection point to
 // another tool's input by dragging, as between agents, and the value then flows over it.
