@@ -326,6 +326,12 @@ void Arbelo::createSystemView()
     SystemDocumentHandler::instance()->createSystemView();
 }
 
+QObject* Arbelo::systemViewNamed(const QString& name) const
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    return document != nullptr && !name.isEmpty() ? document->getSystemViewWithName(name) : nullptr;
+}
+
 void Arbelo::selectSystemView(const QString& name)
 {
     SystemDocument* document = SystemDocumentHandler::instance()->document();

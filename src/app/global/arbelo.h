@@ -134,6 +134,9 @@ public:
     Q_INVOKABLE bool saveOrAsk();
     Q_INVOKABLE void createSystemView();
     Q_INVOKABLE void selectSystemView(const QString& name);
+    // The open document's view of that name (null without one), for the view tabs' rename,
+    // duplicate and delete.
+    Q_INVOKABLE QObject* systemViewNamed(const QString& name) const;
     // Reads a crashed run's marker (crashReport: the window asks what to do); opens the file of
     // the command line, else, without a crash report, the last session.
     void openAtStart(const QString& fileFromCommandLine);

@@ -218,6 +218,23 @@ ApplicationWindow {
             MenuItem { text: qsTr("Toggle fullscreen"); onTriggered: Qt.callLater(mainWindow.toggleFullscreen) }
             MenuSeparator {}
             MenuItem { text: qsTr("New system view"); onTriggered: Arbelo.createSystemView() }
+            // The current view (the only view is not deleted).
+            MenuItem {
+                text: qsTr("Duplicate system view")
+                onTriggered: {
+                    const view = SystemViewManager.currentSystemView
+                    Qt.callLater(function () { SystemViewManager.duplicateSystemView(view) })
+                }
+            }
+            MenuItem {
+                objectName: "deleteSystemViewMenuItem"
+                text: qsTr("Delete system view")
+                enabled: Arbelo.systemViewNames.length > 1
+                onTriggered: {
+                    const view = SystemViewManager.currentSystemView
+                    Qt.callLater(function () { SystemViewManager.deleteSystemView(view) })
+                }
+            }
         }
         Menu {
             title: qsTr("Agents")
@@ -487,11 +504,51 @@ ApplicationWindow {
                 currentIndex: Math.max(0, Arbelo.systemViewNames.indexOf(Arbelo.currentSystemViewName))
                 Repeater {
                     model: Arbelo.systemViewNames
+                    // A click selects the view; a double click renames it.
                     delegate: TabButton {
+                        id: viewTab
                         required property string modelData
+                        objectName: "viewTab_" + modelData
                         text: modelData
                         width: Math.max(120, implicitWidth)
                         onClicked: Arbelo.selectSystemView(modelData)
+                        // (Once the selection the first click made has settled: the workspace takes
+                        // the focus when its view changes.)
+                        onDoubleClicked: renameTimer.restart()
+                        Timer {
+                            id: renameTimer
+                            interval: 150
+                            onTriggered: renameField.start()
+                        }
+                        TextField {
+                            id: renameField
+                            objectName: "viewNameField"
+                            anchors.fill: parent
+                            z: 2
+                            visible: false
+                            readonly property string name: text.trim()
+                            readonly property string error: name === "" ? qsTr("Name is mandatory")
+                                                            : name !== viewTab.modelData && SystemViewManager.isSystemViewNameAlreadyUsed(name)
+                                                              ? qsTr("This name is already used") : ""
+                            function start() {
+                                text = viewTab.modelData
+                                visible = true
+                                forceActiveFocus()
+                                selectAll()
+                            }
+                            function finish(apply) {
+                                if (!visible)
+                                    return
+                                visible = false
+                                if (apply && error === "" && name !== viewTab.modelData)
+                                    SystemViewManager.updateSystemViewName(Arbelo.systemViewNamed(viewTab.modelData), name)
+                            }
+                            onAccepted: finish(true)
+                            onActiveFocusChanged: if (!activeFocus) finish(true)
+                            Keys.onEscapePressed: finish(false)
+                            ToolTip.visible: visible && error !== ""
+                            ToolTip.text: error
+                        }
                     }
                 }
             }

@@ -540,6 +540,79 @@ TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
     Arbelo::instance()->clear();
 }
 
+TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    // The View menu's entries act on the current view.
+    const auto viewMenu = [&](const QString& view, const QString& entry) {
+        clickItem(main.window, main.shown(QStringLiteral("viewTab_") + view));
+        if (!QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == view; }, 2000)) {
+            qWarning() << "current view" << arbelo->currentSystemViewName() << "not" << view;
+            return false;
+        }
+        const bool clicked = clickThrough(main.window, {QStringLiteral("View"), entry});
+        if (!clicked)
+            main.grab("arbelo_view_menu_missing.png");
+        return clicked;
+    };
+    const auto rename = [&](const QString& view, const QString& typed, Qt::Key key) {
+        QQuickItem* tab = main.shown(QStringLiteral("viewTab_") + view);
+        if (!tab)
+            return QString(QStringLiteral("no tab"));
+        QTest::mouseDClick(main.window, Qt::LeftButton, Qt::NoModifier,
+                           tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+        QQuickItem* field = findItem(tab, QStringLiteral("viewNameField"));
+        if (!field || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000))
+            return QString(QStringLiteral("no field"));
+        QTest::keyClick(main.window, Qt::Key_Backspace); // the shown name, selected
+        for (const QChar c : typed)
+            QTest::keyClick(main.window, c.toLatin1());
+        QTest::qWait(100);
+        const QString error = field->property("error").toString();
+        if (!error.isEmpty())
+            main.grab("arbelo_view_rename_refused.png");
+        QTest::keyClick(main.window, key);
+        return error;
+    };
+    // The only view cannot be deleted.
+    ASSERT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Main view")});
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View")}));
+    QQuickItem* deleteEntry = main.shown(QStringLiteral("deleteSystemViewMenuItem"));
+    ASSERT_NE(deleteEntry, nullptr);
+    EXPECT_FALSE(deleteEntry->isEnabled());
+    // Closed by a press outside (on the document's name, which does nothing).
+    clickItem(main.window, main.shown(QStringLiteral("documentNameLabel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("deleteSystemViewMenuItem"), 0) == nullptr; }, 2000));
+
+    // Renamed by a double click; an empty name or another view's is refused.
+    EXPECT_EQ(rename(QStringLiteral("Main view"), QStringLiteral("Plant"), Qt::Key_Return), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames() == QStringList{QStringLiteral("Plant")}; }, 2000));
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Main view")}) << "one undo step";
+    UndoRedo::instance()->redo();
+    EXPECT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Plant")});
+    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
+    const QString second = arbelo->systemViewNames().at(1);
+    EXPECT_EQ(rename(second, QString(), Qt::Key_Return), QStringLiteral("Name is mandatory"));
+    EXPECT_EQ(rename(second, QStringLiteral("Plant"), Qt::Key_Return), QStringLiteral("This name is already used"));
+    EXPECT_EQ(rename(second, QStringLiteral("Pipes"), Qt::Key_Escape), QString());
+    QTest::qWait(100);
+    EXPECT_EQ(arbelo->systemViewNames().at(1), second) << "Escape keeps the name";
+
+    // Duplicated and deleted from the View menu.
+    ASSERT_TRUE(viewMenu(QStringLiteral("Plant"), QStringLiteral("Duplicate system view")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 3; }, 2000));
+    main.grab("arbelo_view_duplicated.png");
+    ASSERT_TRUE(viewMenu(second, QStringLiteral("Delete system view")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
+    EXPECT_FALSE(arbelo->systemViewNames().contains(second));
+    Arbelo::instance()->clear();
+}
+
 #ifdef NETWORK_PEER_PATH
 
 #include <sys/stat.h>
