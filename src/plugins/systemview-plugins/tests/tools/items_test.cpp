@@ -27,6 +27,7 @@
 #include "Speaker/speaker_plugin.h"
 #endif
 #include "Observer/observer_plugin.h"
+#include "Omb/omb_plugin.h"
 #include "Observer/observercontroller.h"
 #include "StartSimu/startsimu_plugin.h"
 #include "StartSimu/startsimucontroller.h"
@@ -540,8 +541,8 @@ TEST_F(ItemsTest, ValuesNeverMakeTheItemsFetchImages)
     }
 }
 
-// The items that only show their state draw themselves: the end disc, the unbound event, the
-// speaker without sound (its button disabled, the progress ring hidden).
+// The items that only show their state draw themselves: the end disc, the unbound event, the unbound
+// script, the speaker without sound (its button disabled, the progress ring hidden).
 TEST_F(ItemsTest, StateItemsDrawThemselves)
 {
     const struct
@@ -553,6 +554,7 @@ TEST_F(ItemsTest, StateItemsDrawThemselves)
     } items[] = {
         {itemPlugin<EndSimuPlugin>(), "end", "endDisc", true},
         {itemPlugin<EventToolPlugin>(), "event", "label", true},
+        {itemPlugin<OmbPlugin>(), "script", "scriptTitle", true},
 #ifdef HAS_SPEAKERPLUG
         {itemPlugin<SpeakerPlugin>(), "speaker", "playButton", false},
 #endif
