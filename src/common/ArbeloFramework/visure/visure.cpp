@@ -97,6 +97,11 @@ void Visure::_storePassword(const QString& passwd)
 
 // --- Request framing ----------------------------------------------------------------------
 
+namespace {
+// Set on a reply stopped for its size: it is no answer.
+constexpr const char* TOO_LARGE_PROPERTY = "_visureTooLarge";
+} // namespace
+
 bool Visure::isAllowedUrl(const QUrl& url)
 {
     if (!url.isValid())
@@ -140,14 +145,43 @@ QNetworkReply* Visure::send(const QByteArray& verb, const QString& apiPath, bool
         reply = _networkAccessManager.get(request);
     else
         reply = _networkAccessManager.sendCustomRequest(request, verb, payload);
-    if (!reply)
+    if (!reply) {
         qCritical() << "NetworkAccessManager could not send the request";
+        return nullptr;
+    }
+    const qint64 maxBytes = _maxReplyBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
+        if (received <= maxBytes && total <= maxBytes)
+            return;
+        if (reply->property(TOO_LARGE_PROPERTY).toBool())
+            return;
+        qWarning() << "Reply of" << reply->url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
+                   << "is larger than" << maxBytes << "bytes: stopped";
+        // Marked too, for a reply whose last bytes came with this report: it ends as it is.
+        reply->setProperty(TOO_LARGE_PROPERTY, true);
+        reply->abort();
+    });
     return reply;
 }
 
 int Visure::statusOf(QNetworkReply* reply)
 {
-    return reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    if (!reply || reply->property(TOO_LARGE_PROPERTY).toBool())
+        return 0;
+    // A reply cut short (time limit, stopped, connection lost) is no answer, whatever status its
+    // headers gave before.
+    switch (reply->error()) {
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return 0;
+    default:
+        break;
+    }
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 QString Visure::reasonOf(QNetworkReply* reply)

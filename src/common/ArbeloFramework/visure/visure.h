@@ -66,6 +66,12 @@ public:
     // Time limit of a request without progress, in ms (tests shorten it).
     int requestTimeoutMs() const { return _requestTimeoutMs; }
     void setRequestTimeoutMs(int ms) { _requestTimeoutMs = ms; }
+    // The largest reply taken, in bytes: a longer one is stopped and counts as failed, so that a
+    // server cannot fill the editor's memory (the largest replies, 500 items with their
+    // attributes, are a few hundred KiB). Tests lower it.
+    static constexpr qint64 DEFAULT_MAX_REPLY_BYTES = qint64(64) * 1024 * 1024;
+    qint64 maxReplyBytes() const { return _maxReplyBytes; }
+    void setMaxReplyBytes(qint64 bytes) { _maxReplyBytes = bytes; }
 
     // Whether `url` may be used: https, or http to a loopback address.
     static bool isAllowedUrl(const QUrl& url);
@@ -116,4 +122,5 @@ private:
     QString _authPasswd;
     QPointer<QNetworkReply> _currentProjectReply;
     int _requestTimeoutMs = 30000;
+    qint64 _maxReplyBytes = DEFAULT_MAX_REPLY_BYTES;
 };

@@ -182,9 +182,11 @@ TEST(VisureClient, RequestSafety)
               {{"headers", QJsonObject{{"Location", QStringLiteral("http://localhost:%1/elsewhere").arg(other.port())}}}}),
         route("POST", "/here/api/v1/authenticate", "", 307, {{"headers", QJsonObject{{"Location", "/there"}}}}),
         route("POST", "/there", signInBody("tok-there", {})),
+        route("POST", "/large/api/v1/authenticate", signInBody(QString(3000, QLatin1Char('t')), {})),
     });
     Visure client;
     client.setRequestTimeoutMs(400);
+    client.setMaxReplyBytes(2000);
     struct Case
     {
         QString base;
@@ -196,6 +198,7 @@ TEST(VisureClient, RequestSafety)
         {server.url() + "/slow", "", 0},                                // time limit
         {server.url() + "/away", "", 307},                              // another origin: not followed
         {server.url() + "/here", "tok-there", 200},                     // same origin: followed
+        {server.url() + "/large", "", 0},                               // a reply past the bound: stopped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base.toStdString());
