@@ -426,6 +426,39 @@ TEST_F(TimelineWindowModel, PanelOrderAndDragPayloads)
     EXPECT_EQ(changes.size(), 3);
 }
 
+// The shown timeline deleted: the window shows none until the number of timelines changes again,
+// then the first one. A window that goes away stops the player and leaves nothing selected.
+TEST_F(TimelineWindowModel, AWindowLosesItsTimelineAndStopsThePlayerWhenItGoes)
+{
+    registry->createEmptyTimeline(QStringLiteral("second"));
+    ASSERT_EQ(registry->timelines().size(), 2);
+    EXPECT_EQ(view->currentTimeline(), timeline);
+    QSignalSpy changes(view.get(), &EventsTimelineModuleView::currentTimelineChanged);
+    registry->deleteTimelineAction(timeline);
+    ASSERT_TRUE(waitUntil([&] { return view->currentTimeline() == nullptr; }));
+    EXPECT_GE(changes.size(), 1);
+    EXPECT_EQ(registry->timelines().size(), 1);
+    registry->createEmptyTimeline(QStringLiteral("third"));
+    ASSERT_EQ(registry->timelines().size(), 2);
+    EXPECT_EQ(view->currentTimeline(), registry->timelines().first());
+    EXPECT_EQ(view->currentTimeline()->name(), QStringLiteral("second"));
+
+    // Back to the first timeline, playing with an instance selected; the window goes.
+    UndoRedo::instance()->undo();
+    UndoRedo::instance()->undo();
+    ASSERT_TRUE(waitUntil([&] { return registry->timelines().size() == 2; }));
+    view = std::make_unique<EventsTimelineModuleView>();
+    timeline = view->currentTimeline();
+    ASSERT_TRUE(timeline && timeline->getEventLine(registry->getEvent(1)));
+    view->toggleSingleInstanceSelection(instanceAt(1, 1000));
+    ASSERT_TRUE(instanceAt(1, 1000)->selected());
+    registry->startTimer(timeline);
+    ASSERT_TRUE(registry->timerRunning());
+    view.reset();
+    EXPECT_FALSE(registry->timerRunning());
+    EXPECT_FALSE(instanceAt(1, 1000)->selected());
+}
+
 // --- Plug-in and document ---------------------------------------------------------------------
 
 TEST_F(TimelineWindowModel, PluginFileSectionAndLifeCycle)
