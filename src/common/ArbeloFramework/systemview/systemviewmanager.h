@@ -367,6 +367,8 @@ public:
     Q_INVOKABLE void cut();
     Q_INVOKABLE void paste(QQuickWindow* window);
     Q_INVOKABLE void clearPaste();
+    // Forgets what is to be pasted and the selection (the document is being closed).
+    void clear();
     QJsonObject pasteBuffer() const { return _pasteBuffer; }
     QJsonObject _exportCurrentSelection() const;
     // Pastes a sub-tree ("children" and "links") at (x, y) of rootItem (null: the scene item) into

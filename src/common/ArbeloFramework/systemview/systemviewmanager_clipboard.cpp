@@ -138,14 +138,19 @@ void SystemViewManager::cut()
 
 void SystemViewManager::clearPaste()
 {
-    const bool had = !_pasteBuffer.isEmpty();
     _pasteBuffer = QJsonObject();
     if (_numberOfInstancesToPaste != 0) {
         _numberOfInstancesToPaste = 0;
         Q_EMIT numberOfInstancesToPasteChanged();
     }
-    if (had)
-        Q_EMIT canPasteInstancesChanged();
+    // (always: the Edit menu reads it again)
+    Q_EMIT canPasteInstancesChanged();
+}
+
+void SystemViewManager::clear()
+{
+    clearPaste();
+    unselectAll();
 }
 
 bool SystemViewManager::canPasteFromClipboard() const

@@ -693,4 +693,18 @@ QtObject {
     manager->deleteSystemView(nullptr);
     manager->selectSystemView(nullptr);
     EXPECT_EQ(document->systemViews().size(), 2);
+
+    // Clearing forgets the paste buffer and the selection; an empty buffer still tells the menus.
+    manager->selectSystemView(view);
+    manager->selectInstance(a);
+    manager->copy();
+    ASSERT_TRUE(manager->canPasteInstances());
+    manager->clear();
+    EXPECT_FALSE(manager->canPasteInstances());
+    EXPECT_TRUE(manager->selectedInstances().isEmpty());
+    QSignalSpy canPaste(manager, &SystemViewManager::canPasteInstancesChanged);
+    QSignalSpy count(manager, &SystemViewManager::numberOfInstancesToPasteChanged);
+    manager->clearPaste();
+    EXPECT_EQ(canPaste.count(), 1);
+    EXPECT_EQ(count.count(), 0);
 }
