@@ -1148,6 +1148,37 @@ TEST_F(AgentsOnTheNetwork, MqttBridgeBringsBrokerMessages)
     stop(placed);
 }
 
+// The topic store given the Cassandra endpoint of the storage layer's CQL peer (playing a cluster
+// whose keyspace holds the topic "speed"): started through its class, the store offers that topic
+// and the poll finds it connected to its database.
+TEST_F(AgentsOnTheNetwork, TopicStoreOnItsCassandraCluster)
+{
+    if (!QFile::exists(QStringLiteral(PYTHON3_PATH)) || !QFile::exists(QStringLiteral(CQL_PEER_PATH)))
+        GTEST_SKIP() << "the CQL peer needs " << PYTHON3_PATH;
+    QProcess peer;
+    peer.start(QStringLiteral(PYTHON3_PATH), {QStringLiteral(CQL_PEER_PATH), QStringLiteral("topic_store")});
+    ASSERT_TRUE(peer.waitForStarted(10000));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return peer.canReadLine() || peer.state() == QProcess::NotRunning; }, 20000));
+    const QString line = QString::fromUtf8(peer.readLine()).trimmed();
+    ASSERT_TRUE(line.startsWith(QLatin1String("port "))) << line.toStdString() << peer.readAllStandardError().toStdString();
+    const QString endpoint = QStringLiteral("127.0.0.1:") + line.mid(5);
+
+    // (the cluster's keyspace is the one of the agent named "Topic")
+    Placed placed(plugin(TOPICPLUG_FILE), "Topic");
+    placed.call("updateBrokerEndpoint", endpoint);
+    EXPECT_TRUE(placed.config->property("isCassandraActivated").toBool());
+    EXPECT_TRUE(placed.arguments().contains("--cassandra " + endpoint)) << placed.arguments().toStdString();
+    start(placed, OMBTOPIC_PATH, QString());
+    EXPECT_TRUE(waitSeen("Topic", [](const QString& seen) { return seen.contains("speed"); }))
+        << outputsSeen("Topic").toStdString();
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return placed.controller->property("isConnectedToCassandra").toBool(); }, 5000))
+        << "the poll finds the store connected";
+    stop(placed);
+    EXPECT_TRUE(peer.waitForFinished(20000));
+    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
+}
+
 // An FMU unit dropped on an instance, started through its class: the IOs its agent shows are kept
 // with the document and come back when it is reopened; the recorder starts with its database.
 TEST_F(AgentsOnTheNetwork, FmuAndRecorderStartThroughTheirClasses)

@@ -14,7 +14,9 @@ if(TARGET agentclassplugins_tests)
   # A unit of the FMU agent's tests, dropped on an instance.
   add_dependencies(agentclassplugins_tests fmi2Feedthrough)
   target_compile_definitions(agentclassplugins_tests PRIVATE
-    FMU_TEST_UNIT="$<TARGET_FILE_DIR:fmi2Feedthrough>/../..")
+    FMU_TEST_UNIT="$<TARGET_FILE_DIR:fmi2Feedthrough>/../.."
+    # The storage layer's CQL peer, which plays a Cassandra cluster for a topic store.
+    PYTHON3_PATH="/usr/bin/python3" CQL_PEER_PATH="${PROJECT_SOURCE_DIR}/agents/storage/tests/cql_peer.py")
   set(_plugins topicplug mqttplug fmiplug kafkaplug zenohplug recorderagentplug)
   add_dependencies(agentclassplugins_tests ${_plugins})
   # The palettes' cases need real windows: those suites run again inside a private X server (under
