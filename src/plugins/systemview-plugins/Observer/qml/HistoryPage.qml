@@ -32,9 +32,12 @@ Item {
         sourceModel: root.controller ? root.controller.history : null
         mostRecentFirst: root.newestFirst
     }
+    // Why the last download wrote nothing (empty once a download is asked again).
+    property string downloadError: ""
     Connections {
         target: root.controller
         function onValueReceived() { if (root.following) Qt.callLater(root.scrollToNewest) }
+        function onHistoryDownloadFailed(reason) { root.downloadError = reason }
     }
 
     Row {
@@ -76,7 +79,10 @@ Item {
             width: 20; height: 16; anchors.verticalCenter: parent.verticalCenter
             text: OmbarbeloFont.iconDownload
             enabled: root.controller ? root.controller.history.count > 0 : false
-            onClicked: root.controller.downloadHistory()
+            onClicked: {
+                root.downloadError = ""
+                root.controller.downloadHistory()
+            }
             ToolTip.visible: hovered; ToolTip.delay: 300; ToolTip.text: qsTr("Download...")
         }
         S.ButtonIconDark {
@@ -87,11 +93,21 @@ Item {
             ToolTip.visible: hovered; ToolTip.delay: 300; ToolTip.text: qsTr("Clear")
         }
     }
+    Text {
+        id: downloadErrorText
+        objectName: "downloadError"
+        visible: root.downloadError.length > 0
+        y: root.actionsHeight + 2; width: parent.width
+        text: qsTr("The history could not be written: %1").arg(root.downloadError)
+        wrapMode: Text.Wrap
+        color: "#ff6b5b"; font.family: "Asap"; font.pixelSize: 12
+    }
     ListView {
         id: list
         objectName: "historyList"
-        y: root.actionsHeight + 4; width: parent.width
-        height: Math.min(contentHeight, root.height - root.actionsHeight - 4)
+        readonly property real listTop: root.actionsHeight + 4 + (downloadErrorText.visible ? downloadErrorText.implicitHeight + 4 : 0)
+        y: listTop; width: parent.width
+        height: Math.min(contentHeight, root.height - listTop)
         clip: true; spacing: 14
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds

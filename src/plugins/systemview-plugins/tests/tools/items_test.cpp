@@ -373,6 +373,12 @@ TEST_F(ItemsTest, ObserverPaletteConfigAndHistory)
     auto* download = child("downloadButton");
     ASSERT_TRUE(download);
     EXPECT_TRUE(download->isEnabled());
+    // A download that could not be written says why.
+    EXPECT_FALSE(child("downloadError")->isVisible());
+    Q_EMIT observer->historyDownloadFailed(QStringLiteral("No space left on device"));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("downloadError")->isVisible(); }, 1000));
+    EXPECT_TRUE(child("downloadError")->property("text").toString().endsWith(QLatin1String("No space left on device")));
+    EXPECT_GT(colours(grab(QStringLiteral("observer-palette-download-failed"))), 6);
     click(child("clearButton"));
     EXPECT_TRUE(observer->history().isEmpty());
     EXPECT_EQ(child("historyTab")->property("text").toString(), QStringLiteral("HISTORY"));
