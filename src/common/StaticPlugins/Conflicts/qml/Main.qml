@@ -42,7 +42,7 @@ ArbeloModuleItem {
                     Text { id: openText; anchors.centerIn: parent; text: qsTr("Open in Library"); font.pixelSize: 12 }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: if (root.instance) PluginManager.openPrimaryExtensionWith(ReservedExtensions.LIBRARY, root.instance)
+                        onClicked: if (root.instance) PluginManager.openPrimaryExtensionWith(ReservedExtensions.library, root.instance)
                     }
                 }
             }

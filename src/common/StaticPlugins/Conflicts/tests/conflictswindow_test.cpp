@@ -28,8 +28,10 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "loopback_ports.h"
 #include "plugins/arbelomodulewindows.h"
+#include "plugins/pluginmanager.h"
 #include "ruvidevi.h"
 #include "undoredo/undoredo.h"
 #include "window/ui_window_test_support.h"
@@ -112,6 +114,9 @@ protected:
         omb_agent_set_name("editor_under_test");
         omb_observe_agent_events(&onAgentEvent, nullptr);
         ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+        // The built-in library windows, which "Open in Library" opens.
+        PluginManager::instance()->initPlugins();
+        PluginManager::instance()->loadPlugins();
     }
     static void TearDownTestSuite() { omb_stop(); }
 
@@ -280,6 +285,26 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     EXPECT_EQ(speedAfter->formatConstraint(false), "[0.5,100]");
     stack->undo();
     EXPECT_EQ(classJson(pump), before);
+
+    // "Open in Library" opens the primary library window (on the instance; no library view of
+    // this program can show one, so the window keeps its first view).
+    AbstractArbeloModulePlugin* library = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::LIBRARY);
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(library->instances().isEmpty());
+    QList<QQuickItem*> openInLibrary = itemsNamed(root, "openInLibrary");
+    ASSERT_EQ(openInLibrary.size(), 1);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(openInLibrary.first()));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return library->instances().size() == 1; }, 3000));
+    auto* libraryView = qobject_cast<ArbeloModuleQWidgetViewInstance*>(library->instances().first());
+    ASSERT_TRUE(libraryView && libraryView->window());
+    EXPECT_TRUE(libraryView->isPrimary());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return libraryView->window()->isVisible(); }, 3000));
+    // Again: the same window, raised.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(openInLibrary.first()));
+    QTest::qWait(100);
+    EXPECT_EQ(library->instances().size(), 1);
+    libraryView->window()->close();
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return library->instances().isEmpty(); }, 3000));
 
     window->close();
     plugin.clear();
