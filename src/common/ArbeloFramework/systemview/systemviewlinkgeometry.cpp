@@ -493,44 +493,32 @@ void SystemViewLinkGeometry::_resetLinkData()
     _link->resetdestinationPointData();
 }
 
-bool SystemViewLinkGeometry::contains(const QPointF& point) const
+namespace {
+
+constexpr int LINK_CURVE_SAMPLES = 48;
+
+// The curve as a polyline of LINK_CURVE_SAMPLES segments.
+QList<QPointF> linkCurveSamples(const SystemViewCubicCurve& curve)
 {
-    if (!hasGeometry() || !curveBounds().contains(point))
-        return false;
-    const SystemViewCubicCurve curve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()};
-    constexpr int SEGMENTS = 48;
-    constexpr double TOLERANCE = 6;
-    QPointF previous = curve.p0;
-    for (int i = 1; i <= SEGMENTS; ++i) {
-        const QPointF next = curve.pointAt(double(i) / SEGMENTS);
-        const QPointF segment = next - previous;
-        const double length2 = QPointF::dotProduct(segment, segment);
-        const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(point - previous, segment) / length2, 0.0, 1.0) : 0;
-        if (squaredDistance(point, previous + segment * t) <= TOLERANCE * TOLERANCE)
-            return true;
-        previous = next;
-    }
-    return false;
+    QList<QPointF> points;
+    points.reserve(LINK_CURVE_SAMPLES + 1);
+    points << curve.p0;
+    for (int i = 1; i <= LINK_CURVE_SAMPLES; ++i)
+        points << curve.pointAt(double(i) / LINK_CURVE_SAMPLES);
+    return points;
 }
 
-QRectF SystemViewLinkGeometry::curveBounds() const
+QRectF boundsOfPoints(const QList<QPointF>& points)
 {
-    if (!hasGeometry())
-        return {};
-    const QPointF points[] = {sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()};
-    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
     for (const QPointF& p : points) {
         left = std::min(left, p.x());
         right = std::max(right, p.x());
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     }
-    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-6, -6, 6, 6);
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
-
-namespace {
-
-constexpr int LINK_CURVE_SAMPLES = 48;
 
 bool segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect)
 {
@@ -548,18 +536,42 @@ bool segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect)
 
 } // namespace
 
+bool SystemViewLinkGeometry::contains(const QPointF& point) const
+{
+    if (!hasGeometry() || !curveBounds().contains(point))
+        return false;
+    constexpr double TOLERANCE = 6;
+    const QList<QPointF> samples = linkCurveSamples(
+        SystemViewCubicCurve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()});
+    for (qsizetype i = 1; i < samples.size(); ++i) {
+        const QPointF previous = samples.at(i - 1);
+        const QPointF segment = samples.at(i) - previous;
+        const double length2 = QPointF::dotProduct(segment, segment);
+        const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(point - previous, segment) / length2, 0.0, 1.0) : 0;
+        if (squaredDistance(point, previous + segment * t) <= TOLERANCE * TOLERANCE)
+            return true;
+    }
+    return false;
+}
+
+QRectF SystemViewLinkGeometry::curveBounds() const
+{
+    if (!hasGeometry())
+        return {};
+    return boundsOfPoints({sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()})
+        .adjusted(-6, -6, 6, 6);
+}
+
 bool SystemViewLinkGeometry::curveIntersects(const QRectF& rect) const
 {
     const QRectF area = rect.normalized();
     if (!hasGeometry() || !curveBounds().intersects(area))
         return false;
-    const SystemViewCubicCurve curve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()};
-    QPointF previous = curve.p0;
-    for (int i = 1; i <= LINK_CURVE_SAMPLES; ++i) {
-        const QPointF next = curve.pointAt(double(i) / LINK_CURVE_SAMPLES);
-        if (segmentMeetsRect(previous, next, area))
+    const QList<QPointF> samples = linkCurveSamples(
+        SystemViewCubicCurve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()});
+    for (qsizetype i = 1; i < samples.size(); ++i) {
+        if (segmentMeetsRect(samples.at(i - 1), samples.at(i), area))
             return true;
-        previous = next;
     }
     return false;
 }
@@ -568,14 +580,6 @@ QRectF SystemViewLinkGeometry::curvePathBounds() const
 {
     if (!hasGeometry())
         return {};
-    const SystemViewCubicCurve curve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()};
-    double left = curve.p0.x(), right = left, top = curve.p0.y(), bottom = top;
-    for (int i = 1; i <= LINK_CURVE_SAMPLES; ++i) {
-        const QPointF p = curve.pointAt(double(i) / LINK_CURVE_SAMPLES);
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return boundsOfPoints(linkCurveSamples(
+        SystemViewCubicCurve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()}));
 }

@@ -67,9 +67,11 @@ protected:
         DocumentEditsTest::DocumentEditsFixture::TearDown();
     }
 
-    SystemViewClassInstance* createInstance(const QString& name, const QPointF& position)
+    // An instance of class "C" at the position of the group's content (the view's root when null).
+    SystemViewClassInstance* createInstance(const QString& name, const QPointF& position,
+                                            SystemViewBaseGroupInstance* parent = nullptr)
     {
-        const QString uuid = handler->createInstanceFromClass(view, nullptr, position, false, systemClass,
+        const QString uuid = handler->createInstanceFromClass(view, parent, position, false, systemClass,
                                                               SystemDocumentColor::GREY,
                                                               SystemDocumentIcon::ICON_PACKAGE, name, false);
         return view->getClassInstance(uuid);

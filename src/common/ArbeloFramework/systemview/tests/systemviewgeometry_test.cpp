@@ -220,10 +220,7 @@ TEST(WorkspaceCullArea, GrowsTheViewportAndMovesInCoarseSteps)
 // group whose content scale is 0 makes it 0.
 TEST_F(LinkGeometryItem, EndScalesAreTheProductOfTheGroupsContentScales)
 {
-    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
-                                                               SystemDocumentColor::GREY,
-                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
-    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
     handler->createLink(inner, io(inner, "out"), b, io(b, "in"));
     ASSERT_EQ(view->links().size(), 1);

@@ -262,10 +262,7 @@ TEST_F(SystemViewManagerTest, ALinkTakesTheIOOfTheRightKind)
 {
     SystemViewIO* in = io(a, "in");
     SystemViewIO* out = io(a, "out");
-    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
-                                                               SystemDocumentColor::GREY,
-                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
-    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
     struct Case
     {
@@ -299,10 +296,7 @@ TEST_F(SystemViewManagerTest, LockLinkChainsAndTapsOnLinks)
 
     // A link from inside group A to B is routed through A's border: selecting any part of the chain
     // selects all of it.
-    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
-                                                               SystemDocumentColor::GREY,
-                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
-    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
     ASSERT_TRUE(manager->createLink(inner, io(inner, "out"), b, io(b, "in")));
     ASSERT_EQ(view->links().size(), 1);
@@ -449,10 +443,7 @@ TEST_F(SystemViewManagerTest, CopyLinksModesForQml)
 // Taps on instances, as the workspace's items make them: what each leaves selected, links included.
 TEST_F(SystemViewManagerTest, TapsOnInstancesFollowTheSelectionRules)
 {
-    const QString cUuid = handler->createInstanceFromClass(view, nullptr, QPointF(900, 100), false, systemClass,
-                                                           SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
-                                                           "C", false);
-    SystemViewClassInstance* c = view->getClassInstance(cUuid);
+    SystemViewClassInstance* c = createInstance("C", QPointF(900, 100));
     ASSERT_TRUE(c && manager->createLink(a, io(a, "out"), b, io(b, "in")));
     SystemViewLink* link = view->links().first();
     a->setcanBeLocked(true);
@@ -575,13 +566,7 @@ TEST_F(SystemViewManagerTest, LinkChainsRunThroughSplittersNotThroughInstances)
 // one undo step that restores the document exactly.
 TEST_F(SystemViewManagerTest, AMultiDragAcrossAScaledGroupIsOneUndoStep)
 {
-    SystemViewClassInstance* inner = nullptr;
-    {
-        const QString uuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
-                                                              SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
-                                                              "Inner", false);
-        inner = view->getClassInstance(uuid);
-    }
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
     const double scale = a->contentScale();
     ASSERT_GT(std::abs(scale - 1), 0.01) << "the group's content is scaled";

@@ -1469,10 +1469,7 @@ INSTANTIATE_TEST_SUITE_P(DetachOrChangeClass, ConflictingAgentOnTheNetwork, ::te
 TEST_F(SystemViewWindow, ThePaletteWindowTogglesTheAgentMovesAndResizes)
 {
     ASSERT_TRUE(XTestInput::available());
-    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
-                                                               SystemDocumentColor::GREY,
-                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
-    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
     UndoRedo::instance()->clear();
     a->setcanOpenPalette(true);
@@ -1555,10 +1552,7 @@ TEST_F(SystemViewWindow, ThePaletteWindowTogglesTheAgentMovesAndResizes)
 // exactly.
 TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
 {
-    const QString innerUuid = handler->createInstanceFromClass(view, a, QPointF(10, 10), false, systemClass,
-                                                               SystemDocumentColor::GREY,
-                                                               SystemDocumentIcon::ICON_PACKAGE, "Inner", false);
-    SystemViewClassInstance* inner = view->getClassInstance(innerUuid);
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
     ASSERT_GT(std::abs(a->contentScale() - 1), 0.01);
     UndoRedo::instance()->clear();
