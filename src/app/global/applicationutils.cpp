@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QtDebug>
 #include <QVariantMap>
 
 #include <QLocale>
@@ -149,6 +150,23 @@ QUrl ApplicationUtils::qtSourceRequestMail() const
                            .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
     mail.setQuery(query);
     return mail;
+}
+
+const QString ApplicationUtils::ONLINE_DOCUMENTATION_KEY = QStringLiteral("help/onlineDocumentationUrl");
+const QString ApplicationUtils::DEFAULT_ONLINE_DOCUMENTATION_URL = QStringLiteral("https://docs.ruvidevi.org/arbelo/");
+
+QUrl ApplicationUtils::onlineDocumentationUrl() const
+{
+    const QUrl url(ArbeloSettings::instance()
+                       ->value(ONLINE_DOCUMENTATION_KEY, DEFAULT_ONLINE_DOCUMENTATION_URL)
+                       .toString()
+                       .trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        qWarning() << "The online documentation address is not a web address:" << url.toString();
+        return {};
+    }
+    return url;
 }
 
 QString ApplicationUtils::licenseText(const QString& name) const

@@ -44,6 +44,11 @@ public:
     // "Qt source code copy - <name> v<version>".
     Q_INVOKABLE QUrl qtSourceRequestMail() const;
     static const QString SOURCE_REQUEST_ADDRESS_KEY;
+    // Help > "Online documentation...": the setting ONLINE_DOCUMENTATION_KEY, else the default
+    // address; only http and https addresses are opened.
+    Q_INVOKABLE QUrl onlineDocumentationUrl() const;
+    static const QString ONLINE_DOCUMENTATION_KEY;
+    static const QString DEFAULT_ONLINE_DOCUMENTATION_URL;
     static const QString DEFAULT_SOURCE_REQUEST_ADDRESS;
 
     // The compiler's build date ("MMM d yyyy", runs of spaces collapsed) and time.

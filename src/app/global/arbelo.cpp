@@ -20,6 +20,7 @@
 #include "visure/sysmlv2.h"
 #include "visure/visure.h"
 
+const QString Arbelo::PLATFORM_FILE_EXTENSION = QStringLiteral("ombplatform");
 const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
 const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
 
@@ -238,6 +239,8 @@ bool Arbelo::openSystem(const QString& filePath)
     }
     if (QFileInfo(filePath).suffix().compare(SysMLV2::FILE_EXTENSION, Qt::CaseInsensitive) == 0)
         return openSysMLV2File(filePath);
+    if (QFileInfo(filePath).suffix().compare(PLATFORM_FILE_EXTENSION, Qt::CaseInsensitive) == 0)
+        return _openPlatformFile(filePath);
     QList<JsonDocumentError> errors;
     // Reads within the format's bounds (size, JSON containers) before parsing.
     SystemDocument* document = SystemDocumentFile::load(filePath, errors);
@@ -255,6 +258,39 @@ bool Arbelo::openSystem(const QString& filePath)
     ArbeloSettings::instance()->addRecentFile(_currentSystemFilePath);
     ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
     return true;
+}
+
+// A legacy platform document, read within the same bounds as a system document, becomes a new
+// document named after the file, without a file of its own (its first save asks for one).
+bool Arbelo::_openPlatformFile(const QString& filePath)
+{
+    QList<JsonDocumentError> errors;
+    const QJsonDocument json = SystemDocumentFile::readFile(filePath, errors);
+    SystemDocument* document =
+        json.isNull() ? nullptr : SystemDocumentHandler::instance()->loadDocumentFromArbeloV3PlatformJson(json, errors);
+    if (document == nullptr) {
+        QString message = tr("The file %1 could not be opened").arg(QDir::toNativeSeparators(filePath));
+        if (!errors.isEmpty())
+            message += QStringLiteral(": ") + errors.first().message();
+        _fail(message);
+        return false;
+    }
+    for (const JsonDocumentError& error : std::as_const(errors))
+        qWarning().noquote() << filePath << error.message();
+    document->setname(QFileInfo(filePath).completeBaseName());
+    _setDocument(document, QString());
+    qInfo().noquote() << "Opened the platform" << QFileInfo(filePath).absoluteFilePath();
+    ArbeloSettings::instance()->addRecentFile(QFileInfo(filePath).absoluteFilePath());
+    ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    return true;
+}
+
+bool Arbelo::openPlatformWithDialog()
+{
+    const QString directory = repairedFolder(ArbeloSettings::instance()->lastSystemsDirPathUsed(), systemsDirectoryPath());
+    const QString filePath = QFileDialog::getOpenFileName(nullptr, tr("Open a Arbelo v3 platform"), directory,
+                                                          tr("Platform (*%1)").arg(PLATFORM_FILE_EXTENSION));
+    return !filePath.isEmpty() && openSystem(filePath);
 }
 
 bool Arbelo::save()

@@ -50,6 +50,7 @@ class Arbelo : public QObject
 
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
+    static const QString PLATFORM_FILE_EXTENSION; // "ombplatform", legacy platform documents
     static const QString APPLICATION_NAME;      // "Ruvidevi Arbelo"
     static const QString V_AND_V_SCRIPT_FILE_EXTENSION; // "ombscript"
     // The position of content imported from a menu or a service call: right of the view's content.
@@ -124,6 +125,8 @@ public:
     Q_INVOKABLE bool openSystem(const QString& filePath);
     // The open dialog for SysML v2 models (the window asked about changes before).
     Q_INVOKABLE bool openSysMLV2WithDialog();
+    // The open dialog for legacy platform documents (the window asked about changes before).
+    Q_INVOKABLE bool openPlatformWithDialog();
     // Saves to the current file; without one, false (the window then asks for a path).
     Q_INVOKABLE bool save();
     Q_INVOKABLE bool saveTo(const QString& filePath);
@@ -281,6 +284,7 @@ private:
     // requirements import, in this order; no file path after it.
     void _clearCurrentSystem();
     void _setCrashReport(CrashReport* report);
+    bool _openPlatformFile(const QString& filePath);
 
     QString _currentSystemFilePath;
     QString _lastError;

@@ -27,7 +27,7 @@ bool isDocumentFile(const QUrl& url)
 
 QStringList Arbelo::supportedFileExtensions()
 {
-    return {SYSTEM_FILE_EXTENSION, QStringLiteral("ombplatform")};
+    return {SYSTEM_FILE_EXTENSION, PLATFORM_FILE_EXTENSION};
 }
 
 bool Arbelo::canHandleDroppedUrls(const QList<QUrl>& urls) const

@@ -17,7 +17,8 @@ ApplicationWindow {
     title: Arbelo.windowTitle
     color: "#1c1d26"
 
-    // What to do once the unsaved changes are saved or dropped: "new", "open", "openSysML",
+    // What to do once the unsaved changes are saved or dropped: "new", "open", "openPlatform",
+    // "openSysML", "newAndConnect",
     // "restart", "quit", or an absolute path of a recent file.
     property string pendingAction: ""
     property bool closeAccepted: false
@@ -30,7 +31,9 @@ ApplicationWindow {
         else if (action === "newAndConnect") {
             Arbelo.newSystem()
             Framework.NetworkConfiguration.connectToRuvidevi()
-        } else if (action === "openSysML")
+        } else if (action === "openPlatform")
+            Arbelo.openPlatformWithDialog()
+        else if (action === "openSysML")
             Arbelo.openSysMLV2WithDialog()
         else if (action === "restart") {
             closeAccepted = true
@@ -103,6 +106,7 @@ ApplicationWindow {
             title: qsTr("File")
             MenuItem { text: qsTr("New"); onTriggered: mainWindow.askThen("new") }
             MenuItem { text: qsTr("Open..."); onTriggered: mainWindow.askThen("open") }
+            MenuItem { text: qsTr("Open a Arbelo v3 platform..."); onTriggered: mainWindow.askThen("openPlatform") }
             // SysML v2 models need their converter beside the editor.
             MenuItem {
                 text: qsTr("Open a SysML v2 model...")
@@ -285,9 +289,22 @@ ApplicationWindow {
         }
         Menu {
             title: qsTr("Help")
-            MenuItem { text: qsTr("Check for updates"); onTriggered: ArbeloUpdater.checkForUpdates(true) }
-            MenuItem { text: qsTr("About"); onTriggered: aboutPopup.open() }
+            MenuItem { text: qsTr("&About %1").arg(Qt.application.name); onTriggered: aboutPopup.open() }
             MenuItem { text: qsTr("Third Party Notices"); onTriggered: acknowledgmentsPopup.open() }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Check for updates"); onTriggered: ArbeloUpdater.checkForUpdates(true) }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Getting started"); enabled: false }
+            MenuItem {
+                text: qsTr("Online documentation...")
+                onTriggered: {
+                    const url = ApplicationUtils.onlineDocumentationUrl()
+                    if (url.toString() !== "")
+                        Qt.openUrlExternally(url)
+                }
+            }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Report bug..."); enabled: false }
         }
     }
 

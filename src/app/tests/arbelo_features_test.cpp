@@ -852,3 +852,39 @@ TEST(ArbeloWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
 }
 
 #include "arbelo_features_test.moc"
+
+// Help > "Online documentation...": the address of the setting opened in the browser; an address
+// that is no web address is not opened.
+TEST(ArbeloWindow, OnlineDocumentationOpensTheSettingsWebAddressOnly)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    UrlRecorder opened;
+    for (const char* scheme : {"https", "http", "file", "javascript"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &opened, "open");
+    struct Case { QVariant setting; QString expected; };
+    for (const Case& c : {Case{QVariant(), ApplicationUtils::DEFAULT_ONLINE_DOCUMENTATION_URL},
+                          Case{QStringLiteral(" https://help.example.org/arbelo "), QStringLiteral("https://help.example.org/arbelo")},
+                          Case{QStringLiteral("file:///etc/passwd"), QString()},
+                          Case{QStringLiteral("javascript:alert(1)"), QString()}}) {
+        SCOPED_TRACE(c.setting.toString().toStdString());
+        if (c.setting.isValid())
+            settings->setValue(ApplicationUtils::ONLINE_DOCUMENTATION_KEY, c.setting);
+        else
+            settings->remove(ApplicationUtils::ONLINE_DOCUMENTATION_KEY);
+        opened.urls.clear();
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Help"), QStringLiteral("Online documentation...")}));
+        if (c.expected.isEmpty()) {
+            QTest::qWait(300);
+            EXPECT_TRUE(opened.urls.isEmpty());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 3000));
+            EXPECT_EQ(opened.urls.constFirst().toString(), c.expected);
+        }
+    }
+    for (const char* scheme : {"https", "http", "file", "javascript"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    settings->remove(ApplicationUtils::ONLINE_DOCUMENTATION_KEY);
+}

@@ -613,6 +613,42 @@ TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
     Arbelo::instance()->clear();
 }
 
+TEST(ArbeloWindow, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plant.ombplatform"));
+    ASSERT_TRUE(writeText(path, R"({"platform": {"agents": [
+        {"identity": "A1", "definition": {"name": "Pump", "outputs": [{"name": "flow", "type": "DOUBLE"}]},
+         "view": {"positionX": 10, "positionY": 20, "width": 250, "height": 180}},
+        {"identity": "A2", "definition": {"name": "Tank", "inputs": [{"name": "flow", "type": "DOUBLE"}]},
+         "view": {"positionX": 400, "positionY": 20, "width": 240, "height": 180}}],
+        "mappings": [{"fromAgent": "A2", "fromInput": "flow", "toAgent": "A1", "toOutput": "flow"}]}})"));
+    bool dialogSeen = false;
+    answerFileDialog(path, &dialogSeen);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Open a Arbelo v3 platform...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("plant"); }, 10000))
+        << "dialog seen: " << dialogSeen << ", " << arbelo->lastError().toStdString();
+    ASSERT_TRUE(main.activate());
+    EXPECT_EQ(instancesInCurrentView(), 2);
+    EXPECT_EQ(topLevelNamed(QStringLiteral("Pump")).size(), 1);
+    EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()) << "its first save asks for a file";
+    EXPECT_EQ(arbelo->recentFiles().value(0), QFileInfo(path).absoluteFilePath());
+    ASSERT_NE(main.shown(QStringLiteral("instance_Tank")), nullptr);
+    main.grab("arbelo_platform_opened.png");
+
+    // Not a platform: the open document stays, the reason is told.
+    const QString broken = dir.filePath(QStringLiteral("broken.ombplatform"));
+    ASSERT_TRUE(writeText(broken, "[1, 2"));
+    EXPECT_FALSE(arbelo->openSystem(broken));
+    EXPECT_EQ(arbelo->documentName(), QStringLiteral("plant"));
+    EXPECT_EQ(instancesInCurrentView(), 2);
+    arbelo->clear();
+}
+
 #ifdef NETWORK_PEER_PATH
 
 #include <sys/stat.h>
