@@ -798,6 +798,18 @@ QQuickItem* findVisual(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
+// A link drawn with the mouse in the workspace window from one scene point to another (pressed,
+// moved in steps, released); `whileOver` runs before the release.
+void drawLink(QQuickWindow* workspace, const QPoint& from, const QPoint& to, const std::function<void()>& whileOver = {})
+{
+    QTest::mousePress(workspace, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 12; ++i)
+        QTest::mouseMove(workspace, from + (to - from) * i / 12, 5);
+    if (whileOver)
+        whileOver();
+    QTest::mouseRelease(workspace, Qt::LeftButton, {}, to, 5);
+}
+
 } // namespace
 
 // A link dragged from a tool's output and released on the body of an observer or of a branch (away
@@ -834,13 +846,7 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
     }, 5000)) << "the tools are shown with their connection points";
     const auto centre = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
     const auto dragTo = [&](QQuickItem* from, const QPoint& to, const std::function<void()>& whileOver = {}) {
-        const QPoint start = centre(from);
-        QTest::mousePress(workspace.get(), Qt::LeftButton, {}, start);
-        for (int i = 1; i <= 12; ++i)
-            QTest::mouseMove(workspace.get(), start + (to - start) * i / 12, 5);
-        if (whileOver)
-            whileOver();
-        QTest::mouseRelease(workspace.get(), Qt::LeftButton, {}, to, 5);
+        drawLink(workspace.get(), centre(from), to, whileOver);
     };
 
     // From an input: nothing is made.
@@ -901,10 +907,7 @@ TEST_F(ItemsTest, LinkDraggedBetweenToolsInTheWorkspace)
     ASSERT_TRUE(out && in);
     const QPoint from = out->mapToScene(QPointF(out->width() / 2, out->height() / 2)).toPoint();
     const QPoint to = in->mapToScene(QPointF(in->width() / 2, in->height() / 2)).toPoint();
-    QTest::mousePress(workspace.get(), Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 12; ++i)
-        QTest::mouseMove(workspace.get(), from + (to - from) * i / 12, 5);
-    QTest::mouseRelease(workspace.get(), Qt::LeftButton, {}, to, 5);
+    drawLink(workspace.get(), from, to);
     ASSERT_EQ(view->links().size(), 1);
     EXPECT_EQ(view->links().first()->source(), sourceInstance);
     EXPECT_EQ(view->links().first()->destination(), observerInstance);
