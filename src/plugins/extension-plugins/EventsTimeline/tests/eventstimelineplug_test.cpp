@@ -779,6 +779,37 @@ protected:
     QQuickItem* root = nullptr;
 };
 
+// Keys of the window: Escape clears the selection; Delete and Backspace delete the selected
+// instances, one undo step each, and close the time tag.
+TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
+{
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QQuickItem* lineA = findItemIn(root, "line_a");
+    ASSERT_TRUE(lineA);
+    const auto select = [&](qint64 time) {
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (item = findItemIn(lineA, QStringLiteral("instance_%1").arg(time))); }));
+        settle(window);
+        clickOn(window, item);
+        ASSERT_TRUE(waitUntil([&] { return instanceAt(1, time)->selected(); }));
+    };
+    select(1000);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !instanceAt(1, 1000)->selected(); }));
+    // (The last instance of the line first: an undone deletion puts the instance back at the end of
+    // its line's list.)
+    for (const auto& [key, time] : {std::pair{Qt::Key_Delete, qint64(8000)}, std::pair{Qt::Key_Backspace, qint64(1000)}}) {
+        SCOPED_TRACE(time);
+        select(time);
+        ASSERT_TRUE(waitUntil([&] { return findItemIn(lineA, "timeIndicator") != nullptr; }));
+        expectOneUndoStep([&] { QTest::keyClick(window, key); }, [&] { return instanceAt(1, time) == nullptr; });
+        // (Redone: the instance is gone again.)
+        EXPECT_TRUE(waitUntil([&] { return findItemIn(lineA, "timeIndicator") == nullptr; }));
+    }
+    EXPECT_TRUE(eventLine(1)->instancesList().isEmpty());
+}
+
 TEST_F(TimelineWindow, TheInspectorEditsTheEventOneUndoStepEach)
 {
     Event* event = registry->getEvent(4);
