@@ -362,6 +362,11 @@ void Arbelo::createSystemView()
     SystemDocumentHandler::instance()->createSystemView();
 }
 
+QString Arbelo::menuItemTextForFilePath(const QString& filePath) const
+{
+    return filePath.isEmpty() ? filePath : QFileInfo(filePath).fileName();
+}
+
 QObject* Arbelo::systemViewNamed(const QString& name) const
 {
     SystemDocument* document = SystemDocumentHandler::instance()->document();

@@ -158,6 +158,8 @@ public:
     // The folder of exports when the remembered one is gone: the product folder.
     QString defaultExportDirPath() const;
     QString snapshotsDirectory() const;
+    // A recent file's entry in the File menu: its file name (with extension).
+    Q_INVOKABLE QString menuItemTextForFilePath(const QString& filePath) const;
     // Empties the File menu's recent files.
     Q_INVOKABLE void clearRecentFiles();
     // The usage event of a snapshot saved or copied to the clipboard.

@@ -115,13 +115,17 @@ ApplicationWindow {
             }
             Menu {
                 id: recentMenu
-                title: qsTr("Open recent")
+                title: qsTr("Recent files")
                 enabled: Arbelo.recentFiles.length > 0
                 Repeater {
                     model: Arbelo.recentFiles
                     delegate: MenuItem {
                         required property string modelData
-                        text: modelData
+                        // The file's name; its whole path while hovered.
+                        text: Arbelo.menuItemTextForFilePath(modelData)
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: modelData
                         onTriggered: mainWindow.askThen(modelData)
                     }
                 }

@@ -439,9 +439,18 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     QTest::keyClick(main.window, Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->visibility() == before; }, 3000));
 
-    // The opened document is a recent file; File > Open recent > "Clear recent files" forgets it.
+    // The opened document is a recent file, listed under its file name: chosen again, it opens
+    // (the document replaced, unedited); File > Recent files > "Clear recent files" forgets it.
     ASSERT_FALSE(arbelo->recentFiles().isEmpty());
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Open recent"), QStringLiteral("Clear recent files")}));
+    const QString recent = arbelo->recentFiles().constFirst();
+    EXPECT_EQ(arbelo->menuItemTextForFilePath(recent), QStringLiteral("pumps.ombsystem"));
+    EXPECT_EQ(arbelo->menuItemTextForFilePath(QString()), QString());
+    arbelo->newSystem();
+    ASSERT_EQ(instancesInCurrentView(), 0);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Recent files"), QStringLiteral("pumps.ombsystem")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == 1; }, 3000));
+    EXPECT_EQ(arbelo->currentSystemFilePath(), recent);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Recent files"), QStringLiteral("Clear recent files")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->recentFiles().isEmpty(); }, 3000));
     EXPECT_TRUE(ArbeloSettings::instance()->recentFiles().isEmpty());
 
