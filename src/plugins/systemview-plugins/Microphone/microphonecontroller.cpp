@@ -1,6 +1,7 @@
 #include "microphonecontroller.h"
 
 #include <QAudioInput>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMediaDevices>
@@ -39,9 +40,21 @@ MicrophoneController::MicrophoneController(SystemViewToolInstance* instance, QOb
     connect(&_limitTimer, &QTimer::timeout, this, &MicrophoneController::stopTimer);
     connect(&_recorder, &QMediaRecorder::recorderStateChanged, this, &MicrophoneController::_onRecorderStateReceived);
     connect(&_recorder, &QMediaRecorder::errorOccurred, this, &MicrophoneController::_onRecorderError);
-    // Qt 6.4 has no microphone permission to ask for: access is granted by the platform.
+    _askPermissions();
     _setEnabled(hasInputDevice());
     _updateHashList();
+}
+
+// The platform's microphone permission: asked while it is undetermined, read again once answered
+// (a denial is not reported). Qt before 6.5 has no such permission: access is the platform's,
+// counted as granted.
+void MicrophoneController::_askPermissions()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    QMicrophonePermission permission;
+    if (qApp && qApp->checkPermission(permission) == Qt::PermissionStatus::Undetermined)
+        qApp->requestPermission(permission, this, [this](const QPermission&) { _askPermissions(); });
+#endif
 }
 
 MicrophoneController::~MicrophoneController()

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QtGlobal>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#include <QPermissions>
+#endif
+
 #include <QAudioDevice>
 #include <QHash>
 #include <QMediaCaptureSession>
@@ -89,6 +94,7 @@ private Q_SLOTS:
     void _onRecorderError();
 
 private:
+    void _askPermissions();
     void _setWarning(bool value);
     void _setRecording(bool value);
     void _setEnabled(bool value);
