@@ -1424,8 +1424,29 @@ TEST_P(ConflictingAgentOnTheNetwork, IsDetachedOrGivesItsClass)
     handler->sethasNonUndoableChanges(false);
     const int steps = stack->count();
 
+    // The instance's palette, its agents page: the conflicting agent with its ways out.
+    instance->setcanOpenPalette(true);
+    manager->openPalette(instance);
+    QQuickItem* palette = nullptr;
+    QQuickItem* agentsTab = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        palette = findItem(window->contentItem(), QStringLiteral("palette_source"));
+        agentsTab = palette ? findItem(palette, QStringLiteral("tab_1")) : nullptr;
+        return agentsTab && agentsTab->width() > 0;
+    }));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreInScene(agentsTab));
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* item = findItem(palette, QStringLiteral("conflictingRunningAgent"));
+        button = item ? findItem(item, detach ? QStringLiteral("detachButton") : QStringLiteral("changeClassButton")) : nullptr;
+        return button && button->isVisible() && button->width() > 0;
+    }));
+    QTest::qWait(50);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_palette_conflicting_agent"));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreInScene(button));
+
     if (detach) {
-        ASSERT_TRUE(manager->detachRunningIntoNewAgent(instance, conflicting));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !instance->isAgent(); }));
         EXPECT_FALSE(instance->isAgent());
         EXPECT_EQ(instance->classObject(), other);
         SystemViewClassInstance* agent = view->getClassInstanceFromAgentUuid(uuid);
@@ -1440,8 +1461,7 @@ TEST_P(ConflictingAgentOnTheNetwork, IsDetachedOrGivesItsClass)
         ASSERT_EQ(view->links().size(), 1);
         EXPECT_EQ(view->links().first()->source(), instance) << "the link stays on the instance";
     } else {
-        ASSERT_TRUE(manager->changeInstanceClass(instance, conflicting->agentClass()));
-        EXPECT_EQ(instance->classObject()->fullyQualifiedName(), QStringLiteral("plant::Source"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return instance->classObject()->fullyQualifiedName() == QStringLiteral("plant::Source"); }));
         EXPECT_EQ(handler->library()->getPackageWithPath(QStringLiteral("plant"))->getClassWithName(QStringLiteral("Source")),
                   instance->classObject()) << "the class is in the library";
         EXPECT_EQ(view->getClassInstanceFromAgentUuid(uuid), instance);
@@ -1460,7 +1480,6 @@ TEST_P(ConflictingAgentOnTheNetwork, IsDetachedOrGivesItsClass)
 INSTANTIATE_TEST_SUITE_P(DetachOrChangeClass, ConflictingAgentOnTheNetwork, ::testing::Bool());
 #endif
 
-#include "systemviewwindow_test.moc"
 
 // The palette window of a class instance, as a person uses it: its agent toggle makes the instance
 // an agent (one undo step); inside an agent, the toggle asks first and, declined, shows the real
@@ -1588,3 +1607,5 @@ TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
     stack->undo();
     EXPECT_EQ(json(), before);
 }
+
+#include "systemviewwindow_test.moc"

@@ -1,5 +1,4 @@
 import QtQuick
-import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.SystemView
 
 // A running agent whose definition differs from the class of its instance: the agent as a running
@@ -24,30 +23,27 @@ Column {
         wrapMode: Text.Wrap
         text: qsTr("The definition of this agent differs from the class of the instance")
         color: "#ff6b5b"
-        font.family: "Asap"; font.pixelSize: 12
+        font.pixelSize: 12
     }
     Row {
         spacing: 6
-        S.ButtonTextDark {
+        SystemViewButtonIconDark {
             objectName: "openConflictsButton"
-            width: 90; height: 24
+            width: 84; height: 24
             text: qsTr("CONFLICTS")
-            horizontalAlignment: Text.AlignHCenter
             onClicked: SystemViewManager.openConflicts(root.instance, root.agentInfo)
         }
-        S.ButtonTextDark {
+        SystemViewButtonIconDark {
             objectName: "changeClassButton"
-            width: 90; height: 24
+            width: 106; height: 24
             text: qsTr("USE ITS CLASS")
-            horizontalAlignment: Text.AlignHCenter
             enabled: root.agentInfo !== null && root.agentInfo.agentClass !== undefined && root.agentInfo.agentClass !== null
             onClicked: SystemViewManager.changeInstanceClass(root.instance, root.agentInfo.agentClass)
         }
-        S.ButtonTextDark {
+        SystemViewButtonIconDark {
             objectName: "detachButton"
-            width: 90; height: 24
+            width: 72; height: 24
             text: qsTr("DETACH")
-            horizontalAlignment: Text.AlignHCenter
             onClicked: SystemViewManager.detachRunningIntoNewAgent(root.instance, root.agentInfo)
         }
     }

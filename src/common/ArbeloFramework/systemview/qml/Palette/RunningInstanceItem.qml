@@ -1,5 +1,4 @@
 import QtQuick
-import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.SystemView
 
 // One running agent of a class instance, in its palette: its host and address, a "STOP" button, a
@@ -26,8 +25,8 @@ Column {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             text: root.agentInfo ? root.agentInfo.hostname + "  " + root.agentInfo.ipAddress : ""
-            color: "#dfe3e6"
-            font.family: "Asap"; font.pixelSize: 12
+            color: SystemViewTheme.palette.textColor
+            font.pixelSize: 12
         }
         SystemViewButtonIconDark {
             objectName: "detailsButton"
@@ -35,11 +34,10 @@ Column {
             text: "i"
             onClicked: details.open()
         }
-        S.ButtonTextDark {
+        SystemViewButtonIconDark {
             objectName: "stopButton"
             x: parent.width - 56; width: 56; height: 24
             text: qsTr("STOP")
-            horizontalAlignment: Text.AlignHCenter
             onClicked: if (root.instance && root.agentInfo) root.instance.turnOff(root.agentInfo)
         }
     }
