@@ -15,7 +15,8 @@ ApplicationWindow {
     minimumHeight: 400
     visible: true
     title: Arbelo.windowTitle
-    color: "#1c1d26"
+    // The system views' window colour (dark or light, as the preferences choose).
+    color: SystemViewTheme.backgroundColor
 
     // What to do once the unsaved changes are saved or dropped: "new", "open", "openPlatform",
     // "openSysML", "newAndConnect",

@@ -230,9 +230,13 @@ TEST(ArbeloWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     QQuickItem* light = main.shown(QStringLiteral("theme_1"));
     ASSERT_NE(light, nullptr);
     QTest::qWait(200);
+    const QColor darkWindow = main.window->color();
     clickItem(main.window, light);
     ASSERT_TRUE(QTest::qWaitFor([&] { return preferences->theme() == ApplicationTheme::LIGHT; }, 3000));
     EXPECT_EQ(ArbeloSettings::instance()->theme(), ApplicationTheme::LIGHT);
+    // The window behind the view takes the light palette's colour at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->color().lightness() > darkWindow.lightness() + 100; }, 2000))
+        << main.window->color().name().toStdString() << " after " << darkWindow.name().toStdString();
     EXPECT_TRUE(preferences->hasChanges());
     EXPECT_FALSE(preferences->needToRestartToApplyChanges());
     EXPECT_NE(main.shown(QStringLiteral("preferencesOk")), nullptr);
