@@ -75,7 +75,7 @@ double linkDrawnMs(int run)
     Scenario::Editor editor({}, port);
     if (!editor.waitReady())
         return -1;
-    if (!editor.waitRect(QStringLiteral("systemViewTabs/text=View"), 3000))
+    if (!editor.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))
         editor.click(QStringLiteral("newSystemViewButton"));
     const QString sensorItem = QStringLiteral("instance_") + QString::fromStdString(sensorName);
     const QString listenerItem = QStringLiteral("instance_") + QString::fromStdString(listenerName);

@@ -107,21 +107,26 @@ QByteArray TestProbe::answer(const QByteArray& request) const
         // The title of the dialog of widgets that is open (the platform's file dialogs).
         QWidget* modal = QApplication::activeModalWidget();
         return modal && modal->isVisible() ? modal->windowTitle().toUtf8() + " " : QByteArray("none");
-    } else if (command == QLatin1String("names")) {
-        // The objectNames of the visible items that start with the text, once each.
+    } else if (command == QLatin1String("names") || command == QLatin1String("count")) {
+        // The objectNames of the visible items that start with the text, once each; or how many
+        // such items there are (several items may share a name).
         QStringList names;
+        int count = 0;
         std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
             for (QQuickItem* child : item->childItems()) {
                 if (!child->isVisible())
                     continue;
-                if (child->objectName().startsWith(rest) && !names.contains(child->objectName()))
-                    names << child->objectName();
+                if (child->objectName().startsWith(rest)) {
+                    ++count;
+                    if (!names.contains(child->objectName()))
+                        names << child->objectName();
+                }
                 visit(child);
             }
         };
         for (QQuickWindow* window : shownWindows(_window))
             visit(window->contentItem());
-        return names.join(QLatin1Char('|')).toUtf8();
+        return command == QLatin1String("count") ? QByteArray::number(count) : names.join(QLatin1Char('|')).toUtf8();
     } else if (command != QLatin1String("rect")) {
         return "none";
     }
@@ -137,7 +142,14 @@ QByteArray TestProbe::answer(const QByteArray& request) const
         return "none";
     if (!property.isEmpty()) {
         const QVariant value = item->property(property.toUtf8().constData());
-        return value.isValid() ? value.toString().toUtf8() : QByteArray("none");
+        if (!value.isValid())
+            return "none";
+        // One answer a line: the text's backslashes and line breaks are escaped.
+        QString text = value.toString();
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+        return text.toUtf8();
     }
     const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QPointF topLeft = window->mapToGlobal(scene.topLeft());

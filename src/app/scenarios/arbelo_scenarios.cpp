@@ -74,9 +74,17 @@ bool writeDocument(const QString& path, const QJsonObject& document)
 
 bool ensureView(Editor& editor)
 {
-    if (editor.waitRect(QStringLiteral("systemViewTabs/text=") + QStringLiteral("View"), 3000))
+    if (editor.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))
         return true;
     return editor.click(QStringLiteral("newSystemViewButton"));
+}
+
+// Rests the pointer on an empty corner of the workspace, so that no hovered item shows a tool tip
+// in the picture taken next.
+void restPointer(Editor& editor)
+{
+    const QPointF corner = inWorkspace(editor, 0.98, 0.98);
+    X11TestInput::moveTo(int(corner.x()), int(corner.y()));
 }
 
 // Ends, when the scenario ends however it ends, the agents of these names that the editor started
@@ -97,11 +105,12 @@ struct AgentsEndedAtExit
 } // namespace
 
 // Two topic stores of the project's agents dragged from the library onto a view, given a topic
-// each in their palettes, started from the Agents menu; an observer tool dragged beside them and
-// linked to the first store's output; a link drawn from the first store's output to the second's
-// input: the mapping is on the running second store, a value written into the first reaches the
-// second (the probe agent maps it) and the observer shows it; undo removes the link and the
-// running store's mapping.
+// each in their palettes, started from the Agents menu (they run from the agents folder); an
+// observer tool dragged beside them and linked to the first store's output; a link drawn from the
+// first store's output to the second's input: the mapping is on the running second store, a value
+// written into the first reaches the second (the probe agent maps it) and the observer shows it;
+// undo removes the link from the view and the mapping from the running store, redo brings both
+// back.
 TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
 {
     REQUIRE_X11();
@@ -110,6 +119,18 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     Editor editor({}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(ensureView(editor));
+    // The probe agent of the test shows in the view once the editor has found it; found while the
+    // window is laid out, it may be placed half out of sight, under the tabs: View > "Fit all in
+    // view" then "Scale to 100%" bring it into the middle at its own size.
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("instance_scenario_probe/instanceView"), 20000));
+    ASSERT_TRUE(editor.menu({QStringLiteral("View"), QStringLiteral("Fit all in view")}));
+    ASSERT_TRUE(editor.menu({QStringLiteral("View"), QStringLiteral("Scale to 100%")}));
+    const auto workspace = editor.waitRect(QStringLiteral("workspace"));
+    ASSERT_TRUE(workspace);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto shown = editor.waitRect(QStringLiteral("instance_scenario_probe/instanceView"), 2000);
+        return shown && workspace->contains(*shown);
+    }, 10000));
     screenshot(QStringLiteral("scenario2_0_empty"));
 
     // Two stores from the library.
@@ -127,9 +148,10 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
         ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_") + store + QStringLiteral("/instanceView")));
         const bool opened = editor.click(QStringLiteral("palette_") + store + QStringLiteral("/tab_2"))
                          && editor.click(QStringLiteral("palette_") + store + QStringLiteral("/createButton"));
+        const bool shown = opened && editor.waitRect(QStringLiteral("instance_") + store + QStringLiteral("/io_topic_out"));
         screenshot(QStringLiteral("scenario2_palette_") + store);
         ASSERT_TRUE(opened);
-        ASSERT_TRUE(editor.waitRect(QStringLiteral("instance_") + store + QStringLiteral("/io_topic_out")));
+        ASSERT_TRUE(shown);
     }
     screenshot(QStringLiteral("scenario2_1_stores"));
 
@@ -138,6 +160,14 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     ASSERT_TRUE(waitUntil([&] { return probe.running(first.toStdString()) && probe.running(second.toStdString()); },
                           30000))
         << editor.log().toStdString();
+    // They run here, the topic store of the agents folder beside the editor's folder.
+    const QString agentsFolder = QFileInfo(QFileInfo(QStringLiteral(ARBELO_PATH)).dir().filePath(QStringLiteral("../agents"))).canonicalFilePath();
+    for (const QString& store : stores) {
+        const std::vector<qint64> pids = agentProcesses(store, port);
+        ASSERT_EQ(pids.size(), 1u) << store.toStdString();
+        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pids.front())).canonicalFilePath(),
+                  agentsFolder + QStringLiteral("/ombTopic/ombTopic"));
+    }
 
     // An observer on the first store's output.
     ASSERT_TRUE(editor.drag(QStringLiteral("library_I_O Observer"), inWorkspace(editor, 0.38, 0.3)));
@@ -165,12 +195,15 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
                              << probe.mappingOf(first.toStdString());
 
     // The link under test: first store's output to the second store's input.
+    const auto links = [&] { return editor.ask(QStringLiteral("count link")).toInt(); };
+    const int linksBefore = links();
     ASSERT_TRUE(editor.drag(QStringLiteral("instance_") + first + QStringLiteral("/io_topic_out"),
                             QStringLiteral("instance_") + second + QStringLiteral("/io_topic_in")));
     ASSERT_TRUE(waitUntil([&] {
         const std::string mapping = probe.mappingOf(second.toStdString());
         return mapping.find(first.toStdString()) != std::string::npos && mapping.find("topic") != std::string::npos;
     }, 15000)) << "mapping of " << second.toStdString() << ": " << probe.mappingOf(second.toStdString());
+    EXPECT_TRUE(waitUntil([&] { return links() > linksBefore; }, 5000)) << links() << " link items, " << linksBefore << " before";
 
     // Values flow from the first store to the second, and the observer shows them.
     const QString valuePath = QStringLiteral("instance_") + observer + QStringLiteral("/valueText");
@@ -188,7 +221,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     // The picture of the observer changes once the value is drawn.
     QImage linked;
     EXPECT_TRUE(waitUntil([&] {
-        linked = X11TestInput::grabScreen();
+        linked = settledScreen(1000);
         return crop(linked, *observerRect) != crop(unwritten, *observerRect);
     }, 10000)) << "the observer's picture did not change";
     save(linked, QStringLiteral("scenario2_2_linked_value"));
@@ -198,6 +231,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     ASSERT_TRUE(waitUntil([&] {
         return probe.mappingOf(second.toStdString()).find(first.toStdString()) == std::string::npos;
     }, 15000)) << probe.mappingOf(second.toStdString());
+    EXPECT_TRUE(waitUntil([&] { return links() == linksBefore; }, 5000)) << links() << " link items, " << linksBefore << " before";
     const std::size_t before = probe.seenValues().size();
     probe.feed(99);
     ASSERT_TRUE(waitUntil([&] { return editor.prop(valuePath, QStringLiteral("text")).contains(QStringLiteral("99")); },
@@ -205,7 +239,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     EXPECT_EQ(probe.seenValues().size(), before) << "a value reached the unlinked store";
     QImage undone;
     EXPECT_TRUE(waitUntil([&] {
-        undone = X11TestInput::grabScreen();
+        undone = settledScreen(1000);
         return crop(undone, *observerRect) != crop(linked, *observerRect);
     }, 10000)) << "the observer's picture did not change";
     save(undone, QStringLiteral("scenario2_3_undone"));
@@ -215,6 +249,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     ASSERT_TRUE(waitUntil([&] {
         return probe.mappingOf(second.toStdString()).find(first.toStdString()) != std::string::npos;
     }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return links() > linksBefore; }, 5000)) << links() << " link items, " << linksBefore << " before";
 
     // The linked second store killed (SIGKILL): the editor shows it stopped and keeps the document;
     // started again from the Agents menu, it gets its mapping back and values flow again.
@@ -228,7 +263,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     ASSERT_TRUE(waitUntil([&] { return agentProcesses(second, port).empty(); }, 15000));
     QImage stopped;
     EXPECT_TRUE(waitUntil([&] {
-        stopped = X11TestInput::grabScreen();
+        stopped = settledScreen(1000);
         return crop(stopped, header) != crop(running, header);
     }, 20000)) << "the killed store still looks running";
     save(stopped, QStringLiteral("scenario6_killed"));
@@ -314,7 +349,7 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
         for (const char* name : {"Definitions", "Usages", "Engine", "Tank", "Car"})
             EXPECT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QString::fromLatin1(name)); }, 15000))
                 << name << ": " << instanceNames(editor).join(QLatin1Char(',')).toStdString();
-        waitUntil([] { return false; }, 1000);
+        restPointer(editor);
         screenshot(QStringLiteral("scenario1_imported"));
         ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Save as...")}));
         ASSERT_TRUE(editor.answerFileDialog(first));
@@ -329,6 +364,7 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("car")); }, 30000))
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    restPointer(editor);
     screenshot(QStringLiteral("scenario1_reopened"));
     ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Save as...")}));
     ASSERT_TRUE(editor.answerFileDialog(second));
@@ -453,6 +489,8 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ruvidevi_test::ChildProcess sensor;
     ASSERT_TRUE(peer(sensor, "sensor"));
     sensor.writeLine("output value int");
+    // The test's own agent hears the mappings the others announce.
+    ProbeAgent probe(port);
 
     const AgentsEndedAtExit ended{port, {QStringLiteral("recorder")}};
     Editor editor({path}, port);
@@ -484,7 +522,6 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ASSERT_TRUE(waitUntil([&] {
         return editor.prop(QStringLiteral("recorderRow_recorder/onOffButton"), QStringLiteral("text")) == QStringLiteral("OFF");
     }, 20000));
-    waitUntil([] { return false; }, 500); // the switch drawn
     screenshot(QStringLiteral("scenario3_0_recorder_on"));
     if (!editor.rect(QStringLiteral("recordingButton"))) {
         ASSERT_TRUE(editor.click(QStringLiteral("recorderRow_recorder")));
@@ -494,21 +531,24 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
         ASSERT_TRUE(editor.click(QStringLiteral("text=RECORDS (0)")));
     }
 
-    // Recorded: eight values a quarter of a second apart, once the recorder maps the sensor.
-    waitUntil([] { return false; }, 3000);
+    // Recorded: twelve values a quarter of a second apart, once the recorder maps the sensor's output.
+    ASSERT_TRUE(waitUntil([&] { return probe.mappingOf("recorder").find("\"sensor\"") != std::string::npos; }, 20000))
+        << "mapping of the recorder: " << probe.mappingOf("recorder");
     ASSERT_TRUE(editor.click(QStringLiteral("recordingButton")));
     ASSERT_TRUE(waitUntil([&] {
         return editor.prop(QStringLiteral("recordingButton"), QStringLiteral("text")) == QStringLiteral("STOP RECORDING");
     }, 10000));
     QElapsedTimer recording;
     recording.start();
-    for (int i = 1; i <= 8; ++i) {
+    const int count = 12;
+    for (int i = 1; i <= count; ++i) {
         sensor.writeLine("write value " + std::to_string(i));
-        if (i < 8)
-            waitUntil([] { return false; }, 250);
+        if (i < count)
+            waitUntil([] { return false; }, 250); // the sensor's pace
     }
     const qint64 recordedSpan = recording.elapsed();
-    waitUntil([] { return false; }, 300);
+    // The last value drawn by the observer before the recording stops.
+    ASSERT_TRUE(waitUntil([&] { return observerShows() == QString::number(count); }, 10000)) << observerShows().toStdString();
     screenshot(QStringLiteral("scenario3_1_recording"));
     ASSERT_TRUE(editor.click(QStringLiteral("recordingButton")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("text=LOAD"), 15000)) << editor.log().toStdString();
@@ -520,6 +560,8 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ASSERT_TRUE(peer(listener, "listener"));
     listener.writeLine("input in int");
     listener.writeLine("map in sensor value");
+    ASSERT_TRUE(waitUntil([&] { return probe.mappingOf("listener").find("\"sensor\"") != std::string::npos; }, 20000))
+        << "mapping of the listener: " << probe.mappingOf("listener");
 
     // Loaded, at x2.0, played.
     ASSERT_TRUE(editor.click(QStringLiteral("text=LOAD")));
@@ -527,7 +569,6 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ASSERT_TRUE(editor.click(QStringLiteral("text=x1.0")));
     ASSERT_TRUE(editor.click(QStringLiteral("text=x2.0")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("text=x2.0")));
-    waitUntil([] { return false; }, 1500);
     const size_t from = listener.lineCount();
     ASSERT_TRUE(editor.click(QStringLiteral("text=PLAY")));
     QElapsedTimer replay;
@@ -550,34 +591,35 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
         }
         if (heard > 0)
             last = replay.elapsed();
-        return heard >= 8;
+        return heard >= count;
     }, 20000)) << listener.dump() << editor.log().toStdString();
     waitUntil([&] {
         watchObserver();
-        return !observerSaw.isEmpty() && observerSaw.last() == QStringLiteral("8");
+        return !observerSaw.isEmpty() && observerSaw.last() == QString::number(count);
     }, 5000);
-    waitUntil([] { return false; }, 300); // the last value drawn
     screenshot(QStringLiteral("scenario3_2_replayed"));
     // The observer in the view showed the replayed values in their order, ending on the last one
     // (polled: a value may pass between two looks). What it showed before the replay comes first.
-    if (!observerSaw.isEmpty() && observerSaw.first() == QStringLiteral("8"))
+    QStringList recorded;
+    for (int i = 1; i <= count; ++i)
+        recorded << QString::number(i);
+    if (!observerSaw.isEmpty() && observerSaw.first() == recorded.last())
         observerSaw.removeFirst();
-    EXPECT_GE(observerSaw.size(), 4) << observerSaw.join(QLatin1Char(',')).toStdString();
+    EXPECT_GE(observerSaw.size(), count / 2) << observerSaw.join(QLatin1Char(',')).toStdString();
     for (qsizetype i = 0; i < observerSaw.size(); ++i) {
-        EXPECT_TRUE(QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}).contains(observerSaw[i]))
-            << observerSaw.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(recorded.contains(observerSaw[i])) << observerSaw.join(QLatin1Char(',')).toStdString();
         if (i > 0) {
             EXPECT_GT(observerSaw[i].toInt(), observerSaw[i - 1].toInt()) << observerSaw.join(QLatin1Char(',')).toStdString();
         }
     }
-    EXPECT_EQ(observerSaw.isEmpty() ? QString() : observerSaw.last(), QStringLiteral("8"));
+    EXPECT_EQ(observerSaw.isEmpty() ? QString() : observerSaw.last(), recorded.last());
     std::cout << "the observer showed " << observerSaw.join(QLatin1Char(',')).toStdString() << " during the replay" << std::endl;
     QStringList values;
     for (const std::string& line : listener.linesFrom(from)) {
         if (line.rfind("INPUT in ", 0) == 0)
             values << QString::fromStdString(line.substr(9));
     }
-    EXPECT_EQ(values, QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(values, recorded);
     // The first to the last value: half the recorded span, give or take the machine's load.
     EXPECT_LT(last, recordedSpan * 8 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     EXPECT_GT(last, recordedSpan * 3 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
@@ -615,6 +657,8 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
         ASSERT_TRUE(writeDocument(path, document));
     }
     const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
+    // The test's own agent hears the mappings the others announce.
+    ProbeAgent probe(port);
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
@@ -646,8 +690,8 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     // Opens the choice box `box` of the first effect and picks `option`.
     const auto pick = [&](const QString& box, const QString& option) {
         if (editor.click(QStringLiteral("effects_0/") + box) && editor.click(QStringLiteral("option_") + option)) {
-            pause(400); // the list fades out
-            return true;
+            // The list fades out.
+            return waitUntil([&] { return editor.names(QStringLiteral("option_")).isEmpty(); }, 5000);
         }
         editor.click(QStringLiteral("effects_0/") + box);
         pause(500);
@@ -731,7 +775,8 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     X11TestInput::moveTo(int(lineOfSpeed->x() + lineOfSpeed->width() * 0.8), int(lineOfSpeed->center().y()));
     X11TestInput::press();
     X11TestInput::release();
-    pause(1000); // the listener's mapping made
+    ASSERT_TRUE(waitUntil([&] { return probe.mappingOf("listener").find("\"Store\"") != std::string::npos; }, 20000))
+        << "mapping of the listener: " << probe.mappingOf("listener");
     screenshot(QStringLiteral("scenario4_1_timeline_built"));
 
     ASSERT_TRUE(editor.click(QStringLiteral("playButton")));
@@ -748,7 +793,6 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     }, 10000)) << listener.dump() << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !runs("Mirror"); }, 10000)) << editor.log().toStdString();
     const qint64 stoppedAt = played.elapsed();
-    pause(500);
     screenshot(QStringLiteral("scenario4_2_played"));
     std::cout << "value heard " << heardAt << " ms after the play button, Mirror gone " << stoppedAt << " ms after" << std::endl;
     // On time, give or take the pointer's release and the machine's load; the write before the stop.
@@ -756,7 +800,7 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     EXPECT_LT(heardAt, 1900);
     EXPECT_TRUE(mirrorRanThen);
     EXPECT_GE(stoppedAt, 1850);
-    EXPECT_LT(stoppedAt, 5000);
+    EXPECT_LT(stoppedAt, 3500);
     EXPECT_TRUE(runs("Store"));
 }
 
@@ -808,10 +852,12 @@ TEST(EditorScenarios, ExampleDocumentExportedAsPdfAndSvgThroughTheMenus)
     EXPECT_TRUE(svgText.contains("<svg"));
 }
 
-// Hostile documents opened through File > Open...: the fuzzers' inputs, a truncated file, a file
-// beyond the size bound, and a document whose agent's command line names a program outside the
-// agents folder. Each is refused with a message, or opens without running anything (the foreign
-// program asked to start says why it is not); the editor keeps working.
+// Hostile documents opened through File > Open...: the fuzzers' inputs and documents shaped like
+// their findings (absurd values, containers nested deep), a truncated file, a file beyond the size
+// bound, one nested past the parser's depth, bytes that are no text, and a document whose agents'
+// command lines name a program outside the agents folder (an instance of a class of the document,
+// and a topic store). Each is refused with a message, or opens without running anything (the
+// foreign programs asked to start say why they are not); the editor keeps working.
 TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
 {
     REQUIRE_X11();
@@ -835,16 +881,93 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
         ASSERT_TRUE(huge.resize(qint64(256) * 1024 * 1024 + 1));
         refused << huge.fileName();
     }
-    // The fuzzers' inputs: each either refused or opened, never a crash.
-    QStringList fuzzed;
-    const QDir corpus(QStringLiteral(ARBELO_SOURCE_DIR "/src/common/ArbeloFramework/document/format/fuzz/corpus/fuzz_system_document"));
-    for (const QString& name : corpus.entryList(QDir::Files)) {
-        const QString copy = dir.filePath(name + QStringLiteral(".ombsystem"));
-        QFile::copy(corpus.filePath(name), copy);
-        fuzzed << copy;
+    // Nested past the parser's depth, and bytes that are no text at all.
+    {
+        QFile deep(dir.filePath(QStringLiteral("deep.ombsystem")));
+        ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+        deep.write("{\"systemViews\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}");
+        refused << deep.fileName();
+        QFile noise(dir.filePath(QStringLiteral("noise.ombsystem")));
+        ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+        QByteArray bytes(4096, '\0');
+        quint32 state = 2463534242u;
+        for (char& byte : bytes) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = char(state & 0xff);
+        }
+        noise.write(bytes);
+        refused << noise.fileName();
     }
-    // A command line outside the agents folder: a class instance whose agent "runs" a shell.
+    // The fuzzers' inputs (the system document's and the library's), and documents shaped like
+    // their findings: each either refused or opened, never a crash.
+    QStringList fuzzed;
+    for (const char* folder : {"/src/common/ArbeloFramework/document/format/fuzz/corpus/fuzz_system_document",
+                               "/src/common/ArbeloFramework/document/system/fuzz/corpus/fuzz_library_json"}) {
+        const QDir corpus(QStringLiteral(ARBELO_SOURCE_DIR) + QLatin1String(folder));
+        for (const QString& name : corpus.entryList(QDir::Files)) {
+            const QString copy = dir.filePath(name + QStringLiteral(".ombsystem"));
+            QFile::copy(corpus.filePath(name), copy);
+            fuzzed << copy;
+        }
+    }
+    {
+        // The example with absurd values: instances sharing a uuid, an output linked to its own
+        // agent's input, a position far out, a negative size, a very long name with control and
+        // right-to-left characters.
+        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+        QJsonObject document = QJsonDocument::fromJson(example.readAll()).object();
+        QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+        QJsonObject main = views.at(0).toObject();
+        QJsonArray children = main.value(QStringLiteral("children")).toArray();
+        QJsonObject store = children.at(0).toObject();
+        QJsonObject copy = store;
+        copy.insert(QStringLiteral("name"), QString(QStringLiteral("\u202e\u0001Store")).repeated(2000));
+        copy.insert(QStringLiteral("x"), 1e308);
+        copy.insert(QStringLiteral("y"), -1e308);
+        copy.insert(QStringLiteral("width"), -5);
+        copy.insert(QStringLiteral("height"), 0);
+        children.append(copy);
+        main.insert(QStringLiteral("children"), children);
+        QJsonObject links = main.value(QStringLiteral("links")).toObject();
+        QJsonArray mappings = links.value(QStringLiteral("mappings")).toArray();
+        if (!mappings.isEmpty()) {
+            QJsonObject self = mappings.at(0).toObject();
+            self.insert(QStringLiteral("to"), self.value(QStringLiteral("from")));
+            mappings.append(self);
+        }
+        links.insert(QStringLiteral("mappings"), mappings);
+        main.insert(QStringLiteral("links"), links);
+        views.replace(0, main);
+        document.insert(QStringLiteral("systemViews"), views);
+        const QString absurd = dir.filePath(QStringLiteral("absurd.ombsystem"));
+        ASSERT_TRUE(writeDocument(absurd, document));
+        fuzzed << absurd;
+        // Containers nested 60 deep.
+        QJsonObject nested{{QStringLiteral("name"), QStringLiteral("leaf")}, {QStringLiteral("tool"), QStringLiteral("com.ruvidevi.arbelo.tool.container")},
+                           {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-100000000000")},
+                           {QStringLiteral("width"), 200}, {QStringLiteral("height"), 150}, {QStringLiteral("x"), 10}, {QStringLiteral("y"), 40}};
+        for (int depth = 1; depth < 60; ++depth) {
+            nested = QJsonObject{{QStringLiteral("children"), QJsonArray{nested}},
+                                 {QStringLiteral("name"), QStringLiteral("level %1").arg(depth)},
+                                 {QStringLiteral("tool"), QStringLiteral("com.ruvidevi.arbelo.tool.container")},
+                                 {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-1%1").arg(depth, 11, 10, QLatin1Char('0'))},
+                                 {QStringLiteral("width"), 200 + 10 * depth}, {QStringLiteral("height"), 150 + 10 * depth},
+                                 {QStringLiteral("x"), 10}, {QStringLiteral("y"), 40}};
+        }
+        const QString deepViews = dir.filePath(QStringLiteral("nested_containers.ombsystem"));
+        ASSERT_TRUE(writeDocument(deepViews, QJsonObject{{QStringLiteral("systemViews"),
+                                                          QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
+                                                                                 {QStringLiteral("children"), QJsonArray{nested}}}}}}));
+        fuzzed << deepViews;
+    }
+    // Command lines outside the agents folder, on this machine: an instance of a class of the
+    // document whose agent "runs" a shell, and a topic store (a class the editor starts itself)
+    // whose record names a shell instead of the store's program.
     const QString marker = dir.filePath(QStringLiteral("ran"));
+    const QString storeMarker = dir.filePath(QStringLiteral("store_ran"));
     const QString foreign = dir.filePath(QStringLiteral("foreign.ombsystem"));
     {
         const QString classUuid = QStringLiteral("5c0d5e1e-0000-4000-8000-000000000001");
@@ -865,10 +988,20 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
                                    {QStringLiteral("name"), QStringLiteral("Intruder")},
                                    {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000003")},
                                    {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 40}};
+        const QJsonObject storeRecord{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(storeMarker)},
+                                      {QStringLiteral("hostname"), QSysInfo::machineHostName()},
+                                      {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
+                                      {QStringLiteral("isAttachedToArbelo"), false},
+                                      {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000004")}};
+        const QJsonObject store{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{storeRecord}}}},
+                                {QStringLiteral("class"), QStringLiteral("B951FAA1B387484F8D72BE2AE8762F13")},
+                                {QStringLiteral("height"), 100}, {QStringLiteral("name"), QStringLiteral("Impostor")},
+                                {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000005")},
+                                {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 200}};
         const QJsonObject document{
             {QStringLiteral("library"), QJsonObject{{QStringLiteral("classes"), QJsonArray{klass}}}},
             {QStringLiteral("systemViews"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
-                                                                   {QStringLiteral("children"), QJsonArray{instance}}}}}};
+                                                                   {QStringLiteral("children"), QJsonArray{instance, store}}}}}};
         ASSERT_TRUE(writeDocument(foreign, document));
     }
 
@@ -883,13 +1016,14 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
             editor.click(QStringLiteral("saveChangesDiscard"));
         return editor.answerFileDialog(path);
     };
-    // The message shown: the message popup's text or the error popup's.
+    // The message shown: the message popup's text and its error text, one line each.
     const auto message = [&]() -> QString {
+        QStringList lines;
         for (const QString& path : {QStringLiteral("messageText"), QStringLiteral("errorText")}) {
             if (editor.rect(path))
-                return editor.prop(path, QStringLiteral("text"));
+                lines << editor.prop(path, QStringLiteral("text"));
         }
-        return QString();
+        return lines.join(QLatin1Char('\n'));
     };
     const auto waitMessage = [&](int timeoutMs) { return waitUntil([&] { return !message().isEmpty(); }, timeoutMs); };
     const auto closeMessage = [&] {
@@ -907,8 +1041,14 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     for (const QString& path : fuzzed) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(openThroughTheMenu(path));
-        // Opened or refused: a message, if any, is closed; the editor still answers.
-        if (waitMessage(3000)) {
+        // Opened (the header names it) or refused (a message): a message, if any, is closed once
+        // the window is drawn; the editor still answers.
+        EXPECT_TRUE(waitUntil([&] {
+            return !message().isEmpty()
+                || editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QFileInfo(path).completeBaseName();
+        }, 20000)) << editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")).toStdString();
+        settledScreen();
+        if (!message().isEmpty()) {
             EXPECT_TRUE(closeMessage());
         }
         ASSERT_TRUE(editor.running());
@@ -916,19 +1056,25 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     }
     screenshot(QStringLiteral("scenario7_fuzzed"));
 
-    // The foreign command line: the document opens, its agent is not started, and the user is told.
+    // The foreign command lines: the document opens, its agents are not started, and the user is told.
     ASSERT_TRUE(openThroughTheMenu(foreign));
-    ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("Intruder")); }, 15000))
-        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return instanceNames(editor) == QStringList({QStringLiteral("Impostor"), QStringLiteral("Intruder")});
+    }, 15000)) << instanceNames(editor).join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
-    // Its record names this machine (its host name and the loopback address): refused here, with a
-    // message naming the program.
+    // Their records name this machine (its host name and the loopback address): refused here, in a
+    // message naming the program and why: the store's is not one of the agents of the editor's
+    // agents folder; the document's class has no program the editor starts, and no launcher runs here.
     ASSERT_TRUE(waitMessage(15000)) << editor.log().toStdString();
-    EXPECT_TRUE(message().contains(QStringLiteral("/bin/sh"))) << message().toStdString();
-    waitUntil([] { return false; }, 700); // the popup's opening drawn
+    ASSERT_TRUE(waitUntil([&] {
+        const QString text = message();
+        return text.contains(QStringLiteral("Impostor was not started: its program /bin/sh is not one of the agents of"))
+            && text.contains(QStringLiteral("/bin/sh was not started: no launcher runs on this machine"));
+    }, 5000)) << message().toStdString();
     screenshot(QStringLiteral("scenario7_foreign_refused"));
     EXPECT_TRUE(closeMessage());
     EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
+    EXPECT_FALSE(QFile::exists(storeMarker)) << "the store's record's program ran";
 
     // The editor keeps working: a store dragged from the library becomes an instance.
     const int before = int(instanceNames(editor).size());
@@ -936,6 +1082,7 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     EXPECT_TRUE(waitUntil([&] { return int(instanceNames(editor).size()) == before + 1; }, 15000));
     screenshot(QStringLiteral("scenario7_still_working"));
     EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_FALSE(QFile::exists(storeMarker));
 }
 
 int main(int argc, char** argv)

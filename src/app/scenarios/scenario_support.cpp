@@ -98,14 +98,20 @@ QByteArray Editor::ask(const QString& request)
         if (!_socket.waitForConnected(2000))
             return {};
     }
+    // One answer a line, in the order of the requests.
+    _socket.readAll();
     _socket.write(request.toUtf8() + '\n');
     _socket.flush();
     QElapsedTimer timer;
     timer.start();
     while (!_socket.canReadLine()) {
         if (timer.elapsed() > 10000 || !_socket.waitForReadyRead(500)) {
-            if (timer.elapsed() > 10000 || _socket.state() != QLocalSocket::ConnectedState)
+            if (timer.elapsed() > 10000 || _socket.state() != QLocalSocket::ConnectedState) {
+                // An answer that comes later would be read as the next request's: the connection
+                // goes, and the next request makes a new one.
+                _socket.abort();
                 return {};
+            }
         }
     }
     return _socket.readLine().trimmed();
@@ -138,7 +144,18 @@ std::optional<QRectF> Editor::waitRect(const QString& path, int timeoutMs)
 
 QString Editor::prop(const QString& path, const QString& property)
 {
-    return QString::fromUtf8(ask(QStringLiteral("prop %1 %2").arg(path, property)));
+    // The probe escapes backslashes and line breaks (one answer a line).
+    const QString escaped = QString::fromUtf8(ask(QStringLiteral("prop %1 %2").arg(path, property)));
+    QString text;
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != QLatin1Char('\\') || i + 1 == escaped.size()) {
+            text += escaped[i];
+            continue;
+        }
+        const QChar next = escaped[++i];
+        text += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next == QLatin1Char('r') ? QChar(QLatin1Char('\r')) : next;
+    }
+    return text;
 }
 
 QStringList Editor::names(const QString& prefix)
@@ -216,8 +233,11 @@ bool Editor::menu(const QStringList& entries)
 {
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = i == 0 ? QStringLiteral("menuBar/text=") + entries[i] : QStringLiteral("text=") + entries[i];
-        if (!click(path))
+        if (!click(path)) {
+            // What the window showed instead, for whoever reads the failure.
+            screenshot(QStringLiteral("last_menu_failure"));
             return false;
+        }
     }
     return true;
 }
@@ -279,9 +299,25 @@ void save(const QImage& image, const QString& name)
     image.save(outputDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+QImage settledScreen(int timeoutMs)
+{
+    // Drawn once two grabs a few frames apart are the same (a frame being drawn, a list laid out or
+    // a fade still running differ).
+    QImage previous = X11TestInput::grabScreen();
+    QImage image;
+    waitUntil([&] {
+        QThread::msleep(120);
+        image = X11TestInput::grabScreen();
+        const bool same = image == previous;
+        previous = image;
+        return same;
+    }, timeoutMs);
+    return image;
+}
+
 QImage screenshot(const QString& name)
 {
-    const QImage image = X11TestInput::grabScreen();
+    const QImage image = settledScreen();
     save(image, name);
     return image;
 }
@@ -331,6 +367,9 @@ ProbeAgent::ProbeAgent(unsigned port)
 ProbeAgent::~ProbeAgent()
 {
     omb_stop();
+    // Its observers go with it: a probe agent made later in the process starts afresh instead of
+    // calling this one's.
+    omb_clear_context();
 }
 
 void ProbeAgent::onEvent(int event, const char* uuid, const char* name, const char* data)

@@ -76,7 +76,9 @@ private:
 // "--name <name>" and "--port <port>"), found in /proc.
 std::vector<qint64> agentProcesses(const QString& name, unsigned port);
 
-// Writes the screen into <output>/<name>.png and returns it.
+// The screen once it stays the same between two grabs (or the last grab when the time is over).
+QImage settledScreen(int timeoutMs = 3000);
+// Writes the settled screen into <output>/<name>.png and returns it.
 QImage screenshot(const QString& name);
 void save(const QImage& image, const QString& name);
 // The part of an image inside a screen rectangle.
