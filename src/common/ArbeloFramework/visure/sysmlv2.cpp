@@ -7,6 +7,7 @@
 #include <QJSEngine>
 #include <QTemporaryDir>
 
+#include "document/format/systemdocumentfile.h"
 #include "global/arbeloutils.h"
 
 const QString SysMLV2::FILE_EXTENSION = QStringLiteral("sysml");
@@ -15,6 +16,9 @@ const QString SysMLV2::ENVIRONMENT_VARIABLE = QStringLiteral("ARBELO_OMBSYML");
 namespace {
 const QString ARBELO_OMBSYML_AGENT = QStringLiteral("ombSysML");
 }
+
+static_assert(SysMLV2::DEFAULT_MAX_DOCUMENT_BYTES == SystemDocumentFile::MAX_FILE_SIZE,
+              "a converted document is taken as far as the document reader reads one");
 
 SysMLV2::SysMLV2(QObject* parent)
     : QObject(parent)
@@ -210,6 +214,11 @@ QByteArray SysMLV2::convertSysMLV2ToArbelo(const QString& inputPath, bool* ok, Q
     }
     if (!QFileInfo::exists(outputPath)) {
         texts.append(tr("File %1 does not exist").arg(outputPath));
+        return fail(texts);
+    }
+    if (const qint64 size = QFileInfo(outputPath).size(); size > _maxDocumentBytes) {
+        texts.append(tr("The converted document is larger than %1 MiB, more than a system document may hold")
+                         .arg(double(_maxDocumentBytes) / (1024 * 1024), 0, 'g', 4));
         return fail(texts);
     }
     bool read = false;

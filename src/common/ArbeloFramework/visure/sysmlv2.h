@@ -43,6 +43,11 @@ public:
     void setConverterPath(const QString& converterPath);
     int timeLimitMs() const { return _timeLimitMs; }
     void setTimeLimitMs(int ms) { _timeLimitMs = ms; }
+    // The largest converted document handed back: that of the document reader, which refuses
+    // larger files (some 32 MB of document per MB of model); a larger one is not read at all.
+    static constexpr qint64 DEFAULT_MAX_DOCUMENT_BYTES = qint64(256) * 1024 * 1024;
+    qint64 maxDocumentBytes() const { return _maxDocumentBytes; }
+    void setMaxDocumentBytes(qint64 bytes) { _maxDocumentBytes = bytes; }
 
     bool canOpenFileExension(const QString& extension) const;
     bool canOpenUrl(const QUrl& url) const;
@@ -76,4 +81,5 @@ private:
     bool _outputCut = false;
     QStringList _collectedErrors;
     int _timeLimitMs = DEFAULT_TIME_LIMIT_MS;
+    qint64 _maxDocumentBytes = DEFAULT_MAX_DOCUMENT_BYTES;
 };

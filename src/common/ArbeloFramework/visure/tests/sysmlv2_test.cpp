@@ -137,6 +137,8 @@ TEST(SysMLV2Import, StubConverters)
          {"cannot convert", "does not exist"}},
         {"flood", "head -c 3000000 /dev/zero | tr '\\0' x\nprintf '{}' > \"$4\"\n", true, "{}",
          {"further output of ombSysML left out"}},
+        {"too large a document", "head -c 1500000 /dev/zero | tr '\\0' ' ' > \"$4\"\n", false, "",
+         {"larger than 1 MiB"}},
     };
     QTemporaryDir folder;
     const QString input = writeFile(folder.filePath("model.sysml"), "package P;");
@@ -148,6 +150,7 @@ TEST(SysMLV2Import, StubConverters)
                       QByteArray("#!/bin/sh\n") + c.script, true);
         SysMLV2 importer(stub, nullptr);
         importer.setTimeLimitMs(500);
+        importer.setMaxDocumentBytes(1024 * 1024);
         bool ok = !c.ok;
         QString message = "untouched";
         QElapsedTimer timer;
