@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/system/encounteredagentsonhost.h"
 #include "document/system/systemviewthemepalette.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
@@ -1546,6 +1547,31 @@ TEST_F(SystemViewWindow, ThePaletteWindowTogglesTheAgentMovesAndResizes)
     ASSERT_TRUE(noAgents);
     EXPECT_TRUE(QTest::qWaitFor([&] { return noAgents->isVisible(); }));
     EXPECT_FALSE(findItem(innerPalette, QStringLiteral("infoPage"))->isVisible());
+
+    // A command line remembered on a host: shown under the host, its close button forgets it as one
+    // undo step.
+    Host* host = document->createHost(QStringLiteral("10.0.0.7"), QStringLiteral("station"));
+    ASSERT_TRUE(host);
+    EncounteredAgentsOnHost* station = inner->getOrCreateEncounteredAgentsOnHost(host);
+    ASSERT_TRUE(inner->getOrCreateEncounteredAgentInfo(station, QStringLiteral("agent --name inner")));
+    stack->clear();
+    QQuickItem* line = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        line = findItem(innerPalette, QStringLiteral("commandLineInput"));
+        return line && line->isVisible() && line->height() > 0;
+    }));
+    // (editable in place while the agent does not run)
+    EXPECT_EQ(line->property("text").toString(), QStringLiteral("agent --name inner"));
+    EXPECT_FALSE(noAgents->isVisible());
+    grab(QStringLiteral("systemview_palette_remembered_command_line"));
+    const QJsonObject remembered = json();
+    QQuickItem* forget = findItem(line->parentItem(), QStringLiteral("closeButton"));
+    ASSERT_TRUE(forget && forget->isVisible());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreInScene(forget));
+    EXPECT_TRUE(inner->getAllEncounteredAgentsOnHost().isEmpty());
+    ASSERT_EQ(stack->count(), 1);
+    DocumentEditsTest::expectLastStepUndoesExactly(stack, remembered, [this] { return json(); });
+    stack->clear();
 
     // Dragged by its header, then resized by its corner: no smaller than its minimum.
     QQuickItem* header = findItem(innerPalette, QStringLiteral("popupDragArea"));
