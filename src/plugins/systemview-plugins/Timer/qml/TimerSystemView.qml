@@ -6,7 +6,8 @@ import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.SystemView
 
 // The timer: play/pause and stop buttons, the duration (editable when idle) or the countdown,
-// the repeat caption and, expanded, the repeat chooser.
+// the repeat caption and, expanded, the rows of its "stop", "duration" and "repeat" inputs with
+// the repeat chooser.
 BaseToolInstanceViewRootItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
@@ -80,10 +81,32 @@ BaseToolInstanceViewRootItem {
               : root.controller.repeatValue === -1 ? qsTr("infinite mode")
               : qsTr("%1/%2 repeats").arg(root.controller.repeaterCurrentValue).arg(root.controller.repeatValue)
     }
+    // Expanded: the rows of the collapsible inputs, named beside their connection points (centred at
+    // 39, 61 and 83 on the left edge), the repeat chooser after "repeat". Collapsed: one dot stands
+    // for them while any of them is linked.
+    Repeater {
+        model: root.controller && root.controller.isExpanded
+               ? [root.controller.stopInput, root.controller.duration, root.controller.repeater] : []
+        delegate: ToolIOText {
+            required property var modelData
+            required property int index
+            objectName: "ioRow_" + (modelData ? modelData.name : "")
+            x: 14; y: 39 + 22 * index - height / 2; height: 22
+            width: index === 2 ? 40 : root.width - 24
+            verticalAlignment: Text.AlignVCenter
+            font.family: "Asap Condensed"; font.pixelSize: 16
+            text: modelData ? modelData.name : ""
+        }
+    }
+    FakeIOConnectionPoint {
+        objectName: "collapsedInputs"
+        visible: root.controller ? !root.controller.isExpanded && root.controller.collapsibleInputsHaveLinks : false
+        x: -width / 2 + 1; y: 39 - height / 2
+    }
     S.ComboboxSmallDark {
         objectName: "repeatChooser"
         visible: root.controller ? root.controller.isExpanded : false
-        x: 60; y: 76; width: 100; height: 24
+        x: 58; y: 83 - height / 2; width: 100; height: 24
         editable: true
         model: ["0", "1", "5", "10", "infinite"]
         validator: RegularExpressionValidator { regularExpression: /^(infinite|\d{1,10})?$/ }

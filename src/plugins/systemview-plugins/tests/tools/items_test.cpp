@@ -229,6 +229,13 @@ TEST_F(ItemsTest, TimerButtons)
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("expandButton")->isVisible(); }, 2000));
     click(child("expandButton"));
     EXPECT_TRUE(timer->isExpanded());
+    // Expanded: the rows of its inputs, each named beside its connection point.
+    for (const auto& [name, centre] : {std::pair{"stop", 39}, std::pair{"duration", 61}, std::pair{"repeat", 83}}) {
+        QQuickItem* row = PluginWindowTest::find(window->rootObject(), QStringLiteral("ioRow_") + QLatin1String(name));
+        ASSERT_TRUE(row && row->isVisible()) << name;
+        EXPECT_EQ(row->property("text").toString(), QLatin1String(name));
+        EXPECT_NEAR(row->y() + row->height() / 2, centre, 1) << name;
+    }
     QQuickItem* chooser = child("repeatChooser");
     ASSERT_TRUE(chooser && chooser->isVisible());
     click(chooser->property("indicator").value<QQuickItem*>());
@@ -255,6 +262,15 @@ TEST_F(ItemsTest, TimerButtons)
     EXPECT_GT(colours(running), 4);
     click(child("stopButton"));
     EXPECT_FALSE(timer->isStarted());
+
+    // Collapsed again with its "stop" input linked: one dot stands for the collapsed inputs.
+    timer->expandOrCollapse(false);
+    EXPECT_FALSE(PluginWindowTest::find(window->rootObject(), QStringLiteral("ioRow_stop"))) << "collapsed: no input rows";
+    EXPECT_FALSE(child("collapsedInputs")->isVisible());
+    ProbeController* source = probe(IOValueType::IMPULSION);
+    link(source, source->out, timer, timer->stopInput());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("collapsedInputs")->isVisible(); }, 1000));
+    EXPECT_GT(colours(grab(QStringLiteral("timer-collapsed-linked"))), 4);
 }
 
 TEST_F(ItemsTest, ObserverShowsItsValue)
