@@ -14,6 +14,7 @@
 #include "eventstimeline/agentonoffeffect.h"
 #include "eventstimeline/mappingeffect.h"
 #include "eventstimeline/serviceeffect.h"
+#include "eventstimeline/timelinejson.h"
 
 EventsTimeline::EventsTimeline()
 {
@@ -100,8 +101,141 @@ QJsonObject EventsTimeline::exportToJson() const
             {QStringLiteral("timelines"), timelines}};
 }
 
-void EventsTimeline::loadFrom(const QJsonObject& json, QList<JsonDocumentError>& errors)
+namespace {
+
+// The ids a saved section gives: events' and patterns' order ids (0 or -1 when absent or not an
+// integral number, as the readers take them), references by "refId".
+qint64 savedOrderId(const QJsonObject& item, qint64 absent)
 {
+    return TimelineJson::integer(item, QStringLiteral("orderId"), absent, -1);
+}
+
+qint64 savedRefId(const QJsonValue& instance)
+{
+    return TimelineJson::integer(instance.toObject().value(QStringLiteral("refId")), -1);
+}
+
+// The distinct events of a saved pattern, each of which gets a reference event.
+qsizetype savedReferenceCount(const QJsonObject& pattern)
+{
+    QSet<qint64> events;
+    for (const QJsonValue& instance : pattern.value(QStringLiteral("masterPattern")).toArray()) {
+        events.insert(savedRefId(instance));
+    }
+    return events.size();
+}
+
+// Edits rely on order ids unique across events, patterns and reference events, from 1 on, each
+// pattern's reference events right after it. A section the editor never wrote (ids missing, taken
+// twice, or so large that the next one overflows; older versions left duplicates after moving a
+// pattern) is numbered again from 1 in the order of its ids, and its references follow: an event
+// instance or a pattern's event names the first event that had its id, a pattern instance the
+// first pattern; a reference that named nothing names nothing still. A sound section is kept as
+// it is (gaps included). Returns whether anything was numbered again.
+bool renumberUnsoundOrderIds(QJsonObject& section)
+{
+    QJsonArray events = section.value(QStringLiteral("events")).toArray();
+    QJsonArray patterns = section.value(QStringLiteral("patterns")).toArray();
+    constexpr qint64 HIGHEST = qint64(1) << 52;
+    QSet<qint64> taken;
+    bool sound = true;
+    const auto take = [&](qint64 id) {
+        sound = sound && id >= 1 && id < HIGHEST && !taken.contains(id);
+        taken.insert(id);
+    };
+    for (const QJsonValue& event : events) {
+        take(savedOrderId(event.toObject(), 0));
+    }
+    for (const QJsonValue& pattern : patterns) {
+        const qint64 id = savedOrderId(pattern.toObject(), -1);
+        const qsizetype references = savedReferenceCount(pattern.toObject());
+        for (qsizetype i = 0; i <= references && sound; ++i) {
+            take(id + i);
+        }
+    }
+    if (sound) {
+        return false;
+    }
+    // The items in the order of their ids (then of the arrays), numbered again.
+    struct Item
+    {
+        bool pattern;
+        qsizetype index;
+        qint64 id;
+    };
+    QList<Item> items;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        items.append({false, i, savedOrderId(events.at(i).toObject(), 0)});
+    }
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        items.append({true, i, savedOrderId(patterns.at(i).toObject(), -1)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.id < b.id; });
+    QHash<qint64, qint64> eventIds;
+    QHash<qint64, qint64> patternIds;
+    qint64 next = 1;
+    for (const Item& item : std::as_const(items)) {
+        QHash<qint64, qint64>& ids = item.pattern ? patternIds : eventIds;
+        if (!ids.contains(item.id)) {
+            ids.insert(item.id, next);
+        }
+        QJsonArray& array = item.pattern ? patterns : events;
+        QJsonObject json = array.at(item.index).toObject();
+        json.insert(QStringLiteral("orderId"), next);
+        array.replace(item.index, json);
+        next += 1 + (item.pattern ? savedReferenceCount(json) : 0);
+    }
+    const auto mapped = [](const QHash<qint64, qint64>& ids, QJsonArray instances) {
+        for (qsizetype i = 0; i < instances.size(); ++i) {
+            QJsonObject instance = instances.at(i).toObject();
+            instance.insert(QStringLiteral("refId"), ids.value(savedRefId(instance), -1));
+            instances.replace(i, instance);
+        }
+        return instances;
+    };
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        QJsonObject pattern = patterns.at(i).toObject();
+        pattern.insert(QStringLiteral("masterPattern"),
+                       mapped(eventIds, pattern.value(QStringLiteral("masterPattern")).toArray()));
+        patterns.replace(i, pattern);
+    }
+    QJsonArray timelines = section.value(QStringLiteral("timelines")).toArray();
+    for (qsizetype i = 0; i < timelines.size(); ++i) {
+        QJsonObject timeline = timelines.at(i).toObject();
+        timeline.insert(QStringLiteral("eventInstances"),
+                        mapped(eventIds, timeline.value(QStringLiteral("eventInstances")).toArray()));
+        QJsonArray patternInstances = mapped(patternIds, timeline.value(QStringLiteral("patternInstances")).toArray());
+        for (qsizetype j = 0; j < patternInstances.size(); ++j) {
+            QJsonObject instance = patternInstances.at(j).toObject();
+            instance.insert(QStringLiteral("eventInstances"),
+                            mapped(eventIds, instance.value(QStringLiteral("eventInstances")).toArray()));
+            patternInstances.replace(j, instance);
+        }
+        timeline.insert(QStringLiteral("patternInstances"), patternInstances);
+        timelines.replace(i, timeline);
+    }
+    if (section.contains(QStringLiteral("events"))) {
+        section.insert(QStringLiteral("events"), events);
+    }
+    if (section.contains(QStringLiteral("patterns"))) {
+        section.insert(QStringLiteral("patterns"), patterns);
+    }
+    if (section.contains(QStringLiteral("timelines"))) {
+        section.insert(QStringLiteral("timelines"), timelines);
+    }
+    return true;
+}
+
+} // namespace
+
+void EventsTimeline::loadFrom(const QJsonObject& saved, QList<JsonDocumentError>& errors)
+{
+    QJsonObject json = saved;
+    if (renumberUnsoundOrderIds(json)) {
+        qWarning() << "The order ids of the events timeline were missing, taken twice or out of range:"
+                   << "its events and patterns are numbered again from 1";
+        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+    }
     clear();
     QList<Event*> events;
     if (json.contains(QStringLiteral("events"))) {

@@ -2,6 +2,7 @@
 // redo gives again, with order ids unique and each pattern's block whole at every step.
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 #include "document/system/systemview.h"
@@ -413,6 +414,88 @@ TEST_F(TimelineEditsTest, EditsOfNamesTimesAndBlocks)
     stack->undo();
     stack->undo();
     EXPECT_EQ(section(), before) << text(before) << text(section());
+}
+
+// Sections a document may hold that the editor never writes: ids missing, taken twice (older
+// versions left such after moving a pattern) or at the ends of their range are numbered again
+// from 1, references following the first item that had the id; times and durations out of range
+// are read as they come (the player's test plays such times). Read, bound and edited at random,
+// each is undone exactly.
+TEST_F(TimelineEditsTest, HostileSectionsAreReadPlayedAndEdited)
+{
+    struct Row
+    {
+        const char* section;
+        bool renumbered;
+        std::function<void()> check;
+    };
+    const QList<Row> rows = {
+        {R"({"events":[{"name":"a","orderId":1},{"name":"b","orderId":1},{"name":"c","orderId":2}],
+            "patterns":[{"name":"p","orderId":2,"masterPattern":[{"refId":1,"startTime":0},{"refId":1,"startTime":-50}]}],
+            "timelines":[{"name":"t","order":0,"eventInstances":[{"refId":1,"startTime":10},{"refId":1,"startTime":20},
+                                                              {"refId":2,"startTime":30},{"refId":3,"startTime":40}],
+                          "patternInstances":[{"refId":2,"startTime":100,"eventInstances":[{"refId":1,"startTime":100}]}]},
+                         {"name":"t","order":0}]})",
+         true,
+         [this] {
+             EXPECT_EQ(registry->getEvent(1)->name(), "a");
+             EXPECT_EQ(registry->getEvent(2)->name(), "b");
+             EXPECT_EQ(registry->getEvent(3)->name(), "c");
+             ASSERT_TRUE(registry->getPattern(4));
+             EXPECT_EQ(registry->getPattern(4)->referenceEventsList().first()->baseEvent(), registry->getEvent(1));
+             Timeline* timeline = registry->timelines().first();
+             // The instances of id 1 are the first event's, of id 2 the first event that had it
+             // ("c"); id 3 named nothing.
+             EXPECT_EQ(timeline->getEventLine(registry->getEvent(1))->instancesList().size(), 2);
+             EXPECT_TRUE(timeline->getEventLine(registry->getEvent(2))->instancesList().isEmpty());
+             EXPECT_EQ(timeline->getEventLine(registry->getEvent(3))->instancesList().size(), 1);
+             EXPECT_EQ(timeline->getPatternLine(registry->getPattern(4))->instances().count(), 1);
+         }},
+        {R"({"events":[{"name":"max","orderId":9007199254740993},{"name":"none"}],
+            "patterns":[{"name":"p","orderId":4503599627370495,"masterPattern":[{"refId":9007199254740993,"startTime":9223372036854775807}]}],
+            "timelines":[{"name":"t","order":9223372036854775807,
+                          "eventInstances":[{"refId":9007199254740993,"startTime":-9223372036854775807}]}]})",
+         true, [this] { EXPECT_EQ(registry->nextOrderId(), 5); }},
+        {R"({"events":[{"name":"long","orderId":1,"triggering":{"temporality":"DURATION","duration":9223372036854775807,
+                       "random":true,"randomMin":-9223372036854775807,"randomMax":9223372036854775807,"repeat":true,
+                       "repeatInterval":1}},
+                      {"name":"wide","orderId":2,"triggering":{"temporality":"PERMANENT","random":true,
+                       "randomMin":-9223372036854775807,"randomMax":9223372036854775807,"repeat":true,"repeatInterval":-1}}],
+            "patterns":[{"name":"p","orderId":3,"masterPattern":[{"refId":7,"startTime":5},{"refId":2,"startTime":9223372036854775807}]}],
+            "timelines":[{"name":"t","order":0,"eventInstances":[{"refId":1,"startTime":9223372036854775000},
+                          {"refId":2,"startTime":-9223372036854775807}],
+                          "patternInstances":[{"refId":3,"startTime":-1,"eventInstances":[{"refId":2,"startTime":9223372036854775807}]}]}]})",
+         false, [] {}},
+    };
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.section);
+        QList<JsonDocumentError> errors;
+        handler->sethasNonUndoableChanges(false);
+        registry->loadFrom(object(row.section), errors);
+        EXPECT_EQ(handler->hasNonUndoableChanges(), row.renumbered);
+        registry->bindAllReferences();
+        registry->createDefaultTimelineIfNeeded();
+        stack->clear();
+        ASSERT_TRUE(idsAreSound(registry));
+        row.check();
+        const QJsonObject loaded = section();
+        QRandomGenerator random(7);
+        for (int step = 0; step < 300; ++step) {
+            randomEdit(random);
+            ASSERT_TRUE(idsAreSound(registry)) << "after step " << step;
+        }
+        while (stack->canUndo())
+            stack->undo();
+        EXPECT_EQ(section(), loaded) << text(loaded) << text(section());
+        while (stack->canRedo())
+            stack->redo();
+        while (stack->canUndo())
+            stack->undo();
+        EXPECT_EQ(section(), loaded) << text(loaded) << text(section());
+    }
+    QLoggingCategory::setFilterRules(QString());
+    handler->sethasNonUndoableChanges(false);
 }
 
 // The names and numbers the operations give, and the slots that push nothing or an empty step.

@@ -13,6 +13,7 @@
 #include "document/systemdocumenthandler.h"
 #include "eventstimeline/eventstimeline.h"
 #include "network_test_support.h"
+#include "undoredo/tests/documentedits_test_support.h"
 #include "undoredo/undoredo.h"
 
 using ArbeloFrameworkTest::waitUntil;
@@ -206,6 +207,33 @@ TEST_F(TimePlayerTest, PlansFromAMovedClockAndEndsAfterADay)
     ASSERT_TRUE(waitUntil([&] { return !player->running(); }, 5000));
     EXPECT_EQ(player->clock(), 0);
     EXPECT_FALSE(registry->timerRunning());
+}
+
+// Times and durations at the ends of their range, as a document the editor never wrote may hold
+// them: planned and played without harm, the clock going on.
+TEST_F(TimePlayerTest, TimesAtTheEndsOfTheirRangePlay)
+{
+    QList<JsonDocumentError> errors;
+    registry->loadFrom(DocumentEditsTest::object(R"({
+        "events":[{"name":"long","orderId":1,"triggering":{"temporality":"DURATION","duration":9223372036854775807,
+                   "random":true,"randomMin":-9223372036854775807,"randomMax":9223372036854775807,"repeat":true,
+                   "repeatInterval":1}},
+                  {"name":"wide","orderId":2,"triggering":{"temporality":"PERMANENT","random":true,
+                   "randomMin":-4611686018427387904,"randomMax":4611686018427387904,"repeat":true,"repeatInterval":-1}},
+                  {"name":"far","orderId":3,"triggering":{"temporality":"DURATION","duration":4611686018427387904,
+                   "repeat":true,"repeatInterval":4611686018427387904}}],
+        "patterns":[{"name":"p","orderId":4,"masterPattern":[{"refId":7,"startTime":5},{"refId":2,"startTime":4611686018427387904}]}],
+        "timelines":[{"name":"t","order":0,"eventInstances":[{"refId":1,"startTime":4611686018427387904},
+                      {"refId":2,"startTime":-4611686018427387904},{"refId":3,"startTime":4611686018427387904}],
+                      "patternInstances":[{"refId":4,"startTime":-1,"eventInstances":[{"refId":2,"startTime":4611686018427387904}]}]}]})"),
+                       errors);
+    registry->bindAllReferences();
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    registry->startTimer(registry->timelines().first());
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_TRUE(waitUntil([&] { return player->clock() >= 100; }));
+    registry->stopTimer();
+    EXPECT_FALSE(player->running());
 }
 
 // A run plans at most the player's limit of entities, however many executions its instances
