@@ -12,7 +12,9 @@
 #include "document/systemdocumenthandler.h"
 #include "global/arbelosettings.h"
 #include "global/crashtoken.h"
+#include "global/host.h"
 #include "global/networkconfiguration.h"
+#include "document/system/runningagentinfo.h"
 #include "global/ruvideviinterface.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
@@ -228,7 +230,84 @@ void Arbelo::newSystem()
         qWarning() << "The new document could not be created";
         return;
     }
+    // While connected, what the editor knows of the network goes into the new document, so that
+    // the running agents stay shown: read before the old document goes.
+    const CarriedNetwork carried = _carriedNetwork();
     _setDocument(document, QString());
+    qInfo() << "New (empty) system created";
+    _restoreCarriedNetwork(carried);
+}
+
+Arbelo::CarriedNetwork Arbelo::_carriedNetwork() const
+{
+    CarriedNetwork carried;
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemDocument* document = handler->document();
+    if (!NetworkConfiguration::instance()->isConnected() || document == nullptr)
+        return carried;
+    for (RunningAgentInfo* agent : handler->getAllRunningAgentInfo()) {
+        if (agent == nullptr)
+            continue;
+        CarriedAgent copy;
+        copy.ipAddress = agent->ipAddress();
+        copy.peerUuid = agent->peerUuid();
+        copy.commandLine = agent->commandLine();
+        copy.agentName = agent->agentName();
+        copy.agentUuid = agent->agentUuid();
+        copy.definition = agent->definitionJson();
+        copy.mappings = agent->mappingsJson();
+        copy.splits = agent->splitsJson();
+        if (Peer* peer = agent->peer())
+            copy.logPort = peer->logPort();
+        carried.agents.append(copy);
+    }
+    // Without running agents the hosts are not carried over.
+    if (carried.agents.isEmpty())
+        return carried;
+    for (Host* host : document->hosts()) {
+        if (host != nullptr)
+            carried.hosts.append({host->ipAddress(), host->hostName(), host->macAddress(), host->launcherUUID()});
+    }
+    return carried;
+}
+
+void Arbelo::_restoreCarriedNetwork(const CarriedNetwork& carried)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemDocument* document = handler->document();
+    if (document == nullptr || carried.agents.isEmpty())
+        return;
+    qDebug() << "Restore known hosts and launchers";
+    for (const CarriedHost& known : carried.hosts) {
+        auto* host = new Host(known.ipAddress, known.hostName);
+        host->setmacAddress(known.macAddress);
+        host->setlauncherUUID(known.launcherUuid);
+        document->addHost(host);
+    }
+    qDebug() << "Restore running instances";
+    for (const CarriedAgent& agent : carried.agents) {
+        // The hosts came from the same document; a record without its host or peer is skipped
+        // (with a warning) rather than stopping the editor.
+        Host* host = document->getHost(agent.ipAddress);
+        if (host == nullptr) {
+            qWarning() << "The running agent" << agent.agentName << "has no known host" << agent.ipAddress
+                       << "and is not carried over";
+            continue;
+        }
+        Peer* peer = document->getPeer(agent.peerUuid);
+        if (peer == nullptr) {
+            peer = document->createPeer(host, agent.commandLine);
+            if (peer == nullptr) {
+                qWarning() << "The peer of the running agent" << agent.agentName << "could not be made";
+                continue;
+            }
+            peer->setuuid(agent.peerUuid);
+            peer->setlogPort(agent.logPort);
+        }
+        handler->createOrUpdateAgentInstanceWithOmbDefinition(agent.peerUuid, agent.agentName, agent.agentUuid,
+                                                              agent.definition);
+        handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(agent.agentUuid, agent.mappings, agent.splits);
+    }
 }
 
 bool Arbelo::openSystem(const QString& filePath)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QObject>
 #include <QString>
@@ -287,6 +289,34 @@ private:
     void _clearCurrentSystem();
     void _setCrashReport(CrashReport* report);
     bool _openPlatformFile(const QString& filePath);
+    // What a new document takes over from the old one while the editor is connected: the running
+    // agents (and, with them, the hosts), as values.
+    struct CarriedHost
+    {
+        QString ipAddress;
+        QString hostName;
+        QString macAddress;
+        QString launcherUuid;
+    };
+    struct CarriedAgent
+    {
+        QString ipAddress;
+        QString peerUuid;
+        QString commandLine;
+        QString agentName;
+        QString agentUuid;
+        QJsonObject definition;
+        QJsonArray mappings;
+        QJsonArray splits;
+        QString logPort;
+    };
+    struct CarriedNetwork
+    {
+        QList<CarriedHost> hosts;
+        QList<CarriedAgent> agents;
+    };
+    CarriedNetwork _carriedNetwork() const;
+    void _restoreCarriedNetwork(const CarriedNetwork& carried);
 
     QString _currentSystemFilePath;
     QString _lastError;

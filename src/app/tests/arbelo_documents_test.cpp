@@ -562,6 +562,61 @@ TEST_F(ArbeloPeerImport, ARunningAgentsLogOpensInItsOwnWindowFromTheAgentsMenu)
     agent.closeInput();
 }
 
+
+// File > New while connected: the running agents (and their hosts) stay shown in the new
+// document; disconnected, nothing is carried over.
+TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    connectEditor();
+    QTemporaryDir dir;
+    const QString definition = dir.filePath(QStringLiteral("valve.json"));
+    ASSERT_TRUE(writeText(definition, R"({"definition": {"name": "valve", "class": "Valve", "package": "plant",
+        "inputs": [{"name": "opening", "type": "DOUBLE"}]}})"));
+    NetworkTest::PeerProgram agent(NETWORK_PEER_PATH, {"agent", std::to_string(s_port), definition.toStdString()});
+    const QString uuid = agent.waitReady();
+    ASSERT_FALSE(uuid.isEmpty()) << agent.dump();
+    Arbelo* arbelo = Arbelo::instance();
+    const auto runningHere = [&] {
+        for (const QVariant& entry : arbelo->runningAgents())
+            if (entry.toMap().value(QStringLiteral("agentUuid")).toString() == uuid)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runningHere() && instancesNamed(QStringLiteral("valve")) == 1; }, 20000));
+    const qsizetype hosts = SystemDocumentHandler::instance()->document()->hosts().size();
+    ASSERT_GT(hosts, 0);
+
+    const auto fileNew = [&] {
+        if (!clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("New")}))
+            return false;
+        // Unsaved changes are dropped.
+        if (QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"), 1000))
+            clickItem(main.window, discard);
+        return true;
+    };
+    SystemDocument* before = SystemDocumentHandler::instance()->document();
+    ASSERT_TRUE(fileNew());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->document() != before; }, 3000));
+    EXPECT_TRUE(runningHere()) << "the running agent is carried over";
+    EXPECT_EQ(instancesNamed(QStringLiteral("valve")), 1);
+    EXPECT_EQ(SystemDocumentHandler::instance()->document()->hosts().size(), hosts);
+    ASSERT_NE(main.shown(QStringLiteral("instance_valve")), nullptr);
+    main.grab("arbelo_new_system_connected.png");
+
+    configuration->disconnectFromRuvidevi();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
+    before = SystemDocumentHandler::instance()->document();
+    ASSERT_TRUE(fileNew());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->document() != before; }, 3000));
+    EXPECT_FALSE(runningHere());
+    EXPECT_EQ(instancesInCurrentView(), 0);
+    EXPECT_TRUE(SystemDocumentHandler::instance()->document()->hosts().isEmpty());
+    agent.closeInput();
+}
+
 #endif
 
 TEST(ArbeloWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAnswers)
