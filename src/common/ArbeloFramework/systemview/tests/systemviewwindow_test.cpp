@@ -10,6 +10,7 @@
 #include <QJSValue>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -125,21 +126,38 @@ void drag(QWindow* window, QPoint from, QPoint to, Qt::KeyboardModifiers modifie
 }
 
 // A left-button drag through Qt's own drag loop: the drag starts inside one of the first moves and
-// its loop receives the other moves and the release, which timers queued beforehand send.
+// its loop receives the other moves and the release, which a timer sends. Each step is sent by a
+// timer set once the step before it has returned: a move delivers pending events, and on a busy
+// machine timers set all at once fired inside one another, so the release ended the drag while an
+// outer move was still being handed to it (a crash in Qt's drag code).
 void dragAndDrop(QWindow* window, QPoint from, QPoint to)
 {
     QTest::mousePress(window, Qt::LeftButton, {}, from);
-    bool released = false;
     constexpr int STEPS = 10;
-    for (int i = 1; i <= STEPS; ++i)
-        QTimer::singleShot(100 + 20 * i, window, [=] { QTest::mouseMove(window, from + (to - from) * i / STEPS); });
-    QTimer::singleShot(100 + 20 * STEPS + 50, window, [&released, window, to] {
-        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-        released = true;
-    });
+    struct Steps {
+        int next = 1;
+        bool released = false;
+        std::function<void()> send;
+    };
+    auto steps = std::make_shared<Steps>();
+    QPointer<QWindow> target(window);
+    steps->send = [steps = std::weak_ptr<Steps>(steps), target, from, to] {
+        auto state = steps.lock();
+        if (!state || !target)
+            return;
+        if (state->next <= STEPS) {
+            QTest::mouseMove(target.data(), from + (to - from) * state->next / STEPS);
+            ++state->next;
+            QTimer::singleShot(state->next > STEPS ? 70 : 20, target.data(), state->send);
+        } else {
+            QTest::mouseRelease(target.data(), Qt::LeftButton, {}, to);
+            state->released = true;
+        }
+    };
+    QTimer::singleShot(120, window, steps->send);
     for (int i = 1; i <= 4; ++i)
         QTest::mouseMove(window, from + QPoint(-6 * i, 0), 5);
-    EXPECT_TRUE(QTest::qWaitFor([&released] { return released; }));
+    EXPECT_TRUE(QTest::qWaitFor([&steps] { return steps->released; }));
 }
 
 bool isBackground(QRgb pixel, const QColor& background)
