@@ -2,6 +2,7 @@
 // selection and merge rules of the module view, the drag payload, the plug-in file with the
 // document's section and life cycle, and the window under a private X server: an event dropped on
 // its line, a wheel zoom, a play.
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QPluginLoader>
@@ -808,6 +809,57 @@ TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
         EXPECT_TRUE(waitUntil([&] { return findItemIn(lineA, "timeIndicator") == nullptr; }));
     }
     EXPECT_TRUE(eventLine(1)->instancesList().isEmpty());
+}
+
+// More events than the window's height: the wheel over the events panel scrolls it, and the lines
+// follow (each row beside its line); the wheel over the lines zooms, the rows staying beside them.
+TEST_F(TimelineWindow, TheLinesScrollWithTheEventsPanel)
+{
+    for (int i = 0; i < 24; ++i) {
+        registry->createEmptyEvent();
+        registry->renameEvent(registry->events().last(), QStringLiteral("e%1").arg(i));
+    }
+    QQuickItem* list = findItemIn(root, "eventsList");
+    QQuickItem* lines = findItemIn(root, "linesFlickable");
+    ASSERT_TRUE(list && lines);
+    ASSERT_TRUE(waitUntil([&] { return list->property("contentHeight").toDouble() > list->height() + 200; }));
+    settle(window);
+    const QPoint overPanel = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+    // (Time-stamped as a mouse wheel's notches are: the list's scrolling goes by their pace.)
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 6; ++i) {
+        QWheelEvent wheel(overPanel, window->mapToGlobal(overPanel), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setTimestamp(quint64(clock.elapsed()) + 1000);
+        QCoreApplication::sendEvent(window, &wheel);
+        QTest::qWait(40);
+    }
+    ASSERT_TRUE(waitUntil([&] { return list->property("contentY").toDouble() > 100; }));
+    // Each row beside its line, once the list's movement has ended.
+    const auto rowsBesideTheirLines = [&] {
+        EXPECT_TRUE(waitUntil([&] { return !list->property("moving").toBool() && !lines->property("moving").toBool(); }));
+        settle(window);
+        EXPECT_NEAR(lines->property("contentY").toDouble(), list->property("contentY").toDouble(), 0.5);
+        for (const char* name : {"e10", "e20"}) {
+            QQuickItem* row = findItemIn(root, QStringLiteral("eventRow_") + name);
+            QQuickItem* line = findItemIn(root, QStringLiteral("line_") + name);
+            ASSERT_TRUE(row && line) << name;
+            EXPECT_NEAR(row->mapToScene(QPointF(0, 0)).y(), line->mapToScene(QPointF(0, 0)).y(), 0.5) << name;
+        }
+    };
+    rowsBesideTheirLines();
+    // The wheel over the lines zooms; the rows stay beside their lines.
+    const double width = lines->property("contentWidth").toDouble();
+    QQuickItem* area = findItemIn(root, "timelineArea");
+    const QPoint overLines = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QWheelEvent wheel(overLines, window->mapToGlobal(overLines), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    EXPECT_TRUE(waitUntil([&] { return lines->property("contentWidth").toDouble() > width; }));
+    QTest::qWait(400);
+    rowsBesideTheirLines();
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-scrolled"));
 }
 
 TEST_F(TimelineWindow, TheInspectorEditsTheEventOneUndoStepEach)

@@ -13,6 +13,9 @@ Rectangle {
     property bool running: false
     property real linesContentY: 0
     readonly property real listContentY: list.contentY
+    // The list follows the lines only when they moved on their own: writing the list's position
+    // while it scrolls (which the lines then follow) would stop its wheel or flick movement.
+    onLinesContentYChanged: if (Math.abs(list.contentY - linesContentY) > 0.5) list.contentY = linesContentY
     // The event open in the inspector (marked as being edited while open), or null for the list.
     property var editedEvent: null
 
@@ -49,7 +52,6 @@ Rectangle {
         visible: !panel.editedEvent
         clip: true
         model: panel.view ? panel.view.sortedEventsPatterns : null
-        contentY: panel.linesContentY
         ScrollBar.vertical: ScrollBar { width: 6 }
         delegate: Rectangle {
             id: row
