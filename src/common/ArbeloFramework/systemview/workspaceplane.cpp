@@ -67,6 +67,7 @@ void WorkspacePlane::updatePolish()
     if (area != _visibleArea) {
         _visibleArea = area;
         Q_EMIT visibleAreaChanged();
+        _updateSceneBounds();
     }
 }
 
@@ -206,18 +207,28 @@ void WorkspacePlane::zoomOn(double deltaZoom, double x, double y, bool animated)
     _zoomAbout(std::clamp(_targetZoom * deltaZoom, _minimumZoom, _maximumZoom), QPointF(x, y), animated);
 }
 
+bool WorkspacePlane::_countsInBounds(const QQuickItem* item) const
+{
+    if (_ignoreHidden && !item->isVisible())
+        return false;
+    // (links: the curve items of the toolkit)
+    if (_ignoreCurves && item->inherits("ZkAbstractTwoStrokesCubicBezierCurve"))
+        return false;
+    return true;
+}
+
 void WorkspacePlane::_updateChildrenRect()
 {
     QRectF rect;
     if (_contentItem) {
         for (QQuickItem* child : _contentItem->childItems()) {
-            if (!child->isVisible())
+            if (!_countsInBounds(child))
                 continue;
             if (child->width() > 0 && child->height() > 0)
                 rect = rect.united(QRectF(child->x(), child->y(), child->width(), child->height()));
             // Content layers (full-size containers, or sizeless ones) contribute their own children.
             for (QQuickItem* grandChild : child->childItems()) {
-                if (grandChild->isVisible() && grandChild->width() > 0 && grandChild->height() > 0)
+                if (_countsInBounds(grandChild) && grandChild->width() > 0 && grandChild->height() > 0)
                     rect = rect.united(grandChild->mapRectToItem(_contentItem, grandChild->boundingRect()));
             }
         }
@@ -226,6 +237,57 @@ void WorkspacePlane::_updateChildrenRect()
         _childrenRect = rect;
         Q_EMIT contentItemChildrenRectChanged();
     }
+    _updateSceneBounds();
+}
+
+void WorkspacePlane::_updateSceneBounds()
+{
+    if (!_automaticBounds)
+        return;
+    QRectF bounds = _visibleArea;
+    if (_childrenRect.width() > 0 && _childrenRect.height() > 0)
+        bounds = bounds.isEmpty() ? _childrenRect : bounds.united(_childrenRect);
+    if (bounds != _sceneBounds) {
+        _sceneBounds = bounds;
+        Q_EMIT sceneBoundsChanged();
+    }
+}
+
+void WorkspacePlane::setautomaticallyComputeBounds(bool value)
+{
+    if (value == _automaticBounds)
+        return;
+    _automaticBounds = value;
+    disconnect(_childrenRectConnection);
+    if (value && _contentItem) {
+        _childrenRectConnection = connect(_contentItem, &QQuickItem::childrenRectChanged, this,
+                                          &WorkspacePlane::_updateChildrenRect);
+        // (the item follows its children's rectangle once it has been asked for it)
+        _contentItem->childrenRect();
+        if (isComponentComplete())
+            _updateChildrenRect();
+    }
+    Q_EMIT automaticallyComputeBoundsChanged();
+}
+
+void WorkspacePlane::setignoreCubicBezierCurvesInBoundingBoxCalculation(bool value)
+{
+    if (value == _ignoreCurves)
+        return;
+    _ignoreCurves = value;
+    if (_automaticBounds && isComponentComplete())
+        _updateChildrenRect();
+    Q_EMIT ignoreCubicBezierCurvesInBoundingBoxCalculationChanged();
+}
+
+void WorkspacePlane::setignoreNonVisibleItemsInBoundingBoxCalculation(bool value)
+{
+    if (value == _ignoreHidden)
+        return;
+    _ignoreHidden = value;
+    if (_automaticBounds && isComponentComplete())
+        _updateChildrenRect();
+    Q_EMIT ignoreNonVisibleItemsInBoundingBoxCalculationChanged();
 }
 
 void WorkspacePlane::fitViewportToItems(bool animated)

@@ -23,6 +23,15 @@ class WorkspacePlane : public QQuickItem
     Q_PROPERTY(QQuickItem* contentItem READ contentItem NOTIFY contentItemChanged)
     Q_PROPERTY(QRectF visibleArea READ visibleArea NOTIFY visibleAreaChanged)
     Q_PROPERTY(QRectF contentItemChildrenRect READ contentItemChildrenRect NOTIFY contentItemChildrenRectChanged)
+    Q_PROPERTY(bool automaticallyComputeBounds READ automaticallyComputeBounds WRITE setautomaticallyComputeBounds
+                   NOTIFY automaticallyComputeBoundsChanged)
+    Q_PROPERTY(QRectF sceneBounds READ sceneBounds NOTIFY sceneBoundsChanged)
+    Q_PROPERTY(bool ignoreCubicBezierCurvesInBoundingBoxCalculation READ ignoreCubicBezierCurvesInBoundingBoxCalculation
+                   WRITE setignoreCubicBezierCurvesInBoundingBoxCalculation NOTIFY
+                       ignoreCubicBezierCurvesInBoundingBoxCalculationChanged)
+    Q_PROPERTY(bool ignoreNonVisibleItemsInBoundingBoxCalculation READ ignoreNonVisibleItemsInBoundingBoxCalculation
+                   WRITE setignoreNonVisibleItemsInBoundingBoxCalculation NOTIFY
+                       ignoreNonVisibleItemsInBoundingBoxCalculationChanged)
     Q_PROPERTY(double fitAreaLeftMargin MEMBER _fitLeft NOTIFY fitAreaMarginsChanged)
     Q_PROPERTY(double fitAreaTopMargin MEMBER _fitTop NOTIFY fitAreaMarginsChanged)
     Q_PROPERTY(double fitAreaRightMargin MEMBER _fitRight NOTIFY fitAreaMarginsChanged)
@@ -49,6 +58,17 @@ public:
     QQuickItem* contentItem() const { return _contentItem; }
     QRectF visibleArea() const { return _visibleArea; }
     QRectF contentItemChildrenRect() const { return _childrenRect; }
+    // While automaticallyComputeBounds is set, the children rectangle and the scene bounds (the
+    // visible area united with it) follow every change of the content's children; otherwise they
+    // are computed when the view is fitted. Curve items (links) and, when asked, hidden children do
+    // not count.
+    bool automaticallyComputeBounds() const { return _automaticBounds; }
+    void setautomaticallyComputeBounds(bool value);
+    QRectF sceneBounds() const { return _sceneBounds; }
+    bool ignoreCubicBezierCurvesInBoundingBoxCalculation() const { return _ignoreCurves; }
+    void setignoreCubicBezierCurvesInBoundingBoxCalculation(bool value);
+    bool ignoreNonVisibleItemsInBoundingBoxCalculation() const { return _ignoreHidden; }
+    void setignoreNonVisibleItemsInBoundingBoxCalculation(bool value);
 
     Q_INVOKABLE QPointF mapToPlane(double x, double y) const;
     Q_INVOKABLE QPointF mapFromPlane(double x, double y) const;
@@ -78,6 +98,10 @@ Q_SIGNALS:
     void contentItemChanged();
     void visibleAreaChanged();
     void contentItemChildrenRectChanged();
+    void automaticallyComputeBoundsChanged();
+    void sceneBoundsChanged();
+    void ignoreCubicBezierCurvesInBoundingBoxCalculationChanged();
+    void ignoreNonVisibleItemsInBoundingBoxCalculationChanged();
     void fitAreaMarginsChanged();
 
 protected:
@@ -105,6 +129,13 @@ private:
     double _originY = 0;
     QRectF _visibleArea;
     QRectF _childrenRect;
+    QRectF _sceneBounds;
+    bool _automaticBounds = false;
+    bool _ignoreCurves = true;
+    bool _ignoreHidden = false;
+    QMetaObject::Connection _childrenRectConnection;
+    void _updateSceneBounds();
+    bool _countsInBounds(const QQuickItem* item) const;
     double _fitLeft = 0;
     double _fitTop = 0;
     double _fitRight = 0;

@@ -79,6 +79,8 @@ Item {
         id: plane
         objectName: "workspacePlane"
         anchors.fill: parent
+        // Fitting takes what is shown.
+        ignoreNonVisibleItemsInBoundingBoxCalculation: true
     }
 
     // The wheel zooms about the pointer over the background and over the content.

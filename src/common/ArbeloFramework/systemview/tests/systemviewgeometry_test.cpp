@@ -152,6 +152,47 @@ TEST(WorkspacePlaneTest, ZoomPanAndFit)
     expectNear(plane.mapFromPlane(1000, 1000), {400, 300});
 }
 
+// The bounds of the plane's content: computed on demand, or following the children while asked;
+// curve items never count by default, hidden children only when asked.
+TEST(WorkspacePlaneTest, BoundsFollowTheChildrenWhenAsked)
+{
+    WorkspacePlane plane;
+    plane.setSize(QSizeF(800, 600));
+    EXPECT_FALSE(plane.automaticallyComputeBounds());
+    EXPECT_TRUE(plane.ignoreCubicBezierCurvesInBoundingBoxCalculation());
+    EXPECT_FALSE(plane.ignoreNonVisibleItemsInBoundingBoxCalculation());
+    QQuickItem first;
+    first.setParentItem(&plane);
+    first.setPosition(QPointF(100, 50));
+    first.setSize(QSizeF(200, 100));
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData("import ZkQuick\nZkTwoStrokesCubicBezierCurve { x: -500; y: -500; width: 40; height: 40 }", QUrl());
+    std::unique_ptr<QQuickItem> curve(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(curve) << component.errorString().toStdString();
+    curve->setParentItem(&plane);
+
+    QSignalSpy bounds(&plane, &WorkspacePlane::sceneBoundsChanged);
+    plane.setautomaticallyComputeBounds(true);
+    EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(100, 50, 200, 100)) << "the curve does not count";
+    EXPECT_EQ(plane.sceneBounds(), QRectF(100, 50, 200, 100)) << "(no visible area outside a window)";
+    QQuickItem second;
+    second.setParentItem(&plane);
+    second.setPosition(QPointF(400, 300));
+    second.setSize(QSizeF(50, 50));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(100, 50, 350, 300)) << "a new child is followed";
+    second.setVisible(false);
+    plane.setignoreNonVisibleItemsInBoundingBoxCalculation(true);
+    EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(100, 50, 200, 100)) << "a hidden child, when asked";
+    plane.setignoreCubicBezierCurvesInBoundingBoxCalculation(false);
+    EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(-500, -500, 800, 650)) << "the curve, when asked";
+    EXPECT_GT(bounds.count(), 0);
+    plane.setautomaticallyComputeBounds(false);
+    first.setSize(QSizeF(900, 900));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(-500, -500, 800, 650)) << "no longer followed";
+}
+
 class LinkGeometryItem : public SystemViewTest::ViewFixture
 {
 protected:
