@@ -2,8 +2,9 @@ import QtQuick
 import Arbelo.SystemView
 import QtQuick.Controls
 import Arbelo.UI.Sketch 1.0 as S
+import RuvideviArbelo.UI 1.0
 
-// The counter: count / total in a header row, the reset button and the total input when expanded.
+// The counter: count / total in a header row; expanded, the reset button and the total input.
 BaseToolInstanceViewRootItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
@@ -38,11 +39,39 @@ BaseToolInstanceViewRootItem {
             Binding on text { when: !total.activeFocus; value: root.controller ? String(root.controller.counterFinalValue) : "1"; restoreMode: Binding.RestoreNone }
         }
     }
+    // Expanded: the "reset" row (a button named after the input) and the "total" row (the input's
+    // name), beside their connection points. Collapsed: one dot for them while any is linked.
+    readonly property bool expanded: controller ? controller.isExpanded : true
     S.ButtonTextIo {
         objectName: "resetButton"
-        visible: root.controller ? root.controller.isExpanded : true
+        visible: root.expanded
         x: 11; y: 34; height: 22
-        text: qsTr("reset")
+        text: root.controller && root.controller.reset ? root.controller.reset.name : "reset"
         onClicked: if (root.controller) root.controller.resetCounter()
+    }
+    ToolIOText {
+        objectName: "totalName"
+        visible: root.expanded
+        x: 16; y: 58; width: root.width - 26; height: 22
+        verticalAlignment: Text.AlignVCenter
+        font.family: "Asap Condensed"; font.pixelSize: 16
+        text: root.controller && root.controller.total ? root.controller.total.name : "total"
+    }
+    FakeIOConnectionPoint {
+        objectName: "collapsedInputs"
+        visible: root.controller ? !root.expanded && root.controller.shownInputsHaveLinks : false
+        color: S.ArbeloUISketchTheme.white
+        x: -width / 2 + 1; y: root.height - 4 - 11 - height / 2
+    }
+    HoverHandler { id: hover }
+    // Expands or collapses the inputs; shown while the tool is hovered.
+    S.ButtonIconDark {
+        objectName: "expandButton"
+        visible: hover.hovered
+        width: 60; height: 16
+        anchors.horizontalCenter: parent.horizontalCenter; anchors.verticalCenter: parent.bottom
+        text: OmbarbeloFont.iconArrowDown
+        rotation: root.expanded ? 180 : 0
+        onClicked: if (root.controller) root.controller.expandOrCollapse(!root.expanded)
     }
 }

@@ -83,6 +83,21 @@ protected:
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
     }
+    // A click on the expand arrow, which straddles the item's bottom edge: in its upper half (over
+    // the item, which shows the arrow while hovered), the window first made tall enough to hold it.
+    void clickArrow(QQuickItem* arrow)
+    {
+        ASSERT_TRUE(arrow);
+        const QRectF shown = arrow->mapRectToScene(QRectF(0, 0, arrow->width(), arrow->height()));
+        if (shown.bottom() + 2 > window->height()) {
+            window->resize(window->width(), int(shown.bottom()) + 4);
+            QTest::qWait(30);
+        }
+        const QPoint upper(int(shown.center().x()), int(shown.top() + shown.height() / 4));
+        QTest::mouseMove(window.get(), upper);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return arrow->isVisible(); }, 1000));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, upper);
+    }
     // Distinct colours in the picture: a blank item has one or two.
     static int colours(const QImage& image)
     {
@@ -212,9 +227,26 @@ TEST_F(ItemsTest, CounterTotalTypedIsOneUndoStep)
     for (int k = 0; k < 3; ++k)
         counter->input()->write();
     EXPECT_EQ(child("count")->property("text").toString(), QStringLiteral("3"));
+    EXPECT_EQ(child("resetButton")->property("text").toString(), QStringLiteral("reset"));
+    EXPECT_EQ(child("totalName")->property("text").toString(), QStringLiteral("total"));
     click(child("resetButton"));
     EXPECT_EQ(counter->counterCurrentValue(), 0);
     EXPECT_GT(colours(grab(QStringLiteral("counter"))), 4);
+
+    // Collapsed by its arrow (shown while hovered): the input rows go; with "total" linked, one dot
+    // stands for them.
+    QTest::mouseMove(window.get(), QPoint(70, 40));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("expandButton")->isVisible(); }, 2000));
+    clickArrow(child("expandButton"));
+    EXPECT_FALSE(counter->isExpanded());
+    EXPECT_EQ(UndoRedo::instance()->count(), 2) << "the collapse is an undo step";
+    EXPECT_FALSE(child("resetButton")->isVisible());
+    EXPECT_FALSE(child("totalName")->isVisible());
+    EXPECT_FALSE(child("collapsedInputs")->isVisible());
+    ProbeController* source = probe(IOValueType::INTEGER);
+    link(source, source->out, counter, counter->total());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("collapsedInputs")->isVisible(); }, 1000));
+    EXPECT_GT(colours(grab(QStringLiteral("counter-collapsed-linked"))), 4);
 }
 
 TEST_F(ItemsTest, TimerButtons)
@@ -224,10 +256,13 @@ TEST_F(ItemsTest, TimerButtons)
     ASSERT_TRUE(timer);
     show(itemPlugin<TimerPlugin>(), instance);
     EXPECT_EQ(child("durationField")->property("text").toString(), QStringLiteral("00:00:10.000"));
-    // Expanded by its arrow (shown while hovered), the repeats are chosen in the kit's combo box.
-    QTest::mouseMove(window.get(), QPoint(120, 60));
+    // Collapsed, then expanded by its arrow (shown while hovered); the repeats are chosen in the
+    // kit's combo box.
+    timer->expandOrCollapse(false);
+    ASSERT_FALSE(timer->isExpanded());
+    QTest::mouseMove(window.get(), QPoint(120, 40));
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("expandButton")->isVisible(); }, 2000));
-    click(child("expandButton"));
+    clickArrow(child("expandButton"));
     EXPECT_TRUE(timer->isExpanded());
     // Expanded: the rows of its inputs, each named beside its connection point.
     for (const auto& [name, centre] : {std::pair{"stop", 39}, std::pair{"duration", 61}, std::pair{"repeat", 83}}) {
