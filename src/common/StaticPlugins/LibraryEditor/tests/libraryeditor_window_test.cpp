@@ -110,8 +110,15 @@ TEST_F(LibraryEditorWindowTest, PrimaryWindowChoosesItsViewInTheListAndResizesIt
         QQuickItem* loader = qmlChild(window, "centerLoader");
         return loader && loader->property("status").toInt() == 1 /* Ready */;
     }));
-    QTest::qWait(400); // the fade of the loading screen
-    QImage image = screenshot(window, "library-window-qml-view");
+    // The loading screen fades out over the view and takes the clicks while shown: the screen is
+    // looked at until the view shows through (a fixed pause was too short on a busy machine).
+    QImage image;
+    waitFor([&] {
+        QQuickItem* loadingScreen = qmlChild(window, "loadingScreen");
+        image = screenshot(window, "library-window-qml-view");
+        return loadingScreen && !loadingScreen->isVisible() && near(image.pixelColor(600, 400), QColor("#6A1B9A"))
+            && near(image.pixelColor(60, 400), QColor("#00897B"));
+    });
     EXPECT_TRUE(near(image.pixelColor(600, 400), QColor("#6A1B9A"))) << image.pixelColor(600, 400).name().toStdString();
     EXPECT_TRUE(near(image.pixelColor(60, 400), QColor("#00897B"))) << image.pixelColor(60, 400).name().toStdString();
     EXPECT_FALSE(window->centerWidget());
