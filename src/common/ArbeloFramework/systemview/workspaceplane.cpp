@@ -212,7 +212,7 @@ bool WorkspacePlane::_countsInBounds(const QQuickItem* item) const
     if (_ignoreHidden && !item->isVisible())
         return false;
     // (links: the curve items of the toolkit)
-    if (_ignoreCurves && item->inherits("ZkAbstractTwoStrokesCubicBezierCurve"))
+    if (_ignoreCurves && item->inherits("ZkAbstractCubicBezierCurve"))
         return false;
     return true;
 }

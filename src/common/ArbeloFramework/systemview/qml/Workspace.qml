@@ -1,9 +1,9 @@
 import QtQuick
 import Arbelo.SystemView
 
-// A zoomable, pannable surface: the wheel zooms about the pointer, a drag with the middle or the
-// right button (or the left one with Space held) pans; a click or a left drag on the background
-// is reported to the view (selection and rubber band).
+// A zoomable, pannable surface: the wheel zooms about the pointer, a drag on the background with
+// any button pans (a closed hand while it does); a click, and a left drag with Shift held, on the
+// background are reported to the view (selection and rubber band).
 Item {
     id: root
     default property alias contentData: plane.data
@@ -48,29 +48,36 @@ Item {
             root.forceActiveFocus()
             last = Qt.point(mouse.x, mouse.y)
             pressPoint = last
-            panning = mouse.button !== Qt.LeftButton || root.spaceHeld
+            panning = mouse.button !== Qt.LeftButton || root.spaceHeld || !(mouse.modifiers & Qt.ShiftModifier)
             selecting = false
         }
         onPositionChanged: function (mouse) {
             if (panning) {
+                if (!moved && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) <= 4)
+                    return
+                moved = true
                 plane.translate(mouse.x - last.x, mouse.y - last.y)
                 last = Qt.point(mouse.x, mouse.y)
                 return
             }
             if (!selecting && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) > 4) {
                 selecting = true
+                moved = true
                 root.backgroundDragStarted(pressPoint.x, pressPoint.y, mouse.modifiers)
             }
             if (selecting)
                 root.backgroundDragged(mouse.x, mouse.y)
         }
+        property bool moved: false
+        cursorShape: panning && moved ? Qt.ClosedHandCursor : (pressed || root.spaceHeld ? Qt.OpenHandCursor : Qt.ArrowCursor)
         onReleased: function (mouse) {
             if (selecting)
                 root.backgroundDragEnded(mouse.x, mouse.y)
-            else if (!panning)
+            else if (!moved)
                 root.backgroundSingleTapped(mouse.x, mouse.y, mouse.modifiers)
             panning = false
             selecting = false
+            moved = false
         }
         onDoubleClicked: function (mouse) { root.backgroundDoubleTapped(mouse.x, mouse.y) }
     }

@@ -4,9 +4,10 @@ import Arbelo.SystemView
 import "Popups"
 
 // A system view in its workspace: the instances and links of the view, selection by click and by
-// rubber band, Delete (Backspace) deletes the selection, Ctrl+Z / Ctrl+Shift+Z undo and redo,
-// Ctrl+0 resets the zoom, Ctrl+F fits the view, Ctrl++ / Ctrl+- zoom. The manager's refusals show
-// as message boxes, and its confirmation requests as conflict popups.
+// rubber band (a drag on the background with Shift held; a plain drag pans, a double click fits
+// the view), Delete (Backspace) deletes the selection, Ctrl+Z / Ctrl+Shift+Z undo and redo, Ctrl+0
+// resets the zoom, Ctrl+F fits the view, Ctrl++ / Ctrl+- zoom. The manager's refusals show as
+// message boxes, and its confirmation requests as conflict popups.
 FocusScope {
     id: root
     property var systemView: null
@@ -33,6 +34,7 @@ FocusScope {
             if (!(modifiers & Qt.ControlModifier))
                 SystemViewManager.clearSelection()
         }
+        onBackgroundDoubleTapped: SystemViewManager.fitAllInView()
         // The rubber band replaces the selection with what it takes as it grows: instances wholly
         // inside it and links whose curve it touches (the manager's two rubber band flags).
         onBackgroundDragStarted: function (x, y, modifiers) {

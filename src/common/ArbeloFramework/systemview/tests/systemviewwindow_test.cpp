@@ -364,10 +364,20 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     EXPECT_NEAR(contentAfter.y(), contentBefore.y(), 1e-6);
     grab(QStringLiteral("systemview_zoomed"));
 
-    // A drag on the background around both instances selects them; a click on it clears.
+    // A plain drag on the background pans and selects nothing; with Shift, a drag around both
+    // instances selects them; a click on the background clears.
     const QPointF topLeft = plane->mapFromPlane(a->x() - 20, a->y() - 20);
     const QPointF bottomRight = plane->mapFromPlane(b->x() + b->width() + 20, b->y() + b->height() + 20);
-    drag(window.get(), topLeft.toPoint(), bottomRight.toPoint());
+    {
+        const double x0 = plane->originX(), y0 = plane->originY();
+        drag(window.get(), topLeft.toPoint(), topLeft.toPoint() + QPoint(50, 30));
+        EXPECT_NEAR(plane->originX(), x0 + 50, 1e-6);
+        EXPECT_NEAR(plane->originY(), y0 + 30, 1e-6);
+        EXPECT_TRUE(manager->selectedInstances().isEmpty());
+        drag(window.get(), topLeft.toPoint() + QPoint(50, 30), topLeft.toPoint());
+        EXPECT_NEAR(plane->originX(), x0, 1e-6);
+    }
+    drag(window.get(), topLeft.toPoint(), bottomRight.toPoint(), Qt::ShiftModifier);
     EXPECT_TRUE(a->selected());
     EXPECT_TRUE(b->selected());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(5, 590));
@@ -383,7 +393,7 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     EXPECT_EQ(stack->count(), 0) << "viewing edits nothing";
 }
 
-// The rubber band, as a hand draws it from the background: it shows while drawn, and the selection
+// The rubber band, as a hand draws it from the background with Shift held: it shows while drawn, and the selection
 // follows its area, holding the instances wholly inside it and the link whose curve it touches (not
 // merely the curve's bounds); a locked instance is never taken.
 TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
@@ -424,7 +434,7 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
         }
         // B selected before: a band always starts a new selection.
         manager->selectInstance(b);
-        drag(window.get(), row.from, row.to);
+        drag(window.get(), row.from, row.to, Qt::ShiftModifier);
         EXPECT_EQ(manager->selectedInstances(), row.instances);
         EXPECT_EQ(link->isSelected(), row.linkTaken);
     }
@@ -433,11 +443,11 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
     manager->unlockInstance(a);
     const QPoint from(40, 420), to(300, 560);
     const QImage before = grab(QStringLiteral("systemview_rubberband_before"));
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::ShiftModifier, from);
     for (int i = 1; i <= 8; ++i)
         QTest::mouseMove(window.get(), from + (to - from) * i / 8, 5);
     const QImage during = grab(QStringLiteral("systemview_rubberband_drawn"));
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to, 5);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::ShiftModifier, to, 5);
     const QImage after = grab(QStringLiteral("systemview_rubberband_released"));
     const QPoint inside(170, 490);
     EXPECT_NE(during.pixel(inside), before.pixel(inside)) << "the band is drawn";
