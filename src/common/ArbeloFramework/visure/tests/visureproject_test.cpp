@@ -378,10 +378,15 @@ TEST(VisureImport, DescriptionsAndLinksGoOutABoundedNumberAtATime)
     EXPECT_GT(mostOutstanding, 1) << "requests go out side by side";
     EXPECT_EQ(fixture.project->requirementsAwaitingLinks(), 0);
 
+    // The server's log of the last requests can reach this program after their replies did.
     QStringList asked;
-    for (const QString& target : server.targets())
-        if (target.contains("/element/"))
-            asked.append(target);
+    ArbeloFrameworkTest::waitUntil([&] {
+        asked.clear();
+        for (const QString& target : server.targets())
+            if (target.contains("/element/"))
+                asked.append(target);
+        return asked.size() >= 2 * COUNT - 2;
+    });
     for (const char* what : {"description", "linkeditems"})
         EXPECT_FALSE(asked.contains(QStringLiteral("GET /api/v1/element/%1/%2").arg(1000 + COUNT - 1).arg(what)))
             << what << ": deleted before its turn";
