@@ -21,4 +21,12 @@ status=0
 end=$(date +%s)
 echo "cold run on cores $cores: exit status $status, $((end - start)) s (log: $scratch/ci.log)"
 sed 's/^/  /' "$STAGE_TIMES_FILE"
+# The budget: CI gives a run 90 minutes; this project keeps a cold run on two cores under 45
+# minutes (30 is the aim). Processor seconds say it on a busy machine too: a whole run keeps two
+# cores about nine tenths busy (its tests and fuzzing wait), so 45 minutes hold about 4,800
+# processor seconds (CI_BUDGET_CPU) and 30 minutes about 3,200.
+budget=${CI_BUDGET_CPU:-4800}
+cpu=$(awk '{ s += $3 } END { print s + 0 }' "$STAGE_TIMES_FILE")
+echo "processor seconds: $cpu of the budget of $budget ($((budget - cpu)) left; 30 minutes: 3200);" \
+  "wall: $((end - start)) s against 1800 (30 min) and 2700 (45 min)"
 exit $status
