@@ -825,6 +825,7 @@ TEST_F(TimelineWindow, TheLinesScrollWithTheEventsPanel)
     ASSERT_TRUE(waitUntil([&] { return list->property("contentHeight").toDouble() > list->height() + 200; }));
     settle(window);
     const QPoint overPanel = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+    QTest::mouseMove(window, overPanel);
     // (Time-stamped as a mouse wheel's notches are: the list's scrolling goes by their pace.)
     QElapsedTimer clock;
     clock.start();
@@ -849,6 +850,25 @@ TEST_F(TimelineWindow, TheLinesScrollWithTheEventsPanel)
         }
     };
     rowsBesideTheirLines();
+    // Only the row under the still pointer is hovered (and its event marked hovered in the list):
+    // the rows scrolled away from under it are not.
+    {
+        QStringList hovered;
+        QStringList marked;
+        for (int i = 0; i < 24; ++i) {
+            const QString name = QStringLiteral("e%1").arg(i);
+            if (QQuickItem* row = findItemIn(root, QStringLiteral("eventRow_") + name);
+                row && row->property("color").value<QColor>() == QColor(QStringLiteral("#34353c")))
+                hovered << name;
+            for (Event* event : registry->events())
+                if (event->name() == name && event->hoveredInList())
+                    marked << name;
+        }
+        ASSERT_EQ(hovered.size(), 1) << hovered.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(marked, hovered);
+        QQuickItem* under = findItemIn(root, QStringLiteral("eventRow_") + hovered.first());
+        EXPECT_TRUE(under->contains(under->mapFromScene(overPanel)));
+    }
     // The wheel over the lines zooms; the rows stay beside their lines.
     const double width = lines->property("contentWidth").toDouble();
     QQuickItem* area = findItemIn(root, "timelineArea");

@@ -53,6 +53,8 @@ Rectangle {
         clip: true
         model: panel.view ? panel.view.sortedEventsPatterns : null
         ScrollBar.vertical: ScrollBar { width: 6 }
+        // Passive: the rows' buttons keep their own hover.
+        HoverHandler { id: listHover }
         delegate: Rectangle {
             id: row
             readonly property var item: model.QtObject
@@ -61,8 +63,21 @@ Rectangle {
             width: list.width
             height: 32 + 26 * referenceCount
             color: rowHover.hovered ? "#34353c" : "transparent"
-            // Passive: the row's buttons keep their own hover.
-            HoverHandler { id: rowHover }
+            // Hovered when the pointer over the list is on this row: found from the list's one
+            // hover, so that rows the wheel scrolls away from under a still pointer lose it (a
+            // hover handler of their own kept it).
+            QtObject {
+                id: rowHover
+                readonly property bool hovered: {
+                    if (!listHover.hovered)
+                        return false
+                    list.contentY; row.y; row.height
+                    const at = row.mapFromItem(null, listHover.point.scenePosition.x, listHover.point.scenePosition.y)
+                    return at.y >= 0 && at.y < row.height
+                }
+                onHoveredChanged: if (row.item) row.item.hoveredInList = hovered
+            }
+            Component.onDestruction: if (item && rowHover.hovered) item.hoveredInList = false
             Rectangle { width: parent.width; height: 1; color: "#2F3036" }
             readonly property bool isEvent: item && item.type === TimelineItemType.EVENT
             readonly property bool renaming: !row.isEvent && item && item.nameEditing === true
@@ -78,12 +93,6 @@ Rectangle {
             EventOrPatternMimeDataItem {
                 id: payload
                 eventOrPattern: row.item
-            }
-            MouseArea {
-                id: hover
-                anchors.fill: parent
-                hoverEnabled: true
-                onContainsMouseChanged: if (row.item) row.item.hoveredInList = containsMouse
             }
             // The handle reorders the list: dropped on another row, the item takes that row's place.
             property real dragOffset: 0
