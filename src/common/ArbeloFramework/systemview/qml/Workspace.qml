@@ -45,6 +45,11 @@ Item {
         property point pressPoint
 
         onPressed: function (mouse) {
+            // Fingers on a touch screen are the pinch's, not a pan's.
+            if (mouse.source === Qt.MouseEventSynthesizedByQt) {
+                mouse.accepted = false
+                return
+            }
             root.forceActiveFocus()
             last = Qt.point(mouse.x, mouse.y)
             pressPoint = last
@@ -90,15 +95,34 @@ Item {
         ignoreNonVisibleItemsInBoundingBoxCalculation: true
     }
 
-    // The wheel zooms about the pointer over the background and over the content.
+    // The wheel zooms about the pointer over the background and over the content; a trackpad's
+    // scrolling (pixel steps) pans.
     WheelHandler {
         target: null
         onWheel: function (event) {
-            if (event.modifiers & Qt.ShiftModifier)
+            if (event.pixelDelta.x !== 0 || event.pixelDelta.y !== 0)
+                plane.translate(event.pixelDelta.x, event.pixelDelta.y)
+            else if (event.modifiers & Qt.ShiftModifier)
                 plane.translate(event.angleDelta.y / 2, event.angleDelta.x / 2)
             else if (event.angleDelta.y !== 0)
                 plane.zoomOn(Math.pow(plane.zoomIncrement, event.angleDelta.y / 120), point.position.x,
                              point.position.y)
+        }
+    }
+
+    // Two fingers pinching zoom about their centre. (This Qt's PinchHandler gives the scale since
+    // the pinch began: each step zooms by the ratio of two successive scales.)
+    PinchHandler {
+        id: pinch
+        objectName: "workspacePinch"
+        target: null
+        property real lastScale: 1
+        onActiveChanged: lastScale = 1
+        onScaleChanged: {
+            if (!active || lastScale <= 0 || scale <= 0)
+                return
+            plane.zoomOn(scale / lastScale, centroid.position.x, centroid.position.y)
+            lastScale = scale
         }
     }
 }

@@ -1662,4 +1662,36 @@ TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
     EXPECT_EQ(json(), before);
 }
 
+// Two fingers spread on the workspace zoom in about their centre, by the ratio of their spread (no
+// pan on the way); a trackpad's scrolling pans.
+TEST_F(SystemViewWindow, APinchZoomsAboutItsCentreAndATrackpadPans)
+{
+    static QPointingDevice* touchScreen = QTest::createTouchDevice();
+    const QPoint centre(300, 480);
+    const QPointF contentBefore = plane->mapToPlane(centre.x(), centre.y());
+    const double zoomBefore = plane->zoom();
+    QTest::touchEvent(window.get(), touchScreen).press(0, centre - QPoint(40, 0)).press(1, centre + QPoint(40, 0));
+    constexpr int STEPS = 10;
+    for (int i = 1; i <= STEPS; ++i) {
+        QTest::touchEvent(window.get(), touchScreen).move(0, centre - QPoint(40 + 4 * i, 0)).move(1, centre + QPoint(40 + 4 * i, 0));
+        QTest::qWait(10);
+    }
+    QTest::touchEvent(window.get(), touchScreen).release(0, centre - QPoint(80, 0)).release(1, centre + QPoint(80, 0));
+    // (the spread from 80 to 160 pixels, but for the first steps, before the pinch takes the fingers)
+    EXPECT_GT(plane->zoom() / zoomBefore, 1.3);
+    EXPECT_LE(plane->zoom() / zoomBefore, 2.0 + 1e-9);
+    const QPointF contentAfter = plane->mapToPlane(centre.x(), centre.y());
+    EXPECT_NEAR(contentAfter.x(), contentBefore.x(), 3);
+    EXPECT_NEAR(contentAfter.y(), contentBefore.y(), 3);
+    grab(QStringLiteral("systemview_pinched"));
+
+    const double x0 = plane->originX(), y0 = plane->originY();
+    QWheelEvent scroll(QPointF(300, 300), window->mapToGlobal(QPointF(300, 300)), QPoint(30, -20), QPoint(0, -40),
+                       Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+    QCoreApplication::sendEvent(window.get(), &scroll);
+    EXPECT_NEAR(plane->originX(), x0 + 30, 1e-6);
+    EXPECT_NEAR(plane->originY(), y0 - 20, 1e-6);
+    EXPECT_EQ(stack->count(), 0);
+}
+
 #include "systemviewwindow_test.moc"
