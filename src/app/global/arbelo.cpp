@@ -48,6 +48,7 @@ Arbelo::Arbelo()
         Q_EMIT documentNameChanged();
         Q_EMIT windowTitleChanged();
         Q_EMIT systemViewNamesChanged();
+        Q_EMIT currentSystemViewNameChanged();
     });
     connect(handler, &SystemDocumentHandler::requestFileSave, this, [this] { saveOrAsk(); }, Qt::QueuedConnection);
     connect(ArbeloSettings::instance(), &ArbeloSettings::recentFilesChanged, this, &Arbelo::recentFilesChanged);
@@ -160,14 +161,18 @@ void Arbelo::_watchDocument()
     SystemDocument* document = SystemDocumentHandler::instance()->document();
     if (document == nullptr)
         return;
-    auto viewsChanged = [this] { Q_EMIT systemViewNamesChanged(); };
+    auto viewsChanged = [this] {
+        Q_EMIT systemViewNamesChanged();
+        Q_EMIT currentSystemViewNameChanged();
+    };
     QAbstractItemModel* views = document->systemViewsModel();
     _documentConnections << connect(views, &QAbstractItemModel::rowsInserted, this, viewsChanged)
                          << connect(views, &QAbstractItemModel::rowsRemoved, this, viewsChanged)
                          << connect(views, &QAbstractItemModel::rowsMoved, this, viewsChanged)
                          << connect(views, &QAbstractItemModel::modelReset, this, viewsChanged)
                          << connect(views, &QAbstractItemModel::dataChanged, this, viewsChanged)
-                         << connect(document, &SystemDocument::currentSystemViewChanged, this, viewsChanged)
+                         << connect(document, &SystemDocument::currentSystemViewChanged, this,
+                                    &Arbelo::currentSystemViewNameChanged)
                          << connect(document, &SystemDocument::nameChanged, this, [this] {
                                 Q_EMIT documentNameChanged();
                                 Q_EMIT windowTitleChanged();

@@ -36,7 +36,8 @@ class Arbelo : public QObject
     Q_PROPERTY(QString currentSystemFilePath READ currentSystemFilePath NOTIFY currentSystemFilePathChanged)
     Q_PROPERTY(QStringList recentFiles READ recentFiles NOTIFY recentFilesChanged)
     Q_PROPERTY(QStringList systemViewNames READ systemViewNames NOTIFY systemViewNamesChanged)
-    Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY systemViewNamesChanged)
+    // (Its own signal: a list that changes remakes the view tabs.)
+    Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY currentSystemViewNameChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
     // Where the window's snapshots go (the user folder "snapshots").
@@ -191,6 +192,7 @@ Q_SIGNALS:
     void currentSystemFilePathChanged();
     void recentFilesChanged();
     void systemViewNamesChanged();
+    void currentSystemViewNameChanged();
     void errorOccurred(const QString& message);
     void systemSaved();
     void saveCanceled();

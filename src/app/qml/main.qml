@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import RuvideviArbeloApp 1.0
 import Arbelo.SystemView 1.0
+import Arbelo.UI 1.0 as UIKit
 import RuvideviArbelo 1.0 as Framework
 import ZkQuick 1.0 as Zk
 
@@ -534,14 +535,7 @@ ApplicationWindow {
                         text: modelData
                         width: Math.max(120, implicitWidth)
                         onClicked: Arbelo.selectSystemView(modelData)
-                        // (Once the selection the first click made has settled: the workspace takes
-                        // the focus when its view changes.)
-                        onDoubleClicked: renameTimer.restart()
-                        Timer {
-                            id: renameTimer
-                            interval: 150
-                            onTriggered: renameField.start()
-                        }
+                        onDoubleClicked: renameField.start()
                         TextField {
                             id: renameField
                             objectName: "viewNameField"
@@ -654,6 +648,17 @@ ApplicationWindow {
                 systemView: SystemViewManager.currentSystemView
             }
         }
+    }
+
+    // Instances waiting to be pasted: their number beside the pointer while it is over the window.
+    HoverHandler { id: mouseTracker }
+    UIKit.GhostDragCounter {
+        objectName: "pasteFeedback"
+        x: mouseTracker.point.position.x + 3
+        y: mouseTracker.point.position.y + 5
+        z: 50
+        visible: mouseTracker.hovered && SystemViewManager.canPasteInstances
+        counter: SystemViewManager.numberOfInstancesToPaste
     }
 
     // Files dropped from outside: documents open (after the save-changes question), other files go

@@ -286,10 +286,17 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     EXPECT_EQ(currentViewJson(), original) << "a copy changes nothing";
     const QPoint target = workspace->mapToScene(QPointF(workspace->width() - 260, workspace->height() - 160)).toPoint();
     ASSERT_TRUE(movePointerTo(main.window, target));
+    // The number waiting to be pasted follows the pointer.
+    QQuickItem* feedback = main.shown(QStringLiteral("pasteFeedback"));
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_EQ(feedback->property("counter").toInt(), 1);
+    EXPECT_LT((feedback->mapToScene(QPointF(0, 0)) - QPointF(target + QPoint(3, 5))).manhattanLength(), 3.0);
+    main.grab("arbelo_paste_feedback.png");
     const int steps = UndoRedo::instance()->count();
     QTest::keyClick(main.window, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 2; }, 3000));
     EXPECT_FALSE(manager->canPasteInstances()) << "a paste is made once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !feedback->isVisible(); }, 2000));
     EXPECT_EQ(UndoRedo::instance()->count(), steps + 1);
     SystemViewBaseInstance* copy = topLevelNamed(QStringLiteral("pump")).value(1);
     EXPECT_EQ(classOf(copy), pumpClass);
