@@ -239,6 +239,11 @@ public Q_SLOTS:
     // Quits; the editor then starts again with the same options (the caller has asked about
     // changes).
     void restart();
+    // The machine goes to sleep: the modules are told and the editor leaves the network; on
+    // wake the modules are told, and the editor does not join again by itself. (Linux sends no
+    // such events: these run when the system utilities report them.)
+    void onSystemSleep();
+    void onSystemWake();
     // This editor claims the lead among the editors of the network.
     void forceLeaderElection();
     void updateElectionResult(int value);

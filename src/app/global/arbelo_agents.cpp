@@ -18,7 +18,9 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/host.h"
+#include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
+#include "arbeloframework.h"
 #include "logs/logstreamwindow.h"
 #include "global/applicationrestarter.h"
 #include "global/arbelosettings.h"
@@ -160,4 +162,17 @@ bool Arbelo::openAgentLog(const QString& agentUuid)
     LogStreamManager::instance()->openLogStream(
         agent, agent->hostname(), QStringLiteral("tcp://%1:%2").arg(agent->ipAddress()).arg(port));
     return true;
+}
+
+void Arbelo::onSystemSleep()
+{
+    qDebug() << "System sleep";
+    ArbeloFramework::instance()->onSystemSleep();
+    NetworkConfiguration::instance()->disconnectFromRuvidevi(false);
+}
+
+void Arbelo::onSystemWake()
+{
+    qDebug() << "System wake";
+    ArbeloFramework::instance()->onSystemWake();
 }

@@ -23,6 +23,7 @@
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "global/ruvideviinterface.h"
+#include "misc/ZkOSUtils.h"
 #include "global/networkconfiguration.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
@@ -53,6 +54,8 @@ void Arbelo::_setupImports()
     connect(this, &Arbelo::importAgentDefinition, this, &Arbelo::_onImportAgentDefinition, Qt::QueuedConnection);
     // Arrives on the network thread; queued to this (GUI) thread.
     connect(RuvideviInterface::instance(), &RuvideviInterface::importSystem, this, &Arbelo::_onImportSystemServiceCalled);
+    connect(ZkOSUtils::instance(), &ZkOSUtils::systemSleep, this, &Arbelo::onSystemSleep);
+    connect(ZkOSUtils::instance(), &ZkOSUtils::systemWake, this, &Arbelo::onSystemWake);
     connect(RuvideviInterface::instance(), &RuvideviInterface::receivedElectionResult, this,
             [this](ElectionResult::Value value) { updateElectionResult(int(value)); });
 }

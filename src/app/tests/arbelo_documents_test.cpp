@@ -31,6 +31,7 @@
 #include "network_test_support.h"
 #include "logs/logstream/logstream.h"
 #include "logs/logstreamwindow.h"
+#include "misc/ZkOSUtils.h"
 #endif
 
 #include "arbelo_window_helpers.h"
@@ -615,6 +616,25 @@ TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
     EXPECT_EQ(instancesInCurrentView(), 0);
     EXPECT_TRUE(SystemDocumentHandler::instance()->document()->hosts().isEmpty());
     agent.closeInput();
+}
+
+
+// The machine's sleep takes the editor off the network; waking does not bring it back.
+TEST_F(ArbeloPeerImport, SleepDisconnectsAndWakeDoesNotReconnect)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    connectEditor();
+    QQuickItem* toggle = main.shown(QStringLiteral("connectionSwitch"));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("checked").toBool(); }, 2000));
+    Q_EMIT ZkOSUtils::instance()->systemSleep();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toggle->property("checked").toBool(); }, 2000)) << "the switch follows";
+    Q_EMIT ZkOSUtils::instance()->systemWake();
+    QTest::qWait(500);
+    EXPECT_FALSE(configuration->isConnected());
 }
 
 #endif
