@@ -21,6 +21,9 @@ FocusScope {
         objectName: "systemViewWorkspace"
         anchors.fill: parent
         focus: true
+        // Far enough out for a large view, and in deep enough for nested groups' content.
+        plane.minimumZoom: 0.05
+        plane.maximumZoom: 1000000
 
         GroupInstanceViewContentItem {
             id: rootContent

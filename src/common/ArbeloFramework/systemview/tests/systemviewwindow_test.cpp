@@ -459,6 +459,9 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
 // The manager's navigation commands (the application's menus emit them) move the workspace.
 TEST_F(SystemViewWindow, TheManagersNavigationCommandsMoveTheWorkspace)
 {
+    // (a view zooms far out, and deep into nested groups)
+    EXPECT_DOUBLE_EQ(plane->minimumZoom(), 0.05);
+    EXPECT_DOUBLE_EQ(plane->maximumZoom(), 1000000);
     const double x0 = plane->originX();
     Q_EMIT manager->left();
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->originX() - (x0 + viewItem->width() / 8)) < 0.5; }));
