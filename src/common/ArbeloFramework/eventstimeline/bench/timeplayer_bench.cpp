@@ -7,8 +7,9 @@
 // command test peer, another process) that its input write reaches over the loopback device of
 // the bench's own network namespace: the time the peer's observer line is read, less the run's
 // start time plus the event's planned time (a write every 100 ms).
-//   arbeloframework_timeplayer_bench [seconds] [observer]
-// "observer" measures only that last delay.
+//   arbeloframework_timeplayer_bench [seconds] [observer|ticks]
+// "observer" measures only that last delay; "ticks" only the player's ticks and runs at real-time
+// priority (GUI idle and busy).
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
@@ -211,6 +212,7 @@ int main(int argc, char** argv)
     ArbeloFrameworkTest::nameApplication();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
     const bool observerOnly = argc > 2 && std::strcmp(argv[2], "observer") == 0;
+    const bool ticksOnly = argc > 2 && std::strcmp(argv[2], "ticks") == 0;
     // Each figure is printed as soon as it is known, also when the output is a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -241,6 +243,9 @@ int main(int argc, char** argv)
     }
     // The player as it runs (real-time priority where granted), then held at normal priority.
     for (const bool realtime : {true, false}) {
+        if (!realtime && ticksOnly) {
+            break;
+        }
         registry->timeManager()->realtimePriority = realtime;
         const char* priority = realtime ? "" : ", normal priority";
         for (const bool busy : {false, true}) {
@@ -251,6 +256,10 @@ int main(int argc, char** argv)
         }
     }
 
+    if (ticksOnly) {
+        registry->clear();
+        return 0;
+    }
     // For comparison: a QTimer of 10 ms on a thread of its own.
     QThread thread;
     QTimer* timer = new QTimer();
