@@ -63,7 +63,6 @@ QStringList instanceNames(Editor& editor)
     return names;
 }
 
-// Empties the document: a first view is there once the window shows (Ctrl+T adds one when not).
 // Writes a document the editor is then started on; false when the whole text was not written.
 bool writeDocument(const QString& path, const QJsonObject& document)
 {
@@ -72,6 +71,14 @@ bool writeDocument(const QString& path, const QJsonObject& document)
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
+// The README's example document, as JSON (empty when it cannot be read).
+QJsonObject exampleDocument()
+{
+    QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
+    return example.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(example.readAll()).object() : QJsonObject();
+}
+
+// A first view is there once the window shows ("Main view"); the "+" of the tabs adds one when not.
 bool ensureView(Editor& editor)
 {
     if (editor.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))
@@ -141,6 +148,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     QStringList stores = instanceNames(editor);
     stores.sort();
     const QString first = stores[0], second = stores[1];
+    const AgentsEndedAtExit ended{port, stores};
     // The probe agent, shown where the editor put it, moved below the stores.
     ASSERT_TRUE(editor.drag(QStringLiteral("instance_scenario_probe/instanceView"), inWorkspace(editor, 0.18, 0.85)));
     // A topic in each, through the palette that a double click opens.
@@ -388,9 +396,8 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("recorded_here.ombsystem"));
     {
-        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
-        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
-        QJsonObject document = QJsonDocument::fromJson(example.readAll()).object();
+        QJsonObject document = exampleDocument();
+        ASSERT_FALSE(document.isEmpty());
         QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
         QJsonObject main = views.at(0).toObject();
         QJsonArray children = main.value(QStringLiteral("children")).toArray();
@@ -489,8 +496,6 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ruvidevi_test::ChildProcess sensor;
     ASSERT_TRUE(peer(sensor, "sensor"));
     sensor.writeLine("output value int");
-    // The test's own agent hears the mappings the others announce.
-    ProbeAgent probe(port);
 
     const AgentsEndedAtExit ended{port, {QStringLiteral("recorder")}};
     Editor editor({path}, port);
@@ -499,8 +504,10 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
     // An observer dragged from the library into the view, linked to the sensor's output (the
     // sensor shows in the view as an agent found on the network).
-    ASSERT_TRUE(editor.waitRect(QStringLiteral("instance_sensor/io_value_out"), 20000))
-        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    const bool sensorShown = editor.waitRect(QStringLiteral("instance_sensor/io_value_out"), 20000).has_value();
+    if (!sensorShown)
+        screenshot(QStringLiteral("scenario3_no_sensor"));
+    ASSERT_TRUE(sensorShown) << instanceNames(editor).join(QLatin1Char(',')).toStdString() << "\n" << editor.log().toStdString();
     ASSERT_TRUE(editor.drag(QStringLiteral("library_I_O Observer"), inWorkspace(editor, 0.75, 0.25)));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("instance_/io_wildcard_in")))
         << editor.names(QStringLiteral("instance")).join(QLatin1Char(',')).toStdString();
@@ -508,9 +515,14 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     const QString observed = QStringLiteral("instance_/valueText");
     const auto observerShows = [&] { return editor.prop(observed, QStringLiteral("text")); };
     sensor.writeLine("write value 99");
-    ASSERT_TRUE(waitUntil([&] { return observerShows() == QStringLiteral("99"); }, 15000))
-        << "the observer shows \"" << observerShows().toStdString() << "\"";
+    const bool firstShown = waitUntil([&] { return observerShows() == QStringLiteral("99"); }, 15000);
+    if (!firstShown)
+        screenshot(QStringLiteral("scenario3_not_observed"));
+    ASSERT_TRUE(firstShown) << "the observer shows \"" << observerShows().toStdString() << "\"";
     screenshot(QStringLiteral("scenario3_0_observer_linked"));
+    // The test's own agent hears the mappings the others announce (joining once the view is laid
+    // out and linked, it stays out of the way of the items the scenario uses).
+    ProbeAgent probe(port);
 
     // The window of the extension; the recorder switched on there, then its page opened.
     ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
@@ -642,9 +654,8 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("no_events.ombsystem"));
     {
-        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
-        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
-        QJsonObject document = QJsonDocument::fromJson(example.readAll()).object();
+        QJsonObject document = exampleDocument();
+        ASSERT_FALSE(document.isEmpty());
         document[QStringLiteral("extensions")] = QJsonObject{
             {QStringLiteral("eventsTimeline"),
              QJsonObject{{QStringLiteral("events"), QJsonArray()},
@@ -657,8 +668,6 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
         ASSERT_TRUE(writeDocument(path, document));
     }
     const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
-    // The test's own agent hears the mappings the others announce.
-    ProbeAgent probe(port);
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
@@ -666,6 +675,8 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
     const auto runs = [&](const char* name) { return agentProcesses(QString::fromLatin1(name), port).size() == 1; };
     ASSERT_TRUE(waitUntil([&] { return runs("Store") && runs("Mirror"); }, 30000)) << editor.log().toStdString();
+    // The test's own agent hears the mappings the others announce.
+    ProbeAgent probe(port);
     ruvidevi_test::ChildProcess listener;
     listener.start(OMBPROBE_PATH, {"--device", "lo", "--port", std::to_string(port), "--name", "listener"});
     ASSERT_FALSE(listener.findLine("^READY").empty());
@@ -916,9 +927,8 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
         // The example with absurd values: instances sharing a uuid, an output linked to its own
         // agent's input, a position far out, a negative size, a very long name with control and
         // right-to-left characters.
-        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
-        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
-        QJsonObject document = QJsonDocument::fromJson(example.readAll()).object();
+        QJsonObject document = exampleDocument();
+        ASSERT_FALSE(document.isEmpty());
         QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
         QJsonObject main = views.at(0).toObject();
         QJsonArray children = main.value(QStringLiteral("children")).toArray();

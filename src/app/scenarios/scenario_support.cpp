@@ -233,6 +233,9 @@ bool Editor::menu(const QStringList& entries)
 {
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = i == 0 ? QStringLiteral("menuBar/text=") + entries[i] : QStringLiteral("text=") + entries[i];
+        // A menu that did not open under the click is clicked again, as a person does.
+        if (i == 1 && !waitRect(path, 5000))
+            click(QStringLiteral("menuBar/text=") + entries[0]);
         if (!click(path)) {
             // What the window showed instead, for whoever reads the failure.
             screenshot(QStringLiteral("last_menu_failure"));
