@@ -77,6 +77,14 @@ ApplicationWindow {
     Shortcut { sequences: [StandardKey.Cut]; enabled: mainWindow.canCut; onActivated: SystemViewManager.cut() }
     Shortcut { sequences: [StandardKey.Copy]; enabled: mainWindow.canCopy; onActivated: SystemViewManager.copy() }
     Shortcut { sequences: [StandardKey.Paste]; enabled: mainWindow.canPaste; onActivated: mainWindow.paste() }
+    // The arrow keys move the current view by a step, unless a control or a text field has the
+    // focus (it takes them).
+    readonly property bool arrowsMoveView: activeFocusItem !== null && activeFocusItem.focusPolicy === undefined
+                                           && activeFocusItem.cursorPosition === undefined && !popupShown
+    Shortcut { sequence: "Left"; enabled: mainWindow.arrowsMoveView; onActivated: SystemViewManager.left() }
+    Shortcut { sequence: "Right"; enabled: mainWindow.arrowsMoveView; onActivated: SystemViewManager.right() }
+    Shortcut { sequence: "Up"; enabled: mainWindow.arrowsMoveView; onActivated: SystemViewManager.up() }
+    Shortcut { sequence: "Down"; enabled: mainWindow.arrowsMoveView; onActivated: SystemViewManager.down() }
     // Instances waiting to be pasted are dropped.
     Shortcut {
         sequence: "Escape"

@@ -556,6 +556,47 @@ TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
     Arbelo::instance()->clear();
 }
 
+TEST(ArbeloWindow, ArrowKeysMoveTheViewUnlessAFieldHasTheFocus)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_NE(pump, nullptr);
+    // A click on the view's background gives it the focus.
+    clickItem(main.window, workspace);
+    QTest::qWait(300);
+    const auto pumpAt = [&] { return pump->mapToScene(QPointF(0, 0)); };
+    struct Step { Qt::Key key; int dx; int dy; };
+    for (const Step& step : {Step{Qt::Key_Left, 1, 0}, Step{Qt::Key_Right, -1, 0}, Step{Qt::Key_Up, 0, 1},
+                             Step{Qt::Key_Down, 0, -1}}) {
+        SCOPED_TRACE(step.key);
+        const QPointF before = pumpAt();
+        QTest::keyClick(main.window, step.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QPointF moved = pumpAt() - before;
+            return moved.x() * step.dx > 20 || moved.y() * step.dy > 20;
+        }, 2000)) << "moved by " << (pumpAt() - before).x() << "," << (pumpAt() - before).y();
+    }
+    // A text field with the focus (a view's name being edited) keeps the arrows.
+    QQuickItem* tab = main.shown(QStringLiteral("viewTab_Main view"));
+    ASSERT_NE(tab, nullptr);
+    QTest::mouseDClick(main.window, Qt::LeftButton, Qt::NoModifier,
+                       tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+    QQuickItem* nameField = findItem(tab, QStringLiteral("viewNameField"));
+    ASSERT_NE(nameField, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameField->hasActiveFocus(); }, 2000));
+    QTest::qWait(300);
+    const QPointF before = pumpAt();
+    QTest::keyClick(main.window, Qt::Key_Left);
+    QTest::qWait(400);
+    EXPECT_EQ(pumpAt(), before);
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    Arbelo::instance()->clear();
+}
+
 TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
 {
     NEEDS_DISPLAY();
@@ -575,14 +616,17 @@ TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
         return clicked;
     };
     const auto rename = [&](const QString& view, const QString& typed, Qt::Key key) {
+        QTest::qWait(200);
         QQuickItem* tab = main.shown(QStringLiteral("viewTab_") + view);
         if (!tab)
             return QString(QStringLiteral("no tab"));
         QTest::mouseDClick(main.window, Qt::LeftButton, Qt::NoModifier,
                            tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
         QQuickItem* field = findItem(tab, QStringLiteral("viewNameField"));
-        if (!field || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000))
+        if (!field || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000)) {
+            qWarning() << "rename: focus on" << main.window->activeFocusItem() << "field visible" << (field && field->isVisible());
             return QString(QStringLiteral("no field"));
+        }
         QTest::keyClick(main.window, Qt::Key_Backspace); // the shown name, selected
         for (const QChar c : typed)
             QTest::keyClick(main.window, c.toLatin1());
@@ -613,6 +657,8 @@ TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
     clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
     const QString second = arbelo->systemViewNames().at(1);
+    // (The tabs are made again when the list changes; the old ones go at the next turns.)
+    QTest::qWait(300);
     EXPECT_EQ(rename(second, QString(), Qt::Key_Return), QStringLiteral("Name is mandatory"));
     EXPECT_EQ(rename(second, QStringLiteral("Plant"), Qt::Key_Return), QStringLiteral("This name is already used"));
     EXPECT_EQ(rename(second, QStringLiteral("Pipes"), Qt::Key_Escape), QString());
