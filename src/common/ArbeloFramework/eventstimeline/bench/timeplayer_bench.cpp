@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMutex>
 #include <QThread>
 #include <QTimer>
@@ -69,6 +70,15 @@ void busyFor(int ms)
     }
 }
 
+// The GUI thread's event loop for `seconds`: waiting for events, as an idle editor does (a loop of
+// processEvents() calls returns at once when nothing is pending, and spins a core).
+void runEventLoopFor(int seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void runPlayer(EventsTimeline* registry, Timeline* timeline, int seconds, bool busy, Samples& ticks, Samples& runs)
 {
     TimeManager* player = registry->timeManager();
@@ -81,11 +91,7 @@ void runPlayer(EventsTimeline* registry, Timeline* timeline, int seconds, bool b
         blocker.start(50);
     }
     registry->startTimer(timeline);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < seconds * 1000LL) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    runEventLoopFor(seconds);
     blocker.stop();
     registry->stopTimer();
     player->tickObserver = nullptr;
@@ -178,10 +184,7 @@ bool measureObserverDelay(EventsTimeline* registry, int seconds)
         }
         registry->startTimer(timeline);
         startUs = player->startTime() * 1000;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < seconds * 1000LL)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        runEventLoopFor(seconds);
         blocker.stop();
         registry->stopTimer();
         reading = false;
