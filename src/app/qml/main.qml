@@ -295,7 +295,9 @@ ApplicationWindow {
                 delegate: MenuItem {
                     required property var qtObject
                     text: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name
-                    onTriggered: Framework.PluginManager.openExtension(qtObject.uuid)
+                    // The primary window (or a new one): the library's has the left panel with
+                    // its views and the classes tree; a secondary one would show only a centre.
+                    onTriggered: Framework.PluginManager.openPrimaryExtension(qtObject.uuid)
                 }
                 onObjectAdded: function (index, object) { extensionsMenu.insertItem(index, object) }
                 onObjectRemoved: function (index, object) { extensionsMenu.removeItem(object) }
@@ -322,6 +324,28 @@ ApplicationWindow {
         }
     }
 
+    // The header's text buttons: white text on the bar, a lighter field while hovered or pressed.
+    component HeaderButton: ToolButton {
+        id: headerButton
+        property color restColor: "transparent"
+        property int pixelSize: 14
+        contentItem: Text {
+            text: headerButton.text
+            font.family: "Asap"
+            font.pixelSize: headerButton.pixelSize
+            font.bold: true
+            color: headerButton.enabled ? "white" : "#787d86"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitWidth: 48
+            implicitHeight: 32
+            radius: 3
+            color: headerButton.down ? "#212431" : headerButton.hovered ? "#4e5156" : headerButton.restColor
+        }
+    }
+
     header: ToolBar {
         id: headerBar
         objectName: "header"
@@ -344,9 +368,9 @@ ApplicationWindow {
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             spacing: 8
-            ToolButton { text: qsTr("New"); onClicked: mainWindow.askThen("new") }
-            ToolButton { text: qsTr("Open"); onClicked: mainWindow.askThen("open") }
-            ToolButton { text: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
+            HeaderButton { text: qsTr("New"); onClicked: mainWindow.askThen("new") }
+            HeaderButton { text: qsTr("Open"); onClicked: mainWindow.askThen("open") }
+            HeaderButton { text: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
             Item { Layout.fillWidth: true }
             Label {
                 objectName: "documentNameLabel"
@@ -375,7 +399,7 @@ ApplicationWindow {
             }
             Item { Layout.fillWidth: true }
             // The requirements server: its sign-in and import popup, right-aligned under the button.
-            ToolButton {
+            HeaderButton {
                 id: visureButton
                 objectName: "visureButton"
                 text: qsTr("Visure")
@@ -576,9 +600,10 @@ ApplicationWindow {
                     }
                 }
             }
-            Button {
+            HeaderButton {
                 objectName: "newSystemViewButton"
                 text: "+"
+                pixelSize: 22
                 onClicked: Arbelo.createSystemView()
             }
         }
@@ -606,8 +631,9 @@ ApplicationWindow {
                         bottomPadding: 6
                         spacing: 6
                         // A new instance of a library class, or of a class made for it.
-                        Button {
+                        HeaderButton {
                             objectName: "newClassInstanceButton"
+                            restColor: "#373940"
                             width: parent.width
                             text: qsTr("New class instance")
                             onClicked: createInstancePopup.openWithArgs(NaN, NaN)
