@@ -233,6 +233,14 @@ ApplicationWindow {
             MenuItem { text: qsTr("Fit all in view"); onTriggered: workspaceView.workspace.fit() }
             MenuItem { text: qsTr("Scale to 100%"); onTriggered: workspaceView.workspace.resetZoom() }
             MenuSeparator {}
+            MenuItem {
+                objectName: "showLinksMenuItem"
+                text: qsTr("Show links")
+                checkable: true
+                checked: SystemViewManager.showLinks
+                onTriggered: SystemViewManager.showLinks = checked
+            }
+            MenuSeparator {}
             MenuItem { text: qsTr("Toggle fullscreen"); onTriggered: Qt.callLater(mainWindow.toggleFullscreen) }
             MenuSeparator {}
             MenuItem { text: qsTr("New system view"); onTriggered: Arbelo.createSystemView() }

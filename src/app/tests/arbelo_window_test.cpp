@@ -702,6 +702,17 @@ TEST(ArbeloWindow, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)
     ASSERT_NE(main.shown(QStringLiteral("instance_Tank")), nullptr);
     main.grab("arbelo_platform_opened.png");
 
+    // View > Show links: unticked, the link is not drawn; ticked, it is again.
+    QQuickItem* link = main.shown(QStringLiteral("link"));
+    ASSERT_NE(link, nullptr);
+    for (const bool shown : {false, true}) {
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Show links")}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SystemViewManager::instance()->showLinks() == shown; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return link->isVisible() == shown; }, 2000));
+        if (!shown)
+            main.grab("arbelo_links_hidden.png");
+    }
+
     // Not a platform: the open document stays, the reason is told.
     const QString broken = dir.filePath(QStringLiteral("broken.ombplatform"));
     ASSERT_TRUE(writeText(broken, "[1, 2"));
