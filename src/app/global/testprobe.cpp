@@ -34,11 +34,12 @@ QQuickItem* findBelow(QQuickItem* root, const QString& step)
     }
     return nullptr;
 }
-// The main window first, then the other windows shown (the extensions' windows).
+// The main window first, then the other windows shown (the extensions' windows, and the Quick
+// views embedded in their widgets, such as the library window's).
 QList<QQuickWindow*> shownWindows(QQuickWindow* main)
 {
     QList<QQuickWindow*> windows{main};
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    for (QWindow* window : QGuiApplication::allWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
         if (quick && quick != main && quick->isVisible())
             windows << quick;

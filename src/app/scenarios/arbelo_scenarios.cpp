@@ -109,6 +109,55 @@ struct AgentsEndedAtExit
     }
 };
 
+// Extensions > "Library" opens the library window on the classes view: its left panel shows the
+// title, the list of library views and the tree of the document's classes, where the imported
+// model's definitions are listed (the tree's rows, and drawn in the picture of the window).
+void expectImportedClassesInLibraryWindow(Editor& editor)
+{
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Library")}));
+    const auto window = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
+    ASSERT_TRUE(window) << editor.log().toStdString();
+    const auto title = editor.waitRect(QStringLiteral("leftPanel/libraryTitle"), 20000);
+    EXPECT_TRUE(title) << editor.log().toStdString();
+    EXPECT_TRUE(editor.waitRect(QStringLiteral("leftPanel/pluginsComboBox")));
+    const auto tree = editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000);
+    ASSERT_TRUE(tree) << editor.log().toStdString();
+    // The model's package "Demo" shows collapsed: its row is chosen with a click (the model's
+    // class "Demo" has a row of the same name just below it: then the Up key chooses the
+    // package's), and the Right key opens it.
+    const auto modelClasses = [&] {
+        const QStringList rows = editor.names(QStringLiteral("classRow_"));
+        QStringList found;
+        for (const char* name : {"Engine", "Tank", "Car"})
+            found << rows.filter(QString::fromLatin1(name));
+        return found;
+    };
+    ASSERT_TRUE(editor.click(QStringLiteral("classesListView/classRow_Demo"), 20000)) << editor.log().toStdString();
+    if (editor.prop(QStringLiteral("classesListView/classRow_Demo"), QStringLiteral("isPackage")) !=
+        QStringLiteral("true"))
+        X11TestInput::key(QStringLiteral("Up"));
+    X11TestInput::key(QStringLiteral("Right"));
+    QStringList rows;
+    EXPECT_TRUE(waitUntil([&] { return (rows = modelClasses()).size() == 3; }, 15000))
+        << editor.names(QStringLiteral("classRow_")).join(QLatin1Char(',')).toStdString();
+    const QImage shown = screenshot(QStringLiteral("scenario1_library_classes"));
+    // The left panel is drawn (its grey and the rows' text), not left white.
+    const QImage panel = crop(shown, QRectF(window->x(), window->y(), 290, window->height()));
+    save(panel, QStringLiteral("scenario1_library_left_panel"));
+    EXPECT_GT(pixelsUnlike(panel, qRgb(255, 255, 255), 8), panel.width() * panel.height() / 2);
+    for (const char* name : {"Engine", "Tank", "Car"}) {
+        const QStringList named = rows.filter(QString::fromLatin1(name));
+        if (named.isEmpty())
+            continue;
+        // The row's name is written in white on the tree's dark grey (its label, found by its text:
+        // the row's drag badge has a label of its own).
+        const auto label = editor.rect(named.first() + QStringLiteral("/text=") + QString::fromLatin1(name));
+        ASSERT_TRUE(label) << name;
+        const QImage text = crop(shown, *label);
+        EXPECT_GT(text.width() * text.height() - pixelsUnlike(text, qRgb(255, 255, 255), 60), 10) << name;
+    }
+}
+
 } // namespace
 
 // Two topic stores of the project's agents dragged from the library onto a view, given a topic
@@ -312,8 +361,8 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
 
 // A SysML v2 model imported through File > "Import a SysML v2 model..." (the converter runs as a
 // child process): its view comes into the workspace as one container and its classes into the
-// document's library; saved, the editor started again on the file, and saved again: the document
-// is the same.
+// document's library, which Extensions > "Library" shows in its classes tree; saved, the editor
+// started again on the file, and saved again: the document is the same.
 TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
 {
     REQUIRE_X11();
@@ -362,6 +411,7 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
         ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Save as...")}));
         ASSERT_TRUE(editor.answerFileDialog(first));
         ASSERT_TRUE(waitUntil([&] { return !readJson(first).isNull(); }, 15000));
+        expectImportedClassesInLibraryWindow(editor);
     }
     const QJsonDocument saved = readJson(first);
     const QByteArray savedText = saved.toJson();
