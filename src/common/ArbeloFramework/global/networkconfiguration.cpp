@@ -381,7 +381,11 @@ int NetworkConfiguration::_connectionFailed(int result)
 
 int NetworkConfiguration::connectToRuvidevi()
 {
-    Q_ASSERT(_currentPort > 0);
+    // The port comes from the settings or the command line: a corrupt one is refused, not asserted.
+    if (_currentPort == 0 || _currentPort > 65535) {
+        qWarning() << "Cannot connect: the port" << _currentPort << "is not a number from 1 to 65535";
+        return _connectionFailed(OMB_FAILURE);
+    }
     // Brokers need no device: the agent binds on brokerEndpoint. Without brokers, a missing
     // device is a connection failure rather than a crash.
     if (_currentNetworkDevice.isEmpty() && !_isBrokerActivated) {

@@ -148,6 +148,15 @@ TEST_F(NetworkConfigurationTest, BrokersNeedNoDevice)
     configuration->setcurrentNetworkDevice(QString());
     configuration->setcurrentIpAddress(NetworkConfiguration::NETWORK_CONFIGURATION_DEFAULT_IP);
     const int port = ruvidevi_test::nextFreePort();
+
+    // A port no setting should hold (a corrupt settings file): a failure, not an assertion.
+    configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
+    for (const unsigned bad : {0u, 70000u}) {
+        configuration->setcurrentPort(bad);
+        EXPECT_EQ(configuration->connectToRuvidevi(), OMB_FAILURE) << bad;
+        EXPECT_FALSE(omb_is_started()) << bad;
+    }
+    configuration->setcurrentNetworkDevice(QString());
     configuration->setcurrentPort(unsigned(port));
 
     // Without device nor brokers: a failure, not a crash.
