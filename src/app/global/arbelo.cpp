@@ -28,7 +28,16 @@ const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
 
 namespace {
 const char* const USER_FOLDERS[] = {"systems", "logs", "settings", "exports", "snapshots", "V&V scripts"};
+
+// What the user is told of a document file that could not be opened: the file and the first reason.
+QString documentOpenFailure(const QString& filePath, const QList<JsonDocumentError>& errors)
+{
+    QString message = Arbelo::tr("The file %1 could not be opened").arg(QDir::toNativeSeparators(filePath));
+    if (!errors.isEmpty())
+        message += QStringLiteral(": ") + errors.first().message();
+    return message;
 }
+} // namespace
 
 Arbelo* Arbelo::instance()
 {
@@ -329,10 +338,7 @@ bool Arbelo::openSystem(const QString& filePath)
     // Reads within the format's bounds (size, JSON containers) before parsing.
     SystemDocument* document = SystemDocumentFile::load(filePath, errors);
     if (document == nullptr) {
-        QString message = tr("The file %1 could not be opened").arg(QDir::toNativeSeparators(filePath));
-        if (!errors.isEmpty())
-            message += QStringLiteral(": ") + errors.first().message();
-        _fail(message);
+        _fail(documentOpenFailure(filePath, errors));
         return false;
     }
     for (const JsonDocumentError& error : std::as_const(errors))
@@ -353,10 +359,7 @@ bool Arbelo::_openPlatformFile(const QString& filePath)
     SystemDocument* document =
         json.isNull() ? nullptr : SystemDocumentHandler::instance()->loadDocumentFromArbeloV3PlatformJson(json, errors);
     if (document == nullptr) {
-        QString message = tr("The file %1 could not be opened").arg(QDir::toNativeSeparators(filePath));
-        if (!errors.isEmpty())
-            message += QStringLiteral(": ") + errors.first().message();
-        _fail(message);
+        _fail(documentOpenFailure(filePath, errors));
         return false;
     }
     for (const JsonDocumentError& error : std::as_const(errors))
