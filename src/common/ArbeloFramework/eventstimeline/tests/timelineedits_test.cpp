@@ -414,6 +414,18 @@ TEST_F(TimelineEditsTest, EditsOfNamesTimesAndBlocks)
     stack->undo();
     stack->undo();
     EXPECT_EQ(section(), before) << text(before) << text(section());
+
+    // A deleted event instance comes back at its place among its line's instances: the section
+    // as saved is the same, in its order too.
+    EventLine* line = timeline->getEventLine(three);
+    ASSERT_TRUE(line);
+    registry->createEventInstance(timeline, line, 400);
+    registry->createEventInstance(timeline, line, 800);
+    ASSERT_GE(line->instancesList().size(), 3);
+    const QJsonObject ordered = registry->exportToJson();
+    registry->deleteEventInstance(timeline, line, line->instancesList().first());
+    stack->undo();
+    EXPECT_EQ(registry->exportToJson(), ordered) << text(ordered) << text(registry->exportToJson());
 }
 
 // Sections a document may hold that the editor never writes: ids missing, taken twice (older

@@ -283,19 +283,25 @@ void DeleteEventInstanceCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
     EventLine* eventLine = timeline->findEventLine(_timelineOrderId, _eventOrderId);
-    if (!eventLine || !eventLine->getEventInstanceAtTime(_startTime)) {
+    EventInstance* instance = eventLine ? eventLine->getEventInstanceAtTime(_startTime) : nullptr;
+    if (!instance) {
         _giveUp();
         return;
     }
+    _row = eventLine->instancesList().indexOf(instance);
     timeline->doRemoveEventInstance(_timelineOrderId, _eventOrderId, _startTime);
 }
 
 void DeleteEventInstanceCommand::_undoStep()
 {
-    if (!_found(registry()->findEventLine(_timelineOrderId, _eventOrderId))) {
+    EventLine* eventLine = registry()->findEventLine(_timelineOrderId, _eventOrderId);
+    if (!_found(eventLine)) {
         return;
     }
     registry()->doAddEventInstance(_timelineOrderId, _eventOrderId, _startTime);
+    EventInstance* instance = eventLine->getEventInstanceAtTime(_startTime);
+    if (instance && _row >= 0 && _row < eventLine->instances().rowCount())
+        eventLine->instances().moveTo(instance, _row);
 }
 
 AddPatternInstanceToPatternLineCommand::AddPatternInstanceToPatternLineCommand(qint64 timelineOrderId,

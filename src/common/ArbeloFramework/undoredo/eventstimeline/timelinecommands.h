@@ -173,6 +173,9 @@ private:
     qint64 _timelineOrderId;
     qint64 _eventOrderId;
     qint64 _startTime;
+    // The instance's row on its line when deleted: the undo puts it back there, so the line's
+    // instances (and the saved document) keep their order.
+    qsizetype _row = -1;
 };
 
 class AddPatternInstanceToPatternLineCommand : public TimelineUndoCommand
