@@ -849,6 +849,12 @@ QQuickItem* findVisual(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
+// The centre of the item, in scene coordinates.
+QPoint sceneCentre(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 // A link drawn with the mouse in the workspace window from one scene point to another (pressed,
 // moved in steps, released); `whileOver` runs before the release.
 void drawLink(QQuickWindow* workspace, const QPoint& from, const QPoint& to, const std::function<void()>& whileOver = {})
@@ -895,17 +901,16 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
         branchBody = findVisual(workspace->contentItem(), QStringLiteral("branchInputName"));
         return out && in && valueArea && branchBody;
     }, 5000)) << "the tools are shown with their connection points";
-    const auto centre = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
     const auto dragTo = [&](QQuickItem* from, const QPoint& to, const std::function<void()>& whileOver = {}) {
-        drawLink(workspace.get(), centre(from), to, whileOver);
+        drawLink(workspace.get(), sceneCentre(from), to, whileOver);
     };
 
     // From an input: nothing is made.
-    dragTo(in, centre(valueArea));
+    dragTo(in, sceneCentre(valueArea));
     EXPECT_TRUE(view->links().isEmpty());
     EXPECT_EQ(UndoRedo::instance()->count(), 0);
 
-    dragTo(out, centre(valueArea));
+    dragTo(out, sceneCentre(valueArea));
     ASSERT_EQ(view->links().size(), 1) << "dropped on the observer's body";
     EXPECT_EQ(view->links().first()->destination(), observerInstance);
     EXPECT_EQ(view->links().first()->destinationIO(), observer->input());
@@ -913,7 +918,7 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
 
     bool tipShown = false;
     QString tipText;
-    dragTo(out, centre(branchBody) + QPoint(30, -20), [&] {
+    dragTo(out, sceneCentre(branchBody) + QPoint(30, -20), [&] {
         ZkSharedTooltipStyle* style = ZkSharedTooltipStyle::instance();
         tipShown = ArbeloFrameworkTest::waitUntil([&] { return style->currentItem() && style->displayTooltipAfterDelay(); }, 1000);
         tipText = style->currentItem() ? style->currentItem()->text() : QString();
@@ -956,9 +961,7 @@ TEST_F(ItemsTest, LinkDraggedBetweenToolsInTheWorkspace)
         return out && in;
     }, 5000)) << "both tools show their connection points";
     ASSERT_TRUE(out && in);
-    const QPoint from = out->mapToScene(QPointF(out->width() / 2, out->height() / 2)).toPoint();
-    const QPoint to = in->mapToScene(QPointF(in->width() / 2, in->height() / 2)).toPoint();
-    drawLink(workspace.get(), from, to);
+    drawLink(workspace.get(), sceneCentre(out), sceneCentre(in));
     ASSERT_EQ(view->links().size(), 1);
     EXPECT_EQ(view->links().first()->source(), sourceInstance);
     EXPECT_EQ(view->links().first()->destination(), observerInstance);
