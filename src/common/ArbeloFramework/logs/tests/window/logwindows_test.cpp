@@ -101,7 +101,10 @@ TEST(LogWindows, OneWindowPerAgentFilteredAndClearedWithTheMouse)
     ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == all; }))
         << list->property("count").toInt() << " of " << all;
     window->resize(700, 640);
-    QTest::qWait(100);
+    // The grab is taken once the content has been laid out for the new size (after a fixed pause
+    // it could still show the old layout, cut at the right).
+    ASSERT_TRUE(waitUntil([&] { return window->contentItem()->width() == 700; }));
+    QTest::qWait(50);
     UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("log-window"));
 
     // The level filter: ERROR unticked through the drop-down.
