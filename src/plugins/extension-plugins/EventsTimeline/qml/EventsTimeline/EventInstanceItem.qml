@@ -91,7 +91,7 @@ TimelineInstanceSpan {
             x: Math.max(-host.x, (host.isDiamond ? host.width / 2 : 0) - width / 2)
             y: host.lineItem.y < 24 ? host.height + 4 : -height - 4
             dragTime: host.scale_ && host.dragging
-                      ? host.scale_.convertPixelsToMSecs(host.isDiamond ? host.x + 8 : host.x, host.perPixel) : 0
+                      ? host.scale_.convertPixelsToMSecs(host.startPosition(), host.perPixel) : 0
         }
     }
 
@@ -117,12 +117,16 @@ TimelineInstanceSpan {
         onCanceled: instanceItem.relayout()
     }
 
+    // The pixel of the instance's start where the item is now (a diamond is centred on it).
+    function startPosition() {
+        return isDiamond ? x + 8 : x
+    }
+
     // Sends the start time of a dragged instance; false when it did not move.
     function finishDrag() {
         if (x === dragStartX)
             return false
-        const position = isDiamond ? x + 8 : x
-        const ms = scale_.convertPixelsToMSecs(position, scale_.currentMSecsPerPixel)
+        const ms = scale_.convertPixelsToMSecs(startPosition(), scale_.currentMSecsPerPixel)
         instance.clearExecutions !== undefined && instance.clearExecutions()
         EventsTimeline.changeInstanceStartTime(lineItem.timeline, lineItem.line, instance, ms)
         relayout()
