@@ -522,6 +522,11 @@ private:
         double z = 0;
     };
     void _unselectInstanceNow(SystemViewBaseInstance* instance);
+    // Unselects the instance and stops following its agent for canCut (the selection model is left as is).
+    void _releaseSelectedInstance(SystemViewBaseInstance* instance);
+    // A locked instance is never selected; a plain tap on it empties the selection. True when the
+    // instance is locked (the tap is over).
+    bool _tapOnLockedInstance(SystemViewBaseInstance* instance, bool multiple);
     // A deleted instance leaves the drag gesture (it is neither moved nor put back).
     void _forgetInDragGesture(SystemViewBaseInstance* instance);
     void _selectLinkNow(SystemViewBaseLink* link);

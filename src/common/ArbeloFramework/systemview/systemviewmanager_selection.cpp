@@ -59,12 +59,6 @@ double contentScaleUpTo(const SystemViewBaseInstance* instance, const SystemView
     return scale;
 }
 
-// A rectangle of QML as Qt rounds it into integers (QRectF::toRect).
-QRect roundedRubberBand(const QRectF& area)
-{
-    return area.toRect();
-}
-
 } // namespace
 
 // --- Selection ------------------------------------------------------------------------------------
@@ -90,13 +84,27 @@ QList<SystemViewBaseLink*> SystemViewManager::selectedLinks() const
     return selected;
 }
 
-void SystemViewManager::_unselectInstanceNow(SystemViewBaseInstance* instance)
+void SystemViewManager::_releaseSelectedInstance(SystemViewBaseInstance* instance)
 {
     if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance))
         disconnect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this,
                    &SystemViewManager::canCutChanged);
     instance->unselect();
+}
+
+void SystemViewManager::_unselectInstanceNow(SystemViewBaseInstance* instance)
+{
+    _releaseSelectedInstance(instance);
     _selectedInstances.remove(instance);
+}
+
+bool SystemViewManager::_tapOnLockedInstance(SystemViewBaseInstance* instance, bool multiple)
+{
+    if (!instance->locked())
+        return false;
+    if (!multiple)
+        unselectAll();
+    return true;
 }
 
 void SystemViewManager::unselectInstances()
@@ -105,12 +113,8 @@ void SystemViewManager::unselectInstances()
         return;
     const QList<SystemViewBaseInstance*> selected = _selectedInstances.toList();
     for (SystemViewBaseInstance* instance : selected) {
-        if (!instance)
-            continue;
-        if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance))
-            disconnect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this,
-                       &SystemViewManager::canCutChanged);
-        instance->unselect();
+        if (instance)
+            _releaseSelectedInstance(instance);
     }
     _selectedInstances.clear();
 }
@@ -158,12 +162,8 @@ void SystemViewManager::selectInstance(SystemViewBaseInstance* instance, bool mu
         qWarning() << "selectInstance: no instance given";
         return;
     }
-    if (instance->locked()) {
-        // A locked instance is never selected; a plain tap on it empties the selection.
-        if (!multiple)
-            unselectAll();
+    if (_tapOnLockedInstance(instance, multiple))
         return;
-    }
     if (instance->selected() && _selectedInstances.holds(instance)) {
         if (!multiple && (_selectedInstances.count() > 1 || _selectedLinks.count() > 0)) {
             unselectAll();
@@ -211,11 +211,8 @@ void SystemViewManager::switchInstanceSelection(SystemViewBaseInstance* instance
         qWarning() << "switchInstanceSelection: no instance given";
         return;
     }
-    if (instance->locked()) {
-        if (!multiple)
-            unselectAll();
+    if (_tapOnLockedInstance(instance, multiple))
         return;
-    }
     const bool selected = instance->selected() && _selectedInstances.holds(instance);
     if (selected && !multiple && _selectedInstances.count() >= 2) {
         unselectLinks();
@@ -417,7 +414,8 @@ void SystemViewManager::updateRubberBandSelection(SystemViewRootInstance* system
         qWarning() << "updateRubberBandSelection: a root instance and its item are needed";
         return;
     }
-    const QRect rounded = roundedRubberBand(qmlArea);
+    // (the area as Qt rounds it into integers: a move within one pixel changes nothing)
+    const QRect rounded = qmlArea.toRect();
     if (rounded == _lastRubberBandRect)
         return;
     _lastRubberBandRect = rounded;
