@@ -400,6 +400,17 @@ int instancesNamed(const QString& name)
     return count;
 }
 
+// The editor's entry for the running agent of this uuid, empty when it does not know the agent.
+QVariantMap runningAgent(const QString& uuid)
+{
+    for (const QVariant& entry : Arbelo::instance()->runningAgents()) {
+        const QVariantMap map = entry.toMap();
+        if (map.value(QStringLiteral("agentUuid")).toString() == uuid)
+            return map;
+    }
+    return {};
+}
+
 } // namespace
 
 TEST_F(ArbeloPeerImport, APeersSystemComesInWithinTheFormatsBounds)
@@ -480,26 +491,17 @@ TEST_F(ArbeloPeerImport, ARunningAgentsLogOpensInItsOwnWindowFromTheAgentsMenu)
     const QString uuid = agent.waitReady();
     ASSERT_FALSE(uuid.isEmpty()) << agent.dump();
     Arbelo* arbelo = Arbelo::instance();
-    const auto known = [&] {
-        for (const QVariant& entry : arbelo->runningAgents())
-            if (entry.toMap().value(QStringLiteral("agentUuid")).toString() == uuid)
-                return true;
-        return false;
-    };
+    const auto known = [&] { return !runningAgent(uuid).isEmpty(); };
     ASSERT_TRUE(QTest::qWaitFor(known, 20000)) << "the editor knows the agent";
     EXPECT_FALSE(arbelo->openAgentLog(QStringLiteral("no-such-agent")));
 
     LogStreamManager* logs = LogStreamManager::instance();
     const auto openFromMenu = [&] {
-        QString entry;
-        for (const QVariant& agentEntry : arbelo->runningAgents()) {
-            const QVariantMap map = agentEntry.toMap();
-            if (map.value(QStringLiteral("agentUuid")).toString() == uuid)
-                entry = map.value(QStringLiteral("hostname")).toString().isEmpty()
-                            ? map.value(QStringLiteral("name")).toString()
-                            : map.value(QStringLiteral("name")).toString() + QStringLiteral(" (")
-                                  + map.value(QStringLiteral("hostname")).toString() + QStringLiteral(")");
-        }
+        const QVariantMap map = runningAgent(uuid);
+        const QString entry = map.value(QStringLiteral("hostname")).toString().isEmpty()
+                                  ? map.value(QStringLiteral("name")).toString()
+                                  : map.value(QStringLiteral("name")).toString() + QStringLiteral(" (")
+                                        + map.value(QStringLiteral("hostname")).toString() + QStringLiteral(")");
         return clickThrough(main.window, {QStringLiteral("Agents"), QStringLiteral("Agent logs"), entry});
     };
     ASSERT_TRUE(openFromMenu());
@@ -513,10 +515,7 @@ TEST_F(ArbeloPeerImport, ARunningAgentsLogOpensInItsOwnWindowFromTheAgentsMenu)
     // The agent streams its log once asked; what it logs reaches the window (a peer coming and
     // going makes it log).
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (const QVariant& entry : arbelo->runningAgents())
-            if (entry.toMap().value(QStringLiteral("agentUuid")).toString() == uuid)
-                return entry.toMap().value(QStringLiteral("logInStream")).toBool();
-        return false;
+        return runningAgent(uuid).value(QStringLiteral("logInStream")).toBool();
     }, 10000)) << "the agent streams its log";
     std::vector<std::unique_ptr<NetworkTest::PeerProgram>> visitors;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -579,13 +578,7 @@ TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
     NetworkTest::PeerProgram agent(NETWORK_PEER_PATH, {"agent", std::to_string(s_port), definition.toStdString()});
     const QString uuid = agent.waitReady();
     ASSERT_FALSE(uuid.isEmpty()) << agent.dump();
-    Arbelo* arbelo = Arbelo::instance();
-    const auto runningHere = [&] {
-        for (const QVariant& entry : arbelo->runningAgents())
-            if (entry.toMap().value(QStringLiteral("agentUuid")).toString() == uuid)
-                return true;
-        return false;
-    };
+    const auto runningHere = [&] { return !runningAgent(uuid).isEmpty(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return runningHere() && instancesNamed(QStringLiteral("valve")) == 1; }, 20000));
     const qsizetype hosts = SystemDocumentHandler::instance()->document()->hosts().size();
     ASSERT_GT(hosts, 0);
