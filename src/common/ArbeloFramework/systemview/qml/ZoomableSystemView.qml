@@ -50,17 +50,11 @@ FocusScope {
         onBackgroundDragged: function (x, y) {
             rubberBand.end = Qt.point(x, y)
             rubberBand.updateSelection(rubberBand.area)
-            if (root.systemView)
-                SystemViewManager.updateRubberBandSelection(root.systemView.rootInstance, root, rubberBand.area,
-                                                            SystemViewManager.rubberBandSelectionInstancesFullyInside,
-                                                            SystemViewManager.rubberBandSelectionLinksFullyInside)
+            root.updateRubberBandSelection()
         }
         onBackgroundDragEnded: function (x, y) {
             rubberBand.end = Qt.point(x, y)
-            if (root.systemView)
-                SystemViewManager.updateRubberBandSelection(root.systemView.rootInstance, root, rubberBand.area,
-                                                            SystemViewManager.rubberBandSelectionInstancesFullyInside,
-                                                            SystemViewManager.rubberBandSelectionLinksFullyInside)
+            root.updateRubberBandSelection()
             rubberBand.visible = false
             rubberBand.endSelection(rubberBand.area)
             SystemViewManager.finishRubberBandSelection()
@@ -133,6 +127,14 @@ FocusScope {
         id: managerPopups
         objectName: "managerPopups"
         anchors.fill: parent
+    }
+
+    // Hands the rubber band's area to the manager, which replaces the selection with what it takes.
+    function updateRubberBandSelection() {
+        if (root.systemView)
+            SystemViewManager.updateRubberBandSelection(root.systemView.rootInstance, root, rubberBand.area,
+                                                        SystemViewManager.rubberBandSelectionInstancesFullyInside,
+                                                        SystemViewManager.rubberBandSelectionLinksFullyInside)
     }
 
     RubberBandSelection {
