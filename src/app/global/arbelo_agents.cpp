@@ -120,14 +120,14 @@ bool Arbelo::currentViewHasInstances() const
 
 QVariantList Arbelo::runningAgents() const
 {
+    // Entries without an agent are left out before sorting (the sort reads every entry's name).
     QList<RunningAgentInfo*> agents = SystemDocumentHandler::instance()->getAllRunningAgentInfo();
+    agents.removeIf([](RunningAgentInfo* agent) { return agent == nullptr || agent->agentUuid().isEmpty(); });
     std::sort(agents.begin(), agents.end(), [](RunningAgentInfo* a, RunningAgentInfo* b) {
         return a->agentName().compare(b->agentName(), Qt::CaseInsensitive) < 0;
     });
     QVariantList list;
     for (RunningAgentInfo* agent : agents) {
-        if (agent == nullptr || agent->agentUuid().isEmpty())
-            continue;
         list.append(QVariantMap{{QStringLiteral("name"), agent->agentName()},
                                 {QStringLiteral("hostname"), agent->hostname()},
                                 {QStringLiteral("agentUuid"), agent->agentUuid()},
