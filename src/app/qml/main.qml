@@ -110,225 +110,70 @@ ApplicationWindow {
     function paste() { SystemViewManager.paste(mainWindow) }
     readonly property bool popupShown: Overlay.overlay !== null && Overlay.overlay.children.length > 0
 
-    menuBar: MenuBar {
-        objectName: "menuBar"
-        Menu {
-            title: qsTr("File")
-            MenuItem { text: qsTr("New"); onTriggered: mainWindow.askThen("new") }
-            MenuItem { text: qsTr("Open..."); onTriggered: mainWindow.askThen("open") }
-            MenuItem { text: qsTr("Open a Arbelo v3 platform..."); onTriggered: mainWindow.askThen("openPlatform") }
-            // SysML v2 models need their converter beside the editor.
-            MenuItem {
-                text: qsTr("Open a SysML v2 model...")
-                enabled: Framework.SysMLV2.hasExecutable
-                onTriggered: mainWindow.askThen("openSysML")
-            }
-            Menu {
-                id: recentMenu
-                title: qsTr("Recent files")
-                enabled: Arbelo.recentFiles.length > 0
-                Repeater {
-                    model: Arbelo.recentFiles
-                    delegate: MenuItem {
-                        required property string modelData
-                        // The file's name; its whole path while hovered.
-                        text: Arbelo.menuItemTextForFilePath(modelData)
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 500
-                        ToolTip.text: modelData
-                        onTriggered: mainWindow.askThen(modelData)
-                    }
-                }
-                MenuSeparator {}
-                MenuItem {
-                    text: qsTr("Clear recent files")
-                    enabled: Arbelo.recentFiles.length > 0
-                    onTriggered: Arbelo.clearRecentFiles()
-                }
-            }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Import a system..."); onTriggered: Arbelo.importSystem() }
-            MenuItem {
-                text: qsTr("Import a SysML v2 model...")
-                enabled: Framework.SysMLV2.hasExecutable
-                onTriggered: Arbelo.importSysMLV2()
-            }
-            MenuItem { text: qsTr("Import an agent definition..."); onTriggered: Arbelo.importAgentDefinition() }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Save"); onTriggered: Arbelo.saveOrAsk() }
-            MenuItem { text: qsTr("Save as..."); onTriggered: Arbelo.saveAsWithDialog() }
-            Menu {
-                title: qsTr("Export")
-                Menu {
-                    title: qsTr("Current system view as PDF")
-                    MenuItem { objectName: "exportPdfDark"; text: qsTr("Using dark theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsPDF(SystemViewTheme.darkPalette) }
-                    MenuItem { objectName: "exportPdfLight"; text: qsTr("Using light theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsPDF(SystemViewTheme.lightPalette) }
-                }
-                Menu {
-                    title: qsTr("Current system view as SVG")
-                    MenuItem { objectName: "exportSvgDark"; text: qsTr("Using dark theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(SystemViewTheme.darkPalette) }
-                    MenuItem { objectName: "exportSvgLight"; text: qsTr("Using ligth theme..."); onTriggered: Arbelo.exportCurrentSystemViewAsSVG(SystemViewTheme.lightPalette) }
-                }
-            }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Take a snapshot"); onTriggered: Qt.callLater(mainWindow.takeSnapshot) }
-            MenuItem { text: qsTr("Copy snapshot to clipboard"); onTriggered: Qt.callLater(mainWindow.copySnapshotToClipboard) }
-            MenuSeparator {}
-            Menu {
-                title: qsTr("Convert logs to V&&V script")
-                Repeater {
-                    model: [["x1.0 (real speed)", 1.0], ["x2.0", 2.0], ["x3.0", 3.0], ["x4.0", 4.0], ["x5.0", 5.0], ["x10.0", 10.0]]
-                    delegate: MenuItem {
-                        required property var modelData
-                        text: modelData[0]
-                        onTriggered: Arbelo.convertLogsToVandVScript(modelData[1])
-                    }
-                }
-                MenuSeparator {}
-                MenuItem { text: qsTr("Without timers"); onTriggered: Arbelo.convertLogsToVandVScript(0.0) }
-            }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Quit"); onTriggered: mainWindow.close() }
+    menuBar: ArbeloMenuBar {
+        id: arbeloMenuBar
+        recentFiles: Arbelo.recentFiles
+        canUndo: Framework.UndoRedo.canUndo
+        canRedo: Framework.UndoRedo.canRedo
+        canCut: mainWindow.canCut
+        canCopy: mainWindow.canCopy
+        canPaste: mainWindow.canPaste
+        showLinks: SystemViewManager.showLinks
+        sysMLV2Available: Framework.SysMLV2.hasExecutable
+        canDeleteSystemView: Arbelo.systemViewNames.length > 1
+        extensions: Framework.PluginManager.extensionPlugins
+
+        onCreateNewSystem: mainWindow.askThen("new")
+        onOpenSystem: mainWindow.askThen("open")
+        onOpenArbeloV3Platform: mainWindow.askThen("openPlatform")
+        onOpenSysMLV2: mainWindow.askThen("openSysML")
+        onOpenFile: function (filePath) { mainWindow.askThen(filePath) }
+        onClearRecentFiles: Arbelo.clearRecentFiles()
+        onSave: Arbelo.saveOrAsk()
+        onSaveAs: Arbelo.saveAsWithDialog()
+        onImportSystem: Arbelo.importSystem()
+        onImportAgentDefinition: Arbelo.importAgentDefinition()
+        onImportSysMLV2: Arbelo.importSysMLV2()
+        onExportCurrentSystemViewAsPDF: function (useDarkTheme) {
+            Arbelo.exportCurrentSystemViewAsPDF(useDarkTheme ? SystemViewTheme.darkPalette : SystemViewTheme.lightPalette)
         }
-        Menu {
-            title: qsTr("Edit")
-            MenuItem {
-                objectName: "undoMenuItem"
-                text: qsTr("Undo")
-                enabled: Framework.UndoRedo.canUndo
-                onTriggered: Framework.UndoRedo.undo()
-            }
-            MenuItem {
-                objectName: "redoMenuItem"
-                text: qsTr("Redo")
-                enabled: Framework.UndoRedo.canRedo
-                onTriggered: Framework.UndoRedo.redo()
-            }
-            MenuSeparator {}
-            MenuItem {
-                objectName: "cutMenuItem"
-                text: qsTr("Cu&t")
-                enabled: mainWindow.canCut
-                onTriggered: Qt.callLater(SystemViewManager.cut)
-            }
-            MenuItem {
-                objectName: "copyMenuItem"
-                text: qsTr("Copy")
-                enabled: mainWindow.canCopy
-                onTriggered: Qt.callLater(SystemViewManager.copy)
-            }
-            MenuItem {
-                objectName: "pasteMenuItem"
-                text: qsTr("Paste")
-                enabled: mainWindow.canPaste
-                onTriggered: Qt.callLater(mainWindow.paste)
-            }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Preferences..."); onTriggered: preferencesPopup.open() }
+        onExportCurrentSystemViewAsSVG: function (useDarkTheme) {
+            Arbelo.exportCurrentSystemViewAsSVG(useDarkTheme ? SystemViewTheme.darkPalette : SystemViewTheme.lightPalette)
         }
-        Menu {
-            title: qsTr("View")
-            MenuItem { text: qsTr("Zoom In"); onTriggered: workspaceView.workspace.zoomIn() }
-            MenuItem { text: qsTr("Zoom out"); onTriggered: workspaceView.workspace.zoomOut() }
-            MenuItem { text: qsTr("Fit all in view"); onTriggered: workspaceView.workspace.fit() }
-            MenuItem { text: qsTr("Scale to 100%"); onTriggered: workspaceView.workspace.resetZoom() }
-            MenuSeparator {}
-            MenuItem {
-                objectName: "showLinksMenuItem"
-                text: qsTr("Show links")
-                checkable: true
-                checked: SystemViewManager.showLinks
-                onTriggered: SystemViewManager.showLinks = checked
-            }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Toggle fullscreen"); onTriggered: Qt.callLater(mainWindow.toggleFullscreen) }
-            MenuSeparator {}
-            MenuItem { text: qsTr("New system view"); onTriggered: Arbelo.createSystemView() }
-            // The current view (the only view is not deleted).
-            MenuItem {
-                text: qsTr("Duplicate system view")
-                onTriggered: {
-                    const view = SystemViewManager.currentSystemView
-                    Qt.callLater(function () { SystemViewManager.duplicateSystemView(view) })
-                }
-            }
-            MenuItem {
-                objectName: "deleteSystemViewMenuItem"
-                text: qsTr("Delete system view")
-                enabled: Arbelo.systemViewNames.length > 1
-                onTriggered: {
-                    const view = SystemViewManager.currentSystemView
-                    Qt.callLater(function () { SystemViewManager.deleteSystemView(view) })
-                }
-            }
-        }
-        Menu {
-            title: qsTr("Agents")
-            MenuItem { text: qsTr("Start all agents"); onTriggered: SystemViewManager.startAllAgents() }
-            MenuItem { text: qsTr("Stop all agents"); onTriggered: SystemViewManager.stopAllAgents() }
-            MenuSeparator {}
-            // The live log of a running agent, in a window of its own.
-            Menu {
-                id: agentLogsMenu
-                objectName: "agentLogsMenu"
-                title: qsTr("Agent logs")
-                property var agents: []
-                Instantiator {
-                    model: agentLogsMenu.agents
-                    delegate: MenuItem {
-                        required property var modelData
-                        text: modelData.hostname !== "" ? modelData.name + " (" + modelData.hostname + ")" : modelData.name
-                        onTriggered: Qt.callLater(Arbelo.openAgentLog, modelData.agentUuid)
-                    }
-                    onObjectAdded: function (index, object) { agentLogsMenu.insertItem(index, object) }
-                    onObjectRemoved: function (index, object) { agentLogsMenu.removeItem(object) }
-                }
-                MenuItem {
-                    objectName: "noRunningAgent"
-                    visible: agentLogsMenu.agents.length === 0
-                    height: visible ? implicitHeight : 0
-                    enabled: false
-                    text: qsTr("No running agent")
-                }
-            }
-            onAboutToShow: agentLogsMenu.agents = Arbelo.runningAgents()
-        }
-        Menu {
-            id: extensionsMenu
-            objectName: "extensionsMenu"
-            title: qsTr("Extensions")
-            enabled: count > 0
-            Instantiator {
-                model: Framework.PluginManager.extensionPlugins
-                delegate: MenuItem {
-                    required property var qtObject
-                    text: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name
-                    // The primary window (or a new one): the library's has the left panel with
-                    // its views and the classes tree; a secondary one would show only a centre.
-                    onTriggered: Framework.PluginManager.openPrimaryExtension(qtObject.uuid)
-                }
-                onObjectAdded: function (index, object) { extensionsMenu.insertItem(index, object) }
-                onObjectRemoved: function (index, object) { extensionsMenu.removeItem(object) }
-            }
-        }
-        Menu {
-            title: qsTr("Help")
-            MenuItem { text: qsTr("&About %1").arg(Qt.application.name); onTriggered: aboutPopup.open() }
-            MenuItem { text: qsTr("Third Party Notices"); onTriggered: acknowledgmentsPopup.open() }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Check for updates"); onTriggered: ArbeloUpdater.checkForUpdates(true) }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Getting started"); enabled: false }
-            MenuItem {
-                text: qsTr("Online documentation...")
-                onTriggered: {
-                    const url = ApplicationUtils.onlineDocumentationUrl()
-                    if (url.toString() !== "")
-                        Qt.openUrlExternally(url)
-                }
-            }
-            MenuSeparator {}
-            MenuItem { text: qsTr("Report bug..."); enabled: false }
+        onTakeSnapshot: mainWindow.takeSnapshot()
+        onCopySnapshotToClipboard: mainWindow.copySnapshotToClipboard()
+        onConvertLogsToVandVScript: function (speed) { Arbelo.convertLogsToVandVScript(speed) }
+        onExit: mainWindow.close()
+        onUndo: Framework.UndoRedo.undo()
+        onRedo: Framework.UndoRedo.redo()
+        onCut: SystemViewManager.cut()
+        onCopy: SystemViewManager.copy()
+        onPaste: mainWindow.paste()
+        onPreferences: preferencesPopup.open()
+        onZoomIn: workspaceView.workspace.zoomIn()
+        onZoomOut: workspaceView.workspace.zoomOut()
+        onFitAllInView: workspaceView.workspace.fit()
+        onResetZoom: workspaceView.workspace.resetZoom()
+        onSetShowLinks: function (value) { SystemViewManager.showLinks = value }
+        onToggleFullscreen: mainWindow.toggleFullscreen()
+        onCreateSystemView: Arbelo.createSystemView()
+        // The current view (the only view is not deleted).
+        onDuplicateSystemView: SystemViewManager.duplicateSystemView(SystemViewManager.currentSystemView)
+        onDeleteSystemView: SystemViewManager.deleteSystemView(SystemViewManager.currentSystemView)
+        onStartAllAgents: SystemViewManager.startAllAgents()
+        onStopAllAgents: SystemViewManager.stopAllAgents()
+        onAgentsMenuAboutToShow: runningAgents = Arbelo.runningAgents()
+        onOpenAgentLog: function (agentUuid) { Arbelo.openAgentLog(agentUuid) }
+        // The primary window (or a new one): the library's has the left panel with its views
+        // and the classes tree; a secondary one would show only a centre.
+        onOpenExtension: function (uuid) { Framework.PluginManager.openPrimaryExtension(uuid) }
+        onAboutApplication: aboutPopup.open()
+        onAboutThirdParties: acknowledgmentsPopup.open()
+        onCheckForUpdates: ArbeloUpdater.checkForUpdates(true)
+        onOnlineDocumentation: {
+            const url = ApplicationUtils.onlineDocumentationUrl()
+            if (url.toString() !== "")
+                Qt.openUrlExternally(url)
         }
     }
 

@@ -1,0 +1,273 @@
+import QtQuick
+import QtQuick.Controls
+import RuvideviArbeloApp 1.0
+
+// The editor's menu bar. It holds no logic of its own: every entry emits one signal, which the
+// main window handles; the window sets the properties that enable or check the entries.
+MenuBar {
+    id: root
+    objectName: "menuBar"
+
+    // The recent-file entries (absolute paths, most recent first).
+    property var recentFiles: []
+    property bool canUndo: false
+    property bool canRedo: false
+    property bool canCut: false
+    property bool canCopy: false
+    property bool canPaste: false
+    // The checked state of "Show links".
+    property bool showLinks: true
+
+    // The entries beyond the common menus: the SysML v2 converter's presence, whether the
+    // current system view may be deleted, the running agents listed under "Agent logs" (set
+    // when the Agents menu opens) and the extensions listed in the Extensions menu.
+    property bool sysMLV2Available: false
+    property bool canDeleteSystemView: false
+    property var runningAgents: []
+    property var extensions: null
+
+    signal createNewSystem()
+    signal openSystem()
+    signal openArbeloV3Platform()
+    signal openSysMLV2()
+    signal openFile(string filePath)
+    signal clearRecentFiles()
+    signal save()
+    signal saveAs()
+    signal importSystem()
+    signal importAgentDefinition()
+    signal importSysMLV2()
+    signal exportCurrentSystemViewAsPDF(bool useDarkTheme)
+    signal exportCurrentSystemViewAsSVG(bool useDarkTheme)
+    signal takeSnapshot()
+    signal copySnapshotToClipboard()
+    signal convertLogsToVandVScript(real speed)
+    signal exit()
+    signal undo()
+    signal redo()
+    signal cut()
+    signal copy()
+    signal paste()
+    signal preferences()
+    signal zoomIn()
+    signal zoomOut()
+    signal fitAllInView()
+    signal resetZoom()
+    signal setShowLinks(bool value)
+    signal toggleFullscreen()
+    signal aboutApplication()
+    signal aboutThirdParties()
+    signal checkForUpdates()
+    signal gettingStarted()
+    signal onlineDocumentation()
+    signal reportBug()
+
+    signal createSystemView()
+    signal duplicateSystemView()
+    signal deleteSystemView()
+    signal startAllAgents()
+    signal stopAllAgents()
+    // The Agents menu is about to open: the window sets runningAgents.
+    signal agentsMenuAboutToShow()
+    signal openAgentLog(string agentUuid)
+    signal openExtension(string uuid)
+
+    Menu {
+        title: qsTr("File")
+        MenuItem { text: qsTr("New"); onTriggered: Qt.callLater(root.createNewSystem) }
+        MenuItem { text: qsTr("Open..."); onTriggered: Qt.callLater(root.openSystem) }
+        MenuItem { text: qsTr("Open a Arbelo v3 platform..."); onTriggered: Qt.callLater(root.openArbeloV3Platform) }
+        // SysML v2 models need their converter beside the editor.
+        MenuItem {
+            text: qsTr("Open a SysML v2 model...")
+            enabled: root.sysMLV2Available
+            onTriggered: Qt.callLater(root.openSysMLV2)
+        }
+        Menu {
+            id: recentMenu
+            title: qsTr("Recent files")
+            enabled: root.recentFiles.length > 0
+            Repeater {
+                model: root.recentFiles
+                delegate: MenuItem {
+                    required property string modelData
+                    // The file's name; its whole path while hovered.
+                    text: Arbelo.menuItemTextForFilePath(modelData)
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: modelData
+                    onTriggered: Qt.callLater(root.openFile, modelData)
+                }
+            }
+            MenuSeparator {}
+            MenuItem {
+                text: qsTr("Clear recent files")
+                enabled: root.recentFiles.length > 0
+                onTriggered: Qt.callLater(root.clearRecentFiles)
+            }
+        }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Import a system..."); onTriggered: Qt.callLater(root.importSystem) }
+        MenuItem {
+            text: qsTr("Import a SysML v2 model...")
+            enabled: root.sysMLV2Available
+            onTriggered: Qt.callLater(root.importSysMLV2)
+        }
+        MenuItem { text: qsTr("Import an agent definition..."); onTriggered: Qt.callLater(root.importAgentDefinition) }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Save"); onTriggered: Qt.callLater(root.save) }
+        MenuItem { text: qsTr("Save as..."); onTriggered: Qt.callLater(root.saveAs) }
+        Menu {
+            title: qsTr("Export")
+            Menu {
+                title: qsTr("Current system view as PDF")
+                MenuItem { objectName: "exportPdfDark"; text: qsTr("Using dark theme..."); onTriggered: Qt.callLater(root.exportCurrentSystemViewAsPDF, true) }
+                MenuItem { objectName: "exportPdfLight"; text: qsTr("Using light theme..."); onTriggered: Qt.callLater(root.exportCurrentSystemViewAsPDF, false) }
+            }
+            Menu {
+                title: qsTr("Current system view as SVG")
+                MenuItem { objectName: "exportSvgDark"; text: qsTr("Using dark theme..."); onTriggered: Qt.callLater(root.exportCurrentSystemViewAsSVG, true) }
+                MenuItem { objectName: "exportSvgLight"; text: qsTr("Using ligth theme..."); onTriggered: Qt.callLater(root.exportCurrentSystemViewAsSVG, false) }
+            }
+        }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Take a snapshot"); onTriggered: Qt.callLater(root.takeSnapshot) }
+        MenuItem { text: qsTr("Copy snapshot to clipboard"); onTriggered: Qt.callLater(root.copySnapshotToClipboard) }
+        MenuSeparator {}
+        Menu {
+            title: qsTr("Convert logs to V&&V script")
+            Repeater {
+                model: [["x1.0 (real speed)", 1.0], ["x2.0", 2.0], ["x3.0", 3.0], ["x4.0", 4.0], ["x5.0", 5.0], ["x10.0", 10.0]]
+                delegate: MenuItem {
+                    required property var modelData
+                    text: modelData[0]
+                    onTriggered: Qt.callLater(root.convertLogsToVandVScript, modelData[1])
+                }
+            }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Without timers"); onTriggered: Qt.callLater(root.convertLogsToVandVScript, 0.0) }
+        }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Quit"); onTriggered: Qt.callLater(root.exit) }
+    }
+    Menu {
+        title: qsTr("Edit")
+        MenuItem {
+            objectName: "undoMenuItem"
+            text: qsTr("Undo")
+            enabled: root.canUndo
+            onTriggered: Qt.callLater(root.undo)
+        }
+        MenuItem {
+            objectName: "redoMenuItem"
+            text: qsTr("Redo")
+            enabled: root.canRedo
+            onTriggered: Qt.callLater(root.redo)
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "cutMenuItem"
+            text: qsTr("Cu&t")
+            enabled: root.canCut
+            onTriggered: Qt.callLater(root.cut)
+        }
+        MenuItem {
+            objectName: "copyMenuItem"
+            text: qsTr("Copy")
+            enabled: root.canCopy
+            onTriggered: Qt.callLater(root.copy)
+        }
+        MenuItem {
+            objectName: "pasteMenuItem"
+            text: qsTr("Paste")
+            enabled: root.canPaste
+            onTriggered: Qt.callLater(root.paste)
+        }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Preferences..."); onTriggered: Qt.callLater(root.preferences) }
+    }
+    Menu {
+        title: qsTr("View")
+        MenuItem { text: qsTr("Zoom In"); onTriggered: Qt.callLater(root.zoomIn) }
+        MenuItem { text: qsTr("Zoom out"); onTriggered: Qt.callLater(root.zoomOut) }
+        MenuItem { text: qsTr("Fit all in view"); onTriggered: Qt.callLater(root.fitAllInView) }
+        MenuItem { text: qsTr("Scale to 100%"); onTriggered: Qt.callLater(root.resetZoom) }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "showLinksMenuItem"
+            text: qsTr("Show links")
+            checkable: true
+            checked: root.showLinks
+            onTriggered: Qt.callLater(root.setShowLinks, checked)
+        }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Toggle fullscreen"); onTriggered: Qt.callLater(root.toggleFullscreen) }
+        MenuSeparator {}
+        MenuItem { text: qsTr("New system view"); onTriggered: Qt.callLater(root.createSystemView) }
+        MenuItem { text: qsTr("Duplicate system view"); onTriggered: Qt.callLater(root.duplicateSystemView) }
+        MenuItem {
+            objectName: "deleteSystemViewMenuItem"
+            text: qsTr("Delete system view")
+            enabled: root.canDeleteSystemView
+            onTriggered: Qt.callLater(root.deleteSystemView)
+        }
+    }
+    Menu {
+        title: qsTr("Agents")
+        MenuItem { text: qsTr("Start all agents"); onTriggered: Qt.callLater(root.startAllAgents) }
+        MenuItem { text: qsTr("Stop all agents"); onTriggered: Qt.callLater(root.stopAllAgents) }
+        MenuSeparator {}
+        // The live log of a running agent, in a window of its own.
+        Menu {
+            id: agentLogsMenu
+            objectName: "agentLogsMenu"
+            title: qsTr("Agent logs")
+            Instantiator {
+                model: root.runningAgents
+                delegate: MenuItem {
+                    required property var modelData
+                    text: modelData.hostname !== "" ? modelData.name + " (" + modelData.hostname + ")" : modelData.name
+                    onTriggered: Qt.callLater(root.openAgentLog, modelData.agentUuid)
+                }
+                onObjectAdded: function (index, object) { agentLogsMenu.insertItem(index, object) }
+                onObjectRemoved: function (index, object) { agentLogsMenu.removeItem(object) }
+            }
+            MenuItem {
+                objectName: "noRunningAgent"
+                visible: root.runningAgents.length === 0
+                height: visible ? implicitHeight : 0
+                enabled: false
+                text: qsTr("No running agent")
+            }
+        }
+        onAboutToShow: root.agentsMenuAboutToShow()
+    }
+    Menu {
+        id: extensionsMenu
+        objectName: "extensionsMenu"
+        title: qsTr("Extensions")
+        enabled: count > 0
+        Instantiator {
+            model: root.extensions
+            delegate: MenuItem {
+                required property var qtObject
+                text: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name
+                onTriggered: Qt.callLater(root.openExtension, qtObject.uuid)
+            }
+            onObjectAdded: function (index, object) { extensionsMenu.insertItem(index, object) }
+            onObjectRemoved: function (index, object) { extensionsMenu.removeItem(object) }
+        }
+    }
+    Menu {
+        title: qsTr("Help")
+        MenuItem { text: qsTr("&About %1").arg(Qt.application.name); onTriggered: Qt.callLater(root.aboutApplication) }
+        MenuItem { text: qsTr("Third Party Notices"); onTriggered: Qt.callLater(root.aboutThirdParties) }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Check for updates"); onTriggered: Qt.callLater(root.checkForUpdates) }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Getting started"); enabled: false; onTriggered: root.gettingStarted() }
+        MenuItem { text: qsTr("Online documentation..."); onTriggered: Qt.callLater(root.onlineDocumentation) }
+        MenuSeparator {}
+        MenuItem { text: qsTr("Report bug..."); enabled: false; onTriggered: Qt.callLater(root.reportBug) }
+    }
+}
