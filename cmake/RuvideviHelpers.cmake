@@ -41,16 +41,16 @@ get_filename_component(RUVIDEVI_GTEST_SUITES_SCRIPT
   ${CMAKE_CURRENT_LIST_DIR}/ruvidevi_gtest_suites.cmake ABSOLUTE)
 
 # ruvidevi_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [PROGRAMS <targets...>]
-#                    [SERIAL] [ALONE] [XVFB] [SHARDS <n>] [LABELS <labels...>] [TIMEOUT <s>])
+#                    [SERIAL] [ALONE] [PACED] [XVFB] [SHARDS <n>] [LABELS <labels...>] [TIMEOUT <s>])
 # Builds one GoogleTest program and registers its tests with CTest (ruvidevi_add_gtest_tests,
-# which says what SERIAL, ALONE, XVFB, SHARDS, LABELS and TIMEOUT do).
+# which says what SERIAL, ALONE, PACED, XVFB, SHARDS, LABELS and TIMEOUT do).
 # PROGRAMS names program targets that the tests run: each is built before the tests and its path
 # reaches the tests as the macro <TARGET>_PATH (upper case, '-' and '.' as '_'), a string literal.
 function(ruvidevi_add_gtest name)
   if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "SERIAL;ALONE;XVFB" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;ALONE;PACED;XVFB" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # The tests' own code is compiled without optimisation (about half the compile time of -O2, a
@@ -68,7 +68,7 @@ function(ruvidevi_add_gtest name)
     add_dependencies(${name} ${program})
   endforeach()
   set(flags)
-  foreach(flag SERIAL ALONE XVFB)
+  foreach(flag SERIAL ALONE PACED XVFB)
     if(ARG_${flag})
       list(APPEND flags ${flag})
     endif()
@@ -84,7 +84,7 @@ function(ruvidevi_add_gtest name)
   ruvidevi_add_gtest_tests(${name} ${flags})
 endfunction()
 
-# ruvidevi_add_gtest_tests(<target> [SERIAL] [ALONE] [XVFB] [SHARDS <n>] [LABELS <labels...>]
+# ruvidevi_add_gtest_tests(<target> [SERIAL] [ALONE] [PACED] [XVFB] [SHARDS <n>] [LABELS <labels...>]
 #                          [TIMEOUT <s>])
 # Registers the tests of the GoogleTest program <target> with CTest: one test per suite of cases,
 # named after the suite, each running the suite's cases in one process (ruvidevi_gtest_suites.cmake,
@@ -102,12 +102,21 @@ endfunction()
 # compile for it ("XKB: Failed to compile keymap").
 # ALONE: as SERIAL, and the program's suites run with no other test beside them (tests that
 # measure times or rates, which a busy machine would fail); they carry the label "alone".
+# PACED: as ALONE, for tests that move at a pace of their own and check times with wide margins (a
+# replay at its recorded pace, a user's session): they carry the label "paced" instead, and
+# scripts/test.sh runs them after the other tests beside the late build, which runs at the lowest
+# priority and leaves them the processors whenever they need them.
 function(ruvidevi_add_gtest_tests name)
-  cmake_parse_arguments(ARG "SERIAL;ALONE;XVFB" "TIMEOUT;SHARDS" "LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;ALONE;PACED;XVFB" "TIMEOUT;SHARDS" "LABELS" ${ARGN})
+  # The labels let a runner keep other work off the machine while these run (scripts/test.sh).
+  if(ARG_ALONE)
+    list(APPEND ARG_LABELS alone)
+  elseif(ARG_PACED)
+    set(ARG_ALONE TRUE)
+    list(APPEND ARG_LABELS paced)
+  endif()
   if(ARG_ALONE)
     set(ARG_SERIAL TRUE)
-    # The label lets a runner keep other work off the machine while these run (scripts/test.sh).
-    list(APPEND ARG_LABELS alone)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)

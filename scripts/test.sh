@@ -31,8 +31,9 @@ late_pid=$!
 jobs=${TEST_JOBS:-$(($(nproc) * 2))}
 ctest_args=(--test-dir "${BUILD_DIR:-build}" --output-on-failure --timeout 300)
 stage tests ctest "${ctest_args[@]}" -j "$jobs" -LE '^(alone|paced)$' || status=$?
-# The editor's scenarios move at a user's pace: they run next, on their own, while the late build
-# goes on beside them at the lowest priority.
+# The tests labelled "paced" (the editor's scenarios, the recorder's replay: they move at a pace of
+# their own, mostly waiting, and check times with wide margins) run next, one at a time, while the
+# late build goes on beside them at the lowest priority.
 [ "$status" -ne 0 ] || stage tests-paced ctest "${ctest_args[@]}" -L '^paced$' || status=$?
 if [ "$status" -eq 0 ]; then
   # What is left of the benchmarks' and fuzz targets' build once the other tests are done.
