@@ -36,6 +36,7 @@
 #include "global/testprobe.h"
 #include "plugins/pluginmanager.h"
 #include "ui/sketch/arbelouisketchqml.h"
+#include "utils/ZkQmlHotReloader.h"
 
 namespace {
 
@@ -234,6 +235,10 @@ int main(int argc, char* argv[])
                      [] { ArbeloFramework::instance()->onApplicationCrashed(); });
     QObject::connect(&app, &ArbeloApplication::openFileRequest, arbelo, [arbelo](const QString& path) { arbelo->openSystem(path); });
 
+    // The window's content is loaded from the hot reloader's address, so that it can be loaded
+    // again while the editor runs (once the reloader is started on the source folders).
+    ZkQmlHotReloader::instance()->setengine(&engine);
+    ZkQmlHotReloader::instance()->seturl(QUrl(QStringLiteral("qrc:/qml/Main/Content.qml")));
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (engine.rootObjects().isEmpty()) {
         qCritical() << "The main window could not be loaded";
@@ -268,7 +273,7 @@ int main(int argc, char* argv[])
     const QString screenshotPath = qEnvironmentVariable("ARBELO_SCREENSHOT");
     if (!screenshotPath.isEmpty()) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-        QTimer::singleShot(1500, window, [window, screenshotPath] {
+        const auto writeScreenshot = [window, screenshotPath] {
             const QImage image = window->grabWindow();
             if (image.isNull() || !image.save(screenshotPath))
                 std::fprintf(stderr, "The screenshot could not be written to %s\n", qPrintable(screenshotPath));
@@ -277,7 +282,17 @@ int main(int argc, char* argv[])
             std::fflush(stdout);
             Arbelo::instance()->clear();
             QCoreApplication::exit(0);
+        };
+        // Once the window's content has come in (at most 20 s), and its loading screen faded.
+        auto* contentWatch = new QTimer(window);
+        QObject::connect(contentWatch, &QTimer::timeout, window, [window, contentWatch, writeScreenshot, waited = 0]() mutable {
+            waited += 100;
+            if (!window->property("contentReady").toBool() && waited < 20000)
+                return;
+            contentWatch->stop();
+            QTimer::singleShot(1500, window, writeScreenshot);
         });
+        contentWatch->start(100);
     }
 
     // ARBELO_FIRST_FRAME_EXIT=1: once the document given at start is open, the next frame drawn

@@ -25,6 +25,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
+#include "utils/ZkQmlHotReloader.h"
 #ifdef NETWORK_PEER_PATH
 #include "network_test_support.h"
 #endif
@@ -48,12 +49,22 @@ inline void clickItem(QQuickWindow* window, QQuickItem* item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-// The shown item (a menu entry, a button) whose text is the given one.
+// A text as shown: without its mnemonic markers ("&Edit" shows "Edit", "V&&V" shows "V&V").
+inline QString withoutMnemonics(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// The shown item (a menu entry, a button) whose text is the given one (mnemonic markers aside).
 inline QQuickItem* findShownText(QQuickItem* root, const QString& text)
 {
     if (!root->isVisible())
         return nullptr;
-    if (root->property("text").toString() == text && root->width() > 0 && root->height() > 0)
+    const QString shown = root->property("text").toString();
+    if ((shown == text || withoutMnemonics(shown) == withoutMnemonics(text)) && root->width() > 0 && root->height() > 0)
         return root;
     for (QQuickItem* child : root->childItems()) {
         if (QQuickItem* found = findShownText(child, text))
@@ -142,6 +153,26 @@ inline bool writeText(const QString& path, const QByteArray& text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
+// The main window's content file, as start-up gives it to the hot reloader.
+inline const QUrl CONTENT_URL(QStringLiteral("qrc:/qml/Main/Content.qml"));
+
+// Loads the main window with its content from `content` on the engine; the window, or null when
+// main.qml could not be loaded.
+inline QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, const QUrl& content = CONTENT_URL)
+{
+    ZkQmlHotReloader::instance()->setengine(&engine);
+    ZkQmlHotReloader::instance()->seturl(content);
+    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+// Whether the window's content came in, and its loading screen went, within the time.
+inline bool waitForContent(QQuickWindow* window, int timeoutMs = 20000)
+{
+    return QTest::qWaitFor([&] { return window->property("contentReady").toBool()
+                                        && window->property("loadingScreenIsHidden").toBool(); }, timeoutMs);
+}
+
 // The main window on an empty document.
 struct MainWindow
 {
@@ -154,11 +185,8 @@ struct MainWindow
         ArbeloFramework::instance()->init(&engine);
         ApplicationUtils::registerCustomTypes();
         Arbelo::instance()->newSystem();
-        engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-        if (engine.rootObjects().isEmpty())
-            return false;
-        window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-        if (window == nullptr)
+        window = loadMainWindow(engine);
+        if (window == nullptr || !waitForContent(window))
             return false;
         return activate();
     }

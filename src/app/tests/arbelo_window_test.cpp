@@ -21,11 +21,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QPointer>
 
+#include <cmath>
 #include <functional>
 
 #include "arbeloframework.h"
@@ -56,10 +58,9 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
     ArbeloFramework::instance()->init(&engine);
     ApplicationUtils::registerCustomTypes();
     ASSERT_TRUE(arbelo->openSystem(document));
-    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    ASSERT_FALSE(engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    auto* window = loadMainWindow(engine);
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForContent(window));
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(window->title().startsWith(QStringLiteral("drone_cell - "))) << window->title().toStdString();
@@ -219,6 +220,44 @@ QQuickItem* findItemOtherThan(QQuickItem* root, const QString& name, QQuickItem*
         if (QQuickItem* found = findItemOtherThan(child, name, other))
             return found;
     return nullptr;
+}
+
+// The list of views opened from the header's views control (its field clicked when it is
+// closed); the entry of the view, shown, or null.
+QQuickItem* viewEntry(MainWindow& main, const QString& view)
+{
+    if (main.shown(QStringLiteral("systemViewsList"), 0) == nullptr) {
+        QQuickItem* control = main.shown(QStringLiteral("systemViewTabs"));
+        if (control == nullptr)
+            return nullptr;
+        clickItem(main.window, control);
+    }
+    // (The list's entries are made again when the views change; the old ones go hidden.)
+    QQuickItem* entry = nullptr;
+    (void)QTest::qWaitFor([&] {
+        entry = findItemOtherThan(main.window->contentItem(), QStringLiteral("viewEntry_") + view, nullptr);
+        return entry && entry->width() > 0;
+    }, 3000);
+    return entry;
+}
+
+// One of the buttons an entry of the list of views shows while hovered ("viewRenameButton",
+// "viewDuplicateButton", "viewDeleteButton"), clicked; false when it is not shown.
+bool clickViewAction(MainWindow& main, const QString& view, const QString& action)
+{
+    QQuickItem* entry = viewEntry(main, view);
+    if (entry == nullptr)
+        return false;
+    QTest::mouseMove(main.window, entry->mapToScene(QPointF(entry->width() / 3, entry->height() / 2)).toPoint());
+    QQuickItem* button = nullptr;
+    if (!QTest::qWaitFor([&] {
+            button = findItem(entry, action);
+            return button && button->isVisible() && button->width() > 0;
+        }, 2000))
+        return false;
+    QTest::mouseMove(main.window, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    clickItem(main.window, button);
+    return true;
 }
 
 // The pointer of the X server (where a paste goes) moved over a point of the window.
@@ -581,11 +620,8 @@ TEST(ArbeloWindow, ArrowKeysMoveTheViewUnlessAFieldHasTheFocus)
         }, 2000)) << "moved by " << (pumpAt() - before).x() << "," << (pumpAt() - before).y();
     }
     // A text field with the focus (a view's name being edited) keeps the arrows.
-    QQuickItem* tab = main.shown(QStringLiteral("viewTab_Main view"));
-    ASSERT_NE(tab, nullptr);
-    QTest::mouseDClick(main.window, Qt::LeftButton, Qt::NoModifier,
-                       tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
-    QQuickItem* nameField = findItem(tab, QStringLiteral("viewNameField"));
+    ASSERT_TRUE(clickViewAction(main, QStringLiteral("Main view"), QStringLiteral("viewRenameButton")));
+    QQuickItem* nameField = findItem(viewEntry(main, QStringLiteral("Main view")), QStringLiteral("viewNameField"));
     ASSERT_NE(nameField, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return nameField->hasActiveFocus(); }, 2000));
     QTest::qWait(300);
@@ -597,15 +633,22 @@ TEST(ArbeloWindow, ArrowKeysMoveTheViewUnlessAFieldHasTheFocus)
     Arbelo::instance()->clear();
 }
 
-TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
+TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews)
 {
     NEEDS_DISPLAY();
     PumpWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
+    const auto closeList = [&] {
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        return QTest::qWaitFor([&] { return main.shown(QStringLiteral("systemViewsList"), 0) == nullptr; }, 2000);
+    };
     // The View menu's entries act on the current view.
     const auto viewMenu = [&](const QString& view, const QString& entry) {
-        clickItem(main.window, main.shown(QStringLiteral("viewTab_") + view));
+        QQuickItem* row = viewEntry(main, view);
+        if (row == nullptr)
+            return false;
+        clickItem(main.window, row);
         if (!QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == view; }, 2000)) {
             qWarning() << "current view" << arbelo->currentSystemViewName() << "not" << view;
             return false;
@@ -615,14 +658,12 @@ TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
             main.grab("arbelo_view_menu_missing.png");
         return clicked;
     };
+    // The rename field's error for the typed name, before the key that ends the edit.
     const auto rename = [&](const QString& view, const QString& typed, Qt::Key key) {
         QTest::qWait(200);
-        QQuickItem* tab = main.shown(QStringLiteral("viewTab_") + view);
-        if (!tab)
-            return QString(QStringLiteral("no tab"));
-        QTest::mouseDClick(main.window, Qt::LeftButton, Qt::NoModifier,
-                           tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
-        QQuickItem* field = findItem(tab, QStringLiteral("viewNameField"));
+        if (!clickViewAction(main, view, QStringLiteral("viewRenameButton")))
+            return QString(QStringLiteral("no rename button"));
+        QQuickItem* field = findItem(viewEntry(main, view), QStringLiteral("viewNameField"));
         if (!field || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000)) {
             qWarning() << "rename: focus on" << main.window->activeFocusItem() << "field visible" << (field && field->isVisible());
             return QString(QStringLiteral("no field"));
@@ -637,8 +678,10 @@ TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
         QTest::keyClick(main.window, key);
         return error;
     };
-    // The only view cannot be deleted.
+    // The only view cannot be deleted: neither in the list nor from the View menu.
     ASSERT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Main view")});
+    ASSERT_FALSE(clickViewAction(main, QStringLiteral("Main view"), QStringLiteral("viewDeleteButton")));
+    ASSERT_TRUE(closeList());
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View")}));
     QQuickItem* deleteEntry = main.shown(QStringLiteral("deleteSystemViewMenuItem"));
     ASSERT_NE(deleteEntry, nullptr);
@@ -647,31 +690,266 @@ TEST(ArbeloWindow, ViewTabsRenameDuplicateAndDeleteTheirView)
     clickItem(main.window, main.shown(QStringLiteral("documentNameLabel")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("deleteSystemViewMenuItem"), 0) == nullptr; }, 2000));
 
-    // Renamed by a double click; an empty name or another view's is refused.
+    // Renamed from the list; an empty name or another view's is refused.
     EXPECT_EQ(rename(QStringLiteral("Main view"), QStringLiteral("Plant"), Qt::Key_Return), QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames() == QStringList{QStringLiteral("Plant")}; }, 2000));
     UndoRedo::instance()->undo();
     EXPECT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Main view")}) << "one undo step";
     UndoRedo::instance()->redo();
     EXPECT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Plant")});
-    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    // "Create new" below the list adds a view; the field shows the current view's name.
+    ASSERT_NE(viewEntry(main, QStringLiteral("Plant")), nullptr);
+    clickItem(main.window, main.shown(QStringLiteral("createSystemViewButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
     const QString second = arbelo->systemViewNames().at(1);
-    // (The tabs are made again when the list changes; the old ones go at the next turns.)
-    QTest::qWait(300);
+    QQuickItem* secondEntry = nullptr;
+    ASSERT_TRUE((secondEntry = viewEntry(main, second)) != nullptr);
+    main.grab("arbelo_views_list.png");
+    ASSERT_TRUE(closeList());
+    EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), arbelo->currentSystemViewName());
     EXPECT_EQ(rename(second, QString(), Qt::Key_Return), QStringLiteral("Name is mandatory"));
     EXPECT_EQ(rename(second, QStringLiteral("Plant"), Qt::Key_Return), QStringLiteral("This name is already used"));
     EXPECT_EQ(rename(second, QStringLiteral("Pipes"), Qt::Key_Escape), QString());
     QTest::qWait(100);
     EXPECT_EQ(arbelo->systemViewNames().at(1), second) << "Escape keeps the name";
+    ASSERT_TRUE(closeList());
 
-    // Duplicated and deleted from the View menu.
+    // Choosing an entry selects its view.
+    clickItem(main.window, viewEntry(main, QStringLiteral("Plant")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == QStringLiteral("Plant"); }, 2000));
+    EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), QStringLiteral("Plant"));
+
+    // Duplicated and deleted by the entries' buttons, and from the View menu.
+    ASSERT_TRUE(clickViewAction(main, QStringLiteral("Plant"), QStringLiteral("viewDuplicateButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 3; }, 2000));
+    const QString copy = arbelo->systemViewNames().at(2);
+    ASSERT_TRUE(clickViewAction(main, copy, QStringLiteral("viewDeleteButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
+    EXPECT_FALSE(arbelo->systemViewNames().contains(copy));
+    ASSERT_TRUE(closeList());
     ASSERT_TRUE(viewMenu(QStringLiteral("Plant"), QStringLiteral("Duplicate system view")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 3; }, 2000));
     main.grab("arbelo_view_duplicated.png");
     ASSERT_TRUE(viewMenu(second, QStringLiteral("Delete system view")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
     EXPECT_FALSE(arbelo->systemViewNames().contains(second));
+    Arbelo::instance()->clear();
+}
+
+namespace {
+
+// Pixels of a grab near a colour (each channel within 40), inside a rectangle of the window.
+int pixelsNear(const QImage& image, const QRect& area, QColor colour)
+{
+    int found = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            found += std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
+                     && std::abs(c.blue() - colour.blue()) < 40;
+        }
+    return found;
+}
+
+} // namespace
+
+TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
+{
+    NEEDS_DISPLAY();
+    Arbelo::instance()->initialize();
+    QQmlApplicationEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    ApplicationUtils::registerCustomTypes();
+    Arbelo::instance()->newSystem();
+    const QString originalVersion = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.12.3"));
+    // (No content address yet: the loading screen stays until it is given.)
+    QQuickWindow* window = loadMainWindow(engine, QUrl());
+    ASSERT_NE(window, nullptr);
+    // The window never exceeds the screen's free area, and starts as large as it allows.
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_EQ(window->width(), std::min(1920, available.width()));
+    EXPECT_EQ(window->height(), std::min(1080, available.height()));
+    EXPECT_EQ(window->minimumWidth(), std::min(1024, available.width()));
+    EXPECT_EQ(window->minimumHeight(), std::min(768, available.height()));
+
+    // First the loading screen: the turning logo in the middle, the version's two numbers.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem* loading = findItem(window->contentItem(), QStringLiteral("loadingScreen"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_FALSE(window->property("contentReady").toBool());
+    QQuickItem* logo = findItem(loading, QStringLiteral("loadingLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(findItem(loading, QStringLiteral("loadingVersion"))->property("text").toString(), QStringLiteral("Version 4.12"));
+    const QRect logoArea = logo->mapRectToScene(QRectF(0, 0, logo->width(), logo->height())).toAlignedRect();
+    QImage shown;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shown = window->grabWindow();
+        return pixelsNear(shown, logoArea, QColor(0xf3, 0x92, 0x00)) > 300;
+    }, 3000)) << "the logo";
+    shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_loading_screen.png"));
+    // It turns.
+    const qreal angle = logo->rotation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logo->rotation() != angle; }, 1000));
+    EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("documentNameLabel")), nullptr) << "no content yet";
+    EXPECT_FALSE(window->property("contentReady").toBool());
+
+    // Then the content, once the screen has faded out.
+    ZkQmlHotReloader::instance()->seturl(CONTENT_URL);
+    ASSERT_TRUE(waitForContent(window));
+    EXPECT_FALSE(loading->isVisible());
+    QQuickItem* name = findItem(window->contentItem(), QStringLiteral("documentNameLabel"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisible());
+    QTest::qWait(300);
+    shown = window->grabWindow();
+    shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_content_shown.png"));
+    EXPECT_LT(pixelsNear(shown, logoArea, QColor(0xf3, 0x92, 0x00)), 20) << "the logo is gone";
+    QQuickItem* header = findItem(window->contentItem(), QStringLiteral("header"));
+    ASSERT_NE(header, nullptr);
+    const QRect headerArea = header->mapRectToScene(QRectF(0, 0, header->width(), header->height())).toAlignedRect();
+    EXPECT_GT(pixelsNear(shown, headerArea, Qt::white), 50) << "the header's texts";
+    window->close();
+    QCoreApplication::setApplicationVersion(originalVersion);
+}
+
+TEST(ArbeloWindow, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("Content.qml"));
+    ASSERT_TRUE(writeText(broken, "import QtQuick\nItem {\n    width: \n"));
+    Arbelo::instance()->initialize();
+    QQmlApplicationEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    ApplicationUtils::registerCustomTypes();
+    Arbelo::instance()->newSystem();
+    QQuickWindow* window = loadMainWindow(engine, QUrl::fromLocalFile(broken));
+    ASSERT_NE(window, nullptr);
+    QQuickItem* text = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        text = findItem(window->contentItem(), QStringLiteral("fatalQmlErrorText"));
+        return text && text->isVisible();
+    }, 10000));
+    EXPECT_EQ(text->property("text").toString(),
+              QStringLiteral("Well, this is awkward...\n\nThe application has encountered a fatal QML error and can not "
+                             "continue\n\n(\u0CA0\u256D\u256E\u0CA0)\n\u0669(\u0CA5\uFE4F\u0CA5)\u06F6\n"
+                             "\u0B67(\u21C0\u2038\u21BC\u2036)\u0B6D"));
+    EXPECT_FALSE(window->property("contentReady").toBool());
+    // The loading screen fades away and leaves the text in red; the menus still answer.
+    QQuickItem* loading = findItem(window->contentItem(), QStringLiteral("loadingScreen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loading->isVisible(); }, 3000));
+    QTest::qWait(300);
+    const QImage shown = window->grabWindow();
+    shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_fatal_qml_error.png"));
+    const QRect area = text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).toAlignedRect();
+    EXPECT_GT(pixelsNear(shown, area, QColor(0xe1, 0x06, 0x00)), 500);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(clickThrough(window, {QStringLiteral("Help")}));
+    QTest::keyClick(window, Qt::Key_Escape);
+    window->close();
+}
+
+namespace {
+
+// The toolbar entry of a plug-in, pressed, moved in steps to a point of the window and released
+// there (or, when cancel is set, cancelled by Escape before the release).
+void dragToolBarEntry(QQuickWindow* window, QQuickItem* entry, QPoint to, bool cancel = false,
+                      QImage* during = nullptr)
+{
+    const QPoint from = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 12; ++i) {
+        QTest::mouseMove(window, from + (to - from) * i / 12);
+        QTest::qWait(20);
+    }
+    if (during)
+        *during = window->grabWindow();
+    if (cancel) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::qWait(50);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::qWait(100);
+}
+
+} // namespace
+
+TEST(ArbeloWindow, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnAClick)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_NE(workspace, nullptr);
+    QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->width(), 54);
+    QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->height(), 30) << "room for every entry";
+    QQuickItem* ghost = findItem(main.window->contentItem(), QStringLiteral("toolBarGhost"));
+    ASSERT_NE(ghost, nullptr);
+    const int before = instancesInCurrentView();
+    const QString original = currentViewJson();
+
+    // Hovered: the entry's name beside it.
+    QTest::mouseMove(main.window, splitter->mapToScene(QPointF(splitter->width() / 2, splitter->height() / 2)).toPoint());
+    QQuickItem* label = findItem(splitter, QStringLiteral("toolBarLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 2000));
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Splitter"));
+
+    // Dragged and released over the view: a splitter there, one undo step; the round ghost
+    // followed the pointer.
+    const QPoint drop = workspace->mapToScene(QPointF(workspace->width() * 0.6, workspace->height() * 0.6)).toPoint();
+    QImage during;
+    dragToolBarEntry(main.window, splitter, drop, false, &during);
+    during.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_toolbar_drag.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
+    EXPECT_FALSE(ghost->isVisible());
+    SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
+    SystemViewBaseInstance* made = view->rootInstance()->instances().back();
+    QQuickItem* madeItem = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (madeItem = main.shown(QStringLiteral("instance_") + made->name(), 0)) != nullptr; }, 3000));
+    const QRectF madeArea = madeItem->mapRectToScene(QRectF(0, 0, madeItem->width(), madeItem->height()));
+    EXPECT_TRUE(madeArea.adjusted(-4, -4, 4, 4).contains(QPointF(drop)))
+        << "made at " << madeArea.center().x() << "," << madeArea.center().y() << " for " << drop.x() << "," << drop.y();
+    main.grab("arbelo_toolbar_dropped.png");
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(currentViewJson(), original) << "one undo step";
+
+    // Escape during the drag: nothing is made.
+    dragToolBarEntry(main.window, splitter, drop, true);
+    EXPECT_FALSE(ghost->isVisible());
+    QTest::qWait(300);
+    EXPECT_EQ(instancesInCurrentView(), before);
+
+    // A click: somewhere in the view.
+    clickItem(main.window, splitter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
+    UndoRedo::instance()->undo();
+
+    // "New class instance" dragged onto the view asks for the class, for the drop point.
+    QQuickItem* newInstance = main.shown(QStringLiteral("newClassInstanceButton"));
+    ASSERT_NE(newInstance, nullptr);
+    dragToolBarEntry(main.window, newInstance, drop);
+    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("createInstancePopup"));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 3000));
+    EXPECT_FALSE(std::isnan(popup->property("targetX").toDouble()));
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
+    // Clicked, it asks for a place anywhere.
+    clickItem(main.window, newInstance);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(std::isnan(popup->property("targetX").toDouble()));
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    EXPECT_EQ(instancesInCurrentView(), before);
     Arbelo::instance()->clear();
 }
 

@@ -1,0 +1,770 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import RuvideviArbeloApp 1.0
+import Arbelo.SystemView 1.0
+import Arbelo.UI 1.0 as UIKit
+import RuvideviArbelo 1.0 as Framework
+import RuvideviArbelo.UI 1.0
+import ".."
+import "." as Main
+
+// The content of the main window, loaded once the window shows: the header (the document, its
+// views, the network connection), the body with the system view, the toolbar and the
+// sub-header's buttons, and the popups of the document. The window (main.qml, `mainWindow`,
+// whose context it is loaded in) keeps the menus, the save-changes question and the snapshots.
+Item {
+    id: content
+    objectName: "content"
+
+    readonly property alias workspaceView: workspaceView
+    readonly property alias header: headerBar
+
+    // --- Operations for the window and its menus ---
+    function openAboutApplicationPopup() { aboutPopup.open() }
+    function openThirdpartiesPopup() { acknowledgmentsPopup.open() }
+    function openPreferences() {
+        mainWindow.raise()
+        mainWindow.requestActivate()
+        preferencesPopup.open()
+    }
+    function showMessage(message, informative, popupWidth) { messagePopup.show(message, informative, popupWidth) }
+    // A one-shot timer calling callback after the delay (null when callback is no function).
+    function singleShotTimer(delayInMilliseconds, callback) {
+        if (typeof callback !== "function")
+            return null
+        const timer = singleShotTimerComponent.createObject(content, { interval: Math.max(0, delayInMilliseconds) })
+        timer.triggered.connect(function () {
+            callback()
+            timer.destroy()
+        })
+        timer.start()
+        return timer
+    }
+    function clearSingleShotTimer(timer) {
+        if (!timer)
+            return
+        timer.stop()
+        timer.destroy()
+    }
+    Component {
+        id: singleShotTimerComponent
+        Timer { repeat: false }
+    }
+
+    // The header's text buttons: white text on the bar, a lighter field while hovered or pressed.
+    component HeaderButton: ToolButton {
+        id: headerButton
+        property color restColor: "transparent"
+        property int pixelSize: 14
+        contentItem: Text {
+            text: headerButton.text
+            font.family: "Asap"
+            font.pixelSize: headerButton.pixelSize
+            font.bold: true
+            color: headerButton.enabled ? "white" : "#787d86"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitWidth: 48
+            implicitHeight: 32
+            radius: 3
+            color: headerButton.down ? "#212431" : headerButton.hovered ? "#4e5156" : headerButton.restColor
+        }
+    }
+
+    Rectangle {
+        id: headerBar
+        objectName: "header"
+        z: 10
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 46
+        color: "#2e3037"
+        // A press moves the window; a double click maximises it or shows it normal again.
+        TapHandler {
+            gesturePolicy: TapHandler.DragThreshold
+            onDoubleTapped: {
+                if (mainWindow.visibility === Window.FullScreen)
+                    return
+                if (mainWindow.visibility === Window.Maximized)
+                    mainWindow.showNormal()
+                else
+                    mainWindow.showMaximized()
+            }
+        }
+        DragHandler {
+            target: null
+            onActiveChanged: if (active && mainWindow.visibility !== Window.FullScreen) mainWindow.startSystemMove()
+        }
+        Item {
+            anchors.fill: parent
+            // The shadow under the bar.
+            Rectangle {
+                anchors.top: parent.bottom
+                width: parent.width
+                height: 8
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.5) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+            }
+        }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 8
+            HeaderButton { text: qsTr("New"); onClicked: mainWindow.askThen("new") }
+            HeaderButton { text: qsTr("Open"); onClicked: mainWindow.askThen("open") }
+            HeaderButton { text: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
+            Item { Layout.fillWidth: true }
+            Label {
+                objectName: "documentNameLabel"
+                text: Arbelo.documentName
+                // White while the editor is on the network.
+                color: Framework.NetworkConfiguration.isConnected ? "white" : "#c7c7c8"
+                Behavior on color { ColorAnimation { duration: 250 } }
+                font.family: "Asap Condensed"
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+                Layout.maximumWidth: headerBar.width * 0.3
+                ToolTip.visible: titleHover.hovered && Arbelo.currentSystemFilePath !== ""
+                ToolTip.delay: 300
+                ToolTip.text: Arbelo.currentSystemFilePath
+                HoverHandler { id: titleHover }
+            }
+            Label {
+                objectName: "editedLabel"
+                visible: Arbelo.hasChanges
+                text: "-Edited"
+                color: "#f39200"
+                font.family: "JetBrains Mono"
+                font.pixelSize: 14
+                font.italic: true
+            }
+            Item { Layout.fillWidth: true }
+            // The document's system views.
+            SystemViewsControl {
+                id: systemViewsControl
+                // (The name the editor's drivers look the current view's name up by.)
+                objectName: "systemViewTabs"
+                Layout.preferredWidth: Math.max(160, Math.min(Math.round(headerBar.width * 0.15625), 300))
+                Layout.preferredHeight: 28
+                Layout.rightMargin: 16
+                onCreateItem: SystemViewManager.createSystemView()
+                onDuplicateItem: function (name) { SystemViewManager.duplicateSystemView(Arbelo.systemViewNamed(name)) }
+                onDeleteItem: function (name) { SystemViewManager.deleteSystemView(Arbelo.systemViewNamed(name)) }
+            }
+            // A new view at once (also "Create new" in the list of views).
+            HeaderButton {
+                objectName: "newSystemViewButton"
+                text: "+"
+                pixelSize: 22
+                onClicked: SystemViewManager.createSystemView()
+            }
+            Button {
+                objectName: "updateButton"
+                visible: ArbeloUpdater.hasUpdates
+                text: qsTr("Update available")
+                onClicked: ArbeloUpdater.openUpdateAvailablePopup()
+            }
+            // Other editors on the network: their number, and whether this one leads them.
+            Rectangle {
+                objectName: "editorsIndicator"
+                readonly property int editors: Framework.RuvideviInterface.arbelosPeerId.length + 1
+                readonly property bool leader: Arbelo.electionResult === 2 // ElectionResult's WON
+                visible: Framework.NetworkConfiguration.isConnected && editors >= 2
+                Layout.preferredWidth: 26
+                Layout.preferredHeight: 20
+                radius: 10
+                color: "#373940"
+                Text {
+                    anchors.centerIn: parent
+                    text: parent.editors
+                    color: "white"
+                    font.family: "Asap"
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+                HoverHandler { id: editorsHover }
+                ToolTip.visible: editorsHover.hovered
+                ToolTip.delay: 250
+                ToolTip.text: leader ? qsTr("%1 arbelos detected\nWe are leader").arg(editors)
+                                     : qsTr("%1 arbelos detected").arg(editors)
+                TapHandler {
+                    acceptedModifiers: Qt.ControlModifier | Qt.ShiftModifier
+                    onDoubleTapped: if (Arbelo.electionResult === 3) Arbelo.forceLeaderElection() // LOST
+                }
+            }
+            Text {
+                objectName: "electionWarning"
+                visible: Framework.NetworkConfiguration.isConnected && Arbelo.electionResult === 1 // NO_ANSWER
+                         && Framework.RuvideviInterface.arbelosPeerId.length > 0
+                text: "\u26A0"
+                color: "#f7b942"
+                font.pixelSize: 17
+                HoverHandler { id: electionHover }
+                ToolTip.visible: electionHover.hovered
+                ToolTip.delay: 250
+                ToolTip.text: qsTr("Bad status, please reconnect.")
+            }
+            ConnectionArea {
+                id: connectionArea
+                Layout.preferredWidth: implicitWidth
+                Layout.fillHeight: true
+                onConnectToggleFlicked: content.connectionChanged()
+            }
+        }
+    }
+
+    // The user flipped the connection switch: off disconnects; on connects at once with an empty
+    // view, else asks whether to connect this system or a new one.
+    function connectionChanged() {
+        workspaceView.forceActiveFocus()
+        if (Framework.NetworkConfiguration.isConnected) {
+            Framework.NetworkConfiguration.disconnectFromRuvidevi()
+        } else if (Arbelo.currentViewHasInstances()) {
+            connectWithCurrentSystemPopup.open()
+        } else {
+            Framework.NetworkConfiguration.connectToRuvidevi()
+        }
+        connectionArea.configOpened = false
+    }
+
+    // The network devices are watched while disconnected (every 5 s, every second while the
+    // panel is open): a chosen device that is gone is forgotten and the panel opens.
+    Timer {
+        objectName: "networkDeviceWatch"
+        interval: connectionArea.configOpened ? 1000 : 5000
+        repeat: true
+        running: !Framework.NetworkConfiguration.isConnected
+        onTriggered: content.checkNetworkDevice()
+    }
+    // (A device the list never held, such as the loopback device named on the command line, is
+    // kept.)
+    function checkNetworkDevice() {
+        const before = Framework.NetworkConfiguration.availableNetworkDevices
+        Framework.NetworkConfiguration.updateAvailableNetworkDevices()
+        const device = Framework.NetworkConfiguration.currentNetworkDevice
+        if (device !== "" && before.indexOf(device) >= 0
+                && Framework.NetworkConfiguration.availableNetworkDevices.indexOf(device) < 0) {
+            Framework.NetworkConfiguration.currentNetworkDevice = ""
+            connectionArea.configOpened = true
+        }
+    }
+    Connections {
+        target: connectionArea
+        function onConfigOpenedChanged() {
+            if (connectionArea.configOpened)
+                Framework.NetworkConfiguration.updateAvailableNetworkDevices()
+        }
+    }
+    Connections {
+        target: Framework.NetworkConfiguration
+        function onOpenNetworkConfiguration() {
+            if (connectionArea.configOpened)
+                Framework.NetworkConfiguration.updateAvailableNetworkDevices()
+            connectionArea.configOpened = true
+        }
+        function onOmbConnectionFailed() {
+            connectionArea.switchOffConnection()
+            connectionFailedPopup.open()
+        }
+    }
+    Connections {
+        target: Framework.RuvideviInterface
+        function onOmbExternalStopReceived() { externalStopPopup.open() }
+    }
+
+    // Slides down from behind the header, right-aligned under it.
+    NetworkConfigurationPanel {
+        id: networkConfigurationPanel
+                z: 9
+        anchors.right: parent.right
+        y: connectionArea.configOpened ? headerBar.height : headerBar.height - height
+        visible: y + height > headerBar.height
+        Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+    }
+
+    // Below the header: the toolbar's column on the left, the system view beside it, the overlay
+    // of the dragged toolbar entries, and the sub-header's buttons over the top.
+    Item {
+        id: body
+        objectName: "body"
+        anchors.fill: parent
+        anchors.topMargin: headerBar.height
+
+        // The current system view in its workspace, right of the toolbar's column (so that what
+        // the view shows at its left edge is never under the toolbar).
+        ZoomableSystemView {
+            id: workspaceView
+            objectName: "workspace"
+            anchors.fill: parent
+            anchors.leftMargin: toolBar.width + 4
+            focus: true
+            systemView: SystemViewManager.currentSystemView
+            onDropRefused: function (message) {
+                Arbelo.openFileErrorPopup(qsTr("Dropped data is invalid and cannot be loaded"), message)
+            }
+        }
+
+        Main.ToolBar {
+            id: toolBar
+            x: 0
+            y: Math.max(38, Math.round((body.height - height) / 2))
+            z: 5
+            availableHeight: body.height - 38
+            ghostOverlay: ghostOverlay
+            onCreateClassInstanceAt: function (x, y) {
+                const point = content.toScene(x, y)
+                createInstancePopup.openWithArgs(point.x, point.y)
+            }
+            onCreateInstanceFromPluginAt: function (plugin, x, y) {
+                if (!plugin)
+                    return
+                // (The manager takes the point in the view's own coordinates.)
+                const point = content.toScene(x, y)
+                SystemViewManager.createInstanceFromPluginAt(null, point.x, point.y, plugin)
+            }
+        }
+
+        // Parent of the entries dragged out of the toolbar.
+        Item {
+            id: ghostOverlay
+            objectName: "ghostOverlay"
+            anchors.fill: parent
+            z: 20
+        }
+
+        // The sub-header bar: the library on the left; the requirements server and the
+        // extensions on the right.
+        Item {
+            id: subHeaderBar
+            objectName: "subHeaderBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 46
+            z: 6
+
+            HeaderButton {
+                id: libraryButton
+                objectName: "libraryButton"
+                x: 0
+                y: 0
+                height: 38
+                restColor: "#1c1d26"
+                text: qsTr("Library")
+                focus: true
+                onClicked: content.openLibrary()
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                y: 4
+                spacing: 4
+                // The requirements server: its sign-in and import popup, right-aligned under the button.
+                HeaderButton {
+                    id: visureButton
+                    objectName: "visureButton"
+                    text: qsTr("Visure")
+                    property var popup: null
+                    onClicked: {
+                        if (!popup) {
+                            var component = Qt.createComponent("qrc:/qml/Visure/VisurePopup.qml")
+                            if (component.status !== Component.Ready) {
+                                console.warn("The requirements server's popup is not available:", component.errorString())
+                                return
+                            }
+                            popup = component.createObject(visureButton)
+                            popup.anchors.centerIn = undefined
+                            popup.x = Qt.binding(function () { return visureButton.width - popup.width })
+                            popup.y = Qt.binding(function () { return visureButton.height + 2 })
+                        }
+                        popup.open()
+                    }
+                }
+                HeaderButton {
+                    id: extensionsButton
+                    objectName: "extensionsButton"
+                    height: 38
+                    restColor: "#1c1d26"
+                    text: qsTr("Extensions")
+                    onClicked: extensionsPopup.opened ? extensionsPopup.close() : extensionsPopup.open()
+                    // The extensions: a click opens (or raises) the extension's window.
+                    Popup {
+                        id: extensionsPopup
+                        objectName: "extensionsPopup"
+                        x: extensionsButton.width - width
+                        y: extensionsButton.height + 2
+                        width: 230
+                        padding: 0
+                        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                        background: Rectangle { radius: 5; color: "#212431"; border.color: "#4e5156" }
+                        contentItem: Column {
+                            Repeater {
+                                id: extensionEntries
+                                model: Framework.PluginManager.extensionPlugins
+                                delegate: ItemDelegate {
+                                    required property var qtObject
+                                    width: 230
+                                    height: 42
+                                    text: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name
+                                    onClicked: {
+                                        extensionsPopup.close()
+                                        Framework.PluginManager.openPrimaryExtension(qtObject.uuid)
+                                    }
+                                }
+                            }
+                            Label {
+                                visible: extensionEntries.count === 0
+                                padding: 12
+                                text: qsTr("No extension available")
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Window coordinates of the content mapped into the system view's scene (NaN stays NaN).
+    function toScene(x, y) {
+        if (isNaN(x) || isNaN(y) || !workspaceView.workspace.contentItem)
+            return Qt.point(NaN, NaN)
+        return ghostOverlay.mapToItem(workspaceView.workspace.contentItem, x, y)
+    }
+
+    // The library extension's primary window (opened or raised).
+    function openLibrary() {
+        Framework.PluginManager.openPrimaryExtension(Framework.ReservedExtensions.library)
+    }
+
+    // Instances waiting to be pasted: their number beside the pointer while it is over the window.
+    HoverHandler { id: mouseTracker }
+    UIKit.GhostDragCounter {
+        objectName: "pasteFeedback"
+        x: mouseTracker.point.position.x + 3
+        y: mouseTracker.point.position.y + 5
+        z: 50
+        visible: mouseTracker.hovered && SystemViewManager.canPasteInstances
+        counter: SystemViewManager.numberOfInstancesToPaste
+    }
+
+    // Files dropped from outside: documents open (after the save-changes question), other files go
+    // to the plug-ins. Drags of the editor's own items pass to the workspace below.
+    DropArea {
+        objectName: "fileDropArea"
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: function (drag) { drag.accepted = Arbelo.canHandleDroppedUrls(drag.urls) }
+        onDropped: function (drop) {
+            if (!Arbelo.canHandleDroppedUrls(drop.urls))
+                return
+            var point = mapToItem(null, drop.x, drop.y)
+            Arbelo.handleDroppedUrls(drop.urls, point.x, point.y)
+            drop.acceptProposedAction()
+        }
+    }
+
+    // A crashed run left its marker: recover its system (with its unsaved changes) or not.
+    Dialog {
+        id: crashRecoveryPopup
+        objectName: "crashRecoveryPopup"
+        width: 440
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        contentItem: Label {
+            objectName: "crashRecoveryText"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("\u{1F4A3} Previous run crashed \u{1F4A3}\n\nWould you like to try to recover the system you were working on ?")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "crashRecoveryNo"
+                text: qsTr("NO")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "crashRecoveryYes"
+                text: qsTr("YES")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: Arbelo.crashReportAccepted()
+        onRejected: Arbelo.crashReportRejected()
+    }
+
+    // Turning the connection on while the view holds instances.
+    Dialog {
+        id: connectWithCurrentSystemPopup
+        objectName: "connectWithCurrentSystemPopup"
+        width: 500
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("\nConnection may modify your system.\nDo you want to connect this one or use a new one?")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "connectCancel"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "connectNewSystem"
+                text: qsTr("USE A NEW SYSTEM")
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                onClicked: {
+                    connectWithCurrentSystemPopup.answered = true
+                    connectWithCurrentSystemPopup.close()
+                    mainWindow.askThen("newAndConnect")
+                }
+            }
+            Button {
+                id: connectThisSystemButton
+                objectName: "connectThisSystem"
+                text: qsTr("CONNECT THIS SYSTEM")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        property bool answered: false
+        onAboutToShow: answered = false
+        onOpened: connectThisSystemButton.forceActiveFocus()
+        onAccepted: {
+            answered = true
+            Framework.NetworkConfiguration.connectToRuvidevi()
+        }
+        // Cancel, Escape: the switch goes back off.
+        onClosed: if (!answered) connectionArea.switchOffConnection()
+    }
+
+    Dialog {
+        id: connectionFailedPopup
+        objectName: "connectionFailedPopup"
+        width: 400
+        height: 200
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: Dialog.Ok
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: qsTr("Connection to the system failed.\n\nPlease check your network configuration.")
+        }
+        onAccepted: connectionArea.configOpened = true
+    }
+
+    Dialog {
+        id: externalStopPopup
+        objectName: "externalStopPopup"
+        width: 400
+        height: 200
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: Dialog.Ok
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: qsTr("The application received a STOP request from another agent.\n\nIt will now disconnect from the current platform.")
+        }
+    }
+
+    // A user folder could not be made.
+    Dialog {
+        id: subdirectoriesErrorPopup
+        objectName: "subdirectoriesErrorPopup"
+        width: 500
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        standardButtons: Dialog.Ok
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: qsTr("Cannot complete initialization in\n%1\n\n Please get writing rights for this directory\nand restart the application.").arg(Arbelo.subdirectoriesPath)
+        }
+    }
+
+    // A document operation is under way: a dark veil with the turning logo, fading in slowly
+    // enough that short operations never show it. It takes the wheel and the clicks meanwhile.
+    Rectangle {
+        id: busyFeedback
+        objectName: "busyFeedback"
+        // Over the whole window, menus and header too (below the popups).
+        parent: mainWindow.contentItem.parent
+        anchors.fill: parent
+        z: 999
+        visible: Arbelo.isBusy && mainWindow.loadingScreenIsHidden
+        color: Qt.rgba(0x1c / 255, 0x1d / 255, 0x26 / 255, 0.8)
+        opacity: 0
+        onVisibleChanged: {
+            if (visible)
+                busyFadeIn.restart()
+            else {
+                busyFadeIn.stop()
+                opacity = 0
+            }
+        }
+        NumberAnimation {
+            id: busyFadeIn
+            target: busyFeedback
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 600
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [1, -0.52, 0.64, 0.95, 1, 1]
+        }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onWheel: function (wheel) { wheel.accepted = true }
+        }
+        Text {
+            anchors.centerIn: parent
+            text: "\u25CC"
+            color: "#f39200"
+            font.pixelSize: 96
+            RotationAnimation on rotation {
+                running: busyFeedback.visible
+                from: 0
+                to: 360
+                duration: 1900
+                loops: Animation.Infinite
+            }
+        }
+    }
+
+    Dialog {
+        id: aboutPopup
+        objectName: "aboutPopup"
+        width: 400
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        standardButtons: Dialog.Ok
+        contentItem: ColumnLayout {
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: Qt.application.name + "\n"
+                      + qsTr("Version %1").arg(Qt.application.version) + "\n"
+                      + qsTr("Built on %1").arg(Qt.formatDateTime(ApplicationUtils.buildDateTime, "yyyy-MM-dd hh:mm:ss")) + "\n"
+                      + qsTr("Based on Ruvidevi %1 (protocol v%2)").arg(ApplicationUtils.ruvideviVersion).arg(ApplicationUtils.ruvideviProtocol)
+            }
+            Button {
+                Layout.alignment: Qt.AlignHCenter
+                flat: true
+                text: qsTr("Acknowledgements")
+                onClicked: {
+                    aboutPopup.close()
+                    acknowledgmentsPopup.open()
+                }
+            }
+        }
+    }
+
+    CreateInstancePopup {
+        id: createInstancePopup
+    }
+
+    AcknowledgmentsPopup {
+        id: acknowledgmentsPopup
+        anchors.centerIn: parent
+    }
+
+    PreferencesPopup {
+        id: preferencesPopup
+        anchors.centerIn: parent
+        onRestart: mainWindow.restartRequested()
+    }
+
+    Dialog {
+        id: messagePopup
+        objectName: "messagePopup"
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: Dialog.Ok
+        width: 600
+        property alias text: messageLabel.text
+        property alias informativeText: informativeLabel.text
+        contentItem: ColumnLayout {
+            Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap }
+            Label { id: informativeLabel; Layout.fillWidth: true; wrapMode: Text.Wrap; visible: text !== ""; opacity: 0.8 }
+        }
+        function show(message, informative, popupWidth) {
+            close()
+            text = message
+            informativeText = informative
+            width = popupWidth
+            open()
+        }
+    }
+
+    Dialog {
+        id: errorPopup
+        objectName: "errorPopup"
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Error")
+        standardButtons: Dialog.Ok
+        width: 480
+        property alias text: errorLabel.text
+        contentItem: Label { id: errorLabel; objectName: "errorText"; wrapMode: Text.Wrap }
+    }
+
+    Component.onCompleted: {
+        if (Arbelo.crashReport)
+            crashRecoveryPopup.open()
+        if (!Arbelo.subdirectoriesCreationSucceeded)
+            subdirectoriesErrorPopup.open()
+    }
+
+    // Agents of the document that this machine does not start (a program outside the agents
+    // folder, a missing program).
+    Connections {
+        target: SystemViewManager
+        function onAgentStartRefused(message) { messagePopup.show(message, "", 600) }
+    }
+
+    Connections {
+        target: Arbelo
+        function onCrashReportChanged() {
+            if (Arbelo.crashReport)
+                crashRecoveryPopup.open()
+        }
+        function onErrorOccurred(message) {
+            errorPopup.text = message
+            errorPopup.open()
+        }
+        function onOpenFileRequest(filePath) { mainWindow.askThen(filePath) }
+        function onOpenFileErrorPopup(title, error) {
+            messagePopup.show(title, error, 600)
+        }
+        function onOpenDetailedFileErrorPopup(filePath, error, details, addCheckFileAdvice) {
+            messagePopup.show(filePath + "\n" + error,
+                              details + (addCheckFileAdvice ? "\n\n" + qsTr("Please check the file's content.") : ""), 600)
+        }
+        function onSaveFileError(filePath, error) {
+            errorPopup.text = qsTr("The file %1 could not be saved: %2").arg(filePath).arg(error)
+            errorPopup.open()
+        }
+        function onConvertLogsToVandVScriptSucceeded(filePath) {
+            messagePopup.show(qsTr("Logs file '%1' succesfully converted to V&V script").arg(filePath), "", 600)
+        }
+        function onConvertLogsToVandVScriptFailed(filePath, error) {
+            messagePopup.show(qsTr("Failed to convert logs file '%1'").arg(filePath), error, 600)
+        }
+    }
+}

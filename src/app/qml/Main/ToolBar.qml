@@ -1,0 +1,280 @@
+import QtQuick
+import QtQuick.Controls
+import RuvideviArbelo 1.0 as Framework
+import RuvideviArbelo.UI 1.0
+import Arbelo 1.0 as Plugins
+
+// The column of what can be put into the view: "New class instance" first, then one group per
+// toolbar group of the system-view plug-ins. A click asks for a new instance somewhere in the
+// view (NaN coordinates); a drag moves a ghost of the entry over the ghost overlay and its
+// release asks for it at the release point (coordinates of the overlay). Escape or a right click
+// during the drag cancels it.
+Item {
+    id: root
+    objectName: "toolBar"
+    width: 54
+    height: column.height
+
+    // The height the column may take (0 while it is unknown).
+    property real availableHeight: 0
+    // Where the dragged ghosts are shown (the body of the window, above the view).
+    property Item ghostOverlay: null
+
+    signal createClassInstanceAt(real x, real y)
+    signal createInstanceFromPluginAt(var plugin, real x, real y)
+
+    readonly property int groupCount: 1 + Framework.PluginManager.systemViewPluginsToolbarGroups.length
+    readonly property int entryCount: 1 + pluginEntries.count
+    // The plug-in entries shrink to 28 pixels when the whole column does not fit.
+    readonly property bool smallEntries: availableHeight > 0
+                                         && entryCount * 30 + (groupCount - 1) * 4 > availableHeight
+    // The entry being dragged, and whether its drag was cancelled.
+    property Item draggedEntry: null
+
+    Plugins.SortFilterArbeloSystemViewPluginsInToolbar {
+        id: pluginEntries
+        allGroups: true
+        sourceModel: Framework.PluginManager.systemViewPlugins
+    }
+
+    // One entry: its icon, its name outlined beside it while hovered, a warning icon on its edge.
+    component Entry: Item {
+        id: entry
+        property var plugin: null
+        property string label: ""
+        property url icon: ""
+        property string warning: ""
+        property int ghostKind: 1
+        property var dragKeys: []
+        property bool small: false
+        readonly property bool dragging: dragArea.dragging
+        width: root.width
+        height: small ? 28 : 30
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            anchors.topMargin: 2
+            anchors.bottomMargin: 2
+            radius: 3
+            color: dragArea.pressed ? ArbeloTheme.grey10 : dragArea.containsMouse ? ArbeloTheme.grey8 : ArbeloTheme.grey7
+        }
+        Image {
+            anchors.centerIn: parent
+            width: 22
+            height: 22
+            sourceSize: Qt.size(22, 22)
+            source: entry.icon
+            opacity: entry.warning !== "" ? 0.5 : 1
+        }
+        // The name, outlined, right of the column while the entry is hovered.
+        Text {
+            objectName: "toolBarLabel"
+            visible: dragArea.containsMouse && !dragArea.dragging
+            x: parent.width + 6
+            anchors.verticalCenter: parent.verticalCenter
+            text: entry.label
+            color: "white"
+            style: Text.Outline
+            styleColor: ArbeloTheme.grey10
+            font.family: "Asap"
+            font.pixelSize: 14
+            font.weight: Font.Medium
+        }
+        Image {
+            id: warningIcon
+            visible: entry.warning !== ""
+            anchors.right: parent.right
+            anchors.rightMargin: 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: 12
+            height: 12
+            sourceSize: Qt.size(12, 12)
+            source: "image://ombarbelofont/iconWarning?color=%23f7b942"
+            HoverHandler { id: warningHover }
+            ToolTip.visible: warningHover.hovered
+            ToolTip.text: entry.warning
+        }
+
+        MouseArea {
+            id: dragArea
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            property bool dragging: false
+            property bool cancelled: false
+            property point pressedAt
+            onPressed: function (mouse) {
+                if (mouse.button === Qt.RightButton) {
+                    if (dragging)
+                        root.cancelDrag()
+                    return
+                }
+                pressedAt = Qt.point(mouse.x, mouse.y)
+                cancelled = false
+            }
+            onPositionChanged: function (mouse) {
+                if (!(pressedButtons & Qt.LeftButton) || cancelled)
+                    return
+                if (!dragging && Math.hypot(mouse.x - pressedAt.x, mouse.y - pressedAt.y) >= Application.styleHints.startDragDistance) {
+                    dragging = true
+                    root.startDrag(entry)
+                }
+                if (dragging)
+                    root.moveGhost(entry, mouse.x, mouse.y)
+            }
+            onReleased: function (mouse) {
+                if (mouse.button !== Qt.LeftButton)
+                    return
+                const wasDragging = dragging
+                dragging = false
+                if (cancelled) {
+                    cancelled = false
+                    return
+                }
+                if (wasDragging) {
+                    const point = root.ghostOverlay ? mapToItem(root.ghostOverlay, mouse.x, mouse.y) : Qt.point(NaN, NaN)
+                    root.finishDrag(entry, point.x, point.y)
+                } else if (containsMouse) {
+                    root.emitFor(entry, NaN, NaN)
+                }
+            }
+            onCanceled: {
+                if (dragging)
+                    root.cancelDrag()
+                dragging = false
+            }
+        }
+        function cancel() {
+            dragArea.cancelled = true
+            dragArea.dragging = false
+        }
+    }
+
+    // A group of entries on its own rounded background.
+    component Group: Rectangle {
+        default property alias entries: groupColumn.data
+        width: root.width
+        height: groupColumn.height
+        color: ArbeloTheme.grey9
+        // Rounded on the right only.
+        radius: 3
+        Rectangle {
+            width: 3
+            height: parent.height
+            color: parent.color
+        }
+        Column {
+            id: groupColumn
+            width: parent.width
+        }
+    }
+
+    // The shadow of the column.
+    Rectangle {
+        x: 2
+        y: 2
+        width: column.width
+        height: column.height
+        radius: 3
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
+
+    Column {
+        id: column
+        width: root.width
+        spacing: 4
+
+        Group {
+            Entry {
+                objectName: "newClassInstanceButton"
+                label: qsTr("New class instance")
+                icon: "image://ombtoolsfont/iconCreate?color=white"
+                ghostKind: 1
+                dragKeys: ["BASIC_INSTANCE"]
+            }
+        }
+        Repeater {
+            model: Framework.PluginManager.systemViewPluginsToolbarGroups
+            delegate: Group {
+                id: group
+                required property var modelData
+                Repeater {
+                    model: Plugins.SortFilterArbeloSystemViewPluginsInToolbar {
+                        group: group.modelData
+                        sourceModel: Framework.PluginManager.systemViewPlugins
+                    }
+                    delegate: Entry {
+                        required property var qtObject
+                        // (The name the editor's drivers look entries up by.)
+                        objectName: "library_" + qtObject.name.replace(/\//g, "_")
+                        plugin: qtObject
+                        label: qtObject.name
+                        icon: qtObject.toolbarIcon.toString() === "" ? ""
+                              : qtObject.toolbarIcon.toString().indexOf("image://") === 0
+                                ? qtObject.toolbarIcon.toString() + (qtObject.toolbarIcon.toString().indexOf("?") < 0 ? "?color=white" : "")
+                                : qtObject.toolbarIcon
+                        warning: qtObject.toolbarWarning
+                        // (The splitter tool's ghost is round.)
+                        ghostKind: qtObject.type === 4 || qtObject.uuid === "com.ruvidevi.arbelo.tool.splitter" ? 4
+                                   : qtObject.type === 2 ? 2 : 1
+                        dragKeys: qtObject.dragKeys
+                        small: root.smallEntries
+                    }
+                }
+            }
+        }
+    }
+
+    ToolBarGhost {
+        id: ghost
+        objectName: "toolBarGhost"
+        parent: root.ghostOverlay ? root.ghostOverlay : root
+        visible: root.draggedEntry !== null
+        z: 1000
+    }
+
+    // Escape during a drag cancels it.
+    Item {
+        id: keyCatcher
+        focus: false
+        Keys.onEscapePressed: function (event) {
+            root.cancelDrag()
+            event.accepted = true
+        }
+    }
+
+    function startDrag(entry) {
+        ghost.kind = entry.ghostKind
+        ghost.label = entry.plugin ? entry.label : qsTr("New instance")
+        ghost.icon = entry.icon
+        ghost.dragKeys = entry.dragKeys
+        draggedEntry = entry
+        keyCatcher.forceActiveFocus()
+    }
+    function moveGhost(entry, x, y) {
+        if (draggedEntry !== entry || !ghost.parent)
+            return
+        const point = entry.mapToItem(ghost.parent, x, y)
+        ghost.x = point.x - ghost.width / 2
+        ghost.y = point.y - ghost.height / 2
+    }
+    function cancelDrag() {
+        if (draggedEntry)
+            draggedEntry.cancel()
+        draggedEntry = null
+        keyCatcher.focus = false
+    }
+    function finishDrag(entry, x, y) {
+        draggedEntry = null
+        keyCatcher.focus = false
+        emitFor(entry, x, y)
+    }
+    function emitFor(entry, x, y) {
+        if (entry.plugin)
+            createInstanceFromPluginAt(entry.plugin, x, y)
+        else
+            createClassInstanceAt(x, y)
+    }
+}
