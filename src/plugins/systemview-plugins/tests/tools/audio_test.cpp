@@ -75,7 +75,15 @@ struct PrivatePulse
             return false;
         qputenv("PULSE_SERVER", "unix:" + socket().toUtf8());
         qputenv("PULSE_RUNTIME_PATH", folder.path().toUtf8());
-        return ArbeloFrameworkTest::waitUntil([this] { return QFile::exists(socket()); }, 10000);
+        if (!ArbeloFrameworkTest::waitUntil([this] { return QFile::exists(socket()); }, 10000))
+            return false;
+        // On a busy machine the socket can exist before the server answers on it (a client that
+        // connects then gives up, as the audio devices' backend did): a client must be served first.
+        return ArbeloFrameworkTest::waitUntil([] {
+            QProcess info;
+            info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+            return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+        }, 20000);
     }
     // Feeds the pipe source a 440 Hz tone made by sox, at the pace of real time (the source takes
     // what the pipe holds as fast as it comes).
