@@ -25,7 +25,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
-./scripts/build.sh
+# Figures come from an optimised build, also where a quick build (CI's) was configured before.
+./scripts/build.sh -DRUVIDEVI_QUICK_BUILD=OFF
 if [ "${1:-}" = mqtt ]; then
   shift
   exec "./${BUILD_DIR:-build}/agents/network/ombmqtt/ombmqtt_bench" "$@"
