@@ -5,7 +5,9 @@
 #include <QtDebug>
 #include <QVariantMap>
 
+#include <QKeySequence>
 #include <QLocale>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -71,6 +73,12 @@ QString ApplicationUtils::ruvideviProtocol() const
     return QString::number(omb_protocol());
 }
 
+QString ApplicationUtils::saveAsShortcut()
+{
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    return keys.isEmpty() ? QStringLiteral("Ctrl+Shift+S") : keys.constFirst().toString(QKeySequence::PortableText);
+}
+
 void ApplicationUtils::registerCustomTypes()
 {
     static bool s_registered = false;
@@ -80,7 +88,12 @@ void ApplicationUtils::registerCustomTypes()
     // Providers rather than instances: every engine (the editor's, the tests' in turn) gets the
     // same objects, which stay the program's.
     QQmlEngine::setObjectOwnership(Arbelo::instance(), QQmlEngine::CppOwnership);
-    qmlRegisterSingletonType<Arbelo>(QML_URI, 1, 0, "Arbelo", [](QQmlEngine*, QJSEngine*) -> QObject* { return Arbelo::instance(); });
+    // The controller also saves the files of running agents for the system view's palettes
+    // (which do not know the application): the context property they look for.
+    qmlRegisterSingletonType<Arbelo>(QML_URI, 1, 0, "Arbelo", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+        engine->rootContext()->setContextProperty(QStringLiteral("agentFilesHandler"), Arbelo::instance());
+        return Arbelo::instance();
+    });
     qmlRegisterSingletonType<ArbeloPreferences>(QML_URI, 1, 0, "ArbeloPreferences", &ArbeloPreferences::qmlSingleton);
     qmlRegisterSingletonType<ArbeloUpdater>(QML_URI, 1, 0, "ArbeloUpdater", &ArbeloUpdater::qmlSingleton);
     qmlRegisterSingletonType<ApplicationUtils>(QML_URI, 1, 0, "ApplicationUtils", &ApplicationUtils::qmlSingleton);

@@ -19,17 +19,25 @@ class ApplicationUtils : public QObject
     Q_PROPERTY(QString qtRuntimeVersion READ qtRuntimeVersion CONSTANT)
     Q_PROPERTY(QString ruvideviVersion READ ruvideviVersion CONSTANT)
     Q_PROPERTY(QString ruvideviProtocol READ ruvideviProtocol CONSTANT)
+    // The keys of File > "Save As...": the platform's, or Ctrl+Shift+S where it has none.
+    Q_PROPERTY(QString saveAsShortcut READ saveAsShortcut CONSTANT)
 
 public:
     static ApplicationUtils* instance();
     static QObject* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    // A debug build (the Debug menu shows).
+#ifdef QT_DEBUG
+    bool isDebug() const { return true; }
+#else
     bool isDebug() const { return false; }
+#endif
     QDateTime buildDateTime() const { return _buildDateTime; }
     QString qtBuildVersion() const;
     QString qtRuntimeVersion() const;
     QString ruvideviVersion() const;
     QString ruvideviProtocol() const;
+    static QString saveAsShortcut();
 
     // The third parties of the editor, in the Acknowledgments popup's order: maps with "name",
     // "section" ("Libraries" or "Fonts"), "source" (the Debian package or the bundled files) and

@@ -25,6 +25,7 @@
 const QString Arbelo::PLATFORM_FILE_EXTENSION = QStringLiteral("ombplatform");
 const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
 const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
+const char* const Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY = "_scriptToolsAllowed";
 
 namespace {
 const char* const USER_FOLDERS[] = {"systems", "logs", "settings", "exports", "snapshots", "V&V scripts"};
@@ -124,6 +125,13 @@ bool Arbelo::hasChanges() const
 
 QString Arbelo::windowTitle() const
 {
+    if (_showFrameRate) {
+        if (_smoothFrameTime <= 0.0)
+            return QStringLiteral("FPS: 0 -- Frame time: ... ms");
+        return QStringLiteral("FPS: %1 -- Frame time: %2 ms")
+            .arg(qRound(1000.0 / _smoothFrameTime))
+            .arg(qRound(_smoothFrameTime));
+    }
     QString title = documentName();
     if (hasChanges())
         title += QStringLiteral(" -Edited");
@@ -223,6 +231,10 @@ void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
 {
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     _clearCurrentSystem();
+    // Every document the editor shows came from the user (made, opened, dropped, recovered): its
+    // script tools may run their scripts, as the script tool plug-in asks.
+    if (document != nullptr)
+        document->setProperty(SCRIPT_TOOLS_ALLOWED_PROPERTY, true);
     handler->setdocument(document);
     // The extensions read their part of the file before its views existed: now they bind it to
     // them (the timeline's effects to the view's agents).

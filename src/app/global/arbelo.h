@@ -3,8 +3,11 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -50,12 +53,22 @@ class Arbelo : public QObject
     Q_PROPERTY(bool subdirectoriesCreationSucceeded READ subdirectoriesCreationSucceeded CONSTANT)
     // The editors' leader election as the network last told it (ElectionResult's values).
     Q_PROPERTY(int electionResult READ electionResult NOTIFY electionResultChanged)
+    // The main window, set by it once its content starts (null when it is gone).
+    Q_PROPERTY(QQuickWindow* mainWindow READ mainWindow WRITE setmainWindow NOTIFY mainWindowChanged)
+    // The Debug menu's: the main window's scene-graph visualisation (ZkQuickDebugVisualizationMode's
+    // values, 0 normal), and the frame rate in the window title instead of the document's name.
+    Q_PROPERTY(int debugVisualizationMode READ debugVisualizationMode WRITE setdebugVisualizationMode NOTIFY
+                   debugVisualizationModeChanged)
+    Q_PROPERTY(bool showFrameRate READ showFrameRate WRITE setshowFrameRate NOTIFY showFrameRateChanged)
 
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
     static const QString PLATFORM_FILE_EXTENSION; // "ombplatform", legacy platform documents
     static const QString APPLICATION_NAME;      // "Ruvidevi Arbelo"
     static const QString V_AND_V_SCRIPT_FILE_EXTENSION; // "ombscript"
+    // The document's dynamic property that lets its script tools start their scripts (read by the
+    // script tool plug-in, which refuses to run scripts without it); set on every document shown.
+    static const char* const SCRIPT_TOOLS_ALLOWED_PROPERTY;
     // The position of content imported from a menu or a service call: right of the view's content.
     static constexpr double NO_POSITION = std::numeric_limits<double>::quiet_NaN();
 
@@ -150,6 +163,13 @@ public:
     QString subdirectoriesPath() const { return _subdirectoriesPath; }
     bool subdirectoriesCreationSucceeded() const { return _subdirectoriesCreationSucceeded; }
     int electionResult() const { return _electionResult; }
+    QQuickWindow* mainWindow() const { return _mainWindow; }
+    void setmainWindow(QQuickWindow* window);
+    int debugVisualizationMode() const { return _debugVisualizationMode; }
+    // A value that names no visualisation is refused with a warning.
+    void setdebugVisualizationMode(int value);
+    bool showFrameRate() const { return _showFrameRate; }
+    void setshowFrameRate(bool value);
     // Whether the current view holds instances (connecting then asks first).
     Q_INVOKABLE bool currentViewHasInstances() const;
     // Stores the session for the next start.
@@ -211,6 +231,9 @@ Q_SIGNALS:
     void importAgentDefinition();
     void isBusyChanged();
     void electionResultChanged();
+    void mainWindowChanged();
+    void debugVisualizationModeChanged();
+    void showFrameRateChanged();
     void crashReportChanged();
     // The window's answers to the recovery question: the crashed run's document reopened (a
     // copy with its unsaved changes, named "... [Recovered]", without a file), or forgotten. The
@@ -244,6 +267,12 @@ public Q_SLOTS:
     // such events: these run when the system utilities report them.)
     void onSystemSleep();
     void onSystemWake();
+    // The Debug menu's: the same as the machine's sleep and wake; the settings emptied (but the
+    // version and installation identifier); and the crash of a debug build, which only warns.
+    void simuleSleep() { onSystemSleep(); }
+    void simuleWake() { onSystemWake(); }
+    void clearSettings();
+    void badAccess() const;
     // This editor claims the lead among the editors of the network.
     void forceLeaderElection();
     void updateElectionResult(int value);
@@ -267,6 +296,7 @@ private Q_SLOTS:
     void _onImportSystemServiceCalled(const QString& name, const QString& json);
     void _onCrashReportAccepted();
     void _onCrashReportRejected();
+    void _onFrameSwapped();
 
 private:
     Arbelo();
@@ -337,4 +367,17 @@ private:
     QString _subdirectoriesPath;
     bool _subdirectoriesCreationSucceeded = true;
     int _electionResult = 0;
+    QPointer<QQuickWindow> _mainWindow;
+    QMetaObject::Connection _mainWindowDestroyedConnection;
+    int _debugVisualizationMode = 0;
+    bool _showFrameRate = false;
+    // The window whose frames are timed while the frame rate shows, the time of its last frame,
+    // the frame time smoothed over the last frames (ms) and when the title last showed it.
+    QPointer<QQuickWindow> _frameRateWindow;
+    QMetaObject::Connection _frameSwappedConnection;
+    QElapsedTimer _frameClock;
+    double _smoothFrameTime = 0.0;
+    QElapsedTimer _frameRateTitleClock;
+    // The main window, else the window named so, else the first Quick window; null without one.
+    QQuickWindow* _mainQuickWindow() const;
 };

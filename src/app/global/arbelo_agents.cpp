@@ -2,6 +2,8 @@
 #include "global/arbelo.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickWindow>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "global/applicationrestarter.h"
 #include "global/arbelosettings.h"
 #include "utils/ZkUtils.h"
+#include "graphics/misc/ZkQuickDebug.h"
 
 QString Arbelo::systemsDirectoryPath() const
 {
@@ -63,13 +66,15 @@ void Arbelo::_saveAgentInstanceFile(RunningAgentInfo* instance, bool mapping)
     // The name comes from the network: it may not leave the folder.
     const QString proposed =
         QDir(_lastDefinitionsDirPathUsed).filePath(ZkUtils::sanitizeFilenameForCrossPlatform(name, QStringLiteral("_"), true));
+    // What the agent sent, taken before the dialog: the agent may leave the network (and its
+    // record go) while the user chooses.
+    const QJsonDocument json = mapping ? QJsonDocument(instance->mappingsJson()) : QJsonDocument(instance->definitionJson());
     const QString filePath =
         QFileDialog::getSaveFileName(nullptr, caption, proposed, mapping ? tr("Mapping (*.json)") : tr("Definition (*.json)"),
                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (filePath.isEmpty())
         return;
     _lastDefinitionsDirPathUsed = QFileInfo(filePath).absolutePath();
-    const QJsonDocument json = mapping ? QJsonDocument(instance->mappingsJson()) : QJsonDocument(instance->definitionJson());
     QSaveFile file(filePath);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(json.toJson(QJsonDocument::Indented));
@@ -175,4 +180,104 @@ void Arbelo::onSystemWake()
 {
     qDebug() << "System wake";
     ArbeloFramework::instance()->onSystemWake();
+}
+
+void Arbelo::clearSettings()
+{
+    ArbeloSettings::instance()->clearSettings();
+}
+
+void Arbelo::badAccess() const
+{
+    qWarning() << "Release version can not call 'badAccess()'. It is a debug feature";
+}
+
+void Arbelo::setmainWindow(QQuickWindow* window)
+{
+    if (window == _mainWindow)
+        return;
+    disconnect(_mainWindowDestroyedConnection);
+    _mainWindow = window;
+    if (window) {
+        _mainWindowDestroyedConnection = connect(window, &QObject::destroyed, this, [this] {
+            _mainWindow = nullptr;
+            Q_EMIT mainWindowChanged();
+        });
+    }
+    Q_EMIT mainWindowChanged();
+}
+
+QQuickWindow* Arbelo::_mainQuickWindow() const
+{
+    if (_mainWindow)
+        return _mainWindow;
+    QQuickWindow* first = nullptr;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick == nullptr)
+            continue;
+        if (quick->objectName() == QLatin1String("mainWindow"))
+            return quick;
+        if (first == nullptr)
+            first = quick;
+    }
+    return first;
+}
+
+void Arbelo::setdebugVisualizationMode(int value)
+{
+    const QList<ZkQuickDebugVisualizationMode::Value> modes = ZkQuickDebugVisualizationMode::allValues();
+    if (!modes.contains(ZkQuickDebugVisualizationMode::Value(value))) {
+        qWarning() << "No scene graph visualisation" << value;
+        return;
+    }
+    if (value == _debugVisualizationMode)
+        return;
+    _debugVisualizationMode = value;
+    if (QQuickWindow* window = _mainQuickWindow()) {
+        if (auto* debug = qobject_cast<ZkQuickDebug*>(qmlAttachedPropertiesObject<ZkQuickDebug>(window, true)))
+            debug->setvisualizationMode(ZkQuickDebugVisualizationMode::Value(value));
+    }
+    Q_EMIT debugVisualizationModeChanged();
+}
+
+void Arbelo::setshowFrameRate(bool value)
+{
+    if (value == _showFrameRate)
+        return;
+    _showFrameRate = value;
+    disconnect(_frameSwappedConnection);
+    _frameRateWindow = nullptr;
+    _smoothFrameTime = 0.0;
+    if (value) {
+        // Frames are asked for one after the other while the rate shows, as a running animation does.
+        _frameRateWindow = _mainQuickWindow();
+        if (_frameRateWindow) {
+            _frameSwappedConnection = connect(_frameRateWindow, &QQuickWindow::frameSwapped, this,
+                                              &Arbelo::_onFrameSwapped, Qt::QueuedConnection);
+            _frameClock.invalidate();
+            _frameRateTitleClock.start();
+            _frameRateWindow->update();
+        }
+    }
+    Q_EMIT showFrameRateChanged();
+    Q_EMIT windowTitleChanged();
+}
+
+void Arbelo::_onFrameSwapped()
+{
+    if (!_showFrameRate || !_frameRateWindow)
+        return;
+    if (_frameClock.isValid()) {
+        const double frameTime = double(_frameClock.nsecsElapsed()) / 1e6;
+        _smoothFrameTime = _smoothFrameTime <= 0.0 ? frameTime : 0.9 * _smoothFrameTime + 0.1 * frameTime;
+    }
+    _frameClock.start();
+    // The title follows four times a second.
+    if (_frameRateTitleClock.elapsed() >= 250) {
+        _frameRateTitleClock.start();
+        Q_EMIT windowTitleChanged();
+    }
+    _frameRateWindow->update();
 }

@@ -3,7 +3,11 @@ import QtQuick.Controls
 import RuvideviArbeloApp 1.0
 
 // The editor's menu bar. It holds no logic of its own: every entry emits one signal, which the
-// main window handles; the window sets the properties that enable or check the entries.
+// main window handles; the window sets the properties that enable or check the entries. Entries
+// emit after their menu has closed (Qt.callLater), but "Getting started", the Debug menu's sleep
+// and wake entry, "Clear settings" and "Clear QML cache", which emit at once. Each shortcut is the
+// platform's standard key sequence of its entry ("Save As..." has Ctrl+Shift+S where the platform
+// gives none).
 MenuBar {
     id: root
     objectName: "menuBar"
@@ -25,6 +29,8 @@ MenuBar {
     property bool canDeleteSystemView: false
     property var runningAgents: []
     property var extensions: null
+    // The Debug menu, last in the bar: in debug builds (a test may show it in any build).
+    property bool debugMenuShown: ApplicationUtils.isDebug
 
     signal createNewSystem()
     signal openSystem()
@@ -55,6 +61,13 @@ MenuBar {
     signal resetZoom()
     signal setShowLinks(bool value)
     signal toggleFullscreen()
+    signal setDebugVisualizationMode(int value)
+    signal setShowFrameRate(bool value)
+    signal badAccessCrash()
+    signal simuleSleep()
+    signal simuleWake()
+    signal clearSettings()
+    signal clearQMLCache()
     signal aboutApplication()
     signal aboutThirdParties()
     signal checkForUpdates()
@@ -73,9 +86,21 @@ MenuBar {
     signal openExtension(string uuid)
 
     Menu {
-        title: qsTr("File")
-        MenuItem { text: qsTr("New"); onTriggered: Qt.callLater(root.createNewSystem) }
-        MenuItem { text: qsTr("Open..."); onTriggered: Qt.callLater(root.openSystem) }
+        title: qsTr("&File")
+        MenuItem {
+            action: Action {
+                text: qsTr("&New system")
+                shortcut: StandardKey.New
+                onTriggered: Qt.callLater(root.createNewSystem)
+            }
+        }
+        MenuItem {
+            action: Action {
+                text: qsTr("Open a system...")
+                shortcut: StandardKey.Open
+                onTriggered: Qt.callLater(root.openSystem)
+            }
+        }
         MenuItem { text: qsTr("Open a Arbelo v3 platform..."); onTriggered: Qt.callLater(root.openArbeloV3Platform) }
         // SysML v2 models need their converter beside the editor.
         MenuItem {
@@ -84,7 +109,7 @@ MenuBar {
             onTriggered: Qt.callLater(root.openSysMLV2)
         }
         Menu {
-            id: recentMenu
+            objectName: "recentFilesMenu"
             title: qsTr("Recent files")
             enabled: root.recentFiles.length > 0
             Repeater {
@@ -107,16 +132,29 @@ MenuBar {
             }
         }
         MenuSeparator {}
+        MenuItem {
+            action: Action {
+                text: qsTr("Save")
+                shortcut: StandardKey.Save
+                onTriggered: Qt.callLater(root.save)
+            }
+        }
+        MenuItem {
+            action: Action {
+                text: qsTr("Save As...")
+                shortcut: ApplicationUtils.saveAsShortcut
+                onTriggered: Qt.callLater(root.saveAs)
+            }
+        }
+        MenuSeparator {}
         MenuItem { text: qsTr("Import a system..."); onTriggered: Qt.callLater(root.importSystem) }
+        MenuItem { text: qsTr("Import an agent definition..."); onTriggered: Qt.callLater(root.importAgentDefinition) }
         MenuItem {
             text: qsTr("Import a SysML v2 model...")
             enabled: root.sysMLV2Available
             onTriggered: Qt.callLater(root.importSysMLV2)
         }
-        MenuItem { text: qsTr("Import an agent definition..."); onTriggered: Qt.callLater(root.importAgentDefinition) }
         MenuSeparator {}
-        MenuItem { text: qsTr("Save"); onTriggered: Qt.callLater(root.save) }
-        MenuItem { text: qsTr("Save as..."); onTriggered: Qt.callLater(root.saveAs) }
         Menu {
             title: qsTr("Export")
             Menu {
@@ -131,7 +169,13 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        MenuItem { text: qsTr("Take a snapshot"); onTriggered: Qt.callLater(root.takeSnapshot) }
+        MenuItem {
+            action: Action {
+                text: qsTr("Take a snapshot")
+                shortcut: StandardKey.AddTab
+                onTriggered: Qt.callLater(root.takeSnapshot)
+            }
+        }
         MenuItem { text: qsTr("Copy snapshot to clipboard"); onTriggered: Qt.callLater(root.copySnapshotToClipboard) }
         MenuSeparator {}
         Menu {
@@ -148,48 +192,81 @@ MenuBar {
             MenuItem { text: qsTr("Without timers"); onTriggered: Qt.callLater(root.convertLogsToVandVScript, 0.0) }
         }
         MenuSeparator {}
-        MenuItem { text: qsTr("Quit"); onTriggered: Qt.callLater(root.exit) }
+        MenuItem { text: qsTr("E&xit"); onTriggered: Qt.callLater(root.exit) }
     }
     Menu {
-        title: qsTr("Edit")
+        title: qsTr("&Edit")
         MenuItem {
             objectName: "undoMenuItem"
-            text: qsTr("Undo")
-            enabled: root.canUndo
-            onTriggered: Qt.callLater(root.undo)
+            action: Action {
+                text: qsTr("&Undo")
+                shortcut: StandardKey.Undo
+                enabled: root.canUndo
+                onTriggered: Qt.callLater(root.undo)
+            }
         }
         MenuItem {
             objectName: "redoMenuItem"
-            text: qsTr("Redo")
-            enabled: root.canRedo
-            onTriggered: Qt.callLater(root.redo)
+            action: Action {
+                text: qsTr("&Redo")
+                shortcut: StandardKey.Redo
+                enabled: root.canRedo
+                onTriggered: Qt.callLater(root.redo)
+            }
         }
         MenuSeparator {}
         MenuItem {
             objectName: "cutMenuItem"
-            text: qsTr("Cu&t")
-            enabled: root.canCut
-            onTriggered: Qt.callLater(root.cut)
+            action: Action {
+                text: qsTr("Cu&t")
+                shortcut: StandardKey.Cut
+                enabled: root.canCut
+                onTriggered: Qt.callLater(root.cut)
+            }
         }
         MenuItem {
             objectName: "copyMenuItem"
-            text: qsTr("Copy")
-            enabled: root.canCopy
-            onTriggered: Qt.callLater(root.copy)
+            action: Action {
+                text: qsTr("Copy")
+                shortcut: StandardKey.Copy
+                enabled: root.canCopy
+                onTriggered: Qt.callLater(root.copy)
+            }
         }
         MenuItem {
             objectName: "pasteMenuItem"
-            text: qsTr("Paste")
-            enabled: root.canPaste
-            onTriggered: Qt.callLater(root.paste)
+            action: Action {
+                text: qsTr("Paste")
+                shortcut: StandardKey.Paste
+                enabled: root.canPaste
+                onTriggered: Qt.callLater(root.paste)
+            }
         }
         MenuSeparator {}
-        MenuItem { text: qsTr("Preferences..."); onTriggered: Qt.callLater(root.preferences) }
+        MenuItem {
+            action: Action {
+                text: qsTr("Preferences...")
+                shortcut: StandardKey.Preferences
+                onTriggered: Qt.callLater(root.preferences)
+            }
+        }
     }
     Menu {
         title: qsTr("View")
-        MenuItem { text: qsTr("Zoom In"); onTriggered: Qt.callLater(root.zoomIn) }
-        MenuItem { text: qsTr("Zoom out"); onTriggered: Qt.callLater(root.zoomOut) }
+        MenuItem {
+            action: Action {
+                text: qsTr("Zoom In")
+                shortcut: StandardKey.ZoomIn
+                onTriggered: Qt.callLater(root.zoomIn)
+            }
+        }
+        MenuItem {
+            action: Action {
+                text: qsTr("Zoom out")
+                shortcut: StandardKey.ZoomOut
+                onTriggered: Qt.callLater(root.zoomOut)
+            }
+        }
         MenuItem { text: qsTr("Fit all in view"); onTriggered: Qt.callLater(root.fitAllInView) }
         MenuItem { text: qsTr("Scale to 100%"); onTriggered: Qt.callLater(root.resetZoom) }
         MenuSeparator {}
@@ -198,10 +275,22 @@ MenuBar {
             text: qsTr("Show links")
             checkable: true
             checked: root.showLinks
-            onTriggered: Qt.callLater(root.setShowLinks, checked)
+            onTriggered: {
+                // The entry shows the window's state again once the window has taken the new one.
+                const value = checked
+                checked = Qt.binding(function () { return root.showLinks })
+                Qt.callLater(root.setShowLinks, value)
+            }
         }
         MenuSeparator {}
-        MenuItem { text: qsTr("Toggle fullscreen"); onTriggered: Qt.callLater(root.toggleFullscreen) }
+        MenuItem {
+            action: Action {
+                text: qsTr("Toggle fullscreen")
+                // (The platform's find shortcut.)
+                shortcut: StandardKey.Find
+                onTriggered: Qt.callLater(root.toggleFullscreen)
+            }
+        }
         MenuSeparator {}
         MenuItem { text: qsTr("New system view"); onTriggered: Qt.callLater(root.createSystemView) }
         MenuItem { text: qsTr("Duplicate system view"); onTriggered: Qt.callLater(root.duplicateSystemView) }
@@ -259,7 +348,7 @@ MenuBar {
         }
     }
     Menu {
-        title: qsTr("Help")
+        title: qsTr("&Help")
         MenuItem { text: qsTr("&About %1").arg(Qt.application.name); onTriggered: Qt.callLater(root.aboutApplication) }
         MenuItem { text: qsTr("Third Party Notices"); onTriggered: Qt.callLater(root.aboutThirdParties) }
         MenuSeparator {}
@@ -269,5 +358,72 @@ MenuBar {
         MenuItem { text: qsTr("Online documentation..."); onTriggered: Qt.callLater(root.onlineDocumentation) }
         MenuSeparator {}
         MenuItem { text: qsTr("Report bug..."); enabled: false; onTriggered: Qt.callLater(root.reportBug) }
+    }
+
+    property Menu debugMenu: null
+    function _updateDebugMenu() {
+        if (root.debugMenuShown && root.debugMenu === null) {
+            root.debugMenu = debugMenuComponent.createObject(root)
+            root.addMenu(root.debugMenu)
+        } else if (!root.debugMenuShown && root.debugMenu !== null) {
+            const menu = root.debugMenu
+            root.debugMenu = null
+            root.removeMenu(menu)
+            menu.destroy()
+        }
+    }
+    onDebugMenuShownChanged: _updateDebugMenu()
+    Component.onCompleted: _updateDebugMenu()
+
+    Component {
+        id: debugMenuComponent
+        Menu {
+            id: debug
+            objectName: "debugMenu"
+            title: qsTr("Debug")
+            // The scene graph's visualisations, one at a time; ZkQuickDebugVisualizationMode's values.
+            property ActionGroup visualizations: ActionGroup { exclusive: true }
+            Repeater {
+                model: [[qsTr("Normal rendering"), 0], [qsTr("Visualize clipping"), 2], [qsTr("Visualize batches"), 1],
+                        [qsTr("Visualize overdraw"), 4], [qsTr("Visualize changes"), 3]]
+                delegate: MenuItem {
+                    required property var modelData
+                    action: Action {
+                        text: modelData[0]
+                        checkable: true
+                        checked: modelData[1] === 0
+                        ActionGroup.group: debug.visualizations
+                        onTriggered: Qt.callLater(root.setDebugVisualizationMode, modelData[1])
+                    }
+                }
+            }
+            MenuSeparator {}
+            MenuItem {
+                text: qsTr("Show frame rate")
+                checkable: true
+                onTriggered: Qt.callLater(root.setShowFrameRate, checked)
+            }
+            MenuSeparator {}
+            MenuItem {
+                text: qsTr("Crash (💣 BAD_ACCESS)")
+                checkable: true
+                onTriggered: Qt.callLater(root.badAccessCrash)
+            }
+            MenuSeparator {}
+            MenuItem {
+                objectName: "sleepWakeMenuItem"
+                text: checked ? qsTr("Wake") : qsTr("Sleep")
+                checkable: true
+                onTriggered: {
+                    if (checked)
+                        root.simuleSleep()
+                    else
+                        root.simuleWake()
+                }
+            }
+            MenuSeparator {}
+            MenuItem { text: qsTr("Clear settings"); onTriggered: root.clearSettings() }
+            MenuItem { text: qsTr("Clear QML cache"); onTriggered: root.clearQMLCache() }
+        }
     }
 }

@@ -65,20 +65,7 @@ ApplicationWindow {
         }
     }
 
-    Shortcut { sequence: StandardKey.New; onActivated: mainWindow.askThen("new") }
-    Shortcut { sequence: StandardKey.Open; onActivated: mainWindow.askThen("open") }
-    Shortcut { sequence: StandardKey.Save; onActivated: Arbelo.saveOrAsk() }
-    Shortcut { sequence: "Ctrl+Shift+S"; onActivated: Arbelo.saveAsWithDialog() }
-    Shortcut { sequences: [StandardKey.AddTab]; onActivated: mainWindow.takeSnapshot() }
-    Shortcut { sequences: [StandardKey.ZoomIn]; onActivated: workspaceView.workspace.zoomIn() }
-    Shortcut { sequences: [StandardKey.ZoomOut]; onActivated: workspaceView.workspace.zoomOut() }
-    Shortcut { sequences: [StandardKey.Find]; onActivated: mainWindow.toggleFullscreen() }
-    Shortcut { sequences: [StandardKey.Undo]; enabled: Framework.UndoRedo.canUndo; onActivated: Framework.UndoRedo.undo() }
-    Shortcut { sequences: [StandardKey.Redo]; enabled: Framework.UndoRedo.canRedo; onActivated: Framework.UndoRedo.redo() }
-    Shortcut { sequence: StandardKey.Quit; onActivated: mainWindow.close() }
-    Shortcut { sequences: [StandardKey.Cut]; enabled: mainWindow.canCut; onActivated: SystemViewManager.cut() }
-    Shortcut { sequences: [StandardKey.Copy]; enabled: mainWindow.canCopy; onActivated: SystemViewManager.copy() }
-    Shortcut { sequences: [StandardKey.Paste]; enabled: mainWindow.canPaste; onActivated: mainWindow.paste() }
+    // The menu entries' keys are the menu bar's; these work outside the menus.
     // The arrow keys move the current view by a step, unless a control or a text field has the
     // focus (it takes them).
     readonly property bool arrowsMoveView: activeFocusItem !== null && activeFocusItem.focusPolicy === undefined
@@ -93,6 +80,13 @@ ApplicationWindow {
         // (An open popup keeps Escape for itself.)
         enabled: SystemViewManager.canPasteInstances && !mainWindow.popupShown
         onActivated: SystemViewManager.clearPaste()
+    }
+    // Delete and Backspace delete the selection (a text field with the focus, or an open popup,
+    // keeps them).
+    Shortcut {
+        sequences: [StandardKey.Delete, "Backspace"]
+        enabled: !mainWindow.popupShown
+        onActivated: SystemViewManager.deleteSelection()
     }
 
     // The system views follow the theme chosen in the preferences (at once).
@@ -123,7 +117,10 @@ ApplicationWindow {
         showLinks: SystemViewManager.showLinks
         sysMLV2Available: Framework.SysMLV2.hasExecutable
         canDeleteSystemView: Arbelo.systemViewNames.length > 1
-        extensions: Framework.PluginManager.extensionPlugins
+        // The extensions that ask to be in the menu, in the menu's order.
+        extensions: Framework.SortFilterModulePluginsInModulesMenu {
+            sourceModel: Framework.PluginManager.extensionPlugins
+        }
 
         onCreateNewSystem: mainWindow.askThen("new")
         onOpenSystem: mainWindow.askThen("open")
@@ -152,12 +149,27 @@ ApplicationWindow {
         onCopy: SystemViewManager.copy()
         onPaste: mainWindow.paste()
         onPreferences: if (mainWindow.content) mainWindow.content.openPreferences()
-        onZoomIn: workspaceView.workspace.zoomIn()
-        onZoomOut: workspaceView.workspace.zoomOut()
-        onFitAllInView: workspaceView.workspace.fit()
-        onResetZoom: workspaceView.workspace.resetZoom()
+        onZoomIn: if (mainWindow.workspaceView) mainWindow.workspaceView.workspace.zoomIn()
+        onZoomOut: if (mainWindow.workspaceView) mainWindow.workspaceView.workspace.zoomOut()
+        onFitAllInView: if (mainWindow.workspaceView) mainWindow.workspaceView.workspace.fit()
+        onResetZoom: if (mainWindow.workspaceView) mainWindow.workspaceView.workspace.resetZoom()
         onSetShowLinks: function (value) { SystemViewManager.showLinks = value }
         onToggleFullscreen: mainWindow.toggleFullscreen()
+        onSetDebugVisualizationMode: function (value) { Arbelo.debugVisualizationMode = value }
+        onSetShowFrameRate: function (value) { Arbelo.showFrameRate = value }
+        onBadAccessCrash: Arbelo.badAccess()
+        onSimuleSleep: Arbelo.simuleSleep()
+        onSimuleWake: Arbelo.simuleWake()
+        // Both take effect at the next start: unsaved changes are asked about, then the editor
+        // starts again.
+        onClearSettings: {
+            Arbelo.clearSettings()
+            mainWindow.restartRequested()
+        }
+        onClearQMLCache: {
+            Zk.ZkQmlUtils.clearCache()
+            mainWindow.restartRequested()
+        }
         onCreateSystemView: Arbelo.createSystemView()
         // The current view (the only view is not deleted).
         onDuplicateSystemView: SystemViewManager.duplicateSystemView(SystemViewManager.currentSystemView)

@@ -109,12 +109,13 @@ struct AgentsEndedAtExit
     }
 };
 
-// Extensions > "Library" opens the library window on the classes view: its left panel shows the
-// title, the list of library views and the tree of the document's classes, where the imported
-// model's definitions are listed (the tree's rows, and drawn in the picture of the window).
+// The header's "Library" opens the library window on the classes view (the library is not one of
+// the Extensions menu's): its left panel shows the title, the list of library views and the tree
+// of the document's classes, where the imported model's definitions are listed (the tree's rows,
+// and drawn in the picture of the window).
 void expectImportedClassesInLibraryWindow(Editor& editor)
 {
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Library")}));
+    ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
     const auto window = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
     ASSERT_TRUE(window) << editor.log().toStdString();
     const auto title = editor.waitRect(QStringLiteral("leftPanel/libraryTitle"), 20000);
@@ -338,11 +339,11 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     }, 15000)) << "mapping of the restarted store: " << probe.mappingOf(second.toStdString());
     screenshot(QStringLiteral("scenario6_restarted"));
 
-    // Saved through File > Save as... and its dialog: the document holds the stores, the probe
+    // Saved through File > Save As... and its dialog: the document holds the stores, the probe
     // agent, the observer and the links left.
     const QString saved = outputDir() + QStringLiteral("/scenario2_session.ombsystem");
     QFile::remove(saved);
-    ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Save as...")}));
+    ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save As...")}));
     ASSERT_TRUE(editor.answerFileDialog(saved));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(saved).size() > 0; }, 15000));
     QFile savedFile(saved);
@@ -361,7 +362,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
 
 // A SysML v2 model imported through File > "Import a SysML v2 model..." (the converter runs as a
 // child process): its view comes into the workspace as one container and its classes into the
-// document's library, which Extensions > "Library" shows in its classes tree; saved, the editor
+// document's library, which the header's "Library" shows in its classes tree; saved, the editor
 // started again on the file, and saved again: the document is the same.
 TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
 {
@@ -396,7 +397,7 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
         Editor editor({});
         ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
         ASSERT_TRUE(ensureView(editor));
-        ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Import a SysML v2 model...")}));
+        ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Import a SysML v2 model...")}));
         ASSERT_TRUE(editor.answerFileDialog(model));
         ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("car")); }, 60000))
             << instanceNames(editor).join(QLatin1Char(',')).toStdString() << editor.log().toStdString();
@@ -408,7 +409,7 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
                 << name << ": " << instanceNames(editor).join(QLatin1Char(',')).toStdString();
         restPointer(editor);
         screenshot(QStringLiteral("scenario1_imported"));
-        ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Save as...")}));
+        ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save As...")}));
         ASSERT_TRUE(editor.answerFileDialog(first));
         ASSERT_TRUE(waitUntil([&] { return !readJson(first).isNull(); }, 15000));
         expectImportedClassesInLibraryWindow(editor);
@@ -424,7 +425,7 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
     restPointer(editor);
     screenshot(QStringLiteral("scenario1_reopened"));
-    ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Save as...")}));
+    ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save As...")}));
     ASSERT_TRUE(editor.answerFileDialog(second));
     ASSERT_TRUE(waitUntil([&] { return !readJson(second).isNull(); }, 15000));
     EXPECT_EQ(readJson(second), saved) << readJson(second).toJson().toStdString();
@@ -885,7 +886,7 @@ TEST(EditorScenarios, ExampleDocumentExportedAsPdfAndSvgThroughTheMenus)
     const QString pdf = out.filePath(QStringLiteral("exported.pdf"));
     const QString svg = out.filePath(QStringLiteral("exported.svg"));
     for (const auto& [format, path] : {std::pair{QStringLiteral("PDF"), pdf}, std::pair{QStringLiteral("SVG"), svg}}) {
-        ASSERT_TRUE(editor.menu({QStringLiteral("File"), QStringLiteral("Export"),
+        ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Export"),
                                  QStringLiteral("Current system view as ") + format, QStringLiteral("Using dark theme...")}));
         ASSERT_TRUE(editor.answerFileDialog(path)) << format.toStdString();
         // Written on a pool thread: done once its size stays the same.
@@ -1069,7 +1070,7 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     Editor editor({}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     const auto openThroughTheMenu = [&](const QString& path) {
-        if (!editor.menu({QStringLiteral("File"), QStringLiteral("Open...")}))
+        if (!editor.menu({QStringLiteral("&File"), QStringLiteral("Open a system...")}))
             return false;
         // Unsaved changes are dropped first when the editor asks.
         if (editor.waitRect(QStringLiteral("saveChangesDiscard"), 1500))

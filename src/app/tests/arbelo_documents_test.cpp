@@ -7,6 +7,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QSet>
 #include <QSignalSpy>
@@ -19,7 +22,10 @@
 #include "document/system/library.h"
 #include "document/format/systemdocumentfile.h"
 #include "document/system/requirement.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemviewbasegroupinstance.h"
+#include "document/system/systemviewclassinstance.h"
+#include "systemview/systemviewmanager.h"
 #include "global/arbelosettings.h"
 #include "global/crashtoken.h"
 #include "undoredo/undoredo.h"
@@ -132,7 +138,7 @@ TEST(ArbeloWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndItsView)
     QSignalSpy problems(arbelo, &Arbelo::openDetailedFileErrorPopup);
     bool seen = false;
     answerFileDialog(model, &seen);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Import a SysML v2 model...")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Import a SysML v2 model...")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return (opened.size() == 1 || !problems.isEmpty()) && !arbelo->isBusy(); }, 60000))
         << "dialog seen: " << seen;
     ASSERT_EQ(opened.size(), 1) << (problems.isEmpty() ? std::string() : problems.at(0).at(2).toString().toStdString());
@@ -171,7 +177,7 @@ TEST(ArbeloWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
     QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
     bool seen = false;
     answerFileDialog(model, &seen);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Open a SysML v2 model...")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a SysML v2 model...")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 60000)) << "dialog seen: " << seen;
     EXPECT_EQ(arbelo->documentName(), QStringLiteral("car"));
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a save asks for a file
@@ -179,7 +185,29 @@ TEST(ArbeloWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
     EXPECT_TRUE(hasClass(QStringLiteral("Demo"), QStringLiteral("Engine")));
     EXPECT_TRUE(namesInCurrentView().contains(QStringLiteral("Usages")));
     EXPECT_EQ(arbelo->recentFiles().value(0), QFileInfo(model).absoluteFilePath());
+    EXPECT_TRUE(SystemDocumentHandler::instance()->document()->property(Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY).toBool());
     main.grab("arbelo_sysml_opened.png");
+}
+
+// The documents the editor shows are the user's (new, opened, converted): their script tools may
+// start their scripts.
+TEST(ArbeloDocuments, EveryDocumentShownMayRunItsScriptTools)
+{
+    Arbelo* arbelo = Arbelo::instance();
+    arbelo->initialize();
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kept.ombsystem"));
+    const auto allowed = [&] {
+        SystemDocument* document = handler->document();
+        return document != nullptr && document->property(Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY).toBool();
+    };
+    arbelo->newSystem();
+    EXPECT_TRUE(allowed()) << "new";
+    ASSERT_TRUE(arbelo->saveTo(file));
+    arbelo->newSystem();
+    ASSERT_TRUE(arbelo->openSystem(file));
+    EXPECT_TRUE(allowed()) << "opened";
 }
 
 TEST(ArbeloWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWhy)
@@ -280,7 +308,7 @@ TEST(ArbeloWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
     ASSERT_TRUE(project->busyImporting());
 
     // File > New while the first items are on their way (the edits so far are dropped).
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("New")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
     if (QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"), 1000)) {
         QTest::qWait(300);
         clickItem(main.window, discard);
@@ -584,7 +612,7 @@ TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
     ASSERT_GT(hosts, 0);
 
     const auto fileNew = [&] {
-        if (!clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("New")}))
+        if (!clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}))
             return false;
         // Unsaved changes are dropped.
         if (QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"), 1000))
@@ -613,21 +641,138 @@ TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
 
 
 // The machine's sleep takes the editor off the network; waking does not bring it back.
+// The machine's sleep, or the Debug menu's "Sleep" (its entry then reads "Wake"), disconnects the
+// editor; waking does not connect it again.
 TEST_F(ArbeloPeerImport, SleepDisconnectsAndWakeDoesNotReconnect)
 {
     NEEDS_DISPLAY();
     MainWindow main;
     ASSERT_TRUE(main.start());
+    QObject* menuBar = main.window->property("menuBar").value<QObject*>();
+    ASSERT_NE(menuBar, nullptr);
+    menuBar->setProperty("debugMenuShown", true);
+    for (const bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "Debug menu" : "the machine");
+        connectEditor();
+        QQuickItem* toggle = main.shown(QStringLiteral("connectionSwitch"));
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("checked").toBool(); }, 5000));
+        if (fromMenu)
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Debug"), QStringLiteral("Sleep")}));
+        else
+            Q_EMIT ZkOSUtils::instance()->systemSleep();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !toggle->property("checked").toBool(); }, 2000)) << "the switch follows";
+        if (fromMenu)
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Debug"), QStringLiteral("Wake")}));
+        else
+            Q_EMIT ZkOSUtils::instance()->systemWake();
+        QTest::qWait(500);
+        EXPECT_FALSE(configuration->isConnected());
+    }
+}
+
+// A running agent's definition and mapping downloaded from its palette through the save dialog:
+// the files hold what the agent sent (its mapping's elements); the dialog proposes the agent's
+// name and uuid. Saving on the agent's host asks the agent.
+TEST_F(ArbeloPeerImport, ARunningAgentsFilesAreDownloadedFromItsPalette)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
     connectEditor();
-    QQuickItem* toggle = main.shown(QStringLiteral("connectionSwitch"));
-    ASSERT_NE(toggle, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->property("checked").toBool(); }, 2000));
-    Q_EMIT ZkOSUtils::instance()->systemSleep();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !toggle->property("checked").toBool(); }, 2000)) << "the switch follows";
-    Q_EMIT ZkOSUtils::instance()->systemWake();
-    QTest::qWait(500);
-    EXPECT_FALSE(configuration->isConnected());
+    QTemporaryDir dir;
+    const QString definition = dir.filePath(QStringLiteral("gauge.json"));
+    ASSERT_TRUE(writeText(definition, R"({"definition": {"name": "gauge", "class": "Gauge", "package": "plant",
+        "inputs": [{"name": "level", "type": "DOUBLE"}]}})"));
+    const QString mapping = dir.filePath(QStringLiteral("gauge-mapping.json"));
+    ASSERT_TRUE(writeText(mapping, R"({"mappings": [{"fromInput": "level", "toAgent": "tank", "toOutput": "height"}],
+        "splits": []})"));
+    NetworkTest::PeerProgram agent(NETWORK_PEER_PATH, {"agent", std::to_string(s_port), definition.toStdString(),
+                                                       mapping.toStdString()});
+    const QString uuid = agent.waitReady();
+    ASSERT_FALSE(uuid.isEmpty()) << agent.dump();
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    SystemView* view = document ? document->currentSystemView() : nullptr;
+    ASSERT_NE(view, nullptr);
+    RunningAgentInfo* info = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        info = view->getExistingRunningAgentInfo(uuid);
+        return info && !info->definitionJson().isEmpty() && !info->mappingsJson().isEmpty();
+    }, 20000)) << agent.dump();
+    SystemViewClassInstance* instance = nullptr;
+    for (SystemViewBaseInstance* child : view->rootInstance()->instances()) {
+        if (child->name() == QStringLiteral("gauge"))
+            instance = qobject_cast<SystemViewClassInstance*>(child);
+    }
+    ASSERT_NE(instance, nullptr);
+
+    // The palette's agents page.
+    instance->setcanOpenPalette(true);
+    SystemViewManager::instance()->openPalette(instance);
+    QQuickItem* palette = nullptr;
+    QQuickItem* agentsTab = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        palette = findItem(main.window->contentItem(), QStringLiteral("palette_gauge"));
+        agentsTab = palette ? findItem(palette, QStringLiteral("tab_1")) : nullptr;
+        return agentsTab && agentsTab->isVisible() && agentsTab->width() > 0;
+    }, 5000));
+    QTest::qWait(200);
+    clickItem(main.window, agentsTab);
+    const auto button = [&](const char* row, const char* name) {
+        QQuickItem* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            QQuickItem* running = findItem(palette, QStringLiteral("runningAgent"));
+            QQuickItem* path = running ? findItem(running, QLatin1String(row)) : nullptr;
+            found = path ? findItem(path, QLatin1String(name)) : nullptr;
+            return found && found->isVisible() && found->width() > 0;
+        }, 5000);
+        return found;
+    };
+    ASSERT_NE(button("definitionPath", "downloadButton"), nullptr);
+    main.grab("arbelo_running_agent_files.png");
+
+    const struct
+    {
+        const char* row;
+        QString file;
+        QString proposedName;
+        QJsonDocument content;
+    } cases[] = {
+        {"definitionPath", dir.filePath(QStringLiteral("out/definition.json")), QStringLiteral("gauge_%1").arg(uuid),
+         QJsonDocument(info->definitionJson())},
+        {"mappingPath", dir.filePath(QStringLiteral("out/mapping.json")), QStringLiteral("gauge_%1_mapping").arg(uuid),
+         QJsonDocument(info->mappingsJson())},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        QQuickItem* download = button(c.row, "downloadButton");
+        ASSERT_NE(download, nullptr);
+        bool seen = false;
+        QString proposed;
+        answerFileDialog(c.file, &seen, &proposed);
+        clickItem(main.window, download);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(c.file); }, 20000));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(proposed, c.proposedName);
+        EXPECT_EQ(QJsonDocument::fromJson(readText(c.file).toUtf8()), c.content);
+        ASSERT_TRUE(main.activate());
+    }
+    EXPECT_EQ(info->definitionJson().value(QStringLiteral("name")).toString(), QStringLiteral("gauge"));
+    ASSERT_EQ(info->mappingsJson().size(), 1);
+    EXPECT_EQ(info->mappingsJson().at(0).toObject().value(QStringLiteral("fromInput")).toString(), QStringLiteral("level"));
+
+    // Saving on the host: a request to the agent, for each file.
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    QSignalSpy definitionOnHost(handler, &SystemDocumentHandler::saveAgentInstanceDefinitionOnHostRequest);
+    QSignalSpy mappingOnHost(handler, &SystemDocumentHandler::saveAgentInstanceMappingOnHostRequest);
+    clickItem(main.window, button("definitionPath", "saveToHostButton"));
+    clickItem(main.window, button("mappingPath", "saveToHostButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return definitionOnHost.size() == 1 && mappingOnHost.size() == 1; }, 3000));
+    EXPECT_EQ(definitionOnHost.at(0).at(0).value<RunningAgentInfo*>(), info);
+    EXPECT_EQ(mappingOnHost.at(0).at(0).value<RunningAgentInfo*>(), info);
+    agent.closeInput();
 }
 
 #endif

@@ -20,6 +20,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <ruvidevi.h>
 
 #include "arbeloframework.h"
@@ -30,7 +32,10 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/ruvideviinterface.h"
+#include "plugins/abstractarbelomoduleplugin.h"
 #include "plugins/pluginmanager.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "graphics/misc/ZkQuickDebug.h"
 #include "undoredo/undoredo.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
@@ -53,6 +58,18 @@ public:
     QList<QUrl> urls;
 public Q_SLOTS:
     void open(const QUrl& url) { urls << url; }
+};
+
+// Whether the menu holding an entry was still open when the entry's signal came: entries emit
+// once their menu has closed, but a few that emit at once.
+class MenuEmissionRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QPointer<QObject> menu;
+    QList<bool> menuOpenAtEmission;
+public Q_SLOTS:
+    void emitted() { menuOpenAtEmission << (menu && menu->property("opened").toBool()); }
 };
 
 // A log written by the network library for a real agent's input writes, one of each kind.
@@ -226,7 +243,7 @@ TEST(ArbeloWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     preferences->settheme(ApplicationTheme::DARK);
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Preferences...")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Preferences...")}));
     QQuickItem* light = main.shown(QStringLiteral("theme_1"));
     ASSERT_NE(light, nullptr);
     QTest::qWait(200);
@@ -305,7 +322,7 @@ TEST(ArbeloWindow, ConvertingLogsThroughTheMenuAndTheDialogs)
     QString proposed;
     // The open dialog, then the save dialog.
     answerFileDialog(log, &openSeen, nullptr, [&] { answerFileDialog(script, &saveSeen, &proposed); });
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Convert logs to V&&V script"), QStringLiteral("x2.0")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Convert logs to V&&V script"), QStringLiteral("x2.0")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return succeeded.size() == 1; }, 20000))
         << "open dialog seen: " << openSeen << ", save dialog seen: " << saveSeen;
     EXPECT_EQ(succeeded.at(0).at(0).toString(), log);
@@ -397,7 +414,7 @@ TEST(ArbeloWindow, CheckForUpdatesFromTheHelpMenu)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, makeTool(dir, QStringLiteral("t%1.sh").arg(c.popup), c.answer));
-        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Help"), QStringLiteral("Check for updates")}));
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Check for updates")}));
         QObject* popup = main.window->findChild<QObject*>(c.popup);
         ASSERT_NE(popup, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 8000));
@@ -564,6 +581,28 @@ TEST(ArbeloAgentFiles, DefinitionAndMappingSavedThroughTheDialog)
         // The mapping proposes the folder chosen for the definition.
         EXPECT_EQ(arbelo->lastDefinitionsDirPathUsed(), QFileInfo(c.file).absolutePath());
     }
+
+    // The agent leaves the network (its record goes) while the dialog is open: what it had sent
+    // is written all the same.
+    auto* leaving = new RunningAgentInfo(QStringLiteral("127.0.0.1"), QStringLiteral("host"), QStringLiteral("gone"),
+                                         QStringLiteral("gone"), nullptr);
+    leaving->setdefinitionJson(definition);
+    QPointer<RunningAgentInfo> watched(leaving);
+    QTimer gone;
+    QObject::connect(&gone, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != nullptr && watched) {
+            delete watched.data();
+            gone.stop();
+        }
+    });
+    gone.start(20);
+    const QString goneFile = dir.filePath(QStringLiteral("sub/gone.json"));
+    bool seen = false;
+    answerFileDialog(goneFile, &seen);
+    arbelo->saveAgentInstanceDefinition(leaving);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(QJsonDocument::fromJson(readText(goneFile).toUtf8()), QJsonDocument(definition));
 }
 
 TEST(ArbeloWindow, ImportingASystemThroughTheMenuAddsOneUndoableContainer)
@@ -581,7 +620,7 @@ TEST(ArbeloWindow, ImportingASystemThroughTheMenuAddsOneUndoableContainer)
     QSignalSpy refused(arbelo, &Arbelo::openDetailedFileErrorPopup);
     bool seen = false;
     answerFileDialog(imported, &seen);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Import a system...")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Import a system...")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return (opened.size() == 1 || !refused.isEmpty()) && !arbelo->isBusy(); }, 15000))
         << "dialog seen: " << seen;
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // the open document stays the open one
@@ -793,7 +832,7 @@ TEST(ArbeloWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
     ArbeloSettings::instance()->setValue(ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY, QStringLiteral("qt-sources@example.org"));
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Help"), QStringLiteral("Third Party Notices")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Third Party Notices")}));
     ASSERT_NE(main.shown(QStringLiteral("acknowledgmentsIntro")), nullptr);
     // The Qt tab first, with the LGPL's own text.
     EXPECT_NE(findShownText(main.window->contentItem(), QStringLiteral("Qt®")), nullptr);
@@ -879,7 +918,7 @@ TEST(ArbeloWindow, OnlineDocumentationOpensTheSettingsWebAddressOnly)
         else
             settings->remove(ApplicationUtils::ONLINE_DOCUMENTATION_KEY);
         opened.urls.clear();
-        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Help"), QStringLiteral("Online documentation...")}));
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Online documentation...")}));
         if (c.expected.isEmpty()) {
             QTest::qWait(300);
             EXPECT_TRUE(opened.urls.isEmpty());
@@ -891,4 +930,389 @@ TEST(ArbeloWindow, OnlineDocumentationOpensTheSettingsWebAddressOnly)
     for (const char* scheme : {"https", "http", "file", "javascript"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     settings->remove(ApplicationUtils::ONLINE_DOCUMENTATION_KEY);
+}
+
+namespace {
+// Whether the menu of that title (of the window's menu bar) is open.
+bool menuOpen(QQuickWindow* window, const QString& title)
+{
+    QObject* bar = window->property("menuBar").value<QObject*>();
+    const QList<QObject*> menus = bar ? bar->findChildren<QObject*>() : QList<QObject*>();
+    return std::any_of(menus.cbegin(), menus.cend(), [&](QObject* menu) {
+        return menu->inherits("QQuickMenu") && menu->property("title").toString() == title
+               && menu->property("opened").toBool();
+    });
+}
+
+// Opens the menus and clicks the entries along the path; a title whose menu did not open under
+// the click (the bar still held the menu closed before) is clicked again, as a person does.
+bool clickMenuPath(QQuickWindow* window, const QStringList& path)
+{
+    if (!clickThrough(window, path.mid(0, 1)))
+        return false;
+    if (!QTest::qWaitFor([&] { return menuOpen(window, path.constFirst()); }, 1000)
+        && !(clickThrough(window, path.mid(0, 1)) && QTest::qWaitFor([&] { return menuOpen(window, path.constFirst()); }, 2000)))
+        return false;
+    return clickThrough(window, path.mid(1));
+}
+} // namespace
+
+namespace {
+// The menu bar alone in a window of its own, with every entry enabled that a property enables.
+struct MenuBarWindow
+{
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    QObject* bar = nullptr;
+
+    bool start()
+    {
+        Arbelo::instance()->initialize();
+        ArbeloFramework::instance()->init(&engine);
+        ApplicationUtils::registerCustomTypes();
+        engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
+                        "ApplicationWindow { width: 1000; height: 760; visible: true\n"
+                        "  menuBar: ArbeloMenuBar { objectName: \"testedMenuBar\" } }",
+                        QUrl(QStringLiteral("qrc:/qml/MenuBarAlone.qml")));
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+        bar = window ? window->property("menuBar").value<QObject*>() : nullptr;
+        if (bar == nullptr)
+            return false;
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window);
+    }
+    ~MenuBarWindow()
+    {
+        if (window != nullptr)
+            window->close();
+    }
+    // Closes every open menu, as Escape does one level at a time.
+    void closeMenus()
+    {
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(window, Qt::Key_Escape);
+        QTest::qWait(100);
+    }
+    bool menuOpen(const QString& title) const { return ::menuOpen(window, title); }
+    bool clickPath(const QStringList& path) { return clickMenuPath(window, path); }
+};
+} // namespace
+
+TEST(ArbeloMenuBar, EveryEntryEmitsItsSignalOnceItsMenuHasClosedButAFewAtOnce)
+{
+    NEEDS_DISPLAY();
+    MenuBarWindow menus;
+    ASSERT_TRUE(menus.start());
+    QObject* bar = menus.bar;
+    bar->setProperty("recentFiles", QStringList{QStringLiteral("/data/pumps.ombsystem")});
+    bar->setProperty("runningAgents", QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("probe")},
+                                                               {QStringLiteral("hostname"), QStringLiteral("bench")},
+                                                               {QStringLiteral("agentUuid"), QStringLiteral("u-1")}}});
+    bar->setProperty("debugMenuShown", true);
+    const QString about = QStringLiteral("&About %1").arg(QCoreApplication::applicationName());
+    const struct
+    {
+        QStringList path;
+        const char* signal;
+        QVariantList arguments;
+        bool atOnce;
+    } cases[] = {
+        {{"&File", "&New system"}, SIGNAL(createNewSystem()), {}, false},
+        {{"&File", "Open a system..."}, SIGNAL(openSystem()), {}, false},
+        {{"&File", "Open a Arbelo v3 platform..."}, SIGNAL(openArbeloV3Platform()), {}, false},
+        {{"&File", "Recent files", "pumps.ombsystem"}, SIGNAL(openFile(QString)), {"/data/pumps.ombsystem"}, false},
+        {{"&File", "Recent files", "Clear recent files"}, SIGNAL(clearRecentFiles()), {}, false},
+        {{"&File", "Save"}, SIGNAL(save()), {}, false},
+        {{"&File", "Save As..."}, SIGNAL(saveAs()), {}, false},
+        {{"&File", "Import a system..."}, SIGNAL(importSystem()), {}, false},
+        {{"&File", "Import an agent definition..."}, SIGNAL(importAgentDefinition()), {}, false},
+        {{"&File", "Export", "Current system view as PDF", "Using dark theme..."}, SIGNAL(exportCurrentSystemViewAsPDF(bool)), {true}, false},
+        {{"&File", "Export", "Current system view as SVG", "Using ligth theme..."}, SIGNAL(exportCurrentSystemViewAsSVG(bool)), {false}, false},
+        {{"&File", "Take a snapshot"}, SIGNAL(takeSnapshot()), {}, false},
+        {{"&File", "Copy snapshot to clipboard"}, SIGNAL(copySnapshotToClipboard()), {}, false},
+        {{"&File", "Convert logs to V&&V script", "x10.0"}, SIGNAL(convertLogsToVandVScript(double)), {10.0}, false},
+        {{"&File", "Convert logs to V&&V script", "Without timers"}, SIGNAL(convertLogsToVandVScript(double)), {0.0}, false},
+        {{"&File", "E&xit"}, SIGNAL(exit()), {}, false},
+        {{"&Edit", "Preferences..."}, SIGNAL(preferences()), {}, false},
+        {{"View", "Zoom In"}, SIGNAL(zoomIn()), {}, false},
+        {{"View", "Zoom out"}, SIGNAL(zoomOut()), {}, false},
+        {{"View", "Fit all in view"}, SIGNAL(fitAllInView()), {}, false},
+        {{"View", "Scale to 100%"}, SIGNAL(resetZoom()), {}, false},
+        {{"View", "Show links"}, SIGNAL(setShowLinks(bool)), {false}, false},
+        {{"View", "Toggle fullscreen"}, SIGNAL(toggleFullscreen()), {}, false},
+        {{"View", "New system view"}, SIGNAL(createSystemView()), {}, false},
+        {{"View", "Duplicate system view"}, SIGNAL(duplicateSystemView()), {}, false},
+        {{"Agents", "Start all agents"}, SIGNAL(startAllAgents()), {}, false},
+        {{"Agents", "Stop all agents"}, SIGNAL(stopAllAgents()), {}, false},
+        {{"Agents", "Agent logs", "probe (bench)"}, SIGNAL(openAgentLog(QString)), {"u-1"}, false},
+        {{"&Help", about}, SIGNAL(aboutApplication()), {}, false},
+        {{"&Help", "Third Party Notices"}, SIGNAL(aboutThirdParties()), {}, false},
+        {{"&Help", "Check for updates"}, SIGNAL(checkForUpdates()), {}, false},
+        {{"&Help", "Online documentation..."}, SIGNAL(onlineDocumentation()), {}, false},
+        {{"Debug", "Visualize batches"}, SIGNAL(setDebugVisualizationMode(int)), {1}, false},
+        {{"Debug", "Visualize changes"}, SIGNAL(setDebugVisualizationMode(int)), {3}, false},
+        {{"Debug", "Normal rendering"}, SIGNAL(setDebugVisualizationMode(int)), {0}, false},
+        {{"Debug", "Show frame rate"}, SIGNAL(setShowFrameRate(bool)), {true}, false},
+        {{"Debug", "Crash (\xF0\x9F\x92\xA3 BAD_ACCESS)"}, SIGNAL(badAccessCrash()), {}, false},
+        {{"Debug", "Sleep"}, SIGNAL(simuleSleep()), {}, true},
+        {{"Debug", "Wake"}, SIGNAL(simuleWake()), {}, true},
+        {{"Debug", "Clear settings"}, SIGNAL(clearSettings()), {}, true},
+        {{"Debug", "Clear QML cache"}, SIGNAL(clearQMLCache()), {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.join(QStringLiteral(" > ")).toStdString());
+        QSignalSpy spy(bar, c.signal);
+        MenuEmissionRecorder recorder;
+        ASSERT_TRUE(QObject::connect(bar, c.signal, &recorder, SLOT(emitted())));
+        ASSERT_TRUE(menus.clickPath(c.path.mid(0, c.path.size() - 1)));
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = findShownText(menus.window->contentItem(), c.path.constLast())) != nullptr; }, 3000));
+        recorder.menu = entry->property("menu").value<QObject*>();
+        ASSERT_NE(recorder.menu, nullptr);
+        ASSERT_TRUE(clickThrough(menus.window, {c.path.constLast()}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() > 0; }, 2000));
+        QTest::qWait(50);
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.constFirst(), c.arguments);
+        EXPECT_EQ(recorder.menuOpenAtEmission, QList<bool>{c.atOnce});
+        if (c.atOnce)
+            menus.closeMenus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.menu->property("visible").toBool(); }, 2000));
+    }
+
+    // Entries that are disabled emit nothing: those never enabled, and those whose property is false.
+    bar->setProperty("recentFiles", QStringList());
+    const struct
+    {
+        QStringList path;
+        const char* signal;
+    } disabled[] = {
+        {{"&Help", "Getting started"}, SIGNAL(gettingStarted())},
+        {{"&Help", "Report bug..."}, SIGNAL(reportBug())},
+        {{"&File", "Open a SysML v2 model..."}, SIGNAL(openSysMLV2())},
+        {{"&File", "Import a SysML v2 model..."}, SIGNAL(importSysMLV2())},
+        {{"&Edit", "&Undo"}, SIGNAL(undo())},
+        {{"&Edit", "&Redo"}, SIGNAL(redo())},
+        {{"&Edit", "Cu&t"}, SIGNAL(cut())},
+        {{"&Edit", "Copy"}, SIGNAL(copy())},
+        {{"&Edit", "Paste"}, SIGNAL(paste())},
+        {{"View", "Delete system view"}, SIGNAL(deleteSystemView())},
+    };
+    for (const auto& d : disabled) {
+        SCOPED_TRACE(d.path.join(QStringLiteral(" > ")).toStdString());
+        QSignalSpy spy(bar, d.signal);
+        ASSERT_TRUE(menus.clickPath(d.path));
+        QQuickItem* entry = findShownText(menus.window->contentItem(), d.path.constLast());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->isEnabled());
+        QTest::qWait(100);
+        EXPECT_EQ(spy.count(), 0);
+        if (d.path.constLast() == QLatin1String("Report bug..."))
+            menus.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_help_menu.png"));
+        menus.closeMenus();
+    }
+    // Without recent files the submenu is disabled.
+    ASSERT_TRUE(menus.clickPath({QStringLiteral("&File")}));
+    QQuickItem* recent = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (recent = findShownText(menus.window->contentItem(), QStringLiteral("Recent files"))) != nullptr; }, 3000));
+    EXPECT_FALSE(recent->isEnabled());
+    menus.closeMenus();
+    ASSERT_TRUE(menus.clickPath({QStringLiteral("Debug")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findShownText(menus.window->contentItem(), QStringLiteral("Clear QML cache")) != nullptr; }, 3000));
+    QTest::qWait(300);
+    menus.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_debug_menu.png"));
+    menus.closeMenus();
+}
+
+TEST(ArbeloMenuBar, ShortcutsAreThePlatformsStandardKeysOfTheirEntries)
+{
+    NEEDS_DISPLAY();
+    MenuBarWindow menus;
+    ASSERT_TRUE(menus.start());
+    QObject* bar = menus.bar;
+    // (After a menu was opened and closed, as a person does before using the keys.)
+    ASSERT_TRUE(menus.clickPath({QStringLiteral("&Edit")}));
+    QTest::mouseClick(menus.window, Qt::LeftButton, Qt::NoModifier, QPoint(menus.window->width() / 2, menus.window->height() - 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menus.menuOpen(QStringLiteral("&Edit")); }, 2000));
+    const struct
+    {
+        QKeySequence::StandardKey key;
+        const char* signal;
+        const char* enabledBy;
+    } cases[] = {
+        {QKeySequence::New, SIGNAL(createNewSystem()), nullptr},
+        {QKeySequence::Open, SIGNAL(openSystem()), nullptr},
+        {QKeySequence::Save, SIGNAL(save()), nullptr},
+        {QKeySequence::SaveAs, SIGNAL(saveAs()), nullptr},
+        {QKeySequence::AddTab, SIGNAL(takeSnapshot()), nullptr},
+        {QKeySequence::Undo, SIGNAL(undo()), "canUndo"},
+        {QKeySequence::Redo, SIGNAL(redo()), "canRedo"},
+        {QKeySequence::Cut, SIGNAL(cut()), "canCut"},
+        {QKeySequence::Copy, SIGNAL(copy()), "canCopy"},
+        {QKeySequence::Paste, SIGNAL(paste()), "canPaste"},
+        {QKeySequence::Preferences, SIGNAL(preferences()), nullptr},
+        {QKeySequence::ZoomIn, SIGNAL(zoomIn()), nullptr},
+        {QKeySequence::ZoomOut, SIGNAL(zoomOut()), nullptr},
+        {QKeySequence::Find, SIGNAL(toggleFullscreen()), nullptr},
+    };
+    for (const auto& c : cases) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(c.key);
+        if (keys.isEmpty() && c.key == QKeySequence::SaveAs)
+            keys << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
+        SCOPED_TRACE(c.signal);
+        // (A kind this platform gives no key.)
+        if (keys.isEmpty())
+            continue;
+        QSignalSpy spy(bar, c.signal);
+        if (c.enabledBy != nullptr) {
+            // Disabled, the key does nothing.
+            bar->setProperty(c.enabledBy, false);
+            QTest::keySequence(menus.window, keys.constFirst());
+            QTest::qWait(100);
+            EXPECT_EQ(spy.count(), 0);
+            bar->setProperty(c.enabledBy, true);
+        }
+        QTest::keySequence(menus.window, keys.constFirst());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() > 0; }, 2000)) << keys.constFirst().toString().toStdString();
+        QTest::qWait(50);
+        EXPECT_EQ(spy.count(), 1);
+    }
+    // "E&xit" has no key: the platform's quit key does nothing.
+    QSignalSpy exit(bar, SIGNAL(exit()));
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Quit))
+        QTest::keySequence(menus.window, key);
+    QTest::qWait(100);
+    EXPECT_EQ(exit.count(), 0);
+}
+
+
+// The Debug menu in the main window (shown here in any build): the frame rate in the title, the
+// scene graph's visualisations, the crash entry that only warns, and "Clear settings", which
+// empties the settings and asks about unsaved changes before the restart.
+TEST(ArbeloWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    EXPECT_EQ(arbelo->mainWindow(), main.window);
+    EXPECT_EQ(ApplicationUtils::instance()->isDebug(),
+#ifdef QT_DEBUG
+              true
+#else
+              false
+#endif
+    );
+    QObject* bar = main.window->property("menuBar").value<QObject*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->property("debugMenuShown").toBool(), ApplicationUtils::instance()->isDebug());
+    bar->setProperty("debugMenuShown", true);
+    const QString title = main.window->title();
+
+    ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Show frame rate")}));
+    const QRegularExpression frameRate(QStringLiteral("^FPS: \\d+ -- Frame time: \\d+ ms$"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frameRate.match(main.window->title()).hasMatch(); }, 5000))
+        << main.window->title().toStdString();
+    main.grab("arbelo_debug_frame_rate.png");
+    ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Show frame rate")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->title() == title; }, 3000)) << main.window->title().toStdString();
+
+    // Overdraw paints the scene in its own colours; normal rendering gives the picture back.
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_NE(workspace, nullptr);
+    const QRect area = workspace->mapRectToScene(QRectF(0, 0, workspace->width(), workspace->height())).toAlignedRect();
+    const auto grabArea = [&] {
+        QTest::qWait(400);
+        return main.window->grabWindow().copy(area);
+    };
+    // The share of the pixels that differ between two pictures of the area.
+    const auto differing = [](const QImage& a, const QImage& b) {
+        const QImage x = a.convertToFormat(QImage::Format_RGB32);
+        const QImage y = b.convertToFormat(QImage::Format_RGB32);
+        if (x.size() != y.size() || x.isNull())
+            return 1.0;
+        qint64 count = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int column = 0; column < x.width(); ++column)
+                count += x.pixel(column, row) != y.pixel(column, row) ? 1 : 0;
+        return double(count) / (double(x.width()) * x.height());
+    };
+    const QImage normal = grabArea();
+    auto* debug = qobject_cast<ZkQuickDebug*>(qmlAttachedPropertiesObject<ZkQuickDebug>(main.window, false));
+    ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Visualize overdraw")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->debugVisualizationMode() == 4; }, 3000));
+    debug = qobject_cast<ZkQuickDebug*>(qmlAttachedPropertiesObject<ZkQuickDebug>(main.window, false));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug->visualizationMode(), ZkQuickDebugVisualizationMode::Overdraw);
+    const QImage overdraw = grabArea();
+    main.grab("arbelo_debug_overdraw.png");
+    EXPECT_GT(differing(overdraw, normal), 0.5);
+    ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Normal rendering")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->debugVisualizationMode() == 0; }, 3000));
+    EXPECT_EQ(debug->visualizationMode(), ZkQuickDebugVisualizationMode::Normal);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return differing(grabArea(), normal) < 0.02; }, 3000)) << "the normal picture again";
+    // A value that names no visualisation is refused.
+    arbelo->setdebugVisualizationMode(9);
+    EXPECT_EQ(arbelo->debugVisualizationMode(), 0);
+
+    // The crash entry of a release build only warns.
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        said << text;
+    });
+    ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QString::fromUtf8("Crash (\xF0\x9F\x92\xA3 BAD_ACCESS)")}));
+    QTest::qWait(300);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(said.contains(QStringLiteral("Release version can not call 'badAccess()'. It is a debug feature")))
+        << said.join(QLatin1Char('\n')).toStdString();
+
+    // "Clear settings" with an unsaved change: the settings are emptied, the window asks, and
+    // cancelling keeps the editor running.
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    settings->setValue(QStringLiteral("debugMenuTest/kept"), 1);
+    arbelo->createSystemView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Clear settings")}));
+    QQuickItem* cancel = main.shown(QStringLiteral("saveChangesCancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(settings->contains(QStringLiteral("debugMenuTest/kept")));
+    main.grab("arbelo_debug_clear_settings.png");
+    clickItem(main.window, cancel);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("saveChangesCancel"), 0) == nullptr; }, 3000));
+    EXPECT_FALSE(arbelo->restartRequested());
+}
+
+// The Extensions menu lists the extensions that ask for it, and only those.
+TEST(ArbeloWindow, TheExtensionsMenuListsOnlyTheExtensionsThatAskForIt)
+{
+    NEEDS_DISPLAY();
+    Arbelo::instance()->initialize();
+    AbstractArbeloModulePlugin* library = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::LIBRARY);
+    ASSERT_NE(library, nullptr);
+    ASSERT_FALSE(library->isInModulesMenu());
+    ASSERT_GE(PluginManager::instance()->extensionPluginList().size(), 2);
+    for (const bool inMenu : {false, true}) {
+        SCOPED_TRACE(inMenu);
+        library->setisInModulesMenu(inMenu);
+        MainWindow main;
+        ASSERT_TRUE(main.start());
+        QObject* menu = main.window->findChild<QObject*>(QStringLiteral("extensionsMenu"));
+        ASSERT_NE(menu, nullptr);
+        QStringList entries;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+            if (entry)
+                entries << entry->property("text").toString();
+        }
+        EXPECT_EQ(entries, inMenu ? QStringList{library->name()} : QStringList());
+        if (inMenu) {
+            ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Extensions")}));
+            EXPECT_NE(findShownText(main.window->contentItem(), library->name()), nullptr);
+            main.grab("arbelo_extensions_menu.png");
+            QTest::keyClick(main.window, Qt::Key_Escape);
+        }
+    }
+    library->setisInModulesMenu(false);
 }

@@ -110,7 +110,7 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
         bool exportDialogSeen = false;
         QString proposed;
         answerFileDialog(target, &exportDialogSeen, &proposed);
-        ASSERT_TRUE(clickThrough(window, {QStringLiteral("File"), QStringLiteral("Export"), e.submenu, e.entry}));
+        ASSERT_TRUE(clickThrough(window, {QStringLiteral("&File"), QStringLiteral("Export"), e.submenu, e.entry}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 15000)) << "dialog seen: " << exportDialogSeen;
         EXPECT_TRUE(finished.at(0).at(1).toBool());
         const QString written = finished.at(0).at(0).toString().endsWith(QStringLiteral(".pdf")) || e.start != "%PDF"
@@ -153,7 +153,7 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
             clickItem(window, plus);
             ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
         }
-        ASSERT_TRUE(clickThrough(window, {QStringLiteral("File"), QStringLiteral("New")}));
+        ASSERT_TRUE(clickThrough(window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
         QQuickItem* button = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] {
             button = findItem(window->contentItem(), a.answer);
@@ -295,7 +295,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     // Nothing selected, nothing copied: the three entries are disabled.
     const auto entriesEnabled = [&] {
         QStringList enabled;
-        if (!clickThrough(main.window, {QStringLiteral("Edit")}))
+        if (!clickThrough(main.window, {QStringLiteral("&Edit")}))
             return QStringList{QStringLiteral("no Edit menu")};
         for (const char* name : {"cutMenuItem", "copyMenuItem", "pasteMenuItem"}) {
             QQuickItem* entry = main.shown(QLatin1String(name));
@@ -362,11 +362,11 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
 
     // Edit > Cut takes the instance out of the document; Edit > Paste brings it back under the
     // pointer.
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Cu&t")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Cu&t")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).isEmpty(); }, 3000));
     EXPECT_FALSE(currentViewJson().contains(QStringLiteral("\"pump\"")));
     EXPECT_TRUE(manager->canPasteInstances());
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Paste")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Paste")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 1; }, 3000));
     EXPECT_EQ(classOf(topLevelNamed(QStringLiteral("pump")).value(0)), pumpClass);
     EXPECT_TRUE(arbelo->hasChanges());
@@ -374,10 +374,10 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     // Edit > Copy, then Edit > Paste: a second one.
     clickItem(main.window, main.shown(QStringLiteral("instance_pump")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canCopy(); }, 3000));
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Copy")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Copy")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
     ASSERT_TRUE(movePointerTo(main.window, target - QPoint(0, 130)));
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit"), QStringLiteral("Paste")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Paste")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 2; }, 3000));
     main.grab("arbelo_cut_pasted.png");
 
@@ -429,7 +429,7 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     ASSERT_NE(flash, nullptr);
     double brightest = 0;
     QObject::connect(flash, &QQuickItem::opacityChanged, flash, [&] { brightest = std::max(brightest, flash->opacity()); });
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Take a snapshot")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Take a snapshot")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 1; }, 5000));
     const QString name = snapshots.entryList({QStringLiteral("*.png")}).constFirst();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d\\d-\\d\\d--\\d\\d-\\d\\d-\\d\\d-\\d{3}\\.@2x\\.png$")
@@ -454,7 +454,7 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     EXPECT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 2; }, 5000));
 
     QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Copy snapshot to clipboard")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Copy snapshot to clipboard")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QGuiApplication::clipboard()->image().isNull(); }, 5000));
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), content * 2);
     QGuiApplication::clipboard()->clear();
@@ -493,10 +493,10 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     EXPECT_EQ(arbelo->menuItemTextForFilePath(QString()), QString());
     arbelo->newSystem();
     ASSERT_EQ(instancesInCurrentView(), 0);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Recent files"), QStringLiteral("pumps.ombsystem")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Recent files"), QStringLiteral("pumps.ombsystem")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == 1; }, 3000));
     EXPECT_EQ(arbelo->currentSystemFilePath(), recent);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Recent files"), QStringLiteral("Clear recent files")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Recent files"), QStringLiteral("Clear recent files")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->recentFiles().isEmpty(); }, 3000));
     EXPECT_TRUE(ArbeloSettings::instance()->recentFiles().isEmpty());
 
@@ -848,7 +848,7 @@ TEST(ArbeloWindow, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
     EXPECT_GT(pixelsNear(shown, area, QColor(0xe1, 0x06, 0x00)), 500);
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_TRUE(clickThrough(window, {QStringLiteral("Help")}));
+    EXPECT_TRUE(clickThrough(window, {QStringLiteral("&Help")}));
     QTest::keyClick(window, Qt::Key_Escape);
     window->close();
 }
@@ -969,7 +969,7 @@ TEST(ArbeloWindow, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)
         "mappings": [{"fromAgent": "A2", "fromInput": "flow", "toAgent": "A1", "toOutput": "flow"}]}})"));
     bool dialogSeen = false;
     answerFileDialog(path, &dialogSeen);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("File"), QStringLiteral("Open a Arbelo v3 platform...")}));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a Arbelo v3 platform...")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("plant"); }, 10000))
         << "dialog seen: " << dialogSeen << ", " << arbelo->lastError().toStdString();
     ASSERT_TRUE(main.activate());

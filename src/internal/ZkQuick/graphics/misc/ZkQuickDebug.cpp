@@ -63,8 +63,9 @@ void ZkQuickDebug::_updateVisualizationMode()
         return;
     if (_afterRenderingConnection)
         disconnect(_afterRenderingConnection);
+    // Once a frame has ended: the scene graph cannot go while the frame still uses it.
     _afterRenderingConnection =
-        connect(window, &QQuickWindow::afterRendering, this, &ZkQuickDebug::_applyVisualizationMode, Qt::DirectConnection);
+        connect(window, &QQuickWindow::afterFrameEnd, this, &ZkQuickDebug::_applyVisualizationMode, Qt::DirectConnection);
     QMetaObject::invokeMethod(window, "update", Qt::QueuedConnection);
 }
 

@@ -1,9 +1,13 @@
 import QtQuick
+import RuvideviArbelo
 import Arbelo.SystemView
 
 // One running agent of a class instance, in its palette: its host and address, a "STOP" button, a
 // details button, and the definition and mapping files the agent uses (InstancePathItem; their
-// actions are signalled with the agent).
+// actions are signalled with the agent, then done). Saving a file on the agent's host is a request
+// to the agent. Downloading it is the application's: the object it gives as the context property
+// `agentFilesHandler` (with saveAgentInstanceDefinition and saveAgentInstanceMapping, called with
+// the agent once the click is over) asks where and writes the file.
 Column {
     id: root
     property var instance: null
@@ -13,6 +17,25 @@ Column {
     signal downloadMapping(var agentInfo)
     signal saveMappingToHost(var agentInfo)
     objectName: "runningAgent"
+    onDownloadDefinition: function (info) { root._download(info, false) }
+    onDownloadMapping: function (info) { root._download(info, true) }
+    onSaveDefinitionToHost: function (info) { if (info) SystemDocumentHandler.saveAgentInstanceDefinitionOnHost(info) }
+    onSaveMappingToHost: function (info) { if (info) SystemDocumentHandler.saveAgentInstanceMappingOnHost(info) }
+    function _download(info, mapping) {
+        if (!info)
+            return
+        if (typeof agentFilesHandler === "undefined" || !agentFilesHandler) {
+            console.warn("Nothing saves the files of running agents in this application")
+            return
+        }
+        const handler = agentFilesHandler
+        Qt.callLater(function () {
+            if (mapping)
+                handler.saveAgentInstanceMapping(info)
+            else
+                handler.saveAgentInstanceDefinition(info)
+        })
+    }
     width: parent ? parent.width : 280
     spacing: 4
 
