@@ -36,6 +36,7 @@
 #include "plugins/pluginmanager.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "graphics/misc/ZkQuickDebug.h"
+#include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
@@ -1315,4 +1316,58 @@ TEST(ArbeloWindow, TheExtensionsMenuListsOnlyTheExtensionsThatAskForIt)
         }
     }
     library->setisInModulesMenu(false);
+}
+
+// Delete and Backspace delete the selected instances, outside the menus; not while a popup is
+// open.
+TEST(ArbeloWindow, DeleteAndBackspaceDeleteTheSelection)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_NE(workspace, nullptr);
+    double x = 200;
+    for (const char* name : {"first", "second", "third"}) {
+        const QPointF at = workspace->mapToScene(QPointF(x, 200));
+        ASSERT_TRUE(arbelo->createClassInstance(at.x(), at.y(), QStringLiteral("plant::Valve"), QLatin1String(name), false));
+        x += 350;
+    }
+    ASSERT_EQ(instancesInCurrentView(), 3);
+    const auto select = [&](const char* name) {
+        QQuickItem* item = main.shown(QStringLiteral("instance_") + QLatin1String(name));
+        if (item == nullptr)
+            return false;
+        clickItem(main.window, item);
+        return QTest::qWaitFor([&] { return SystemViewManager::instance()->canCopy(); }, 3000);
+    };
+    // An open popup keeps the keys: nothing is deleted.
+    ASSERT_TRUE(select("third"));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Preferences...")}));
+    ASSERT_NE(main.shown(QStringLiteral("preferencesOk")), nullptr);
+    QTest::keyClick(main.window, Qt::Key_Delete);
+    QTest::qWait(200);
+    EXPECT_EQ(instancesInCurrentView(), 3);
+    clickItem(main.window, main.shown(QStringLiteral("preferencesOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("preferencesOk"), 0) == nullptr; }, 3000));
+    ASSERT_TRUE(main.activate());
+
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+    } cases[] = {{"first", Qt::Key_Delete}, {"second", Qt::Key_Backspace}};
+    int left = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(select(c.name));
+        // The keys are the window's: they work with the focus outside the view too.
+        main.window->contentItem()->forceActiveFocus();
+        QTest::keyClick(main.window, c.key);
+        --left;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == left; }, 3000)) << instancesInCurrentView();
+    }
+    main.grab("arbelo_deleted_by_key.png");
+    EXPECT_NE(main.shown(QStringLiteral("instance_third")), nullptr);
 }
