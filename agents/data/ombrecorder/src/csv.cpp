@@ -266,6 +266,44 @@ std::optional<int64_t> timestampMicroseconds(std::string_view field)
     return static_cast<int64_t>(us);
 }
 
+std::optional<FileEvent> fileEvent(std::string_view line, bool timestampColumn)
+{
+    const auto f = fields(line);
+    if (f.size() < 5)
+        return std::nullopt;
+    FileEvent e;
+    e.id = ombstorage::Uuid::parse(f[0]);
+    e.timeUs = strtoll(std::string(f[1]).c_str(), nullptr, 10);
+    e.agent = decodeValue(f[2]);
+    e.source = decodeValue(f[3]);
+    e.kind = static_cast<int>(strtol(std::string(f[4]).c_str(), nullptr, 10));
+    if (timestampColumn && f.size() > 5)
+        e.timestamp = timestampMicroseconds(f[5]);
+    return e;
+}
+
+bool hasTimestampColumn(std::string_view header)
+{
+    size_t semicolons = 0;
+    for (char c : header)
+        semicolons += c == ';';
+    return semicolons == 6;
+}
+
+std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, bool timestampColumn, int kind)
+{
+    if (!file || fseek(file, offset, SEEK_SET) != 0)
+        return std::nullopt;
+    const auto line = readLine(file);
+    if (!line)
+        return std::nullopt;
+    const auto f = fields(*line);
+    const size_t index = timestampColumn ? 6 : 5;
+    if (f.size() <= index)
+        return std::nullopt;
+    return replayedValue(kind, f[index]);
+}
+
 std::string jsonString(std::string_view text)
 {
     std::string out = "\"";

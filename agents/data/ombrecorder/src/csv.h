@@ -63,6 +63,25 @@ std::optional<ombstorage::Blob> replayedValue(int kind, std::string_view field);
 // with six decimals); nullopt when empty, not a number or out of range.
 std::optional<int64_t> timestampMicroseconds(std::string_view field);
 
+// A line of a CSV file as a replay loads it: the event uuid (nullopt when field 0 is none),
+// relative_time_us, agent, source, kind and, when the file has the timestamp column, the library
+// timestamp. nullopt for a line of fewer than five fields. The value field is read later
+// (fileValue), from the line's offset.
+struct FileEvent
+{
+    std::optional<ombstorage::Uuid> id;
+    int64_t timeUs = 0;
+    std::string agent, source;
+    int kind = 0;
+    std::optional<int64_t> timestamp;
+};
+std::optional<FileEvent> fileEvent(std::string_view line, bool timestampColumn);
+// A header line gives the timestamp column when it holds exactly six semicolons.
+bool hasTimestampColumn(std::string_view header);
+// The value of the event whose line starts at `offset` of a file, as replayed (field 6 with the
+// timestamp column, field 5 without); nullopt when the line or its value field is missing.
+std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, bool timestampColumn, int kind);
+
 // A text as a JSON string (quoted, escaped).
 std::string jsonString(std::string_view text);
 

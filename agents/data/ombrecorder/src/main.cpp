@@ -6,6 +6,7 @@
 #include "record_store.h"
 #include "recording.h"
 #include "replay.h"
+#include "selftest.h"
 
 #include <frame.h>
 
@@ -105,15 +106,6 @@ std::string maskedCommandLine(int argc, char **argv)
 Option intOption(const char *name, int &target)
 {
     return {name, true, [&target](const char *v) -> ExitStatus { target = atoi(v); return {}; }};
-}
-
-// Options of features this build does not have yet: refused with a clear message.
-Option unavailableOption(const char *name, bool hasValue)
-{
-    return {name, hasValue, [name](const char *) -> ExitStatus {
-                fprintf(stderr, "ombRecorder: --%s is not available in this build\n", name);
-                return 1;
-            }};
 }
 
 // ---- services ----------------------------------------------------------------------------------
@@ -926,7 +918,14 @@ int main(int argc, char **argv)
                        }});
     options.push_back(textOption("snmp", snmpPath));
     options.push_back(textOption("csv_folder", csvFolder));
-    options.push_back(unavailableOption("test", false));
+    options.push_back({"test", false, [](const char *) -> ExitStatus {
+                           printf("Self test mode\n");
+                           fflush(stdout);
+                           if (!runSelfTest(stderr))
+                               return 1;
+                           printf("Self test ended successfuly\n");
+                           return 0;
+                       }});
     if (ExitStatus status = parseOptions(argc, argv, options, {}, print_usage))
         return *status;
 

@@ -550,7 +550,7 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
     }
     // The first line is the header; a first line holding an event (an export without its header)
     // is read as an event.
-    r->timestampColumn = std::count(header->begin(), header->end(), ';') == 6;
+    r->timestampColumn = csv::hasTimestampColumn(*header);
     long offset = 0;
     const bool headerIsEvent = Uuid::parse(std::string(csv::fields(*header)[0])).has_value();
     if (!headerIsEvent)
@@ -564,8 +564,8 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
     while (auto line = csv::readLine(r->file)) {
         const long next = ftell(r->file);
         ++number;
-        const auto f = csv::fields(*line);
-        if (f.size() < 5) {
+        auto read = csv::fileEvent(*line, r->timestampColumn);
+        if (!read) {
             if (!line->empty())
                 omb_log(OMB_LOG_WARN, function, "Wrong CSV format at position %ld (line #%zu)", offset, number);
             offset = next;
@@ -573,14 +573,13 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
         }
         Event e;
         e.offset = offset;
-        if (auto id = Uuid::parse(std::string(f[0])))
-            e.id = *id;
-        const int64_t timeUs = strtoll(std::string(f[1]).c_str(), nullptr, 10);
-        e.agent = csv::decodeValue(f[2]);
-        e.source = csv::decodeValue(f[3]);
-        e.kind = static_cast<int8_t>(strtol(std::string(f[4]).c_str(), nullptr, 10));
-        if (r->timestampColumn && f.size() > 5)
-            e.timestamp = csv::timestampMicroseconds(f[5]);
+        if (read->id)
+            e.id = *read->id;
+        const int64_t timeUs = read->timeUs;
+        e.agent = std::move(read->agent);
+        e.source = std::move(read->source);
+        e.kind = static_cast<int8_t>(read->kind);
+        e.timestamp = read->timestamp;
         if (!m_timestamped) {
             e.at = timeUs;
             const int64_t ms = ombstorage::uuidMilliseconds(e.id);
@@ -736,16 +735,7 @@ std::optional<Blob> Replayer::valueOf(Replay &r, const Event &e)
             return std::nullopt;
         }
     }
-    if (!r.file || fseek(r.file, e.offset, SEEK_SET) != 0)
-        return std::nullopt;
-    const auto line = csv::readLine(r.file);
-    if (!line)
-        return std::nullopt;
-    const auto f = csv::fields(*line);
-    const size_t index = r.timestampColumn ? 6 : 5;
-    if (f.size() <= index)
-        return std::nullopt;
-    return csv::replayedValue(e.kind, f[index]);
+    return csv::fileValue(r.file, e.offset, r.timestampColumn, e.kind);
 }
 
 void Replayer::playInterval(Replay &r, size_t from, size_t to, bool withProgress)

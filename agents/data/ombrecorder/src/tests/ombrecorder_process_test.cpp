@@ -31,6 +31,8 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         std::string out;   // a text of standard output
     } cases[] = {
         {{"--version"}, 0, "4.0.6\n"},
+        // the self test runs at once: the options after it are not read
+        {{"--test", "--nosuch", "--version"}, 0, "Self test mode\nSelf test ended successfuly\n"},
         {{"--help"}, 1, "--record_bucket_size : size of the record bucket (default : 50000)"},
         {{"-n", "rec"}, 1, "Usage example: ombRecorder --verbose --device en0 --port 31520 --cassandra "},
         {{"--nosuch"}, 1, "To white-list an output add in file +agent_name.output_name"},
