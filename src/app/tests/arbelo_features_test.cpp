@@ -583,6 +583,18 @@ TEST(ArbeloAgentFiles, DefinitionAndMappingSavedThroughTheDialog)
         EXPECT_EQ(arbelo->lastDefinitionsDirPathUsed(), QFileInfo(c.file).absolutePath());
     }
 
+    // A file that cannot be written is told with the file's reason.
+    QSignalSpy failed(arbelo, &Arbelo::saveFileError);
+    const QString unwritable = QStringLiteral("/proc/self/definition.json");
+    bool refusedSeen = false;
+    answerFileDialog(unwritable, &refusedSeen);
+    arbelo->saveAgentInstanceDefinition(&agent);
+    EXPECT_TRUE(refusedSeen);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), unwritable);
+    EXPECT_FALSE(failed.at(0).at(1).toString().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
+
     // The agent leaves the network (its record goes) while the dialog is open: what it had sent
     // is written all the same.
     auto* leaving = new RunningAgentInfo(QStringLiteral("127.0.0.1"), QStringLiteral("host"), QStringLiteral("gone"),
