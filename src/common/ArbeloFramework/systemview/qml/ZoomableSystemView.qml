@@ -164,23 +164,32 @@ FocusScope {
     }
 
     // Where the workspace is heading, for the manager (new instances appear in the visible area).
+    // A new view starts where the manager's last view was (its zoom and origin), and only then
+    // tells the manager where it heads.
+    property bool startedAtManagersView: false
+    Component.onCompleted: {
+        workspace.plane.targetOriginX = SystemViewManager.targetOriginX
+        workspace.plane.targetOriginY = SystemViewManager.targetOriginY
+        workspace.plane.targetZoom = SystemViewManager.targetZoom
+        startedAtManagersView = true
+    }
     Binding {
         target: SystemViewManager
         property: "targetZoom"
         value: workspace.plane.targetZoom
-        when: root.visible
+        when: root.visible && root.startedAtManagersView
     }
     Binding {
         target: SystemViewManager
         property: "targetOriginX"
         value: workspace.plane.targetOriginX
-        when: root.visible
+        when: root.visible && root.startedAtManagersView
     }
     Binding {
         target: SystemViewManager
         property: "targetOriginY"
         value: workspace.plane.targetOriginY
-        when: root.visible
+        when: root.visible && root.startedAtManagersView
     }
 
     // The manager's navigation commands (the application's menus and shortcuts, a view made current).

@@ -50,6 +50,10 @@ protected:
     void SetUp() override
     {
         DocumentEditsTest::DocumentEditsFixture::SetUp();
+        // A view starts where the manager's last one was: every test starts from the plain view.
+        manager->settargetZoom(1.0);
+        manager->settargetOriginX(0);
+        manager->settargetOriginY(0);
         if (!handler->currentSystemView())
             handler->createSystemView();
         view = handler->currentSystemView();

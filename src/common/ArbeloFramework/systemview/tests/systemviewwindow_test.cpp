@@ -175,6 +175,14 @@ protected:
     void SetUp() override
     {
         SystemViewTest::ViewFixture::SetUp();
+        openWindow();
+    }
+
+    // The window and its system view, made anew (a former window is closed first).
+    void openWindow()
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QQmlComponent component(&SystemViewTest::registeredEngine());
         component.setData(WINDOW_QML, QUrl(QStringLiteral("qrc:/systemviewwindow_test.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
@@ -496,6 +504,63 @@ TEST_F(SystemViewWindow, TheManagersNavigationCommandsMoveTheWorkspace)
     Q_EMIT manager->resetZoom();
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->zoom() - 1) < 1e-6; }));
     EXPECT_EQ(stack->count(), 0);
+}
+
+// The share of the pixels of a rectangle of the image that are not the window's background.
+double drawnShare(const QImage& image, const QRectF& area, const QColor& background)
+{
+    const QRect r = area.toAlignedRect().intersected(image.rect());
+    int drawn = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            drawn += !isBackground(image.pixel(x, y), background);
+    }
+    return r.isEmpty() ? 0 : double(drawn) / (r.width() * r.height());
+}
+
+// A view zoomed out and panned by hand, then closed: the next view starts at that zoom and origin
+// (the manager's), draws the instances there, and from then on tells the manager where it heads.
+TEST_F(SystemViewWindow, ANewViewStartsAtTheManagersLastZoomAndOrigin)
+{
+    ASSERT_DOUBLE_EQ(plane->zoom(), 1.0);
+    const QPoint pointer(200, 150);
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.get(), &wheel);
+    }
+    // a plain drag on the background pans (from below A, where nothing is drawn)
+    drag(window.get(), QPoint(30, 560), QPoint(330, 460));
+    const double zoom = plane->targetZoom(), x = plane->targetOriginX(), y = plane->targetOriginY();
+    ASSERT_LT(zoom, 0.8);
+    ASSERT_GT(x, 100);
+    EXPECT_DOUBLE_EQ(manager->targetZoom(), zoom);
+    EXPECT_DOUBLE_EQ(manager->targetOriginX(), x);
+    EXPECT_DOUBLE_EQ(manager->targetOriginY(), y);
+
+    openWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_DOUBLE_EQ(plane->targetZoom(), zoom);
+    EXPECT_DOUBLE_EQ(plane->targetOriginX(), x);
+    EXPECT_DOUBLE_EQ(plane->targetOriginY(), y);
+    EXPECT_NEAR(plane->zoom(), zoom, 1e-9) << "placed at once, not animated from 1";
+    EXPECT_DOUBLE_EQ(manager->targetZoom(), zoom) << "the new view did not reset the manager";
+
+    // A is drawn where the kept zoom and origin put it, and nothing is where zoom 1 would put it.
+    const QRectF plain(a->x(), a->y(), a->width(), a->height());
+    const QRectF kept(plane->mapFromPlane(a->x(), a->y()), plane->mapFromPlane(a->x() + a->width(), a->y() + a->height()));
+    const QRectF keptB(plane->mapFromPlane(b->x(), b->y()), plane->mapFromPlane(b->x() + b->width(), b->y() + b->height()));
+    ASSERT_FALSE(plain.intersects(kept) || plain.intersects(keptB));
+    const QImage image = grab(QStringLiteral("systemview_new_view_kept_zoom"));
+    EXPECT_GT(drawnShare(image, kept.adjusted(4, 4, -4, -4), palette.windowColor()), 0.5);
+    EXPECT_LT(drawnShare(image, plain.adjusted(4, 4, -4, -4), palette.windowColor()), 0.1);
+
+    // The new view's own zoom reaches the manager.
+    QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.get(), &wheel);
+    EXPECT_NEAR(manager->targetZoom(), zoom * 1.2, 1e-9);
+    EXPECT_EQ(stack->count(), 0) << "viewing edits nothing";
 }
 
 TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
