@@ -2,7 +2,7 @@
 # Measures a cold CI run as CI makes it: a fresh clone of the committed HEAD in a scratch folder,
 # `CI=true bash .ci/run` pinned to CORES (default "0,1": two cores) with the compiler cache off, then
 # the time of each stage (setup, build, tests, fuzz build, fuzzing) and the total, each stage with
-# the processor time its processes used.
+# the processor time its processes used. Every stage runs even after a failing one (KEEP_GOING).
 #   ./scripts/ci-cold.sh [CORES]
 # The output of the run goes to <scratch>/ci.log; the scratch folder is printed and kept.
 set -euo pipefail
@@ -16,7 +16,7 @@ export STAGE_TIMES_FILE="$scratch/stages.txt"
 : >"$STAGE_TIMES_FILE"
 start=$(date +%s)
 status=0
-(cd "$scratch/repo" && CI=true CCACHE_DISABLE=1 taskset -c "$cores" bash .ci/run) \
+(cd "$scratch/repo" && CI=true CCACHE_DISABLE=1 KEEP_GOING=1 taskset -c "$cores" bash .ci/run) \
   >"$scratch/ci.log" 2>&1 </dev/null || status=$?
 end=$(date +%s)
 echo "cold run on cores $cores: exit status $status, $((end - start)) s (log: $scratch/ci.log)"

@@ -30,22 +30,31 @@ late_pid=$!
 # side by side as there are processors (tests that measure times or rates still run alone).
 jobs=${TEST_JOBS:-$(($(nproc) * 2))}
 ctest_args=(--test-dir "${BUILD_DIR:-build}" --output-on-failure --timeout 300)
-stage tests ctest "${ctest_args[@]}" -j "$jobs" -LE '^(alone|paced)$' || status=$?
+# A stage runs once the ones before it passed; with KEEP_GOING=1 every stage runs anyway (the
+# run still fails): a measurement of the stages' times (scripts/ci-cold.sh) is not lost to one
+# failing test.
+go_on() { [ "$status" -eq 0 ] || [ "${KEEP_GOING:-0}" = 1 ]; }
+run_stage() {
+  local result=0
+  stage "$@" || result=$?
+  [ "$result" -eq 0 ] || status=$result
+}
+run_stage tests ctest "${ctest_args[@]}" -j "$jobs" -LE '^(alone|paced)$'
 # The tests labelled "paced" (the editor's scenarios, the recorder's replay: they move at a pace of
 # their own, mostly waiting, and check times with wide margins) run next, one at a time, while the
 # late build goes on beside them at the lowest priority.
-[ "$status" -ne 0 ] || stage tests-paced ctest "${ctest_args[@]}" -L '^paced$' || status=$?
-if [ "$status" -eq 0 ]; then
+! go_on || run_stage tests-paced ctest "${ctest_args[@]}" -L '^paced$'
+if go_on; then
   # What is left of the benchmarks' and fuzz targets' build once the other tests are done.
-  stage late-build wait "$late_pid" || status=$?
+  run_stage late-build wait "$late_pid"
   cat "$late_log"
 else
   kill -- -"$late_pid" 2>/dev/null || true
   wait "$late_pid" 2>/dev/null || true
 fi
-[ "$status" -ne 0 ] || stage tests-alone ctest "${ctest_args[@]}" -L '^alone$' || status=$?
-if [ "${SKIP_FUZZ:-0}" != 1 ] && [ "$status" -eq 0 ]; then
-  stage fuzzing ./scripts/fuzz.sh --run-only || status=$?
+! go_on || run_stage tests-alone ctest "${ctest_args[@]}" -L '^alone$'
+if [ "${SKIP_FUZZ:-0}" != 1 ] && go_on; then
+  run_stage fuzzing ./scripts/fuzz.sh --run-only
 fi
 stage_report
 exit "$status"
