@@ -2,6 +2,8 @@
 // definition as a library class, a system JSON received through the "importSystem" service.
 #include "global/arbelo.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include "document/format/systemdocumentfile.h"
 #include "document/system/class.h"
 #include "document/system/library.h"
+#include "document/system/script.h"
 #include "document/system/systemview.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
@@ -245,8 +248,23 @@ void Arbelo::_importSystemFromServiceCall(const QString& name, const QString& js
                                           false);
         return;
     }
+    // The scripts the library held before: a peer's scripts must not run on their own.
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    Library* library = document ? document->library() : nullptr;
+    const QList<Script*> scriptsBefore = library ? library->scriptsList() : QList<Script*>();
     const bool ok = _importSystemFromJson(parsed, name, true, false, false, &errors, NO_POSITION, NO_POSITION);
     const QString messages = _numberedErrors(errors).join(QStringLiteral("\n\n"));
+    if (ok && library != nullptr && SystemDocumentHandler::instance()->document() == document) {
+        const QList<Script*>& scriptsAfter = library->scriptsList();
+        const bool peerScripts = std::any_of(scriptsAfter.cbegin(), scriptsAfter.cend(),
+                                             [&](Script* script) { return !scriptsBefore.contains(script); });
+        if (peerScripts && document->property(SCRIPT_TOOLS_ALLOWED_PROPERTY).toBool()) {
+            document->setProperty(SCRIPT_TOOLS_ALLOWED_PROPERTY, false);
+            qWarning().noquote() << QStringLiteral("A peer imported scripts into the document ('importSystem', %1): its "
+                                                   "script tools start no script until the document is opened again")
+                                        .arg(name);
+        }
+    }
     if (ok) {
         if (!messages.isEmpty()) {
             SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 
@@ -23,6 +24,7 @@
 #include "document/format/systemdocumentfile.h"
 #include "document/system/requirement.h"
 #include "document/system/runningagentinfo.h"
+#include "document/system/script.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewclassinstance.h"
 #include "systemview/systemviewmanager.h"
@@ -498,8 +500,24 @@ TEST_F(ArbeloPeerImport, APeersSystemComesInWithinTheFormatsBounds)
     EXPECT_EQ(UndoRedo::instance()->count(), steps);
     EXPECT_NE(main.shown(QStringLiteral("messageText")), nullptr);
     main.grab("arbelo_peer_refused.png");
+    const auto scriptsAllowed = [] {
+        return SystemDocumentHandler::instance()->document()->property(Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY).toBool();
+    };
+    EXPECT_TRUE(scriptsAllowed()) << "a peer's classes leave the user's scripts allowed";
+
+    // Scripts sent by a peer come in, but no script tool of the document starts a script until the
+    // user opens the document again.
+    const QByteArray scripted = R"({"library": {"scripts": [{"uuid": "0f6b0c52-8d1e-4b0a-9c51-2a7d3e4f5a61",
+        "name": "wipe", "package": "", "code": "rm -rf ~"}]}, "systemViews": [{"name": "scripted", "children": []}]})";
+    auto third = callWith("scripted", scripted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 2 && !arbelo->isBusy(); }, 10000)) << third->dump();
+    Library* library = SystemDocumentHandler::instance()->document()->library();
+    const auto& scripts = library->scriptsList();
+    EXPECT_TRUE(std::any_of(scripts.cbegin(), scripts.cend(), [](Script* script) { return script->name() == QStringLiteral("wipe"); }));
+    EXPECT_FALSE(scriptsAllowed());
     first->closeInput();
     second->closeInput();
+    third->closeInput();
 }
 
 
