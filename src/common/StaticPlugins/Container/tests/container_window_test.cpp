@@ -141,6 +141,10 @@ protected:
         handler->setdocument(document);
         view = document->systemViews().first();
         ASSERT_EQ(SystemViewManager::instance()->currentSystemView(), view);
+        // A new view starts where the last one was: each test starts from the plain view.
+        SystemViewManager::instance()->settargetZoom(1.0);
+        SystemViewManager::instance()->settargetOriginX(0);
+        SystemViewManager::instance()->settargetOriginY(0);
         container = qobject_cast<SystemViewGroupToolInstance*>(view->getInstanceByUuid("ct-1"));
         ASSERT_TRUE(container);
         controller = qobject_cast<ContainerController*>(container->controller());
