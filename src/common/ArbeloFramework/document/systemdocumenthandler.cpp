@@ -7,6 +7,8 @@
 #include "document/system/encounteredagentsonhost.h"
 #include "document/systemdocument.h"
 #include "global/networkconfiguration.h"
+#include "plugins/abstractarbelomoduleplugin.h"
+#include "plugins/pluginmanager.h"
 #include "undoredo/undoredo.h"
 
 SystemDocumentHandler::SystemDocumentHandler(QObject* parent)
@@ -30,6 +32,8 @@ SystemDocumentHandler::SystemDocumentHandler(QObject* parent)
 
 SystemDocumentHandler::~SystemDocumentHandler()
 {
+    // At exit the plug-ins may be gone already: they are not told.
+    _destroying = true;
     clearCurrentDocument();
 }
 
@@ -59,6 +63,7 @@ void SystemDocumentHandler::setdocument(SystemDocument* document)
     if (document == _document)
         return;
     if (_document) {
+        announceCurrentDocumentCleared();
         disconnect(_document, nullptr, this, nullptr);
         _setlibrary(nullptr);
     }
@@ -80,6 +85,19 @@ void SystemDocumentHandler::setdocument(SystemDocument* document)
     Q_EMIT documentChanged();
     Q_EMIT currentSystemViewChanged();
     Q_EMIT currentSystemViewNameChanged();
+}
+
+void SystemDocumentHandler::announceCurrentDocumentCleared()
+{
+    // Without a plug-in manager there is no extension to tell (and none is made here).
+    PluginManager* plugins = PluginManager::existingInstance();
+    if (!_document || _destroying || !plugins || _clearingAnnouncedFor == _document)
+        return;
+    _clearingAnnouncedFor = _document;
+    for (AbstractArbeloModulePlugin* extension : plugins->extensionPluginList()) {
+        if (extension)
+            extension->onSystemDocumentCleared();
+    }
 }
 
 void SystemDocumentHandler::clearCurrentDocument()

@@ -144,6 +144,11 @@ public:
     void setdocument(SystemDocument* document);
     // Closes and deletes the open document, and forgets every change.
     void clearCurrentDocument();
+    // Tells every extension plug-in (onSystemDocumentCleared) that the open document is about to be
+    // replaced or removed, once per document: the document readers do it before the plug-ins read
+    // their sections of the next document (which replace what they hold), and replacing the open
+    // document does it when nothing did before. Nothing without an open document.
+    void announceCurrentDocumentCleared();
     void setDocumentName(const QString& name);
     Library* library() const { return _library; }
     void _setlibrary(Library* library);
@@ -541,6 +546,9 @@ private:
     qint64 _changesCount = 0;
     quint64 _systemViewInstanceIndex = 0;
     SystemDocument* _document = nullptr;
+    // The open document whose clearing the extension plug-ins have been told of.
+    QPointer<SystemDocument> _clearingAnnouncedFor;
+    bool _destroying = false;
     Library* _library = nullptr;
     ElectionResult::Value _electionResult = ElectionResult::NONE;
     QHash<SystemViewClassInstance*, QMetaObject::Connection> _outputValueTypeConnections;

@@ -53,15 +53,27 @@ PluginManager::PluginManager(QObject* parent)
     addPluginPath(defaultPluginPath());
 }
 
+namespace {
+PluginManager* s_processWidePluginManager = nullptr;
+}
+
 PluginManager::~PluginManager()
 {
+    if (s_processWidePluginManager == this)
+        s_processWidePluginManager = nullptr;
     _cleanUpPlugins();
 }
 
 PluginManager* PluginManager::instance()
 {
     static PluginManager manager;
+    s_processWidePluginManager = &manager;
     return &manager;
+}
+
+PluginManager* PluginManager::existingInstance()
+{
+    return s_processWidePluginManager;
 }
 
 PluginManager* PluginManager::qmlSingleton(QQmlEngine*, QJSEngine*)

@@ -41,6 +41,9 @@ public:
     ~PluginManager() override;
 
     static PluginManager* instance();
+    // The process-wide manager when it exists (made by instance() and not destroyed yet), else
+    // null: for code that must not make it, such as the document handler at exit.
+    static PluginManager* existingInstance();
     static PluginManager* qmlSingleton(QQmlEngine*, QJSEngine*);
 
     // The default plug-in folder: "PlugIns/ruvidevi" beside the executable (in an application

@@ -92,6 +92,8 @@ void s_platform_parseEventsTimeline(const QJsonObject& root, QList<JsonDocumentE
         return;
     }
     if (AbstractArbeloModulePlugin* plugin = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::EVENTS_AND_TIMELINE)) {
+        // the open document is replaced by this one: the extensions let it go first
+        SystemDocumentHandler::instance()->announceCurrentDocumentCleared();
         plugin->loadFromJson(root.value(PLATFORM_JSON_KEY_EVENTS_AND_TIMELINE).toObject(), errors);
         return;
     }

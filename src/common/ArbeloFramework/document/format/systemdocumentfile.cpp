@@ -217,8 +217,11 @@ SystemDocument* SystemDocumentFile::fromJson(const QJsonDocument& json, QList<Js
     if (root.contains(JSON_KEY_EXTENSIONS)) {
         const QJsonValue value = root.value(JSON_KEY_EXTENSIONS);
         if (value.isObject()) {
-            // Extension plug-ins read their data before the views exist.
+            // Extension plug-ins read their data before the views exist; what they hold of the
+            // open document is let go first, as this one replaces it.
             const QJsonObject extensions = value.toObject();
+            if (!extensions.isEmpty())
+                SystemDocumentHandler::instance()->announceCurrentDocumentCleared();
             for (const QString& tag : extensions.keys()) {
                 if (AbstractArbeloModulePlugin* plugin = PluginManager::instance()->getExtensionPluginFromJsonTag(tag))
                     plugin->loadFromJson(extensions.value(tag).toObject(), errors);

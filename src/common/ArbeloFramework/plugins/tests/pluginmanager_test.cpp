@@ -14,6 +14,7 @@
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
+#include "document/format/systemdocumentfile.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
@@ -529,6 +530,65 @@ PluginManager* managerWithTestPlugins()
     return manager;
 }
 } // namespace
+
+// Extensions are told, once a document, that the open document is about to go: when it is closed,
+// replaced, or when the next document's sections are about to be read (which replace what they
+// hold), while it is still the open document.
+TEST(ExtensionPlugin, ToldWhenTheOpenDocumentIsCleared)
+{
+    AbstractArbeloModulePlugin* extension = managerWithTestPlugins()->getExtensionPlugin("test-extension");
+    ASSERT_TRUE(extension);
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    extension->setProperty("documentLog", QStringList());
+    const auto named = [](const QString& name) {
+        auto* document = new SystemDocument(true);
+        document->setname(name);
+        return document;
+    };
+    const auto read = [](const QJsonObject& extensions) {
+        QList<JsonDocumentError> errors;
+        SystemDocument* document = SystemDocumentFile::fromJson(QJsonDocument(QJsonObject{{"extensions", extensions}}), errors, QString());
+        EXPECT_TRUE(errors.isEmpty());
+        return document;
+    };
+    const QJsonObject withSection{{"testTag", QJsonObject{{"value", "next"}}}};
+    const struct
+    {
+        const char* step;
+        std::function<void()> action;
+        QStringList told;
+    } steps[] = {
+        {"read without an open document", [&] { handler->setdocument(read(withSection)); }, {"load next"}},
+        {"closed", [&] { handler->clearCurrentDocument(); }, {"cleared "}},
+        {"opened", [&] { handler->setdocument(named("first")); }, {}},
+        {"replaced", [&] {
+             SystemDocument* first = handler->document();
+             handler->setdocument(named("second"));
+             delete first;
+         }, {"cleared first"}},
+        // The editor reads the next file, closes the open one and opens what it read: the sections
+        // are read after the open document was let go, which is not told again.
+        {"next file read", [&] {
+             SystemDocument* next = read(withSection);
+             handler->clearCurrentDocument();
+             handler->setdocument(next);
+             next->setname("third");
+         }, {"cleared second", "load next"}},
+        {"next file read without sections", [&] {
+             SystemDocument* next = read({});
+             handler->clearCurrentDocument();
+             handler->setdocument(next);
+         }, {"cleared third"}},
+        {"closed again", [&] { handler->clearCurrentDocument(); }, {"cleared "}},
+        {"closed with nothing open", [&] { handler->clearCurrentDocument(); }, {}},
+    };
+    for (const auto& step : steps) {
+        extension->setProperty("documentLog", QStringList());
+        step.action();
+        EXPECT_EQ(extension->property("documentLog").toStringList(), step.told) << step.step;
+    }
+}
 
 TEST(SystemViewPlugins, ViewsMakeInstancesFromPluginsWithTheirControllers)
 {
