@@ -29,6 +29,12 @@ BaseToolInstanceViewRootItem {
     }
     implicitWidth: 140
     implicitHeight: 40 + 22 * branchCount
+    // The width the tool is drawn at: it follows the item's width over 300 ms, once the item is
+    // shown at its first width.
+    property real shownWidth: width
+    property bool widthAnimated: false
+    Behavior on shownWidth { enabled: root.widthAnimated; NumberAnimation { duration: 300 } }
+    Component.onCompleted: Qt.callLater(function () { root.widthAnimated = true })
 
     function branchCentre(index) { return 22 * index + 21 }
     function selectedIndex() {
@@ -40,7 +46,11 @@ BaseToolInstanceViewRootItem {
         return 0
     }
 
-    Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    Rectangle {
+        objectName: "body"
+        width: root.shownWidth; height: root.height
+        radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg
+    }
     TapHandler {
         acceptedButtons: Qt.LeftButton
         onDoubleTapped: SystemViewManager.openPalette(root.instance)
@@ -75,7 +85,7 @@ BaseToolInstanceViewRootItem {
 
     Column {
         id: branches
-        x: 54; y: 10; width: root.width - 55
+        x: 54; y: 10; width: root.shownWidth - 55
         Repeater {
             model: root.controller ? root.controller.outputs : null
             delegate: S.ToggleButtonGroupDark {
@@ -134,7 +144,7 @@ BaseToolInstanceViewRootItem {
     }
     Text {
         objectName: "branchInputName"
-        x: 14; y: root.height - 27; width: root.width - 20; height: 22
+        x: 14; y: root.height - 27; width: root.shownWidth - 20; height: 22
         text: root.controller && root.controller.branchInput ? root.controller.branchInput.name : "branch"
         color: SystemViewTheme.palette.ioTextColor
         font.family: "Asap Condensed"; font.pixelSize: 16

@@ -12,10 +12,18 @@ BaseToolInstanceViewRootItem {
     implicitWidth: 200
     implicitHeight: 52
 
-    // The hexagon in the tool colours, bordered while selected.
+    readonly property bool bound: !!controller && (!!controller.baseEvent || !!controller.pattern)
+    property bool complete: false
+    Component.onCompleted: Qt.callLater(function () { root.complete = true })
+
+    // The hexagon in the tool colours, bordered while selected. Its width follows the item's over
+    // 300 ms once the item is shown and an event or a pattern is bound.
     HexagonalFrame {
+        id: hexagon
         objectName: "hexagon"
-        anchors.fill: parent
+        implicitWidth: root.width
+        width: implicitWidth; height: root.height
+        Behavior on implicitWidth { enabled: root.complete && root.bound; NumberAnimation { duration: 300 } }
         radius: 5
         antialiasing: UISettings.antialiasing
         color: SystemViewTheme.palette.toolDefaultFillColor
@@ -24,7 +32,7 @@ BaseToolInstanceViewRootItem {
     }
     Text {
         objectName: "label"
-        anchors.fill: parent; anchors.leftMargin: 30; anchors.rightMargin: 30
+        anchors.fill: hexagon; anchors.leftMargin: 30; anchors.rightMargin: 30
         visible: width > 0
         verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
         color: SystemViewTheme.palette.textColor; font.family: "Asap Condensed"; font.bold: true; font.pixelSize: 20

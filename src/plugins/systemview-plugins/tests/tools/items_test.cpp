@@ -36,6 +36,7 @@
 #include "Timer/timer_plugin.h"
 #include "Timer/timercontroller.h"
 #include "arbeloframework.h"
+#include "eventstimeline/eventstimeline.h"
 #include "graphics/misc/ZkTooltips.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/pluginmanager.h"
@@ -639,6 +640,74 @@ TEST_F(ItemsTest, StateItemsDrawThemselves)
 #ifdef HAS_SPEAKERPLUG
     EXPECT_FALSE(child("progressRing")->isVisible()) << "no sound, no ring";
 #endif
+}
+
+// The branch and a bound event draw themselves at a new width of their item over 300 ms, from the
+// width they were shown at (an unbound event at once); the picture then shows the new width.
+TEST_F(ItemsTest, WidthChangesAreAnimated)
+{
+    const qint64 wave = EventsTimeline::instance()->doCreateEvent(QStringLiteral("Wave"));
+    const struct
+    {
+        const char* name;
+        ArbeloSystemViewToolPlugin* plugin;
+        QJsonObject data;
+        const char* part;   // what is drawn at the item's width
+        int y;              // a row of the part's fill
+        bool animated;
+    } cases[] = {
+        {"branch", itemPlugin<BranchPlugin>(), {}, "body", 5, true},
+        {"bound-event", itemPlugin<EventToolPlugin>(), {{"event", wave}}, "hexagon", 26, true},
+        {"unbound-event", itemPlugin<EventToolPlugin>(), {}, "hexagon", 26, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.plugin);
+        SystemViewToolInstance* instance = nullptr;
+        place<SystemViewToolInstanceController>(c.plugin, c.data, &instance);
+        ASSERT_TRUE(instance);
+        showQml(QStringLiteral("Resized.qml"), QStringLiteral(R"(import QtQuick
+import Arbelo.SystemView
+Item {
+    property var instance: null
+    width: 420; height: 120
+    InstanceViewContainer {
+        objectName: "itemContainer"; x: 10; y: 10; width: 160; height: item ? item.implicitHeight : 0
+        instance: parent.instance; source: "%1"
+    }
+})")
+                                                               .arg(c.plugin->systemViewItemUrl().toString()),
+                instance);
+        auto* container = child("itemContainer");
+        QQuickItem* part = PluginWindowTest::find(window->rootObject(), QString::fromLatin1(c.part));
+        ASSERT_TRUE(container && part);
+        QTest::qWait(50);
+        EXPECT_DOUBLE_EQ(part->width(), 160) << "shown at its first width at once";
+        const QPoint outside(10 + 300, 10 + c.y), inside(10 + 20, 10 + c.y);
+        const QImage narrow = grab(QStringLiteral("%1-narrow").arg(c.name));
+        ASSERT_NE(narrow.pixel(outside), narrow.pixel(inside)) << "nothing drawn beyond the first width";
+
+        // The item made wider, as the document's width after a resize or its undo: an animation
+        // goes through the widths between, frame after frame.
+        QSet<int> between;
+        const auto seen = QObject::connect(part, &QQuickItem::widthChanged, part, [&] {
+            if (part->width() > 161 && part->width() < 359)
+                between.insert(int(part->width()));
+        });
+        container->setWidth(360);
+        EXPECT_DOUBLE_EQ(part->width(), c.animated ? 160 : 360);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return std::abs(part->width() - 360) < 0.01; }, 3000));
+        QObject::disconnect(seen);
+        if (c.animated) {
+            EXPECT_GE(between.size(), 4) << "animated";
+        } else {
+            EXPECT_TRUE(between.isEmpty()) << "at once";
+        }
+        const QImage wide = grab(QStringLiteral("%1-wide").arg(c.name));
+        EXPECT_EQ(wide.pixel(outside), wide.pixel(inside)) << "drawn to the new width";
+        EXPECT_EQ(UndoRedo::instance()->count(), 0) << "showing edits nothing";
+        window.reset();
+    }
 }
 
 // The branch item as a person uses it: the selected branch checked and not clickable, a dashed
