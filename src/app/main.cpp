@@ -236,9 +236,24 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &ArbeloApplication::openFileRequest, arbelo, [arbelo](const QString& path) { arbelo->openSystem(path); });
 
     // The window's content is loaded from the hot reloader's address, so that it can be loaded
-    // again while the editor runs (once the reloader is started on the source folders).
-    ZkQmlHotReloader::instance()->setengine(&engine);
-    ZkQmlHotReloader::instance()->seturl(QUrl(QStringLiteral("qrc:/qml/Main/Content.qml")));
+    // again while the editor runs.
+    ZkQmlHotReloader* reloader = ZkQmlHotReloader::instance();
+    reloader->setengine(&engine);
+    reloader->seturl(QUrl(QStringLiteral("qrc:/qml/Main/Content.qml")));
+    // ARBELO_QML_SOURCE_DIR=<folder holding qml/> (src/app while developing): the window's files are
+    // read from there instead of the resources, and its content is loaded again whenever one of
+    // them changes.
+    const QString qmlSources = qEnvironmentVariable("ARBELO_QML_SOURCE_DIR");
+    if (!qmlSources.isEmpty()) {
+        if (QFileInfo(QDir(qmlSources).filePath(QStringLiteral("qml"))).isDir()) {
+            reloader->addRootDirPath(QFileInfo(qmlSources).absoluteFilePath());
+            reloader->watchDirPath(QDir(QFileInfo(qmlSources).absoluteFilePath()).filePath(QStringLiteral("qml")));
+            reloader->start();
+            qInfo() << "QML files read from" << qmlSources << "and reloaded when they change";
+        } else {
+            qWarning() << "ARBELO_QML_SOURCE_DIR" << qmlSources << "holds no qml folder: the resources are used";
+        }
+    }
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (engine.rootObjects().isEmpty()) {
         qCritical() << "The main window could not be loaded";

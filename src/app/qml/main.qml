@@ -199,6 +199,10 @@ ApplicationWindow {
     readonly property bool loadingScreenIsHidden: !loadingScreen.visible
     property bool started: false
 
+    // The pointer over the window (the content's paste counter follows it).
+    HoverHandler { id: windowMouseTracker }
+    readonly property alias mouseTracker: windowMouseTracker
+
     function showMessage(message, informative, popupWidth) {
         if (content)
             content.showMessage(message, informative, popupWidth)
@@ -215,8 +219,8 @@ ApplicationWindow {
         asynchronous: !Zk.ZkQmlHotReloader.isRunning
         source: mainWindow.started ? Zk.ZkQmlHotReloader.url : ""
         focus: true
+        // (Fading in, it already takes the input: a fade advances only with the frames drawn.)
         opacity: status === Loader.Ready ? 1 : 0
-        visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
         onStatusChanged: {
             if (status === Loader.Error)
@@ -252,9 +256,7 @@ ApplicationWindow {
         id: loadingScreen
         anchors.fill: parent
         z: 100
-        opacity: contentLoader.status !== Loader.Ready && contentLoader.status !== Loader.Error ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+        covering: contentLoader.status !== Loader.Ready && contentLoader.status !== Loader.Error
         hasUpdates: ArbeloUpdater.hasUpdates
         onUpdateRequested: restartForUpdatePopup.open()
     }

@@ -226,17 +226,29 @@ QQuickItem* findItemOtherThan(QQuickItem* root, const QString& name, QQuickItem*
 // closed); the entry of the view, shown, or null.
 QQuickItem* viewEntry(MainWindow& main, const QString& view)
 {
-    if (main.shown(QStringLiteral("systemViewsList"), 0) == nullptr) {
+    QObject* list = main.window->findChild<QObject*>(QStringLiteral("systemViewsList"));
+    if (list == nullptr || !list->property("opened").toBool()) {
+        // (A list closing is let go first.)
+        if (list)
+            (void)QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000);
         QQuickItem* control = main.shown(QStringLiteral("systemViewTabs"));
         if (control == nullptr)
             return nullptr;
         clickItem(main.window, control);
     }
-    // (The list's entries are made again when the views change; the old ones go hidden.)
+    // (The list's entries are made again when the views change, the old ones hidden, and laid
+    // out in the list's next turn: the entry is taken once it stays where it is.)
     QQuickItem* entry = nullptr;
+    QPointF at(-1, -1);
     (void)QTest::qWaitFor([&] {
-        entry = findItemOtherThan(main.window->contentItem(), QStringLiteral("viewEntry_") + view, nullptr);
-        return entry && entry->width() > 0;
+        QQuickItem* found = findItemOtherThan(main.window->contentItem(), QStringLiteral("viewEntry_") + view, nullptr);
+        const QPointF now = found ? found->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+        const bool settled = found && found == entry && now == at && found->width() > 0;
+        entry = found;
+        at = now;
+        if (!settled)
+            QTest::qWait(50);
+        return settled;
     }, 3000);
     return entry;
 }
@@ -248,13 +260,19 @@ bool clickViewAction(MainWindow& main, const QString& view, const QString& actio
     QQuickItem* entry = viewEntry(main, view);
     if (entry == nullptr)
         return false;
-    QTest::mouseMove(main.window, entry->mapToScene(QPointF(entry->width() / 3, entry->height() / 2)).toPoint());
+    // (Moved over it twice: entries made again under a still pointer learn of it on a move.)
+    const QPoint over = entry->mapToScene(QPointF(entry->width() / 3, entry->height() / 2)).toPoint();
+    QTest::mouseMove(main.window, over);
+    QTest::qWait(50);
+    QTest::mouseMove(main.window, over + QPoint(1, 0));
     QQuickItem* button = nullptr;
     if (!QTest::qWaitFor([&] {
             button = findItem(entry, action);
             return button && button->isVisible() && button->width() > 0;
-        }, 2000))
+        }, 2000)) {
+        main.grab("arbelo_view_action_missing.png");
         return false;
+    }
     QTest::mouseMove(main.window, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
     clickItem(main.window, button);
     return true;
@@ -329,7 +347,10 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     QQuickItem* feedback = main.shown(QStringLiteral("pasteFeedback"));
     ASSERT_NE(feedback, nullptr);
     EXPECT_EQ(feedback->property("counter").toInt(), 1);
-    EXPECT_LT((feedback->mapToScene(QPointF(0, 0)) - QPointF(target + QPoint(3, 5))).manhattanLength(), 3.0);
+    // (once the window has the pointer's move)
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return (feedback->mapToScene(QPointF(0, 0)) - QPointF(target + QPoint(3, 5))).manhattanLength() < 3.0;
+    }, 2000)) << feedback->x() << "," << feedback->y();
     main.grab("arbelo_paste_feedback.png");
     const int steps = UndoRedo::instance()->count();
     QTest::keyClick(main.window, Qt::Key_V, Qt::ControlModifier);
@@ -621,7 +642,11 @@ TEST(ArbeloWindow, ArrowKeysMoveTheViewUnlessAFieldHasTheFocus)
     }
     // A text field with the focus (a view's name being edited) keeps the arrows.
     ASSERT_TRUE(clickViewAction(main, QStringLiteral("Main view"), QStringLiteral("viewRenameButton")));
-    QQuickItem* nameField = findItem(viewEntry(main, QStringLiteral("Main view")), QStringLiteral("viewNameField"));
+    QQuickItem* entry = viewEntry(main, QStringLiteral("Main view"));
+    if (entry == nullptr)
+        main.grab("arbelo_view_rename_missing.png");
+    ASSERT_NE(entry, nullptr);
+    QQuickItem* nameField = findItem(entry, QStringLiteral("viewNameField"));
     ASSERT_NE(nameField, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return nameField->hasActiveFocus(); }, 2000));
     QTest::qWait(300);
@@ -663,7 +688,8 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
         QTest::qWait(200);
         if (!clickViewAction(main, view, QStringLiteral("viewRenameButton")))
             return QString(QStringLiteral("no rename button"));
-        QQuickItem* field = findItem(viewEntry(main, view), QStringLiteral("viewNameField"));
+        QQuickItem* entry = viewEntry(main, view);
+        QQuickItem* field = entry ? findItem(entry, QStringLiteral("viewNameField")) : nullptr;
         if (!field || !QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000)) {
             qWarning() << "rename: focus on" << main.window->activeFocusItem() << "field visible" << (field && field->isVisible());
             return QString(QStringLiteral("no field"));
@@ -698,7 +724,10 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     UndoRedo::instance()->redo();
     EXPECT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Plant")});
     // "Create new" below the list adds a view; the field shows the current view's name.
-    ASSERT_NE(viewEntry(main, QStringLiteral("Plant")), nullptr);
+    QQuickItem* plantEntry = viewEntry(main, QStringLiteral("Plant"));
+    if (!plantEntry)
+        main.grab("arbelo_views_missing.png");
+    ASSERT_NE(plantEntry, nullptr);
     clickItem(main.window, main.shown(QStringLiteral("createSystemViewButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
     const QString second = arbelo->systemViewNames().at(1);
@@ -720,9 +749,14 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), QStringLiteral("Plant"));
 
     // Duplicated and deleted by the entries' buttons, and from the View menu.
+    const QStringList twoViews = arbelo->systemViewNames();
     ASSERT_TRUE(clickViewAction(main, QStringLiteral("Plant"), QStringLiteral("viewDuplicateButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 3; }, 2000));
-    const QString copy = arbelo->systemViewNames().at(2);
+    QString copy;
+    for (const QString& name : arbelo->systemViewNames())
+        if (!twoViews.contains(name))
+            copy = name;
+    EXPECT_EQ(copy, QStringLiteral("Plant_1"));
     ASSERT_TRUE(clickViewAction(main, copy, QStringLiteral("viewDeleteButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
     EXPECT_FALSE(arbelo->systemViewNames().contains(copy));
@@ -796,8 +830,15 @@ TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
     EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("documentNameLabel")), nullptr) << "no content yet";
     EXPECT_FALSE(window->property("contentReady").toBool());
 
-    // Then the content, once the screen has faded out.
+    // Then the content; a click while the screen fades out already reaches it (a fade stalls
+    // while the window draws no frame).
     ZkQmlHotReloader::instance()->seturl(CONTENT_URL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->property("contentReady").toBool(); }, 20000));
+    QQuickItem* plus = findItem(window->contentItem(), QStringLiteral("newSystemViewButton"));
+    ASSERT_NE(plus, nullptr);
+    EXPECT_TRUE(loading->isVisible()) << "still fading out";
+    clickItem(window, plus);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->systemViewNames().size() == 2; }, 3000));
     ASSERT_TRUE(waitForContent(window));
     EXPECT_FALSE(loading->isVisible());
     QQuickItem* name = findItem(window->contentItem(), QStringLiteral("documentNameLabel"));
@@ -811,8 +852,8 @@ TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
     ASSERT_NE(header, nullptr);
     const QRect headerArea = header->mapRectToScene(QRectF(0, 0, header->width(), header->height())).toAlignedRect();
     EXPECT_GT(pixelsNear(shown, headerArea, Qt::white), 50) << "the header's texts";
-    window->close();
     QCoreApplication::setApplicationVersion(originalVersion);
+    Arbelo::instance()->clear();
 }
 
 TEST(ArbeloWindow, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
@@ -853,11 +894,56 @@ TEST(ArbeloWindow, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
     window->close();
 }
 
+TEST(ArbeloWindow, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotReloaderRuns)
+{
+    NEEDS_DISPLAY();
+    // A source folder whose content file stands in for the resource's.
+    QTemporaryDir sources;
+    ASSERT_TRUE(QDir(sources.path()).mkpath(QStringLiteral("qml/Main")));
+    const QString file = sources.filePath(QStringLiteral("qml/Main/Content.qml"));
+    const auto content = [](const char* name) {
+        return QByteArray("import QtQuick\nRectangle { objectName: \"") + name + "\"; color: \"#2060c0\" }\n";
+    };
+    ASSERT_TRUE(writeText(file, content("firstContent")));
+    Arbelo::instance()->initialize();
+    QQmlApplicationEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    ApplicationUtils::registerCustomTypes();
+    Arbelo::instance()->newSystem();
+    ZkQmlHotReloader* reloader = ZkQmlHotReloader::instance();
+    reloader->setengine(&engine);
+    reloader->addRootDirPath(sources.path());
+    reloader->watchDirPath(sources.filePath(QStringLiteral("qml")));
+    reloader->start();
+    QQuickWindow* window = loadMainWindow(engine);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForContent(window));
+    EXPECT_NE(findItem(window->contentItem(), QStringLiteral("firstContent")), nullptr);
+
+    // Changed on disk: the new content replaces the old one in the running window.
+    QTest::qWait(100);
+    ASSERT_TRUE(writeText(file, content("secondContent")));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return findItem(window->contentItem(), QStringLiteral("secondContent")) != nullptr
+               && window->property("contentReady").toBool();
+    }, 10000));
+    EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("firstContent")), nullptr);
+    QTest::qWait(300);
+    const QImage shown = window->grabWindow();
+    shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_content_reloaded.png"));
+    EXPECT_GT(pixelsNear(shown, QRect(0, shown.height() / 2, shown.width(), 20), QColor(0x20, 0x60, 0xc0)), shown.width() * 10);
+    reloader->stop();
+    window->close();
+}
+
 namespace {
 
+// How a drag of a toolbar entry ends: released where it is, or cancelled first.
+enum class DragEnd { Release, Escape, RightClick };
+
 // The toolbar entry of a plug-in, pressed, moved in steps to a point of the window and released
-// there (or, when cancel is set, cancelled by Escape before the release).
-void dragToolBarEntry(QQuickWindow* window, QQuickItem* entry, QPoint to, bool cancel = false,
+// there (cancelled before the release by Escape or a right click, when asked).
+void dragToolBarEntry(QQuickWindow* window, QQuickItem* entry, QPoint to, DragEnd end = DragEnd::Release,
                       QImage* during = nullptr)
 {
     const QPoint from = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
@@ -869,10 +955,11 @@ void dragToolBarEntry(QQuickWindow* window, QQuickItem* entry, QPoint to, bool c
     }
     if (during)
         *during = window->grabWindow();
-    if (cancel) {
+    if (end == DragEnd::Escape)
         QTest::keyClick(window, Qt::Key_Escape);
-        QTest::qWait(50);
-    }
+    else if (end == DragEnd::RightClick)
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, to);
+    QTest::qWait(50);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
     QTest::qWait(100);
 }
@@ -908,7 +995,7 @@ TEST(ArbeloWindow, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnACl
     // followed the pointer.
     const QPoint drop = workspace->mapToScene(QPointF(workspace->width() * 0.6, workspace->height() * 0.6)).toPoint();
     QImage during;
-    dragToolBarEntry(main.window, splitter, drop, false, &during);
+    dragToolBarEntry(main.window, splitter, drop, DragEnd::Release, &during);
     during.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_toolbar_drag.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
     EXPECT_FALSE(ghost->isVisible());
@@ -923,11 +1010,13 @@ TEST(ArbeloWindow, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnACl
     UndoRedo::instance()->undo();
     EXPECT_EQ(currentViewJson(), original) << "one undo step";
 
-    // Escape during the drag: nothing is made.
-    dragToolBarEntry(main.window, splitter, drop, true);
-    EXPECT_FALSE(ghost->isVisible());
-    QTest::qWait(300);
-    EXPECT_EQ(instancesInCurrentView(), before);
+    // Escape or a right click during the drag: nothing is made.
+    for (const DragEnd end : {DragEnd::Escape, DragEnd::RightClick}) {
+        dragToolBarEntry(main.window, splitter, drop, end);
+        EXPECT_FALSE(ghost->isVisible());
+        QTest::qWait(300);
+        EXPECT_EQ(instancesInCurrentView(), before) << int(end);
+    }
 
     // A click: somewhere in the view.
     clickItem(main.window, splitter);
@@ -950,6 +1039,18 @@ TEST(ArbeloWindow, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnACl
     EXPECT_TRUE(std::isnan(popup->property("targetX").toDouble()));
     QTest::keyClick(main.window, Qt::Key_Escape);
     EXPECT_EQ(instancesInCurrentView(), before);
+
+    // The plug-ins' entries shrink to 28 pixels only when the column's height is known and the
+    // column does not fit it; the first entry keeps 30.
+    const int entries = toolBar->property("entryCount").toInt();
+    const int groups = toolBar->property("groupCount").toInt();
+    const int needed = entries * 30 + (groups - 1) * 4;
+    struct HeightCase { int available; int height; };
+    for (const HeightCase& c : {HeightCase{needed, 30}, HeightCase{needed - 1, 28}, HeightCase{0, 30}}) {
+        toolBar->setProperty("availableHeight", c.available);
+        EXPECT_EQ(splitter->height(), c.height) << c.available;
+        EXPECT_EQ(newInstance->height(), 30) << c.available;
+    }
     Arbelo::instance()->clear();
 }
 

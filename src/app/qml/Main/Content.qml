@@ -5,7 +5,6 @@ import RuvideviArbeloApp 1.0
 import Arbelo.SystemView 1.0
 import Arbelo.UI 1.0 as UIKit
 import RuvideviArbelo 1.0 as Framework
-import RuvideviArbelo.UI 1.0
 import ".."
 import "." as Main
 
@@ -120,6 +119,21 @@ Item {
             HeaderButton { text: qsTr("Open"); onClicked: mainWindow.askThen("open") }
             HeaderButton { text: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
             Item { Layout.fillWidth: true }
+            // Left of the document's name: the update button when an update waits, else the logo.
+            Button {
+                objectName: "updateButton"
+                visible: ArbeloUpdater.hasUpdates
+                text: qsTr("Update available")
+                onClicked: ArbeloUpdater.openUpdateAvailablePopup()
+            }
+            Image {
+                objectName: "headerLogo"
+                visible: !ArbeloUpdater.hasUpdates
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                sourceSize: Qt.size(24, 24)
+                source: "image://ombarbelofont/iconArbelo?color=%23f39200"
+            }
             Label {
                 objectName: "documentNameLabel"
                 text: Arbelo.documentName
@@ -164,12 +178,6 @@ Item {
                 text: "+"
                 pixelSize: 22
                 onClicked: SystemViewManager.createSystemView()
-            }
-            Button {
-                objectName: "updateButton"
-                visible: ArbeloUpdater.hasUpdates
-                text: qsTr("Update available")
-                onClicked: ArbeloUpdater.openUpdateAvailablePopup()
             }
             // Other editors on the network: their number, and whether this one leads them.
             Rectangle {
@@ -327,7 +335,8 @@ Item {
                     return
                 // (The manager takes the point in the view's own coordinates.)
                 const point = content.toScene(x, y)
-                SystemViewManager.createInstanceFromPluginAt(null, point.x, point.y, plugin)
+                if (!SystemViewManager.createInstanceFromPluginAt(null, point.x, point.y, plugin))
+                    console.warn("No", plugin.name, "could be made at", point.x, point.y)
             }
         }
 
@@ -430,7 +439,8 @@ Item {
         }
     }
 
-    // Window coordinates of the content mapped into the system view's scene (NaN stays NaN).
+    // A point of the ghost overlay (where the toolbar reports drops) in the system view's own
+    // coordinates (NaN stays NaN).
     function toScene(x, y) {
         if (isNaN(x) || isNaN(y) || !workspaceView.workspace.contentItem)
             return Qt.point(NaN, NaN)
@@ -443,7 +453,8 @@ Item {
     }
 
     // Instances waiting to be pasted: their number beside the pointer while it is over the window.
-    HoverHandler { id: mouseTracker }
+    // (The window tracks the pointer; its content item holds this one at its origin.)
+    readonly property var mouseTracker: mainWindow.mouseTracker
     UIKit.GhostDragCounter {
         objectName: "pasteFeedback"
         x: mouseTracker.point.position.x + 3

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import RuvideviArbelo.UI 1.0
+import RuvideviArbelo.UI 1.0 as UI
 
 // Shown over the window until its content is ready: the turning logo above the two wordmarks,
 // the version, the powered-by line, and the update button when an update waits.
@@ -8,6 +8,13 @@ Rectangle {
     id: root
     objectName: "loadingScreen"
     color: "#2e3037"
+
+    // Shown at full opacity while it covers the window, then faded out in 200 ms; it stays visible
+    // while any of it shows.
+    property bool covering: true
+    opacity: covering ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
 
     property bool hasUpdates: false
     signal updateRequested()
@@ -123,7 +130,7 @@ Rectangle {
         anchors.topMargin: 8
         anchors.right: wordmarks.right
         text: qsTr("Version %1").arg(root.shortVersion)
-        color: ArbeloTheme.grey3
+        color: UI.ArbeloTheme.grey3
         font.family: "Asap Condensed"
         font.pixelSize: 20
         font.weight: Font.DemiBold
@@ -138,7 +145,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: "powered by"
-            color: ArbeloTheme.grey4
+            color: UI.ArbeloTheme.grey4
             font.family: "Asap"
             font.pixelSize: 14
             font.italic: true
@@ -146,7 +153,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: "RUVIDEVI"
-            color: ArbeloTheme.grey3
+            color: UI.ArbeloTheme.grey3
             font.family: "Asap Condensed"
             font.pixelSize: 20
             font.weight: Font.Bold
@@ -164,10 +171,13 @@ Rectangle {
         onClicked: root.updateRequested()
     }
 
-    // It takes the clicks meant for what is below it.
+    // It takes the clicks meant for what is below it while it covers the window, not while it
+    // fades out (a fade advances only with the frames drawn, and a still window may draw none
+    // for a while).
     MouseArea {
         anchors.fill: parent
         z: -1
+        enabled: root.covering
         hoverEnabled: true
         onWheel: function (wheel) { wheel.accepted = true }
     }

@@ -2,43 +2,60 @@ import QtQuick
 import QtQuick.Controls
 import RuvideviArbeloApp 1.0
 import Arbelo.SystemView 1.0
-import RuvideviArbelo.UI 1.0
+import RuvideviArbelo.UI 1.0 as UI
 
 // The document's system views as a drop-down field: the current view's name; the list of views
 // (at most 15 shown, scrolling beyond) where each entry, while hovered, offers rename, duplicate
-// and delete (delete only with two views or more), and "Create new" below the list.
-ComboBox {
+// and delete (delete only with two views or more), and "Create new" below the list. (A plain
+// field and list: a combo box would take the Return and Escape keys of a name being edited.)
+Item {
     id: root
-    property var views: Arbelo.systemViewNames
-    property string current: Arbelo.currentSystemViewName
+    // The views' names: changed only when they are others (the controller tells of the list again
+    // on other changes, and a new model would remake the entries and end a rename).
+    property var views: []
+    readonly property string current: Arbelo.currentSystemViewName
     property string emptyListText: qsTr("No system view")
     property int maximumNumberOfDisplayedItems: 15
     readonly property int itemHeight: 24
+    readonly property int currentIndex: views.indexOf(current)
+    readonly property string displayText: currentIndex >= 0 ? views[currentIndex] : emptyListText
+    readonly property alias popup: listPopup
+    // Whether an entry's name is being edited (Escape then ends the edit, not the list).
+    property bool renaming: false
 
     signal createItem()
     signal deleteItem(string name)
     signal duplicateItem(string name)
+    signal activated(int index)
 
-    model: views
+    implicitWidth: 160
     implicitHeight: 28
-    displayText: currentIndex >= 0 && currentIndex < views.length ? views[currentIndex] : emptyListText
-    function followCurrent() { currentIndex = views.indexOf(current) }
-    onViewsChanged: followCurrent()
-    onCurrentChanged: followCurrent()
-    Component.onCompleted: followCurrent()
+
+    function refreshViews() {
+        // (A plain copy: a list read from a property keeps reading that property.)
+        const names = Array.from(Arbelo.systemViewNames)
+        if (JSON.stringify(names) !== JSON.stringify(views))
+            views = names
+    }
+    Connections {
+        target: Arbelo
+        function onSystemViewNamesChanged() { root.refreshViews() }
+    }
+    Component.onCompleted: refreshViews()
     onActivated: function (index) {
         if (index >= 0 && index < views.length)
             SystemViewManager.selectSystemView(Arbelo.systemViewNamed(views[index]))
-        followCurrent()
     }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 3
-        color: ArbeloTheme.grey9
-        border.width: root.visualFocus ? 1 : 0
-        border.color: ArbeloTheme.grey5
+        color: fieldArea.pressed ? UI.ArbeloTheme.grey10 : UI.ArbeloTheme.grey9
+        border.width: fieldArea.containsMouse ? 1 : 0
+        border.color: UI.ArbeloTheme.grey6
     }
-    contentItem: Text {
+    Text {
+        anchors.fill: parent
         leftPadding: 10
         rightPadding: 28
         text: root.displayText
@@ -49,18 +66,26 @@ ComboBox {
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
-    indicator: Image {
+    Image {
         x: root.width - width - 8
         anchors.verticalCenter: parent.verticalCenter
         width: 12
         height: 12
         sourceSize: Qt.size(12, 12)
         source: "image://ombarbelofont/iconArrow-down?color=white"
-        rotation: root.popup.visible ? 180 : 0
+        rotation: listPopup.visible ? 180 : 0
         Behavior on rotation { NumberAnimation { duration: 150 } }
     }
+    MouseArea {
+        id: fieldArea
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: listPopup.visible ? listPopup.close() : listPopup.open()
+    }
 
-    delegate: ItemDelegate {
+    Component {
+        id: entryComponent
+    ItemDelegate {
         id: entry
         required property int index
         required property string modelData
@@ -68,10 +93,16 @@ ComboBox {
         width: ListView.view ? ListView.view.width : root.width
         height: root.itemHeight
         padding: 0
-        highlighted: root.highlightedIndex === index
+        highlighted: list.currentIndex === index
         readonly property bool renaming: nameField.visible
         background: Rectangle {
-            color: entry.highlighted || entry.hovered ? ArbeloTheme.grey7 : ArbeloTheme.grey8
+            color: entry.highlighted || entry.hovered ? UI.ArbeloTheme.grey7 : UI.ArbeloTheme.grey8
+        }
+        onClicked: {
+            if (renaming)
+                return
+            listPopup.close()
+            root.activated(index)
         }
         contentItem: Item {
             Text {
@@ -103,7 +134,7 @@ ComboBox {
                     width: 20
                     height: 20
                     padding: 0
-                    background: Rectangle { radius: 3; color: parent.down ? ArbeloTheme.grey10 : parent.hovered ? ArbeloTheme.grey6 : "transparent" }
+                    background: Rectangle { radius: 3; color: parent.down ? UI.ArbeloTheme.grey10 : parent.hovered ? UI.ArbeloTheme.grey6 : "transparent" }
                     contentItem: Image {
                         sourceSize: Qt.size(14, 14)
                         fillMode: Image.Pad
@@ -145,6 +176,7 @@ ComboBox {
                 readonly property string error: name === "" ? qsTr("Name is mandatory")
                                                 : name !== entry.modelData && SystemViewManager.isSystemViewNameAlreadyUsed(name)
                                                   ? qsTr("This name is already used") : ""
+                onVisibleChanged: root.renaming = visible
                 function start() {
                     text = entry.modelData
                     visible = true
@@ -159,7 +191,8 @@ ComboBox {
                         SystemViewManager.updateSystemViewName(Arbelo.systemViewNamed(entry.modelData), name)
                 }
                 onAccepted: finish(true)
-                onActiveFocusChanged: if (!activeFocus) finish(true)
+                // Losing the focus leaves the edit mode, the old name kept.
+                onActiveFocusChanged: if (!activeFocus) finish(false)
                 Keys.onEscapePressed: function (event) {
                     finish(false)
                     event.accepted = true
@@ -171,23 +204,27 @@ ComboBox {
         // A double click renames too.
         onDoubleClicked: nameField.start()
     }
+    }
 
-    popup: Popup {
+    Popup {
         id: listPopup
         objectName: "systemViewsList"
         y: root.height + 2
         width: root.width
         padding: 1
+        closePolicy: root.renaming ? Popup.CloseOnPressOutsideParent
+                                   : Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         implicitHeight: contentItem.implicitHeight + 2
-        background: Rectangle { radius: 3; color: ArbeloTheme.grey8; border.color: ArbeloTheme.grey6 }
+        onOpened: list.currentIndex = root.currentIndex
+        background: Rectangle { radius: 3; color: UI.ArbeloTheme.grey8; border.color: UI.ArbeloTheme.grey6 }
         contentItem: Column {
             ListView {
                 id: list
                 width: parent.width
                 clip: true
                 height: Math.min(root.views.length, root.maximumNumberOfDisplayedItems) * root.itemHeight
-                model: root.popup.visible ? root.delegateModel : null
-                currentIndex: root.highlightedIndex
+                model: root.views
+                delegate: entryComponent
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: root.views.length > root.maximumNumberOfDisplayedItems ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             }
@@ -198,7 +235,7 @@ ComboBox {
                 leftPadding: 10
                 verticalAlignment: Text.AlignVCenter
                 text: root.emptyListText
-                color: ArbeloTheme.grey4
+                color: UI.ArbeloTheme.grey4
                 font.italic: true
             }
             Button {
@@ -216,7 +253,7 @@ ComboBox {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle { color: parent.down ? ArbeloTheme.grey10 : parent.hovered ? ArbeloTheme.grey6 : ArbeloTheme.grey7 }
+                background: Rectangle { color: parent.down ? UI.ArbeloTheme.grey10 : parent.hovered ? UI.ArbeloTheme.grey6 : UI.ArbeloTheme.grey7 }
                 onClicked: {
                     root.createItem()
                     // The new view is the last: shown and highlighted.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import RuvideviArbelo 1.0 as Framework
-import RuvideviArbelo.UI 1.0
+import RuvideviArbelo.UI 1.0 as UI
 import Arbelo 1.0 as Plugins
 
 // The column of what can be put into the view: "New class instance" first, then one group per
@@ -58,7 +58,7 @@ Item {
             anchors.topMargin: 2
             anchors.bottomMargin: 2
             radius: 3
-            color: dragArea.pressed ? ArbeloTheme.grey10 : dragArea.containsMouse ? ArbeloTheme.grey8 : ArbeloTheme.grey7
+            color: dragArea.pressed ? UI.ArbeloTheme.grey10 : dragArea.containsMouse ? UI.ArbeloTheme.grey8 : UI.ArbeloTheme.grey7
         }
         Image {
             anchors.centerIn: parent
@@ -77,7 +77,7 @@ Item {
             text: entry.label
             color: "white"
             style: Text.Outline
-            styleColor: ArbeloTheme.grey10
+            styleColor: UI.ArbeloTheme.grey10
             font.family: "Asap"
             font.pixelSize: 14
             font.weight: Font.Medium
@@ -101,6 +101,8 @@ Item {
             id: dragArea
             anchors.fill: parent
             hoverEnabled: true
+            // (The view's handlers under the pointer never take the drag over.)
+            preventStealing: true
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             property bool dragging: false
             property bool cancelled: false
@@ -157,7 +159,7 @@ Item {
         default property alias entries: groupColumn.data
         width: root.width
         height: groupColumn.height
-        color: ArbeloTheme.grey9
+        color: UI.ArbeloTheme.grey9
         // Rounded on the right only.
         radius: 3
         Rectangle {

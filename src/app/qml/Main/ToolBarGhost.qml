@@ -1,5 +1,5 @@
 import QtQuick
-import RuvideviArbelo.UI 1.0
+import RuvideviArbelo.UI 1.0 as UI
 
 // What an entry of the toolbar looks like while it is dragged over the view: a class instance
 // (the first entry, class and container plug-ins), a tool or a splitter, with its name.
@@ -17,9 +17,9 @@ Rectangle {
     width: isSplitter ? 42 : isTool ? 125 : 250
     height: isSplitter ? 42 : isTool ? 42 : 80
     radius: isSplitter ? width / 2 : isTool ? 8 : 5
-    color: Qt.rgba(ArbeloTheme.grey7.r, ArbeloTheme.grey7.g, ArbeloTheme.grey7.b, 0.85)
+    color: Qt.rgba(UI.ArbeloTheme.grey7.r, UI.ArbeloTheme.grey7.g, UI.ArbeloTheme.grey7.b, 0.85)
     border.width: isTool || isSplitter ? 2 : 1
-    border.color: isTool || isSplitter ? ArbeloTheme.grey4 : ArbeloTheme.grey5
+    border.color: isTool || isSplitter ? UI.ArbeloTheme.grey4 : UI.ArbeloTheme.grey5
     opacity: 0.9
 
     Image {
