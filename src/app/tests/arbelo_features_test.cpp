@@ -1338,15 +1338,22 @@ TEST(ArbeloWindow, DeleteAndBackspaceDeleteTheSelection)
     MainWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
-    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
-    ASSERT_NE(workspace, nullptr);
-    double x = 200;
+    // A new view starts where the last one was (an earlier test's zoom): this one starts plain.
+    SystemViewManager::instance()->settargetZoom(1.0);
+    SystemViewManager::instance()->settargetOriginX(0);
+    SystemViewManager::instance()->settargetOriginY(0);
+    arbelo->newSystem();
+    QQuickItem* workspace = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (workspace = main.shown(QStringLiteral("workspace"))) != nullptr; }, 3000));
+    // Side by side within a 1024-pixel window (an instance is 250 wide).
+    double x = 120;
     for (const char* name : {"first", "second", "third"}) {
         const QPointF at = workspace->mapToScene(QPointF(x, 200));
         ASSERT_TRUE(arbelo->createClassInstance(at.x(), at.y(), QStringLiteral("plant::Valve"), QLatin1String(name), false));
-        x += 350;
+        x += 260;
     }
     ASSERT_EQ(instancesInCurrentView(), 3);
+    main.grab("arbelo_three_to_delete.png");
     const auto select = [&](const char* name) {
         QQuickItem* item = main.shown(QStringLiteral("instance_") + QLatin1String(name));
         if (item == nullptr)
