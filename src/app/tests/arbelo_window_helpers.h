@@ -25,6 +25,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
+#include "systemview/systemviewmanager.h"
 #include "utils/ZkQmlHotReloader.h"
 #ifdef NETWORK_PEER_PATH
 #include "network_test_support.h"
@@ -185,6 +186,10 @@ struct MainWindow
         ArbeloFramework::instance()->init(&engine);
         ApplicationUtils::registerCustomTypes();
         Arbelo::instance()->newSystem();
+        // A new view starts where the last one was: each window starts from the plain view.
+        SystemViewManager::instance()->settargetZoom(1.0);
+        SystemViewManager::instance()->settargetOriginX(0);
+        SystemViewManager::instance()->settargetOriginY(0);
         window = loadMainWindow(engine);
         if (window == nullptr || !waitForContent(window))
             return false;
