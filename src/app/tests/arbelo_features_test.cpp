@@ -585,7 +585,8 @@ TEST(ArbeloAgentFiles, DefinitionAndMappingSavedThroughTheDialog)
 
     // A file that cannot be written is told with the file's reason.
     QSignalSpy failed(arbelo, &Arbelo::saveFileError);
-    const QString unwritable = QStringLiteral("/proc/self/definition.json");
+    // (sysfs takes no new file, not even from root.)
+    const QString unwritable = QStringLiteral("/sys/definition.json");
     bool refusedSeen = false;
     answerFileDialog(unwritable, &refusedSeen);
     arbelo->saveAgentInstanceDefinition(&agent);
