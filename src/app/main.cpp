@@ -274,14 +274,9 @@ int main(int argc, char* argv[])
         qInfo() << "Autoconnect to ruvidevi using CLI network arguments";
         NetworkConfiguration::instance()->connectToRuvidevi();
     }
-    QTimer::singleShot(0, arbelo, [arbelo, fileToOpen, connectAtStart] {
-        arbelo->openAtStart(fileToOpen);
-        ArbeloFramework::instance()->onApplicationStarted();
-        if (connectAtStart && !fileToOpen.isEmpty()) {
-            qInfo() << "Autoconnect to ruvidevi using CLI network arguments";
-            NetworkConfiguration::instance()->connectToRuvidevi();
-        }
-    });
+    // The window tells the controller when it starts (the crash marker is read) and when its
+    // content has loaded (the file is opened, or the last session).
+    arbelo->setfileToOpenOnceLoaded(fileToOpen, connectAtStart);
 
     // ARBELO_SCREENSHOT=<file.png>: once the document is shown, the window is written there and the
     // editor quits (used by scripts/run.sh without a display).
@@ -314,14 +309,19 @@ int main(int argc, char* argv[])
     // is announced on the standard output ("First frame") and the editor quits (benchmarks).
     if (qEnvironmentVariableIntValue("ARBELO_FIRST_FRAME_EXIT") == 1) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-        QTimer::singleShot(0, window, [window] {
+        const auto nextFrameExits = [window] {
             QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
                 std::printf("First frame\n");
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             }, Qt::SingleShotConnection);
             window->update();
-        });
+        };
+        // (The file opens once the window's content has loaded.)
+        if (fileToOpen.isEmpty())
+            QTimer::singleShot(0, window, nextFrameExits);
+        else
+            QObject::connect(arbelo, &Arbelo::systemDocumentOpened, window, nextFrameExits, Qt::SingleShotConnection);
     }
 
     const int result = app.exec();

@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QtDebug>
+#include <utility>
 
+#include "arbeloframework.h"
 #include "document/format/systemdocumentfile.h"
 #include "document/system/systemview.h"
 #include "document/systemdocument.h"
@@ -68,6 +70,7 @@ Arbelo::Arbelo()
             Qt::QueuedConnection);
     // Queued: the dialogs open once the menu has closed.
     connect(this, &Arbelo::convertLogsToVandVScript, this, &Arbelo::_onConvertLogsToVandVScript, Qt::QueuedConnection);
+    connect(this, &Arbelo::applicationViewLoaded, this, &Arbelo::_onApplicationViewLoaded, Qt::QueuedConnection);
     connect(this, &Arbelo::crashReportAccepted, this, &Arbelo::_onCrashReportAccepted, Qt::QueuedConnection);
     connect(this, &Arbelo::crashReportRejected, this, &Arbelo::_onCrashReportRejected, Qt::QueuedConnection);
     _setupImports();
@@ -359,6 +362,7 @@ bool Arbelo::openSystem(const QString& filePath)
     qInfo().noquote() << "Opened" << _currentSystemFilePath;
     ArbeloSettings::instance()->addRecentFile(_currentSystemFilePath);
     ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    Q_EMIT systemDocumentOpened();
     return true;
 }
 
@@ -381,6 +385,7 @@ bool Arbelo::_openPlatformFile(const QString& filePath)
     qInfo().noquote() << "Opened the platform" << QFileInfo(filePath).absoluteFilePath();
     ArbeloSettings::instance()->addRecentFile(QFileInfo(filePath).absoluteFilePath());
     ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    Q_EMIT systemDocumentOpened();
     return true;
 }
 
@@ -483,26 +488,71 @@ void Arbelo::selectSystemView(const QString& name)
 
 void Arbelo::openAtStart(const QString& fileFromCommandLine)
 {
-    ArbeloSettings* settings = ArbeloSettings::instance();
-    if (CrashToken::exists()) {
-        CrashReport* report = CrashToken::read();
-        if (report == nullptr) {
-            // Unreadable: nothing to offer; it would only come back at every start.
-            qWarning() << "The crash marker could not be read and is removed";
-            CrashToken::clean();
-        } else {
-            qInfo().noquote() << "Crash report found: the window asks whether to recover" << report->filePath();
-        }
-        _setCrashReport(report);
+    _readCrashMarker();
+    _openAtStart(fileFromCommandLine);
+}
+
+void Arbelo::_readCrashMarker()
+{
+    if (!CrashToken::exists())
+        return;
+    CrashReport* report = CrashToken::read();
+    if (report == nullptr) {
+        // Unreadable: nothing to offer; it would only come back at every start.
+        qWarning() << "The crash marker could not be read and is removed";
+        CrashToken::clean();
+    } else {
+        qInfo().noquote() << "Crash report found: the window asks whether to recover" << report->filePath();
     }
+    _setCrashReport(report);
+}
+
+void Arbelo::_openAtStart(const QString& fileFromCommandLine)
+{
     if (!fileFromCommandLine.isEmpty()) {
         openSystem(fileFromCommandLine);
         return;
     }
     // With a crash report the recovery question decides what opens.
+    ArbeloSettings* settings = ArbeloSettings::instance();
     if (_crashReport == nullptr && settings->continueLastSessionOnStart() && !settings->lastSessionFile().isEmpty()
         && QFileInfo::exists(settings->lastSessionFile()))
         openSystem(settings->lastSessionFile());
+}
+
+void Arbelo::onApplicationStarted()
+{
+    qInfo() << "Application started";
+    ArbeloFramework::instance()->onApplicationStarted();
+    _readCrashMarker();
+}
+
+void Arbelo::setfileToOpenOnceLoaded(const QString& filePath, bool connectAfterOpening)
+{
+    _fileToOpenOnceLoaded = filePath;
+    _connectAfterOpening = connectAfterOpening;
+}
+
+void Arbelo::_onApplicationViewLoaded()
+{
+    if (_applicationViewLoadedOnce)
+        return;
+    _applicationViewLoadedOnce = true;
+    const QString file = std::exchange(_fileToOpenOnceLoaded, QString());
+    _openAtStart(file);
+    if (!file.isEmpty() && std::exchange(_connectAfterOpening, false)) {
+        // The running agents meet the document's instances.
+        qInfo() << "Autoconnect to ruvidevi using CLI network arguments";
+        NetworkConfiguration::instance()->connectToRuvidevi();
+    }
+}
+
+void Arbelo::setloadingScreenIsHidden(bool value)
+{
+    if (value == _loadingScreenIsHidden)
+        return;
+    _loadingScreenIsHidden = value;
+    Q_EMIT loadingScreenIsHiddenChanged();
 }
 
 void Arbelo::_setCrashReport(CrashReport* report)

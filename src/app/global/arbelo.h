@@ -43,6 +43,9 @@ class Arbelo : public QObject
     Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY currentSystemViewNameChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    // Bound by the main window to its loading screen having gone (the busy veil waits for it).
+    Q_PROPERTY(bool loadingScreenIsHidden READ loadingScreenIsHidden WRITE setloadingScreenIsHidden NOTIFY
+                   loadingScreenIsHiddenChanged)
     // Where the window's snapshots go (the user folder "snapshots").
     Q_PROPERTY(QString snapshotsDirectory READ snapshotsDirectory CONSTANT)
     // What the marker of a crashed run says, held from the start until the user answers the
@@ -88,6 +91,8 @@ public:
     QString lastError() const { return _lastError; }
     // A document operation waits for its turn (imports run 50 ms after their request).
     bool isBusy() const { return _isBusy; }
+    bool loadingScreenIsHidden() const { return _loadingScreenIsHidden; }
+    void setloadingScreenIsHidden(bool value);
 
     // A system file's content into the current view, right of its content, as one undo step
     // (its library too unless it is the open file). Popups tell what went wrong.
@@ -159,6 +164,12 @@ public:
     // Reads a crashed run's marker (crashReport: the window asks what to do); opens the file of
     // the command line, else, without a crash report, the last session.
     void openAtStart(const QString& fileFromCommandLine);
+    // Called once by the main window when it starts: tells the framework, then reads a crashed
+    // run's marker (the window asks what to do with it).
+    Q_INVOKABLE void onApplicationStarted();
+    // The file of the command line, opened once the main window's content has loaded (and then the
+    // editor joins the network when connectAfterOpening).
+    void setfileToOpenOnceLoaded(const QString& filePath, bool connectAfterOpening);
     CrashReport* crashReport() const { return _crashReport; }
     QString subdirectoriesPath() const { return _subdirectoriesPath; }
     bool subdirectoriesCreationSucceeded() const { return _subdirectoriesCreationSucceeded; }
@@ -230,6 +241,11 @@ Q_SIGNALS:
     void importSysMLV2();
     void importAgentDefinition();
     void isBusyChanged();
+    void loadingScreenIsHiddenChanged();
+    // Emitted by the main window each time its content becomes ready or not; the first one opens
+    // the file of the command line, else, without a crash report, the last session when the
+    // preferences ask for it.
+    void applicationViewLoaded();
     void electionResultChanged();
     void mainWindowChanged();
     void debugVisualizationModeChanged();
@@ -294,11 +310,14 @@ private Q_SLOTS:
     void _onImportSysMLV2();
     void _onImportAgentDefinition();
     void _onImportSystemServiceCalled(const QString& name, const QString& json);
+    void _onApplicationViewLoaded();
     void _onCrashReportAccepted();
     void _onCrashReportRejected();
     void _onFrameSwapped();
 
 private:
+    void _readCrashMarker();
+    void _openAtStart(const QString& fileFromCommandLine);
     Arbelo();
     void _setDocument(SystemDocument* document, const QString& filePath);
     void _setCurrentSystemFilePath(const QString& filePath);
@@ -360,6 +379,10 @@ private:
     QString _lastDefinitionsDirPathUsed;
     bool _restartRequested = false;
     bool _isBusy = false;
+    bool _loadingScreenIsHidden = false;
+    bool _applicationViewLoadedOnce = false;
+    QString _fileToOpenOnceLoaded;
+    bool _connectAfterOpening = false;
     bool _initialized = false;
     QList<QMetaObject::Connection> _documentConnections;
     QHash<QString, QMimeData*> _libraryMimeData;

@@ -5,6 +5,7 @@ import RuvideviArbeloApp 1.0
 import Arbelo.SystemView 1.0
 import Arbelo.UI 1.0 as UIKit
 import RuvideviArbelo 1.0 as Framework
+import RuvideviArbelo.UI 1.0 as UI
 import ZkQuick 1.0 as Zk
 import "Main" as Main
 
@@ -151,7 +152,7 @@ ApplicationWindow {
         onPreferences: if (mainWindow.content) mainWindow.content.openPreferences()
         onZoomIn: if (mainWindow.workspaceView) mainWindow.workspaceView.workspace.zoomIn()
         onZoomOut: if (mainWindow.workspaceView) mainWindow.workspaceView.workspace.zoomOut()
-        onFitAllInView: if (mainWindow.workspaceView) mainWindow.workspaceView.workspace.fit()
+        onFitAllInView: SystemViewManager.fitAllInView()
         onResetZoom: if (mainWindow.workspaceView) mainWindow.workspaceView.workspace.resetZoom()
         onSetShowLinks: function (value) { SystemViewManager.showLinks = value }
         onToggleFullscreen: mainWindow.toggleFullscreen()
@@ -228,10 +229,7 @@ ApplicationWindow {
         }
         // Every change of readiness is told to the controller (it acts on the first one).
         readonly property bool ready: status === Loader.Ready
-        onReadyChanged: {
-            if (typeof Arbelo.applicationViewLoaded === "function")
-                Arbelo.applicationViewLoaded()
-        }
+        onReadyChanged: Arbelo.applicationViewLoaded()
     }
 
     // A content that cannot be loaded leaves this on screen; the editor goes on.
@@ -268,10 +266,31 @@ ApplicationWindow {
         interval: 250
         running: true
         onTriggered: {
-            if (Arbelo.mainWindow !== undefined)
-                Arbelo.mainWindow = mainWindow
+            Arbelo.mainWindow = mainWindow
+            mainWindow.controllerFollowsLoadingScreen = true
+            Arbelo.onApplicationStarted()
             mainWindow.started = true
         }
+    }
+    // The controller knows when the loading screen has gone (the busy veil waits for it).
+    property bool controllerFollowsLoadingScreen: false
+    Binding {
+        target: Arbelo
+        property: "loadingScreenIsHidden"
+        value: mainWindow.loadingScreenIsHidden
+        when: mainWindow.controllerFollowsLoadingScreen
+        restoreMode: Binding.RestoreNone
+    }
+
+    // The theme's and the icon fonts, known before anything draws with them (the icons of the
+    // toolbar and the header are drawn from these fonts).
+    Component.onCompleted: {
+        UI.ArbeloTheme.load()
+        UI.ArbeloFont.load()
+        UI.OmbarbeloFont.load()
+        UI.OmbsystemFont.load()
+        UI.OmbtoolsFont.load()
+        Framework.ArbeloUtils.refreshFonts()
     }
     Dialog {
         id: saveChangesPopup

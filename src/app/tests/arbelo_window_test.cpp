@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -186,7 +187,13 @@ struct PumpWindow : MainWindow
     bool start()
     {
         const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
-        return writeText(path, PUMP_DOCUMENT) && MainWindow::start() && Arbelo::instance()->openSystem(path);
+        if (!writeText(path, PUMP_DOCUMENT) || !MainWindow::start() || !Arbelo::instance()->openSystem(path))
+            return false;
+        // The opened document is fitted to the view; the tests start from the view at 100 %.
+        QTest::qWait(500);
+        Q_EMIT SystemViewManager::instance()->resetZoom();
+        QTest::qWait(500);
+        return true;
     }
 };
 
@@ -830,6 +837,11 @@ TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
     EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("documentNameLabel")), nullptr) << "no content yet";
     EXPECT_FALSE(window->property("contentReady").toBool());
 
+    // The controller knows the window from its start on, and that the loading screen is still
+    // there (the busy veil waits for it to go).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->mainWindow() == window; }, 3000));
+    EXPECT_FALSE(Arbelo::instance()->loadingScreenIsHidden());
+
     // Then the content; a click while the screen fades out already reaches it (a fade stalls
     // while the window draws no frame).
     ZkQmlHotReloader::instance()->seturl(CONTENT_URL);
@@ -841,6 +853,11 @@ TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->systemViewNames().size() == 2; }, 3000));
     ASSERT_TRUE(waitForContent(window));
     EXPECT_FALSE(loading->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->loadingScreenIsHidden(); }, 1000));
+    // The icon fonts are known (the toolbar's and the header's icons are drawn with them, empty
+    // boxes without).
+    for (const char* family : {"ombtools-icons", "ombsystem-icons", "vorezidur-ariza"})
+        EXPECT_TRUE(QFontDatabase::families().contains(QLatin1String(family))) << family;
     QQuickItem* name = findItem(window->contentItem(), QStringLiteral("documentNameLabel"));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->isVisible());
@@ -853,6 +870,43 @@ TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
     const QRect headerArea = header->mapRectToScene(QRectF(0, 0, header->width(), header->height())).toAlignedRect();
     EXPECT_GT(pixelsNear(shown, headerArea, Qt::white), 50) << "the header's texts";
     QCoreApplication::setApplicationVersion(originalVersion);
+    Arbelo::instance()->clear();
+}
+
+TEST(ArbeloWindow, ADocumentOpenedIsFittedInTheViewEvenFarFromTheOrigin)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("far.ombsystem"));
+    QByteArray far = PUMP_DOCUMENT;
+    far.replace("\"name\": \"pump\", \"x\": 60, \"y\": 60", "\"name\": \"faraway\", \"x\": 9000, \"y\": -7000");
+    ASSERT_TRUE(writeText(path, far));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    ASSERT_EQ(topLevelNamed(QStringLiteral("faraway")).size(), 1);
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_NE(workspace, nullptr);
+    const QRectF shownArea = workspace->mapRectToScene(QRectF(0, 0, workspace->width(), workspace->height()));
+    QQuickItem* instance = nullptr;
+    QRectF instanceArea;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        instance = findItem(main.window->contentItem(), QStringLiteral("instance_faraway"));
+        if (instance == nullptr)
+            return false;
+        instanceArea = instance->mapRectToScene(QRectF(0, 0, instance->width(), instance->height()));
+        return shownArea.contains(instanceArea) && instanceArea.width() > 100;
+    }, 5000)) << "the instance is not brought into the view: " << instanceArea.x() << "," << instanceArea.y() << " "
+              << instanceArea.width() << "x" << instanceArea.height();
+    ASSERT_NE(instance, nullptr);
+    QTest::qWait(500); // the fit's animation ends
+    instanceArea = instance->mapRectToScene(QRectF(0, 0, instance->width(), instance->height()));
+    EXPECT_TRUE(shownArea.contains(instanceArea));
+    // Drawn there: its name and class in white in its box.
+    const QImage image = main.window->grabWindow();
+    image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_document_fitted.png"));
+    const QRect box = QRectF(instanceArea.topLeft() * image.devicePixelRatio(), instanceArea.size() * image.devicePixelRatio()).toRect();
+    EXPECT_GT(pixelsNear(image, box, Qt::white), 1000) << "the instance is not drawn";
     Arbelo::instance()->clear();
 }
 

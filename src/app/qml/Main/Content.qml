@@ -287,6 +287,17 @@ Item {
         function onOmbExternalStopReceived() { externalStopPopup.open() }
     }
 
+    // A document just opened is shown whole: fitted once it has drawn a frame.
+    Connections {
+        target: Arbelo
+        function onSystemDocumentOpened() { fitAfterOpening.restart() }
+    }
+    Timer {
+        id: fitAfterOpening
+        interval: 100
+        onTriggered: SystemViewManager.fitAllInView()
+    }
+
     // Slides down from behind the header, right-aligned under it.
     NetworkConfigurationPanel {
         id: networkConfigurationPanel
@@ -615,7 +626,7 @@ Item {
         parent: mainWindow.contentItem.parent
         anchors.fill: parent
         z: 999
-        visible: Arbelo.isBusy && mainWindow.loadingScreenIsHidden
+        visible: Arbelo.isBusy && Arbelo.loadingScreenIsHidden
         color: Qt.rgba(0x1c / 255, 0x1d / 255, 0x26 / 255, 0.8)
         opacity: 0
         onVisibleChanged: {
