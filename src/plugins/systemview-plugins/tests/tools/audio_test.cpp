@@ -211,7 +211,15 @@ protected:
         QObject::connect(microphone->outputVoice(), &SystemViewBaseIO::written, microphone,
                          [&] { voice = microphone->outputVoice()->currentValue().toByteArray(); });
         microphone->startRecord();
-        QTest::qWait(1500);
+        // About 1.5 s of sound, counted once the recorder writes (on a busy machine its pipeline
+        // can take longer than that to start): its file has data once the first 0.7 s are in.
+        const auto recordingHasData = [&] {
+            const QDir folder(microphone->recordingFolder());
+            const QFileInfoList files = folder.entryInfoList(QDir::Files);
+            return microphone->isRecording() && !files.isEmpty() && files.constFirst().size() > 0;
+        };
+        check(ArbeloFrameworkTest::waitUntil(recordingHasData, 15000), "the recorder writes");
+        QTest::qWait(800);
         microphone->stopTimer();
         check(!microphone->isEnabled(), "disabled while the recorder finishes");
         check(ArbeloFrameworkTest::waitUntil([&] { return !voice.isEmpty(); }, 10000), "a recording reached voice");
