@@ -19,6 +19,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QQmlApplicationEngine>
+#include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -907,6 +908,56 @@ TEST(ArbeloWindow, ADocumentOpenedIsFittedInTheViewEvenFarFromTheOrigin)
     image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_document_fitted.png"));
     const QRect box = QRectF(instanceArea.topLeft() * image.devicePixelRatio(), instanceArea.size() * image.devicePixelRatio()).toRect();
     EXPECT_GT(pixelsNear(image, box, Qt::white), 1000) << "the instance is not drawn";
+    Arbelo::instance()->clear();
+}
+
+TEST(ArbeloWindow, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDragged)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("dropped.ombsystem"));
+    ASSERT_TRUE(writeText(document, PUMP_DOCUMENT));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* feedback = findItem(main.window->contentItem(), QStringLiteral("dropFeedback"));
+    ASSERT_NE(feedback, nullptr);
+    const QColor orange(0xf3, 0x92, 0x00); // the theme's orange
+    // (Its right side, where nothing covers it.)
+    const QRect frame = feedback->mapRectToScene(QRectF(feedback->width() - 5, feedback->height() / 4, 5, feedback->height() / 2))
+                            .toAlignedRect();
+    struct Case
+    {
+        QList<QUrl> urls;
+        bool framed;
+    };
+    const Case cases[] = {
+        {{QUrl::fromLocalFile(document)}, true},
+        {{QUrl(QStringLiteral("https://example.invalid/x"))}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.urls.first().toString().toStdString());
+        QMimeData mime;
+        mime.setUrls(c.urls);
+        const QPoint point(500, 400);
+        QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main.window, &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main.window, &move);
+        // (The frame fades in.)
+        QImage over;
+        const bool framed = QTest::qWaitFor([&] {
+            over = main.window->grabWindow();
+            return pixelsNear(over, frame, orange) > frame.height() * 2;
+        }, c.framed ? 3000 : 600);
+        EXPECT_EQ(framed, c.framed);
+        if (c.framed)
+            over.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_drop_feedback.png"));
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(main.window, &leave);
+        QTest::qWait(400);
+        EXPECT_LT(pixelsNear(main.window->grabWindow(), frame, orange), frame.height()) << "the frame goes with the drag";
+    }
+    EXPECT_EQ(Arbelo::instance()->documentName(), QStringLiteral("new_system")) << "nothing was dropped";
     Arbelo::instance()->clear();
 }
 

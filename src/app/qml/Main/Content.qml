@@ -5,6 +5,7 @@ import RuvideviArbeloApp 1.0
 import Arbelo.SystemView 1.0
 import Arbelo.UI 1.0 as UIKit
 import RuvideviArbelo 1.0 as Framework
+import RuvideviArbelo.UI 1.0 as UI
 import ".."
 import "." as Main
 
@@ -475,9 +476,20 @@ Item {
         counter: SystemViewManager.numberOfInstancesToPaste
     }
 
+    // A drop the editor takes is shown by a frame around the view while it is dragged over.
+    UI.DragNDropFeedback {
+        objectName: "dropFeedback"
+        parent: body
+        anchors.fill: parent
+        z: 60
+        enabled: false
+        containsValidDrag: fileDropArea.containsDrag
+    }
+
     // Files dropped from outside: documents open (after the save-changes question), other files go
     // to the plug-ins. Drags of the editor's own items pass to the workspace below.
     DropArea {
+        id: fileDropArea
         objectName: "fileDropArea"
         anchors.fill: parent
         keys: ["text/uri-list"]
