@@ -65,16 +65,23 @@ double untilHeard(ruvidevi_test::ChildProcess& sensor, ruvidevi_test::ChildProce
     return -1;
 }
 
+// Says on the error output where a measure failed; -1.
+double failedAt(const char* what)
+{
+    std::fprintf(stderr, "link drawn to first value: %s\n", what);
+    return -1;
+}
+
 double linkDrawnMs(int run)
 {
     const unsigned port = unsigned(ruvidevi_test::nextFreePort());
     const std::string sensorName = "sensor" + std::to_string(run), listenerName = "listener" + std::to_string(run);
     ruvidevi_test::ChildProcess sensor, listener;
     if (!startPeer(sensor, sensorName, port, "output value int") || !startPeer(listener, listenerName, port, "input in int"))
-        return -1;
+        return failedAt("the peer agents did not start");
     Scenario::Editor editor({}, port);
     if (!editor.waitReady())
-        return -1;
+        return failedAt("the editor did not start");
     if (!editor.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))
         editor.click(QStringLiteral("newSystemViewButton"));
     const QString sensorItem = QStringLiteral("instance_") + QString::fromStdString(sensorName);
@@ -83,13 +90,14 @@ double linkDrawnMs(int run)
     // moved away from the sensor first.
     const auto workspace = editor.waitRect(QStringLiteral("workspace"), 30000);
     if (!workspace || !editor.waitRect(sensorItem + QStringLiteral("/io_value_out"), 30000)
+        || !editor.waitRect(listenerItem + QStringLiteral("/io_in_in"), 30000)
         || !editor.drag(listenerItem + QStringLiteral("/instanceView"),
                         QPointF(workspace->x() + workspace->width() * 0.7, workspace->y() + workspace->height() * 0.75)))
-        return -1;
+        return failedAt("the agents were not shown, or the listener not moved");
     const auto from = editor.waitRect(sensorItem + QStringLiteral("/io_value_out"));
     const auto to = editor.waitRect(listenerItem + QStringLiteral("/io_in_in"));
     if (!from || !to)
-        return -1;
+        return failedAt("an IO of the agents is not shown");
     const auto pace = [](int ms) {
         QThread::msleep(ms);
         QCoreApplication::processEvents();
@@ -103,11 +111,18 @@ double linkDrawnMs(int run)
         X11TestInput::moveTo(int(p.x()), int(p.y()));
         pace(i < 4 ? 60 : 25);
     }
-    pace(200);
+    // A moment over the input, as a person's hand rests there (and the scenarios' drags do).
+    for (int i = 0; i < 4; ++i) {
+        X11TestInput::moveTo(int(to->center().x()) + (i % 2), int(to->center().y()));
+        pace(50);
+    }
     QElapsedTimer timer;
     X11TestInput::release();
     timer.start();
-    return untilHeard(sensor, listener, timer);
+    const double ms = untilHeard(sensor, listener, timer);
+    if (ms < 0)
+        Scenario::screenshot(QStringLiteral("bench_link_not_heard"));
+    return ms < 0 ? failedAt("no value reached the listener after the link was drawn") : ms;
 }
 
 double libraryMappingMs(int run)
