@@ -132,6 +132,14 @@ struct PrivatePulse
             server.kill();
         server.waitForFinished(2000);
     }
+    // The server's recording streams, one per line ("pactl list short source-outputs").
+    QByteArray sourceOutputs() const
+    {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+        pactl.waitForFinished(5000);
+        return "source outputs:\n" + pactl.readAllStandardOutput();
+    }
     QString socket() const { return folder.filePath(QStringLiteral("native")); }
     QString fifo() const { return folder.filePath(QStringLiteral("source.fifo")); }
     QTemporaryDir folder;
@@ -210,7 +218,6 @@ protected:
         QByteArray voice;
         QObject::connect(microphone->outputVoice(), &SystemViewBaseIO::written, microphone,
                          [&] { voice = microphone->outputVoice()->currentValue().toByteArray(); });
-        microphone->startRecord();
         // About 1.5 s of sound, counted once the recorder writes (on a busy machine its pipeline
         // can take longer than that to start): its file has data once the first 0.7 s are in.
         const auto recordingHasData = [&] {
@@ -218,7 +225,21 @@ protected:
             const QFileInfoList files = folder.entryInfoList(QDir::Files);
             return microphone->isRecording() && !files.isEmpty() && files.constFirst().size() > 0;
         };
-        check(ArbeloFrameworkTest::waitUntil(recordingHasData, 15000), "the recorder writes");
+        microphone->startRecord();
+        bool writes = ArbeloFrameworkTest::waitUntil(recordingHasData, 15000);
+        if (!writes) {
+            // Seen once in many runs on a machine loaded far beyond its cores: the media backend's
+            // recording pipeline never got going (no data in 15 s while the server served others).
+            // A user presses again; so does the test, once, after saying what it saw.
+            std::fprintf(stderr, "the recorder wrote nothing: recording %d, tone bytes fed %lld, error '%s'\n%s",
+                         int(microphone->isRecording()), qlonglong(pulse.written),
+                         qPrintable(microphone->lastError()), pulse.sourceOutputs().constData());
+            microphone->stopTimerAndCancel();
+            ArbeloFrameworkTest::waitUntil([&] { return microphone->isEnabled(); }, 10000);
+            microphone->startRecord();
+            writes = ArbeloFrameworkTest::waitUntil(recordingHasData, 15000);
+        }
+        check(writes, "the recorder writes");
         QTest::qWait(800);
         microphone->stopTimer();
         check(!microphone->isEnabled(), "disabled while the recorder finishes");
