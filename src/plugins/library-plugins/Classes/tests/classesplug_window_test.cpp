@@ -640,23 +640,83 @@ Item {
         return first && second && second->height() > 0;
     }));
     QTest::qWait(200);
+    // The drag handle is the table of contents' "drag_block" overlay, laid over the left strip of
+    // the hovered entry (dark dots on the entry's light grey), not a part of the entry.
+    QQuickItem* dragOverlay = findItem(root, "dragBlockOverlay");
+    QQuickItem* strip = findItem(second, "dragStrip");
+    ASSERT_TRUE(dragOverlay && strip);
+    QQuickItem* dragHandle = findItem(dragOverlay, "dragHandle");
+    ASSERT_TRUE(dragHandle);
+    EXPECT_FALSE(findItem(second, "dragHandle")) << "the entry draws no handle of its own";
+    const auto overlayOn = [&](QQuickItem* target) {
+        return dragOverlay->isVisible() && dragOverlay->property("target").value<QQuickItem*>() == target
+               && dragHandle->isVisible();
+    };
+    // The extreme grey levels of the grabbed pixels under the overlay.
+    const auto greysUnderHandle = [&](const QImage& grabbed) {
+        const QRect area = dragOverlay->mapRectToScene(QRectF(0, 0, dragOverlay->width(), dragOverlay->height()))
+                               .toAlignedRect()
+                               .intersected(grabbed.rect());
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                darkest = std::min(darkest, qGray(grabbed.pixel(x, y)));
+                lightest = std::max(lightest, qGray(grabbed.pixel(x, y)));
+            }
+        return std::pair{darkest, lightest};
+    };
     QTest::mouseMove(&window, centre(second));
-    EXPECT_TRUE(waitUntil([&] {
-        QQuickItem* handle = findItem(second, "dragHandle");
-        return handle && handle->isVisible();
-    })) << "the hovered entry shows its drag handle";
+    EXPECT_TRUE(waitUntil([&] { return overlayOn(strip); })) << "the hovered entry gets the drag handle";
+    EXPECT_EQ(dragOverlay->mapRectToScene(QRectF(0, 0, dragOverlay->width(), dragOverlay->height())),
+              strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height())));
+    EXPECT_FALSE(dragHandle->property("light").toBool());
+    QTest::qWait(50);
+    image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-toc-drag-handle-hovered"));
+    EXPECT_LT(greysUnderHandle(image).first, 0x80) << "dark dots on the hovered entry";
     QSignalSpy moved(second, SIGNAL(updateBlockIndex(int,int)));
     const QPoint from = centre(second);
     const QPoint to = centre(first) - QPoint(0, 4);
+    const QRectF stripBefore = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
     QTest::mousePress(&window, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 10; ++step) {
         QTest::mouseMove(&window, from + (to - from) * step / 10);
         QTest::qWait(15);
+        if (step == 6) {
+            // Half-way, the handle follows the dragged row and turns light on its dark grey.
+            EXPECT_TRUE(waitUntil([&] { return overlayOn(strip) && dragHandle->property("light").toBool(); }));
+            QTest::qWait(30);
+            const QRectF overlayNow = dragOverlay->mapRectToScene(QRectF(0, 0, dragOverlay->width(), dragOverlay->height()));
+            EXPECT_EQ(overlayNow, strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height())));
+            EXPECT_LT(overlayNow.top(), stripBefore.top() - 4) << "the dragged row went up, and its handle with it";
+            image = window.grabWindow();
+            UiTest::saveScreenshot(image, QStringLiteral("classes-toc-drag-handle-dragged"));
+            const auto [darkest, lightest] = greysUnderHandle(image);
+            EXPECT_GT(lightest, 0x70) << "light dots on the dragged entry";
+            EXPECT_LT(darkest, 0x60) << "on the dragged entry's dark grey";
+        }
     }
     QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
     ASSERT_TRUE(waitUntil([&] { return !moved.isEmpty(); }));
     EXPECT_EQ(moved.first().at(0).toInt(), 1);
     EXPECT_EQ(moved.first().at(1).toInt(), 0);
+    // The handle goes to the entry the pointer is over (the rows may have been made again by the
+    // move); none on an immutable class.
+    QTest::qWait(200);
+    QQuickItem* other = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        other = findEntryOf(root, pair->getOutputs().at(1));
+        return other && other->height() > 0;
+    }));
+    QTest::mouseMove(&window, centre(other) + QPoint(0, 1));
+    QTest::mouseMove(&window, centre(other));
+    EXPECT_TRUE(waitUntil([&] { return overlayOn(findItem(other, "dragStrip")); }));
+    pair->setimmutable(true);
+    EXPECT_TRUE(waitUntil([&] { return !dragHandle->isVisible(); })) << "no drag handle on an immutable class";
+    QTest::qWait(50);
+    EXPECT_GT(greysUnderHandle(window.grabWindow()).first, 0x80) << "nothing dark drawn at the strip";
+    pair->setimmutable(false);
 
     // A class that a plug-in provides cannot be deleted: the centre says why.
     library->getClassWithPackageAndName("b", "sensor")->setimmutable(true);

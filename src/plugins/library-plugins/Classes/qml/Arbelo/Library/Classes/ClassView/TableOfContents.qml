@@ -2,6 +2,8 @@ import QtQuick
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
+import ZkQuick 1.0
+import "Misc"
 
 // Table of contents of a class page: one entry per block, grouped by section.
 Rectangle {
@@ -85,6 +87,24 @@ Rectangle {
                 TapHandler { onTapped: container.autoScrollTo() }
                 HoverHandler { id: entryHover }
             }
+        }
+    }
+
+    // The drag handle of the hovered or dragged entry, laid over the entry's left strip (it
+    // follows a dragged row, which is reparented to this item); hidden for immutable elements,
+    // light while its entry is dragged. Hovering it keeps it shown.
+    ZkOverlayItem {
+        id: dragOverlay
+        objectName: "dragBlockOverlay"
+        group: "drag_block"
+        z: 1000
+        customFlag: handleHover.hovered
+        HoverHandler { id: handleHover }
+        DragHandlerIcon {
+            objectName: "dragHandle"
+            anchors.fill: parent
+            visible: dragOverlay.target !== null && !dragOverlay.target.immutable
+            light: dragOverlay.target !== null && dragOverlay.target.dragged
         }
     }
 }
