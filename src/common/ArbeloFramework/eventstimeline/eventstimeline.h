@@ -128,6 +128,16 @@ public:
     void doAddEventInstance(qint64 timelineId, qint64 eventId, qint64 startTime);
     void doRemoveEventInstance(qint64 timelineId, qint64 eventId, qint64 startTime);
     void doMoveInstanceTo(qint64 timelineId, qint64 itemId, qint64 oldTime, qint64 newTime);
+    // The instance of the reference event held by the pattern instance that starts at
+    // `holderStart`, at `oldTime`: overlapping instances of a pattern may put two instances of
+    // one event at one time, and its pattern instance tells them apart.
+    ReferenceEventInstance* findReferenceEventInstance(qint64 timelineId, qint64 referenceId, qint64 holderStart,
+                                                       qint64 time) const;
+    // Moves that instance to `newTime`; refused (null) when nothing is found, the time does not
+    // change, the pattern instance has another instance of the event at `newTime`, or its start
+    // (its earliest event) would become another instance's start. Returns the moved instance.
+    ReferenceEventInstance* doMoveReferenceEventInstanceTo(qint64 timelineId, qint64 referenceId, qint64 holderStart,
+                                                           qint64 oldTime, qint64 newTime);
     PatternInstance* doCreatePatternInstance(qint64 timelineId, qint64 patternId, qint64 startTime);
     void doDeletePatternInstance(qint64 timelineId, qint64 patternId, qint64 startTime);
 

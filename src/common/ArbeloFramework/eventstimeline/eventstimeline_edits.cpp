@@ -347,10 +347,11 @@ void EventsTimeline::changeInstanceStartTime(Timeline* timeline, AbstractLine* l
     if (!referenceInstance || !referenceInstance->patternInstance() || !referenceInstance->referenceEvent()) {
         return;
     }
-    const qint64 absolute = newTime + referenceInstance->patternInstance()->startTime();
+    const qint64 holderStart = referenceInstance->patternInstance()->startTime();
+    const qint64 absolute = newTime + holderStart;
     if (absolute != instance->startTime()) {
         push(new ChangeInstanceStartTimeCommand(timeline->orderId(), referenceInstance->referenceEvent()->orderId(),
-                                                instance->startTime(), absolute));
+                                                instance->startTime(), absolute, holderStart));
     }
 }
 
@@ -364,9 +365,9 @@ void EventsTimeline::changeInstanceStartTime(Timeline* timeline, AbstractLine* l
         && referenceInstance->referenceEvent()) {
         // One step, whatever the time (the millisecond form would add a second one when the
         // move changed the pattern instance's start).
+        const qint64 holderStart = referenceInstance->patternInstance()->startTime();
         push(new ChangeInstanceStartTimeCommand(timeline->orderId(), referenceInstance->referenceEvent()->orderId(),
-                                                instance->startTime(),
-                                                parsed + referenceInstance->patternInstance()->startTime()));
+                                                instance->startTime(), parsed + holderStart, holderStart));
         return;
     }
     changeInstanceStartTime(timeline, line, instance, qlonglong(parsed));

@@ -451,9 +451,10 @@ void EventsTimeline::doMoveInstanceTo(qint64 timelineId, qint64 itemId, qint64 o
     if (ReferenceEvent* reference = getReferenceEvent(itemId)) {
         ReferenceEventLine* line = timeline->getReferenceEventLine(reference);
         ReferenceEventInstance* instance = line && oldTime != newTime ? line->getInstanceAt(oldTime) : nullptr;
-        // Overlapping instances of a pattern may put two instances of its event at one time: such
-        // a time does not name one instance, and no move may make one (nor two instances of the
-        // pattern start at one time), so that every move can be taken back.
+        // A time alone: overlapping instances of a pattern may put two instances of its event at
+        // one time, which such a time does not tell apart, so none is made or moved here (nor
+        // two instances of the pattern start at one time). Edits name the pattern instance
+        // (doMoveReferenceEventInstanceTo), which tells them apart.
         const auto instancesAt = [line](qint64 time) {
             qsizetype count = 0;
             for (ReferenceEventInstance* other : line->instances().toList()) {
@@ -466,6 +467,38 @@ void EventsTimeline::doMoveInstanceTo(qint64 timelineId, qint64 itemId, qint64 o
             instance->setstartTime(newTime);
         }
     }
+}
+
+ReferenceEventInstance* EventsTimeline::findReferenceEventInstance(qint64 timelineId, qint64 referenceId,
+                                                                   qint64 holderStart, qint64 time) const
+{
+    Timeline* timeline = getTimeline(timelineId);
+    ReferenceEvent* reference = getReferenceEvent(referenceId);
+    PatternLine* line = timeline && reference && reference->pattern() ? timeline->getPatternLine(reference->pattern())
+                                                                       : nullptr;
+    PatternInstance* holder = line ? line->getPatternInstanceAtTime(holderStart) : nullptr;
+    for (ReferenceEventInstance* instance : holder ? holder->eventInstances() : QList<ReferenceEventInstance*>()) {
+        if (instance && instance->referenceEvent() == reference && instance->startTime() == time) {
+            return instance;
+        }
+    }
+    return nullptr;
+}
+
+ReferenceEventInstance* EventsTimeline::doMoveReferenceEventInstanceTo(qint64 timelineId, qint64 referenceId,
+                                                                       qint64 holderStart, qint64 oldTime,
+                                                                       qint64 newTime)
+{
+    Timeline* timeline = getTimeline(timelineId);
+    ReferenceEventInstance* instance = oldTime != newTime
+        ? findReferenceEventInstance(timelineId, referenceId, holderStart, oldTime) : nullptr;
+    // Two instances of one event in one pattern instance at one time could not be told apart.
+    if (!instance || findReferenceEventInstance(timelineId, referenceId, holderStart, newTime)
+        || _holderStartWouldCollide(timeline, instance, newTime)) {
+        return nullptr;
+    }
+    instance->setstartTime(newTime);
+    return instance;
 }
 
 PatternInstance* EventsTimeline::doCreatePatternInstance(qint64 timelineId, qint64 patternId, qint64 startTime)

@@ -650,6 +650,15 @@ TEST_F(TimelineEditsTest, EditsReachingIntoPatternsUndoExactly)
                 return instance;
         return nullptr;
     };
+    // The sorted times of the events of the instance at `time`.
+    const auto timesOf = [&](qint64 time) {
+        QList<qint64> times;
+        PatternInstance* holder = patternInstanceAt(time);
+        for (ReferenceEventInstance* instance : holder ? holder->eventInstances() : QList<ReferenceEventInstance*>())
+            times << instance->startTime();
+        std::sort(times.begin(), times.end());
+        return times;
+    };
     const auto patternStarts = [&] {
         QList<qint64> starts;
         for (PatternInstance* instance : timeline->getPatternLine(pattern())->instances().toList())
@@ -691,25 +700,36 @@ TEST_F(TimelineEditsTest, EditsReachingIntoPatternsUndoExactly)
                                                qlonglong(30000));
          },
          [&] { EXPECT_FALSE(patternInstanceAt(5000)); }},
-        {"an event of a pattern instance is not moved onto a time that another instance's event holds", 2,
+        {"an event of a pattern instance moves onto a time that another instance's event holds", 2,
          [&] {
              registry->createPatternInstance(timeline, timeline->getPatternLine(pattern()), 5400);
              // The first instance's second occurrence of "one" (5900) onto the second's (6300).
-             ReferenceEventInstance* occurrence = nullptr;
-             for (ReferenceEventInstance* instance : patternInstanceAt(5000)->eventInstances())
-                 if (instance->startTime() == 5900)
-                     occurrence = instance;
-             ASSERT_TRUE(occurrence);
-             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), occurrence,
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), occurrenceAt(5000, 5900),
                                                TimeFormatUtils::formatTime(1300, true));
          },
          [&] {
-             QList<qint64> times;
-             for (ReferenceEventInstance* instance : patternInstanceAt(5000)->eventInstances())
-                 times << instance->startTime();
-             std::sort(times.begin(), times.end());
-             EXPECT_EQ(times, QList<qint64>({5000, 5400, 5900}));
+             EXPECT_EQ(timesOf(5000), QList<qint64>({5000, 5400, 6300}));
+             EXPECT_EQ(timesOf(5400), QList<qint64>({5400, 5800, 6300}));
          }},
+        {"of two events at one time, the one moved is its own pattern instance's", 3,
+         [&] {
+             registry->createPatternInstance(timeline, timeline->getPatternLine(pattern()), 5400);
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), occurrenceAt(5000, 5900),
+                                               qlonglong(1300));
+             // Both at 6300: the second instance's (relative 900) to 7000.
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), occurrenceAt(5400, 6300),
+                                               qlonglong(1600));
+         },
+         [&] {
+             EXPECT_EQ(timesOf(5000), QList<qint64>({5000, 5400, 6300}));
+             EXPECT_EQ(timesOf(5400), QList<qint64>({5400, 5800, 7000}));
+         }},
+        {"an event of a pattern instance is not moved onto another of its own at one time", 1,
+         [&] {
+             registry->changeInstanceStartTime(timeline, timeline->getPatternLine(pattern()), occurrenceAt(5000, 5900),
+                                               qlonglong(0));
+         },
+         [&] { EXPECT_EQ(timesOf(5000), QList<qint64>({5000, 5400, 5900})); }},
         {"no instance is made whose start, later than asked, another instance has", 1,
          [&] {
              registry->deleteReferenceEvent(pattern()->referenceEventsList().first());

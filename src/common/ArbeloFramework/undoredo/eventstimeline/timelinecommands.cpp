@@ -370,12 +370,13 @@ void DeletePatternInstanceCommand::_undoStep()
 
 ChangeInstanceStartTimeCommand::ChangeInstanceStartTimeCommand(qint64 timelineOrderId, qint64 itemOrderId,
                                                                qint64 oldStartTime, qint64 newStartTime,
-                                                               QUndoCommand* parent)
+                                                               qint64 holderStartTime, QUndoCommand* parent)
     : TimelineUndoCommand(parent)
     , _timelineOrderId(timelineOrderId)
     , _itemOrderId(itemOrderId)
     , _oldStartTime(oldStartTime)
     , _newStartTime(newStartTime)
+    , _holderStartTime(holderStartTime)
 {
 }
 
@@ -388,19 +389,42 @@ static PatternInstance* patternInstanceAt(EventsTimeline* registry, qint64 timel
     return line ? line->getPatternInstanceAtTime(time) : nullptr;
 }
 
-// The instance of the reference event with that start time on the timeline, or null.
-static ReferenceEventInstance* referenceInstanceAt(EventsTimeline* registry, qint64 timelineId, qint64 referenceId,
-                                                   qint64 time)
+// The pattern instance holding the one instance of the reference event at that time on the
+// timeline, or null (none, or two that overlapping pattern instances put there).
+static PatternInstance* holderOfTheInstanceAt(EventsTimeline* registry, qint64 timelineId, qint64 referenceId,
+                                              qint64 time)
 {
     Timeline* timeline = registry->getTimeline(timelineId);
     ReferenceEvent* reference = registry->getReferenceEvent(referenceId);
     ReferenceEventLine* line = timeline && reference ? timeline->getReferenceEventLine(reference) : nullptr;
-    return line ? line->getInstanceAt(time) : nullptr;
+    PatternInstance* holder = nullptr;
+    for (ReferenceEventInstance* instance : line ? line->instances().toList() : QList<ReferenceEventInstance*>()) {
+        if (instance && instance->startTime() == time) {
+            if (holder) {
+                return nullptr;
+            }
+            holder = instance->patternInstance();
+        }
+    }
+    return holder;
 }
 
 void ChangeInstanceStartTimeCommand::_redoStep()
 {
     EventsTimeline* timeline = registry();
+    // An event of a pattern instance named by its time alone (the id is neither an event's nor a
+    // pattern's): its pattern instance is the one holding the only instance at that time.
+    if (_holderStartTime < 0 && !timeline->getEvent(_itemOrderId) && !timeline->getPattern(_itemOrderId)) {
+        PatternInstance* holder = holderOfTheInstanceAt(timeline, _timelineOrderId, _itemOrderId, _oldStartTime);
+        _holderStartTime = holder ? holder->startTime() : -1;
+        if (!holder) {
+            return;
+        }
+    }
+    if (_holderStartTime >= 0) {
+        _redoReferenceEventMove();
+        return;
+    }
     // A pattern instance's start follows its earliest event, so moving it back by the difference
     // need not give back where its events were: the shift of its events is kept and taken back,
     // and its start put back as it was.
@@ -410,16 +434,7 @@ void ChangeInstanceStartTimeCommand::_redoStep()
     ReferenceEventInstance* first = instance && !instance->eventInstances().isEmpty()
         ? instance->eventInstances().first() : nullptr;
     const qint64 firstBefore = first ? first->startTime() : 0;
-    // A moved event of a pattern instance may move the instance's start: kept likewise (and
-    // nothing is taken back when the move was refused).
-    _holderStartTime = -1;
-    ReferenceEventInstance* reference = referenceInstanceAt(timeline, _timelineOrderId, _itemOrderId, _oldStartTime);
-    PatternInstance* holder = reference ? reference->patternInstance() : nullptr;
-    const qint64 holderStart = holder ? holder->startTime() : -1;
     timeline->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _oldStartTime, _newStartTime);
-    if (holder && reference->startTime() == _newStartTime) {
-        _holderStartTime = holderStart;
-    }
     _patternMoved = instance != nullptr;
     if (instance) {
         _movedStartTime = instance->startTime();
@@ -429,6 +444,10 @@ void ChangeInstanceStartTimeCommand::_redoStep()
 
 void ChangeInstanceStartTimeCommand::_undoStep()
 {
+    if (_holderStartTime >= 0) {
+        _undoReferenceEventMove();
+        return;
+    }
     EventsTimeline* timeline = registry();
     PatternInstance* instance = _patternMoved
         ? patternInstanceAt(timeline, _timelineOrderId, _itemOrderId, _movedStartTime) : nullptr;
@@ -443,23 +462,36 @@ void ChangeInstanceStartTimeCommand::_undoStep()
         instance->setstartTime(_oldStartTime);
         return;
     }
-    if (!timeline->getReferenceEvent(_itemOrderId)) {
+    if (timeline->getEvent(_itemOrderId)) {
         timeline->doMoveInstanceTo(_timelineOrderId, _itemOrderId, _newStartTime, _oldStartTime);
+    }
+}
+
+// An event of a pattern instance: found through its pattern instance, whose start the move may
+// change (its earliest event); that start after the move finds it again for the undo.
+void ChangeInstanceStartTimeCommand::_redoReferenceEventMove()
+{
+    ReferenceEventInstance* moved = registry()->doMoveReferenceEventInstanceTo(
+        _timelineOrderId, _itemOrderId, _holderStartTime, _oldStartTime, _newStartTime);
+    _movedHolderStartTime = moved && moved->patternInstance() ? moved->patternInstance()->startTime() : -1;
+}
+
+void ChangeInstanceStartTimeCommand::_undoReferenceEventMove()
+{
+    if (_movedHolderStartTime < 0) {
+        return; // the move was refused
+    }
+    ReferenceEventInstance* moved = registry()->findReferenceEventInstance(_timelineOrderId, _itemOrderId,
+                                                                           _movedHolderStartTime, _newStartTime);
+    PatternInstance* holder = moved ? moved->patternInstance() : nullptr;
+    if (!_found(holder)) {
         return;
     }
-    if (_holderStartTime < 0) {
-        return; // the redo moved no event of a pattern instance
-    }
-    // The event goes back as it is, not as an edit would move it: the timeline is as the redo
-    // left it, so the event is the only one at its new time and its old time is free. (An edit's
-    // refusals may not hold here: the holder's start, kept where an event taken out of the
-    // pattern was, follows the earliest event until it is put back just after.)
-    ReferenceEventInstance* reference = referenceInstanceAt(timeline, _timelineOrderId, _itemOrderId, _newStartTime);
-    PatternInstance* holder = reference ? reference->patternInstance() : nullptr;
-    if (holder) {
-        reference->setstartTime(_oldStartTime);
-        holder->setstartTime(_holderStartTime);
-    }
+    // The event goes back as it is, not as an edit would move it: an edit's refusals may not
+    // hold here (the holder's start, kept where an event taken out of the pattern was, follows
+    // the earliest event until it is put back just after).
+    moved->setstartTime(_oldStartTime);
+    holder->setstartTime(_holderStartTime);
 }
 
 // --- Patterns ---------------------------------------------------------------------------------

@@ -216,8 +216,11 @@ private:
 class ChangeInstanceStartTimeCommand : public TimelineUndoCommand
 {
 public:
+    // An instance of a reference event names its pattern instance by that instance's start
+    // (`holderStartTime`, -1 for the other instances): two instances of one event that
+    // overlapping pattern instances put at one time are told apart by it.
     ChangeInstanceStartTimeCommand(qint64 timelineOrderId, qint64 itemOrderId, qint64 oldStartTime,
-                                   qint64 newStartTime, QUndoCommand* parent = nullptr);
+                                   qint64 newStartTime, qint64 holderStartTime = -1, QUndoCommand* parent = nullptr);
 
 protected:
     void _redoStep() override;
@@ -232,8 +235,12 @@ private:
     bool _patternMoved = false;
     qint64 _eventShift = 0;
     qint64 _movedStartTime = 0;
-    // A moved event of a pattern instance: the instance's start before the move (-1: none).
+    // A moved event of a pattern instance: the instance's start before the move (-1: none), and
+    // after it (-1: the move was refused).
     qint64 _holderStartTime = -1;
+    qint64 _movedHolderStartTime = -1;
+    void _redoReferenceEventMove();
+    void _undoReferenceEventMove();
 };
 
 class CreatePatternCommand : public TimelineUndoCommand

@@ -1602,6 +1602,99 @@ TEST_F(TimelineWindow, AMergedPatternShowsItsReferenceEventsWhichCanBeTakenOut)
     EXPECT_FALSE(findItemIn(row, "referenceEvent_b"));
 }
 
+// Two overlapping instances of the pattern put their "b" at one time; the one dragged moves,
+// named by its own pattern instance, and undo and redo give back each state exactly.
+TEST_F(TimelineWindow, OneOfTwoEventsThatOverlappingPatternInstancesPutAtOneTimeIsDragged)
+{
+    PatternLine* line = patternLine();
+    registry->createPatternInstance(timeline, line, 20400); // "a" at 20400, "b" at 20800
+    PatternInstance* first = line->getPatternInstanceAtTime(20000);
+    PatternInstance* second = line->getPatternInstanceAtTime(20400);
+    ASSERT_TRUE(first && second);
+    ReferenceEventInstance* firstB = first->eventInstances().at(1);
+    ReferenceEventInstance* secondB = second->eventInstances().at(1);
+    registry->changeInstanceStartTime(timeline, line, firstB, qlonglong(800)); // the first's "b" to 20800 too
+    ASSERT_EQ(firstB->startTime(), 20800);
+    ASSERT_EQ(secondB->startTime(), 20800);
+    UndoRedo::instance()->clear();
+
+    QQuickItem* rowB = nullptr;
+    QList<QQuickItem*> items;
+    const auto itemsAt = [&](qint64 time) {
+        QList<QQuickItem*> found;
+        for (QQuickItem* child : rowB->childItems())
+            if (child->objectName() == QStringLiteral("instance_%1").arg(time))
+                found << child;
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        rowB = findItemIn(findItemIn(root, "line_p"), "referenceLine_b");
+        return rowB && (items = itemsAt(20800)).size() == 2;
+    }));
+    settle(window);
+    const QPoint from = centreOf(items.first());
+    EXPECT_EQ(from, centreOf(items.last()));
+    // The diamond drawn on top takes the press: its instance is the one that moves.
+    QQuickItem* top = items.first()->z() > items.last()->z() ? items.first() : items.last();
+    auto* dragged = qobject_cast<ReferenceEventInstance*>(top->property("instance").value<QObject*>());
+    ASSERT_TRUE(dragged == firstB || dragged == secondB);
+    ReferenceEventInstance* kept = dragged == firstB ? secondB : firstB;
+    PatternInstance* holder = dragged->patternInstance();
+    const qint64 holderStart = holder->startTime();
+
+    const auto blue = [](const QImage& image, QPoint at) {
+        return image.pixelColor(at) == QColor(QStringLiteral("#4da3ff"));
+    };
+    QImage image = window->grabWindow();
+    EXPECT_TRUE(blue(image, from));
+    const QPoint to = from + QPoint(100, 0);
+    expectOneUndoStep(
+        [&] {
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(window, from + QPoint(10 * step, 0));
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+        },
+        [&] { return dragged->startTime() > 20800; });
+    // Only the dragged one moved, to where it was dropped; the other and both pattern instances
+    // stayed (the moved event is not its pattern instance's earliest).
+    const double perPixel = findItemIn(root, "timelineBackground")->property("currentMSecsPerPixel").toDouble();
+    EXPECT_EQ(kept->startTime(), 20800);
+    EXPECT_EQ(holder->startTime(), holderStart);
+    EXPECT_EQ(dragged->patternInstance(), holder);
+    EXPECT_LE(dragged->startTime(), 20800 + 102 * perPixel);
+    EXPECT_GE(dragged->startTime(), 20800 + 78 * perPixel);
+    EXPECT_EQ(line->instances().rowCount(), 2);
+
+    // Drawn: the one that stayed where both were, the moved one (selected, white) where it went.
+    const auto drawnWith = [&](qsizetype itemsLeftAt20800) {
+        EXPECT_TRUE(waitUntil([&] { return itemsAt(20800).size() == itemsLeftAt20800; }));
+        settle(window);
+        return window->grabWindow();
+    };
+    image = drawnWith(1);
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-overlapping-event-moved"));
+    EXPECT_TRUE(blue(image, from));
+    const QList<QQuickItem*> movedItems = itemsAt(dragged->startTime());
+    ASSERT_EQ(movedItems.size(), 1);
+    EXPECT_EQ(image.pixelColor(centreOf(movedItems.first())), QColor(Qt::white));
+    EXPECT_GT(colourCount(image), 12);
+
+    // Undo puts it back on the other, redo moves the same one again.
+    const qint64 movedTo = dragged->startTime();
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(dragged->startTime(), 20800);
+    EXPECT_EQ(kept->startTime(), 20800);
+    image = drawnWith(2);
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-overlapping-event-undone"));
+    EXPECT_FALSE(blue(image, to));
+    UndoRedo::instance()->redo();
+    EXPECT_EQ(dragged->startTime(), movedTo);
+    EXPECT_EQ(kept->startTime(), 20800);
+    EXPECT_EQ(holder->startTime(), holderStart);
+    EXPECT_EQ(drawnWith(1).pixelColor(centreOf(itemsAt(movedTo).value(0, root))), QColor(Qt::white));
+}
+
 TEST_F(TimelineWindow, TheRowHandleReordersTheEventsAndPatterns)
 {
     // Names of the events and patterns in their order.

@@ -37,6 +37,10 @@ TimelineInstanceSpan {
     readonly property bool showsTimeIndicator: dragging || (instance && instance.selected && lineItem.view
         && lineItem.view.singleInstanceSelected(instance, lineItem.view.forceSelectionUpdate))
     property real dragStartX: 0
+    // The pattern instance of a reference-event instance (null for the others), and the line its
+    // start is changed through: the pattern's line for a reference-event instance.
+    readonly property var holder: instance && instance.patternInstance !== undefined ? instance.patternInstance : null
+    readonly property var editedLine: holder && lineItem.patternLine !== undefined ? lineItem.patternLine : lineItem.line
 
     objectName: "instance_" + startMs
     z: instance && instance.selected ? 2 : 1
@@ -128,7 +132,9 @@ TimelineInstanceSpan {
             return false
         const ms = scale_.convertPixelsToMSecs(startPosition(), scale_.currentMSecsPerPixel)
         instance.clearExecutions !== undefined && instance.clearExecutions()
-        EventsTimeline.changeInstanceStartTime(lineItem.timeline, lineItem.line, instance, ms)
+        // A reference-event instance's time is relative to its pattern instance.
+        EventsTimeline.changeInstanceStartTime(lineItem.timeline, editedLine, instance,
+                                               holder ? ms - holder.startTime : ms)
         relayout()
         return true
     }

@@ -70,7 +70,7 @@ Rectangle {
             visible = false
             const item = tag.instanceItem
             if (item && text.length > 0 && text !== EventsTimeline.formatTime(tag.relativeStart))
-                EventsTimeline.changeInstanceStartTime(item.lineItem.timeline, item.lineItem.line, item.instance, text)
+                EventsTimeline.changeInstanceStartTime(item.lineItem.timeline, item.editedLine, item.instance, text)
         }
     }
 }

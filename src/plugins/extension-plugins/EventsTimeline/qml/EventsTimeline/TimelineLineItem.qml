@@ -111,6 +111,9 @@ Item {
         delegate: Item {
             id: referenceLine
             readonly property var line: model.QtObject
+            // Its instances are edited through the pattern's line, at times relative to their
+            // pattern instance.
+            readonly property var patternLine: theLine.line
             readonly property bool isPattern: false
             readonly property var view: theLine.view
             readonly property var scale_: theLine.scale_
