@@ -1264,10 +1264,31 @@ struct PaletteWindow
         window = PluginWindowTest::show(classPlugin->paletteUrl(), instance);
         ASSERT_EQ(window->status(), QQuickView::Ready);
     }
+    // The palette in the window that frames it in the editor (dragged by its header, resized by its
+    // corner), where the editor's palette layer puts it.
+    void showFramed(ArbeloSystemViewClassPlugin* classPlugin, SystemViewClassInstance* instance)
+    {
+        window = PluginWindowTest::show(QUrl(QStringLiteral("qrc:/agent-palette-test/FramedPalette.qml")), instance,
+                                        {{QStringLiteral("paletteUrl"), classPlugin->paletteUrl()}});
+        ASSERT_EQ(window->status(), QQuickView::Ready);
+    }
     QImage grab(const QString& name) { return PluginWindowTest::grab(window.get(), "AGENT_PALETTE_PNG_DIR", name); }
+    // The page the palette shows (the tab open).
+    int openTab() const
+    {
+        auto* body = window->rootObject()->property("body").value<QObject*>();
+        return body ? body->property("currentIndex").toInt() : -1;
+    }
     // The item of that name, searched through the items' children (items made by a repeater are
     // children of its parent item only) and then the objects' children.
     QQuickItem* child(const QString& name) const { return PluginWindowTest::find(window->rootObject(), name); }
+    // The item of that name in the row of the first command line (the palette has a close button of
+    // its own).
+    QQuickItem* lineChild(const char* name) const
+    {
+        QQuickItem* line = child(QStringLiteral("commandLine"));
+        return line ? PluginWindowTest::find(line->parentItem(), QString::fromLatin1(name)) : nullptr;
+    }
     // The item of a row of the list.
     QQuickItem* row(int index) const
     {
@@ -1379,12 +1400,12 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     // A stopped store with a command line opens on its agents; the topics are a tab away.
     QQuickItem* frame = window->rootObject();
     EXPECT_EQ(frame->property("tabTitles").toStringList(), (QStringList{"INFO", "AGENTS", "Topics"}));
-    EXPECT_EQ(frame->property("currentTab").toInt(), 1);
+    EXPECT_EQ(openTab(), 1);
     ASSERT_TRUE(child("hostName"));
     EXPECT_TRUE(child("hostName")->isVisible());
     EXPECT_EQ(child("hostName")->property("text").toString(), QStringLiteral("This computer"));
     click(child("tab_2"));
-    EXPECT_EQ(frame->property("currentTab").toInt(), 2);
+    EXPECT_EQ(openTab(), 2);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("createButton")->isVisible(); }, 2000));
     click(child("createButton"));
     step("in topic:INTEGER, out topic:INTEGER", "--topics topic INTEGER");
@@ -1490,9 +1511,9 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
 
     // Back to the information: the class and the comment, edited in place.
     click(child("tab_0"));
-    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("commentInput")->isVisible(); }, 2000));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("commentField")->isVisible(); }, 2000));
     EXPECT_EQ(child("className")->property("text").toString().left(22), QStringLiteral("ruvidevi::network::Top"));
-    type(child("commentInput"), QStringLiteral("kept topics"));
+    type(child("commentField"), QStringLiteral("kept topics"));
     EXPECT_EQ(placed.instance->comment(), QStringLiteral("kept topics"));
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-info"))));
 }
@@ -1563,7 +1584,7 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
         const char* tab;
         const char* field;
         QString text;
-    } fields[] = {{"tab_0", "commentInput", QStringLiteral("kept topics")},
+    } fields[] = {{"tab_0", "commentField", QStringLiteral("kept topics")},
                   {"tab_1", "brokerInput", QStringLiteral("127.0.0.1:9042")}};
     for (const auto& f : fields) {
         SCOPED_TRACE(f.field);
@@ -1576,20 +1597,28 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
     }
 }
 
-// A palette resizes itself by the grip in its bottom-left corner: dragged left and down it grows,
-// within its limits, pages taller than it scroll, and a double click gives back its own size.
-TEST_F(AgentClassPalettes, PaletteResizedByItsGrip)
+// A palette in the editor's palette window: the window takes the palette's own size and is resized
+// by its corner within the palette's limits, pages taller than it scroll, and a double click on the
+// corner gives back the palette's own size.
+TEST_F(AgentClassPalettes, PaletteResizedByItsWindowsCorner)
 {
     Placed placed(plugin(TOPICPLUG_FILE), "store");
-    show(plugin(TOPICPLUG_FILE), placed.instance);
-    QQuickItem* frame = window->rootObject();
+    showFramed(plugin(TOPICPLUG_FILE), placed.instance);
+    QQuickItem* frame = child("paletteWindow");
+    QQuickItem* scroller = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (scroller = child("pagesScroller")) != nullptr; }, 2000));
+    QQuickItem* palette = child("paletteContainer");
+    ASSERT_TRUE(frame && palette);
+    const qreal header = frame->property("headerHeight").toReal();
     const QSizeF own(frame->width(), frame->height());
-    QQuickItem* scroller = child("pagesScroller");
-    ASSERT_TRUE(scroller);
+    EXPECT_EQ(own, QSizeF(340, header + palette->implicitHeight())) << "the palette's own size";
+    EXPECT_GT(own.height(), 200);
     EXPECT_FALSE(scroller->property("interactive").toBool()) << "the pages fit";
+    QQuickItem* grip = child("popupResizeGrip");
+    ASSERT_TRUE(grip);
+    const auto corner = [&] { return grip->mapToScene(QPointF(grip->width() / 2, grip->height() / 2)).toPoint(); };
     const auto drag = [&](QPoint by) {
-        QQuickItem* grip = child("resizeGrip");
-        const QPoint from = grip->mapToScene(QPointF(grip->width() / 2, grip->height() / 2)).toPoint();
+        const QPoint from = corner();
         QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(window.get(), from + by * step / 4);
@@ -1603,9 +1632,10 @@ TEST_F(AgentClassPalettes, PaletteResizedByItsGrip)
         QSizeF expected;
         bool scrolls;
     } gestures[] = {
-        {"left and down", QPoint(-100, 60), QSizeF(own.width() + 100, own.height() + 60), false},
-        {"past the limits", QPoint(2000, -3000), QSizeF(310, 150), true},
-        {"back out", QPoint(-40, 50), QSizeF(350, 200), true},
+        {"right and down", QPoint(100, 60), QSizeF(own.width() + 100, own.height() + 60), false},
+        {"past the limits", QPoint(-2000, -3000), QSizeF(310, header + 150), true},
+        {"back out", QPoint(40, 50), QSizeF(350, header + 200), true},
+        {"past the largest", QPoint(3000, 3000), QSizeF(900, header + 1200), false},
     };
     for (const auto& g : gestures) {
         SCOPED_TRACE(g.gesture);
@@ -1613,11 +1643,14 @@ TEST_F(AgentClassPalettes, PaletteResizedByItsGrip)
         EXPECT_EQ(QSizeF(frame->width(), frame->height()), g.expected);
         EXPECT_EQ(scroller->property("interactive").toBool(), g.scrolls);
         EXPECT_EQ(scroller->width(), frame->width());
+        if (g.scrolls) {
+            EXPECT_EQ(palette->height(), g.expected.height() - header) << "the palette fills its window";
+        }
     }
+    drag(QPoint(-2000, -3000));
+    drag(QPoint(40, 50));
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-resized"))));
-    QQuickItem* grip = child("resizeGrip");
-    QTest::mouseDClick(window.get(), Qt::LeftButton, Qt::NoModifier,
-                       grip->mapToScene(QPointF(grip->width() / 2, grip->height() / 2)).toPoint());
+    QTest::mouseDClick(window.get(), Qt::LeftButton, Qt::NoModifier, corner());
     QTest::qWait(30);
     EXPECT_EQ(QSizeF(frame->width(), frame->height()), own);
 }
@@ -1628,9 +1661,9 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
 {
     Placed placed(plugin(TOPICPLUG_FILE), "store");
     show(plugin(TOPICPLUG_FILE), placed.instance);
-    ASSERT_TRUE(child("closeButton"));
+    ASSERT_TRUE(lineChild("closeButton"));
     EXPECT_FALSE(child("runButton")->isVisible()) << "the editor is not on the network";
-    EXPECT_TRUE(child("closeButton")->isVisible());
+    EXPECT_TRUE(lineChild("closeButton")->isVisible());
     EXPECT_TRUE(child("commandLine")->property("text").toString().contains("--name store"));
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-agents"))));
     EncounteredAgentsOnHost* host = placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
@@ -1645,7 +1678,7 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
         placed.instance->createRunningAgentInfo(&peer, &runningHost, "agent-1", "store", QJsonObject{}, false);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("running")->isVisible(); }, 2000));
     EXPECT_TRUE(child("runningHost")->property("text").toString().contains("127.0.0.9"));
-    EXPECT_FALSE(child("closeButton")->isVisible()) << "a running store keeps its lines";
+    EXPECT_FALSE(lineChild("closeButton")->isVisible()) << "a running store keeps its lines";
     EXPECT_EQ(window->rootObject()->property("tabTitles").toStringList().value(1), QStringLiteral("AGENTS (1)"));
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-running"))));
     QSignalSpy stops(placed.instance, &SystemViewClassInstance::stopAgentRequested);
@@ -1653,9 +1686,9 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
     ASSERT_EQ(stops.count(), 1);
     EXPECT_EQ(stops.at(0).at(0).value<RunningAgentInfo*>(), running);
     placed.instance->deleteRunningAgentInfo(running);
-    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("closeButton")->isVisible(); }, 2000));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineChild("closeButton")->isVisible(); }, 2000));
 
-    click(child("closeButton"));
+    click(lineChild("closeButton"));
     QTest::qWait(30);
     // The editor's machine gets a new default line back at once (as the framework does for the
     // record of its own machine).
@@ -1952,7 +1985,7 @@ TEST_F(AgentClassPalettes, RecorderPalette)
     show(plugin(RECORDERAGENTPLUG_FILE), placed.instance);
     QQuickItem* frame = window->rootObject();
     EXPECT_EQ(frame->property("tabTitles").toStringList(), (QStringList{"INFO", "AGENTS"}));
-    EXPECT_EQ(frame->property("currentTab").toInt(), 1) << "a recorder with a command line opens on it";
+    EXPECT_EQ(openTab(), 1) << "a recorder with a command line opens on it";
     ASSERT_TRUE(child("commandLineInput"));
     EXPECT_TRUE(child("commandLineInput")->isVisible());
     const QString line = placed.config->commandLine() + QStringLiteral(" --filters /tmp/filters.txt");
@@ -1961,7 +1994,7 @@ TEST_F(AgentClassPalettes, RecorderPalette)
     EXPECT_TRUE(drawn(grab(QStringLiteral("recorder-palette-agents"))));
 
     const int steps = UndoRedo::instance()->count();
-    click(child("closeButton"));
+    click(lineChild("closeButton"));
     EXPECT_EQ(UndoRedo::instance()->count(), steps + 1) << "forgetting a line is one undoable edit";
     UndoRedo::instance()->undo();
     QTest::qWait(30);
@@ -2060,11 +2093,11 @@ TEST_F(AgentClassPalettesOnTheNetwork, RunAndStopFromThePalette)
         << outputsSeen("store").toStdString();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("running")->isVisible(); }, 2000));
     EXPECT_EQ(window->rootObject()->property("tabTitles").toStringList().value(1), QStringLiteral("AGENTS (1)"));
-    EXPECT_FALSE(child("closeButton")->isVisible()) << "a running store keeps its line";
+    EXPECT_FALSE(lineChild("closeButton")->isVisible()) << "a running store keeps its line";
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-run"))));
 
     // STOP in the palette ends the store.
     click(child("stopButton"));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !placed.instance->agentIsRunning(); }, 10000));
-    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("closeButton")->isVisible(); }, 2000));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineChild("closeButton")->isVisible(); }, 2000));
 }

@@ -21,8 +21,9 @@ namespace PluginWindowTest {
 // A window showing the QML file at url with instance as its "instance" property (handed over as a
 // container does when the file's root is one of the instance root items), shown and
 // exposed; its engine knows the framework's and the UI kit's types, and the icon font is loaded,
-// as in the editor. A file that does not load fails the test (the window stays empty).
-inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance)
+// as in the editor. More properties of the root may be given. A file that does not load fails the
+// test (the window stays empty).
+inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance, QVariantMap properties = {})
 {
     static const int iconFont = QFontDatabase::addApplicationFont(
         QStringLiteral(":/resources/fonts/vorezidur-ariza/font/vorezidur-ariza.ttf"));
@@ -41,7 +42,8 @@ inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance)
         loaded->setParent(window.get());
     window->setResizeMode(QQuickView::SizeViewToRootObject);
     window->setColor(QColor(30, 32, 36));
-    window->setInitialProperties({{QStringLiteral("instance"), QVariant::fromValue(instance)}});
+    properties.insert(QStringLiteral("instance"), QVariant::fromValue(instance));
+    window->setInitialProperties(properties);
     window->setSource(url);
     EXPECT_EQ(window->status(), QQuickView::Ready) << qPrintable(window->errors().value(0).toString());
     auto* shown = qobject_cast<SystemViewBaseInstance*>(instance);

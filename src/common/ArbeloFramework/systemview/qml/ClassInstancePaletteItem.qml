@@ -1,48 +1,52 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.SystemView
-import Arbelo.SystemView.Palette
 
-// The base of a class instance's palette: its name, the agent toggle, a close button, a row of tabs
-// and the page of the tab chosen (the pages are declared inside, in the tabs' order; the plug-in's
-// own pages, or the information and agents pages of the default palette). The toggle asks the
-// manager to make the instance an agent or not; while the user is asked to confirm, it shows the
-// state asked for, and it shows the instance's real state again when the change is refused or
-// declined (cancelUpdateInstanceIsAgent).
+// The base of a class instance's palette: its name, the agent toggle (showIsAgentToggle), a close
+// button, the tab row and the paged body. The member places its pages inside (in the tabs' order)
+// and names its tabs by tabTitles, or places tab buttons of its own in tabBar; a click on a tab
+// shows the page of the same index (body.currentIndex, which the member may set too). The palette's
+// own height follows contentHeight (by default the page shown); pages taller than the palette
+// scroll. The toggle asks the manager to make the instance an agent or not; while the user is asked
+// to confirm, it shows the state asked for, and it shows the instance's real state again when the
+// change is refused or declined (cancelUpdateInstanceIsAgent).
 ClassInstancePaletteRootItem {
     id: root
-    default property alias pages: body.data
-    property var tabTitles: [qsTr("INFO")]
-    property int currentTab: 0
-    readonly property Item currentPage: currentTab >= 0 && currentTab < body.children.length ? body.children[currentTab] : null
+    property bool showIsAgentToggle: true
+    // The titles of the tabs the palette makes (objects "tab_0", "tab_1" ...).
+    property var tabTitles: []
+    // Items placed in the tab row after those tabs (tab buttons: a click opens their page).
+    property alias tabBar: tabRow.contentData
+    // The paged body: the pages declared inside the palette; currentIndex is the page shown.
+    readonly property alias body: stack
+    default property alias pages: stack.data
+    readonly property Item currentPage: stack.currentIndex >= 0 && stack.currentIndex < stack.children.length
+                                        ? stack.children[stack.currentIndex] : null
+    // The height the pages need; the palette's own height follows it.
+    property real contentHeight: currentPage ? currentPage.implicitHeight : 80
     readonly property int headerHeight: 44
-    readonly property int tabsHeight: tabTitles.length > 1 ? 30 : 0
+    readonly property int tabsHeight: tabRow.count > 0 ? 30 : 0
 
     minimumWidth: 310
-    minimumHeight: 300
-    implicitWidth: 310
-    implicitHeight: Math.max(minimumHeight, headerHeight + tabsHeight + (currentPage ? currentPage.height : 80) + 16)
+    minimumHeight: 150
+    maximumWidth: 900
+    maximumHeight: 1200
+    implicitWidth: 340
+    implicitHeight: headerHeight + tabsHeight + contentHeight + 8
 
-    function _showCurrentTab() {
-        for (var i = 0; i < body.children.length; ++i)
-            body.children[i].visible = (i === root.currentTab)
-    }
-    onCurrentTabChanged: _showCurrentTab()
-    Component.onCompleted: _showCurrentTab()
-
-    // (a tool's fill: the palette stands out of the view behind it)
     Rectangle {
         anchors.fill: parent
-        radius: 6
-        color: SystemViewTheme.palette.toolDefaultFillColor
-        border.width: 1
-        border.color: SystemViewTheme.palette.toolDefaultBorderColor
+        color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg
     }
     Text {
         objectName: "paletteTitle"
-        x: 12; y: 12; width: agentToggle.x - 20
+        x: 12; width: (agentToggle.visible ? agentToggle.x : closeButton.x) - 20; height: root.headerHeight
         text: root.instance ? root.instance.name : ""
-        color: SystemViewTheme.palette.textColor
-        font.bold: true; font.pixelSize: 16; elide: Text.ElideRight
+        color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
+        verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
     }
 
     // "Agent": on while the instance is an agent.
@@ -55,8 +59,8 @@ ClassInstancePaletteRootItem {
         onRealStateChanged: shownState = realState
         readonly property bool canToggle: root.instance !== null && root.instance.canChangeIsAgent
                                           && !root.instance.agentIsRunning
-        visible: root.instance !== null
-        x: root.width - width - 44; y: 12
+        visible: root.showIsAgentToggle && root.instance !== null
+        x: closeButton.x - width - 10; y: 11
         width: agentLabel.implicitWidth + 8 + track.width
         height: 22
         opacity: canToggle ? 1 : 0.45
@@ -64,23 +68,22 @@ ClassInstancePaletteRootItem {
             id: agentLabel
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Agent")
-            color: SystemViewTheme.palette.textColor
-            font.pixelSize: 12
+            color: "white"; font.family: "Asap"; font.pixelSize: 12
         }
         Rectangle {
             id: track
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: 34; height: 18; radius: 9
-            color: agentToggle.shownState ? SystemViewTheme.selectionColor : SystemViewTheme.palette.darkGrey
+            color: agentToggle.shownState ? SystemViewTheme.selectionColor : S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
             border.width: 1
-            border.color: SystemViewTheme.palette.toolDefaultBorderColor
+            border.color: S.ArbeloUISketchTheme.ombGreyGrey5
             Rectangle {
                 objectName: "agentToggleKnob"
                 width: 14; height: 14; radius: 7
                 y: 2
                 x: agentToggle.shownState ? parent.width - width - 2 : 2
-                color: SystemViewTheme.palette.textColor
+                color: "white"
             }
         }
         MouseArea {
@@ -101,44 +104,62 @@ ClassInstancePaletteRootItem {
         }
     }
     SystemViewButtonIconDark {
+        id: closeButton
         objectName: "closeButton"
         x: root.width - width - 10; y: 10
         text: "\u2715"
         onClicked: root.close()
     }
 
-    Row {
+    T.TabBar {
+        id: tabRow
         objectName: "paletteTabs"
-        visible: root.tabTitles.length > 1
-        x: 12; y: root.headerHeight
-        height: root.tabsHeight
+        visible: count > 0
+        x: 12; y: root.headerHeight; width: root.width - 24; height: 18
         spacing: 16
+        background: null
+        contentItem: ListView {
+            model: tabRow.contentModel
+            currentIndex: tabRow.currentIndex
+            spacing: tabRow.spacing
+            orientation: ListView.Horizontal
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: false
+        }
+        // A click on a tab opens its page.
+        onCurrentIndexChanged: stack.currentIndex = currentIndex
         Repeater {
-            model: root.tabTitles
-            delegate: Text {
-                required property string modelData
+            // By count: a title that changes (a number of agents) keeps its button and the tab open.
+            model: root.tabTitles.length
+            delegate: S.TabButtonPalette {
                 required property int index
                 objectName: "tab_" + index
-                height: root.tabsHeight
-                verticalAlignment: Text.AlignVCenter
-                text: modelData
-                color: index === root.currentTab ? SystemViewTheme.selectionColor : SystemViewTheme.palette.textColor
-                font.pixelSize: 12; font.bold: true
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.currentTab = parent.index
-                }
+                width: implicitWidth
+                text: root.tabTitles[index] !== undefined ? root.tabTitles[index] : ""
             }
         }
     }
-    Item {
-        id: body
-        objectName: "paletteBody"
-        x: 12; y: root.headerHeight + root.tabsHeight + 4
-        width: root.width - 24
-        height: root.height - y - 10
+    Rectangle {
+        visible: tabRow.visible
+        x: 0; y: root.headerHeight + 22; width: root.width; height: 1
+        color: S.ArbeloUISketchTheme.ombGreyGrey5
+    }
+    Flickable {
+        id: scroller
+        objectName: "pagesScroller"
+        y: root.headerHeight + root.tabsHeight
+        width: root.width; height: Math.max(0, root.height - y - 8)
+        contentWidth: width; contentHeight: root.contentHeight
         clip: true
-        onChildrenChanged: root._showCurrentTab()
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        ScrollBar.vertical: ScrollBar { policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+        StackLayout {
+            id: stack
+            objectName: "paletteBody"
+            width: scroller.width; height: Math.max(root.contentHeight, scroller.height)
+            // The member's choice of page shows in the tab row.
+            onCurrentIndexChanged: tabRow.currentIndex = currentIndex
+        }
     }
 }

@@ -8,14 +8,15 @@ ClassInstancePaletteItem {
     id: root
     readonly property int runningCount: instance ? instance.numberOfRunningInstances : 0
     tabTitles: [qsTr("INFO"), runningCount > 0 ? qsTr("AGENTS (%1)").arg(runningCount) : qsTr("AGENTS")]
+    contentHeight: Math.max(info.implicitHeight, agents.implicitHeight + 30)
     ClassInstanceInfoPage {
+        id: info
         objectName: "infoPage"
-        width: parent ? parent.width : 0
         instance: root.instance
     }
     ClassInstancesPage {
+        id: agents
         objectName: "instancesPage"
-        width: parent ? parent.width : 0
         instance: root.instance
     }
 }

@@ -3,5 +3,6 @@
 import QtQuick
 
 AgentClassPalette {
-    instancesPage: Component { FMIInstancesPage {} }
+    id: root
+    FMIInstancesPage { instance: root.instance }
 }

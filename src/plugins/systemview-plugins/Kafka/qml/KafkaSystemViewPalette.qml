@@ -3,5 +3,6 @@
 import QtQuick
 
 AgentClassPalette {
-    instancesPage: Component { KafkaInstancesPage {} }
+    id: root
+    KafkaInstancesPage { instance: root.instance }
 }

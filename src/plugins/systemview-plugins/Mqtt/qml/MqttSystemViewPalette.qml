@@ -3,7 +3,9 @@
 // topics.
 import QtQuick
 
-AgentTopicsPalette {
-    instancesPage: Component { MqttInstancesPage {} }
-    topicsPage: Component { TopicsListView {} }
+AgentClassPalette {
+    id: root
+    withTopics: true
+    MqttInstancesPage { instance: root.instance }
+    TopicsListView { instance: root.instance }
 }

@@ -3,5 +3,6 @@
 import QtQuick
 
 AgentClassPalette {
-    instancesPage: Component { RecorderAgentInstancesPage {} }
+    id: root
+    RecorderAgentInstancesPage { instance: root.instance }
 }

@@ -2,7 +2,9 @@
 // options, and its topics.
 import QtQuick
 
-AgentTopicsPalette {
-    instancesPage: Component { TopicInstancesPage {} }
-    topicsPage: Component { TopicsListView {} }
+AgentClassPalette {
+    id: root
+    withTopics: true
+    TopicInstancesPage { instance: root.instance }
+    TopicsListView { instance: root.instance }
 }

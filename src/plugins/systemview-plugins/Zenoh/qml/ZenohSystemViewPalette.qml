@@ -3,5 +3,6 @@
 import QtQuick
 
 AgentClassPalette {
-    instancesPage: Component { ZenohInstancesPage {} }
+    id: root
+    ZenohInstancesPage { instance: root.instance }
 }

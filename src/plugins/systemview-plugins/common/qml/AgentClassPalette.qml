@@ -1,24 +1,36 @@
-// The palette of an agent class's instance with two tabs: the class's information and the command
-// lines per host (the member's instancesPage). Opens on the command lines when there are some.
+// The palette of an agent class's instance: the class's information, then the member's pages placed
+// inside: its command lines per host ("AGENTS") and, with withTopics, its topics ("Topics"). When
+// the instance shown changes it opens on the topics while agents of the instance run, else on the
+// command lines when there are some, else on the information. Its height is the largest of the
+// information page and the member's pages plus 30.
 import QtQuick
+import Arbelo.SystemView
+import Arbelo.SystemView.Palette
 
-AgentPaletteFrame {
+ClassInstancePaletteItem {
     id: root
-    property Component instancesPage: null
+    property bool withTopics: false
     readonly property int runningCount: instance ? instance.numberOfRunningInstances : 0
-    tabTitles: ["INFO", runningCount > 0 ? qsTr("AGENTS (%1)").arg(runningCount) : qsTr("AGENTS")]
-    contentHeight: Math.max(info.implicitHeight, (pageLoader.item ? pageLoader.item.implicitHeight : 0) + 30)
+    showIsAgentToggle: false
+    tabTitles: ["INFO", runningCount > 0 ? qsTr("AGENTS (%1)").arg(runningCount) : qsTr("AGENTS")].concat(
+                   withTopics ? [qsTr("Topics")] : [])
+    contentHeight: {
+        var height = 0
+        for (var i = 0; i < body.children.length; ++i)
+            height = Math.max(height, body.children[i].implicitHeight + (i > 0 ? 30 : 0))
+        return height
+    }
 
     function chooseTab() {
-        currentTab = instance && instance.allEncounteredAgentsOnHost.count > 0 ? 1 : 0
+        if (withTopics && instance && instance.numberOfRunningInstances > 0)
+            body.currentIndex = 2
+        else if (instance && instance.allEncounteredAgentsOnHost.count > 0)
+            body.currentIndex = 1
+        else
+            body.currentIndex = 0
     }
     onInstanceChanged: chooseTab()
     Component.onCompleted: chooseTab()
 
-    AgentInfoPage { id: info; instance: root.instance }
-    Loader {
-        id: pageLoader
-        sourceComponent: root.instancesPage
-        onLoaded: item.instance = Qt.binding(() => root.instance)
-    }
+    ClassInstanceInfoPage { instance: root.instance }
 }

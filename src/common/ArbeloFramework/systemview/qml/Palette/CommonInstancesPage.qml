@@ -4,10 +4,11 @@ import Arbelo.UI.Sketch 1.0 as S
 // The agents page of a class instance's palette: the agents of the instance that run (each with its
 // host, whether its definition differs from the class, and a "STOP" button), then the hosts of its
 // command lines, one item of the plug-in's (hostItem: an item with the properties instance,
-// encounteredAgentsOnHost and isLast) per host, the last one marked.
+// encounteredAgentsOnHost and isLast) per host, the last one marked. Items the plug-in places inside
+// (its own repeater of hosts, or one item for an agent with a single command line) come after them.
 Column {
     id: root
-    property var instance: null
+    required property var instance
     // An item with the properties instance, encounteredAgentsOnHost and isLast.
     property Component hostItem: null
     // The width of the rows, inside the padding.

@@ -48,8 +48,7 @@ Column {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             text: root.agentInfo ? root.agentInfo.hostname + "  " + root.agentInfo.ipAddress : ""
-            color: SystemViewTheme.palette.textColor
-            font.pixelSize: 12
+            color: "#dfe3e6"; font.family: "Asap"; font.pixelSize: 12
         }
         SystemViewButtonIconDark {
             objectName: "detailsButton"
