@@ -1,16 +1,25 @@
 #include "global/crashsignalhandler.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QtDebug>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
 #include <exception>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/time.h>
 #include <unistd.h>
+
+#include <ruvidevi.h>
 
 #include "global/crashtoken.h"
 
@@ -26,6 +35,164 @@ std::atomic<int> g_killPending{0};
 
 const int CRASH_SIGNALS[] = {SIGILL, SIGABRT, SIGFPE, SIGSEGV};
 const int KILL_SIGNALS[] = {SIGINT, SIGTERM};
+
+// What the handlers write is prepared at install: the names, the log file's path and the local
+// time's offset (the handlers format without locale, allocation or locks).
+char g_applicationName[128] = "";
+char g_logFilePath[4096] = "";
+long g_utcOffsetSeconds = 0;
+
+// A line formatted without allocation, written with write(2) to the console and the log file.
+struct CrashLine
+{
+    char text[2048];
+    size_t size = 0;
+
+    CrashLine& operator<<(const char* part) noexcept
+    {
+        for (; part != nullptr && *part != '\0' && size < sizeof(text) - 1; ++part)
+            text[size++] = *part;
+        return *this;
+    }
+    CrashLine& number(unsigned long long value, int minimumDigits = 1) noexcept
+    {
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0 && count < int(sizeof(digits)));
+        for (; count < minimumDigits; )
+            digits[count++] = '0';
+        while (count > 0 && size < sizeof(text) - 1)
+            text[size++] = digits[--count];
+        return *this;
+    }
+    CrashLine& hex(uintptr_t value) noexcept
+    {
+        *this << "0x";
+        char digits[2 * sizeof(uintptr_t)];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[value & 0xf];
+            value >>= 4;
+        } while (value != 0);
+        while (count > 0 && size < sizeof(text) - 1)
+            text[size++] = digits[--count];
+        return *this;
+    }
+};
+
+void writeCrashText(int fd, const char* data, size_t size) noexcept
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        size -= size_t(written);
+    }
+}
+
+// The local date and time as the log file writes them ("dd/mm/yyyy;hh:mm:ss.uuuuuu").
+void appendTime(CrashLine& line) noexcept
+{
+    timeval now = {};
+    ::gettimeofday(&now, nullptr);
+    long long seconds = (long long)now.tv_sec + g_utcOffsetSeconds;
+    long long days = seconds / 86400;
+    long long rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    // Civil date from the days since 1970-01-01.
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long dayOfEra = days - era * 146097;
+    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long monthIndex = (5 * dayOfYear + 2) / 153;
+    const unsigned day = unsigned(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    const unsigned month = unsigned(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    line.number(day, 2) << "/";
+    line.number(month, 2) << "/";
+    line.number((unsigned long long)year) << ";";
+    line.number((unsigned long long)(rest / 3600), 2) << ":";
+    line.number((unsigned long long)(rest / 60 % 60), 2) << ":";
+    line.number((unsigned long long)(rest % 60), 2) << ".";
+    line.number((unsigned long long)now.tv_usec, 6);
+}
+
+// A FATAL line of `function` on the console ("name;FATAL;function;text") and in the log file
+// ("name;date;time;FATAL;function;text"), as the network library's log writes them.
+void logFatal(const char* function, const CrashLine& text) noexcept
+{
+    CrashLine console;
+    console << g_applicationName << ";FATAL;" << function << ";";
+    writeCrashText(STDERR_FILENO, console.text, console.size);
+    writeCrashText(STDERR_FILENO, text.text, text.size);
+    writeCrashText(STDERR_FILENO, "\n", 1);
+    if (g_logFilePath[0] == '\0')
+        return;
+    const int fd = ::open(g_logFilePath, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    CrashLine file;
+    file << g_applicationName << ";";
+    appendTime(file);
+    file << ";FATAL;" << function << ";";
+    writeCrashText(fd, file.text, file.size);
+    writeCrashText(fd, text.text, text.size);
+    writeCrashText(fd, "\n", 1);
+    ::close(fd);
+}
+
+void logSignal(int signalNumber) noexcept
+{
+    CrashLine text;
+    text << g_applicationName << " was ended forcefully as a result of signal (";
+    text.number((unsigned long long)signalNumber) << ", " << CrashSignalHandler::signalDescription(signalNumber) << ")";
+    logFatal("signalHandler", text);
+}
+
+// The call stack, 32 frames at most from here, one line a frame: the object file, the address
+// and the symbol that dladdr finds (names as the linker knows them; no source lines, which would
+// need the debug information read with allocations).
+void logStackTrace() noexcept
+{
+    void* frames[32];
+    const int count = ::backtrace(frames, 32);
+    if (count <= 0) {
+        CrashLine text;
+        text << "Failed to get stacktrace";
+        logFatal("onApplicationCrashed", text);
+        return;
+    }
+    CrashLine title;
+    title << "Stack trace:";
+    logFatal("onApplicationCrashed", title);
+    for (int i = 0; i < count; ++i) {
+        Dl_info info = {};
+        const bool found = ::dladdr(frames[i], &info) != 0;
+        CrashLine text;
+        text << "#";
+        text.number((unsigned long long)i) << "   \"" << (found && info.dli_fname != nullptr ? info.dli_fname : "??")
+                                           << "\", at ";
+        text.hex(reinterpret_cast<uintptr_t>(frames[i])) << ", in ";
+        if (found && info.dli_sname != nullptr) {
+            text << info.dli_sname;
+        } else {
+            // A symbol the object does not export: its offset in the object, for addr2line.
+            text << "??+";
+            text.hex(reinterpret_cast<uintptr_t>(frames[i]) - (found ? reinterpret_cast<uintptr_t>(info.dli_fbase) : 0));
+        }
+        logFatal("onApplicationCrashed", text);
+    }
+}
 
 void writeMessage(int fd, unsigned char kind, int signalNumber) noexcept
 {
@@ -50,6 +217,8 @@ void onCrashSignal(int signalNumber) noexcept
 {
     const int savedErrno = errno;
     if (g_crashing.exchange(1) == 0) {
+        logSignal(signalNumber);
+        logStackTrace();
         CrashToken::writePreparedMarker();
         if (!pthread_equal(pthread_self(), g_guiThread) && g_signalPipe[1] >= 0) {
             writeMessage(g_signalPipe[1], MESSAGE_CRASH, signalNumber);
@@ -68,6 +237,7 @@ void onKillSignal(int signalNumber) noexcept
 {
     const int savedErrno = errno;
     if (g_killPending.exchange(1) == 0) {
+        logSignal(signalNumber);
         writeMessage(g_signalPipe[1], MESSAGE_KILL, signalNumber);
     } else {
         // The first one was not handled (the GUI thread may be stuck): end now, leaving the
@@ -80,9 +250,19 @@ void onKillSignal(int signalNumber) noexcept
 
 [[noreturn]] void onTerminate() noexcept
 {
-    // Not a signal context, but the program is in an unknown state: leave the work to the
-    // SIGABRT handler.
+    // Not a signal context, but the program is in an unknown state: the SIGABRT handler logs the
+    // trace (the throwing frames are still on the stack), writes the marker and ends the process.
+    CrashLine text;
+    text << g_applicationName << " was ended forcefully due to an unhlandhed exception\n";
+    writeCrashText(STDOUT_FILENO, text.text, text.size);
     std::abort();
+}
+
+void copyInto(char* buffer, size_t size, const QByteArray& text)
+{
+    const size_t length = std::min(size - 1, size_t(text.size()));
+    std::memcpy(buffer, text.constData(), length);
+    buffer[length] = '\0';
 }
 
 bool makePipe(int fds[2])
@@ -95,6 +275,19 @@ bool makePipe(int fds[2])
 }
 
 } // namespace
+
+const char* CrashSignalHandler::signalDescription(int signalNumber) noexcept
+{
+    switch (signalNumber) {
+    case SIGABRT: return "SIGABRT: abnormal termination condition";
+    case SIGFPE: return "SIGFPE: erroneous arithmetic operation a.k.a. floating point exception";
+    case SIGILL: return "SIGILL: invalid instruction";
+    case SIGINT: return "SIGINT: external interrupt";
+    case SIGSEGV: return "SIGSEGV: invalid memory access a.k.a. segmentation fault";
+    case SIGTERM: return "SIGTERM: termination request";
+    default: return "Unhandled signal";
+    }
+}
 
 CrashSignalHandler* CrashSignalHandler::instance()
 {
@@ -111,6 +304,20 @@ bool CrashSignalHandler::install()
         return false;
     }
     g_guiThread = pthread_self();
+    copyInto(g_applicationName, sizeof(g_applicationName), QCoreApplication::applicationName().toUtf8());
+    if (char* path = omb_log_file_path()) {
+        copyInto(g_logFilePath, sizeof(g_logFilePath), QByteArray(path));
+        std::free(path);
+    }
+    {
+        const time_t now = ::time(nullptr);
+        tm local = {};
+        ::localtime_r(&now, &local);
+        g_utcOffsetSeconds = local.tm_gmtoff;
+    }
+    // The first call may load the unwinder (an allocation): done here, not in a handler.
+    void* warmUp[2];
+    ::backtrace(warmUp, 2);
     _notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(_notifier, &QSocketNotifier::activated, this, &CrashSignalHandler::_onSignalPipeReadable);
 

@@ -15,6 +15,8 @@ class QSocketNotifier;
 //   another thread than the GUI thread, it then lets the GUI thread emit crashed() (where the
 //   application calls ArbeloFramework::onApplicationCrashed) and waits for it at most
 //   CRASH_HOOK_TIMEOUT_MS. Then the signal takes its default action (the process ends with it).
+// Each handled signal logs a FATAL line naming it; a crash signal also logs the call stack. Both
+// go to the console and to the log file chosen before install().
 class CrashSignalHandler : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,10 @@ public:
     static constexpr int CRASH_HOOK_TIMEOUT_MS = 3000;
 
     static CrashSignalHandler* instance();
+
+    // "SIGSEGV: invalid memory access a.k.a. segmentation fault" and the like for the six handled
+    // signals, "Unhandled signal" for any other.
+    static const char* signalDescription(int signalNumber) noexcept;
 
     // Installs the handlers; call once, on the GUI thread, after the application object exists.
     // False when they could not be installed.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -13,6 +14,7 @@
 
 #include <csignal>
 
+#include "global/crashsignalhandler.h"
 #include "global/crashtoken.h"
 
 namespace {
@@ -232,6 +234,7 @@ protected:
     {
         process.setProgram(QStringLiteral(ARBELOFRAMEWORK_CRASH_CHILD_PATH));
         process.setArguments({mode, documentName});
+        process.setProcessChannelMode(QProcess::MergedChannels); // the handlers' lines are on stderr
         process.start();
         ASSERT_TRUE(process.waitForStarted(10000));
         ASSERT_TRUE(waitForLine("READY")) << output.toStdString();
@@ -272,9 +275,47 @@ protected:
         EXPECT_EQ(QJsonDocument::fromJson(copy.readAll()).object().keys(), QStringList({"library"}));
     }
 
+    // The FATAL line of the signal, then the call stack, one line a frame.
+    void expectCrashLines(int signalNumber)
+    {
+        const QByteArray fatal = "ArbeloFrameworkTests;FATAL;signalHandler;ArbeloFrameworkTests was ended forcefully as a "
+                                 "result of signal (" + QByteArray::number(signalNumber) + ", "
+                                 + CrashSignalHandler::signalDescription(signalNumber) + ")\n";
+        EXPECT_TRUE(output.contains(fatal)) << output.toStdString();
+        const qsizetype trace = output.indexOf("ArbeloFrameworkTests;FATAL;onApplicationCrashed;Stack trace:\n");
+        EXPECT_GT(trace, output.indexOf(fatal)) << output.toStdString();
+        static const QRegularExpression frame(
+            QStringLiteral("ArbeloFrameworkTests;FATAL;onApplicationCrashed;#(\\d+)   \"([^\"]+)\", at 0x[0-9a-f]+, in (\\S+)\n"));
+        QStringList objects;
+        for (auto it = frame.globalMatch(QString::fromLocal8Bit(output.mid(trace))); it.hasNext();) {
+            const auto match = it.next();
+            EXPECT_EQ(match.captured(1).toInt(), objects.size());
+            objects << QFileInfo(match.captured(2)).fileName();
+        }
+        EXPECT_GE(objects.size(), 3) << output.toStdString();
+        EXPECT_LE(objects.size(), 32);
+        EXPECT_TRUE(objects.contains(QStringLiteral("arbeloframework_crash_child"))) << objects.join(' ').toStdString();
+    }
+
     QProcess process;
     QByteArray output;
 };
+
+TEST(CrashSignals, Descriptions)
+{
+    const std::pair<int, const char*> rows[] = {
+        {6, "SIGABRT: abnormal termination condition"},
+        {8, "SIGFPE: erroneous arithmetic operation a.k.a. floating point exception"},
+        {4, "SIGILL: invalid instruction"},
+        {2, "SIGINT: external interrupt"},
+        {11, "SIGSEGV: invalid memory access a.k.a. segmentation fault"},
+        {15, "SIGTERM: termination request"},
+        {SIGUSR1, "Unhandled signal"},
+        {0, "Unhandled signal"},
+    };
+    for (const auto& [number, description] : rows)
+        EXPECT_STREQ(CrashSignalHandler::signalDescription(number), description) << number;
+}
 
 TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
 {
@@ -302,6 +343,9 @@ TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
         EXPECT_EQ(process.exitCode(), c.endSignal);
         expectRecoverableMarker();
         EXPECT_FALSE(output.contains("CRASH HOOK")); // the GUI thread itself crashed
+        expectCrashLines(c.endSignal);
+        EXPECT_EQ(output.contains("ArbeloFrameworkTests was ended forcefully due to an unhlandhed exception\n"),
+                  QByteArray(c.mode) == "terminate");
     }
 }
 
@@ -327,6 +371,10 @@ TEST_F(CrashingProcess, KillSignalIsHandledByTheEventLoop)
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_TRUE(output.contains(QByteArray("KILLED ") + QByteArray::number(signalNumber))) << output.toStdString();
         expectRecoverableMarker();
+        EXPECT_TRUE(output.contains(QByteArray("signalHandler;ArbeloFrameworkTests was ended forcefully as a result of signal (")
+                                    + QByteArray::number(signalNumber) + ", " + CrashSignalHandler::signalDescription(signalNumber)
+                                    + ")\n"));
+        EXPECT_FALSE(output.contains("Stack trace:")); // a kill is no crash
     }
 }
 
