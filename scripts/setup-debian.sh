@@ -66,6 +66,8 @@ PACKAGES=(
   qtkeychain-qt6-dev gnome-keyring dbus-daemon
   # editor: a colour emoji font for the emoji of its popups (the crash question)
   fonts-noto-color-emoji
+  # editor: the Kannada, Odia and CJK-form characters of the faces in its fatal QML error text
+  fonts-lohit-knda fonts-lohit-orya fonts-droid-fallback
 )
 
 missing=()

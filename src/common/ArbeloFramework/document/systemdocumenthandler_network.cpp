@@ -172,9 +172,7 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 return;
             instance->setname(agentName);
             instance->setisAgent(true);
-            const QPointF position =
-                SystemViewManager::instance()->randomInitialPositionInViewport(instance->width(), instance->height());
-            instance->setposition(position);
+            SystemViewManager::instance()->placeInViewport(instance);
             view->_registerInstance(instance);
             view->rootInstance()->addInstance(instance);
         }

@@ -134,6 +134,12 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
         return;
     _sceneViewport = viewport;
     Q_EMIT sceneViewportChanged();
+    if (viewport.width() > 0 && viewport.height() > 0 && !_placedBeforeViewport.isEmpty()) {
+        for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
+            if (instance && instance->x() == given.x() && instance->y() == given.y())
+                instance->setposition(randomInitialPositionInViewport(instance->width(), instance->height()));
+        }
+    }
     const QRectF cull = s_cullAreaFor(viewport);
     if (cull != _sceneCullArea) {
         _sceneCullArea = cull;
@@ -197,6 +203,16 @@ QPointF SystemViewManager::randomInitialPositionInViewport(double width, double 
     const double jitterY = 50 * QRandomGenerator::global()->generateDouble() - 25;
     return {_sceneViewport.x() + _sceneViewport.width() / 2 - usableSize(width) / 2 + jitterX,
             _sceneViewport.y() + _sceneViewport.height() / 2 - usableSize(height) / 2 + jitterY};
+}
+
+void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
+{
+    if (!instance)
+        return;
+    const QPointF position = randomInitialPositionInViewport(instance->width(), instance->height());
+    instance->setposition(position);
+    if (_sceneViewport.width() <= 0 || _sceneViewport.height() <= 0)
+        _placedBeforeViewport.append({instance, QPointF(instance->x(), instance->y())});
 }
 
 void SystemViewManager::ensureInstanceIsVisible(const QString& uuid)

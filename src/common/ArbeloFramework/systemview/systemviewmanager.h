@@ -111,6 +111,11 @@ public:
     // The centre of the visible scene less half the size (a NaN or non-positive size counts as 0),
     // moved by a random offset in [-25, 25) on each axis.
     Q_INVOKABLE QPointF randomInitialPositionInViewport(double width = 0, double height = 0) const;
+    // Puts a new instance at randomInitialPositionInViewport for its size. Before any view has told
+    // its visible area (the window is still being laid out, as when agents are found on the network
+    // at start), that area is not known yet: the instance is placed again, the same way, once a view
+    // tells it, unless it was moved in between.
+    void placeInViewport(SystemViewBaseInstance* instance);
 
     // Asks the workspace to show the instance of the current view with that uuid (signal
     // ensureAreaIsVisible); nothing for an unknown uuid or an instance of the first level.
@@ -573,6 +578,8 @@ private:
     QPointer<SystemViewBaseGroupInstance> _dropTargetGroup;
     QRectF _sceneViewport;
     QRectF _sceneCullArea;
+    // Instances placed before the visible area was known, with the position they were given.
+    QList<std::pair<QPointer<SystemViewBaseInstance>, QPointF>> _placedBeforeViewport;
     double _workspaceZoom = 1.0;
     QPointer<SystemViewBaseInstance> _dragged;
     QList<QPointer<SystemViewBaseInstance>> _dragOthers;
