@@ -78,6 +78,14 @@ ArbeloUtils* ArbeloUtils::qmlSingleton(QQmlEngine*, QJSEngine*)
     return instance();
 }
 
+void ArbeloUtils::setshowFrameRate(bool value)
+{
+    if (value != _showFrameRate) {
+        _showFrameRate = value;
+        Q_EMIT showFrameRateChanged();
+    }
+}
+
 void ArbeloUtils::refreshFonts()
 {
     static const QStringList ARBELO_PRIVATE_FONTS = {QStringLiteral("vorezidur-ariza"), QStringLiteral("ombsystem-icons"),

@@ -38,6 +38,9 @@ class ArbeloUtils : public QObject
     Q_PROPERTY(QRegularExpressionValidator* hexaValidator READ hexaValidator CONSTANT)
     Q_PROPERTY(QStringListModel* fontFamilies READ fontFamilies CONSTANT)
     Q_PROPERTY(AbstractZkNumericListModel* fontSizes READ fontSizes CONSTANT)
+    // Whether the application shows its frame rate (set by the editor from its Debug menu); the
+    // extensions' windows show theirs in their titles while it does.
+    Q_PROPERTY(bool showFrameRate READ showFrameRate WRITE setshowFrameRate NOTIFY showFrameRateChanged)
 
 public:
     explicit ArbeloUtils(QObject* parent = nullptr);
@@ -50,6 +53,8 @@ public:
     QRegularExpressionValidator* hexaValidator() { return &_hexaValidator; }
     QStringListModel* fontFamilies() { return &_fontFamilies; }
     AbstractZkNumericListModel* fontSizes() { return &_fontSizes; }
+    bool showFrameRate() const { return _showFrameRate; }
+    void setshowFrameRate(bool value);
 
     Q_INVOKABLE void refreshFonts();
     Q_INVOKABLE QStringList getFontStyles(const QString& family) const;
@@ -156,7 +161,11 @@ public:
     static void paintSVG(QPainter& painter, const QString& filePath, const QRectF& rect);
     static QPair<QPageSize, bool> findBestPaperSizeInPortraitMode(double width, double height, double margin);
 
+Q_SIGNALS:
+    void showFrameRateChanged();
+
 private:
+    bool _showFrameRate = false;
     QIntValidator _intValidator;
     QDoubleValidator _doubleValidator;
     QRegularExpressionValidator _hexaValidator;

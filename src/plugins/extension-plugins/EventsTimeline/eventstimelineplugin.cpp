@@ -10,6 +10,7 @@
 #include "eventstimelinemoduleview.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "timelinebackgrounditem.h"
+#include "timelineframerate.h"
 #include "timelineinstancespan.h"
 
 EventsTimelinePlugin::EventsTimelinePlugin(QObject* parent)
@@ -84,5 +85,6 @@ void EventsTimelinePlugin::registerQmlTypes()
     qmlRegisterType<AbstractLineSortFilter>(uri, 1, 0, "AbstractLineSortFilter");
     qmlRegisterType<TimelineBackgroundItem>(uri, 1, 0, "TimelineBackgroundItem");
     qmlRegisterType<TimelineInstanceSpan>(uri, 1, 0, "TimelineInstanceSpan");
+    qmlRegisterType<TimelineFrameRate>(uri, 1, 0, "TimelineFrameRate");
     qmlRegisterSingletonType<EventsTimeline>(uri, 1, 0, "EventsTimeline", &EventsTimeline::qmlSingleton);
 }

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -35,6 +36,7 @@
 #include "eventstimeline/patternline.h"
 #include "eventstimeline/timelinedragndropmanager.h"
 #include "eventstimelinemoduleview.h"
+#include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/arbelomoduleplugin.h"
 #include "plugins/arbelomodulewindows.h"
@@ -1693,6 +1695,60 @@ TEST_F(TimelineWindow, OneOfTwoEventsThatOverlappingPatternInstancesPutAtOneTime
     EXPECT_EQ(kept->startTime(), 20800);
     EXPECT_EQ(holder->startTime(), holderStart);
     EXPECT_EQ(drawnWith(1).pixelColor(centreOf(itemsAt(movedTo).value(0, root))), QColor(Qt::white));
+
+    // Its tag takes a time relative to its pattern instance: one step.
+    QQuickItem* tag = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = itemsAt(dragged->startTime()).value(0);
+        return item && (tag = findItemIn(item, "timeIndicator")) && tag->isVisible();
+    }));
+    expectOneUndoStep(
+        [&] {
+            clickOn(window, findItemIn(tag, "timeIndicatorTapArea"));
+            typeReplacing(window, findItemIn(tag, "timeIndicatorField"), QStringLiteral("0:02"));
+        },
+        [&] { return dragged->startTime() == holderStart + 2000; });
+    EXPECT_EQ(kept->startTime(), 20800);
+}
+
+// While the application shows its frame rate, the window's title shows the window's own; a window
+// opened meanwhile shows it from the start, and the frames stop being asked for when it goes.
+TEST_F(TimelineWindow, TheTitleShowsTheFrameRateWhileTheApplicationShowsIt)
+{
+    ArbeloUtils* application = ArbeloUtils::instance();
+    EXPECT_EQ(window->title(), QStringLiteral("Events & Timeline"));
+    application->setshowFrameRate(true);
+    EXPECT_EQ(window->title(), QStringLiteral("FPS: 0 -- Frame time: ... ms"));
+    const QRegularExpression measured(QStringLiteral("^FPS: (\\d+) -- Frame time: (\\d+) ms$"));
+    // The frames per second are those of the frame time: 1000 / t and t, each rounded.
+    const auto consistent = [&](const QString& title) {
+        const QRegularExpressionMatch match = measured.match(title);
+        if (!match.hasMatch())
+            return false;
+        const int fps = match.captured(1).toInt();
+        const int frameTime = match.captured(2).toInt();
+        return fps > 0 && fps >= 1000.0 / (frameTime + 0.5) - 0.5
+            && (frameTime == 0 || fps <= 1000.0 / (frameTime - 0.5) + 0.5);
+    };
+    EXPECT_TRUE(waitUntil([&] { return consistent(window->title()); })) << window->title().toStdString();
+    const QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-frame-rate-shown"));
+    EXPECT_GT(colourCount(image), 12);
+
+    // A window opened while the rate shows starts with it.
+    plugin()->onApplicationAboutToQuit();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    window = openTimelineWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(waitUntil([&] { return consistent(window->title()); })) << window->title().toStdString();
+
+    application->setshowFrameRate(false);
+    EXPECT_EQ(window->title(), QStringLiteral("Events & Timeline"));
+    QTest::qWait(50); // a frame asked for before may still come
+    QSignalSpy frames(window.data(), &QQuickWindow::frameSwapped);
+    QTest::qWait(300);
+    EXPECT_EQ(frames.count(), 0);
+    EXPECT_EQ(window->title(), QStringLiteral("Events & Timeline"));
 }
 
 TEST_F(TimelineWindow, TheRowHandleReordersTheEventsAndPatterns)

@@ -9,7 +9,8 @@ import EventsTimelineModule 1.0
 // timeline selector and tick labels, and the zoomable timeline area with one row per line.
 ArbeloModuleItem {
     id: root
-    windowTitle: "Events & Timeline"
+    // While the application shows its frame rate, the title shows the window's.
+    windowTitle: frameRate.active ? frameRate.title : "Events & Timeline"
     windowColor: "#1c1d26"
     windowMinimumWidth: 328
     windowMinimumHeight: 400
@@ -35,6 +36,11 @@ ArbeloModuleItem {
     }
     onWidthChanged: if (view) view.width = width
     onHeightChanged: if (view) view.height = height
+
+    TimelineFrameRate {
+        id: frameRate
+        active: ArbeloUtils.showFrameRate
+    }
 
     focus: true
     Keys.onDeletePressed: if (!running && timeline) EventsTimeline.deleteSelectedTimelineItemInstances(timeline)
