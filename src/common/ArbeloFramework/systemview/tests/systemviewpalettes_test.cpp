@@ -72,26 +72,26 @@ Window {
 )";
 
 template <typename T = QQuickItem>
-T* findIn(QQuickItem* root, const QString& name)
+T* paletteItemNamed(QQuickItem* root, const QString& name)
 {
     if (!root)
         return nullptr;
     for (QQuickItem* child : root->childItems()) {
         if (child->objectName() == name && qobject_cast<T*>(child))
             return qobject_cast<T*>(child);
-        if (T* found = findIn<T>(child, name))
+        if (T* found = paletteItemNamed<T>(child, name))
             return found;
     }
     return nullptr;
 }
 
-QPoint centreOf(QQuickItem* item)
+QPoint paletteCentre(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 // Whether the picture holds more than a plain background at that place.
-bool drawnIn(const QImage& image, const QRect& area)
+bool paletteDrawnIn(const QImage& image, const QRect& area)
 {
     QSet<QRgb> colours;
     for (int y = area.top(); y < area.bottom(); y += 2)
@@ -115,7 +115,7 @@ protected:
         component.setData(MEMBER_PALETTE, QUrl(QStringLiteral("qrc:/systemview-palettes-test/Window.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
-        palette = findIn(window->contentItem(), QStringLiteral("palette"));
+        palette = paletteItemNamed(window->contentItem(), QStringLiteral("palette"));
         ASSERT_TRUE(palette);
         // As the palette's container hands it over.
         qobject_cast<BaseInstancePaletteRootItem*>(palette)->updateInstance(a);
@@ -128,11 +128,11 @@ protected:
         window.reset();
         SystemViewTest::ViewFixture::TearDown();
     }
-    QQuickItem* item(const char* name) const { return findIn(window->contentItem(), QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) const { return paletteItemNamed(window->contentItem(), QString::fromLatin1(name)); }
     void click(QQuickItem* target)
     {
         ASSERT_TRUE(target);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(target));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, paletteCentre(target));
     }
     void typeText(const QString& text)
     {
@@ -192,11 +192,16 @@ TEST_F(PaletteComponents, TheTabRowOpensThePagesOfTheBody)
     EXPECT_TRUE(item("tab_1")->property("checked").toBool());
     EXPECT_FALSE(item("tab_0")->property("checked").toBool());
     EXPECT_TRUE(item("agentsPage")->isVisible());
+    // A title that changes (a number of agents) shows on its tab, which stays open.
+    palette->setProperty("tabTitles", QStringList{QStringLiteral("INFO"), QStringLiteral("AGENTS (2)")});
+    EXPECT_EQ(item("tab_1")->property("text").toString(), QStringLiteral("AGENTS (2)"));
+    EXPECT_EQ(body->property("currentIndex").toInt(), 1);
+    EXPECT_TRUE(item("tab_1")->property("checked").toBool());
     const QImage image = grab(QStringLiteral("systemview_palette_components_agents"));
     QQuickItem* host = item("hostName");
     ASSERT_TRUE(host && host->isVisible());
     EXPECT_EQ(host->property("text").toString(), QStringLiteral("station"));
-    EXPECT_TRUE(drawnIn(image, host->mapRectToScene(QRectF(0, 0, host->width(), host->height())).toRect()))
+    EXPECT_TRUE(paletteDrawnIn(image, host->mapRectToScene(QRectF(0, 0, host->width(), host->height())).toRect()))
         << "the host's name is drawn";
 }
 
@@ -221,7 +226,7 @@ TEST_F(PaletteComponents, TheCommentIsEditedOnTheInformationPage)
     EXPECT_FALSE(field->hasActiveFocus());
     EXPECT_EQ(stack->count(), 1) << "one undo step";
     const QImage image = grab(QStringLiteral("systemview_palette_components_comment"));
-    EXPECT_TRUE(drawnIn(image, field->mapRectToScene(QRectF(0, 0, field->width(), field->height())).toRect()));
+    EXPECT_TRUE(paletteDrawnIn(image, field->mapRectToScene(QRectF(0, 0, field->width(), field->height())).toRect()));
     stack->undo();
     EXPECT_EQ(json(), before) << "undo restores the document exactly";
     EXPECT_EQ(field->property("text").toString(), QString());
@@ -272,8 +277,8 @@ TEST_F(PaletteComponents, ACommandLineEditedAndRunSignalsTheMember)
     palette->setProperty("heard", QStringList());
     click(item("runButton"));
     // (the line's own close button, not the palette's)
-    click(findIn(line->parentItem(), QStringLiteral("closeButton")));
+    click(paletteItemNamed(line->parentItem(), QStringLiteral("closeButton")));
     EXPECT_EQ(heard(), (QStringList{QStringLiteral("run"), QStringLiteral("close")}));
     const QImage image = grab(QStringLiteral("systemview_palette_components_command_line"));
-    EXPECT_TRUE(drawnIn(image, line->mapRectToScene(QRectF(0, 0, line->width(), line->height())).toRect()));
+    EXPECT_TRUE(paletteDrawnIn(image, line->mapRectToScene(QRectF(0, 0, line->width(), line->height())).toRect()));
 }
