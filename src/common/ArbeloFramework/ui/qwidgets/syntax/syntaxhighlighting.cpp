@@ -137,6 +137,9 @@ struct Rule
     ContextSwitch contextSwitch;
     bool lookAhead = false;
     bool firstNonSpace = false;
+    // Whether "%1".."%9" in the string (or a digit as char) stand for the texts that the regular
+    // expression which pushed the current context captured.
+    bool dynamic = false;
     int column = -1;
     int beginRegion = -1;
     int endRegion = -1;
@@ -164,6 +167,8 @@ struct Context
     ContextSwitch lineEmpty;
     bool hasLineEmpty = false;
     bool fallthrough = false;
+    // Whether the context keeps the captures of the regular expression that pushed it.
+    bool dynamic = false;
     ContextSwitch fallthroughContext;
     QList<Rule> rules;
     QList<const Rule*> resolvedRules;
@@ -177,6 +182,8 @@ struct DefinitionData
     QString filePath;
     QStringList extensions;
     bool indentationFolding = false;
+    // Which definition a file name takes when several match it (the highest).
+    int priority = 0;
     QStringList foldingIgnoreList;
     bool caseSensitive = true;
     QString delimiters = DEFAULT_DELIMITERS;
@@ -359,6 +366,11 @@ QStringList Definition::extensions() const
     return _d ? _d->extensions : QStringList();
 }
 
+int Definition::priority() const
+{
+    return _d ? _d->priority : 0;
+}
+
 bool Definition::indentationBasedFoldingEnabled() const
 {
     return _d && _d->indentationFolding;
@@ -414,8 +426,61 @@ ContextSwitch parseSwitch(const QString& text)
 int defStyleFromName(const QString& name)
 {
     // "dsKeyword" -> Keyword
-    const int style = Theme::textStyleFromName(name.startsWith(QLatin1String("ds")) ? name.mid(2) : name);
-    return style < 0 ? Theme::Normal : style;
+    if (name.isEmpty())
+        return Theme::Normal;
+    return Theme::textStyleFromName(name.startsWith(QLatin1String("ds")) ? name.mid(2) : name);
+}
+
+// The text with "%1".."%9" replaced by the captures (escaped for a regular expression when asked).
+QString substituteCaptures(const QString& text, const QStringList& captures, bool forRegex)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1) >= QLatin1Char('1')
+            && text.at(i + 1) <= QLatin1Char('9')) {
+            const QString captured = captures.value(text.at(i + 1).digitValue() - 1);
+            result += forRegex ? QRegularExpression::escape(captured) : captured;
+            ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// The first reference of the definition to a context, keyword list or attribute of its own that it
+// does not have; empty when every one exists.
+QString checkReferences(const DefinitionData& data)
+{
+    const auto knownSwitch = [&data](const ContextSwitch& sw) {
+        return sw.crossDefinition || sw.contextName.isEmpty() || data.contextsByName.contains(sw.contextName);
+    };
+    const auto knownAttribute = [&data](const QString& name) {
+        return name.isEmpty() || data.itemDatasByName.contains(name);
+    };
+    for (const auto& context : data.contexts) {
+        const QString where = QStringLiteral("context '%1': ").arg(context->name);
+        if (!knownAttribute(context->attributeName))
+            return where + QStringLiteral("unknown attribute '%1'").arg(context->attributeName);
+        for (const ContextSwitch* sw : {&context->lineEnd, &context->lineEmpty, &context->fallthroughContext})
+            if (!knownSwitch(*sw))
+                return where + QStringLiteral("unknown context '%1'").arg(sw->contextName);
+        for (const Rule& rule : context->rules) {
+            if (!knownAttribute(rule.attributeName))
+                return where + QStringLiteral("unknown attribute '%1'").arg(rule.attributeName);
+            if (!knownSwitch(rule.contextSwitch))
+                return where + QStringLiteral("unknown context '%1'").arg(rule.contextSwitch.contextName);
+            if (rule.type == RuleType::IncludeRules && rule.includeDefinition.isEmpty()
+                && !data.contextsByName.contains(rule.includeContext))
+                return where + QStringLiteral("unknown context '%1'").arg(rule.includeContext);
+            if (rule.type == RuleType::Keyword && !data.rawLists.contains(rule.listName)
+                && !data.listIncludes.contains(rule.listName))
+                return where + QStringLiteral("unknown keyword list '%1'").arg(rule.listName);
+        }
+    }
+    return QString();
 }
 
 const QHash<QString, RuleType>& ruleTypes()
@@ -471,6 +536,7 @@ Definition Definition::fromXml(const QByteArray& xml, const QString& filePath, Q
         const auto attr = [&attributes](const char* key) { return attributes.value(QLatin1String(key)).toString(); };
         if (name == QLatin1String("language")) {
             data->name = attr("name");
+            data->priority = attr("priority").toInt();
             for (const QString& pattern : attr("extensions").split(QLatin1Char(';'), Qt::SkipEmptyParts))
                 data->extensions.append(pattern.trimmed());
         } else if (name == QLatin1String("list")) {
@@ -490,6 +556,7 @@ Definition Definition::fromXml(const QByteArray& xml, const QString& filePath, Q
             owned->fallthrough = attributes.hasAttribute(QLatin1String("fallthroughContext"))
                                  && attr("fallthroughContext") != QLatin1String("#stay");
             owned->fallthroughContext = parseSwitch(attr("fallthroughContext"));
+            owned->dynamic = parseBool(attr("dynamic"));
             owned->owner = data.get();
             context = owned.get();
             if (!data->contextsByName.contains(context->name))
@@ -503,6 +570,7 @@ Definition Definition::fromXml(const QByteArray& xml, const QString& filePath, Q
             rule.contextSwitch = parseSwitch(attr("context"));
             rule.lookAhead = parseBool(attr("lookAhead"));
             rule.firstNonSpace = parseBool(attr("firstNonSpace"));
+            rule.dynamic = parseBool(attr("dynamic"));
             bool ok = false;
             const int column = attr("column").toInt(&ok);
             rule.column = ok ? column : -1;
@@ -518,7 +586,11 @@ Definition Definition::fromXml(const QByteArray& xml, const QString& filePath, Q
             rule.insensitive = parseBool(attr("insensitive"));
             if (rule.type == RuleType::LineContinue && rule.c.isNull())
                 rule.c = QLatin1Char('\\');
-            if (rule.type == RuleType::RegExpr) {
+            if (rule.type == RuleType::RegExpr && rule.dynamic) {
+                // Checked once with empty captures; compiled again with the captured texts.
+                if (!QRegularExpression(substituteCaptures(rule.string, {}, true)).isValid())
+                    return fail(QStringLiteral("context '%1': invalid regular expression '%2'").arg(context->name, rule.string));
+            } else if (rule.type == RuleType::RegExpr) {
                 QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
                 if (rule.insensitive)
                     options |= QRegularExpression::CaseInsensitiveOption;
@@ -541,12 +613,16 @@ Definition Definition::fromXml(const QByteArray& xml, const QString& filePath, Q
                 rule.contextSwitch = ContextSwitch();
             }
             context->rules.append(rule);
+        } else if (context) {
+            return fail(QStringLiteral("context '%1': unknown rule '%2'").arg(context->name, name));
         } else if (name == QLatin1String("itemDatas")) {
             inItemDatas = true;
         } else if (name == QLatin1String("itemData") && inItemDatas) {
             auto item = std::make_unique<ItemData>();
             item->name = attr("name");
             item->defStyle = defStyleFromName(attr("defStyleNum"));
+            if (item->defStyle < 0)
+                return fail(QStringLiteral("attribute '%1': unknown default style '%2'").arg(item->name, attr("defStyleNum")));
             item->definitionName = data->name;
             const QColor color(attr("color"));
             if (color.isValid())
@@ -583,6 +659,8 @@ Definition Definition::fromXml(const QByteArray& xml, const QString& filePath, Q
         return fail(QStringLiteral("no language name"));
     if (data->contexts.empty())
         return fail(QStringLiteral("no context"));
+    if (const QString problem = checkReferences(*data); !problem.isEmpty())
+        return fail(problem);
     Definition definition;
     definition._d = data;
     return definition;
@@ -759,15 +837,27 @@ Definition Repository::definitionForName(const QString& name) const
 
 Definition Repository::definitionForFileName(const QString& fileName) const
 {
+    // Of the definitions whose patterns match, the one of the highest priority, then of the longest
+    // pattern (the most particular), then the first by name: the same file always gets the same one.
     const QString base = QFileInfo(fileName).fileName();
+    Definition best;
+    qsizetype bestLength = -1;
     for (const Definition& definition : _definitions) {
         for (const QString& pattern : definition.extensions()) {
             const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern));
-            if (wildcard.match(base).hasMatch())
-                return definition;
+            if (!wildcard.match(base).hasMatch())
+                continue;
+            const bool better = !best.isValid() || definition.priority() > best.priority()
+                                || (definition.priority() == best.priority()
+                                    && (pattern.size() > bestLength
+                                        || (pattern.size() == bestLength && definition.name() < best.name())));
+            if (better) {
+                best = definition;
+                bestLength = pattern.size();
+            }
         }
     }
-    return Definition();
+    return best;
 }
 
 QList<Definition> Repository::definitions() const
@@ -793,11 +883,21 @@ QList<Theme> Repository::themes() const
 
 namespace {
 
+// A context on the stack, with the captures of the regular expression that pushed it (a dynamic
+// context only).
+struct StackEntry
+{
+    Context* context = nullptr;
+    QStringList captures;
+    bool operator==(const StackEntry& other) const = default;
+};
+using ContextStack = QList<StackEntry>;
+
 class BlockData : public QTextBlockUserData
 {
 public:
     Definition definition; // keeps the contexts of the stack alive
-    QList<Context*> stack;
+    ContextStack stack;
     QList<FoldingMark> marks;
     bool pending = false; // waits for the background pass
 };
@@ -841,26 +941,57 @@ int escapeLength(const QString& text, int offset)
     return 0;
 }
 
-// The end of the rule's match at offset, or offset when it does not match.
-int matchRule(const Rule& rule, const DefinitionData& definition, const QString& text, int offset)
+// The regular expression of a dynamic rule for the captures (compiled once per text).
+const QRegularExpression& dynamicRegex(const Rule& rule, const QStringList& captures)
+{
+    static QHash<QString, QRegularExpression> s_compiled;
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (rule.insensitive)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    const QString pattern = substituteCaptures(rule.string, captures, true);
+    const QString key = QString::number(int(options)) + QLatin1Char(':') + pattern;
+    auto it = s_compiled.constFind(key);
+    if (it == s_compiled.constEnd()) {
+        if (s_compiled.size() > 512)
+            s_compiled.clear();
+        it = s_compiled.insert(key, QRegularExpression(pattern, options));
+    }
+    return it.value();
+}
+
+// The end of the rule's match at offset, or offset when it does not match. A regular expression's
+// captures go to `captured` (for a dynamic context that it pushes); a dynamic rule reads those of
+// the current context from `captures`.
+int matchRule(const Rule& rule, const DefinitionData& definition, const QString& text, int offset,
+              const QStringList& captures = {}, QStringList* captured = nullptr)
 {
     const int length = int(text.size());
     const auto atWordStart = [&] { return offset == 0 || definition.isDelimiter(text.at(offset - 1)); };
     const auto atWordEnd = [&](int end) { return end >= length || definition.isDelimiter(text.at(end)); };
     switch (rule.type) {
-    case RuleType::DetectChar:
-        return text.at(offset) == rule.c ? offset + 1 : offset;
+    case RuleType::DetectChar: {
+        QChar c = rule.c;
+        if (rule.dynamic && c.isDigit() && c != QLatin1Char('0')) {
+            const QString capture = captures.value(c.digitValue() - 1);
+            if (capture.isEmpty())
+                return offset;
+            c = capture.at(0);
+        }
+        return text.at(offset) == c ? offset + 1 : offset;
+    }
     case RuleType::Detect2Chars:
         return offset + 1 < length && text.at(offset) == rule.c && text.at(offset + 1) == rule.c1 ? offset + 2 : offset;
     case RuleType::AnyChar:
         return rule.string.contains(text.at(offset)) ? offset + 1 : offset;
-    case RuleType::StringDetect:
-        if (rule.string.isEmpty())
+    case RuleType::StringDetect: {
+        const QString string = rule.dynamic ? substituteCaptures(rule.string, captures, false) : rule.string;
+        if (string.isEmpty())
             return offset;
-        return QStringView(text).mid(offset).startsWith(rule.string, rule.insensitive ? Qt::CaseInsensitive
-                                                                                      : Qt::CaseSensitive)
-                   ? offset + int(rule.string.size())
+        return QStringView(text).mid(offset).startsWith(string, rule.insensitive ? Qt::CaseInsensitive
+                                                                                 : Qt::CaseSensitive)
+                   ? offset + int(string.size())
                    : offset;
+    }
     case RuleType::WordDetect: {
         if (rule.string.isEmpty() || !atWordStart())
             return offset;
@@ -871,10 +1002,19 @@ int matchRule(const Rule& rule, const DefinitionData& definition, const QString&
         return atWordEnd(end) ? end : offset;
     }
     case RuleType::RegExpr: {
+        const QRegularExpression& regex = rule.dynamic ? dynamicRegex(rule, captures) : rule.regex;
+        if (!regex.isValid())
+            return offset;
         const QRegularExpressionMatch match =
-            rule.regex.match(text, offset, QRegularExpression::NormalMatch,
-                             QRegularExpression::AnchorAtOffsetMatchOption);
-        return match.hasMatch() ? int(match.capturedEnd()) : offset;
+            regex.match(text, offset, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch())
+            return offset;
+        if (captured) {
+            captured->clear();
+            for (int i = 1; i <= std::min(9, int(match.lastCapturedIndex())); ++i)
+                captured->append(match.captured(i));
+        }
+        return int(match.capturedEnd());
     }
     case RuleType::Keyword: {
         if (!rule.keywords || !atWordStart() || definition.isDelimiter(text.at(offset)))
@@ -984,13 +1124,14 @@ int matchRule(const Rule& rule, const DefinitionData& definition, const QString&
     return offset;
 }
 
-// Applies a switch to the stack; false when it would empty the stack (the first context stays).
-void applySwitch(QList<Context*>& stack, const ContextSwitch& sw)
+// Applies a switch to the stack (the first context stays); a dynamic context pushed keeps the
+// captures.
+void applySwitch(ContextStack& stack, const ContextSwitch& sw, const QStringList& captures = {})
 {
     for (int i = 0; i < sw.pops && stack.size() > 1; ++i)
         stack.removeLast();
     if (sw.target)
-        stack.append(sw.target);
+        stack.append(StackEntry{sw.target, sw.target->dynamic ? captures : QStringList()});
     // A definition that pushes without end must not grow the stack without bound.
     if (stack.size() > 256)
         stack.remove(1, stack.size() - 256);
@@ -1131,20 +1272,20 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
             return;
         }
     }
-    QList<Context*> stack;
+    ContextStack stack;
     const QTextBlock previous = currentBlock().previous();
     if (auto* previousData = dynamic_cast<BlockData*>(previous.userData());
         previousData && previous.isValid() && previousData->definition == _definition)
         stack = previousData->stack;
     if (stack.isEmpty())
-        stack.append(definition->initialContext());
+        stack.append(StackEntry{definition->initialContext(), {}});
     auto* data = dynamic_cast<BlockData*>(currentBlockUserData());
     const bool hadData = data != nullptr;
     if (!data) {
         data = new BlockData;
         setCurrentBlockUserData(data);
     }
-    const QList<Context*> previousEndStack = data->stack;
+    const ContextStack previousEndStack = data->stack;
     data->marks.clear();
 
     QHash<const ItemData*, QTextCharFormat> formats;
@@ -1163,7 +1304,7 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
     while (firstNonSpace < length && text.at(firstNonSpace).isSpace())
         ++firstNonSpace;
     if (length == 0) {
-        Context* top = stack.last();
+        Context* top = stack.last().context;
         if (top->hasLineEmpty)
             applySwitch(stack, top->lineEmpty);
     }
@@ -1171,14 +1312,16 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
     int stalled = 0;
     bool lineContinues = false;
     while (offset < length) {
-        Context* context = stack.last();
+        Context* context = stack.last().context;
+        const QStringList captures = stack.last().captures;
+        QStringList captured;
         bool matched = false;
         for (const Rule* rule : rulesOf(context)) {
             if (rule->column >= 0 && rule->column != offset)
                 continue;
             if (rule->firstNonSpace && offset != firstNonSpace)
                 continue;
-            const int end = matchRule(*rule, *rule->owner, text, offset);
+            const int end = matchRule(*rule, *rule->owner, text, offset, captures, &captured);
             if (end <= offset)
                 continue;
             if (rule->endRegion >= 0)
@@ -1194,7 +1337,7 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
             } else if (++stalled > MAX_SWITCHES_WITHOUT_PROGRESS) {
                 break;
             }
-            applySwitch(stack, rule->contextSwitch);
+            applySwitch(stack, rule->contextSwitch, captured);
             matched = true;
             break;
         }
@@ -1211,12 +1354,12 @@ void SyntaxHighlighter::highlightBlock(const QString& text)
     }
     if (!lineContinues) {
         for (int i = 0; i < MAX_SWITCHES_WITHOUT_PROGRESS; ++i) {
-            Context* top = stack.last();
+            Context* top = stack.last().context;
             if (top->lineEnd.isStay())
                 break;
             const qsizetype before = stack.size();
             applySwitch(stack, top->lineEnd);
-            if (stack.size() == before && stack.last() == top)
+            if (stack.size() == before && stack.last().context == top)
                 break;
         }
     }

@@ -80,6 +80,8 @@ public:
     QString name() const;
     QString filePath() const;
     QStringList extensions() const;
+    // Which definition a file name takes when the extensions of several match it (the highest).
+    int priority() const;
     bool indentationBasedFoldingEnabled() const;
     QStringList foldingIgnoreList() const;
     // Names of the definitions it includes ("##Name" and "Context##Name").
@@ -113,7 +115,8 @@ public:
     static Repository* instance();
 
     Definition definitionForName(const QString& name) const;
-    // The definition whose extensions match the file name, invalid when none does.
+    // The definition whose extensions match the file name (of the highest priority, then of the
+    // longest pattern, then the first by name), invalid when none does.
     Definition definitionForFileName(const QString& fileName) const;
     QList<Definition> definitions() const;
     Theme theme(const QString& name) const;
