@@ -1,5 +1,6 @@
 // Files of running agents (their definition and mappings) and the quit for an update.
 #include "global/arbelo.h"
+#include "global/arbeloutils.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -247,6 +248,8 @@ void Arbelo::setshowFrameRate(bool value)
     if (value == _showFrameRate)
         return;
     _showFrameRate = value;
+    // The extensions' windows (the timeline's) follow the same setting through the framework.
+    ArbeloUtils::instance()->setshowFrameRate(value);
     disconnect(_frameSwappedConnection);
     _frameRateWindow = nullptr;
     _smoothFrameTime = 0.0;

@@ -6,6 +6,7 @@
 #include <QQuickStyle>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -156,6 +157,22 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
     ASSERT_TRUE(arbelo.waitForFinished(10000));
     EXPECT_EQ(arbelo.exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(QFile::exists(home.markerPath()));
+    // The crash is told on the console and in the log file: the signal, then the call stack.
+    {
+        const QByteArray fatal = "FATAL;signalHandler;Ruvidevi Arbelo was ended forcefully as a result of signal (11, "
+                                 "SIGSEGV: invalid memory access a.k.a. segmentation fault)\n";
+        const QByteArray console = readLog(home.log());
+        EXPECT_TRUE(console.contains("Ruvidevi Arbelo;" + fatal)) << console.toStdString();
+        EXPECT_TRUE(console.contains("Ruvidevi Arbelo;FATAL;onApplicationCrashed;Stack trace:\n"));
+        EXPECT_TRUE(console.contains("Ruvidevi Arbelo;FATAL;onApplicationCrashed;#0   \""));
+        QByteArray file;
+        for (QDirIterator it(home.dir.path(), {QStringLiteral("Ruvidevi Arbelo_v4.log")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            file += readLog(it.next());
+        EXPECT_TRUE(file.contains(fatal)) << "log file: " << file.right(2000).toStdString();
+        EXPECT_TRUE(file.contains(";FATAL;onApplicationCrashed;Stack trace:\n"));
+    }
 
     ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 2; }, 20000)) << home.log().toStdString();
     const auto [copy, isRestart] = starts(home.log()).back();
