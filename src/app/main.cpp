@@ -334,7 +334,7 @@ int main(int argc, char* argv[])
     PluginManager::instance()->unloadPlugins();
     if (ApplicationRestarter::isRestartingForUpdate())
         ArbeloUpdater::instance()->startUpdaterInBackground();
-    else if (arbelo->restartRequested() && !QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments))
+    else if (arbelo->restartPending() && !QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments))
         qCritical() << "The editor could not start again";
     return result;
 }

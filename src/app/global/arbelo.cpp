@@ -74,6 +74,7 @@ Arbelo::Arbelo()
     connect(this, &Arbelo::crashReportAccepted, this, &Arbelo::_onCrashReportAccepted, Qt::QueuedConnection);
     connect(this, &Arbelo::crashReportRejected, this, &Arbelo::_onCrashReportRejected, Qt::QueuedConnection);
     _setupImports();
+    _setupDrops();
 
     CrashToken::setDocumentStateProvider([] {
         CrashToken::DocumentState state;

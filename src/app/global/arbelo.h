@@ -18,11 +18,15 @@
 #include <utility>
 
 #include "document/jsondocumenterror.h"
+#include "dragndrop/ZkBaseDropArea.h"
+#include "global/arbeloenums.h"
 
 #include "document/system/systemviewthemepalette.h"
 #include "global/crashtoken.h"
 
 class BaseArbeloSystemViewPlugin;
+class DragNDropManager;
+class QQuickItem;
 class RunningAgentInfo;
 class SystemDocument;
 struct ExportFormat;
@@ -33,6 +37,8 @@ struct ExportFormat;
 class Arbelo : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("dragndrop/dragndropmanager.h")
+    Q_MOC_INCLUDE(<QQuickItem>)
     Q_PROPERTY(QString documentName READ documentName NOTIFY documentNameChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
@@ -63,6 +69,9 @@ class Arbelo : public QObject
     Q_PROPERTY(int debugVisualizationMode READ debugVisualizationMode WRITE setdebugVisualizationMode NOTIFY
                    debugVisualizationModeChanged)
     Q_PROPERTY(bool showFrameRate READ showFrameRate WRITE setshowFrameRate NOTIFY showFrameRateChanged)
+    // The interpreter of the editor's own drag payloads (library classes, tools, instances) dropped
+    // on the window; its requests become instances at the drop in the current view.
+    Q_PROPERTY(DragNDropManager* dragNDropManager READ dragNDropManager CONSTANT)
 
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
@@ -111,11 +120,23 @@ public:
     // before), without a file: its first save asks for one. False when it could not be.
     Q_INVOKABLE bool openSysMLV2File(const QString& filePath);
 
-    // Drops on the main window: accepted when at least one address is an existing local file or
-    // folder. The first document file is offered for opening (openFileRequest); else SysML models
-    // are imported at the drop; else each address to the first system-view plug-in that opens it
-    // (urlsForSystemViewPlugin), the others listed in a popup. x and y: the drop in the window.
+    // The document files the editor opens: "ombsystem", "ombplatform".
     static QStringList supportedFileExtensions();
+
+    // Drops on the main window's drop areas (the header, the system view). Data without addresses
+    // is the editor's own payload and goes to dragNDropManager. Addresses are accepted when at
+    // least one is an existing local file or folder; the first document file among them is
+    // offered for opening (openFileRequest, after its checks); else the SysML models are imported
+    // at the drop; else each address goes to the first system-view plug-in that opens it, the
+    // others listed in one popup. The drop's position is the event's, mapped from item to the
+    // window when item is given. Null events, events without data and refused data do nothing.
+    Q_INVOKABLE bool canHandleMimeDataOfDropAreaEvent(ZkDropAreaEvent* event) const;
+    Q_INVOKABLE bool canHandleMimeDataOfDropAreaDrag(ZkDropAreaDrag* drag) const;
+    Q_INVOKABLE void handleMimeDataOfDropAreaEvent(ZkDropAreaEvent* event, QQuickItem* item = nullptr);
+    // Which groups of the view may receive the drop: the root only for a document (or refused
+    // data), groups that hold agents when a plug-in would make agents of the addresses.
+    Q_INVOKABLE SystemViewParentGroupFilter::Value parentGroupFilterForDropAreaEvent(ZkDropAreaEvent* event) const;
+    DragNDropManager* dragNDropManager() const { return _dragNDropManager; }
 
     // The library panel: the agent classes then the tools of the system-view plug-ins' toolbar
     // ({name, uuid, isTool, warning}), and the drag payload of one (kept by the controller).
@@ -133,8 +154,6 @@ public:
     // Whether the group under a window point (the view's root for NaN) may hold an agent.
     Q_INVOKABLE bool parentAcceptsAgentAt(double x, double y) const;
     static bool isValidNewClassPath(const QString& path);
-    Q_INVOKABLE bool canHandleDroppedUrls(const QList<QUrl>& urls) const;
-    Q_INVOKABLE void handleDroppedUrls(const QList<QUrl>& urls, double x, double y);
 
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
     static QString withSystemExtension(const QString& filePath);
@@ -263,8 +282,9 @@ Q_SIGNALS:
     void systemDocumentOpened();
     // A document to open (asked by a drop); the window asks about unsaved changes first.
     void openFileRequest(const QString& filePath);
-    // Addresses a system-view plug-in opens, dropped at x, y of the window.
-    void urlsForSystemViewPlugin(BaseArbeloSystemViewPlugin* plugin, const QList<QUrl>& urls, double x, double y);
+    // Asked by the Debug menu and the preferences' restart: the window asks about unsaved changes,
+    // then calls restart().
+    void restartRequested();
     // A file (an agent's definition or mapping) could not be written.
     void saveFileError(const QString& filePath, const QString& error);
 
@@ -300,7 +320,8 @@ public Q_SLOTS:
     bool openAgentLog(const QString& agentUuid);
 
 public:
-    bool restartRequested() const { return _restartRequested; }
+    // Whether restart() ended the event loop (start-up then starts the editor again).
+    bool restartPending() const { return _restartRequested; }
 
 private Q_SLOTS:
     void _onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette);
@@ -345,6 +366,18 @@ private:
     void _clearCurrentSystem();
     void _setCrashReport(CrashReport* report);
     bool _openPlatformFile(const QString& filePath);
+    // Drops.
+    bool _canHandleMimeData(const QMimeData* mimeData) const;
+    void _processOpenArbeloFileRequest(const QUrl& url);
+    void _processOpenOtherUrlsRequest(const QList<QUrl>& urls, const QPointF& windowPosition);
+    static bool _isSupportedFile(const QUrl& url);
+    static bool _isArbeloFile(const QUrl& url);
+    static bool _containsSupportedFiles(const QList<QUrl>& urls);
+    static QList<QUrl> _getUrlsOfSupportedFiles(const QList<QUrl>& urls);
+    static QList<QUrl> _getUrlsOfArbeloFiles(const QList<QUrl>& urls);
+    void _setupDrops();
+    // The main window shown normally when minimised, raised and activated.
+    void _bringMainWindowForward();
     // What a new document takes over from the old one while the editor is connected: the running
     // agents (and, with them, the hosts), as values.
     struct CarriedHost
@@ -386,6 +419,7 @@ private:
     bool _initialized = false;
     QList<QMetaObject::Connection> _documentConnections;
     QHash<QString, QMimeData*> _libraryMimeData;
+    DragNDropManager* _dragNDropManager = nullptr;
     CrashReport* _crashReport = nullptr;
     QString _subdirectoriesPath;
     bool _subdirectoriesCreationSucceeded = true;

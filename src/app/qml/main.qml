@@ -165,11 +165,11 @@ ApplicationWindow {
         // starts again.
         onClearSettings: {
             Arbelo.clearSettings()
-            mainWindow.restartRequested()
+            Arbelo.restartRequested()
         }
         onClearQMLCache: {
             Zk.ZkQmlUtils.clearCache()
-            mainWindow.restartRequested()
+            Arbelo.restartRequested()
         }
         onCreateSystemView: Arbelo.createSystemView()
         // The current view (the only view is not deleted).
@@ -411,9 +411,12 @@ ApplicationWindow {
         }
     }
 
-    // The preferences' RESTART: unsaved changes are asked about, then the editor starts again.
-    signal restartRequested()
-    onRestartRequested: askThen("restart")
+    // A restart asked for (the Debug menu, the preferences' RESTART): unsaved changes are asked
+    // about, then the editor starts again.
+    Connections {
+        target: Arbelo
+        function onRestartRequested() { mainWindow.askThen("restart") }
+    }
 
     Connections {
         target: ArbeloUpdater

@@ -266,6 +266,124 @@ TEST(ArbeloWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWhy)
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
 }
 
+// Files and addresses dropped on the view or on the header, by what they hold: documents open
+// (the first one only), SysML models are imported where they are dropped (the drop area's point
+// taken to the window), what nothing opens is listed in one popup, and a drop naming nothing on
+// this machine is refused as a whole.
+TEST(ArbeloWindow, DroppedFilesAndAddressesOpenImportOrAreListedByWhatTheyHold)
+{
+    NEEDS_DISPLAY();
+    const bool withConverter = !QStringLiteral(OMBSYML_PATH).isEmpty();
+    ConverterForTest converter(QStringLiteral(OMBSYML_PATH));
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.ombsystem"));
+    const QString second = dir.filePath(QStringLiteral("second.ombsystem"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), first));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), second));
+    const QString model = dir.filePath(QStringLiteral("car.sysml"));
+    ASSERT_TRUE(writeText(model, CAR_MODEL));
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(writeText(notes, "not a model\n"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QUrl web(QStringLiteral("https://example.invalid/page"));
+    const auto file = [](const QString& path) { return QUrl::fromLocalFile(path); };
+
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ASSERT_TRUE(arbelo->openSystem(first));
+    const int documentInstances = instancesInCurrentView();
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    QQuickItem* header = main.shown(QStringLiteral("header"));
+    ASSERT_TRUE(workspace && header);
+    // (Away from the middle, where the view's point and the window's differ most.)
+    const QPoint onView = workspace->mapToScene(QPointF(workspace->width() * 0.3, workspace->height() * 0.6)).toPoint();
+    const QPoint onHeader = header->mapToScene(QPointF(header->width() * 0.35, header->height() / 2)).toPoint();
+
+    enum class Outcome { Refused, Opens, Imports, Listed };
+    struct Case
+    {
+        const char* what;
+        QList<QUrl> urls;
+        QPoint at;
+        Outcome outcome;
+        QString opened;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"two documents: the first opens", {file(second), file(first)}, onView, Outcome::Opens, second, {}},
+        {"a document on the header opens", {file(first)}, onHeader, Outcome::Opens, first, {}},
+        {"a document and a model: the document opens, nothing is imported", {file(model), file(second)}, onView,
+         Outcome::Opens, second, {}},
+        {"a model and other files: the model is imported at the drop", {file(notes), file(model), file(folder)}, onView,
+         Outcome::Imports, {}, {}},
+        {"a folder has an unsupported type", {file(folder)}, onView, Outcome::Listed, {},
+         {QStringLiteral("- File '%1' has an unsupported type").arg(folder)}},
+        {"web addresses only are refused", {web}, onView, Outcome::Refused, {}, {}},
+        {"missing files only are refused", {file(dir.filePath(QStringLiteral("gone.ombsystem")))}, onHeader,
+         Outcome::Refused, {}, {}},
+        {"a web address and a file: both listed", {web, file(notes)}, onHeader, Outcome::Listed, {},
+         {QStringLiteral("- URL '%1' has an unsupported scheme").arg(web.toString()),
+          QStringLiteral("- File '%1' has an unsupported type").arg(notes)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.outcome == Outcome::Imports && !withConverter)
+            continue;
+        arbelo->newSystem();
+        QTest::qWait(100);
+        QSignalSpy listed(arbelo, &Arbelo::openDetailedFileErrorPopup);
+        QSignalSpy problems(arbelo, &Arbelo::openFileErrorPopup);
+        QMimeData mime;
+        mime.setUrls(c.urls);
+        // Where the drop point lies in the view (what is imported is made there).
+        const QPointF inView = SystemViewManager::instance()
+                                   ->getParentGroupAndRelativePositionAtWindowPosition(QPointF(c.at), SystemViewParentGroupFilter::DEFAULT)
+                                   .second;
+        EXPECT_EQ(dropOnto(main.window, &mime, c.at), c.outcome != Outcome::Refused);
+        switch (c.outcome) {
+        case Outcome::Refused:
+            QTest::qWait(300);
+            EXPECT_FALSE(arbelo->isBusy());
+            EXPECT_EQ(instancesInCurrentView(), 0);
+            break;
+        case Outcome::Opens:
+            EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(c.opened).absoluteFilePath(); }, 3000))
+                << arbelo->currentSystemFilePath().toStdString();
+            QTest::qWait(300);
+            EXPECT_FALSE(arbelo->isBusy()) << "something is imported";
+            EXPECT_EQ(instancesInCurrentView(), documentInstances);
+            break;
+        case Outcome::Imports: {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == 1 && !arbelo->isBusy(); }, 60000))
+                << (listed.isEmpty() ? std::string() : listed.at(0).at(2).toString().toStdString());
+            EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
+            SystemViewBaseInstance* made = SystemDocumentHandler::instance()->document()->currentSystemView()->rootInstance()->instances().back();
+            QQuickItem* madeItem = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (madeItem = main.shown(QStringLiteral("instance_") + made->name(), 0)) != nullptr; }, 3000));
+            // (Its top left corner.)
+            EXPECT_LT(QLineF(made->position(), inView).length(), 2.0)
+                << "made at " << made->x() << "," << made->y() << " for " << inView.x() << "," << inView.y();
+            main.grab("arbelo_dropped_model.png");
+            break;
+        }
+        case Outcome::Listed:
+            ASSERT_TRUE(QTest::qWaitFor([&] { return listed.size() == 1; }, 3000));
+            EXPECT_EQ(listed.at(0).at(0).toString(), QStringLiteral("Failed to open the following elements"));
+            EXPECT_EQ(listed.at(0).at(1).toString(), QString());
+            EXPECT_EQ(listed.at(0).at(2).toString(), c.listed.join(QStringLiteral("\n\n")));
+            EXPECT_EQ(instancesInCurrentView(), 0);
+            EXPECT_NE(main.shown(QStringLiteral("messageText")), nullptr);
+            QTest::keyClick(main.window, Qt::Key_Escape);
+            break;
+        }
+        EXPECT_TRUE(problems.isEmpty()) << (problems.isEmpty() ? std::string() : problems.at(0).at(0).toString().toStdString());
+        EXPECT_LE(listed.size(), c.outcome == Outcome::Listed ? 1 : 0);
+    }
+    arbelo->clear();
+}
+
 TEST(ArbeloWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
 {
     NEEDS_DISPLAY();

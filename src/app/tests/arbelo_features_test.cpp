@@ -1294,7 +1294,7 @@ TEST(ArbeloWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     main.grab("arbelo_debug_clear_settings.png");
     clickItem(main.window, cancel);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("saveChangesCancel"), 0) == nullptr; }, 3000));
-    EXPECT_FALSE(arbelo->restartRequested());
+    EXPECT_FALSE(arbelo->restartPending());
 }
 
 // The Extensions menu lists the extensions that ask for it, and only those.

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -221,6 +222,36 @@ struct MainWindow
             window->close();
     }
 };
+
+// A drag from outside the window carrying this data, entered and moved onto a point of the
+// window (as the window system delivers it); true when the window takes it there.
+inline bool dragOnto(QQuickWindow* window, QMimeData* mime, const QPoint& point)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    return move.isAccepted();
+}
+
+inline void dragLeaves(QQuickWindow* window)
+{
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(window, &leave);
+}
+
+// The drag moved onto the point and released there; true when the window took the drop (a drag
+// it refuses leaves again).
+inline bool dropOnto(QQuickWindow* window, QMimeData* mime, const QPoint& point)
+{
+    if (!dragOnto(window, mime, point)) {
+        dragLeaves(window);
+        return false;
+    }
+    QDropEvent drop(QPointF(point), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
 
 // Instances at the root of the open document's current view (-1 without one).
 inline int instancesInCurrentView()

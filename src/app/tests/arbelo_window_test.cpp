@@ -31,10 +31,12 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "arbeloframework.h"
 #include "document/system/class.h"
 #include "document/system/systemviewclassinstance.h"
+#include "dragndrop/dragndroputils.h"
 #include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
 #include "global/applicationutils.h"
@@ -911,54 +913,162 @@ TEST(ArbeloWindow, ADocumentOpenedIsFittedInTheViewEvenFarFromTheOrigin)
     Arbelo::instance()->clear();
 }
 
+namespace {
+
+// How a drag of a toolbar entry ends: released where it is, or cancelled first.
+enum class DragEnd { Release, Escape, RightClick };
+
+// The toolbar entry of a plug-in, pressed, moved in steps to a point of the window and released
+// there (cancelled before the release by Escape or a right click, when asked).
+// `during` is a grab of the window at the end of the moves, `settleMs` after the last one.
+void dragToolBarEntry(QQuickWindow* window, QQuickItem* entry, QPoint to, DragEnd end = DragEnd::Release,
+                      QImage* during = nullptr, int settleMs = 0)
+{
+    const QPoint from = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 12; ++i) {
+        QTest::mouseMove(window, from + (to - from) * i / 12);
+        QTest::qWait(20);
+    }
+    if (during) {
+        QTest::qWait(settleMs);
+        *during = window->grabWindow();
+    }
+    if (end == DragEnd::Escape)
+        QTest::keyClick(window, Qt::Key_Escape);
+    else if (end == DragEnd::RightClick)
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, to);
+    QTest::qWait(50);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::qWait(100);
+}
+
+} // namespace
+
+// The frame around the body shows, while something is dragged over the header or the view's
+// root, that the editor takes it: files from outside, the library's classes, the toolbar's
+// entries; nothing is framed for a drag it refuses, and the frame goes with the drag. A class
+// dropped on the header becomes an instance.
 TEST(ArbeloWindow, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDragged)
 {
     NEEDS_DISPLAY();
-    QTemporaryDir dir;
-    const QString document = dir.filePath(QStringLiteral("dropped.ombsystem"));
-    ASSERT_TRUE(writeText(document, PUMP_DOCUMENT));
-    MainWindow main;
+    PumpWindow main;
     ASSERT_TRUE(main.start());
+    const QString document = main.dir.filePath(QStringLiteral("dropped.ombsystem"));
+    ASSERT_TRUE(writeText(document, PUMP_DOCUMENT));
     QQuickItem* feedback = findItem(main.window->contentItem(), QStringLiteral("dropFeedback"));
-    ASSERT_NE(feedback, nullptr);
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    QQuickItem* header = main.shown(QStringLiteral("header"));
+    ASSERT_TRUE(feedback && workspace && header);
     const QColor orange(0xf3, 0x92, 0x00); // the theme's orange
     // (Its right side, where nothing covers it.)
     const QRect frame = feedback->mapRectToScene(QRectF(feedback->width() - 5, feedback->height() / 4, 5, feedback->height() / 2))
                             .toAlignedRect();
+    const auto framed = [&](bool expected, QImage* shown) {
+        return QTest::qWaitFor([&] {
+            *shown = main.window->grabWindow();
+            return pixelsNear(*shown, frame, orange) > frame.height() * 2;
+        }, expected ? 3000 : 600);
+    };
+    // The view's root, away from the pump (which sits at the view's top left).
+    const QPoint onRoot = workspace->mapToScene(QPointF(workspace->width() * 0.7, workspace->height() * 0.7)).toPoint();
+    const QPoint onHeader = header->mapToScene(QPointF(header->width() * 0.35, header->height() / 2)).toPoint();
+    const QString pumpClass = QStringLiteral("6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70");
+    const auto classPayload = [&] { return DragNDropUtils::mimeDataForSystemViewClassInstance(pumpClass); };
+    const auto urlPayload = [](const QUrl& url) {
+        auto* mime = new QMimeData;
+        mime->setUrls({url});
+        return mime;
+    };
     struct Case
     {
-        QList<QUrl> urls;
+        const char* what;
+        std::function<QMimeData*()> payload;
+        QPoint at;
         bool framed;
+        const char* picture;
     };
     const Case cases[] = {
-        {{QUrl::fromLocalFile(document)}, true},
-        {{QUrl(QStringLiteral("https://example.invalid/x"))}, false},
+        {"a document over the view", [&] { return urlPayload(QUrl::fromLocalFile(document)); }, onRoot, true, "arbelo_drop_feedback.png"},
+        {"a web address over the view", [&] { return urlPayload(QUrl(QStringLiteral("https://example.invalid/x"))); }, onRoot, false, nullptr},
+        {"a library class over the header", classPayload, onHeader, true, "arbelo_drop_feedback_header.png"},
+        {"a library class over the view's root", classPayload, onRoot, true, nullptr},
+        {"a web address over the header", [&] { return urlPayload(QUrl(QStringLiteral("https://example.invalid/x"))); }, onHeader, false, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.urls.first().toString().toStdString());
-        QMimeData mime;
-        mime.setUrls(c.urls);
-        const QPoint point(500, 400);
-        QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(main.window, &enter);
-        QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(main.window, &move);
-        // (The frame fades in.)
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QMimeData> mime(c.payload());
+        ASSERT_NE(mime, nullptr);
+        EXPECT_EQ(dragOnto(main.window, mime.get(), c.at), c.framed);
         QImage over;
-        const bool framed = QTest::qWaitFor([&] {
-            over = main.window->grabWindow();
-            return pixelsNear(over, frame, orange) > frame.height() * 2;
-        }, c.framed ? 3000 : 600);
-        EXPECT_EQ(framed, c.framed);
-        if (c.framed)
-            over.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_drop_feedback.png"));
-        QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(main.window, &leave);
+        EXPECT_EQ(framed(c.framed, &over), c.framed);
+        if (c.picture)
+            over.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(c.picture));
+        dragLeaves(main.window);
         QTest::qWait(400);
         EXPECT_LT(pixelsNear(main.window->grabWindow(), frame, orange), frame.height()) << "the frame goes with the drag";
     }
-    EXPECT_EQ(Arbelo::instance()->documentName(), QStringLiteral("new_system")) << "nothing was dropped";
+    EXPECT_EQ(Arbelo::instance()->documentName(), QStringLiteral("pumps")) << "nothing was dropped";
+
+    // A toolbar entry dragged over the view's root is framed too (Escape then cancels it).
+    QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
+    ASSERT_NE(splitter, nullptr);
+    QImage during;
+    dragToolBarEntry(main.window, splitter, onRoot, DragEnd::Escape, &during, 500);
+    during.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_drop_feedback_toolbar.png"));
+    EXPECT_GT(pixelsNear(during, frame, orange), frame.height() * 2);
+    QTest::qWait(400);
+    EXPECT_LT(pixelsNear(main.window->grabWindow(), frame, orange), frame.height());
+
+    // The class dropped on the header: a pump more, at the root of the view.
+    const int before = instancesInCurrentView();
+    std::unique_ptr<QMimeData> payload(classPayload());
+    EXPECT_TRUE(dropOnto(main.window, payload.get(), onHeader));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
     Arbelo::instance()->clear();
+}
+
+// The sub-header's two buttons on the right: their pictures (the requirements server's logo, the
+// extensions' blocks) and, while hovered, their names under them.
+TEST(ArbeloWindow, TheSubHeaderButtonsShowTheirNamesWhileHovered)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    const QColor orange(0xf3, 0x92, 0x00);
+    const struct
+    {
+        const char* button;
+        QString name;
+    } cases[] = {{"visureButton", QStringLiteral("Visure")}, {"extensionsButton", QStringLiteral("Extensions")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QQuickItem* button = main.shown(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->width(), 38);
+        EXPECT_EQ(button->height(), 38);
+        QQuickItem* label = findItem(main.window->contentItem(), QLatin1String(c.button) + QStringLiteral("Label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->isVisible());
+        const QRect buttonArea = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).toAlignedRect();
+        // Its picture: white strokes and an orange mark.
+        const QImage before = main.window->grabWindow();
+        EXPECT_GT(pixelsNear(before, buttonArea, Qt::white), 20);
+        EXPECT_GT(pixelsNear(before, buttonArea, orange), 10);
+        QTest::mouseMove(main.window, buttonArea.center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 3000));
+        QQuickItem* text = label->childItems().value(0);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->property("text").toString(), c.name);
+        // Under the button, right-aligned with it.
+        const QRectF labelArea = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        EXPECT_GE(labelArea.top(), buttonArea.bottom());
+        EXPECT_NEAR(labelArea.right(), buttonArea.right() + 1, 1.5);
+        main.grab(c.name == QStringLiteral("Visure") ? "arbelo_subheader_visure.png" : "arbelo_subheader_extensions.png");
+        QTest::mouseMove(main.window, QPoint(main.window->width() / 2, main.window->height() / 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, 3000));
+    }
 }
 
 TEST(ArbeloWindow, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
@@ -1040,36 +1150,6 @@ TEST(ArbeloWindow, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotReloaderR
     reloader->stop();
     window->close();
 }
-
-namespace {
-
-// How a drag of a toolbar entry ends: released where it is, or cancelled first.
-enum class DragEnd { Release, Escape, RightClick };
-
-// The toolbar entry of a plug-in, pressed, moved in steps to a point of the window and released
-// there (cancelled before the release by Escape or a right click, when asked).
-void dragToolBarEntry(QQuickWindow* window, QQuickItem* entry, QPoint to, DragEnd end = DragEnd::Release,
-                      QImage* during = nullptr)
-{
-    const QPoint from = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
-    QTest::mouseMove(window, from);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 12; ++i) {
-        QTest::mouseMove(window, from + (to - from) * i / 12);
-        QTest::qWait(20);
-    }
-    if (during)
-        *during = window->grabWindow();
-    if (end == DragEnd::Escape)
-        QTest::keyClick(window, Qt::Key_Escape);
-    else if (end == DragEnd::RightClick)
-        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, to);
-    QTest::qWait(50);
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
-    QTest::qWait(100);
-}
-
-} // namespace
 
 TEST(ArbeloWindow, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnAClick)
 {

@@ -6,6 +6,7 @@ import Arbelo.SystemView 1.0
 import Arbelo.UI 1.0 as UIKit
 import RuvideviArbelo 1.0 as Framework
 import RuvideviArbelo.UI 1.0 as UI
+import ZkQuick 1.0 as Zk
 import ".."
 import "." as Main
 
@@ -74,6 +75,44 @@ Item {
         }
     }
 
+    // A 38-pixel button of the sub-header bar: its picture, and its name under it while hovered
+    // (right-aligned with the button, as its popup is).
+    component SubHeaderButton: ToolButton {
+        id: subHeaderButton
+        property string label: ""
+        default property alias picture: pictureHolder.data
+        width: 38
+        height: 38
+        padding: 0
+        hoverEnabled: true
+        contentItem: Item { id: pictureHolder }
+        background: Rectangle {
+            radius: 3
+            color: subHeaderButton.down ? "#212431" : subHeaderButton.hovered ? "#4e5156" : "#1c1d26"
+        }
+        Rectangle {
+            objectName: subHeaderButton.objectName + "Label"
+            visible: subHeaderButton.hovered
+            anchors.top: parent.bottom
+            anchors.topMargin: 2
+            anchors.right: parent.right
+            width: labelText.implicitWidth + 12
+            height: labelText.implicitHeight + 6
+            radius: 3
+            color: "#212431"
+            border.color: "#4e5156"
+            Text {
+                id: labelText
+                anchors.centerIn: parent
+                text: subHeaderButton.label
+                color: "white"
+                font.family: "Asap"
+                font.pixelSize: 12
+                font.bold: true
+            }
+        }
+    }
+
     Rectangle {
         id: headerBar
         objectName: "header"
@@ -97,6 +136,45 @@ Item {
         DragHandler {
             target: null
             onActiveChanged: if (active && mainWindow.visibility !== Window.FullScreen) mainWindow.startSystemMove()
+        }
+        // The header takes drops as the view's root does: documents open, models and other
+        // files are made at the drop, the editor's own payloads become instances there. A drag
+        // it refuses is let go at once (no further events of it reach the header).
+        Zk.ZkDropArea {
+            id: headerDropArea
+            objectName: "headerDropArea"
+            anchors.fill: parent
+            canContainsSubDropAreas: false
+            readonly property bool containsValidDrag: containsDrag && _invalidDrags === 0
+            property int _invalidDrags: 0
+            function _refuseUnlessHandled(drag) {
+                if (Arbelo.canHandleMimeDataOfDropAreaEvent(drag))
+                    return
+                drag.accepted = false
+                drag.ignoreRawEvent()
+            }
+            function _refreshInvalidDrags() {
+                let invalid = 0
+                for (let index = 0; index < drags.count; ++index) {
+                    if (!Arbelo.canHandleMimeDataOfDropAreaDrag(drags.get(index)))
+                        ++invalid
+                }
+                _invalidDrags = invalid
+            }
+            Connections {
+                target: headerDropArea.drags
+                function onCountChanged() { headerDropArea._refreshInvalidDrags() }
+            }
+            onEntered: function (drag) { _refuseUnlessHandled(drag) }
+            onPositionChanged: function (drag) { _refuseUnlessHandled(drag) }
+            onDropped: function (drop) {
+                if (drop.proposedAction === Qt.IgnoreAction || !Arbelo.canHandleMimeDataOfDropAreaEvent(drop)) {
+                    drop.accepted = false
+                    return
+                }
+                Arbelo.handleMimeDataOfDropAreaEvent(drop, headerDropArea)
+                drop.acceptProposedAction()
+            }
         }
         Item {
             anchors.fill: parent
@@ -326,9 +404,8 @@ Item {
             anchors.leftMargin: toolBar.width + 4
             focus: true
             systemView: SystemViewManager.currentSystemView
-            onDropRefused: function (message) {
-                Arbelo.openFileErrorPopup(qsTr("Dropped data is invalid and cannot be loaded"), message)
-            }
+            // Every drop on the view goes through the controller (files and addresses too).
+            dropController: Arbelo
         }
 
         Main.ToolBar {
@@ -387,11 +464,44 @@ Item {
                 y: 4
                 spacing: 4
                 // The requirements server: its sign-in and import popup, right-aligned under the button.
-                HeaderButton {
+                SubHeaderButton {
                     id: visureButton
                     objectName: "visureButton"
-                    text: qsTr("Visure")
+                    label: qsTr("Visure")
                     property var popup: null
+                    // The requirements server's logo: a sheet with a tick.
+                    Canvas {
+                        objectName: "visureLogo"
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        onPaint: {
+                            const context = getContext("2d")
+                            context.reset()
+                            context.lineJoin = "round"
+                            context.lineCap = "round"
+                            context.lineWidth = 2
+                            context.strokeStyle = "white"
+                            context.beginPath()
+                            context.moveTo(5, 2)
+                            context.lineTo(15, 2)
+                            context.lineTo(20, 7)
+                            context.lineTo(20, 22)
+                            context.lineTo(5, 22)
+                            context.closePath()
+                            context.moveTo(15, 2)
+                            context.lineTo(15, 7)
+                            context.lineTo(20, 7)
+                            context.stroke()
+                            context.lineWidth = 2.5
+                            context.strokeStyle = "#f39200"
+                            context.beginPath()
+                            context.moveTo(8.5, 13.5)
+                            context.lineTo(11.5, 17)
+                            context.lineTo(17, 10)
+                            context.stroke()
+                        }
+                    }
                     onClicked: {
                         if (!popup) {
                             var component = Qt.createComponent("qrc:/qml/Visure/VisurePopup.qml")
@@ -407,12 +517,37 @@ Item {
                         popup.open()
                     }
                 }
-                HeaderButton {
+                SubHeaderButton {
                     id: extensionsButton
                     objectName: "extensionsButton"
-                    height: 38
-                    restColor: "#1c1d26"
-                    text: qsTr("Extensions")
+                    label: qsTr("Extensions")
+                    // Modules: three blocks and a fourth turned on its corner.
+                    Item {
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        Repeater {
+                            model: [Qt.point(0, 0), Qt.point(0, 11), Qt.point(11, 11)]
+                            delegate: Rectangle {
+                                required property point modelData
+                                x: modelData.x
+                                y: modelData.y
+                                width: 9
+                                height: 9
+                                radius: 2
+                                color: "white"
+                            }
+                        }
+                        Rectangle {
+                            x: 11.5
+                            y: 0.5
+                            width: 8
+                            height: 8
+                            radius: 2
+                            rotation: 45
+                            color: "#f39200"
+                        }
+                    }
                     onClicked: extensionsPopup.opened ? extensionsPopup.close() : extensionsPopup.open()
                     // The extensions: a click opens (or raises) the extension's window.
                     Popup {
@@ -476,31 +611,29 @@ Item {
         counter: SystemViewManager.numberOfInstancesToPaste
     }
 
-    // A drop the editor takes is shown by a frame around the view while it is dragged over.
+    // An entry of the toolbar dragged over the view's root (not over a group that takes it).
+    readonly property bool toolBarDragOverViewRoot: {
+        if (!toolBar.draggedEntry)
+            return false
+        const center = toolBar.ghostCenter
+        const inView = ghostOverlay.mapToItem(workspaceView, center.x, center.y)
+        if (inView.x < 0 || inView.y < 0 || inView.x >= workspaceView.width || inView.y >= workspaceView.height)
+            return false
+        const view = SystemViewManager.currentSystemView
+        return view !== null && SystemViewManager.parentGroupAt(ghostOverlay, center.x, center.y) === view.rootInstance
+    }
+
+    // A drop the editor takes is shown by a frame around the body while it is dragged over the
+    // header or the view's root: files and addresses from outside, the library's classes and
+    // snippets, instances and the toolbar's entries.
     UI.DragNDropFeedback {
         objectName: "dropFeedback"
         parent: body
         anchors.fill: parent
         z: 60
         enabled: false
-        containsValidDrag: fileDropArea.containsDrag
-    }
-
-    // Files dropped from outside: documents open (after the save-changes question), other files go
-    // to the plug-ins. Drags of the editor's own items pass to the workspace below.
-    DropArea {
-        id: fileDropArea
-        objectName: "fileDropArea"
-        anchors.fill: parent
-        keys: ["text/uri-list"]
-        onEntered: function (drag) { drag.accepted = Arbelo.canHandleDroppedUrls(drag.urls) }
-        onDropped: function (drop) {
-            if (!Arbelo.canHandleDroppedUrls(drop.urls))
-                return
-            var point = mapToItem(null, drop.x, drop.y)
-            Arbelo.handleDroppedUrls(drop.urls, point.x, point.y)
-            drop.acceptProposedAction()
-        }
+        containsValidDrag: headerDropArea.containsValidDrag || workspaceView.dragNDropHoveringSystemViewRoot
+                           || content.toolBarDragOverViewRoot
     }
 
     // A crashed run left its marker: recover its system (with its unsaved changes) or not.
@@ -721,7 +854,7 @@ Item {
     PreferencesPopup {
         id: preferencesPopup
         anchors.centerIn: parent
-        onRestart: mainWindow.restartRequested()
+        onRestart: Arbelo.restartRequested()
     }
 
     Dialog {

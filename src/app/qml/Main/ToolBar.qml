@@ -30,6 +30,8 @@ Item {
                                          && entryCount * 30 + (groupCount - 1) * 4 > availableHeight
     // The entry being dragged, and whether its drag was cancelled.
     property Item draggedEntry: null
+    // The middle of the dragged ghost (coordinates of the ghost overlay).
+    readonly property point ghostCenter: Qt.point(ghost.x + ghost.width / 2, ghost.y + ghost.height / 2)
 
     Plugins.SortFilterArbeloSystemViewPluginsInToolbar {
         id: pluginEntries

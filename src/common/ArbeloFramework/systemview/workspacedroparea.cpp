@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "document/system/systemview.h"
+#include "dragndrop/ZkBaseDropArea.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewrootinstance.h"
 #include "systemview/systemviewmanager.h"
@@ -36,6 +37,24 @@ void WorkspaceDropArea::setsceneItem(QQuickItem* item)
     Q_EMIT sceneItemChanged();
 }
 
+void WorkspaceDropArea::setdropController(QObject* controller)
+{
+    if (controller == _dropController)
+        return;
+    _dropController = controller;
+    Q_EMIT dropControllerChanged();
+}
+
+bool WorkspaceDropArea::controllerAccepts(QDropEvent* event)
+{
+    ZkDropAreaEvent dropEvent(event, event->position());
+    bool accepted = false;
+    if (!QMetaObject::invokeMethod(_dropController.data(), "canHandleMimeDataOfDropAreaEvent", Qt::DirectConnection,
+                                   Q_RETURN_ARG(bool, accepted), Q_ARG(ZkDropAreaEvent*, &dropEvent)))
+        qWarning() << "The drop controller does not answer canHandleMimeDataOfDropAreaEvent";
+    return accepted;
+}
+
 void WorkspaceDropArea::setContainsDrag(bool value)
 {
     if (value == _containsDrag)
@@ -59,12 +78,20 @@ void WorkspaceDropArea::updateTargetGroup(const QPointF& position)
 
 void WorkspaceDropArea::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!_sceneItem || !SystemViewManager::instance()->currentSystemView()
-        || !_interpreter.canHandleMimeData(event->mimeData())) {
+    const bool accepted = _dropController ? controllerAccepts(event) : _interpreter.canHandleMimeData(event->mimeData());
+    if (!_sceneItem || !SystemViewManager::instance()->currentSystemView() || !accepted) {
         event->ignore();
         return;
     }
-    _filter = _interpreter.parentGroupFilterForMimeData(event->mimeData());
+    if (_dropController) {
+        ZkDropAreaEvent dropEvent(event, event->position());
+        _filter = SystemViewParentGroupFilter::DEFAULT;
+        QMetaObject::invokeMethod(_dropController.data(), "parentGroupFilterForDropAreaEvent", Qt::DirectConnection,
+                                  Q_RETURN_ARG(SystemViewParentGroupFilter::Value, _filter),
+                                  Q_ARG(ZkDropAreaEvent*, &dropEvent));
+    } else {
+        _filter = _interpreter.parentGroupFilterForMimeData(event->mimeData());
+    }
     event->acceptProposedAction();
     setContainsDrag(true);
     updateTargetGroup(event->position());
@@ -88,6 +115,17 @@ void WorkspaceDropArea::dropEvent(QDropEvent* event)
     SystemViewManager::instance()->setdropTargetGroup(nullptr);
     if (!_sceneItem) {
         event->ignore();
+        return;
+    }
+    if (_dropController) {
+        if (event->proposedAction() == Qt::IgnoreAction || !controllerAccepts(event)) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        ZkDropAreaEvent dropEvent(event, event->position());
+        QMetaObject::invokeMethod(_dropController.data(), "handleMimeDataOfDropAreaEvent", Qt::DirectConnection,
+                                  Q_ARG(ZkDropAreaEvent*, &dropEvent), Q_ARG(QQuickItem*, this));
         return;
     }
     const QPointF point = mapToItem(_sceneItem.data(), event->position());

@@ -12,11 +12,17 @@ class SystemViewBaseGroupInstance;
 // scene item, a drop becomes instances of the current view in the group under the pointer (one
 // undo step, see SystemViewManager's creation operations); while a drag moves over it, that group
 // is the manager's dropTargetGroup. Data that cannot be dropped is refused with a message.
+// An application may hand the decisions to a drop controller of its window: an object with the
+// invokable methods canHandleMimeDataOfDropAreaEvent(ZkDropAreaEvent*) -> bool,
+// parentGroupFilterForDropAreaEvent(ZkDropAreaEvent*) -> SystemViewParentGroupFilter::Value and
+// handleMimeDataOfDropAreaEvent(ZkDropAreaEvent*, QQuickItem*), which then takes every drop
+// (files and addresses too) at the window position of the area's point.
 class WorkspaceDropArea : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
     Q_PROPERTY(bool containsDrag READ containsDrag NOTIFY containsDragChanged)
+    Q_PROPERTY(QObject* dropController READ dropController WRITE setdropController NOTIFY dropControllerChanged)
 
 public:
     explicit WorkspaceDropArea(QQuickItem* parent = nullptr);
@@ -25,10 +31,13 @@ public:
     void setsceneItem(QQuickItem* item);
     bool containsDrag() const { return _containsDrag; }
     DragNDropManager* dropInterpreter() { return &_interpreter; }
+    QObject* dropController() const { return _dropController.data(); }
+    void setdropController(QObject* controller);
 
 Q_SIGNALS:
     void sceneItemChanged();
     void containsDragChanged();
+    void dropControllerChanged();
     // The dropped data was not a payload this view can take (the message says why).
     void dropRefused(QString message);
 
@@ -41,8 +50,11 @@ protected:
 private:
     void setContainsDrag(bool value);
     void updateTargetGroup(const QPointF& position);
+    // Asks the drop controller about a raw event (false without controller or answer).
+    bool controllerAccepts(QDropEvent* event);
 
     QPointer<QQuickItem> _sceneItem;
+    QPointer<QObject> _dropController;
     bool _containsDrag = false;
     SystemViewParentGroupFilter::Value _filter = SystemViewParentGroupFilter::DEFAULT;
     DragNDropManager _interpreter;

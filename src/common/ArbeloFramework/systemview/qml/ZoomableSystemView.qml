@@ -13,6 +13,11 @@ FocusScope {
     property var systemView: null
     readonly property alias workspace: workspace
     readonly property alias contentItem: rootContent
+    // The window's drop controller (see WorkspaceDropArea), null for the view's own handling.
+    property alias dropController: dropArea.dropController
+    // A drag the view takes is over it, and over its root (not over a group that would receive it).
+    readonly property bool containsDrag: dropArea.containsDrag
+    readonly property bool dragNDropHoveringSystemViewRoot: dropArea.containsDrag && SystemViewManager.dropTargetGroup === null
     // Dropped data that is not a payload of instances ("Dropped data is invalid and cannot be loaded").
     signal dropRefused(string message)
 
