@@ -1688,6 +1688,17 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
     placed.instance->deleteRunningAgentInfo(running);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineChild("closeButton")->isVisible(); }, 2000));
 
+    // An agent whose definition differs from the class: said, with the ways out of the conflict.
+    ConflictingRunningAgentInfo* conflicting = placed.instance->createConflictingRunningAgentInfo(
+        &peer, &runningHost, "agent-2", "store", QJsonObject{}, false, nullptr, false);
+    ASSERT_TRUE(conflicting);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("conflictText") && child("conflictText")->isVisible(); }, 2000));
+    for (const char* button : {"openConflictsButton", "changeClassButton", "detachButton"})
+        EXPECT_TRUE(child(QString::fromLatin1(button)) && child(QString::fromLatin1(button))->isVisible()) << button;
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-conflicting"))));
+    placed.instance->deleteRunningAgentInfo(conflicting);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !child("running")->isVisible(); }, 2000));
+
     click(lineChild("closeButton"));
     QTest::qWait(30);
     // The editor's machine gets a new default line back at once (as the framework does for the
