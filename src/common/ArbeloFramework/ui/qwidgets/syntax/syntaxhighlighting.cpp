@@ -148,8 +148,12 @@ struct Rule
     QString string;
     bool insensitive = false;
     QRegularExpression regex;
+    // The characters a match of the regular expression can start with (empty: any), tested before
+    // the expression runs.
+    QString regexFirst;
     QString listName;
     const QSet<QString>* keywords = nullptr;
+    int longestKeyword = 0;
     bool keywordsInsensitive = false;
     // IncludeRules
     QString includeContext;
@@ -194,6 +198,7 @@ struct DefinitionData
     QHash<QString, QStringList> rawLists;
     QHash<QString, QStringList> listIncludes;
     QHash<QString, QSet<QString>> lists;
+    QHash<QString, int> longestWords;
     const Repository* repository = nullptr;
     bool resolved = false;
 
@@ -450,6 +455,82 @@ QString substituteCaptures(const QString& text, const QStringList& captures, boo
     return result;
 }
 
+// The characters that every match of the pattern starts with, when it starts with one (plain or
+// escaped) or a plain class of them ("[@\\]", "[A-Za-z_]") that no quantifier can make optional, and
+// has no alternative at its top level; empty (any) otherwise, and for letters when case does not
+// matter.
+QString possibleFirstCharacters(const QString& pattern, bool insensitive)
+{
+    const QString special = QStringLiteral("^$.|?*+()[]{}");
+    QString first;
+    qsizetype next = 0;
+    if (pattern.isEmpty()) {
+        return QString();
+    } else if (pattern.at(0) == QLatin1Char('\\')) {
+        if (pattern.size() < 2 || pattern.at(1).isLetterOrNumber())
+            return QString();
+        first = pattern.at(1);
+        next = 2;
+    } else if (pattern.at(0) == QLatin1Char('[')) {
+        qsizetype i = 1;
+        if (i < pattern.size() && pattern.at(i) == QLatin1Char('^'))
+            return QString();
+        for (; i < pattern.size() && pattern.at(i) != QLatin1Char(']'); ++i) {
+            QChar c = pattern.at(i);
+            if (c == QLatin1Char('\\')) {
+                if (i + 1 >= pattern.size() || pattern.at(i + 1).isLetterOrNumber())
+                    return QString(); // \w, \d, \s...
+                c = pattern.at(++i);
+            } else if (c == QLatin1Char('[')) {
+                return QString(); // [:alpha:]
+            }
+            if (i + 2 < pattern.size() && pattern.at(i + 1) == QLatin1Char('-') && pattern.at(i + 2) != QLatin1Char(']')) {
+                const QChar last = pattern.at(i + 2);
+                if (last == QLatin1Char('\\') || last < c || last.unicode() - c.unicode() > 128)
+                    return QString();
+                for (char16_t u = c.unicode(); u <= last.unicode(); ++u)
+                    first += QChar(u);
+                i += 2;
+            } else {
+                first += c;
+            }
+        }
+        if (i >= pattern.size() || first.isEmpty())
+            return QString();
+        next = i + 1;
+    } else if (special.contains(pattern.at(0))) {
+        return QString();
+    } else {
+        first = pattern.at(0);
+        next = 1;
+    }
+    if (next < pattern.size() && QStringLiteral("?*{").contains(pattern.at(next)))
+        return QString();
+    if (insensitive && std::any_of(first.cbegin(), first.cend(), [](QChar c) { return c.isLetter(); }))
+        return QString();
+    int depth = 0;
+    bool inClass = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (inClass) {
+            inClass = c != QLatin1Char(']');
+        } else if (c == QLatin1Char('[')) {
+            inClass = true;
+            if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char(']'))
+                ++i;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char('|') && depth == 0) {
+            return QString();
+        }
+    }
+    return first;
+}
+
 // The first reference of the definition to a context, keyword list or attribute of its own that it
 // does not have; empty when every one exists.
 QString checkReferences(const DefinitionData& data)
@@ -601,6 +682,7 @@ Definition Definition::fromXml(const QByteArray& xml, const QString& filePath, Q
                     return fail(QStringLiteral("context '%1': invalid regular expression '%2': %3")
                                     .arg(context->name, rule.string, rule.regex.errorString()));
                 rule.regex.optimize();
+                rule.regexFirst = possibleFirstCharacters(rule.string, rule.insensitive);
             }
             if (rule.type == RuleType::Keyword)
                 rule.listName = rule.string;
@@ -722,8 +804,11 @@ void DefinitionData::resolve()
             for (const QString& word : source->lists.value(included.left(split)))
                 words.append(word);
         }
-        for (const QString& word : std::as_const(words))
+        int& longest = longestWords[listName];
+        for (const QString& word : std::as_const(words)) {
             set.insert(caseSensitive ? word : word.toLower());
+            longest = std::max(longest, int(word.size()));
+        }
     }
     for (const auto& context : contexts) {
         context->attribute = itemDatasByName.value(context->attributeName);
@@ -738,6 +823,7 @@ void DefinitionData::resolve()
             if (rule.type == RuleType::Keyword) {
                 auto it = lists.constFind(rule.listName);
                 rule.keywords = it == lists.constEnd() ? nullptr : &it.value();
+                rule.longestKeyword = longestWords.value(rule.listName);
                 rule.keywordsInsensitive = !caseSensitive || rule.insensitive;
             }
         }
@@ -1002,6 +1088,8 @@ int matchRule(const Rule& rule, const DefinitionData& definition, const QString&
         return atWordEnd(end) ? end : offset;
     }
     case RuleType::RegExpr: {
+        if (!rule.regexFirst.isEmpty() && !rule.regexFirst.contains(text.at(offset)))
+            return offset;
         const QRegularExpression& regex = rule.dynamic ? dynamicRegex(rule, captures) : rule.regex;
         if (!regex.isValid())
             return offset;
@@ -1019,9 +1107,13 @@ int matchRule(const Rule& rule, const DefinitionData& definition, const QString&
     case RuleType::Keyword: {
         if (!rule.keywords || !atWordStart() || definition.isDelimiter(text.at(offset)))
             return offset;
+        // A run of characters longer than every word of the list is none of them.
         int end = offset;
-        while (end < length && !definition.isDelimiter(text.at(end)))
+        const int limit = std::min(length, offset + rule.longestKeyword + 1);
+        while (end < limit && !definition.isDelimiter(text.at(end)))
             ++end;
+        if (end - offset > rule.longestKeyword)
+            return offset;
         const QString word = text.mid(offset, end - offset);
         return rule.keywords->contains(rule.keywordsInsensitive ? word.toLower() : word) ? end : offset;
     }

@@ -699,3 +699,71 @@ TEST(SyntaxRepository, AFileNameGoesToTheHighestPriorityThenTheLongestPattern)
         EXPECT_EQ(repository.definitionForFileName(QString::fromUtf8(c.fileName)).name(), QString::fromUtf8(c.definition))
             << c.fileName;
 }
+
+TEST(SyntaxHighlighting, EveryShippedDefinitionGetsThroughHostileText)
+{
+    // Unclosed strings, comments, raw strings, elements, interpolations and preprocessor blocks,
+    // stray closers, control characters and a long line, typed into and cut from: every
+    // definition highlights it all and leaves no line waiting.
+    QString code = QStringLiteral(
+        "\"open string \\\n'x\n`${ ${ `\n/* open comment\n/** @param\n R\"delim( raw\n#if 0\n#ifdef A\n"
+        "<div a=\"{ <b> </ <>< {{{{ ]]]]\n<!-- -*- mode: -*- vim: ts=\n### SPDX-License-Identifier: (MIT AND\n"
+        "\"#{ #{ \"\"\" ''' /// @code \\f$\n}}}} ))) */ --> ]] #endif #endif\n");
+    code += QString(QChar(0)) + QStringLiteral("\x01\t\u00e9\u4e2d\U0001F600\n");
+    code += QString(4000, QLatin1Char('/')) + QString(4000, QLatin1Char('"')) + QLatin1Char('\n');
+    for (const Definition& definition : Repository::instance()->definitions()) {
+        SCOPED_TRACE(definition.name().toStdString());
+        Highlighted h(code, definition, probeTheme());
+        h.highlighter.highlightPending();
+        EXPECT_FALSE(h.highlighter.hasPendingBlocks());
+        QTextCursor cursor(&h.document);
+        for (int line = 0; line < h.document.blockCount(); line += 2) {
+            cursor.setPosition(h.document.findBlockByNumber(line).position());
+            cursor.insertText(QStringLiteral("*/\"<"));
+            QCoreApplication::processEvents();
+        }
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        QCoreApplication::processEvents();
+        h.highlighter.highlightPending();
+        EXPECT_FALSE(h.highlighter.hasPendingBlocks());
+    }
+}
+
+TEST(SyntaxDefinitions, RegularExpressionsMatchWhereverTheyCanStart)
+{
+    // The matcher skips a regular expression at characters that no match starts with; these
+    // patterns start in every way it has to tell apart.
+    const struct
+    {
+        const char* pattern;
+        bool insensitive;
+        const char* text;
+        bool matches;
+    } cases[] = {
+        {"@[a-z]+", false, "@brief", true},   {"@[a-z]+", false, "#brief", false},
+        {"[@\\\\]x", false, "\\x", true},   {"[A-Ca-c_]y", false, "by", true},
+        {"[A-Ca-c_]y", false, "dy", false},   {"[-+]1", false, "-1", true},
+        {"[^a]b", false, "zb", true},         {"\\*/", false, "*/", true},
+        {"x?y", false, "y", true},            {"x*y", false, "y", true},
+        {"x{0,2}y", false, "y", true},        {"ab|cd", false, "cd", true},
+        {"a(b|c)", false, "ac", true},        {"a[|]b", false, "a|b", true},
+        {"abc", true, "ABC", true},           {"[a-c]z", true, "Bz", true},
+        {"#\\s*if", false, "#  if", true},    {"(?<!x)q", false, "q", true},
+        {"\\bword", false, "word", true},     {"[\\w]+", false, "w1", true},
+    };
+    const Theme theme = probeTheme();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        QString error;
+        const QString xml = QStringLiteral("<language name=\"R\"><highlighting><contexts><context name=\"a\" attribute=\"T\">"
+                                           "<RegExpr String=\"%1\" insensitive=\"%2\" attribute=\"K\" /></context></contexts>"
+                                           "<itemDatas><itemData name=\"T\" defStyleNum=\"dsNormal\" />"
+                                           "<itemData name=\"K\" defStyleNum=\"dsKeyword\" /></itemDatas></highlighting></language>")
+                                .arg(QString::fromUtf8(c.pattern).toHtmlEscaped(), c.insensitive ? "1" : "0");
+        const Definition definition = Definition::fromXml(xml.toUtf8(), QString(), &error);
+        ASSERT_TRUE(definition.isValid()) << error.toStdString();
+        Highlighted h(QString::fromUtf8(c.text), definition, theme);
+        EXPECT_EQ(styleOfColor(colorAt(h.document, 0)), int(c.matches ? Theme::Keyword : Theme::Normal)) << c.text;
+    }
+}
