@@ -4,7 +4,9 @@
 #include <QPainter>
 
 #include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/system/systemviewthemepalette.h"
 
 namespace {
@@ -55,6 +57,35 @@ void SystemViewInstancePainter::setinstance(SystemViewBaseInstance* instance)
     Q_EMIT instanceChanged();
 }
 
+void SystemViewInstancePainter::setpaintIOLabels(bool paintIOLabels)
+{
+    if (_paintIOLabels == paintIOLabels)
+        return;
+    _paintIOLabels = paintIOLabels;
+    update();
+    Q_EMIT paintIOLabelsChanged();
+    _updatePaintsIOLabels();
+}
+
+bool SystemViewInstancePainter::_canLeaveOutIOLabels() const
+{
+    if (qobject_cast<SystemViewClassInstance*>(_instance.data()))
+        return true;
+    // A tool that paints itself paints its labels its own way.
+    if (auto* tool = qobject_cast<SystemViewToolInstance*>(_instance.data()))
+        return !tool->controller() || !tool->controller()->hasCustomPaint();
+    return false;
+}
+
+void SystemViewInstancePainter::_updatePaintsIOLabels()
+{
+    const bool paints = _paintIOLabels || !_canLeaveOutIOLabels();
+    if (paints == _paintsIOLabels)
+        return;
+    _paintsIOLabels = paints;
+    Q_EMIT paintsIOLabelsChanged();
+}
+
 void SystemViewInstancePainter::setpalette(SystemViewThemePalette* palette)
 {
     if (_palette == palette)
@@ -75,6 +106,7 @@ void SystemViewInstancePainter::_followController()
     QObject* controller = _instance ? qvariant_cast<QObject*>(_instance->property("controller")) : nullptr;
     _follow(controller, _controllerConnections);
     update();
+    _updatePaintsIOLabels();
 }
 
 void SystemViewInstancePainter::paint(QPainter* painter)
@@ -93,5 +125,19 @@ void SystemViewInstancePainter::paint(QPainter* painter)
         painter->drawRoundedRect(QRectF(0, 0, _instance->width(), _instance->height()), s_classCornerRadius,
                                  s_classCornerRadius, Qt::AbsoluteSize);
     }
-    _instance->paintOwnLook(*painter, palette);
+    if (_paintsIOLabels) {
+        _instance->paintOwnLook(*painter, palette);
+        return;
+    }
+    // The same look without the IO names.
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(_instance.data())) {
+        painter->save();
+        classInstance->defaultPaintSelfBackground(*painter, palette, false);
+        painter->restore();
+        painter->save();
+        classInstance->defaultPaintSelfForeground(*painter, palette, true, true);
+        painter->restore();
+    } else if (auto* tool = qobject_cast<SystemViewToolInstance*>(_instance.data())) {
+        tool->defaultPaintInstance(*painter, palette, true, true, false);
+    }
 }

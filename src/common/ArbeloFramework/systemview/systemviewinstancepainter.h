@@ -9,12 +9,16 @@ class SystemViewThemePalette;
 // The look of one instance (its body, header, texts and ports, without its children) painted with
 // the same code as the exports, so that the live view and the exported picture agree. Repainted
 // when a property of the instance, of its controller (a tool's, which paints the tool's look from
-// its own state) or of the palette that is not its position changes.
+// its own state) or of the palette that is not its position changes. With paintIOLabels false the
+// IO names are left out where the look allows it (a class instance, a tool painted the default
+// way), for views that show them as items; paintsIOLabels tells whether the painting holds them.
 class SystemViewInstancePainter : public QQuickPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(SystemViewBaseInstance* instance READ instance WRITE setinstance NOTIFY instanceChanged)
     Q_PROPERTY(SystemViewThemePalette* palette READ palette WRITE setpalette NOTIFY paletteChanged)
+    Q_PROPERTY(bool paintIOLabels READ paintIOLabels WRITE setpaintIOLabels NOTIFY paintIOLabelsChanged)
+    Q_PROPERTY(bool paintsIOLabels READ paintsIOLabels NOTIFY paintsIOLabelsChanged)
 
 public:
     explicit SystemViewInstancePainter(QQuickItem* parent = nullptr);
@@ -23,12 +27,17 @@ public:
     void setinstance(SystemViewBaseInstance* instance);
     SystemViewThemePalette* palette() const { return _palette; }
     void setpalette(SystemViewThemePalette* palette);
+    bool paintIOLabels() const { return _paintIOLabels; }
+    void setpaintIOLabels(bool paintIOLabels);
+    bool paintsIOLabels() const { return _paintsIOLabels; }
 
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
     void instanceChanged();
     void paletteChanged();
+    void paintIOLabelsChanged();
+    void paintsIOLabelsChanged();
 
 private Q_SLOTS:
     void _repaint();
@@ -38,9 +47,14 @@ private Q_SLOTS:
 private:
     // Connects every change signal of the object's properties (but its position's) to a repaint.
     void _follow(QObject* object, QList<QMetaObject::Connection>& connections);
+    // Whether the look of the instance as it is now can be painted without its IO names.
+    bool _canLeaveOutIOLabels() const;
+    void _updatePaintsIOLabels();
 
     QPointer<SystemViewBaseInstance> _instance;
     QPointer<SystemViewThemePalette> _palette;
+    bool _paintIOLabels = true;
+    bool _paintsIOLabels = true;
     QList<QMetaObject::Connection> _instanceConnections;
     QList<QMetaObject::Connection> _paletteConnections;
     QList<QMetaObject::Connection> _controllerConnections;

@@ -12,6 +12,9 @@ Item {
     required property var instance
     required property var io
     property int row: 0
+    // The keys of the drag that draws a link out of the point: "IO" or "TRIGGER" (the manager's
+    // DRAGNDROP_KEY_IO and DRAGNDROP_KEY_TRIGGER); a tool adds its own (a splitter "SPLITTER").
+    property var dragKeys: [root.io && root.io.isTrigger ? "TRIGGER" : "IO"]
 
     readonly property point position: {
         // Re-evaluated when the instance's size or the IO's row changes.
@@ -52,7 +55,7 @@ Item {
         // The connection point a link drawn from another one ends on.
         readonly property Item point: root
         anchors.fill: parent
-        keys: ["arbelo/io-connection-point"]
+        keys: ["IO", "TRIGGER"]
     }
 
     // Dragging from the point draws a link to another connection point.

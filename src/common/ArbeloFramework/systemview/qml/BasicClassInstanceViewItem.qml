@@ -1,15 +1,38 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Overlays
 
 // The base look of a class instance: body, header, texts and ports, painted as the exports paint
-// them. View items of class plug-ins derive from it and add their own content on top.
+// them, and its IO columns (ClassIOListView: the connection points with the IOs' names as labels
+// beside them, the implicit IOs). View items of class plug-ins derive from it and add their own
+// content on top; they may leave out the IO columns (showsIOs), one of them (showClassInputs,
+// showAgentInputs, showClassOutputs, showAgentOutputs), the trigger points (showsTriggers) or the
+// children (showsChildren).
 BaseClassInstanceViewRootItem {
     id: root
+    property bool showsIOs: true
+    property bool showsTriggers: true
+    property bool showsChildren: true
+    property alias showClassInputs: ioColumns.showClassInputs
+    property alias showAgentInputs: ioColumns.showAgentInputs
+    property alias showClassOutputs: ioColumns.showClassOutputs
+    property alias showAgentOutputs: ioColumns.showAgentOutputs
+    // Shows the highlight of a drop target over the item (a plug-in's own drop area).
+    property bool forceShowDropTargetOverlay: false
+    // The painted look under everything the item adds.
+    readonly property alias backgroundItem: background
+    readonly property alias ioColumns: ioColumns
+    // The item holds its IO columns itself: its frame makes none for it.
+    readonly property bool hostsIOs: true
 
     SystemViewInstancePainter {
+        id: background
+        objectName: "instanceLook"
         anchors.fill: parent
         instance: root.instance
         palette: SystemViewTheme.palette
+        // The names are the columns' labels; a look without the columns keeps them painted.
+        paintIOLabels: !ioColumns.active
     }
 
     // Taking part in an active simulation: sliding stripes over the body (dark while the agent
@@ -19,5 +42,20 @@ BaseClassInstanceViewRootItem {
         anchors.fill: parent
         visible: root.instance ? root.instance.simulationActive : false
         darkTiles: root.instance ? !!root.instance.agentIsRunning : false
+    }
+
+    // Far out the instance is a plain block: no columns then.
+    ClassIOListView {
+        id: ioColumns
+        objectName: "classIOs"
+        z: 10
+        anchors.fill: parent
+        instance: root.instance
+        active: root.showsIOs && root.zoom >= SystemViewTheme.headerMinimumZoom
+    }
+
+    DragNDropTargetOverlay {
+        anchors.fill: parent
+        active: root.forceShowDropTargetOverlay
     }
 }

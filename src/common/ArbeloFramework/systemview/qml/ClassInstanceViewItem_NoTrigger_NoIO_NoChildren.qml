@@ -1,10 +1,10 @@
 import QtQuick
 import Arbelo.SystemView
 
-// A class instance's view with its header, background, agent and simulation feedback only: the
-// container makes no connection points, trigger points or nested children for it.
+// A class instance's view with its header, background, agent and simulation feedback only: no
+// connection points, trigger points or nested children (the IO names stay painted on its look).
 BasicClassInstanceViewItem {
-    readonly property bool showsTriggers: false
-    readonly property bool showsIOs: false
-    readonly property bool showsChildren: false
+    showsTriggers: false
+    showsIOs: false
+    showsChildren: false
 }

@@ -13,12 +13,12 @@ BaseInstanceViewContentRootItem {
     property bool isRoot: false
     property rect rootVisibleArea: Qt.rect(0, 0, 0, 0)
     // The product of the content scales from the view's root down to this content (its children's
-    // contentScaleAbove): the group's container (the loader's parent) gives what lies above it.
+    // contentScaleAbove): the loader (this item's parent) gives what lies above the group.
     readonly property real contentScaleToRoot: {
         if (root.isRoot || !root.shownGroup)
             return 1
-        var container = root.parent ? root.parent.parent : null
-        var above = container && container.contentScaleAbove !== undefined ? container.contentScaleAbove : 1
+        var loader = root.parent
+        var above = loader && loader.contentScaleAbove !== undefined ? loader.contentScaleAbove : 1
         return above * root.shownGroup.contentScale
     }
 

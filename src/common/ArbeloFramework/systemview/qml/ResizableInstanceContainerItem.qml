@@ -91,10 +91,16 @@ ResizableContainerItem {
     HoverHandler { id: hover }
 
     // The children of a group, in its content coordinates. A nested group's content exists only
-    // once the view is zoomed in far enough (and while the group is on screen).
+    // once the view is zoomed in far enough (and while the group is on screen). They lie in the
+    // instance's item where the item offers a place for them (its childrenHost: the framework's
+    // class and group looks), so that the item decides what covers them; an item without one (a
+    // plug-in's own look) has them in this frame, over it.
     InstanceViewContentLoader {
         id: contentLoader
         objectName: "groupContent"
+        parent: root.childrenHost ? root.childrenHost : root
+        // What the content's own instances lie in (read by the content item).
+        readonly property real contentScaleAbove: root.contentScaleAbove
         readonly property bool hasContent: root.instance !== null && root.instance.isGroup
                                            && root.instance.instances.count > 0 && root.showsChildren
         instance: hasContent ? root.instance : null
@@ -125,14 +131,21 @@ ResizableContainerItem {
     readonly property bool showsIOs: !shownItem || shownItem.showsIOs !== false
     readonly property bool showsTriggers: !shownItem || shownItem.showsTriggers !== false
     readonly property bool showsChildren: !shownItem || shownItem.showsChildren !== false
+    // The framework's class looks hold their IO columns, names and all (hostsIOs).
+    readonly property bool itemHostsIOs: !!shownItem && shownItem.hostsIOs === true
+    // Where the item puts the group's children, when it hosts them.
+    readonly property Item childrenHost: shownItem && shownItem.childrenHost ? shownItem.childrenHost : null
 
-    // The connection points of a class instance's IOs (class, agent and implicit ones).
+    // The connection points of a class instance's IOs (class, agent and implicit ones) for an item
+    // that does not hold them: a plug-in's own look, which writes the names itself, or the painted
+    // look of an item that does not load.
     ClassIOListView {
         z: 10
         objectName: "classIOs"
         anchors.fill: parent
         instance: root.instance
-        active: !root.farOut && root.showsIOs
+        active: !root.farOut && root.showsIOs && !root.itemHostsIOs
+        showLabels: false
     }
 
     // The trigger pair of a class instance whose class has triggers.
@@ -147,13 +160,13 @@ ResizableContainerItem {
         sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
     }
 
-    // A tool's IOs are its controller's.
+    // A tool's IOs are its controller's (for an item that does not hold them).
     ToolIOListView {
         z: 10
         objectName: "toolIOs"
         anchors.fill: parent
         instance: root.instance
-        active: !root.farOut && root.showsIOs
+        active: !root.farOut && root.showsIOs && !root.itemHostsIOs
     }
 
     // The group a drag over the workspace would drop into.

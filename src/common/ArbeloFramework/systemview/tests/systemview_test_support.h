@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "arbeloframework.h"
@@ -25,7 +27,19 @@ inline QQmlEngine& registeredEngine()
     if (engine == nullptr) {
         engine = new QQmlEngine;
         ArbeloFramework::instance()->init(engine);
+        // The editor's fonts are loaded before any window shows text, as the editor does it (a
+        // font added while texts are shown leaves them drawn with the glyphs of another face).
+        QQmlComponent fonts(engine);
+        fonts.setData("import QtQuick\nimport RuvideviArbelo.UI 1.0\nimport Arbelo.UI.Sketch 1.0\n"
+                      "QtObject { Component.onCompleted: { ArbeloTheme.load(); ArbeloFont.load(); OmbarbeloFont.load(); "
+                      "OmbsystemFont.load(); OmbtoolsFont.load(); ArbeloUISketchFontLoaders.load() } }",
+                      QUrl(QStringLiteral("file:///systemview_test_fonts.qml")));
+        static std::unique_ptr<QObject> loaded;
+        loaded.reset(fonts.create());
+        EXPECT_TRUE(loaded) << fonts.errorString().toStdString();
+        QCoreApplication::processEvents();
         qAddPostRoutine([] {
+            loaded.reset();
             delete engine;
             engine = nullptr;
         });

@@ -23,6 +23,7 @@
 #include "document/system/systemviewthemepalette.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
+#include "graphics/misc/ZkTooltips.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -1267,6 +1268,237 @@ TEST_F(SystemViewWindow, ATriggerOutputDraggedToATriggerInputLinksThem)
     stack->undo();
     EXPECT_EQ(json(), before);
     systemClass->setinstanceHasTriggers(false);
+}
+
+namespace {
+// Light pixels (an IO name's text on a class body) inside a rectangle of the scene.
+int lightPixels(const QImage& image, const QRectF& area)
+{
+    int count = 0;
+    const QRect box = area.toAlignedRect().intersected(image.rect());
+    for (int x = box.left(); x <= box.right(); ++x) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            count += qGray(image.pixel(x, y)) > 150 ? 1 : 0;
+    }
+    return count;
+}
+
+QRectF sceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+} // namespace
+
+// The names of the IOs are items beside their connection points, laid out as the exports paint
+// them (14 from the point, half the width when the other side has an IO on the row), cut on the
+// right for an input and on the left for an output, with the whole name in a tooltip when cut; the
+// instance's painted look no longer writes them, so each name is drawn once; a link is drawn from a
+// label's connection point by mouse.
+TEST_F(SystemViewWindow, IONamesAreLabelsBesideTheirConnectionPoints)
+{
+    ASSERT_TRUE(XTestInput::available());
+    Class* longNames = handler->createClassWithRuvideviDefinition(DocumentEditsTest::object(R"({"class":"L","version":"1",
+        "inputs":[{"name":"an_input_name_far_too_long_for_its_half","type":"INTEGER"}],
+        "outputs":[{"name":"an_output_name_far_too_long_for_its_half","type":"INTEGER"},{"name":"second","type":"STRING"}]})"));
+    ASSERT_TRUE(longNames);
+    const QString uuid = handler->createInstanceFromClass(view, nullptr, QPointF(100, 330), false, longNames,
+                                                          SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
+                                                          "Long", false);
+    SystemViewClassInstance* longInstance = view->getClassInstance(uuid);
+    ASSERT_TRUE(longInstance);
+    stack->clear();
+    const QString longIn = QStringLiteral("an_input_name_far_too_long_for_its_half");
+    const QString longOut = QStringLiteral("an_output_name_far_too_long_for_its_half");
+    const struct
+    {
+        const char* instance;
+        QString io;
+        bool input;
+        bool halfWidth;
+        bool cut;
+    } cases[] = {
+        {"A", QStringLiteral("in"), true, true, false},
+        {"A", QStringLiteral("other"), true, false, false},
+        {"A", QStringLiteral("out"), false, true, false},
+        {"Long", longIn, true, true, true},
+        {"Long", longOut, false, true, true},
+        {"Long", QStringLiteral("second"), false, false, false},
+    };
+    QQuickItem* label = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (label = ioItem("Long", "ioLabel_second_out")) != nullptr; }));
+    const QImage shown = grab(QStringLiteral("systemview_io_labels"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.instance) + "." + c.io.toStdString());
+        const QString suffix = c.input ? QStringLiteral("_in") : QStringLiteral("_out");
+        label = ioItem(c.instance, QStringLiteral("ioLabel_") + c.io + suffix);
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(label->isVisible());
+        QQuickItem* point = label->parentItem();
+        ASSERT_EQ(point->objectName(), QStringLiteral("io_") + c.io + suffix) << "the label sits on its connection point";
+        EXPECT_EQ(label->property("name").toString(), c.io);
+        auto* text = label->property("textItem").value<QQuickItem*>();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->property("text").toString(), c.io);
+        EXPECT_EQ(text->property("elide").toInt(), c.input ? Qt::ElideRight : Qt::ElideLeft);
+        EXPECT_EQ(label->property("truncated").toBool(), c.cut);
+        // Where the exports write the name.
+        SystemViewClassInstance* instance = c.instance == std::string("A") ? a : longInstance;
+        const double rowWidth = c.halfWidth ? instance->width() / 2 : instance->width();
+        const QRectF box = sceneRect(label);
+        const QPointF port = point->mapToScene(QPointF(point->width() / 2, point->height() / 2));
+        EXPECT_NEAR(box.width(), rowWidth - 16, 0.5);
+        EXPECT_NEAR(box.height(), 22, 0.5);
+        EXPECT_NEAR(box.center().y(), port.y(), 0.5);
+        EXPECT_NEAR(c.input ? box.left() - port.x() : port.x() - box.right(), 14, 0.5);
+        EXPECT_GT(lightPixels(shown, box), 10) << "the name is drawn";
+    }
+    // Drawn once: without the labels, their boxes show the bare body.
+    for (QQuickItem* instanceItem : {instanceItem("A"), instanceItem("Long")}) {
+        auto* look = findItem<SystemViewInstancePainter>(instanceItem, QStringLiteral("instanceLook"));
+        ASSERT_TRUE(look);
+        EXPECT_FALSE(look->paintsIOLabels());
+    }
+    QList<QQuickItem*> hidden;
+    for (const auto& c : cases) {
+        QQuickItem* item = ioItem(c.instance, QStringLiteral("ioLabel_") + c.io + (c.input ? "_in" : "_out"));
+        item->setVisible(false);
+        hidden << item;
+    }
+    const QImage bare = grab(QStringLiteral("systemview_io_labels_hidden"));
+    for (QQuickItem* item : std::as_const(hidden)) {
+        EXPECT_EQ(lightPixels(bare, sceneRect(item)), 0) << item->objectName().toStdString() << " is painted under its label";
+        item->setVisible(true);
+    }
+
+    // Hovering a cut name shows it whole; a name that fits shows no tooltip.
+    ZkSharedTooltipStyle* style = ZkSharedTooltipStyle::instance();
+    QQuickItem* cut = ioItem("Long", QStringLiteral("ioLabel_") + longOut + "_out");
+    XTestInput::moveTo(window.get(), centreInScene(cut) + QPoint(1, 0));
+    XTestInput::moveTo(window.get(), centreInScene(cut));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return style->currentItem() && style->displayTooltipAfterDelay(); }, 3000));
+    EXPECT_EQ(style->currentItem()->text(), longOut);
+    grab(QStringLiteral("systemview_io_label_tooltip"));
+    XTestInput::moveTo(window.get(), centreInScene(ioItem("A", "ioLabel_other_in")));
+    QTest::qWait(1200);
+    EXPECT_FALSE(style->currentItem() && style->displayTooltipAfterDelay() && style->currentItem()->text() == "other")
+        << "a name that fits has no tooltip";
+
+    // A link drawn by mouse from the connection point of A's "out" label to the long input's.
+    QQuickItem* from = ioItem("A", "ioLabel_out_out")->parentItem();
+    QQuickItem* to = ioItem("Long", QStringLiteral("ioLabel_") + longIn + "_in")->parentItem();
+    XTestInput::drag(window.get(), centreInScene(from), centreInScene(to));
+    ASSERT_EQ(view->links().size(), 1);
+    EXPECT_EQ(view->links().first()->source(), a);
+    EXPECT_EQ(view->links().first()->destination(), longInstance);
+    EXPECT_EQ(view->links().first()->destinationIO()->name(), longIn);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 1; }));
+    grab(QStringLiteral("systemview_io_labels_linked"));
+}
+
+// A splitter holds its two connection points itself (its frame makes none), dragged with the keys
+// "IO" and "SPLITTER" where a class instance's are "IO"; links are drawn into and out of it by mouse.
+TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
+{
+    ASSERT_TRUE(XTestInput::available());
+    BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+    ASSERT_TRUE(plugin);
+    const QString uuid = handler->createInstanceFromPlugin(view, view->rootInstance(), QPointF(400, 200), false, plugin,
+                                                           false, QJsonObject());
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+    ASSERT_TRUE(splitter);
+    stack->clear();
+    QQuickItem* frame = nullptr;
+    QQuickItem* input = nullptr;
+    QQuickItem* output = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        frame = instanceItem(splitter->name());
+        input = frame ? findItem(frame, QStringLiteral("io_input_in")) : nullptr;
+        output = frame ? findItem(frame, QStringLiteral("io_output_out")) : nullptr;
+        return input && output;
+    }));
+    QList<QQuickItem*> all;
+    findItems(frame, all);
+    const auto points = std::count_if(all.begin(), all.end(), [](QQuickItem* item) {
+        return item->objectName() == QStringLiteral("io_input_in") || item->objectName() == QStringLiteral("io_output_out");
+    });
+    EXPECT_EQ(points, 2) << "one connection point per IO";
+    const struct
+    {
+        QQuickItem* point;
+        QStringList keys;
+    } keys[] = {
+        {input, {"IO", "SPLITTER"}},
+        {output, {"IO", "SPLITTER"}},
+        {ioItem("A", "io_out_out"), {"IO"}},
+        {ioItem("B", "io_in_in"), {"IO"}},
+    };
+    for (const auto& k : keys) {
+        ASSERT_TRUE(k.point);
+        EXPECT_EQ(k.point->property("dragKeys").toStringList(), k.keys) << k.point->objectName().toStdString();
+    }
+    XTestInput::drag(window.get(), centreInScene(ioItem("A", "io_out_out")), centreInScene(input));
+    ASSERT_EQ(view->links().size(), 1);
+    EXPECT_EQ(view->links().at(0)->destination(), splitter);
+    XTestInput::drag(window.get(), centreInScene(output), centreInScene(ioItem("B", "io_in_in")));
+    ASSERT_EQ(view->links().size(), 2);
+    EXPECT_EQ(view->links().at(1)->source(), splitter);
+    EXPECT_EQ(view->links().at(1)->destination(), b);
+    EXPECT_EQ(view->links().at(1)->destinationIO()->name(), QStringLiteral("in"));
+    EXPECT_EQ(stack->count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 2; }));
+    grab(QStringLiteral("systemview_splitter_linked"));
+}
+
+// A group's children lie in its view item where the item hosts them (a class instance's default
+// look, under its IO columns) and in its frame otherwise (the container tool's own look): both kinds
+// show them, drawn where the document puts them, and a child is dragged by mouse inside its group.
+TEST_F(SystemViewWindow, AGroupsChildrenAreShownWhateverItsItem)
+{
+    ASSERT_TRUE(XTestInput::available());
+    BaseArbeloSystemViewToolPlugin* containerPlugin =
+        PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::CONTAINER);
+    ASSERT_TRUE(containerPlugin);
+    auto* container = qobject_cast<SystemViewBaseGroupInstance*>(view->getInstanceByUuid(
+        handler->createInstanceFromPlugin(view, view->rootInstance(), QPointF(80, 250), false, containerPlugin, false, QJsonObject())));
+    ASSERT_TRUE(container);
+    container->setname(QStringLiteral("Box"));
+    a->setheight(140);
+    SystemViewClassInstance* inA = createInstance("InA", QPointF(30, 10), a);
+    SystemViewClassInstance* inBox = createInstance("InBox", QPointF(20, 40), container);
+    ASSERT_TRUE(inA && inBox);
+    stack->clear();
+    const struct
+    {
+        const char* group;
+        const char* child;
+        bool inItem;
+    } cases[] = {{"A", "InA", true}, {"Box", "InBox", false}};
+    QQuickItem* child = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instanceItem("InA") && instanceItem("InBox"); }));
+    const QImage image = grab(QStringLiteral("systemview_group_children"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        QQuickItem* group = instanceItem(c.group);
+        child = instanceItem(c.child);
+        ASSERT_TRUE(group && child && child->isVisible());
+        auto* groupView = findItem(group, QStringLiteral("instanceView"))->property("item").value<QQuickItem*>();
+        ASSERT_TRUE(groupView);
+        EXPECT_EQ(groupView->isAncestorOf(child), c.inItem);
+        EXPECT_TRUE(group->isAncestorOf(child));
+        // Drawn where the document puts it (its body under its header is not the group's colour
+        // alone: the child's own body and texts are there).
+        const QRectF box = sceneRect(child);
+        EXPECT_GT(box.width(), 100);
+        EXPECT_GT(lightPixels(image, box), 40) << "the child's name and IO names are drawn";
+    }
+    // The child in A's item takes the mouse: dragged inside A, one undo step.
+    child = instanceItem("InA");
+    const QPointF before(inA->x(), inA->y());
+    const QPoint from = child->mapToScene(QPointF(child->width() / 2, child->height() - 6)).toPoint();
+    XTestInput::drag(window.get(), from, from + QPoint(20, 0));
+    EXPECT_NEAR(inA->x(), before.x() + 20 / (plane->zoom() * a->contentScale()), 2);
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_EQ(inA->parentGroup(), a);
 }
 
 namespace SystemViewWindowTest {

@@ -61,7 +61,7 @@ BaseToolInstanceViewRootItem {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        keys: ["arbelo/io-connection-point"]
+        keys: ["IO"]
         // What the link being drawn ends on, as a connection point offers it.
         readonly property QtObject point: QtObject {
             readonly property var instance: root.instance

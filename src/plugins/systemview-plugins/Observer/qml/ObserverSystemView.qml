@@ -23,7 +23,7 @@ BaseToolInstanceViewRootItem {
     DropArea {
         objectName: "linkDropArea"
         anchors.fill: parent
-        keys: ["arbelo/io-connection-point"]
+        keys: ["IO"]
         // What the link being drawn ends on, as a connection point offers it.
         readonly property QtObject point: QtObject {
             readonly property var instance: root.instance

@@ -4,8 +4,9 @@ import Arbelo.SystemView
 
 // The handle from which a link is dragged out of a connection point: a drag from it draws the
 // link's curve to the pointer; released on another connection point (a drop area whose `point`
-// has `instance` and `io`), it asks the manager to create the link. The drop areas see the drag's
-// source as an object whose `owner` is the connection point.
+// has `instance` and `io`), it asks the manager to create the link. The drag's keys are the
+// connection point's `dragKeys` ("IO" or "TRIGGER", and a tool's own); the drop areas see the
+// drag's source as an object whose `owner` is the connection point.
 Item {
     id: root
     // The connection point the link starts from (with `instance` and `io`).
@@ -21,7 +22,7 @@ Item {
         height: 1
         x: root.width / 2
         y: root.height / 2
-        Drag.keys: ["arbelo/io-connection-point"]
+        Drag.keys: root.connectionPoint && root.connectionPoint.dragKeys !== undefined ? root.connectionPoint.dragKeys : ["IO"]
         Drag.active: mouseArea.dragging
         Drag.hotSpot: Qt.point(0, 0)
         // The drop areas hear of the moves from the event loop: the target follows then.

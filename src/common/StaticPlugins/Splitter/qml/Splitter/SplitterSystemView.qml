@@ -4,9 +4,11 @@ import RuvideviArbelo 1.0
 import Splitter 1.0
 
 // A splitter in a system view: a disc with the splitter glyph, its input on the left edge and its
-// output on the right edge. A link drawn from another instance's IO and let go anywhere over the
-// disc ends on the splitter's IO that takes it (magnetism): the disc accepts it only when that
-// link can be made, and rings the IO it would take meanwhile.
+// output on the right edge, each a connection point of its own whose links are dragged with the
+// keys "IO" and "SPLITTER" (a link from a splitter let go on the empty view makes no tool there).
+// A link drawn from another instance's IO and let go anywhere over the disc ends on the splitter's
+// IO that takes it (magnetism): the disc accepts it only when that link can be made, and rings the
+// IO it would take meanwhile.
 BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
@@ -17,6 +19,8 @@ BasicToolInstanceViewItem {
     cornerRadius: width / 2
     implicitWidth: 60
     implicitHeight: 60
+    // The item holds its connection points itself: its frame makes none for it.
+    readonly property bool hostsIOs: true
 
     function ioColor(io) {
         var theme = SystemViewTheme.palette
@@ -64,7 +68,7 @@ BasicToolInstanceViewItem {
         // The IO a link from the dragged connection point takes, when it can be made.
         property var io: null
         anchors.fill: parent
-        keys: ["arbelo/io-connection-point"]
+        keys: ["IO"]
         onEntered: function (drag) {
             var source = drag.source && drag.source.owner ? drag.source.owner : null
             var candidate = null
@@ -89,5 +93,16 @@ BasicToolInstanceViewItem {
         color: "transparent"
         border.width: 2
         border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
+    }
+
+    // The connection points, above the magnet: a link is drawn out of them, or dropped on them.
+    Repeater {
+        model: root.controller ? [root.controller.input, root.controller.output] : []
+        IOConnectionPoint {
+            required property var modelData
+            instance: root.instance
+            io: modelData
+            dragKeys: ["IO", "SPLITTER"]
+        }
     }
 }
