@@ -1,0 +1,180 @@
+// Agents found on the network shown in the main window: where the editor puts them, whether they
+// were found while the window was still being laid out or while it shows a view moved elsewhere.
+// The agents are processes of the framework's test peer on the loopback device of the test's own
+// network namespace.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "arbelo_window_helpers.h"
+#include "document/system/systemviewbaseinstance.h"
+#include "systemview/systemviewmanager.h"
+
+#ifdef NETWORK_PEER_PATH
+
+using namespace arbelo_test;
+
+namespace {
+
+class ArbeloFoundAgents : public EditorOnLoopback
+{
+protected:
+    // A peer agent of that name with one integer output "value" and one integer input "in".
+    void startAgent(const QString& name)
+    {
+        const QString path = folder.filePath(name + QStringLiteral(".json"));
+        const QByteArray definition = "{\"definition\": {\"name\": \"" + name.toUtf8()
+                                      + "\", \"outputs\": [{\"name\": \"value\", \"type\": \"INTEGER\"}],"
+                                        " \"inputs\": [{\"name\": \"in\", \"type\": \"INTEGER\"}]}}";
+        ASSERT_TRUE(writeText(path, definition));
+        peers.push_back(std::make_unique<NetworkTest::PeerProgram>(
+            NETWORK_PEER_PATH, std::vector<std::string>{"agent", std::to_string(s_port), path.toStdString()}));
+        ASSERT_FALSE(peers.back()->waitReady().isEmpty()) << peers.back()->dump();
+    }
+
+    // The current view's top-level instance of that name, once the editor has it.
+    static SystemViewBaseInstance* waitInstance(const QString& name)
+    {
+        SystemViewBaseInstance* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            SystemDocument* document = SystemDocumentHandler::instance()->document();
+            SystemView* view = document ? document->currentSystemView() : nullptr;
+            for (SystemViewBaseInstance* instance : view ? view->rootInstance()->instances() : QList<SystemViewBaseInstance*>())
+                if (instance->name() == name)
+                    found = instance;
+            return found != nullptr;
+        }, 20000);
+        return found;
+    }
+
+    void TearDown() override
+    {
+        for (auto& peer : peers)
+            peer->closeInput();
+        peers.clear();
+        EditorOnLoopback::TearDown();
+        Arbelo::instance()->clear();
+    }
+
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<NetworkTest::PeerProgram>> peers;
+};
+
+// The window's rectangle of an item.
+QRectF windowRectOf(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+// Found before the window has laid out its view (the editor joins the network at start before its
+// content is loaded, as `-d` and `-p` without a file ask), or while the view shows an area far
+// from the origin: either way each agent appears within 25 units of the middle of what the view
+// shows, whole with its output, clear of the header, the sub-header's buttons and the toolbar.
+TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleView)
+{
+    NEEDS_DISPLAY();
+    struct Case
+    {
+        const char* name;
+        bool foundBeforeTheView;
+        int rightPresses, downPresses; // moving the view before the agents are found (window shown)
+    };
+    const Case cases[] = {{"found while the window is laid out", true, 0, 0},
+                          {"found while the view shows a moved area", false, 6, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemViewManager* manager = SystemViewManager::instance();
+        MainWindow main;
+        const QStringList names{QStringLiteral("sensor"), QStringLiteral("listener")};
+        if (c.foundBeforeTheView) {
+            // The program's start: no view has shown the scene yet.
+            manager->setsceneViewport(QRectF());
+            Arbelo::instance()->initialize();
+            ArbeloFramework::instance()->init(&main.engine);
+            ApplicationUtils::registerCustomTypes();
+            Arbelo::instance()->newSystem();
+            manager->settargetZoom(1.0);
+            manager->settargetOriginX(0);
+            manager->settargetOriginY(0);
+            for (const QString& name : names)
+                startAgent(name);
+            connectEditor();
+            for (const QString& name : names)
+                ASSERT_NE(waitInstance(name), nullptr) << "the agent is found before the window";
+            main.window = loadMainWindow(main.engine);
+            ASSERT_NE(main.window, nullptr);
+            ASSERT_TRUE(waitForContent(main.window));
+            ASSERT_TRUE(main.activate());
+        } else {
+            ASSERT_TRUE(main.start());
+            // The view moved with the arrow keys, as a person moves it (after a click on its background).
+            QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+            ASSERT_NE(workspace, nullptr);
+            clickItem(main.window, workspace);
+            QTest::qWait(300);
+            for (int i = 0; i < c.rightPresses; ++i)
+                QTest::keyClick(main.window, Qt::Key_Right);
+            for (int i = 0; i < c.downPresses; ++i)
+                QTest::keyClick(main.window, Qt::Key_Down);
+            QRectF before;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                const bool still = manager->sceneViewport() == before;
+                before = manager->sceneViewport();
+                return still && before.x() > 300 && before.y() > 200;
+            }, 5000)) << "the view moved: it shows " << before.x() << ", " << before.y();
+            connectEditor();
+            for (const QString& name : names)
+                startAgent(name);
+        }
+        QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+        QQuickItem* header = main.shown(QStringLiteral("header"));
+        QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
+        QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
+        ASSERT_TRUE(workspace && header && subHeader && toolBar);
+        // What the view shows, in the scene's units; the window's area left for the view.
+        const QRectF visible = manager->sceneViewport();
+        const QRectF clear = windowRectOf(workspace).adjusted(0, windowRectOf(subHeader).bottom() - windowRectOf(workspace).top(), 0, 0);
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            SystemViewBaseInstance* instance = waitInstance(name);
+            ASSERT_NE(instance, nullptr);
+            QQuickItem* item = main.shown(QStringLiteral("instance_") + name, 10000);
+            ASSERT_NE(item, nullptr);
+            const double width = std::max(0.0, instance->width()), height = std::max(0.0, instance->height());
+            EXPECT_NEAR(instance->x(), visible.center().x() - width / 2, 25.0);
+            EXPECT_NEAR(instance->y(), visible.center().y() - height / 2, 25.0);
+            const QRectF drawn = windowRectOf(item);
+            EXPECT_TRUE(clear.contains(drawn)) << "drawn at " << drawn.x() << ", " << drawn.y() << " (" << drawn.width()
+                                               << " x " << drawn.height() << "), the view's clear area from "
+                                               << clear.x() << ", " << clear.y();
+            EXPECT_FALSE(drawn.intersects(windowRectOf(header)) || drawn.intersects(windowRectOf(toolBar)));
+        }
+        // Its output, where the mouse starts a link, is in the clear area too.
+        QQuickItem* sensor = main.shown(QStringLiteral("instance_sensor"));
+        QQuickItem* output = sensor ? findItem(sensor, QStringLiteral("io_value_out")) : nullptr;
+        ASSERT_NE(output, nullptr);
+        EXPECT_TRUE(clear.contains(windowRectOf(output)));
+        main.grab(c.foundBeforeTheView ? "arbelo_found_agents_at_start.png" : "arbelo_found_agents_moved_view.png");
+        const QImage image = main.window->grabWindow();
+        const QColor background = image.pixelColor(int(clear.right()) - 4, int(clear.bottom()) - 4);
+        const QPointF middle = windowRectOf(sensor).center();
+        EXPECT_NE(image.pixelColor(middle.toPoint()), background) << "the sensor is drawn";
+        for (auto& peer : peers)
+            peer->closeInput();
+        peers.clear();
+        configuration->disconnectFromRuvidevi();
+        Arbelo::instance()->clear();
+    }
+}
+
+#endif
