@@ -488,8 +488,8 @@ QString possibleFirstCharacters(const QString& pattern, bool insensitive)
                 const QChar last = pattern.at(i + 2);
                 if (last == QLatin1Char('\\') || last < c || last.unicode() - c.unicode() > 128)
                     return QString();
-                for (char16_t u = c.unicode(); u <= last.unicode(); ++u)
-                    first += QChar(u);
+                for (int u = c.unicode(); u <= int(last.unicode()); ++u)
+                    first += QChar(char16_t(u));
                 i += 2;
             } else {
                 first += c;

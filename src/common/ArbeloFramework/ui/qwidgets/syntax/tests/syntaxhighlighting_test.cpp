@@ -751,6 +751,7 @@ TEST(SyntaxDefinitions, RegularExpressionsMatchWhereverTheyCanStart)
         {"abc", true, "ABC", true},           {"[a-c]z", true, "Bz", true},
         {"#\\s*if", false, "#  if", true},    {"(?<!x)q", false, "q", true},
         {"\\bword", false, "word", true},     {"[\\w]+", false, "w1", true},
+        {"[\uff90-\ufffd]", false, "\ufffd", true}, {"[\uff90-\ufffd]", false, "a", false},
     };
     const Theme theme = probeTheme();
     for (const auto& c : cases) {
