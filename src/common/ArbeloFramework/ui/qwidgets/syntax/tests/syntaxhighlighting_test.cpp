@@ -204,7 +204,8 @@ TEST(SyntaxHighlighting, KindsOfTextInSamplesOfEveryLanguage)
          "if (a < b) x = <>frag</>;\n"},                                                                       // 1
         {"TypeScript", "interface P { name: string; age?: number }\n"                               // 0
                        "@Component class C implements P { private x: Map<string, number> = new Map(); }\n"  // 1
-                       "type T = Partial<P>; let v: Widget = f();\n"},                             // 2
+                       "type T = Partial<P>; let v: Widget = f();\n"                              // 2
+                       "function g({ a }: Props): void {}\n"},                                     // 3
         {"TypeScript React (TSX)", "const v: number = 1; const e = <Box size={v} />;\n"},
         {"QML", "import QtQuick 2.15 as Q\n"                    // 0
                 "Item {\n"                                        // 1
@@ -329,6 +330,7 @@ TEST(SyntaxHighlighting, KindsOfTextInSamplesOfEveryLanguage)
         {5, 2, "type", 0, Theme::Keyword},
         {5, 2, "Partial", 0, Theme::DataType},
         {5, 2, "Widget", 0, Theme::DataType},
+        {5, 3, "Props", 0, Theme::DataType},
         // TypeScript React: both.
         {6, 0, "number", 0, Theme::DataType},
         {6, 0, "Box", 0, Theme::Keyword},
