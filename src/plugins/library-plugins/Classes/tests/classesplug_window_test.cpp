@@ -675,9 +675,10 @@ Item {
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-toc-drag-handle-hovered"));
     EXPECT_LT(greysUnderHandle(image).first, 0x80) << "dark dots on the hovered entry";
+    // The row is dragged by its handle, as a person takes it.
     QSignalSpy moved(second, SIGNAL(updateBlockIndex(int,int)));
-    const QPoint from = centre(second);
-    const QPoint to = centre(first) - QPoint(0, 4);
+    const QPoint from = centre(dragHandle);
+    const QPoint to(from.x(), centre(first).y() - 4);
     const QRectF stripBefore = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
     QTest::mousePress(&window, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 10; ++step) {
