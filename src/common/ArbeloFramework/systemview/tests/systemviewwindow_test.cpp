@@ -1396,7 +1396,8 @@ TEST_F(SystemViewWindow, IONamesAreLabelsBesideTheirConnectionPoints)
 }
 
 // A splitter holds its two connection points itself (its frame makes none), dragged with the keys
-// "IO" and "SPLITTER" where a class instance's are "IO"; links are drawn into and out of it by mouse.
+// "IO" and "SPLITTER" where a class instance's are "IO"; links are drawn into and out of it by
+// mouse, and a link from it let go on the empty view asks for no tool there, as a class IO's does.
 TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
 {
     ASSERT_TRUE(XTestInput::available());
@@ -1447,6 +1448,41 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
     EXPECT_EQ(stack->count(), 2);
     ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 2; }));
     grab(QStringLiteral("systemview_splitter_linked"));
+
+    // Let go over the empty view, a link asks for a tool of its IO there (an observer of an output,
+    // a writer of an input: neither is installed here, which the manager says); over an instance's
+    // body, or drawn from a splitter, it asks for none.
+    static QStringList toolWarnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.contains(QLatin1String("No tool plug-in")))
+            toolWarnings << text;
+    });
+    const QPoint empty(760, 120);
+    const struct
+    {
+        QQuickItem* from;
+        QPoint to;
+        QString family;
+    } releases[] = {
+        {ioItem("A", "io_out_out"), empty, ReservedAgentAndToolFamilies::OBSERVER},
+        {ioItem("A", "io_in_in"), empty, ReservedAgentAndToolFamilies::WRITER},
+        {output, empty, QString()},
+        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), QString()},
+    };
+    for (const auto& r : releases) {
+        ASSERT_TRUE(r.from);
+        toolWarnings.clear();
+        XTestInput::drag(window.get(), centreInScene(r.from), r.to);
+        QTest::qWait(50);
+        if (r.family.isEmpty())
+            EXPECT_TRUE(toolWarnings.isEmpty()) << r.from->objectName().toStdString() << ": " << toolWarnings.join('\n').toStdString();
+        else
+            EXPECT_TRUE(toolWarnings.size() == 1 && toolWarnings.first().contains(r.family))
+                << r.from->objectName().toStdString() << ": " << toolWarnings.join('\n').toStdString();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(view->links().size(), 2) << "no link was made by those drops";
+    EXPECT_EQ(stack->count(), 2);
 }
 
 // A group's children lie in its view item where the item hosts them (a class instance's default

@@ -45,6 +45,37 @@ Item {
         stroke: SystemViewTheme.palette.ioAcceptDropFeedbackColor
     }
 
+    // A link let go over the empty view (inside the workspace, over no instance) gives its IO a
+    // tool of its own there (an observer of an output, a writer of an input); a link drawn from a
+    // splitter (the drag's key "SPLITTER") gives none.
+    function endsOnTheEmptyView(scenePoint) {
+        var scene = SystemViewManager.sceneItem
+        var keys = root.connectionPoint && root.connectionPoint.dragKeys !== undefined ? root.connectionPoint.dragKeys : []
+        if (!scenePoint || !scene || !scene.parent || keys.indexOf("SPLITTER") >= 0)
+            return false
+        var inPlane = scene.mapToItem(scene.parent, scenePoint.x, scenePoint.y)
+        if (inPlane.x < 0 || inPlane.y < 0 || inPlane.x > scene.parent.width || inPlane.y > scene.parent.height)
+            return false
+        return !root.instanceFrameAt(scene, scene, scenePoint)
+    }
+    // Whether a shown instance's frame under `item` contains the point (of the scene item).
+    function instanceFrameAt(item, scene, scenePoint) {
+        for (var i = 0; i < item.children.length; ++i) {
+            var child = item.children[i]
+            if (!child.visible)
+                continue
+            if (child.objectName.indexOf("instance_") === 0) {
+                var p = scene.mapToItem(child, scenePoint.x, scenePoint.y)
+                if (p.x >= 0 && p.y >= 0 && p.x <= child.width && p.y <= child.height)
+                    return true
+                continue
+            }
+            if (root.instanceFrameAt(child, scene, scenePoint))
+                return true
+        }
+        return false
+    }
+
     MouseArea {
         id: mouseArea
         // Whether a link is being drawn, and the drop area under its end (kept at each move: the
@@ -69,10 +100,16 @@ Item {
         }
         onReleased: {
             var other = target && target.point ? target.point : null
+            // Where the link's end was let go, in the scene's coordinates.
+            var scene = SystemViewManager.sceneItem
+            var releasePoint = scene && dragging ? dragEnd.mapToItem(scene, 0, 0) : null
             reset()
             var from = root.connectionPoint
             if (from && other && other !== from)
                 SystemViewManager.createLink(from.instance, from.io, other.instance, other.io)
+            else if (from && !other && root.endsOnTheEmptyView(releasePoint))
+                SystemViewManager.createToolFromIORelativeToItem(SystemViewManager.sceneItem, from.instance, from.io,
+                                                                 releasePoint.x, releasePoint.y)
         }
         onCanceled: reset()
     }
