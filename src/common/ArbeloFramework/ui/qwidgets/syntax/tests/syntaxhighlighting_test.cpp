@@ -103,6 +103,13 @@ TEST(SyntaxRepository, ShipsTheDefinitionsWithTheirIncludesAndThreeThemes)
         waiting += definition.includedDefinitions();
     }
     EXPECT_TRUE(reached.contains(QStringLiteral("JavaScript Doc")));
+    // CoffeeScript folds by indentation, passing over blank and comment lines; the others by regions.
+    for (const QString& name : shipped) {
+        const Definition definition = repository->definitionForName(name);
+        const bool coffee = name == QLatin1String("CoffeeScript");
+        EXPECT_EQ(definition.indentationBasedFoldingEnabled(), coffee) << name.toStdString();
+        EXPECT_EQ(definition.foldingIgnoreList().isEmpty(), !coffee) << name.toStdString();
+    }
     QStringList themes;
     for (const Theme& theme : repository->themes())
         themes.append(theme.name());
