@@ -2031,3 +2031,73 @@ TEST_F(SystemViewWindow, APinchZoomsAboutItsCentreAndATrackpadPans)
 }
 
 #include "systemviewwindow_test.moc"
+
+// A tool painted the default way names its IOs with the labels of its IO column, where the look
+// paints them (inputs left, outputs right, 14 from the point) and the painted look leaves them out;
+// a tool that paints itself keeps the names it paints and gets no labels.
+TEST(SystemViewToolItem, NamesItsIOsWithLabelsUnlessItPaintsItself)
+{
+    using SystemViewWindowTest::ShadeController;
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData(R"(
+        import QtQuick
+        import QtQuick.Window
+        import Arbelo.SystemView
+        Window {
+            width: 300; height: 160; visible: true
+            color: "#1c1d26"
+            InstanceViewContainer {
+                objectName: "container"; x: 20; y: 20; width: 260; height: 110
+                source: "qrc:/qml/Arbelo/SystemView/ToolInstanceViewItem.qml"
+            }
+        })",
+                      QUrl(QStringLiteral("qrc:/systemviewtoolitem_test.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QQuickItem* container = findItem(window->contentItem(), QStringLiteral("container"));
+    ASSERT_TRUE(container);
+    const struct
+    {
+        bool paintsItself;
+        const char* screenshot;
+    } cases[] = {{false, "systemview_tool_labels"}, {true, "systemview_tool_painted_itself"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screenshot);
+        SystemViewToolInstance tool(QStringLiteral("tool-1"), QStringLiteral("plain-tool"), QStringLiteral("Plain"));
+        tool.setsize(260, 110);
+        SystemViewToolInstanceController* controller =
+            c.paintsItself ? new ShadeController(&tool, QColor(60, 60, 70)) : new SystemViewToolInstanceController(&tool, &tool);
+        controller->createInput(QStringLiteral("level"), IOValueType::INTEGER);
+        controller->createOutput(QStringLiteral("reading"), IOValueType::DOUBLE);
+        controller->createOutput(QStringLiteral("alarm_threshold_reached"), IOValueType::BOOL);
+        tool.setcontroller(controller);
+        container->setProperty("instance", QVariant::fromValue<SystemViewBaseInstance*>(&tool));
+        QQuickItem* item = nullptr;
+        SystemViewInstancePainter* look = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            item = container->property("item").value<QQuickItem*>();
+            look = item ? findItem<SystemViewInstancePainter>(item, QStringLiteral("instanceLook")) : nullptr;
+            return look && look->instance() == &tool;
+        }));
+        EXPECT_EQ(look->paintsIOLabels(), c.paintsItself);
+        QTest::qWait(50);
+        const QImage image = window->grabWindow();
+        SystemViewTest::saveScreenshot(image, QString::fromLatin1(c.screenshot));
+        for (const char* name : {"ioLabel_level_in", "ioLabel_reading_out", "ioLabel_alarm_threshold_reached_out"}) {
+            QQuickItem* label = findItem(item, QString::fromLatin1(name));
+            ASSERT_EQ(label != nullptr && label->isVisible(), !c.paintsItself) << name;
+            if (!label || !label->isVisible())
+                continue;
+            QQuickItem* point = label->parentItem();
+            const QRectF box = sceneRect(label);
+            const QPointF port = point->mapToScene(QPointF(point->width() / 2, point->height() / 2));
+            const bool input = QString::fromLatin1(name).endsWith(QLatin1String("_in"));
+            EXPECT_NEAR(input ? box.left() - port.x() : port.x() - box.right(), 14, 0.5) << name;
+            EXPECT_NEAR(box.center().y(), port.y(), 0.5) << name;
+            EXPECT_GT(lightPixels(image, box), 10) << name << " is drawn";
+        }
+        container->setProperty("instance", QVariant::fromValue<SystemViewBaseInstance*>(nullptr));
+        QTest::qWait(20);
+    }
+}
