@@ -1011,6 +1011,34 @@ TEST(ArbeloWindow, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDragged)
     }
     EXPECT_EQ(Arbelo::instance()->documentName(), QStringLiteral("pumps")) << "nothing was dropped";
 
+    // Over the pump: a class would go into it (the pump is highlighted, no frame), a document only
+    // to the view's root (framed, nothing highlighted).
+    QQuickItem* pumpItem = main.shown(QStringLiteral("instance_pump"));
+    ASSERT_NE(pumpItem, nullptr);
+    const QPoint onPump = pumpItem->mapToScene(QPointF(pumpItem->width() / 2, pumpItem->height() * 0.75)).toPoint();
+    QObject* pump = topLevelNamed(QStringLiteral("pump")).value(0);
+    ASSERT_NE(pump, nullptr);
+    const struct
+    {
+        const char* what;
+        std::function<QMimeData*()> payload;
+        bool intoPump;
+    } overPump[] = {{"a class over the pump", classPayload, true},
+                    {"a document over the pump", [&] { return urlPayload(QUrl::fromLocalFile(document)); }, false}};
+    for (const auto& c : overPump) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QMimeData> mime(c.payload());
+        EXPECT_TRUE(dragOnto(main.window, mime.get(), onPump));
+        EXPECT_EQ(static_cast<QObject*>(SystemViewManager::instance()->dropTargetGroup()) == pump, c.intoPump);
+        QImage over;
+        EXPECT_EQ(framed(!c.intoPump, &over), !c.intoPump);
+        if (c.intoPump)
+            over.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_drop_into_group.png"));
+        dragLeaves(main.window);
+        QTest::qWait(400);
+        EXPECT_EQ(SystemViewManager::instance()->dropTargetGroup(), nullptr);
+    }
+
     // A toolbar entry dragged over the view's root is framed too (Escape then cancels it).
     QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
     ASSERT_NE(splitter, nullptr);
