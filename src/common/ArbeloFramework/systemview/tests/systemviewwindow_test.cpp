@@ -1474,11 +1474,9 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
         toolWarnings.clear();
         XTestInput::drag(window.get(), centreInScene(r.from), r.to);
         QTest::qWait(50);
-        if (r.family.isEmpty())
-            EXPECT_TRUE(toolWarnings.isEmpty()) << r.from->objectName().toStdString() << ": " << toolWarnings.join('\n').toStdString();
-        else
-            EXPECT_TRUE(toolWarnings.size() == 1 && toolWarnings.first().contains(r.family))
-                << r.from->objectName().toStdString() << ": " << toolWarnings.join('\n').toStdString();
+        const bool asksForOne = toolWarnings.size() == 1 && toolWarnings.first().contains(r.family);
+        EXPECT_TRUE(r.family.isEmpty() ? toolWarnings.isEmpty() : asksForOne)
+            << r.from->objectName().toStdString() << ": " << toolWarnings.join('\n').toStdString();
     }
     qInstallMessageHandler(previous);
     EXPECT_EQ(view->links().size(), 2) << "no link was made by those drops";
@@ -1568,25 +1566,34 @@ Q_SIGNALS:
 private:
     QColor _shade;
 };
+
+// A small window made from QML, shown.
+std::unique_ptr<QQuickWindow> shownWindow(const char* qml, const char* url)
+{
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData(qml, QUrl(QString::fromLatin1(url)));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    EXPECT_TRUE(window) << component.errorString().toStdString();
+    if (window) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    return window;
+}
 } // namespace SystemViewWindowTest
 
 // The painted look of a tool follows its controller's state, and the controller that replaces it.
 TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
 {
     using SystemViewWindowTest::ShadeController;
-    QQmlComponent component(&SystemViewTest::registeredEngine());
-    component.setData(R"(
+    const std::unique_ptr<QQuickWindow> window = SystemViewWindowTest::shownWindow(R"(
         import QtQuick
         import QtQuick.Window
         import Arbelo.SystemView
         Window {
             width: 240; height: 140; visible: true
             SystemViewInstancePainter { objectName: "painter"; x: 20; y: 20; width: 200; height: 100 }
-        })",
-                      QUrl(QStringLiteral("qrc:/systemviewpainter_test.qml")));
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        })", "qrc:/systemviewpainter_test.qml");
+    ASSERT_TRUE(window);
     auto* painter = findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("painter"));
     ASSERT_TRUE(painter);
 
@@ -1611,6 +1618,72 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
     second->setshade(Qt::yellow);
     EXPECT_TRUE(shows(Qt::yellow)) << "the new controller's change is painted";
     painter->setinstance(nullptr);
+}
+
+// A tool painted the default way names its IOs with the labels of its IO column, where the look
+// paints them (inputs left, outputs right, 14 from the point) and the painted look leaves them out;
+// a tool that paints itself keeps the names it paints and gets no labels.
+TEST(SystemViewToolItem, NamesItsIOsWithLabelsUnlessItPaintsItself)
+{
+    using SystemViewWindowTest::ShadeController;
+    const std::unique_ptr<QQuickWindow> window = SystemViewWindowTest::shownWindow(R"(
+        import QtQuick
+        import QtQuick.Window
+        import Arbelo.SystemView
+        Window {
+            width: 300; height: 160; visible: true
+            color: "#1c1d26"
+            InstanceViewContainer {
+                objectName: "container"; x: 20; y: 20; width: 260; height: 110
+                source: "qrc:/qml/Arbelo/SystemView/ToolInstanceViewItem.qml"
+            }
+        })", "qrc:/systemviewtoolitem_test.qml");
+    ASSERT_TRUE(window);
+    QQuickItem* container = findItem(window->contentItem(), QStringLiteral("container"));
+    ASSERT_TRUE(container);
+    const struct
+    {
+        bool paintsItself;
+        const char* screenshot;
+    } cases[] = {{false, "systemview_tool_labels"}, {true, "systemview_tool_painted_itself"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screenshot);
+        SystemViewToolInstance tool(QStringLiteral("tool-1"), QStringLiteral("plain-tool"), QStringLiteral("Plain"));
+        tool.setsize(260, 110);
+        SystemViewToolInstanceController* controller =
+            c.paintsItself ? new ShadeController(&tool, QColor(60, 60, 70)) : new SystemViewToolInstanceController(&tool, &tool);
+        controller->createInput(QStringLiteral("level"), IOValueType::INTEGER);
+        controller->createOutput(QStringLiteral("reading"), IOValueType::DOUBLE);
+        controller->createOutput(QStringLiteral("alarm_threshold_reached"), IOValueType::BOOL);
+        tool.setcontroller(controller);
+        container->setProperty("instance", QVariant::fromValue<SystemViewBaseInstance*>(&tool));
+        QQuickItem* item = nullptr;
+        SystemViewInstancePainter* look = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            item = container->property("item").value<QQuickItem*>();
+            look = item ? findItem<SystemViewInstancePainter>(item, QStringLiteral("instanceLook")) : nullptr;
+            return look && look->instance() == &tool;
+        }));
+        EXPECT_EQ(look->paintsIOLabels(), c.paintsItself);
+        QTest::qWait(50);
+        const QImage image = window->grabWindow();
+        SystemViewTest::saveScreenshot(image, QString::fromLatin1(c.screenshot));
+        for (const char* name : {"ioLabel_level_in", "ioLabel_reading_out", "ioLabel_alarm_threshold_reached_out"}) {
+            QQuickItem* label = findItem(item, QString::fromLatin1(name));
+            ASSERT_EQ(label != nullptr && label->isVisible(), !c.paintsItself) << name;
+            if (!label || !label->isVisible())
+                continue;
+            QQuickItem* point = label->parentItem();
+            const QRectF box = sceneRect(label);
+            const QPointF port = point->mapToScene(QPointF(point->width() / 2, point->height() / 2));
+            const bool input = QString::fromLatin1(name).endsWith(QLatin1String("_in"));
+            EXPECT_NEAR(input ? box.left() - port.x() : port.x() - box.right(), 14, 0.5) << name;
+            EXPECT_NEAR(box.center().y(), port.y(), 0.5) << name;
+            EXPECT_GT(lightPixels(image, box), 10) << name << " is drawn";
+        }
+        container->setProperty("instance", QVariant::fromValue<SystemViewBaseInstance*>(nullptr));
+        QTest::qWait(20);
+    }
 }
 
 #ifdef ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH
@@ -2031,73 +2104,3 @@ TEST_F(SystemViewWindow, APinchZoomsAboutItsCentreAndATrackpadPans)
 }
 
 #include "systemviewwindow_test.moc"
-
-// A tool painted the default way names its IOs with the labels of its IO column, where the look
-// paints them (inputs left, outputs right, 14 from the point) and the painted look leaves them out;
-// a tool that paints itself keeps the names it paints and gets no labels.
-TEST(SystemViewToolItem, NamesItsIOsWithLabelsUnlessItPaintsItself)
-{
-    using SystemViewWindowTest::ShadeController;
-    QQmlComponent component(&SystemViewTest::registeredEngine());
-    component.setData(R"(
-        import QtQuick
-        import QtQuick.Window
-        import Arbelo.SystemView
-        Window {
-            width: 300; height: 160; visible: true
-            color: "#1c1d26"
-            InstanceViewContainer {
-                objectName: "container"; x: 20; y: 20; width: 260; height: 110
-                source: "qrc:/qml/Arbelo/SystemView/ToolInstanceViewItem.qml"
-            }
-        })",
-                      QUrl(QStringLiteral("qrc:/systemviewtoolitem_test.qml")));
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QQuickItem* container = findItem(window->contentItem(), QStringLiteral("container"));
-    ASSERT_TRUE(container);
-    const struct
-    {
-        bool paintsItself;
-        const char* screenshot;
-    } cases[] = {{false, "systemview_tool_labels"}, {true, "systemview_tool_painted_itself"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.screenshot);
-        SystemViewToolInstance tool(QStringLiteral("tool-1"), QStringLiteral("plain-tool"), QStringLiteral("Plain"));
-        tool.setsize(260, 110);
-        SystemViewToolInstanceController* controller =
-            c.paintsItself ? new ShadeController(&tool, QColor(60, 60, 70)) : new SystemViewToolInstanceController(&tool, &tool);
-        controller->createInput(QStringLiteral("level"), IOValueType::INTEGER);
-        controller->createOutput(QStringLiteral("reading"), IOValueType::DOUBLE);
-        controller->createOutput(QStringLiteral("alarm_threshold_reached"), IOValueType::BOOL);
-        tool.setcontroller(controller);
-        container->setProperty("instance", QVariant::fromValue<SystemViewBaseInstance*>(&tool));
-        QQuickItem* item = nullptr;
-        SystemViewInstancePainter* look = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            item = container->property("item").value<QQuickItem*>();
-            look = item ? findItem<SystemViewInstancePainter>(item, QStringLiteral("instanceLook")) : nullptr;
-            return look && look->instance() == &tool;
-        }));
-        EXPECT_EQ(look->paintsIOLabels(), c.paintsItself);
-        QTest::qWait(50);
-        const QImage image = window->grabWindow();
-        SystemViewTest::saveScreenshot(image, QString::fromLatin1(c.screenshot));
-        for (const char* name : {"ioLabel_level_in", "ioLabel_reading_out", "ioLabel_alarm_threshold_reached_out"}) {
-            QQuickItem* label = findItem(item, QString::fromLatin1(name));
-            ASSERT_EQ(label != nullptr && label->isVisible(), !c.paintsItself) << name;
-            if (!label || !label->isVisible())
-                continue;
-            QQuickItem* point = label->parentItem();
-            const QRectF box = sceneRect(label);
-            const QPointF port = point->mapToScene(QPointF(point->width() / 2, point->height() / 2));
-            const bool input = QString::fromLatin1(name).endsWith(QLatin1String("_in"));
-            EXPECT_NEAR(input ? box.left() - port.x() : port.x() - box.right(), 14, 0.5) << name;
-            EXPECT_NEAR(box.center().y(), port.y(), 0.5) << name;
-            EXPECT_GT(lightPixels(image, box), 10) << name << " is drawn";
-        }
-        container->setProperty("instance", QVariant::fromValue<SystemViewBaseInstance*>(nullptr));
-        QTest::qWait(20);
-    }
-}
