@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -15,12 +16,14 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
 #include <ruvidevi.h>
 
 #include "arbeloframework.h"
+#include "global/analytics.h"
 #include "document/system/systemviewexport.h"
 #include "global/applicationrestarter.h"
 #include "global/applicationutils.h"
@@ -37,6 +40,7 @@
 #include "plugins/pluginmanager.h"
 #include "ui/sketch/arbelouisketchqml.h"
 #include "utils/ZkQmlHotReloader.h"
+#include "utils/ZkQmlUtils.h"
 
 namespace {
 
@@ -64,16 +68,27 @@ bool graphicsApiFromName(const QString& name, QSGRendererInterface::GraphicsApi*
     return true;
 }
 
-void clearQmlDiskCache()
+// The sample count asked with -a: below 2 (or no number) one sample, at most the highest count the
+// settings hold.
+AntialiasingSetting::Value antialiasingFromArgument(const QString& text)
 {
-    QString path = qEnvironmentVariable("QML_DISK_CACHE_PATH");
-    if (path.isEmpty())
-        path = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("qmlcache"));
-    QDir cache(path);
-    if (cache.exists() && !cache.removeRecursively())
-        qWarning() << "Failed to clear the QML disk cache" << path;
-    else
-        qInfo() << "QML disk cache cleared:" << path;
+    bool ok = false;
+    const int samples = text.toInt(&ok);
+    if (!ok || samples < 2)
+        return AntialiasingSetting::NONE;
+    return static_cast<AntialiasingSetting::Value>(std::min(samples, int(AntialiasingSetting::MSAA_8X)));
+}
+
+// Whether the device named with -d is there: one of the network's devices, or the machine's own
+// loopback device (which the network library does not list, and which local networks and tests run
+// on) when it is up.
+bool commandLineDeviceIsAvailable(const QString& name)
+{
+    if (NetworkConfiguration::instance()->networkDeviceIsAvailable(name))
+        return true;
+    const QNetworkInterface interface = QNetworkInterface::interfaceFromName(name);
+    return interface.isValid() && interface.flags().testFlag(QNetworkInterface::IsLoopBack)
+           && interface.flags().testFlag(QNetworkInterface::IsUp);
 }
 
 // Every Qt message goes to the network library's log (console and log file).
@@ -121,6 +136,13 @@ int main(int argc, char* argv[])
     omb_net_raise_sockets_limit();
 
     QImageReader::setAllocationLimit(1024);
+    {
+        const int limit = QImageReader::allocationLimit();
+        if (limit != 1024)
+            qInfo() << "QImage allocation limit overridden by environment variable 'QT_IMAGEIO_MAXALLOC' set to" << limit << "megabytes";
+        else
+            qInfo() << "QImage allocation limit initialized by default to" << limit << "megabytes";
+    }
     if (!CrashSignalHandler::instance()->install())
         qWarning() << "Crash handling is not available";
     // A killed editor ends even when its orderly shutdown gets stuck, or its GUI thread never
@@ -128,6 +150,7 @@ int main(int argc, char* argv[])
     if (!KillDeadline::install(KILL_SHUTDOWN_LIMIT_S))
         qWarning() << "No time limit on the shutdown after a kill signal";
     ArbeloSettings::instance()->checkValues();
+    Analytics::instance()->init();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(Arbelo::APPLICATION_NAME);
@@ -150,7 +173,13 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "File to open"));
     parser.process(app);
 
+    if (parser.isSet(safeOption))
+        qInfo() << "Safe mode enabled";
+    // The file of the command line waits, as a file the system hands over, until the window's
+    // content has loaded; further files are ignored.
     const QString fileToOpen = parser.positionalArguments().value(0);
+    if (!fileToOpen.isEmpty())
+        app.setPendingOpenFileRequest(QUrl::fromLocalFile(QFileInfo(fileToOpen).absoluteFilePath()));
     if (parser.isSet(graphicsApiOption)) {
         const QString name = parser.value(graphicsApiOption);
         QSGRendererInterface::GraphicsApi api;
@@ -159,24 +188,24 @@ int main(int argc, char* argv[])
         else if (graphicsApiFromName(name, &api))
             QQuickWindow::setGraphicsApi(api);
     }
-    bool connectAtStart = false;
-    if (parser.isSet(deviceOption)) {
+    // A device that is not there is ignored: the editor does not join the network by itself then.
+    const bool deviceAvailable = parser.isSet(deviceOption) && commandLineDeviceIsAvailable(parser.value(deviceOption));
+    if (deviceAvailable)
         NetworkConfiguration::instance()->setcurrentNetworkDevice(parser.value(deviceOption));
-        connectAtStart = true;
-    }
+    // A port that is no port is not stored (it would stay in the settings and every later
+    // connection would fail): the stored one applies and the editor does not join by itself.
+    bool portGiven = false;
     if (parser.isSet(portOption)) {
         bool ok = false;
         const uint port = parser.value(portOption).toUInt(&ok);
         if (ok && port > 0 && port <= 65535) {
             NetworkConfiguration::instance()->setcurrentPort(port);
-            connectAtStart = connectAtStart && true;
+            portGiven = true;
         } else {
             std::fprintf(stderr, "Invalid network port: %s\n", qPrintable(parser.value(portOption)));
-            connectAtStart = false;
         }
-    } else {
-        connectAtStart = false;
     }
+    const bool connectAtStart = deviceAvailable && portGiven;
 
     // A crash restarts the editor with the same options, without the file: the marker says what
     // to recover.
@@ -194,26 +223,36 @@ int main(int argc, char* argv[])
     arbelo->initialize();
 
     ArbeloSettings* settings = ArbeloSettings::instance();
-    const bool versionChanged = settings->applicationVersion() != QCoreApplication::applicationVersion();
-    if (versionChanged)
-        settings->setapplicationVersion(QCoreApplication::applicationVersion());
-    if (versionChanged || parser.isSet(safeOption))
-        clearQmlDiskCache();
-
-    if (parser.isSet(antialiasingOption)) {
-        bool ok = false;
-        const int samples = parser.value(antialiasingOption).toInt(&ok);
-        if (ok && (samples == 0 || samples == 1 || samples == 2 || samples == 4 || samples == 8))
-            settings->setantialiasingSamples(samples <= 1 ? AntialiasingSetting::NONE
-                                                          : static_cast<AntialiasingSetting::Value>(samples));
-        else
-            qWarning() << "Unsupported antialiasing samples" << parser.value(antialiasingOption);
+    const QString storedVersion = settings->applicationVersion();
+    const bool versionChanged = storedVersion != QCoreApplication::applicationVersion();
+    if (versionChanged || parser.isSet(safeOption)) {
+        if (versionChanged) {
+            qInfo().noquote() << QStringLiteral("Application version has changed from '%1' to '%2'")
+                                     .arg(storedVersion, QCoreApplication::applicationVersion());
+            settings->setapplicationVersion(QCoreApplication::applicationVersion());
+        }
+        qInfo() << "QML cache might be incompatible: clearing QML cache";
+        ZkQmlUtils::instance()->clearCache();
     }
+
+    if (parser.isSet(antialiasingOption))
+        settings->setantialiasingSamples(antialiasingFromArgument(parser.value(antialiasingOption)));
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     const int samples = int(settings->antialiasingSamples());
     format.setSamples(samples > 1 ? samples : 0);
     QSurfaceFormat::setDefaultFormat(format);
-    QQuickWindow::setTextRenderType(settings->quickTextRenderType());
+    qInfo() << "Using MSAA" << QStringLiteral("%1x").arg(QSurfaceFormat::defaultFormat().samples()) << "(required value is"
+            << samples << ")";
+    {
+        const QQuickWindow::TextRenderType wanted = settings->quickTextRenderType();
+        if (wanted != QQuickWindow::textRenderType()) {
+            QQuickWindow::setTextRenderType(wanted);
+            qInfo().noquote() << "Using text renderer (" + TextRendererSetting::instance()->enumToString(int(wanted)) + ")";
+        } else {
+            qInfo().noquote() << "Using default text renderer (" + TextRendererSetting::instance()->enumToString(int(wanted))
+                                     + ")";
+        }
+    }
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     // The fonts the system view's painter draws with are added before any text is shown: adding
@@ -227,13 +266,11 @@ int main(int argc, char* argv[])
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::killRequested, &app, [](int signalNumber) {
         // Killed: the marker so that the next start offers the work back, no new copy.
         qWarning() << "Signal" << signalNumber << "received: quitting";
-        CrashToken::save(Arbelo::instance()->currentSystemFilePath());
-        ArbeloFramework::instance()->onApplicationKilled();
+        Arbelo::instance()->onApplicationKilled();
         QCoreApplication::exit(0);
     });
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::crashed, &app,
                      [] { ArbeloFramework::instance()->onApplicationCrashed(); });
-    QObject::connect(&app, &ArbeloApplication::openFileRequest, arbelo, [arbelo](const QString& path) { arbelo->openSystem(path); });
 
     // The window's content is loaded from the hot reloader's address, so that it can be loaded
     // again while the editor runs.
@@ -324,17 +361,20 @@ int main(int argc, char* argv[])
             QObject::connect(arbelo, &Arbelo::systemDocumentOpened, window, nextFrameExits, Qt::SingleShotConnection);
     }
 
+    qInfo().noquote() << "Starting" << Arbelo::APPLICATION_NAME << APPLICATION_VERSION << "with processID"
+                      << QCoreApplication::applicationPid();
+    // (On the application's aboutToQuit the controller stores the session, leaves the network and
+    // tells the framework.)
     const int result = app.exec();
 
-    arbelo->storeSession();
-    NetworkConfiguration::instance()->disconnectFromRuvidevi();
-    ArbeloFramework::instance()->onApplicationAboutToQuit();
-    arbelo->clear();
-    // Extension windows (widgets among them) go while the application object still exists.
-    PluginManager::instance()->unloadPlugins();
+    qInfo() << "Quitting application with exit code" << result;
     if (ApplicationRestarter::isRestartingForUpdate())
         ArbeloUpdater::instance()->startUpdaterInBackground();
     else if (arbelo->restartPending() && !QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments))
         qCritical() << "The editor could not start again";
+    Analytics::instance()->applicationExit(result);
+    arbelo->clearDataBeforeApplicationExit();
+    // Extension windows (widgets among them) go while the application object still exists.
+    PluginManager::instance()->unloadPlugins();
     return result;
 }

@@ -75,6 +75,7 @@ Arbelo::Arbelo()
     connect(this, &Arbelo::crashReportRejected, this, &Arbelo::_onCrashReportRejected, Qt::QueuedConnection);
     _setupImports();
     _setupDrops();
+    _connectToApplication();
 
     CrashToken::setDocumentStateProvider([] {
         CrashToken::DocumentState state;
@@ -539,6 +540,8 @@ void Arbelo::_onApplicationViewLoaded()
     if (_applicationViewLoadedOnce)
         return;
     _applicationViewLoadedOnce = true;
+    if (_processPendingApplicationOpenFileRequest())
+        return;
     const QString file = std::exchange(_fileToOpenOnceLoaded, QString());
     _openAtStart(file);
     if (!file.isEmpty() && std::exchange(_connectAfterOpening, false)) {

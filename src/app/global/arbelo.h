@@ -189,6 +189,11 @@ public:
     // The file of the command line, opened once the main window's content has loaded (and then the
     // editor joins the network when connectAfterOpening).
     void setfileToOpenOnceLoaded(const QString& filePath, bool connectAfterOpening);
+    // A kill signal: the marker with the current file (the next start offers it back), the editor
+    // agent leaves the network, the framework and its modules are told.
+    void onApplicationKilled();
+    // After the event loop: the undo stack, the view's selection and paste buffer, the document.
+    void clearDataBeforeApplicationExit();
     CrashReport* crashReport() const { return _crashReport; }
     QString subdirectoriesPath() const { return _subdirectoriesPath; }
     bool subdirectoriesCreationSucceeded() const { return _subdirectoriesCreationSucceeded; }
@@ -339,6 +344,14 @@ private Q_SLOTS:
 private:
     void _readCrashMarker();
     void _openAtStart(const QString& fileFromCommandLine);
+    // The application object's quit, state and open-file requests (arbelo_lifecycle.cpp).
+    void _connectToApplication();
+    void _onApplicationOpenFileRequest();
+    // Takes the application object's pending request once the view has loaded: false when there is
+    // none or it is the file of the command line (opened as at start).
+    bool _processPendingApplicationOpenFileRequest();
+    void _onApplicationAboutToQuit();
+    void _onApplicationStateChanged(Qt::ApplicationState state);
     Arbelo();
     void _setDocument(SystemDocument* document, const QString& filePath);
     void _setCurrentSystemFilePath(const QString& filePath);
@@ -414,6 +427,7 @@ private:
     bool _isBusy = false;
     bool _loadingScreenIsHidden = false;
     bool _applicationViewLoadedOnce = false;
+    Qt::ApplicationState _lastApplicationState = Qt::ApplicationInactive;
     QString _fileToOpenOnceLoaded;
     bool _connectAfterOpening = false;
     bool _initialized = false;

@@ -1,11 +1,38 @@
 #include "global/arbeloapplication.h"
 
 #include <QFileOpenEvent>
+#include <QWidget>
 #include <QWindow>
+
+namespace {
+
+bool isWidgetWindow(const QObject* object)
+{
+    return object != nullptr && object->inherits("QWidgetWindow");
+}
+
+bool isPointerMoveOrHover(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 ArbeloApplication::ArbeloApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The application's own filter sees the events of every object.
+    installEventFilter(this);
 }
 
 ArbeloApplication* ArbeloApplication::instance()
@@ -13,19 +40,47 @@ ArbeloApplication* ArbeloApplication::instance()
     return qobject_cast<ArbeloApplication*>(QCoreApplication::instance());
 }
 
+void ArbeloApplication::setcurrentWindow(QQuickWindow* window)
+{
+    if (window == _currentWindow)
+        return;
+    if (_currentWindow != nullptr)
+        disconnect(_currentWindow, &QObject::destroyed, this, &ArbeloApplication::_oncurrentWindowDestroyed);
+    _currentWindow = window;
+    if (window != nullptr)
+        connect(window, &QObject::destroyed, this, &ArbeloApplication::_oncurrentWindowDestroyed);
+}
+
+void ArbeloApplication::_oncurrentWindowDestroyed(QObject* object)
+{
+    if (object == _currentWindow)
+        _currentWindow = nullptr;
+}
+
+void ArbeloApplication::setPendingOpenFileRequest(const QUrl& url)
+{
+    _pendingOpenFileUrl = url;
+    _hasPendingOpenFileRequest = true;
+    Q_EMIT openFileRequest();
+}
+
+QUrl ArbeloApplication::getPendingOpenFileRequest()
+{
+    _hasPendingOpenFileRequest = false;
+    return std::exchange(_pendingOpenFileUrl, QUrl());
+}
+
 bool ArbeloApplication::event(QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {
-        const QString filePath = static_cast<QFileOpenEvent*>(event)->file();
-        if (!filePath.isEmpty())
-            Q_EMIT openFileRequest(filePath);
+        setPendingOpenFileRequest(static_cast<QFileOpenEvent*>(event)->url());
         return true;
     }
     if (event->type() == QEvent::Quit) {
         const QList<QWindow*> windows = topLevelWindows();
         for (qsizetype i = windows.size() - 1; i >= 0; --i) {
             QWindow* window = windows.at(i);
-            if (window->handle() == nullptr || window->inherits("QWidgetWindow")
+            if (window->handle() == nullptr || isWidgetWindow(window)
                 || window->objectName().endsWith(QStringLiteral("ContainerFakeParent")))
                 continue;
             if (window->isVisible() && !window->close()) {
@@ -35,4 +90,72 @@ bool ArbeloApplication::event(QEvent* event)
         }
     }
     return QApplication::event(event);
+}
+
+bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    bool startsActivation = false;
+    bool active = true;
+    if (object->isWindowType()) {
+        // A widget's window, or a window inside one: its widget's activation counts.
+        auto* window = static_cast<QWindow*>(object);
+        startsActivation = !isWidgetWindow(window) && !isWidgetWindow(window->parent());
+        active = window->isActive();
+    } else if (object->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(object);
+        if (!widget->isWindow()) {
+            const QWidget* top = widget->window();
+            if ((top == nullptr || !top->isActiveWindow()) && (isPointerMoveOrHover(type) || type == QEvent::MouseButtonPress
+                                                               || type == QEvent::MouseButtonRelease))
+                return true;
+            return QApplication::eventFilter(object, event);
+        }
+        startsActivation = true;
+        active = widget->isActiveWindow();
+    } else {
+        return QApplication::eventFilter(object, event);
+    }
+
+    if (type == QEvent::WindowActivate) {
+        if (startsActivation) {
+            _activationTimer.restart();
+            _justActivated = true;
+            _activationPressSwallowed = false;
+        }
+        return QApplication::eventFilter(object, event);
+    }
+    if (_justActivated) {
+        const bool early = _activationTimer.isValid() && _activationTimer.elapsed() <= ACTIVATION_CLICK_MS;
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            if (early) {
+                _activationPressSwallowed = true;
+                return true;
+            }
+            _justActivated = false;
+            _activationPressSwallowed = false;
+            return QApplication::eventFilter(object, event);
+        case QEvent::MouseButtonRelease:
+            if (!_activationPressSwallowed) {
+                // A release without its press swallowed is that of an ordinary click.
+                _justActivated = false;
+                return QApplication::eventFilter(object, event);
+            }
+            _justActivated = false;
+            _activationPressSwallowed = false;
+            return true;
+        case QEvent::MouseMove:
+        case QEvent::HoverMove:
+            if (_activationPressSwallowed || early)
+                return true;
+            _justActivated = false;
+            return QApplication::eventFilter(object, event);
+        default:
+            return QApplication::eventFilter(object, event);
+        }
+    }
+    if (!active && isPointerMoveOrHover(type))
+        return true;
+    return QApplication::eventFilter(object, event);
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -199,6 +200,129 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
     EXPECT_TRUE(QFile::exists(home.markerPath()));
     QThread::msleep(2000);
     EXPECT_EQ(starts(home.log()).size(), 3u);
+}
+
+namespace {
+
+// One run of the editor that quits at its first frame (after the document given is open): its
+// merged output (the log), or an empty text when it did not end in time.
+QString runToFirstFrame(const Home& home, const QStringList& arguments, const QProcessEnvironment& extra = {})
+{
+    QProcess arbelo;
+    QProcessEnvironment env = home.environment();
+    env.insert(QStringLiteral("ARBELO_FIRST_FRAME_EXIT"), QStringLiteral("1"));
+    for (const QString& key : extra.keys())
+        env.insert(key, extra.value(key));
+    arbelo.setProcessEnvironment(env);
+    arbelo.setProcessChannelMode(QProcess::MergedChannels);
+    arbelo.start(QStringLiteral(ARBELO_PATH), arguments);
+    if (!arbelo.waitForFinished(30000)) {
+        arbelo.kill();
+        arbelo.waitForFinished(5000);
+        return QString();
+    }
+    return QString::fromLocal8Bit(arbelo.readAll());
+}
+
+QSettings editorSettings(const Home& home)
+{
+    return QSettings(home.dir.filePath(QStringLiteral("config/Tessmark io/Ruvidevi Arbelo.conf")), QSettings::IniFormat);
+}
+
+// Where each text first appears in the log after the previous one; -1 for those missing or out of
+// order.
+std::vector<qsizetype> positionsInOrder(const QString& log, const QStringList& texts)
+{
+    std::vector<qsizetype> positions;
+    qsizetype from = 0;
+    for (const QString& text : texts) {
+        const qsizetype at = from < 0 ? -1 : log.indexOf(text, from);
+        positions.push_back(at);
+        from = at < 0 ? -1 : at + text.size();
+    }
+    return positions;
+}
+
+} // namespace
+
+// The network options: a device that is not there is ignored and nothing connects by itself; the
+// loopback device with a port connects at start. -a: below 2 one sample, other counts are stored.
+TEST(ArbeloStartup, NetworkAndAntialiasingOptionsOfTheCommandLine)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    const QString port = QString::number(20000 + QCoreApplication::applicationPid() % 20000);
+    const QString autoconnect = QStringLiteral("Autoconnect to ruvidevi using CLI network arguments");
+    struct Case { QStringList arguments; bool connects; const char* device; int samples; };
+    const Case cases[] = {
+        {{QStringLiteral("-d"), QStringLiteral("nosuchdevice0"), QStringLiteral("-p"), port}, false, nullptr, 0},
+        {{QStringLiteral("-d"), QStringLiteral("lo"), QStringLiteral("-p"), port}, true, "lo", 0},
+        {{QStringLiteral("-d"), QStringLiteral("lo")}, false, "lo", 0},
+        {{QStringLiteral("-a"), QStringLiteral("0")}, false, nullptr, 1},
+        {{QStringLiteral("-a"), QStringLiteral("1")}, false, nullptr, 1},
+        {{QStringLiteral("-a"), QStringLiteral("many")}, false, nullptr, 1},
+        {{QStringLiteral("-a"), QStringLiteral("8")}, false, nullptr, 8},
+        {{QStringLiteral("-a"), QStringLiteral("4")}, false, nullptr, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        Home home;
+        const QString log = runToFirstFrame(home, c.arguments);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.contains(autoconnect), c.connects) << log.toStdString();
+        QSettings settings = editorSettings(home);
+        if (c.device != nullptr) {
+            EXPECT_EQ(settings.value(QStringLiteral("networkDevice")).toString(), QLatin1String(c.device));
+        } else {
+            EXPECT_NE(settings.value(QStringLiteral("networkDevice")).toString(), QStringLiteral("nosuchdevice0"));
+        }
+        if (c.arguments.contains(QStringLiteral("-p"))) {
+            EXPECT_EQ(settings.value(QStringLiteral("networkPort")).toString(), port);
+        }
+        if (c.samples != 0) {
+            EXPECT_EQ(settings.value(QStringLiteral("graphics/antialiasingSamples")).toInt(), c.samples);
+            EXPECT_TRUE(log.contains(QStringLiteral("(required value is %1 )").arg(c.samples))) << log.toStdString();
+        }
+    }
+}
+
+// What a start and a quit write to the log, in order: a first start (the version changed), a safe
+// start with the image limit set by the environment, and an ordinary one (the cache is kept).
+TEST(ArbeloStartup, StartsAndQuitsLogTheirStepsInOrder)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    Home home;
+    const QString clearing = QStringLiteral("QML cache might be incompatible: clearing QML cache");
+    const QString changed = QStringLiteral("Application version has changed from '");
+    const QStringList quitting = {QStringLiteral("Application about to quit"), QStringLiteral("Quitting application with exit code 0"),
+                                  QStringLiteral("Clearing data before application exit"), QStringLiteral("Data cleared in")};
+    QProcessEnvironment limited;
+    limited.insert(QStringLiteral("QT_IMAGEIO_MAXALLOC"), QStringLiteral("64"));
+    struct Run { QStringList arguments; QProcessEnvironment environment; QStringList inOrder; QStringList absent; };
+    const Run runs[] = {
+        {{EXAMPLE}, {},
+         QStringList{QStringLiteral("QImage allocation limit initialized by default to 1024 megabytes"),
+                     QStringLiteral("Application version has changed from '' to '4.0.0-409'"), clearing,
+                     QStringLiteral("Using MSAA \""), QStringLiteral("Using default text renderer (Qt (default))"),
+                     QStringLiteral("Starting Ruvidevi Arbelo 4.0.0-409 with processID ")} + quitting,
+         {QStringLiteral("Safe mode enabled")}},
+        {{QStringLiteral("--safe")}, limited,
+         QStringList{QStringLiteral("QImage allocation limit overridden by environment variable 'QT_IMAGEIO_MAXALLOC' set to 64 megabytes"),
+                     QStringLiteral("Safe mode enabled"), clearing, QStringLiteral("Starting Ruvidevi Arbelo")} + quitting,
+         {changed}},
+        {{}, {}, QStringList{QStringLiteral("Starting Ruvidevi Arbelo")} + quitting, {changed, clearing}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.arguments.join(QLatin1Char(' ')).toStdString());
+        const QString log = runToFirstFrame(home, run.arguments, run.environment);
+        ASSERT_FALSE(log.isEmpty());
+        const std::vector<qsizetype> positions = positionsInOrder(log, run.inOrder);
+        for (qsizetype i = 0; i < run.inOrder.size(); ++i)
+            EXPECT_GE(positions[size_t(i)], 0) << run.inOrder[i].toStdString() << " missing or out of order in\n" << log.toStdString();
+        for (const QString& text : run.absent)
+            EXPECT_FALSE(log.contains(text)) << text.toStdString();
+    }
 }
 
 int main(int argc, char** argv)

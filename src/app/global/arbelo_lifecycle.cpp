@@ -1,0 +1,97 @@
+// The controller's part of the application's life: the application object's requests and state,
+// the quit, a kill signal, and what is cleared once the event loop has ended.
+#include "global/arbelo.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QtDebug>
+
+#include "arbeloframework.h"
+#include "document/systemdocumenthandler.h"
+#include "global/arbeloapplication.h"
+#include "global/crashtoken.h"
+#include "global/networkconfiguration.h"
+#include "systemview/systemviewmanager.h"
+#include "undoredo/undoredo.h"
+#include "visure/visure.h"
+
+void Arbelo::_connectToApplication()
+{
+    connect(this, &Arbelo::mainWindowChanged, this, [this] {
+        if (ArbeloApplication* application = ArbeloApplication::instance())
+            application->setcurrentWindow(mainWindow());
+    });
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application == nullptr)
+        return;
+    _lastApplicationState = QGuiApplication::applicationState();
+    connect(application, &QCoreApplication::aboutToQuit, this, &Arbelo::_onApplicationAboutToQuit);
+    connect(application, &QGuiApplication::applicationStateChanged, this, &Arbelo::_onApplicationStateChanged);
+    if (ArbeloApplication* arbeloApplication = ArbeloApplication::instance())
+        connect(arbeloApplication, &ArbeloApplication::openFileRequest, this, &Arbelo::_onApplicationOpenFileRequest);
+}
+
+void Arbelo::_onApplicationOpenFileRequest()
+{
+    // Before the main window's content has loaded the request waits: the view's loading takes it.
+    ArbeloApplication* application = ArbeloApplication::instance();
+    if (application == nullptr || !application->hasPendingOpenFileRequest() || !_applicationViewLoadedOnce)
+        return;
+    _processOpenArbeloFileRequest(application->getPendingOpenFileRequest());
+}
+
+bool Arbelo::_processPendingApplicationOpenFileRequest()
+{
+    ArbeloApplication* application = ArbeloApplication::instance();
+    if (application == nullptr || !application->hasPendingOpenFileRequest())
+        return false;
+    const QUrl url = application->getPendingOpenFileRequest();
+    // The file of the command line is opened as the start opens it.
+    if (!_fileToOpenOnceLoaded.isEmpty() && url == QUrl::fromLocalFile(QFileInfo(_fileToOpenOnceLoaded).absoluteFilePath()))
+        return false;
+    // A file the system handed over later replaces it.
+    _fileToOpenOnceLoaded.clear();
+    _processOpenArbeloFileRequest(url);
+    return true;
+}
+
+void Arbelo::_onApplicationAboutToQuit()
+{
+    qInfo() << "Application about to quit";
+    storeSession();
+    NetworkConfiguration::instance()->disconnectFromRuvidevi(false);
+    ArbeloFramework::instance()->onApplicationAboutToQuit();
+}
+
+void Arbelo::_onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == _lastApplicationState)
+        return;
+    _lastApplicationState = state;
+    ArbeloFramework::instance()->onApplicationStateChanged(state);
+}
+
+void Arbelo::onApplicationKilled()
+{
+    qInfo() << "Application killed";
+    CrashToken::save(currentSystemFilePath());
+    NetworkConfiguration::instance()->disconnectFromRuvidevi(false);
+    ArbeloFramework::instance()->onApplicationKilled();
+}
+
+void Arbelo::clearDataBeforeApplicationExit()
+{
+    qInfo() << "Clearing data before application exit";
+    QElapsedTimer timer;
+    timer.start();
+    // An orderly end: no marker for the next start.
+    CrashToken::disarm();
+    UndoRedo::instance()->clear();
+    if (SystemDocumentHandler::instance()->document() != nullptr)
+        SystemViewManager::instance()->clear();
+    SystemDocumentHandler::instance()->clearCurrentDocument();
+    // A requirements import still running would write into the closed document.
+    Visure::instance()->clearReqs();
+    qInfo() << "Data cleared in" << timer.elapsed() << "ms";
+}

@@ -1,0 +1,243 @@
+// The editor's application object as the running editor has it: the click that activates a window,
+// hover feedback of inactive windows, and files the system hands over (open-file events), held until
+// the main window's content has loaded and then asked for as any other open.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "document/systemdocumenthandler.h"
+#include "global/arbelo.h"
+#include "global/arbeloapplication.h"
+#include "plugins/pluginmanager.h"
+
+#include "arbelo_window_helpers.h"
+
+using namespace arbelo_test;
+
+namespace {
+
+const QString EXAMPLE = QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem");
+
+// A window whose area counts the presses, moves and releases it is given, and turns orange while
+// the pointer hovers it.
+const QByteArray COUNTING_WINDOW = R"(
+import QtQuick
+Window {
+    width: 240; height: 160
+    property int presses: 0
+    property int releases: 0
+    property int drags: 0
+    property alias hovered: area.containsMouse
+    Rectangle {
+        anchors.fill: parent
+        color: area.containsMouse ? "orange" : "steelblue"
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onPressed: presses++
+            onReleased: releases++
+            onPositionChanged: if (pressed) drags++
+        }
+    }
+}
+)";
+
+struct CountingWindow
+{
+    std::unique_ptr<QQuickWindow> window;
+
+    bool create(QQmlEngine& engine, int x)
+    {
+        QQmlComponent component(&engine);
+        component.setData(COUNTING_WINDOW, QUrl());
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        if (!window)
+            return false;
+        window->setPosition(x, 40);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+    int count(const char* name) const { return window->property(name).toInt(); }
+    QRgb centreColour() const
+    {
+        const QImage image = window->grabWindow();
+        return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+    }
+};
+
+bool activate(QWindow* window)
+{
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window);
+}
+
+} // namespace
+
+// Clicking into an inactive window only activates it; a later click reaches its content. An
+// inactive window shows no hover feedback.
+TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheContent)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    QQmlEngine engine;
+    CountingWindow first;
+    CountingWindow second;
+    ASSERT_TRUE(first.create(engine, 20));
+    ASSERT_TRUE(second.create(engine, 300));
+    ASSERT_TRUE(activate(second.window.get()));
+    const QPoint centre(120, 80);
+
+    // The pointer over the inactive window: no hover.
+    QTest::mouseMove(first.window.get(), centre - QPoint(10, 10));
+    QTest::mouseMove(first.window.get(), centre);
+    QTest::qWait(100);
+    EXPECT_FALSE(first.window->property("hovered").toBool());
+    EXPECT_EQ(first.centreColour(), QColor("steelblue").rgb());
+    first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_inactive_window_no_hover.png"));
+
+    // The press, a drag and the release that come with the activation are the window system's
+    // click that activated it: none reaches the area.
+    QElapsedTimer sinceActivation;
+    bool clicked = false;
+    const QMetaObject::Connection onActivation =
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, first.window.get(), [&](QWindow* window) {
+            if (window != first.window.get() || clicked)
+                return;
+            clicked = true;
+            sinceActivation.start();
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre);
+            QTest::mouseMove(window, centre + QPoint(20, 0));
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 0));
+        });
+    first.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first.window.get()));
+    QObject::disconnect(onActivation);
+    ASSERT_TRUE(clicked);
+    ASSERT_LT(sinceActivation.elapsed(), ArbeloApplication::ACTIVATION_CLICK_MS) << "the click came too late to test";
+    EXPECT_EQ(first.count("presses"), 0);
+    EXPECT_EQ(first.count("drags"), 0);
+    EXPECT_EQ(first.count("releases"), 0);
+
+    // Later than 150 ms: an ordinary click, and the hover feedback of the active window.
+    QTest::qWait(200);
+    QTest::mouseMove(first.window.get(), centre + QPoint(5, 0));
+    QTest::mouseMove(first.window.get(), centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.window->property("hovered").toBool(); }, 2000));
+    QTest::mousePress(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(first.window.get(), centre + QPoint(20, 0));
+    QTest::mouseRelease(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 0));
+    EXPECT_EQ(first.count("presses"), 1);
+    EXPECT_GE(first.count("drags"), 1);
+    EXPECT_EQ(first.count("releases"), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.centreColour() == QColor("orange").rgb(); }, 2000));
+    first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_active_window_hovered.png"));
+
+    // The window that lost the activation takes no hover either.
+    QTest::mouseMove(second.window.get(), centre);
+    QTest::qWait(100);
+    EXPECT_FALSE(second.window->property("hovered").toBool());
+    EXPECT_EQ(second.count("presses"), 0);
+}
+
+// Files the system hands over before the main window's content has loaded wait (a later one
+// replaces an earlier one) and are opened once it has; later ones go through the checks and the
+// save-changes question of any open.
+TEST(ArbeloOpenRequests, FilesHandedOverByTheSystemWaitForTheWindowAndAreAskedFor)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.ombsystem"));
+    const QString second = dir.filePath(QStringLiteral("second.ombsystem"));
+    ASSERT_TRUE(QFile::copy(EXAMPLE, first));
+    ASSERT_TRUE(QFile::copy(EXAMPLE, second));
+    ArbeloApplication* application = ArbeloApplication::instance();
+    ASSERT_NE(application, nullptr);
+    Arbelo* arbelo = Arbelo::instance();
+
+    QFileOpenEvent firstEvent(first);
+    QCoreApplication::sendEvent(application, &firstEvent);
+    QFileOpenEvent secondEvent(second);
+    QCoreApplication::sendEvent(application, &secondEvent);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(application->hasPendingOpenFileRequest());
+    EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
+
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    EXPECT_EQ(application->currentWindow(), main.window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(second).absoluteFilePath(); }, 10000))
+        << arbelo->currentSystemFilePath().toStdString();
+    EXPECT_FALSE(application->hasPendingOpenFileRequest());
+    main.grab("arbelo_opened_from_system_request.png");
+
+    // Refused before any question: a folder, a file of another type, a missing file.
+    QSignalSpy popups(arbelo, &Arbelo::openFileErrorPopup);
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(writeText(text, "notes"));
+    struct Refused { QString path; QString title; QString error; };
+    const Refused refused[] = {
+        {dir.path(), QStringLiteral("Can not import directory '%1'").arg(dir.path()), QStringLiteral("You can only open files")},
+        {text, QStringLiteral("Can not open file '%1'").arg(text), QStringLiteral("Unknown file type txt")},
+        {dir.filePath(QStringLiteral("gone.ombsystem")), QStringLiteral("Can not open file '%1'").arg(dir.filePath(QStringLiteral("gone.ombsystem"))),
+         QStringLiteral("File does not exist")},
+    };
+    for (const Refused& r : refused) {
+        popups.clear();
+        QFileOpenEvent event(r.path);
+        QCoreApplication::sendEvent(application, &event);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popups.isEmpty(); }, 3000)) << r.path.toStdString();
+        EXPECT_EQ(popups.constFirst().at(0).toString(), r.title);
+        EXPECT_EQ(popups.constFirst().at(1).toString(), r.error);
+        EXPECT_FALSE(application->hasPendingOpenFileRequest());
+        EXPECT_EQ(arbelo->currentSystemFilePath(), QFileInfo(second).absoluteFilePath());
+    }
+
+    // With unsaved changes the window asks first; discarding opens the file.
+    SystemDocumentHandler::instance()->increaseChangesCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 2000));
+    QFileOpenEvent withChanges(first);
+    QCoreApplication::sendEvent(application, &withChanges);
+    QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"));
+    ASSERT_NE(discard, nullptr) << "the save-changes question did not show";
+    EXPECT_EQ(arbelo->currentSystemFilePath(), QFileInfo(second).absoluteFilePath());
+    main.grab("arbelo_system_request_asks_about_changes.png");
+    clickItem(main.window, discard);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(first).absoluteFilePath(); }, 10000))
+        << arbelo->currentSystemFilePath().toStdString();
+}
+
+int main(int argc, char** argv)
+{
+    // Settings, crash markers and folders stay in a private home.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ArbeloApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("RuvideviTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("ArbeloStartupTests"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    PluginManager::instance()->addPluginPath(QStringLiteral(ARBELO_PLUGIN_DIR));
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    PluginManager::instance()->unloadPlugins();
+    return result;
+}
