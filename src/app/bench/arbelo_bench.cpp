@@ -9,7 +9,8 @@
 //   value at the input, while the output is written every millisecond; beside the agent library's
 //   own mapping: the listening agent's mapping command to its first value (three runs each, on
 //   the loopback device).
-// Each figure is the median of five runs; the editors run with a private home.
+// Each figure is the median of five runs; the editors run with a private home. With the argument
+// "link", only the drawn link is measured.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,18 +87,33 @@ double linkDrawnMs(int run)
         editor.click(QStringLiteral("newSystemViewButton"));
     const QString sensorItem = QStringLiteral("instance_") + QString::fromStdString(sensorName);
     const QString listenerItem = QStringLiteral("instance_") + QString::fromStdString(listenerName);
-    // The two agents found on the network are shown where the editor puts them: the listener is
-    // moved away from the sensor first.
+    // The two agents found on the network are shown where the editor puts them, both in the
+    // middle of the view: the listener is moved away from the sensor first (the press lands on
+    // whichever of the two is on top there, which is moved then).
     const auto workspace = editor.waitRect(QStringLiteral("workspace"), 30000);
-    if (!workspace || !editor.waitRect(sensorItem + QStringLiteral("/io_value_out"), 30000)
-        || !editor.waitRect(listenerItem + QStringLiteral("/io_in_in"), 30000)
-        || !editor.drag(listenerItem + QStringLiteral("/instanceView"),
-                        QPointF(workspace->x() + workspace->width() * 0.7, workspace->y() + workspace->height() * 0.75)))
-        return failedAt("the agents were not shown, or the listener not moved");
+    if (!workspace)
+        return failedAt("the view is not shown");
+    if (!editor.waitRect(sensorItem + QStringLiteral("/io_value_out"), 30000)
+        || !editor.waitRect(listenerItem + QStringLiteral("/io_in_in"), 30000)) {
+        Scenario::screenshot(QStringLiteral("bench_link_agents_missing"));
+        return failedAt("the agents are not shown with their IOs");
+    }
+    const auto sensorRect = editor.waitRect(sensorItem + QStringLiteral("/instanceView"));
+    const auto listenerRect = editor.waitRect(listenerItem + QStringLiteral("/instanceView"));
+    if (!sensorRect || !listenerRect || !workspace->contains(*sensorRect) || !workspace->contains(*listenerRect)) {
+        Scenario::screenshot(QStringLiteral("bench_link_agents_outside"));
+        return failedAt("the agents are not shown whole in the view");
+    }
+    editor.drag(listenerItem + QStringLiteral("/instanceView"),
+                QPointF(workspace->x() + workspace->width() * 0.7, workspace->y() + workspace->height() * 0.75));
     const auto from = editor.waitRect(sensorItem + QStringLiteral("/io_value_out"));
     const auto to = editor.waitRect(listenerItem + QStringLiteral("/io_in_in"));
-    if (!from || !to)
-        return failedAt("an IO of the agents is not shown");
+    const auto sensorMoved = editor.waitRect(sensorItem + QStringLiteral("/instanceView"));
+    const auto listenerMoved = editor.waitRect(listenerItem + QStringLiteral("/instanceView"));
+    if (!from || !to || !sensorMoved || !listenerMoved || sensorMoved->intersects(*listenerMoved)) {
+        Scenario::screenshot(QStringLiteral("bench_link_agents_not_apart"));
+        return failedAt("the agents are not apart after the drag");
+    }
     const auto pace = [](int ms) {
         QThread::msleep(ms);
         QCoreApplication::processEvents();
@@ -222,6 +238,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("RuvideviBench"));
     QCoreApplication::setApplicationName(QStringLiteral("ArbeloBench"));
+    // "link": the drawn-link measure alone.
+    const bool linkOnly = QCoreApplication::arguments().contains(QStringLiteral("link"));
 
     const QString big = home.filePath(QStringLiteral("thousand.ombsystem"));
     {
@@ -241,10 +259,12 @@ int main(int argc, char** argv)
         });
         return failed < 0 ? -1 : ms;
     };
-    zkReport("start to first frame, example document (goal < 3 s)", startRuns({example}, "First frame"));
-    zkReport("start to first frame, 1,000-instance document (goal < 3 s)", startRuns({big}, "First frame"));
-    zkReport("start to --version answered (program and libraries loaded, no window)",
-             startRuns({QStringLiteral("--version")}, "Ruvidevi"));
+    if (!linkOnly) {
+        zkReport("start to first frame, example document (goal < 3 s)", startRuns({example}, "First frame"));
+        zkReport("start to first frame, 1,000-instance document (goal < 3 s)", startRuns({big}, "First frame"));
+        zkReport("start to --version answered (program and libraries loaded, no window)",
+                 startRuns({QStringLiteral("--version")}, "Ruvidevi"));
+    }
 
 #ifdef ARBELO_BENCH_LINK
     if (!qEnvironmentVariableIsEmpty("DISPLAY") && X11TestInput::open()) {
@@ -255,6 +275,8 @@ int main(int argc, char** argv)
         std::printf("link drawn to first value: skipped (no X server with the test extension)\n");
     }
 #endif
+    if (linkOnly)
+        return 0;
 
     Arbelo* arbelo = Arbelo::instance();
     arbelo->initialize();
