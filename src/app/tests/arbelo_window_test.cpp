@@ -54,7 +54,7 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
         GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("drone_cell.ombsystem"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), document));
+    ASSERT_TRUE(writeExampleWithoutPlugins(document));
 
     Arbelo* arbelo = Arbelo::instance();
     arbelo->initialize();
@@ -1054,6 +1054,52 @@ TEST(ArbeloWindow, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDragged)
     std::unique_ptr<QMimeData> payload(classPayload());
     EXPECT_TRUE(dropOnto(main.window, payload.get(), onHeader));
     EXPECT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
+    Arbelo::instance()->clear();
+}
+
+// Broken payloads of the editor's own kind dropped on the view or the header: one popup says
+// why, nothing is made, and the editor goes on.
+TEST(ArbeloWindow, BrokenInstancePayloadsDroppedOnTheWindowAreToldAndMakeNothing)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    QQuickItem* header = main.shown(QStringLiteral("header"));
+    ASSERT_TRUE(workspace && header);
+    const QPoint onRoot = workspace->mapToScene(QPointF(workspace->width() * 0.7, workspace->height() * 0.7)).toPoint();
+    const QPoint onHeader = header->mapToScene(QPointF(header->width() * 0.35, header->height() / 2)).toPoint();
+    const struct
+    {
+        const char* payload;
+        QPoint at;
+        QString reason; // the start of the interpreter's message
+    } cases[] = {
+        {"{\"class\": ", onRoot, QStringLiteral("JSON parsing failed")},
+        {"[1, 2]", onHeader, QStringLiteral("JSON root must be an object")},
+        {"{\"class\": \"   \"}", onRoot, QStringLiteral("Can not create a systemview class instance: 'class' is empty")},
+        {"{\"class\": 7}", onHeader, QStringLiteral("Invalid JSON to create a systemview class instance")},
+    };
+    Arbelo* arbelo = Arbelo::instance();
+    const int before = instancesInCurrentView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        QSignalSpy told(arbelo, &Arbelo::openFileErrorPopup);
+        QMimeData mime;
+        mime.setData(DragNDropUtils::SYSTEMVIEW_INSTANCE_MIMETYPE, QByteArray(c.payload));
+        EXPECT_TRUE(dropOnto(main.window, &mime, c.at));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 1; }, 3000));
+        EXPECT_EQ(told.at(0).at(0).toString(), QStringLiteral("Dropped data is invalid and cannot be loaded"));
+        EXPECT_TRUE(told.at(0).at(1).toString().startsWith(c.reason)) << told.at(0).at(1).toString().toStdString();
+        EXPECT_NE(main.shown(QStringLiteral("messageText")), nullptr);
+        if (c.at == onHeader)
+            main.grab("arbelo_drop_invalid_payload.png");
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("messageText"), 0) == nullptr; }, 3000));
+        EXPECT_EQ(instancesInCurrentView(), before);
+        EXPECT_EQ(told.size(), 1);
+    }
+    EXPECT_FALSE(arbelo->hasChanges());
     Arbelo::instance()->clear();
 }
 
