@@ -1822,6 +1822,45 @@ TEST_F(SystemViewOnTheNetwork, ALinkDrawnBetweenRunningAgentsBecomesTheirMapping
         << agents.back()->dump();
 }
 
+// While an agent runs on a class instance, the names of the class IOs its agent lacks are drawn in
+// the missing colour, the others in the IO text colour.
+TEST_F(SystemViewOnTheNetwork, NamesOfIOsTheRunningAgentLacksShowInTheMissingColour)
+{
+    Class* meter = handler->createClassWithRuvideviDefinition(DocumentEditsTest::object(
+        R"({"class":"Meter","inputs":[{"name":"level","type":"INTEGER"},{"name":"spare","type":"INTEGER"}],
+            "outputs":[{"name":"reading","type":"INTEGER"}]})"));
+    ASSERT_TRUE(meter);
+    auto* instance = view->getClassInstance(handler->createInstanceFromClass(
+        view, nullptr, QPointF(100, 100), false, meter, SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
+        QStringLiteral("meter"), true));
+    ASSERT_TRUE(instance);
+    QString uuid;
+    ASSERT_EQ(startAgent("meter", R"({"definition": {"name": "meter", "class": "Meter",
+        "inputs": [{"name": "level", "type": "INTEGER"}], "outputs": [{"name": "reading", "type": "INTEGER"}]}})", uuid),
+              instance);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance->agentIsRunning(); })) << agents.back()->dump();
+    // The dark theme's IO text and missing IO text colours.
+    const QColor ioText(0xff, 0xff, 0xff);
+    const QColor missingIoText(0x78, 0x7d, 0x86);
+    const struct
+    {
+        const char* label;
+        bool missing;
+    } cases[] = {{"ioLabel_level_in", false}, {"ioLabel_spare_in", true}, {"ioLabel_reading_out", false}};
+    for (const auto& c : cases) {
+        QQuickItem* label = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            label = ioItem(QStringLiteral("meter"), QString::fromLatin1(c.label));
+            return label && label->property("missing").toBool() == c.missing;
+        })) << c.label;
+        auto* text = label->property("textItem").value<QQuickItem*>();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->property("color").value<QColor>(), c.missing ? missingIoText : ioText) << c.label;
+    }
+    QTest::qWait(50);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_missing_io_label"));
+}
+
 // An agent whose name is taken by an instance of another class runs on that instance as a
 // conflict. The palette's two ways out: the running agent detached into a new agent instance of its
 // own class (true), or the instance given the agent's class, its links made again (false). Neither
