@@ -2,16 +2,59 @@ import QtQuick
 import Arbelo.SystemView
 
 // The default view of a class instance (without an item of its plug-in): the base look with its IO
-// columns, and the nested children of the instance over its body, under its IO columns (the frame
-// puts the instance's content into childrenHost). The trigger points come from the frame.
+// columns, its trigger points (when its class has triggers), and the nested children of the
+// instance over its body, under its IO columns (the frame puts the instance's content into
+// childrenHost). A link drawn from another instance's connection point and let go over the body
+// ends on the trigger it would take (magnetism): the body accepts it only when that link can be
+// made.
 BasicClassInstanceViewItem {
     id: root
     readonly property Item childrenHost: root.showsChildren ? host : null
+    // The item holds its trigger points itself: its frame makes none for it.
+    readonly property bool hostsTriggers: true
+    readonly property bool triggersShown: root.showsTriggers && root.instance !== null
+                                          && root.zoom >= SystemViewTheme.headerMinimumZoom
 
+    DropArea {
+        id: triggerMagnet
+        objectName: "triggerMagnet"
+        // What a link let go here ends on (read by the link's end once its drag is over).
+        readonly property var point: triggerMagnet
+        readonly property var instance: root.instance
+        property var io: null
+        anchors.fill: parent
+        z: 1
+        enabled: root.triggersShown && !!root.instance.triggerIn
+        keys: ["IO", "TRIGGER"]
+        onEntered: function (drag) {
+            var source = drag.source && drag.source.owner ? drag.source.owner : null
+            var candidate = null
+            if (source && source.instance !== root.instance) {
+                candidate = SystemViewManager.getCandidateTriggerForLink(root.instance, source.instance, source.io)
+                if (candidate && !SystemViewManager.canCreateLink(source.instance, source.io, root.instance, candidate))
+                    candidate = null
+            }
+            // Kept after the drag leaves: the link's end reads it once its drag is over.
+            io = candidate
+            drag.accepted = candidate !== null
+        }
+    }
     Item {
         id: host
         objectName: "childrenHost"
         anchors.fill: parent
         z: 5
+    }
+    Loader {
+        objectName: "triggerInLoader"
+        z: 10
+        active: root.triggersShown && !!root.instance.triggerIn
+        sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerIn } }
+    }
+    Loader {
+        objectName: "triggerOutLoader"
+        z: 10
+        active: root.triggersShown && !!root.instance.triggerOut
+        sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
     }
 }

@@ -148,15 +148,17 @@ ResizableContainerItem {
         showLabels: false
     }
 
-    // The trigger pair of a class instance whose class has triggers.
+    // The trigger pair of a class instance whose class has triggers (for an item that does not hold
+    // them: the default class look does, hostsTriggers).
+    readonly property bool itemHostsTriggers: !!shownItem && shownItem.hostsTriggers === true
     Loader {
         objectName: "triggerInLoader"
-        active: !root.farOut && root.showsTriggers && root.instance !== null && !!root.instance.triggerIn
+        active: !root.farOut && root.showsTriggers && !root.itemHostsTriggers && root.instance !== null && !!root.instance.triggerIn
         sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerIn } }
     }
     Loader {
         objectName: "triggerOutLoader"
-        active: !root.farOut && root.showsTriggers && root.instance !== null && !!root.instance.triggerOut
+        active: !root.farOut && root.showsTriggers && !root.itemHostsTriggers && root.instance !== null && !!root.instance.triggerOut
         sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
     }
 

@@ -1257,16 +1257,21 @@ TEST_F(SystemViewWindow, ATriggerOutputDraggedToATriggerInputLinksThem)
         to = ioItem("Y", QStringLiteral("trigger_in"));
         return from && to;
     }));
-    XTestInput::drag(window.get(), centreInScene(from), centreInScene(to));
-    ASSERT_EQ(view->links().size(), 1);
-    SystemViewLink* link = view->links().first();
-    EXPECT_EQ(link->sourceIO(), x->triggerOut());
-    EXPECT_EQ(link->destinationIO(), y->triggerIn());
-    EXPECT_EQ(stack->count(), 1);
-    const QImage image = grab(QStringLiteral("systemview_trigger_link"));
-    EXPECT_FALSE(drawnLinks().isEmpty()) << "the link is drawn";
-    stack->undo();
-    EXPECT_EQ(json(), before);
+    // Let go on Y's trigger point, or anywhere over Y's body (which takes it for its trigger).
+    QQuickItem* itemY = instanceItem("Y");
+    const QPoint targets[] = {centreInScene(to), itemY->mapToScene(QPointF(itemY->width() / 2, itemY->height() - 10)).toPoint()};
+    for (const QPoint& target : targets) {
+        XTestInput::drag(window.get(), centreInScene(from), target);
+        ASSERT_EQ(view->links().size(), 1);
+        SystemViewLink* link = view->links().first();
+        EXPECT_EQ(link->sourceIO(), x->triggerOut());
+        EXPECT_EQ(link->destinationIO(), y->triggerIn());
+        EXPECT_EQ(stack->count(), 1);
+        const QImage image = grab(QStringLiteral("systemview_trigger_link"));
+        EXPECT_FALSE(drawnLinks().isEmpty()) << "the link is drawn";
+        stack->undo();
+        EXPECT_EQ(json(), before);
+    }
     systemClass->setinstanceHasTriggers(false);
 }
 
@@ -1397,7 +1402,7 @@ TEST_F(SystemViewWindow, IONamesAreLabelsBesideTheirConnectionPoints)
 
 // A splitter holds its two connection points itself (its frame makes none), dragged with the keys
 // "IO" and "SPLITTER" where a class instance's are "IO"; links are drawn into and out of it by
-// mouse, and a link from it let go on the empty view asks for no tool there, as a class IO's does.
+// mouse; a link from it let go on the empty view asks for no tool there, where a class IO's does.
 TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
 {
     ASSERT_TRUE(XTestInput::available());
@@ -1450,8 +1455,8 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
     grab(QStringLiteral("systemview_splitter_linked"));
 
     // Let go over the empty view, a link asks for a tool of its IO there (an observer of an output,
-    // a writer of an input: neither is installed here, which the manager says); over an instance's
-    // body, or drawn from a splitter, it asks for none.
+    // a writer of an input: neither is installed here, which the manager says); drawn from a
+    // splitter it asks for none; over a class instance's body it ends on that instance's trigger.
     static QStringList toolWarnings;
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtWarningMsg && text.contains(QLatin1String("No tool plug-in")))
@@ -1463,11 +1468,12 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
         QQuickItem* from;
         QPoint to;
         QString family;
+        SystemViewBaseIO* linkedTo;
     } releases[] = {
-        {ioItem("A", "io_out_out"), empty, ReservedAgentAndToolFamilies::OBSERVER},
-        {ioItem("A", "io_in_in"), empty, ReservedAgentAndToolFamilies::WRITER},
-        {output, empty, QString()},
-        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), QString()},
+        {ioItem("A", "io_out_out"), empty, ReservedAgentAndToolFamilies::OBSERVER, nullptr},
+        {ioItem("A", "io_in_in"), empty, ReservedAgentAndToolFamilies::WRITER, nullptr},
+        {output, empty, QString(), nullptr},
+        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), QString(), b->triggerIn()},
     };
     for (const auto& r : releases) {
         ASSERT_TRUE(r.from);
@@ -1477,10 +1483,14 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
         const bool asksForOne = toolWarnings.size() == 1 && toolWarnings.first().contains(r.family);
         EXPECT_TRUE(r.family.isEmpty() ? toolWarnings.isEmpty() : asksForOne)
             << r.from->objectName().toStdString() << ": " << toolWarnings.join('\n').toStdString();
+        ASSERT_EQ(view->links().size(), r.linkedTo ? 3 : 2) << r.from->objectName().toStdString();
+        if (r.linkedTo) {
+            EXPECT_EQ(view->links().last()->destinationIO(), r.linkedTo);
+            stack->undo();
+        }
     }
     qInstallMessageHandler(previous);
-    EXPECT_EQ(view->links().size(), 2) << "no link was made by those drops";
-    EXPECT_EQ(stack->count(), 2);
+    EXPECT_EQ(view->links().size(), 2);
 }
 
 // A group's children lie in its view item where the item hosts them (a class instance's default
