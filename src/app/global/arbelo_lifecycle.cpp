@@ -12,6 +12,7 @@
 #include "global/arbeloapplication.h"
 #include "global/crashtoken.h"
 #include "global/networkconfiguration.h"
+#include "global/ruvideviinterface.h"
 #include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
 #include "visure/visure.h"
@@ -91,7 +92,9 @@ void Arbelo::clearDataBeforeApplicationExit()
     if (SystemDocumentHandler::instance()->document() != nullptr)
         SystemViewManager::instance()->clear();
     SystemDocumentHandler::instance()->clearCurrentDocument();
-    // A requirements import still running would write into the closed document.
+    // As with every replacement of the document: the editor agent's observation inputs go, and a
+    // requirements import still running would write into the closed document.
+    RuvideviInterface::instance()->removeAllAutoInputsAndMappings();
     Visure::instance()->clearReqs();
     qInfo() << "Data cleared in" << timer.elapsed() << "ms";
 }

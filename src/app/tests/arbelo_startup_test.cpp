@@ -221,6 +221,41 @@ TEST(ArbeloOpenRequests, FilesHandedOverByTheSystemWaitForTheWindowAndAreAskedFo
         << arbelo->currentSystemFilePath().toStdString();
 }
 
+// A quit asks the windows first: one that refuses (its save-changes question answered with cancel)
+// keeps the application running; the hidden parents of embedded containers are not asked.
+// (Last: the quit that goes through ends the application's event loops.)
+TEST(ArbeloQuit, AWindowThatRefusesToCloseKeepsTheApplicationRunning)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+Window {
+    width: 200; height: 120; visible: true
+    property int asked: 0
+    onClosing: function (close) { asked++; close.accepted = false }
+    Rectangle { anchors.fill: parent; color: "teal" }
+}
+)", QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QEvent refused(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(window->property("asked").toInt(), 1);
+    EXPECT_TRUE(window->isVisible());
+
+    window->setObjectName(QStringLiteral("pluginContainerFakeParent"));
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_TRUE(quit.isAccepted());
+    EXPECT_EQ(window->property("asked").toInt(), 1);
+}
+
 int main(int argc, char** argv)
 {
     // Settings, crash markers and folders stay in a private home.
