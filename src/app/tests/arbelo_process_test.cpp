@@ -325,6 +325,32 @@ TEST(ArbeloStartup, StartsAndQuitsLogTheirStepsInOrder)
     }
 }
 
+// A kill signal: the controller is told (the marker written), then the quit runs its ordinary
+// steps.
+TEST(ArbeloStartup, AKillSignalIsLoggedAndTheQuitStepsFollow)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    Home home;
+    QProcess arbelo;
+    arbelo.setProcessEnvironment(home.environment());
+    arbelo.setProcessChannelMode(QProcess::MergedChannels);
+    arbelo.setStandardOutputFile(home.log());
+    arbelo.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
+    ASSERT_TRUE(arbelo.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return openedCount(home.log()) == 1; }, 30000)) << readLog(home.log()).toStdString();
+    ::kill(pid_t(arbelo.processId()), SIGTERM);
+    ASSERT_TRUE(arbelo.waitForFinished(10000));
+    const QString log = QString::fromLocal8Bit(readLog(home.log()));
+    const QStringList inOrder = {QStringLiteral("Application killed"), QStringLiteral("Application about to quit"),
+                                 QStringLiteral("Quitting application with exit code 0"),
+                                 QStringLiteral("Clearing data before application exit"), QStringLiteral("Data cleared in")};
+    const std::vector<qsizetype> positions = positionsInOrder(log, inOrder);
+    for (qsizetype i = 0; i < inOrder.size(); ++i)
+        EXPECT_GE(positions[size_t(i)], 0) << inOrder[i].toStdString() << " missing or out of order in\n" << log.toStdString();
+    EXPECT_TRUE(QFile::exists(home.markerPath()));
+}
+
 int main(int argc, char** argv)
 {
     // Settings, crash markers and folders of the in-process tests stay in a private home.
