@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbelosettings.h"
+#include "global/arbeloutils.h"
 #include "global/crashtoken.h"
 #include "global/host.h"
 #include "global/networkconfiguration.h"
@@ -31,15 +33,6 @@ const char* const Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY = "_scriptToolsAllowed";
 
 namespace {
 const char* const USER_FOLDERS[] = {"systems", "logs", "settings", "exports", "snapshots", "V&V scripts"};
-
-// What the user is told of a document file that could not be opened: the file and the first reason.
-QString documentOpenFailure(const QString& filePath, const QList<JsonDocumentError>& errors)
-{
-    QString message = Arbelo::tr("The file %1 could not be opened").arg(QDir::toNativeSeparators(filePath));
-    if (!errors.isEmpty())
-        message += QStringLiteral(": ") + errors.first().message();
-    return message;
-}
 } // namespace
 
 Arbelo* Arbelo::instance()
@@ -62,7 +55,21 @@ Arbelo::Arbelo()
         Q_EMIT systemViewNamesChanged();
         Q_EMIT currentSystemViewNameChanged();
     });
-    connect(handler, &SystemDocumentHandler::requestFileSave, this, [this] { saveOrAsk(); }, Qt::QueuedConnection);
+    connect(handler, &SystemDocumentHandler::requestFileSave, this, &Arbelo::save);
+    // The window's commands run once the menu or popup that emitted them has returned.
+    connect(this, &Arbelo::continueLastSession, this, &Arbelo::_onContinueLastSession, Qt::QueuedConnection);
+    connect(this, &Arbelo::createNewSystem, this, &Arbelo::_onCreateNewSystem, Qt::QueuedConnection);
+    connect(this, &Arbelo::createNewSystemAndConnectToRuvidevi, this, &Arbelo::_onCreateNewSystemAndConnectToRuvidevi,
+            Qt::QueuedConnection);
+    connect(this, qOverload<>(&Arbelo::openSystem), this, &Arbelo::_onOpenSystem, Qt::QueuedConnection);
+    connect(this, &Arbelo::openArbeloV3Platform, this, &Arbelo::_onOpenArbeloV3Platform, Qt::QueuedConnection);
+    connect(this, &Arbelo::openSysMLV2, this, &Arbelo::_onOpenSysMLV2, Qt::QueuedConnection);
+    connect(this, &Arbelo::openFile, this, &Arbelo::_onOpenFile, Qt::QueuedConnection);
+    connect(this, &Arbelo::clearRecentFiles, this, &Arbelo::_onClearRecentFiles, Qt::QueuedConnection);
+    connect(this, &Arbelo::save, this, &Arbelo::_onSave, Qt::QueuedConnection);
+    connect(this, &Arbelo::saveAs, this, &Arbelo::_onSaveAs, Qt::QueuedConnection);
+    // The view shown is the last session's as soon as it changes (a killed editor reopens it).
+    connect(this, &Arbelo::currentSystemViewNameChanged, this, &Arbelo::_storeSessionSystemView);
     connect(ArbeloSettings::instance(), &ArbeloSettings::recentFilesChanged, this, &Arbelo::recentFilesChanged);
     connect(this, &Arbelo::exportCurrentSystemViewAsPDF, this, &Arbelo::_onExportCurrentSystemViewAsPDF,
             Qt::QueuedConnection);
@@ -143,7 +150,7 @@ QString Arbelo::windowTitle() const
     return title.isEmpty() ? APPLICATION_NAME : title + QStringLiteral(" - ") + APPLICATION_NAME;
 }
 
-void Arbelo::clearRecentFiles()
+void Arbelo::_onClearRecentFiles()
 {
     ArbeloSettings::instance()->setrecentFiles({});
 }
@@ -206,7 +213,24 @@ void Arbelo::_setCurrentSystemFilePath(const QString& filePath)
     if (_currentSystemFilePath == filePath)
         return;
     _currentSystemFilePath = filePath;
+    // Written at once: an editor that is killed reopens this file at its next start.
+    ArbeloSettings::instance()->setlastSessionFile(filePath);
+    _storeSessionSystemView();
+    if (SystemDocument* document = SystemDocumentHandler::instance()->document()) {
+        // (Named after its file; a document that loses its file keeps its name.)
+        const QString name = document->name();
+        document->setsystemFilePath(filePath);
+        if (filePath.isEmpty())
+            document->setname(name);
+    }
     Q_EMIT currentSystemFilePathChanged();
+}
+
+void Arbelo::_storeSessionSystemView()
+{
+    // A view name means nothing without the file it is a view of.
+    ArbeloSettings::instance()->setlastSessionSystemView(_currentSystemFilePath.isEmpty() ? QString()
+                                                                                          : currentSystemViewName());
 }
 
 void Arbelo::_fail(const QString& message)
@@ -247,8 +271,8 @@ void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
         if (extension)
             extension->onSystemDocumentReady();
     }
-    handler->resetChangesCount();
     _setCurrentSystemFilePath(filePath);
+    handler->resetChangesCount();
     // Prepared in advance so that a crash handler only has to write it.
     CrashToken::prepare(filePath);
 }
@@ -343,124 +367,261 @@ void Arbelo::_restoreCarriedNetwork(const CarriedNetwork& carried)
 
 bool Arbelo::openSystem(const QString& filePath)
 {
-    if (filePath.isEmpty()) {
-        _fail(tr("No file to open"));
+    return _openFile(filePath, true, QString());
+}
+
+void Arbelo::_onOpenFile(const QString& filePath, bool addToRecentFiles, const QString& additionalArgument)
+{
+    _deferDocumentOperation([this, filePath, addToRecentFiles, additionalArgument] {
+        _openFile(filePath, addToRecentFiles, additionalArgument);
+    });
+}
+
+bool Arbelo::_openFile(const QString& requestedPath, bool addToRecentFiles, const QString& additionalArgument)
+{
+    if (requestedPath.isEmpty() || !QFileInfo::exists(requestedPath)) {
+        qWarning().noquote() << "File" << requestedPath << "does not exist";
+        ArbeloSettings::instance()->removeInvalidRecentFiles();
+        Q_EMIT openFileErrorPopup(tr("Can not open '%1'").arg(requestedPath), tr("File does not exist"));
         return false;
     }
-    if (QFileInfo(filePath).suffix().compare(SysMLV2::FILE_EXTENSION, Qt::CaseInsensitive) == 0)
-        return openSysMLV2File(filePath);
-    if (QFileInfo(filePath).suffix().compare(PLATFORM_FILE_EXTENSION, Qt::CaseInsensitive) == 0)
-        return _openPlatformFile(filePath);
+    const QString filePath = QFileInfo(requestedPath).absoluteFilePath();
+    const QString suffix = QFileInfo(filePath).suffix().toLower();
+    SystemFileFormat format = SystemFileFormat::SYSTEM;
+    if (suffix == PLATFORM_FILE_EXTENSION) {
+        format = SystemFileFormat::ARBELO_V3_PLATFORM;
+    } else if (suffix == SysMLV2::FILE_EXTENSION) {
+        format = SystemFileFormat::SYSML_V2;
+    } else if (suffix != SYSTEM_FILE_EXTENSION) {
+        qWarning().noquote() << "Unusupported file" << filePath;
+        return false;
+    }
+    const QJsonDocument json = _readSystemFileJson(format, filePath);
+    return !json.isNull() && _openSystemJson(format, json, filePath, addToRecentFiles, additionalArgument);
+}
+
+QJsonDocument Arbelo::_readSystemFileJson(SystemFileFormat format, const QString& filePath)
+{
+    qInfo().noquote() << "Opening file" << filePath;
+    bool read = false;
+    QString error;
+    QByteArray content;
+    if (format == SystemFileFormat::SYSML_V2) {
+        // Blocks until the converter ends or is stopped at its time limit.
+        content = SysMLV2::instance()->convertSysMLV2ToArbelo(filePath, &read, &error);
+    } else {
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = file.errorString();
+        } else {
+            // At most one byte more than allowed is read: the size a file reports is not trusted.
+            const QByteArray data = file.read(SystemDocumentFile::MAX_FILE_SIZE + 1);
+            if (data.size() > SystemDocumentFile::MAX_FILE_SIZE)
+                error = tr("The file is larger than %1 bytes").arg(SystemDocumentFile::MAX_FILE_SIZE);
+            else if (file.error() != QFileDevice::NoError)
+                error = file.errorString();
+            else
+                // The text in UTF-8, whatever its encoding.
+                content = ArbeloUtils::getContentOfUnsafeData(data, &read, &error);
+        }
+    }
+    if (!read) {
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to read file content"), error, false);
+        return {};
+    }
+    // Within the bounds of any system file (objects and arrays counted before parsing).
     QList<JsonDocumentError> errors;
-    // Reads within the format's bounds (size, JSON containers) before parsing.
-    SystemDocument* document = SystemDocumentFile::load(filePath, errors);
+    const QJsonDocument json = SystemDocumentFile::parseBounded(content, filePath, errors);
+    if (json.isNull())
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Invalid JSON"),
+                                          errors.isEmpty() ? QString() : errors.constFirst().message(), true);
+    return json;
+}
+
+bool Arbelo::_openSystemJson(SystemFileFormat format, const QJsonDocument& json, const QString& filePath,
+                             bool addToRecentFiles, const QString& additionalArgument)
+{
+    SystemViewManager* views = SystemViewManager::instance();
+    // The instances of the load appear at once.
+    if (views->allowAppearAnimation())
+        views->setallowAppearAnimation(false);
+    // The editor's agent leaves the network before the document it shows goes.
+    if (NetworkConfiguration::instance()->isConnected())
+        NetworkConfiguration::instance()->disconnectFromRuvidevi(false);
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    QList<JsonDocumentError> errors;
+    SystemDocument* document = format == SystemFileFormat::ARBELO_V3_PLATFORM
+                                   ? handler->loadDocumentFromArbeloV3PlatformJson(json, errors)
+                                   : SystemDocumentFile::fromJson(json, errors, additionalArgument);
+    const QStringList messages = _numberedErrors(errors);
+    const auto restoreAnimation = [views] {
+        if (!views->allowAppearAnimation())
+            views->setallowAppearAnimation(true);
+    };
     if (document == nullptr) {
-        _fail(documentOpenFailure(filePath, errors));
+        newSystem();
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")),
+                                          true);
+        restoreAnimation();
         return false;
     }
-    for (const JsonDocumentError& error : std::as_const(errors))
-        qWarning().noquote() << filePath << error.message();
-    _setDocument(document, QFileInfo(filePath).absoluteFilePath());
-    qInfo().noquote() << "Opened" << _currentSystemFilePath;
-    ArbeloSettings::instance()->addRecentFile(_currentSystemFilePath);
-    ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    // A platform or a converted model has no file of its own: its first save asks for one
+    // instead of writing over it. It is named after its file.
+    if (format == SystemFileFormat::SYSTEM) {
+        _setDocument(document, filePath);
+    } else {
+        _setDocument(document, QString());
+        handler->setDocumentName(QFileInfo(filePath).completeBaseName());
+        handler->resetChangesCount();
+    }
+    if (addToRecentFiles)
+        ArbeloSettings::instance()->addRecentFile(filePath);
+    if (_autoconnect) {
+        qInfo() << "Autoconnect after loading the given document using the given network CLI arguments";
+        NetworkConfiguration::instance()->connectToRuvidevi();
+        setautoconnect(false);
+    }
+    if (!messages.isEmpty()) {
+        // The repairs count as changes: closing asks whether to save them.
+        handler->sethasNonUndoableChanges(true);
+        Q_EMIT openDetailedFileErrorPopup(filePath, tr("File opened with errors and/or warnings"),
+                                          messages.join(QStringLiteral("\n\n")), true);
+    }
+    qInfo().noquote() << "Opened" << filePath;
+    restoreAnimation();
     Q_EMIT systemDocumentOpened();
     return true;
 }
 
-// A legacy platform document, read within the same bounds as a system document, becomes a new
-// document named after the file, without a file of its own (its first save asks for one).
-bool Arbelo::_openPlatformFile(const QString& filePath)
+void Arbelo::setautoconnect(bool value)
 {
-    QList<JsonDocumentError> errors;
-    const QJsonDocument json = SystemDocumentFile::readFile(filePath, errors);
-    SystemDocument* document =
-        json.isNull() ? nullptr : SystemDocumentHandler::instance()->loadDocumentFromArbeloV3PlatformJson(json, errors);
-    if (document == nullptr) {
-        _fail(documentOpenFailure(filePath, errors));
-        return false;
-    }
-    for (const JsonDocumentError& error : std::as_const(errors))
-        qWarning().noquote() << filePath << error.message();
-    document->setname(QFileInfo(filePath).completeBaseName());
-    _setDocument(document, QString());
-    qInfo().noquote() << "Opened the platform" << QFileInfo(filePath).absoluteFilePath();
-    ArbeloSettings::instance()->addRecentFile(QFileInfo(filePath).absoluteFilePath());
-    ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
-    Q_EMIT systemDocumentOpened();
-    return true;
+    if (_autoconnect == value)
+        return;
+    _autoconnect = value;
+    Q_EMIT autoconnectChanged();
 }
 
-bool Arbelo::openPlatformWithDialog()
+void Arbelo::_resetLastSystemsDirPathUsedIfNotExist()
 {
-    const QString directory = repairedFolder(ArbeloSettings::instance()->lastSystemsDirPathUsed(), systemsDirectoryPath());
-    const QString filePath = QFileDialog::getOpenFileName(nullptr, tr("Open a Arbelo v3 platform"), directory,
-                                                          tr("Platform (*%1)").arg(PLATFORM_FILE_EXTENSION));
-    return !filePath.isEmpty() && openSystem(filePath);
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    settings->setlastSystemsDirPathUsed(repairedFolder(settings->lastSystemsDirPathUsed(), systemsDirectoryPath()));
 }
 
-bool Arbelo::save()
+void Arbelo::_openWithDialog(const QString& title, const QString& filter)
 {
-    if (_currentSystemFilePath.isEmpty())
-        return false;
-    return saveTo(_currentSystemFilePath);
+    _resetLastSystemsDirPathUsedIfNotExist();
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    const QString filePath = QFileDialog::getOpenFileName(nullptr, title, settings->lastSystemsDirPathUsed(), filter,
+                                                          nullptr, QFileDialog::DontUseNativeDialog);
+    if (filePath.isEmpty())
+        return;
+    settings->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    // The file is chosen first: the window then asks about unsaved changes.
+    Q_EMIT openFileRequest(filePath, true, QString());
+}
+
+void Arbelo::_onOpenSystem()
+{
+    _openWithDialog(tr("Open system"), tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION));
+}
+
+void Arbelo::_onOpenArbeloV3Platform()
+{
+    _openWithDialog(tr("Open a Arbelo v3 platform"), tr("Platform (*%1)").arg(PLATFORM_FILE_EXTENSION));
 }
 
 bool Arbelo::saveTo(const QString& requestedPath)
 {
+    if (requestedPath.isEmpty())
+        return false;
+    return _saveSystemToFile(QFileInfo(withSystemExtension(requestedPath)).absoluteFilePath());
+}
+
+bool Arbelo::_saveSystemToFile(const QString& filePath)
+{
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     SystemDocument* document = handler->document();
-    if (document == nullptr || requestedPath.isEmpty())
-        return false;
-    const QString filePath = QFileInfo(withSystemExtension(requestedPath)).absoluteFilePath();
-    const bool renamed = filePath != _currentSystemFilePath;
     QString error;
-    // Written through a temporary file renamed over the old one.
-    if (!SystemDocumentFile::save(document, filePath, &error)) {
-        _fail(tr("The system could not be saved to %1: %2").arg(QDir::toNativeSeparators(filePath), error));
+    // Written through a temporary file renamed over the old one: a failed save leaves it whole.
+    if (document == nullptr || !SystemDocumentFile::save(document, filePath, &error)) {
+        qWarning().noquote() << "The system could not be saved to" << filePath << error;
+        Q_EMIT saveFileError(filePath, error);
         return false;
     }
-    if (renamed)
-        handler->setDocumentName(QFileInfo(filePath).completeBaseName());
-    handler->resetChangesCount();
     _setCurrentSystemFilePath(filePath);
+    handler->setDocumentName(QFileInfo(filePath).completeBaseName());
+    handler->resetChangesCount();
     CrashToken::prepare(filePath);
     ArbeloSettings::instance()->addRecentFile(filePath);
-    ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    qInfo().noquote() << "System saved to" << filePath;
     Q_EMIT systemSaved();
     return true;
 }
 
-bool Arbelo::saveAsWithDialog()
+QString Arbelo::_saveFileDialog()
 {
-    QString directory = ArbeloSettings::instance()->lastSystemsDirPathUsed();
-    if (directory.isEmpty())
-        directory = ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("systems"), true);
+    _resetLastSystemsDirPathUsedIfNotExist();
+    ArbeloSettings* settings = ArbeloSettings::instance();
     const QString filePath = QFileDialog::getSaveFileName(
-        nullptr, tr("Save system"), QDir(directory).filePath(documentName()),
+        nullptr, tr("Save system"), QDir(settings->lastSystemsDirPathUsed()).filePath(documentName()),
         tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION), nullptr, QFileDialog::DontUseNativeDialog);
     if (filePath.isEmpty()) {
         Q_EMIT saveCanceled();
-        return false;
+        return {};
     }
-    return saveTo(filePath);
+    settings->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
+    return filePath;
 }
 
-bool Arbelo::openWithDialog()
+void Arbelo::_onSaveAs()
 {
-    const QString filePath = QFileDialog::getOpenFileName(
-        nullptr, tr("Open system"), ArbeloSettings::instance()->lastSystemsDirPathUsed(),
-        tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION), nullptr, QFileDialog::DontUseNativeDialog);
-    if (filePath.isEmpty())
-        return false;
-    return openSystem(filePath);
+    const QString filePath = _saveFileDialog();
+    if (!filePath.isEmpty())
+        saveTo(filePath);
 }
 
 bool Arbelo::saveOrAsk()
 {
-    if (save())
-        return true;
-    return saveAsWithDialog();
+    if (!_currentSystemFilePath.isEmpty())
+        return _saveSystemToFile(_currentSystemFilePath);
+    const QString filePath = _saveFileDialog();
+    return !filePath.isEmpty() && saveTo(filePath);
+}
+
+void Arbelo::_onSave()
+{
+    saveOrAsk();
+}
+
+void Arbelo::_onCreateNewSystem()
+{
+    _deferDocumentOperation([this] { newSystem(); });
+}
+
+void Arbelo::_onCreateNewSystemAndConnectToRuvidevi()
+{
+    _deferDocumentOperation([this] {
+        newSystem();
+        NetworkConfiguration::instance()->connectToRuvidevi();
+    });
+}
+
+void Arbelo::clearCurrentSystem()
+{
+    _deferDocumentOperation([this] { _clearCurrentSystem(); });
+}
+
+QString Arbelo::changeLogUrl() const
+{
+    const QUrl url(ArbeloSettings::instance()->value(QStringLiteral("updates/changeLogUrl")).toString().trimmed());
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) ? url.toString()
+                                                                                                 : QString();
+}
+
+void Arbelo::raiseMainWindow()
+{
+    _bringMainWindowForward();
 }
 
 void Arbelo::createSystemView()
@@ -512,14 +673,22 @@ void Arbelo::_readCrashMarker()
 void Arbelo::_openAtStart(const QString& fileFromCommandLine)
 {
     if (!fileFromCommandLine.isEmpty()) {
-        openSystem(fileFromCommandLine);
+        _onOpenFile(fileFromCommandLine, true, QString());
         return;
     }
     // With a crash report the recovery question decides what opens.
+    if (_crashReport == nullptr && ArbeloSettings::instance()->continueLastSessionOnStart())
+        Q_EMIT continueLastSession();
+}
+
+void Arbelo::_onContinueLastSession()
+{
+    // The file and the view shown when the last session ended (or was killed); a file that is
+    // gone is told and leaves the recent files.
     ArbeloSettings* settings = ArbeloSettings::instance();
-    if (_crashReport == nullptr && settings->continueLastSessionOnStart() && !settings->lastSessionFile().isEmpty()
-        && QFileInfo::exists(settings->lastSessionFile()))
-        openSystem(settings->lastSessionFile());
+    const QString file = settings->lastSessionFile();
+    if (!file.isEmpty())
+        _onOpenFile(file, true, settings->lastSessionSystemView());
 }
 
 void Arbelo::onApplicationStarted()
@@ -532,7 +701,7 @@ void Arbelo::onApplicationStarted()
 void Arbelo::setfileToOpenOnceLoaded(const QString& filePath, bool connectAfterOpening)
 {
     _fileToOpenOnceLoaded = filePath;
-    _connectAfterOpening = connectAfterOpening;
+    setautoconnect(connectAfterOpening && !filePath.isEmpty());
 }
 
 void Arbelo::_onApplicationViewLoaded()
@@ -542,13 +711,9 @@ void Arbelo::_onApplicationViewLoaded()
     _applicationViewLoadedOnce = true;
     if (_processPendingApplicationOpenFileRequest())
         return;
-    const QString file = std::exchange(_fileToOpenOnceLoaded, QString());
-    _openAtStart(file);
-    if (!file.isEmpty() && std::exchange(_connectAfterOpening, false)) {
-        // The running agents meet the document's instances.
-        qInfo() << "Autoconnect to ruvidevi using CLI network arguments";
-        NetworkConfiguration::instance()->connectToRuvidevi();
-    }
+    // (With the network options, the editor joins the network once the file is open: the running
+    // agents meet the document's instances.)
+    _openAtStart(std::exchange(_fileToOpenOnceLoaded, QString()));
 }
 
 void Arbelo::setloadingScreenIsHidden(bool value)
@@ -621,7 +786,7 @@ void Arbelo::_onCrashReportRejected()
 void Arbelo::storeSession()
 {
     ArbeloSettings::instance()->setlastSessionFile(_currentSystemFilePath);
-    ArbeloSettings::instance()->setlastSessionSystemView(currentSystemViewName());
+    _storeSessionSystemView();
 }
 
 void Arbelo::clear()

@@ -116,9 +116,6 @@ public:
     // and import run 50 ms later on this thread (busy meanwhile; the converter is stopped at its
     // time limit). Popups tell what went wrong, the converter's words included.
     void importSysMLV2File(const QString& filePath, double x, double y);
-    // A SysML v2 model converted and opened in place of the open document (asked about changes
-    // before), without a file: its first save asks for one. False when it could not be.
-    Q_INVOKABLE bool openSysMLV2File(const QString& filePath);
 
     // The document files the editor opens: "ombsystem", "ombplatform".
     static QStringList supportedFileExtensions();
@@ -158,23 +155,24 @@ public:
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
     static QString withSystemExtension(const QString& filePath);
 
-    // Replaces the open document by a new empty one (the caller has asked about changes).
+    // Replaces the open document by a new empty one at once (the caller has asked about changes);
+    // the window's command is createNewSystem.
     Q_INVOKABLE void newSystem();
-    // Opens a ".ombsystem" file (a ".sysml" model through openSysMLV2File); false (with lastError
-    // or a popup) when it cannot be read, keeping the open document.
+    // Opens a document file at once, as the openFile command does after its busy delay: a
+    // ".ombsystem" file, a legacy ".ombplatform" one or a ".sysml" model (converted; both without
+    // a file of their own then). False, after the popup that tells why, when it could not be
+    // opened; a file that could not be read leaves the open document as it was.
     Q_INVOKABLE bool openSystem(const QString& filePath);
-    // The open dialog for SysML v2 models (the window asked about changes before).
-    Q_INVOKABLE bool openSysMLV2WithDialog();
-    // The open dialog for legacy platform documents (the window asked about changes before).
-    Q_INVOKABLE bool openPlatformWithDialog();
-    // Saves to the current file; without one, false (the window then asks for a path).
-    Q_INVOKABLE bool save();
-    Q_INVOKABLE bool saveTo(const QString& filePath);
-    // The platform's dialogs; false when cancelled or failed.
-    Q_INVOKABLE bool saveAsWithDialog();
-    Q_INVOKABLE bool openWithDialog();
-    // Save, then true; or false when the user cancelled.
+    // Writes the document to that file at once (".ombsystem" added to a name without extension);
+    // false, after saveFileError, when the file could not be written. The window's commands are
+    // save and saveAs.
+    bool saveTo(const QString& filePath);
+    // Save to the current file, else through the save dialog: true once saved.
     Q_INVOKABLE bool saveOrAsk();
+    // Whether the document given with the network options on the command line joins the network
+    // once it is open (cleared by the first open that does it).
+    bool autoconnect() const { return _autoconnect; }
+    void setautoconnect(bool value);
     Q_INVOKABLE void createSystemView();
     Q_INVOKABLE void selectSystemView(const QString& name);
     // The open document's view of that name (null without one), for the view tabs' rename,
@@ -218,8 +216,6 @@ public:
     QString snapshotsDirectory() const;
     // A recent file's entry in the File menu: its file name (with extension).
     Q_INVOKABLE QString menuItemTextForFilePath(const QString& filePath) const;
-    // Empties the File menu's recent files.
-    Q_INVOKABLE void clearRecentFiles();
     // The usage event of a snapshot saved or copied to the clipboard.
     Q_INVOKABLE void snapshotTaken(bool toClipboard);
     // The fallbacks of the log and V&V script dialogs' folders.
@@ -286,7 +282,24 @@ Q_SIGNALS:
                                     bool addCheckFileAdvice);
     void systemDocumentOpened();
     // A document to open (asked by a drop); the window asks about unsaved changes first.
-    void openFileRequest(const QString& filePath);
+    void openFileRequest(const QString& filePath, bool addToRecentFiles = true,
+                         const QString& additionalArgument = QString());
+    // The window's commands, each run on the next turn of the event loop: a new document (joining
+    // the network after it for the second); the open dialogs (the file chosen becomes an
+    // openFileRequest); a file opened after the busy veil shows, its view named by
+    // additionalArgument (the first view when none has that name); save (through the save dialog
+    // without a file), save as; the recent files emptied; the last session's file and view opened.
+    void createNewSystem();
+    void createNewSystemAndConnectToRuvidevi();
+    void openSystem();
+    void openArbeloV3Platform();
+    void openSysMLV2();
+    void openFile(const QString& filePath, bool addToRecentFiles = true, const QString& additionalArgument = QString());
+    void save();
+    void saveAs();
+    void clearRecentFiles();
+    void continueLastSession();
+    void autoconnectChanged();
     // Asked by the Debug menu and the preferences' restart: the window asks about unsaved changes,
     // then calls restart().
     void restartRequested();
@@ -300,6 +313,13 @@ public Q_SLOTS:
     void saveAgentInstanceMapping(RunningAgentInfo* instance);
     // Quits so that the maintenance tool starts and updates the editor.
     void restartForUpdate();
+    // The web address of the published change log (the setting "updates/changeLogUrl"), empty when
+    // it is not set or not a web address: the update popup then offers no link.
+    QString changeLogUrl() const;
+    // The document cleared after the busy veil shows (no document and no file then).
+    void clearCurrentSystem();
+    // The main window shown normally when minimised, raised and activated.
+    void raiseMainWindow();
     // Quits; the editor then starts again with the same options (the caller has asked about
     // changes).
     void restart();
@@ -340,6 +360,16 @@ private Q_SLOTS:
     void _onCrashReportAccepted();
     void _onCrashReportRejected();
     void _onFrameSwapped();
+    void _onCreateNewSystem();
+    void _onCreateNewSystemAndConnectToRuvidevi();
+    void _onOpenSystem();
+    void _onOpenArbeloV3Platform();
+    void _onOpenSysMLV2();
+    void _onOpenFile(const QString& filePath, bool addToRecentFiles, const QString& additionalArgument);
+    void _onClearRecentFiles();
+    void _onSave();
+    void _onSaveAs();
+    void _onContinueLastSession();
 
 private:
     void _readCrashMarker();
@@ -354,7 +384,28 @@ private:
     void _onApplicationStateChanged(Qt::ApplicationState state);
     Arbelo();
     void _setDocument(SystemDocument* document, const QString& filePath);
+    // Also the last session's file (and its view, none without a file) and the document's path.
     void _setCurrentSystemFilePath(const QString& filePath);
+    void _storeSessionSystemView();
+    // The document files the editor opens, as read.
+    enum class SystemFileFormat { SYSTEM, ARBELO_V3_PLATFORM, SYSML_V2 };
+    // The JSON of a document file (a SysML model converted first), within the format's bounds;
+    // a null document after the popup that tells why ("Failed to read file content", "Invalid
+    // JSON").
+    QJsonDocument _readSystemFileJson(SystemFileFormat format, const QString& filePath);
+    // Dispatch on the suffix: a missing file or another suffix opens nothing.
+    bool _openFile(const QString& filePath, bool addToRecentFiles, const QString& additionalArgument);
+    // The JSON replaces the open document (the editor leaves the network first); a JSON the
+    // loader refuses leaves a new empty document. Repairs count as unsaved changes.
+    bool _openSystemJson(SystemFileFormat format, const QJsonDocument& json, const QString& filePath,
+                         bool addToRecentFiles, const QString& additionalArgument);
+    bool _saveSystemToFile(const QString& filePath);
+    // The save dialog's file (its folder remembered), or empty after saveCanceled.
+    QString _saveFileDialog();
+    // An open dialog for document files: the file chosen becomes an openFileRequest.
+    void _openWithDialog(const QString& title, const QString& filter);
+    // The systems folder when the remembered one of the system dialogs is empty or gone.
+    void _resetLastSystemsDirPathUsedIfNotExist();
     void _fail(const QString& message);
     void _watchDocument();
     void _resetLastExportDirPathUsedIfNotExist();
@@ -370,15 +421,12 @@ private:
     void _importJsonOfFile(const QJsonDocument& json, const QString& filePath, double x, double y);
     // "1) message" for each error, the errors logged.
     static QStringList _numberedErrors(const QList<JsonDocumentError>& errors);
-    // The converted model's system JSON, or a null document after its popup.
-    QJsonDocument _convertSysMLV2(const QString& filePath);
     void _importConvertedSysMLV2(const QString& filePath, double x, double y);
     void _importSysMLV2Urls(const QList<QUrl>& urls, double x, double y);
     // Undo history, selection, document, the editor agent's observation inputs and a pending
     // requirements import, in this order; no file path after it.
     void _clearCurrentSystem();
     void _setCrashReport(CrashReport* report);
-    bool _openPlatformFile(const QString& filePath);
     // Drops.
     bool _canHandleMimeData(const QMimeData* mimeData) const;
     void _processOpenArbeloFileRequest(const QUrl& url);
@@ -429,7 +477,7 @@ private:
     bool _applicationViewLoadedOnce = false;
     Qt::ApplicationState _lastApplicationState = Qt::ApplicationInactive;
     QString _fileToOpenOnceLoaded;
-    bool _connectAfterOpening = false;
+    bool _autoconnect = false;
     bool _initialized = false;
     QList<QMetaObject::Connection> _documentConnections;
     QHash<QString, QMimeData*> _libraryMimeData;

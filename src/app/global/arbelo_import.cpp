@@ -82,8 +82,8 @@ void Arbelo::_setisBusy(bool value)
 
 void Arbelo::_onImportSystem()
 {
+    _resetLastSystemsDirPathUsedIfNotExist();
     ArbeloSettings* settings = ArbeloSettings::instance();
-    settings->setlastSystemsDirPathUsed(repairedFolder(settings->lastSystemsDirPathUsed(), systemsDirectoryPath()));
     const QString filePath = QFileDialog::getOpenFileName(nullptr, tr("Import a system"), settings->lastSystemsDirPathUsed(),
                                                           tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION), nullptr,
                                                           QFileDialog::DontUseNativeDialog);
@@ -108,14 +108,9 @@ void Arbelo::importFile(const QString& filePath)
         // A system import stops the editor's agent when it runs.
         if (NetworkConfiguration::instance()->isConnected())
             NetworkConfiguration::instance()->disconnectFromRuvidevi();
-        QList<JsonDocumentError> errors;
-        // Within the format's bounds (size, JSON containers) before parsing.
-        const QJsonDocument json = SystemDocumentFile::readFile(filePath, errors);
-        if (json.isNull()) {
-            Q_EMIT openDetailedFileErrorPopup(filePath, tr("Invalid JSON"), _numberedErrors(errors).join(QStringLiteral("\n\n")), true);
-            return;
-        }
-        _importJsonOfFile(json, filePath, NO_POSITION, NO_POSITION);
+        const QJsonDocument json = _readSystemFileJson(SystemFileFormat::SYSTEM, filePath);
+        if (!json.isNull())
+            _importJsonOfFile(json, filePath, NO_POSITION, NO_POSITION);
     });
 }
 

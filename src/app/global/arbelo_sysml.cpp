@@ -23,40 +23,14 @@ QString sysmlFilter()
     return Arbelo::tr("SysML V2 (*.%1)").arg(SysMLV2::FILE_EXTENSION);
 }
 
-// The start folder of the system dialogs, repaired when it is gone.
-QString systemsDialogFolder(const QString& fallback)
-{
-    ArbeloSettings* settings = ArbeloSettings::instance();
-    settings->setlastSystemsDirPathUsed(Arbelo::repairedFolder(settings->lastSystemsDirPathUsed(), fallback));
-    return settings->lastSystemsDirPathUsed();
-}
 } // namespace
-
-QJsonDocument Arbelo::_convertSysMLV2(const QString& filePath)
-{
-    qInfo().noquote() << "Opening file" << filePath;
-    bool converted = false;
-    QString message;
-    // Blocks until the converter ends or is stopped at its time limit.
-    const QByteArray content = SysMLV2::instance()->convertSysMLV2ToArbelo(filePath, &converted, &message);
-    if (!converted) {
-        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to read file content"), message, false);
-        return {};
-    }
-    // What the converter wrote is read within the bounds of any system file.
-    QList<JsonDocumentError> errors;
-    const QJsonDocument json = SystemDocumentFile::parseBounded(content, filePath, errors);
-    if (json.isNull())
-        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Invalid JSON"), errors.isEmpty() ? QString() : errors.constFirst().message(),
-                                          true);
-    return json;
-}
 
 void Arbelo::_onImportSysMLV2()
 {
+    _resetLastSystemsDirPathUsedIfNotExist();
     const QString filePath = QFileDialog::getOpenFileName(nullptr, tr("Import SysML v2 model"),
-                                                          systemsDialogFolder(systemsDirectoryPath()), sysmlFilter(),
-                                                          nullptr, QFileDialog::DontUseNativeDialog);
+                                                          ArbeloSettings::instance()->lastSystemsDirPathUsed(),
+                                                          sysmlFilter(), nullptr, QFileDialog::DontUseNativeDialog);
     if (filePath.isEmpty())
         return;
     ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
@@ -83,7 +57,7 @@ void Arbelo::importSysMLV2File(const QString& filePath, double x, double y)
 
 void Arbelo::_importConvertedSysMLV2(const QString& filePath, double x, double y)
 {
-    const QJsonDocument json = _convertSysMLV2(filePath);
+    const QJsonDocument json = _readSystemFileJson(SystemFileFormat::SYSML_V2, filePath);
     if (!json.isNull())
         _importJsonOfFile(json, filePath, x, y);
 }
@@ -101,46 +75,7 @@ void Arbelo::_importSysMLV2Urls(const QList<QUrl>& urls, double x, double y)
     });
 }
 
-bool Arbelo::openSysMLV2WithDialog()
+void Arbelo::_onOpenSysMLV2()
 {
-    const QString filePath = QFileDialog::getOpenFileName(nullptr, tr("Open a SysML v2 model"),
-                                                          systemsDialogFolder(systemsDirectoryPath()), sysmlFilter(),
-                                                          nullptr, QFileDialog::DontUseNativeDialog);
-    if (filePath.isEmpty())
-        return false;
-    ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
-    return openSysMLV2File(filePath);
-}
-
-bool Arbelo::openSysMLV2File(const QString& filePath)
-{
-    if (!QFileInfo(filePath).isFile()) {
-        ArbeloSettings::instance()->removeInvalidRecentFiles();
-        Q_EMIT openFileErrorPopup(tr("Can not open '%1'").arg(filePath), tr("File does not exist"));
-        return false;
-    }
-    // A failed conversion leaves the open document as it was.
-    const QJsonDocument json = _convertSysMLV2(filePath);
-    if (json.isNull())
-        return false;
-    QList<JsonDocumentError> errors;
-    SystemDocument* document = SystemDocumentFile::fromJson(json, errors, QString());
-    const QStringList messages = _numberedErrors(errors);
-    if (document == nullptr) {
-        newSystem();
-        Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")), true);
-        return false;
-    }
-    // No file: a save asks for one instead of writing over the model.
-    _setDocument(document, QString());
-    SystemDocumentHandler::instance()->setDocumentName(QFileInfo(filePath).completeBaseName());
-    SystemDocumentHandler::instance()->resetChangesCount();
-    ArbeloSettings::instance()->addRecentFile(QFileInfo(filePath).absoluteFilePath());
-    if (!messages.isEmpty()) {
-        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
-        Q_EMIT openDetailedFileErrorPopup(filePath, tr("File opened with errors and/or warnings"),
-                                          messages.join(QStringLiteral("\n\n")), true);
-    }
-    Q_EMIT systemDocumentOpened();
-    return true;
+    _openWithDialog(tr("Open a SysML v2 model"), sysmlFilter());
 }

@@ -1,42 +1,86 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import RuvideviArbeloApp 1.0
+import RuvideviArbelo.UI 1.0 as UI
 
-// An update is there: OK quits so that the maintenance tool installs it.
-Dialog {
+// An update is there: OK quits so that the maintenance tool installs it. The change log's link
+// shows when its address is set.
+UI.BaseDialog {
     id: root
     objectName: "restartForUpdatePopup"
     width: 480
     height: 220
-    modal: true
-    closePolicy: Popup.CloseOnEscape
+    header: null
+    padding: 0
+    topPadding: 0
+    // Read each time the popup opens (the setting may change while the editor runs).
     property string changeLogUrl: ""
+    onAboutToShow: changeLogUrl = Arbelo.changeLogUrl()
 
-    contentItem: Label {
-        text: qsTr("The application will restart and run an installation tool to perform the update.")
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-    }
-    footer: RowLayout {
-        spacing: 10
-        Label {
-            Layout.leftMargin: 20
-            visible: root.changeLogUrl !== ""
-            text: "<a href=\"" + root.changeLogUrl + "\">" + qsTr("View change log") + "</a>"
-            onLinkActivated: function (link) { Qt.openUrlExternally(link) }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
+    contentItem: Item {
+        Text {
+            anchors.top: parent.top
+            anchors.topMargin: 67
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 50
+            anchors.rightMargin: 50
+            text: qsTr("The application will restart and run an installation tool to perform the update.")
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font: UI.ArbeloTheme.popupFont
+            color: UI.ArbeloTheme.ombcolorTextEdited
         }
-        Item { Layout.fillWidth: true }
-        Button { objectName: "updateCancel"; text: qsTr("Cancel"); implicitWidth: 60; onClicked: root.reject() }
+        Text {
+            id: changeLog
+            objectName: "changeLogLink"
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.bottom: okButton.bottom
+            visible: root.changeLogUrl !== ""
+            text: qsTr("View change log")
+            font: Qt.font({ family: "Asap", pixelSize: 14, underline: true })
+            color: changeLogHover.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
+            HoverHandler { id: changeLogHover; cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: Qt.openUrlExternally(root.changeLogUrl) }
+        }
         Button {
+            id: cancelButton
+            objectName: "updateCancel"
+            anchors.right: okButton.left
+            anchors.rightMargin: 10
+            anchors.verticalCenter: okButton.verticalCenter
+            width: 60
+            flat: true
+            text: qsTr("Cancel")
+            onClicked: root.reject()
+        }
+        Button {
+            id: okButton
             objectName: "updateOk"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.rightMargin: 20
+            anchors.bottomMargin: 20
+            width: 64
+            height: 26
             text: qsTr("OK")
-            implicitWidth: 64
-            Layout.rightMargin: 20
-            Layout.bottomMargin: 20
-            onClicked: { root.accept(); Arbelo.restartForUpdate() }
+            contentItem: Text {
+                text: okButton.text
+                font: Qt.font({ family: "Asap", pixelSize: 14, bold: true })
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 5
+                color: okButton.pressed ? UI.ArbeloTheme.ombcolorOrange1Pressed
+                                        : okButton.hovered ? UI.ArbeloTheme.ombcolorOrange1Over : UI.ArbeloTheme.ombcolorOrange1
+            }
+            onClicked: {
+                root.accept()
+                Arbelo.restartForUpdate()
+            }
         }
     }
 }

@@ -8,6 +8,7 @@ import RuvideviArbelo 1.0 as Framework
 import RuvideviArbelo.UI 1.0 as UI
 import ZkQuick 1.0 as Zk
 import "Main" as Main
+import "Popups" as Popups
 
 ApplicationWindow {
     id: mainWindow
@@ -22,47 +23,47 @@ ApplicationWindow {
     // The system views' window colour (dark or light, as the preferences choose).
     color: SystemViewTheme.backgroundColor
 
-    // What to do once the unsaved changes are saved or dropped: "new", "open", "openPlatform",
-    // "openSysML", "newAndConnect",
-    // "restart", "quit", or an absolute path of a recent file.
-    property string pendingAction: ""
+    // Quitting was answered (saved or dropped): the window closes.
     property bool closeAccepted: false
 
-    function runAction(action) {
-        if (action === "new")
-            Arbelo.newSystem()
-        else if (action === "open")
-            Arbelo.openWithDialog()
-        else if (action === "newAndConnect") {
-            Arbelo.newSystem()
-            Framework.NetworkConfiguration.connectToRuvidevi()
-        } else if (action === "openPlatform")
-            Arbelo.openPlatformWithDialog()
-        else if (action === "openSysML")
-            Arbelo.openSysMLV2WithDialog()
-        else if (action === "restart") {
-            closeAccepted = true
-            Arbelo.restart()
-        } else if (action === "quit") {
-            closeAccepted = true
-            mainWindow.close()
-        } else if (action !== "")
-            Arbelo.openSystem(action)
-    }
-
+    // The commands that replace the document, once unsaved changes are saved or dropped: "new",
+    // "newAndConnect", "restart", "quit", or the path of a file to open. "open" shows the open
+    // dialog first (the question comes once a file is chosen).
     function askThen(action) {
-        if (Arbelo.hasChanges) {
-            pendingAction = action
-            saveChangesPopup.open()
-        } else {
-            runAction(action)
+        if (action === "open") {
+            Arbelo.openSystem()
+            return
         }
+        saveChangesPopup.doIfChangesSavedOrDiscarded(function () {
+            if (action === "new")
+                Arbelo.createNewSystem()
+            else if (action === "newAndConnect")
+                Arbelo.createNewSystemAndConnectToRuvidevi()
+            else if (action === "restart") {
+                mainWindow.closeAccepted = true
+                Arbelo.restart()
+            } else if (action === "quit") {
+                mainWindow.closeAccepted = true
+                mainWindow.close()
+            } else if (action !== "")
+                Arbelo.openFile(action, true, "")
+        })
     }
 
     onClosing: function (close) {
         if (!closeAccepted && Arbelo.hasChanges) {
             close.accepted = false
             askThen("quit")
+        }
+    }
+
+    // A file chosen in an open dialog, sent by the system or dropped.
+    Connections {
+        target: Arbelo
+        function onOpenFileRequest(filePath, addToRecentFiles, additionalArgument) {
+            saveChangesPopup.doIfChangesSavedOrDiscarded(function () {
+                Arbelo.openFile(filePath, addToRecentFiles, additionalArgument)
+            })
         }
     }
 
@@ -124,13 +125,14 @@ ApplicationWindow {
         }
 
         onCreateNewSystem: mainWindow.askThen("new")
-        onOpenSystem: mainWindow.askThen("open")
-        onOpenArbeloV3Platform: mainWindow.askThen("openPlatform")
-        onOpenSysMLV2: mainWindow.askThen("openSysML")
+        // The open dialogs come first; the question once a file is chosen.
+        onOpenSystem: Arbelo.openSystem()
+        onOpenArbeloV3Platform: Arbelo.openArbeloV3Platform()
+        onOpenSysMLV2: Arbelo.openSysMLV2()
         onOpenFile: function (filePath) { mainWindow.askThen(filePath) }
         onClearRecentFiles: Arbelo.clearRecentFiles()
-        onSave: Arbelo.saveOrAsk()
-        onSaveAs: Arbelo.saveAsWithDialog()
+        onSave: Arbelo.save()
+        onSaveAs: Arbelo.saveAs()
         onImportSystem: Arbelo.importSystem()
         onImportAgentDefinition: Arbelo.importAgentDefinition()
         onImportSysMLV2: Arbelo.importSysMLV2()
@@ -292,45 +294,8 @@ ApplicationWindow {
         UI.OmbtoolsFont.load()
         Framework.ArbeloUtils.refreshFonts()
     }
-    Dialog {
+    Popups.SaveChangesPopup {
         id: saveChangesPopup
-        objectName: "saveChangesPopup"
-        width: 480
-        anchors.centerIn: parent
-        modal: true
-        title: qsTr("Save changes?")
-        contentItem: Label {
-            text: qsTr("Do you want to save the changes made to %1?").arg(Arbelo.documentName)
-            wrapMode: Text.Wrap
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "saveChangesSave"
-                text: qsTr("Save")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-            Button {
-                objectName: "saveChangesDiscard"
-                text: qsTr("Don't save")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-            }
-            Button {
-                objectName: "saveChangesCancel"
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-            onClicked: function (button) {
-                var action = mainWindow.pendingAction
-                mainWindow.pendingAction = ""
-                saveChangesPopup.close()
-                if (button.objectName === "saveChangesSave") {
-                    if (Arbelo.saveOrAsk())
-                        mainWindow.runAction(action)
-                } else if (button.objectName === "saveChangesDiscard") {
-                    mainWindow.runAction(action)
-                }
-            }
-        }
     }
 
     RestartForUpdate {

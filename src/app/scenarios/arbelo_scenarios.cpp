@@ -1070,12 +1070,12 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     Editor editor({}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     const auto openThroughTheMenu = [&](const QString& path) {
-        if (!editor.menu({QStringLiteral("&File"), QStringLiteral("Open a system...")}))
+        if (!editor.menu({QStringLiteral("&File"), QStringLiteral("Open a system...")}) || !editor.answerFileDialog(path))
             return false;
-        // Unsaved changes are dropped first when the editor asks.
+        // The file is chosen first; unsaved changes are then dropped when the editor asks.
         if (editor.waitRect(QStringLiteral("saveChangesDiscard"), 1500))
             editor.click(QStringLiteral("saveChangesDiscard"));
-        return editor.answerFileDialog(path);
+        return true;
     };
     // The message shown: the message popup's text and its error text, one line each.
     const auto message = [&]() -> QString {

@@ -278,8 +278,8 @@ TEST(ArbeloWindow, DroppedFilesAndAddressesOpenImportOrAreListedByWhatTheyHold)
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("first.ombsystem"));
     const QString second = dir.filePath(QStringLiteral("second.ombsystem"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), first));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), second));
+    ASSERT_TRUE(writeExampleWithoutPlugins(first));
+    ASSERT_TRUE(writeExampleWithoutPlugins(second));
     const QString model = dir.filePath(QStringLiteral("car.sysml"));
     ASSERT_TRUE(writeText(model, CAR_MODEL));
     const QString notes = dir.filePath(QStringLiteral("notes.txt"));

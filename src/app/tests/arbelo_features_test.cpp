@@ -798,8 +798,8 @@ TEST(ArbeloWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothingOpensTh
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("first.ombsystem"));
     const QString second = dir.filePath(QStringLiteral("second.ombsystem"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), first));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), second));
+    ASSERT_TRUE(writeExampleWithoutPlugins(first));
+    ASSERT_TRUE(writeExampleWithoutPlugins(second));
     MainWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();

@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +152,39 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
     QTest::qWait(100);
     EXPECT_FALSE(second.window->property("hovered").toBool());
     EXPECT_EQ(second.count("presses"), 0);
+}
+
+// The same for the editor's widget windows (extension windows): the content of an inactive one takes
+// no click or hover; once it is active, a click reaches its button.
+TEST(ArbeloActivation, TheContentOfAnInactiveWidgetWindowTakesNoClick)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    QQmlEngine engine;
+    CountingWindow other;
+    ASSERT_TRUE(other.create(engine, 300));
+    QWidget window;
+    window.setGeometry(20, 240, 240, 120);
+    auto* button = new QPushButton(QStringLiteral("Press"), &window);
+    button->setGeometry(20, 20, 200, 80);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(activate(other.window.get()));
+    ASSERT_FALSE(window.isActiveWindow());
+
+    QTest::mouseMove(button, QPoint(100, 40));
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button->isDown());
+
+    ASSERT_TRUE(activate(window.windowHandle()));
+    QTest::qWait(200);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    EXPECT_EQ(clicks, 1);
+    window.grab().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_widget_window_clicked.png"));
 }
 
 // Files the system hands over before the main window's content has loaded wait (a later one

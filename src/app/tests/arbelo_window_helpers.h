@@ -8,6 +8,9 @@
 #include <QCompleter>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -153,6 +156,24 @@ inline bool writeText(const QString& path, const QByteArray& text)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+// The example document as this program can read it: the editor's plug-ins are not loaded here,
+// so the extension data and the instances they would read are left out (its views stay). A file
+// with parts the program cannot read opens repaired, with a popup, and counts as changed.
+inline bool writeExampleWithoutPlugins(const QString& path)
+{
+    QJsonObject example = QJsonDocument::fromJson(readText(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem")).toUtf8()).object();
+    example.remove(QStringLiteral("extensions"));
+    QJsonArray views;
+    for (const QJsonValue& view : example.value(QStringLiteral("systemViews")).toArray()) {
+        QJsonObject emptied = view.toObject();
+        emptied.remove(QStringLiteral("children"));
+        emptied.remove(QStringLiteral("links"));
+        views.append(emptied);
+    }
+    example.insert(QStringLiteral("systemViews"), views);
+    return !views.isEmpty() && writeText(path, QJsonDocument(example).toJson());
 }
 
 // The main window's content file, as start-up gives it to the hot reloader.

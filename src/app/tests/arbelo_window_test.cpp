@@ -167,6 +167,8 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
         if (a.answer == QStringLiteral("saveChangesCancel"))
             window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_save_changes.png"));
         clickItem(window, button);
+        // (The question fades out before the window takes clicks again.)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !button->isVisible(); }, 3000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath().isEmpty() == a.newDocument; }, 5000));
         EXPECT_EQ(arbelo->hasChanges(), !a.newDocument);
         EXPECT_EQ(viewsOnDisk(), a.viewsAfter);

@@ -812,32 +812,91 @@ Item {
         }
     }
 
-    Dialog {
+    // About: the product's glyph, name, version, build and network library, the maker and the
+    // acknowledgements.
+    UI.BaseDialog {
         id: aboutPopup
         objectName: "aboutPopup"
         width: 400
+        height: aboutColumn.implicitHeight + 48
         anchors.centerIn: parent
-        modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        standardButtons: Dialog.Ok
-        contentItem: ColumnLayout {
-            Label {
-                Layout.fillWidth: true
+        signal acknowledgements()
+        onAcknowledgements: {
+            aboutPopup.close()
+            acknowledgmentsPopup.open()
+        }
+        contentItem: Column {
+            id: aboutColumn
+            spacing: 6
+            Text {
+                objectName: "aboutGlyph"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: UI.OmbarbeloFont.iconArbelo
+                font.family: UI.OmbarbeloFont.family
+                font.pixelSize: 72
+                color: UI.ArbeloTheme.ombcolorOrange1
+            }
+            Repeater {
+                model: [Qt.application.name,
+                        qsTr("Version %1").arg(Qt.application.version),
+                        qsTr("Built on %1").arg(Qt.formatDateTime(ApplicationUtils.buildDateTime, "yyyy-MM-dd hh:mm:ss")),
+                        qsTr("Based on Ruvidevi %1 (protocol v%2)").arg(ApplicationUtils.ruvideviVersion).arg(ApplicationUtils.ruvideviProtocol)]
+                Text {
+                    objectName: "aboutLine" + index
+                    width: aboutColumn.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: modelData
+                    font: index === 0 ? UI.ArbeloTheme.popupFont : Qt.font({ family: "Asap", pixelSize: 14 })
+                    color: UI.ArbeloTheme.ombcolorTextEdited
+                }
+            }
+            // The maker and its web site (opened in the system's browser).
+            Text {
+                objectName: "aboutMaker"
+                width: aboutColumn.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: Qt.application.name + "\n"
-                      + qsTr("Version %1").arg(Qt.application.version) + "\n"
-                      + qsTr("Built on %1").arg(Qt.formatDateTime(ApplicationUtils.buildDateTime, "yyyy-MM-dd hh:mm:ss")) + "\n"
-                      + qsTr("Based on Ruvidevi %1 (protocol v%2)").arg(ApplicationUtils.ruvideviVersion).arg(ApplicationUtils.ruvideviProtocol)
+                textFormat: Text.StyledText
+                font: Qt.font({ family: "Asap", pixelSize: 14 })
+                color: UI.ArbeloTheme.ombcolorTextEdited
+                linkColor: UI.ArbeloTheme.ombcolorOrange1
+                text: qsTr("Made by %1").arg("<a href=\"https://%1/\">%2</a>".arg(Qt.application.domain).arg(Qt.application.organization))
+                onLinkActivated: function (link) { Qt.openUrlExternally(link) }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                objectName: "aboutAcknowledgements"
+                anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.StyledText
+                font: Qt.font({ family: "Asap", pixelSize: 14 })
+                linkColor: UI.ArbeloTheme.ombcolorOrange1
+                text: "<a href=\"acknowledgements\">" + qsTr("Acknowledgements") + "</a>"
+                onLinkActivated: aboutPopup.acknowledgements()
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
             Button {
-                Layout.alignment: Qt.AlignHCenter
-                flat: true
-                text: qsTr("Acknowledgements")
-                onClicked: {
-                    aboutPopup.close()
-                    acknowledgmentsPopup.open()
+                id: aboutOk
+                objectName: "aboutOk"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 60
+                height: 20
+                text: qsTr("OK")
+                contentItem: Text {
+                    text: aboutOk.text
+                    font: Qt.font({ family: "Asap", pixelSize: 12, bold: true })
+                    color: "white"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                 }
+                background: Rectangle {
+                    radius: 4
+                    color: aboutOk.pressed ? UI.ArbeloTheme.ombcolorOrange1Pressed
+                                           : aboutOk.hovered ? UI.ArbeloTheme.ombcolorOrange1Over : UI.ArbeloTheme.ombcolorOrange1
+                }
+                onClicked: aboutPopup.accept()
             }
         }
     }
@@ -868,7 +927,7 @@ Item {
         property alias informativeText: informativeLabel.text
         contentItem: ColumnLayout {
             Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap }
-            Label { id: informativeLabel; Layout.fillWidth: true; wrapMode: Text.Wrap; visible: text !== ""; opacity: 0.8 }
+            Label { id: informativeLabel; objectName: "messageInformativeText"; Layout.fillWidth: true; wrapMode: Text.Wrap; visible: text !== ""; opacity: 0.8 }
         }
         function show(message, informative, popupWidth) {
             close()
@@ -915,17 +974,17 @@ Item {
             errorPopup.text = message
             errorPopup.open()
         }
-        function onOpenFileRequest(filePath) { mainWindow.askThen(filePath) }
         function onOpenFileErrorPopup(title, error) {
             messagePopup.show(title, error, 600)
         }
-        function onOpenDetailedFileErrorPopup(filePath, error, details, addCheckFileAdvice) {
-            messagePopup.show(filePath + "\n" + error,
-                              details + (addCheckFileAdvice ? "\n\n" + qsTr("Please check the file's content.") : ""), 600)
+        function onOpenDetailedFileErrorPopup(title, error, details, addCheckFileAdvice) {
+            const advice = qsTr("If this file has been generated externally, please check it for errors before trying to open it.")
+            messagePopup.show(error !== "" ? "%1\n\n%2".arg(title).arg(error) : title,
+                              addCheckFileAdvice ? "%1\n\n%2".arg(details).arg(advice) : details, 600)
         }
+        // (The device's reason is in the log.)
         function onSaveFileError(filePath, error) {
-            errorPopup.text = qsTr("The file %1 could not be saved: %2").arg(filePath).arg(error)
-            errorPopup.open()
+            messagePopup.show(qsTr("Failed to save system"), qsTr("File '%1' is not writable").arg(filePath), 600)
         }
         function onConvertLogsToVandVScriptSucceeded(filePath) {
             messagePopup.show(qsTr("Logs file '%1' succesfully converted to V&V script").arg(filePath), "", 600)

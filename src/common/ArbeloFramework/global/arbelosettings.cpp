@@ -21,6 +21,24 @@ QString newInstallationUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
+
+// The INI files of QSettings (Linux) write the group "general" as "%General" and read it back as
+// "General": a key of that group is also looked up under the other spelling, so that what a run
+// stored is what the next one reads.
+const QString GENERAL_GROUP_PREFIX = QStringLiteral("general/");
+QString s_generalKeyAsReadBack(const QString& key)
+{
+    return key.startsWith(GENERAL_GROUP_PREFIX) ? QStringLiteral("General/") + key.mid(GENERAL_GROUP_PREFIX.size())
+                                                : QString();
+}
+
+QVariant s_generalValue(const QSettings& settings, const QString& key, const QVariant& fallback = QVariant())
+{
+    const QString readBack = s_generalKeyAsReadBack(key);
+    if (settings.contains(key) || readBack.isEmpty())
+        return settings.value(key, fallback);
+    return settings.value(readBack, fallback);
+}
 } // namespace
 
 const QString ArbeloSettings::KEY_APPLICATION_VERSION = QStringLiteral("applicationVersion");
@@ -76,6 +94,9 @@ bool ArbeloSettings::_store(const QString& key, const QVariant& current, const Q
 {
     if (current == value)
         return false;
+    // (Its spelling read back from the file goes: both would be written to the same line.)
+    if (const QString readBack = s_generalKeyAsReadBack(key); !readBack.isEmpty())
+        remove(readBack);
     setValue(key, value);
     sync();
     return true;
@@ -245,7 +266,7 @@ void ArbeloSettings::setserveAsBroker(bool value)
 ApplicationStartBehavior::Value ArbeloSettings::startBehavior() const
 {
     return static_cast<ApplicationStartBehavior::Value>(
-        value(KEY_STARTBEHAVIOR, int(ApplicationStartBehavior::CONTINUE_LAST_SESSION)).toInt());
+        s_generalValue(*this, KEY_STARTBEHAVIOR, int(ApplicationStartBehavior::CONTINUE_LAST_SESSION)).toInt());
 }
 
 bool ArbeloSettings::setstartBehavior(ApplicationStartBehavior::Value value)
@@ -263,7 +284,7 @@ bool ArbeloSettings::continueLastSessionOnStart() const
 
 QString ArbeloSettings::lastSessionFile() const
 {
-    return value(KEY_LASTSESSION_FILE).toString();
+    return s_generalValue(*this, KEY_LASTSESSION_FILE).toString();
 }
 
 void ArbeloSettings::setlastSessionFile(const QString& value)
@@ -273,7 +294,7 @@ void ArbeloSettings::setlastSessionFile(const QString& value)
 
 QString ArbeloSettings::lastSessionSystemView() const
 {
-    return value(KEY_LASTSESSION_SYSTEMVIEW_NAME).toString();
+    return s_generalValue(*this, KEY_LASTSESSION_SYSTEMVIEW_NAME).toString();
 }
 
 void ArbeloSettings::setlastSessionSystemView(const QString& value)
@@ -283,7 +304,7 @@ void ArbeloSettings::setlastSessionSystemView(const QString& value)
 
 ApplicationTheme::Value ArbeloSettings::theme() const
 {
-    return static_cast<ApplicationTheme::Value>(value(KEY_THEME, int(ApplicationTheme::DARK)).toInt());
+    return static_cast<ApplicationTheme::Value>(s_generalValue(*this, KEY_THEME, int(ApplicationTheme::DARK)).toInt());
 }
 
 bool ArbeloSettings::settheme(ApplicationTheme::Value value)

@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import RuvideviArbeloApp 1.0
+import RuvideviArbelo.UI 1.0 as UI
+
+// The question asked before the open document is replaced or the editor quits or restarts:
+// save, do not save, or cancel. doIfChangesSavedOrDiscarded(action) runs action at once without
+// unsaved changes; else it runs it once the document is saved (not when the save fails or is
+// cancelled) or its changes dropped; action receives whether they were dropped.
+UI.BaseDialog {
+    id: root
+    objectName: "saveChangesPopup"
+
+    // "DO NOT SAVE".
+    signal discarded()
+
+    header: null
+    padding: 0
+    topPadding: 0
+
+    function hasUnsavedChanges() { return Arbelo.hasChanges }
+
+    // What Cancel does (an instance may do more before closing).
+    function onCancel() { root.close() }
+
+    function doIfChangesSavedOrDiscarded(action) {
+        if (!hasUnsavedChanges()) {
+            action(false)
+            return
+        }
+        Arbelo.raiseMainWindow()
+        // The connections of this question only; each answer removes them.
+        function disconnectDialog() {
+            root.accepted.disconnect(save)
+            root.discarded.disconnect(discard)
+            root.rejected.disconnect(cancel)
+        }
+        function disconnectSave() {
+            Arbelo.systemSaved.disconnect(saveSucceeded)
+            Arbelo.saveFileError.disconnect(saveFailed)
+            Arbelo.saveCanceled.disconnect(saveFailed)
+        }
+        function perform(discardedChanges) {
+            disconnectDialog()
+            action(discardedChanges)
+        }
+        function saveSucceeded() {
+            disconnectSave()
+            perform(false)
+        }
+        function saveFailed() {
+            disconnectSave()
+            disconnectDialog()
+        }
+        // (The dialog is accepted before the save has run: its outcome is awaited.)
+        function save() {
+            Arbelo.saveFileError.connect(saveFailed)
+            Arbelo.saveCanceled.connect(saveFailed)
+            Arbelo.systemSaved.connect(saveSucceeded)
+            Arbelo.save()
+        }
+        function discard() {
+            perform(true)
+            root.close()
+        }
+        function cancel() {
+            disconnectDialog()
+            root.onCancel()
+        }
+        root.accepted.connect(save)
+        root.discarded.connect(discard)
+        root.rejected.connect(cancel)
+        root.open()
+    }
+
+    contentItem: Item {
+        Text {
+            objectName: "saveChangesText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 96
+            width: 266
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            maximumLineCount: 3
+            font: UI.ArbeloTheme.popupFont
+            color: UI.ArbeloTheme.ombcolorTextEdited
+            text: qsTr("Do you want to save\n'%1' ?").arg(Arbelo.documentName)
+        }
+
+        Button {
+            id: saveButton
+            objectName: "saveChangesSave"
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 18
+            width: 68
+            height: 26
+            text: qsTr("SAVE")
+            font.family: "Asap"
+            font.pixelSize: 14
+            font.bold: true
+            contentItem: Text {
+                text: saveButton.text
+                font: saveButton.font
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 5
+                color: saveButton.pressed ? UI.ArbeloTheme.ombcolorOrange1Pressed
+                                          : saveButton.hovered ? UI.ArbeloTheme.ombcolorOrange1Over
+                                                               : UI.ArbeloTheme.ombcolorOrange1
+            }
+            onClicked: root.accept()
+        }
+
+        Button {
+            id: cancelButton
+            objectName: "saveChangesCancel"
+            anchors.right: saveButton.left
+            anchors.rightMargin: 10
+            anchors.verticalCenter: saveButton.verticalCenter
+            width: 60
+            height: 20
+            flat: true
+            text: qsTr("Cancel")
+            font.family: "Asap"
+            font.pixelSize: 14
+            contentItem: Text {
+                text: cancelButton.text
+                font: cancelButton.font
+                color: cancelButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Item {}
+            onClicked: root.reject()
+        }
+
+        Button {
+            id: discardButton
+            objectName: "saveChangesDiscard"
+            anchors.left: parent.left
+            anchors.leftMargin: 23
+            anchors.verticalCenter: saveButton.verticalCenter
+            width: 100
+            height: 20
+            flat: true
+            text: qsTr("DO NOT SAVE")
+            font.family: "Asap"
+            font.pixelSize: 12
+            font.bold: true
+            contentItem: Text {
+                text: discardButton.text
+                font: discardButton.font
+                color: discardButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Item {}
+            onClicked: root.discarded()
+        }
+    }
+}

@@ -1,0 +1,490 @@
+// Opening, saving and the last session as a person meets them: the File menu, Qt's dialogs, the
+// popups that say why a file did not open or could not be saved, the save-changes question, and
+// the session file that a killed editor reopens at its next start.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include "global/arbelosettings.h"
+#include "visure_test_support.h"
+
+#include "arbelo_window_helpers.h"
+
+using namespace arbelo_test;
+
+namespace openflow_test {
+
+// A document this program reads without a warning: a library class and three views, the first
+// with an instance of it.
+const QByteArray PLANT = R"({"library": {"classes": [{"uuid": "1f0c6d3e-8a2b-4c5d-9e7f-0a1b2c3d4e5f",
+    "className": "Valve", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Valve",
+    "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
+    {"uuid": "2a3b4c5d-6e7f-4081-9a2b-3c4d5e6f7081", "class": "1f0c6d3e-8a2b-4c5d-9e7f-0a1b2c3d4e5f",
+     "name": "valve", "x": 60, "y": 60, "width": 200, "height": 100}]},
+    {"name": "Sensors", "children": []}, {"name": "Ground station", "children": []}]})";
+
+bool writePlant(const QString& path)
+{
+    return writeText(path, PLANT);
+}
+
+// What the message popup shows: its text and its informative text (empty when it is closed).
+struct Shown
+{
+    QString text;
+    QString informative;
+};
+
+Shown shownMessage(MainWindow& main, int timeoutMs)
+{
+    QQuickItem* text = main.shown(QStringLiteral("messageText"), timeoutMs);
+    if (text == nullptr)
+        return {};
+    QQuickItem* informative = findItem(main.window->contentItem(), QStringLiteral("messageInformativeText"));
+    return {text->property("text").toString(), informative ? informative->property("text").toString() : QString()};
+}
+
+// The popup's OK, and the window active again.
+bool closeMessage(MainWindow& main)
+{
+    return clickThrough(main.window, {QStringLiteral("OK")})
+           && QTest::qWaitFor([&] { return main.shown(QStringLiteral("messageText"), 0) == nullptr; }, 3000)
+           && main.activate();
+}
+
+// A value of the settings file's "general" group, as written on disk (an empty text when absent).
+QString storedSetting(const QString& settingsFile, const QString& name)
+{
+    const QString text = readText(settingsFile);
+    const qsizetype group = text.indexOf(QStringLiteral("[%General]\n"));
+    if (group < 0)
+        return {};
+    for (const QString& line : text.mid(group).split(QLatin1Char('\n')).mid(1)) {
+        if (line.startsWith(QLatin1Char('[')))
+            break;
+        if (line.startsWith(name + QLatin1Char('=')))
+            return line.mid(name.size() + 1);
+    }
+    return {};
+}
+
+QString storedSetting(const QString& name)
+{
+    return storedSetting(ArbeloSettings::instance()->fileName(), name);
+}
+
+// Whether the image has drawn content over the region (many colours, not a blank).
+bool drawnIn(const QImage& image, const QRect& region)
+{
+    QSet<QRgb> colours;
+    for (int y = region.top(); y < region.bottom(); y += 2)
+        for (int x = region.left(); x < region.right(); x += 2)
+            colours.insert(image.pixel(QPoint(x, y) * image.devicePixelRatio()));
+    return colours.size() > 8;
+}
+
+const QByteArray ADVICE = "If this file has been generated externally, please check it for errors before trying to open it.";
+
+} // namespace openflow_test
+
+using namespace openflow_test;
+
+// Files that do not open, each with the popup a person sees (or none): a recent file deleted
+// since, a recent file that became a folder, a file that is not JSON, JSON that is not a
+// document, a file of another kind. Those that fail before the document is read leave the open
+// document as it was.
+TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.ombsystem"));
+    ASSERT_TRUE(writePlant(kept));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ArbeloSettings* settings = ArbeloSettings::instance();
+
+    const QString deleted = dir.filePath(QStringLiteral("deleted.ombsystem"));
+    const QString folder = dir.filePath(QStringLiteral("folder.ombsystem"));
+    const QString broken = dir.filePath(QStringLiteral("broken.ombsystem"));
+    const QString array = dir.filePath(QStringLiteral("array.ombsystem"));
+    const QString other = dir.filePath(QStringLiteral("notes.json"));
+    ASSERT_TRUE(writePlant(deleted));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeText(broken, "{\"systemViews\": ["));
+    ASSERT_TRUE(writeText(array, "[1, 2]"));
+    ASSERT_TRUE(writeText(other, "{}"));
+
+    enum class Way { RecentFile, OpenDialog };
+    const struct
+    {
+        const char* what;
+        QString path;
+        Way way;
+        QString text;          // the popup's text; empty: no popup
+        QString informative;   // its start
+        bool adviceAtEnd;
+        bool documentKept;
+    } cases[] = {
+        {"deleted since listed", deleted, Way::RecentFile, QStringLiteral("Can not open '%1'").arg(deleted),
+         QStringLiteral("File does not exist"), false, true},
+        {"a folder now", folder, Way::RecentFile, folder + QStringLiteral("\n\nFailed to read file content"), QString(),
+         false, true},
+        {"not JSON", broken, Way::OpenDialog, broken + QStringLiteral("\n\nInvalid JSON"), broken, true, true},
+        {"not a document", array, Way::OpenDialog, array + QStringLiteral("\n\nFailed to parse file"),
+         QStringLiteral("1) Root value of JSON structure must be an object"), true, false},
+        {"another kind of file", other, Way::RecentFile, QString(), QString(), false, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(arbelo->openSystem(kept));
+        ASSERT_EQ(arbelo->documentName(), QStringLiteral("kept"));
+        QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+        LogCapture log;
+        if (c.way == Way::RecentFile) {
+            // The entry as the list held it when the file was still a document.
+            if (c.path == deleted) {
+                ASSERT_TRUE(arbelo->openSystem(deleted));
+                ASSERT_TRUE(arbelo->openSystem(kept));
+                ASSERT_TRUE(QFile::remove(deleted));
+            } else {
+                settings->setrecentFiles(QStringList{c.path} + settings->recentFiles());
+            }
+            opened.clear();
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Recent files"),
+                                                   QFileInfo(c.path).fileName()}));
+        } else {
+            bool seen = false;
+            answerFileDialog(c.path, &seen);
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")}));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return seen; }, 10000));
+        }
+        if (c.text.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log.all().contains(QStringLiteral("Unusupported file")); }, 5000));
+            QTest::qWait(300);
+            EXPECT_TRUE(shownMessage(main, 0).text.isEmpty());
+        } else {
+            Shown shown;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !(shown = shownMessage(main, 0)).text.isEmpty(); }, 10000));
+            EXPECT_EQ(shown.text, c.text);
+            EXPECT_TRUE(shown.informative.startsWith(c.informative)) << shown.informative.toStdString();
+            EXPECT_EQ(shown.informative.endsWith(QString::fromLatin1(ADVICE)), c.adviceAtEnd) << shown.informative.toStdString();
+            main.grab(QStringLiteral("arbelo_open_refused_%1.png").arg(index).toLatin1().constData());
+            const QImage image = main.window->grabWindow();
+            QQuickItem* text = main.shown(QStringLiteral("messageText"), 0);
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(drawnIn(image, text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).toRect()));
+            ASSERT_TRUE(closeMessage(main));
+        }
+        EXPECT_FALSE(arbelo->isBusy());
+        EXPECT_EQ(opened.size(), 0);
+        if (c.documentKept) {
+            EXPECT_EQ(arbelo->documentName(), QStringLiteral("kept"));
+            EXPECT_EQ(arbelo->currentSystemFilePath(), QFileInfo(kept).absoluteFilePath());
+        } else {
+            // The document was read and refused: an empty one, without a file.
+            EXPECT_EQ(arbelo->documentName(), QStringLiteral("new_system"));
+            EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
+        }
+        // A missing file leaves the recent files.
+        if (c.path == deleted) {
+            EXPECT_FALSE(settings->recentFiles().contains(deleted));
+        }
+        ++index;
+    }
+    arbelo->clear();
+}
+
+// A document with problems the loader repaired opens, says what it repaired, and counts as
+// changed: closing the window asks whether to save the repairs.
+TEST(ArbeloOpen, ARepairedDocumentOpensWithItsWarningsAndClosingAsksToSave)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    QJsonObject document = QJsonDocument::fromJson(PLANT).object();
+    // Data of an extension this editor does not have: left out on load.
+    QJsonObject extensions = document.value(QStringLiteral("extensions")).toObject();
+    extensions.insert(QStringLiteral("no-such-extension"), QJsonObject{{QStringLiteral("data"), 1}});
+    document.insert(QStringLiteral("extensions"), extensions);
+    const QString repaired = dir.filePath(QStringLiteral("repaired.ombsystem"));
+    ASSERT_TRUE(writeText(repaired, QJsonDocument(document).toJson()));
+
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    QSignalSpy detailed(arbelo, &Arbelo::openDetailedFileErrorPopup);
+    bool seen = false;
+    answerFileDialog(repaired, &seen);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")}));
+    Shown shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(shown = shownMessage(main, 0)).text.isEmpty(); }, 10000))
+        << "dialog seen: " << seen << ", problems: " << detailed.size();
+    EXPECT_EQ(shown.text, QFileInfo(repaired).absoluteFilePath() + QStringLiteral("\n\nFile opened with errors and/or warnings"));
+    EXPECT_TRUE(shown.informative.startsWith(QStringLiteral("1) extensions.no-such-extension extension tag does not "
+                                                            "correspond to any known extension")))
+        << shown.informative.toStdString();
+    EXPECT_TRUE(shown.informative.endsWith(QString::fromLatin1(ADVICE)));
+    main.grab("arbelo_open_repaired.png");
+    EXPECT_EQ(arbelo->documentName(), QStringLiteral("repaired"));
+    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(main.window->title().contains(QStringLiteral("repaired -Edited"))) << main.window->title().toStdString();
+    ASSERT_TRUE(closeMessage(main));
+
+    // Closing asks; Cancel keeps the window and the document.
+    QMetaObject::invokeMethod(main.window, "close", Qt::QueuedConnection);
+    QQuickItem* question = main.shown(QStringLiteral("saveChangesText"), 5000);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->property("text").toString(), QStringLiteral("Do you want to save\n'repaired' ?"));
+    main.grab("arbelo_close_asks.png");
+    clickItem(main.window, main.shown(QStringLiteral("saveChangesCancel")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("saveChangesText"), 0) == nullptr; }, 3000));
+    EXPECT_TRUE(main.window->isVisible());
+    EXPECT_TRUE(arbelo->hasChanges());
+    arbelo->clear();
+}
+
+// The File menu's open picks the file first, then asks about unsaved changes: Cancel keeps the
+// edited document, DO NOT SAVE opens the file and drops the edit, SAVE writes the edit first.
+TEST(ArbeloOpen, TheSaveChangesQuestionComesAfterTheFileIsChosen)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString edited = dir.filePath(QStringLiteral("edited.ombsystem"));
+    const QString next = dir.filePath(QStringLiteral("next.ombsystem"));
+    ASSERT_TRUE(writePlant(edited));
+    ASSERT_TRUE(writePlant(next));
+    const auto viewsOnDisk = [&] {
+        QFile file(edited);
+        return file.open(QIODevice::ReadOnly)
+                   ? int(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("systemViews")).toArray().size())
+                   : -1;
+    };
+    const int viewsBefore = viewsOnDisk();
+    ASSERT_GT(viewsBefore, 0);
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    const struct
+    {
+        QString answer;
+        QString documentAfter;
+        int viewsOnDiskAfter;
+    } answers[] = {{QStringLiteral("saveChangesCancel"), QStringLiteral("edited"), viewsBefore},
+                   {QStringLiteral("saveChangesDiscard"), QStringLiteral("next"), viewsBefore},
+                   {QStringLiteral("saveChangesSave"), QStringLiteral("next"), viewsBefore + 1}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer.toStdString());
+        ASSERT_TRUE(arbelo->openSystem(edited));
+        clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+        QSignalSpy asked(arbelo, &Arbelo::openFileRequest);
+        bool seen = false;
+        answerFileDialog(next, &seen);
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")}));
+        QQuickItem* button = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (button = main.shown(a.answer, 0)) != nullptr; }, 10000));
+        // The dialog came first and is gone; the question names the edited document.
+        EXPECT_TRUE(seen);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.at(0).at(0).toString(), next);
+        EXPECT_EQ(main.shown(QStringLiteral("saveChangesText"))->property("text").toString(),
+                  QStringLiteral("Do you want to save\n'edited' ?"));
+        main.grab(("arbelo_question_" + a.answer.toLatin1() + ".png").constData());
+        // The question's buttons are drawn: the orange SAVE among them.
+        const QImage image = main.window->grabWindow();
+        QQuickItem* save = main.shown(QStringLiteral("saveChangesSave"));
+        const QPointF saveCentre = save->mapToScene(QPointF(save->width() / 2, 4));
+        const QColor saveColour = image.pixelColor((saveCentre * image.devicePixelRatio()).toPoint());
+        EXPECT_GT(saveColour.red(), 200);
+        EXPECT_LT(saveColour.blue(), 80);
+        clickItem(main.window, button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == a.documentAfter && !arbelo->isBusy(); }, 5000))
+            << arbelo->documentName().toStdString();
+        QTest::qWait(200);
+        EXPECT_EQ(arbelo->documentName(), a.documentAfter);
+        EXPECT_EQ(arbelo->hasChanges(), a.answer == QStringLiteral("saveChangesCancel"));
+        EXPECT_EQ(viewsOnDisk(), a.viewsOnDiskAfter);
+        EXPECT_EQ(main.shown(QStringLiteral("saveChangesText"), 0), nullptr);
+        ASSERT_TRUE(writePlant(edited));
+    }
+    arbelo->clear();
+}
+
+// A save that cannot write its file says so, keeps the document's file, name and changes, and
+// stops the action the save-changes question was asked for.
+TEST(ArbeloOpen, AnUnwritableSaveIsToldAndStopsTheQuestion)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("plant.ombsystem"));
+    ASSERT_TRUE(writePlant(target));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ASSERT_TRUE(arbelo->openSystem(target));
+    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    // The file's folder goes while the document is open (a removed drive, a deleted folder).
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    LogCapture log;
+    QSignalSpy failed(arbelo, &Arbelo::saveFileError);
+    QSignalSpy saved(arbelo, &Arbelo::systemSaved);
+
+    // Ctrl+S, then File > New with SAVE: each is told, nothing else changes.
+    const auto checkTold = [&](const char* grab) {
+        Shown shown;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(shown = shownMessage(main, 0)).text.isEmpty(); }, 5000));
+        EXPECT_EQ(shown.text, QStringLiteral("Failed to save system"));
+        EXPECT_EQ(shown.informative, QStringLiteral("File '%1' is not writable").arg(target));
+        main.grab(grab);
+        ASSERT_TRUE(closeMessage(main));
+        EXPECT_EQ(arbelo->currentSystemFilePath(), target);
+        EXPECT_EQ(arbelo->documentName(), QStringLiteral("plant"));
+        EXPECT_TRUE(arbelo->hasChanges());
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    };
+    QTest::keyClick(main.window, Qt::Key_S, Qt::ControlModifier);
+    checkTold("arbelo_save_unwritable.png");
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), target);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
+    QQuickItem* save = main.shown(QStringLiteral("saveChangesSave"), 5000);
+    ASSERT_NE(save, nullptr);
+    QTest::qWait(300);
+    clickItem(main.window, save);
+    checkTold("arbelo_question_save_unwritable.png");
+    EXPECT_EQ(failed.size(), 2);
+    EXPECT_EQ(saved.size(), 0);
+    EXPECT_FALSE(log.all().contains(QStringLiteral("System saved to")));
+
+    // Writable again: the next save writes, logs it and takes the file's name.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QTest::keyClick(main.window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.size() == 1; }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_TRUE(log.all().contains(QStringLiteral("System saved to ") + target)) << log.all().right(500).toStdString();
+    arbelo->clear();
+}
+
+// The last session follows the open file and the view shown as they change (not only at quit),
+// and a start that continues it shows that file and view again; a session file that is gone is
+// told. No view is stored without a file.
+TEST(ArbeloOpen, TheLastSessionIsStoredAsItChangesAndContinued)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("session.ombsystem"));
+    ASSERT_TRUE(writePlant(document));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    const QString fileKey = QStringLiteral("lastSessionFile");
+    const QString viewKey = QStringLiteral("lastSessionSystemView");
+
+    bool seen = false;
+    answerFileDialog(document, &seen);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("session"); }, 10000));
+    EXPECT_EQ(storedSetting(fileKey), document);
+    EXPECT_EQ(storedSetting(viewKey), QStringLiteral("Main view"));
+
+    // Another view, chosen in the header's list.
+    ASSERT_TRUE(main.activate());
+    clickItem(main.window, main.shown(QStringLiteral("systemViewTabs")));
+    QQuickItem* entry = main.shown(QStringLiteral("viewEntry_Ground station"));
+    ASSERT_NE(entry, nullptr);
+    QTest::qWait(200);
+    clickItem(main.window, entry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == QStringLiteral("Ground station"); }, 3000));
+    EXPECT_EQ(storedSetting(viewKey), QStringLiteral("Ground station"));
+
+    // A new document: no file, so no view either.
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath().isEmpty() && !arbelo->isBusy(); }, 5000));
+    EXPECT_EQ(storedSetting(fileKey), QString());
+    EXPECT_EQ(storedSetting(viewKey), QString());
+
+    // The next start continues the session it finds.
+    settings->setlastSessionFile(document);
+    settings->setlastSessionSystemView(QStringLiteral("Sensors"));
+    settings->setstartBehavior(ApplicationStartBehavior::CONTINUE_LAST_SESSION);
+    QSignalSpy busy(arbelo, &Arbelo::isBusyChanged);
+    arbelo->openAtStart(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("session") && !arbelo->isBusy(); }, 5000));
+    EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("Sensors"));
+    EXPECT_GE(busy.size(), 2); // the veil showed for the open
+    main.grab("arbelo_session_continued.png");
+
+    // A session file that is gone.
+    arbelo->newSystem();
+    settings->setlastSessionFile(dir.filePath(QStringLiteral("vanished.ombsystem")));
+    arbelo->openAtStart(QString());
+    Shown shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(shown = shownMessage(main, 0)).text.isEmpty(); }, 5000));
+    EXPECT_EQ(shown.text, QStringLiteral("Can not open '%1'").arg(dir.filePath(QStringLiteral("vanished.ombsystem"))));
+    EXPECT_EQ(shown.informative, QStringLiteral("File does not exist"));
+    ASSERT_TRUE(closeMessage(main));
+    settings->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
+    arbelo->clear();
+}
+
+// A killed editor (no quit, nothing stored at the end) starts again on the file it had open.
+TEST(ArbeloOpen, AKilledEditorStartsAgainOnItsLastFile)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir home;
+    const QString document = home.filePath(QStringLiteral("killed.ombsystem"));
+    ASSERT_TRUE(writePlant(document));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.remove(QStringLiteral("ARBELO_RESTARTED"));
+    const QString log = home.filePath(QStringLiteral("arbelo.log"));
+    const auto logText = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    };
+    const auto start = [&](QProcess& editor, const QStringList& arguments) {
+        editor.setProcessEnvironment(env);
+        editor.setStandardOutputFile(log, QIODevice::Append);
+        editor.setStandardErrorFile(log, QIODevice::Append);
+        editor.start(QStringLiteral(ARBELO_PATH), arguments);
+        return editor.waitForStarted();
+    };
+    const QString opened = QStringLiteral(";Opened ") + document;
+    QProcess first;
+    ASSERT_TRUE(start(first, {document}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logText().count(opened) == 1; }, 30000)) << logText().right(2000).toStdString();
+    // The settings file, read while the editor runs.
+    const QRegularExpression loading(QStringLiteral("Loading settings from \"?([^\"(]+?)\"? \\("));
+    const QString settingsFile = loading.match(logText()).captured(1);
+    ASSERT_TRUE(QFileInfo::exists(settingsFile)) << settingsFile.toStdString();
+    EXPECT_EQ(storedSetting(settingsFile, QStringLiteral("lastSessionFile")), document) << readText(settingsFile).toStdString();
+    EXPECT_EQ(storedSetting(settingsFile, QStringLiteral("lastSessionSystemView")), QStringLiteral("Main view"));
+    ::kill(pid_t(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(10000));
+
+    QProcess second;
+    ASSERT_TRUE(start(second, {}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logText().count(opened) == 2; }, 30000)) << logText().right(2000).toStdString();
+    second.terminate();
+    ASSERT_TRUE(second.waitForFinished(10000));
+}
