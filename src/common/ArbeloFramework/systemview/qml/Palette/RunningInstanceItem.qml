@@ -1,13 +1,16 @@
 import QtQuick
 import RuvideviArbelo
 import Arbelo.SystemView
+import Arbelo.UI.Sketch 1.0 as S
 
 // One running agent of a class instance, in its palette: its host and address, a "STOP" button, a
-// details button, and the definition and mapping files the agent uses (InstancePathItem; their
-// actions are signalled with the agent, then done). Saving a file on the agent's host is a request
-// to the agent. Downloading it is the application's: the object it gives as the context property
-// `agentFilesHandler` (with saveAgentInstanceDefinition and saveAgentInstanceMapping, called with
-// the agent once the click is over) asks where and writes the file.
+// details button, its log-stream switch with, while the agent streams its log, a button that opens
+// the agent's log window (one window per agent, kept by LogStreamManager), and the definition and
+// mapping files the agent uses (InstancePathItem; their actions are signalled with the agent, then
+// done). Saving a file on the agent's host is a request to the agent. Downloading it is the
+// application's: the object it gives as the context property `agentFilesHandler` (with
+// saveAgentInstanceDefinition and saveAgentInstanceMapping, called with the agent once the click is
+// over) asks where and writes the file.
 Column {
     id: root
     property var instance: null
@@ -16,11 +19,31 @@ Column {
     signal saveDefinitionToHost(var agentInfo)
     signal downloadMapping(var agentInfo)
     signal saveMappingToHost(var agentInfo)
+    signal openLogStream(var agentInfo)
+    // The agent's log stream: the host's name and the address of the agent's logger socket, made of
+    // the host's address and the port its peer announced; empty while either is unknown.
+    readonly property var _host: agentInfo ? agentInfo.host : null
+    readonly property string logHostName: _host ? _host.hostName : (agentInfo ? agentInfo.hostname : "")
+    readonly property string logAddress: {
+        const peer = agentInfo ? agentInfo.peer : null
+        const address = _host ? _host.ipAddress : (agentInfo ? agentInfo.ipAddress : "")
+        const port = peer && /^[0-9]{1,5}$/.test(peer.logPort) ? parseInt(peer.logPort, 10) : 0
+        return address.length > 0 && port > 0 && port <= 65535 ? "tcp://" + address + ":" + port : ""
+    }
     objectName: "runningAgent"
     onDownloadDefinition: function (info) { root._download(info, false) }
     onDownloadMapping: function (info) { root._download(info, true) }
     onSaveDefinitionToHost: function (info) { if (info) SystemDocumentHandler.saveAgentInstanceDefinitionOnHost(info) }
     onSaveMappingToHost: function (info) { if (info) SystemDocumentHandler.saveAgentInstanceMappingOnHost(info) }
+    // Once the click is over: the window that opens (or comes forward) then keeps the focus.
+    onOpenLogStream: function (info) {
+        if (!info || root.logAddress.length === 0)
+            return
+        const hostName = root.logHostName
+        const address = root.logAddress
+        // The record may be gone by then (its agent left): a null agent opens nothing.
+        Qt.callLater(function () { if (info) LogStreamManager.openLogStream(info, hostName, address) })
+    }
     function _download(info, mapping) {
         if (!info)
             return
@@ -61,6 +84,53 @@ Column {
             x: parent.width - 56; width: 56; height: 24
             text: qsTr("STOP")
             onClicked: if (root.instance && root.agentInfo) root.instance.turnOff(root.agentInfo)
+        }
+    }
+    // "Log stream": on while the agent publishes its log lines; a click asks the agent to start or
+    // stop, and the switch moves once the agent reports its new state.
+    Item {
+        objectName: "logStreamRow"
+        width: root.width
+        height: 24
+        readonly property bool streaming: root.agentInfo ? root.agentInfo.logInStream : false
+        Text {
+            id: logStreamLabel
+            height: 24
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("Log stream")
+            color: "#dfe3e6"; font.family: "Asap"; font.pixelSize: 12
+        }
+        Rectangle {
+            id: logStreamSwitch
+            objectName: "logStreamSwitch"
+            readonly property bool checked: parent.streaming
+            x: logStreamLabel.implicitWidth + 10; y: 3
+            width: 34; height: 18; radius: 9
+            color: checked ? SystemViewTheme.selectionColor : S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
+            border.width: 1
+            border.color: S.ArbeloUISketchTheme.ombGreyGrey5
+            opacity: root.agentInfo ? 1 : 0.45
+            Rectangle {
+                objectName: "logStreamSwitchKnob"
+                width: 14; height: 14; radius: 7
+                y: 2
+                x: logStreamSwitch.checked ? parent.width - width - 2 : 2
+                color: "white"
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: root.agentInfo !== null
+                cursorShape: Qt.PointingHandCursor
+                onClicked: SystemDocumentHandler.updateAgentInstanceLogInStreamFlag(root.agentInfo, !logStreamSwitch.checked)
+            }
+        }
+        SystemViewButtonIconDark {
+            objectName: "openLogButton"
+            visible: parent.streaming
+            enabled: root.logAddress.length > 0
+            x: logStreamSwitch.x + logStreamSwitch.width + 10; width: 76; height: 24
+            text: qsTr("OPEN LOG")
+            onClicked: root.openLogStream(root.agentInfo)
         }
     }
     InstancePathItem {
