@@ -621,7 +621,13 @@ QString Arbelo::changeLogUrl() const
 
 void Arbelo::raiseMainWindow()
 {
-    _bringMainWindowForward();
+    QQuickWindow* window = _mainWindow.data();
+    if (window == nullptr)
+        return;
+    if (window->visibility() == QWindow::Minimized)
+        window->showNormal();
+    window->raise();
+    window->requestActivate();
 }
 
 void Arbelo::createSystemView()
