@@ -488,3 +488,63 @@ TEST(ArbeloOpen, AKilledEditorStartsAgainOnItsLastFile)
     second.terminate();
     ASSERT_TRUE(second.waitForFinished(10000));
 }
+
+// About: the product's glyph in orange over the name, version, build and network library, the
+// maker, and the link to the acknowledgements. The update popup offers the change log only when
+// its address is a web address.
+TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"),
+                                           QStringLiteral("&About %1").arg(QCoreApplication::applicationName())}));
+    QQuickItem* glyph = main.shown(QStringLiteral("aboutGlyph"));
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->property("font").value<QFont>().pixelSize(), 72);
+    EXPECT_EQ(main.shown(QStringLiteral("aboutLine0"))->property("text").toString(), QCoreApplication::applicationName());
+    EXPECT_TRUE(main.shown(QStringLiteral("aboutLine3"))->property("text").toString().startsWith(QStringLiteral("Based on Ruvidevi ")));
+    EXPECT_TRUE(main.shown(QStringLiteral("aboutMaker"))->property("text").toString().contains(QCoreApplication::organizationName()));
+    main.grab("arbelo_about.png");
+    // The glyph is drawn, in the theme's orange.
+    const QImage image = main.window->grabWindow();
+    const QRect glyphArea = glyph->mapRectToScene(QRectF(0, 0, glyph->width(), glyph->height())).toRect();
+    int orange = 0;
+    for (int y = glyphArea.top(); y < glyphArea.bottom(); ++y)
+        for (int x = glyphArea.left(); x < glyphArea.right(); ++x) {
+            const QColor colour = image.pixelColor(QPoint(x, y) * image.devicePixelRatio());
+            orange += colour.red() > 220 && colour.green() > 120 && colour.green() < 170 && colour.blue() < 40 ? 1 : 0;
+        }
+    EXPECT_GT(orange, 200) << "the product glyph is not drawn in orange";
+    // Its link opens the acknowledgements in its place.
+    clickItem(main.window, main.shown(QStringLiteral("aboutAcknowledgements")));
+    QObject* acknowledgments = main.window->findChild<QObject*>(QStringLiteral("acknowledgmentsPopup"));
+    ASSERT_NE(acknowledgments, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return acknowledgments->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("aboutGlyph"), 0) == nullptr; }, 3000));
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !acknowledgments->property("visible").toBool(); }, 3000));
+
+    QObject* update = main.window->findChild<QObject*>(QStringLiteral("restartForUpdatePopup"));
+    ASSERT_NE(update, nullptr);
+    const QString key = QStringLiteral("updates/changeLogUrl");
+    const struct
+    {
+        QString address;
+        bool linkShown;
+    } addresses[] = {{QStringLiteral("https://updates.example.invalid/arbelo/changelog.txt"), true},
+                     {QStringLiteral("file:///etc/passwd"), false},
+                     {QString(), false}};
+    for (const auto& a : addresses) {
+        SCOPED_TRACE(a.address.toStdString());
+        ArbeloSettings::instance()->setValue(key, a.address);
+        QMetaObject::invokeMethod(update, "open");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return update->property("opened").toBool(); }, 3000));
+        EXPECT_EQ(main.shown(QStringLiteral("changeLogLink"), a.linkShown ? 3000 : 300) != nullptr, a.linkShown);
+        if (a.linkShown)
+            main.grab("arbelo_update_change_log.png");
+        clickItem(main.window, main.shown(QStringLiteral("updateCancel")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !update->property("visible").toBool(); }, 3000));
+    }
+    ArbeloSettings::instance()->remove(key);
+}
