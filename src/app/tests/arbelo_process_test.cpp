@@ -297,6 +297,8 @@ TEST(ArbeloStartup, StartsAndQuitsLogTheirStepsInOrder)
     const QString changed = QStringLiteral("Application version has changed from '");
     const QStringList quitting = {QStringLiteral("Application about to quit"), QStringLiteral("Quitting application with exit code 0"),
                                   QStringLiteral("Clearing data before application exit"), QStringLiteral("Data cleared in")};
+    const QString secondFile = home.dir.filePath(QStringLiteral("second.ombsystem"));
+    ASSERT_TRUE(QFile::copy(EXAMPLE, secondFile));
     QProcessEnvironment limited;
     limited.insert(QStringLiteral("QT_IMAGEIO_MAXALLOC"), QStringLiteral("64"));
     struct Run { QStringList arguments; QProcessEnvironment environment; QStringList inOrder; QStringList absent; };
@@ -312,6 +314,9 @@ TEST(ArbeloStartup, StartsAndQuitsLogTheirStepsInOrder)
                      QStringLiteral("Safe mode enabled"), clearing, QStringLiteral("Starting Ruvidevi Arbelo")} + quitting,
          {changed}},
         {{}, {}, QStringList{QStringLiteral("Starting Ruvidevi Arbelo")} + quitting, {changed, clearing}},
+        // Only the first file of the command line is opened.
+        {{EXAMPLE, secondFile}, {}, QStringList{QStringLiteral("Opened ") + EXAMPLE} + quitting,
+         {QStringLiteral("Opened ") + secondFile}},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.arguments.join(QLatin1Char(' ')).toStdString());
