@@ -64,6 +64,7 @@ if(NOT RUVIDEVI_FUZZ)
       ${_dir}/tests/systemviewwindow_test.cpp
       ${_dir}/tests/systemviewitems_test.cpp
       ${_dir}/tests/systemviewpalettes_test.cpp
+      ${_dir}/tests/systemviewtheme_test.cpp
       ${_dir}/tests/xtest_input.cpp ${_dir}/tests/xtest_input.h
       ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/x11_test_input.cpp)
     ruvidevi_qt_setup(arbeloframework_systemview_tests)

@@ -95,8 +95,14 @@ bool SystemViewManager::isConnected() const
 void SystemViewManager::startAllAgents()
 {
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
-    if (!isConnected() || !view)
+    if (!view) {
+        qWarning() << "Can't start all agents: no current system view";
         return;
+    }
+    if (!isConnected()) {
+        qWarning() << "Can't start all agents: Arbelo is not connected";
+        return;
+    }
     _gatheredRefusals.clear();
     _gatheringRefusals = true;
     for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
@@ -120,8 +126,14 @@ void SystemViewManager::refuseAgentStart(const QString& reason)
 void SystemViewManager::stopAllAgents()
 {
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
-    if (!isConnected() || !view)
+    if (!view) {
+        qWarning() << "Can't stop all agents: no current system view";
         return;
+    }
+    if (!isConnected()) {
+        qWarning() << "Can't stop all agents: Arbelo is not connected";
+        return;
+    }
     for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
         if (instance && instance->agentIsRunning())
             instance->turnOff();

@@ -141,6 +141,15 @@ void WorkspacePlane::_moveTo(double x, double y, double zoom, bool animated)
     assign(this, _targetZoom, zoom, &WorkspacePlane::targetZoomChanged);
 }
 
+void WorkspacePlane::interactionFinished()
+{
+    if (!_contentItem)
+        return;
+    assign(this, _targetOriginX, _contentItem->x(), &WorkspacePlane::targetOriginXChanged);
+    assign(this, _targetOriginY, _contentItem->y(), &WorkspacePlane::targetOriginYChanged);
+    assign(this, _targetZoom, _contentItem->scale(), &WorkspacePlane::targetZoomChanged);
+}
+
 QPointF WorkspacePlane::mapToPlane(double x, double y) const
 {
     return _contentItem ? mapToItem(_contentItem, QPointF(x, y)) : QPointF();

@@ -84,6 +84,9 @@ public:
     Q_INVOKABLE void fitViewportToItems(bool animated = false);
     Q_INVOKABLE void fitViewportToArea(const QRectF& area, bool animated = false);
     Q_INVOKABLE void ensureAreaIsVisible(double minimumZoom, const QRectF& area, bool animated = false);
+    // After a gesture or an animation that moved the content item itself: its actual position and
+    // scale become the target origin and zoom.
+    Q_INVOKABLE void interactionFinished();
 
 Q_SIGNALS:
     void zoomIncrementChanged();

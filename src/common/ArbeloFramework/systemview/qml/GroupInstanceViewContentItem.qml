@@ -72,10 +72,9 @@ BaseInstanceViewContentRootItem {
         z: 1000000
         Repeater {
             model: frontLinksFilter
-            delegate: LinkItem {
+            delegate: FrontLinkItem {
                 required property var model
                 link: model.QtObject
-                front: true
                 coordinateSystemInstance: root.shownGroup
                 coordinateSystemItem: root
                 isRootLevel: root.isRoot

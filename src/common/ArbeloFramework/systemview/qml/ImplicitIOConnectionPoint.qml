@@ -11,16 +11,6 @@ BaseConnectionPoint {
         objectName: "implicitBar"
         anchors.centerIn: parent
         width: 4; height: 14; radius: 2
-        color: {
-            var palette = SystemViewTheme.palette
-            switch (root.io ? root.io.resolvedValueType : -1) {
-            // (IOValueType: integer 1, double 2, string 3, bool 4, impulsion 5, data 6)
-            case 1: case 2: case 4: return palette.linkNumericDefaultColor
-            case 3: return palette.linkStringDefaultColor
-            case 5: return palette.linkImpulsionDefaultColor
-            case 6: return palette.linkDataDefaultColor
-            default: return palette.linkUnknownDefaultColor
-            }
-        }
+        color: SystemViewTheme.linkColor(root.io ? root.io.resolvedValueType : 0, false, SystemViewTheme.palette)
     }
 }

@@ -13,21 +13,14 @@ Item {
     property bool front: false
 
     readonly property alias geometry: geometry
+    // The link's colour: the selection colour while selected, else that of the value type its
+    // source carries, brighter while the link is highlighted.
     readonly property color linkColor: {
-        var palette = SystemViewTheme.palette
         var io = root.link ? root.link.sourceIO : null
-        var type = io ? io.resolvedValueType : -1
         if (root.link && root.link.isSelected)
-            return SystemViewTheme.selectionColor
-        switch (type) {
-        // The value types (IOValueType): integer 1, double 2, string 3, bool 4, impulsion 5, data 6, trigger -3.
-        case 1: case 2: case 4: return palette.linkNumericDefaultColor
-        case 3: return palette.linkStringDefaultColor
-        case 5: return palette.linkImpulsionDefaultColor
-        case 6: return palette.linkDataDefaultColor
-        case -3: return palette.linkTriggerDefaultColor
-        default: return palette.linkUnknownDefaultColor
-        }
+            return SystemViewTheme.palette.linkSelectionColor
+        return SystemViewTheme.linkColor(io ? io.resolvedValueType : 0, root.link ? root.link.isHighlighted === true : false,
+                                         SystemViewTheme.palette)
     }
 
     objectName: "link"

@@ -95,7 +95,7 @@ FocusScope {
         x: (atLeft ? 0 : atRight ? root.width : root.width / 2) - size / 2
         y: (atTop ? 0 : atBottom ? root.height : root.height / 2) - size / 2
         z: 2000000
-        color: SystemViewTheme.selectionColor
+        color: SystemViewTheme.palette.selectionColor
         visible: allowed && root.isSelected && !root.instance.locked && !root.hideEditing
 
         MouseArea {
@@ -163,7 +163,10 @@ FocusScope {
         color: "transparent"
         radius: 8
         border.width: 2
-        border.color: SystemViewTheme.selectionColor
+        // A selected tool takes the tools' selected border colour (the same as the selection's in
+        // both themes).
+        border.color: root.instance && root.instance.toolUuid !== undefined ? SystemViewTheme.palette.toolSelectedBorderColor
+                                                                            : SystemViewTheme.palette.selectionColor
         visible: root.isSelected
     }
 }

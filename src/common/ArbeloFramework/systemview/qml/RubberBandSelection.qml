@@ -18,6 +18,6 @@ Rectangle {
     height: area.height
     color: SystemViewTheme.rubberBandColor
     border.width: 1
-    border.color: SystemViewTheme.selectionColor
+    border.color: SystemViewTheme.palette.selectionColor
     visible: false
 }

@@ -1,7 +1,7 @@
 import QtQuick
 import Arbelo.SystemView
 
-// An instance of a kind the workspace has no item for: its painted look.
+// An instance of a kind the workspace has no item for: its painted look, and a line saying why.
 BaseToolInstanceViewRootItem {
     id: root
     // Any kind of instance: the container's (the root's own takes tools only).
@@ -11,5 +11,20 @@ BaseToolInstanceViewRootItem {
         anchors.fill: parent
         instance: root.shownInstance
         palette: SystemViewTheme.palette
+    }
+
+    Text {
+        objectName: "unsupportedTypeText"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 6
+        text: qsTr("Instance has an unsupported type (neither a class instrance nor a tool instance)")
+        color: SystemViewTheme.palette.textColor
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 12
     }
 }

@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick
 import Arbelo.SystemView.impl
+import RuvideviArbelo.UI
 
 // The theme of system views: the dark and the light palette, and the constants of the workspace.
 // Colours that follow others are bound to them. A colour a palette does not set stays invalid
@@ -9,6 +10,37 @@ QtObject {
     readonly property real contentMinimumZoom: 0.49
     readonly property real headerMinimumZoom: 0.49
     readonly property real groupInstanceMaximumZoom: 64
+    // IO names are shown between these zooms.
+    readonly property real ioLabelMinimumZoom: 0.49
+    readonly property real ioLabelMaximumZoom: 4
+    // The sizes of trigger and IO points (the diameter of an IO point is twice its radius).
+    readonly property real triggerVisualWidth: 14
+    readonly property real triggerVisualHeigth: 16
+    readonly property real ioItemHeight: 22
+    readonly property real ioVisualRadius: 6
+    readonly property real ioVisualFeedbackRadius: 8
+    readonly property real ioVisualWidth: 2 * ioVisualRadius
+    readonly property real ioVisualHeight: 2 * ioVisualRadius
+
+    // Colours shared by both themes.
+    readonly property color white: "#ffffff"
+    readonly property color black: "#000000"
+    readonly property color grey0: "#f8f8f8"
+    readonly property color grey1: "#e4e4e4"
+    readonly property color grey2: "#d8d8d8"
+    readonly property color grey3: "#c7c7c8"
+    readonly property color grey4: "#9f9f9f"
+    readonly property color grey5: "#787d86"
+    readonly property color grey6: "#4e5156"
+    readonly property color grey7: "#373940"
+    readonly property color grey8: "#212431"
+    readonly property color grey9: "#1c1d26"
+    readonly property color ioNumeric: "#f39200"
+    readonly property color ioString: "#00ae8b"
+    readonly property color ioImpulsion: "#f7de42"
+    readonly property color ioData: "#e33e36"
+    readonly property color ioUnknown: grey5
+    readonly property color ioTrigger: palette ? palette.ioTrigger : white
     // No colour (a colour property without value is invalid).
     property color noColor
 
@@ -134,20 +166,64 @@ QtObject {
         selectionColor: "#373940"
         overlayIconColor: "#373940"
     }
-    // The palette the live view paints with: the dark one unless the application asks for light.
-    property bool useDarkTheme: true
+    // The application's theme (ApplicationTheme: dark 0, light 1). The view paints with the dark
+    // palette unless the theme is light; the editor may also set useDarkTheme itself.
+    property int theme: UISettings.theme
+    property bool useDarkTheme: theme !== 1
     readonly property SystemViewThemePalette palette: useDarkTheme ? darkPalette : lightPalette
+    readonly property bool isDark: palette !== null && palette.isDark
 
     readonly property color backgroundColor: palette.windowColor
     readonly property color gridPointColor: "#6d6f78"
     readonly property int gridPointSize: 2
     readonly property real gridSpacing: 40
+    // The accent of the palette windows' toggles and checked entries (selected instances, links
+    // and the rubber band take the palette's selection colours).
     readonly property color selectionColor: "#f39200"
-    readonly property color rubberBandColor: "#33f39200"
+    readonly property color rubberBandColor: Qt.rgba(palette.selectionColor.r, palette.selectionColor.g,
+                                                     palette.selectionColor.b, 0.2)
     readonly property color linkOutlineColor: "#1c1d26"
 
+    // The functions below take a last argument they ignore: QML passes the current palette there
+    // so that a binding calling them is evaluated again when the theme changes.
+
     // The element colour of a document colour, always from the dark palette.
-    function rawColor(color) {
+    function rawColor(color, extraQmlFlag) {
         return darkPalette.rawColor(color)
+    }
+    // The colour of one part (SystemDocumentColorUsage) of an instance in a document colour.
+    function instanceColorFor(instanceIsAtFirstLevel, color, usage, extraQmlFlag) {
+        return palette.instanceColorFor(instanceIsAtFirstLevel, color, usage)
+    }
+    function colorWithOpacity(color, opacity, extraQmlFlag) {
+        return palette.colorWithOpacity(color, opacity)
+    }
+    // The document colour at that opacity over the window's colour, as an opaque colour.
+    function alphaCompositingWithBackground(color, opacity, extraQmlFlag) {
+        return palette.alphaCompositingWithBackground(color, opacity)
+    }
+    // The colour of an IO point of a value type (IOValueType: trigger -3, the wildcards -2 and -1,
+    // unknown 0, integer 1, double 2, string 3, bool 4, impulsion 5, data 6).
+    function ioColor(valueType, extraQmlFlag) {
+        switch (valueType) {
+        case 1: case 2: case 4: return palette.ioNumeric
+        case 3: return palette.ioString
+        case 5: return palette.ioImpulsion
+        case 6: return palette.ioData
+        case -3: return palette.ioTrigger
+        default: return palette.ioUnknown
+        }
+    }
+    // The colour of a link carrying a value type, highlighted or not.
+    function linkColor(valueType, highlighted, extraQmlFlag) {
+        switch (valueType) {
+        case 1: case 2: case 4:
+            return highlighted ? palette.linkNumericHighlightedColor : palette.linkNumericDefaultColor
+        case 3: return highlighted ? palette.linkStringHighlightedColor : palette.linkStringDefaultColor
+        case 5: return highlighted ? palette.linkImpulsionHighlightedColor : palette.linkImpulsionDefaultColor
+        case 6: return highlighted ? palette.linkDataHighlightedColor : palette.linkDataDefaultColor
+        case -3: return highlighted ? palette.linkTriggerHighlightedColor : palette.linkTriggerDefaultColor
+        default: return highlighted ? palette.linkUnknownHighlightedColor : palette.linkUnknownDefaultColor
+        }
     }
 }

@@ -7,7 +7,7 @@ Rectangle {
     color: "transparent"
     radius: 5
     border.width: 3
-    border.color: SystemViewTheme.selectionColor
+    border.color: SystemViewTheme.palette.selectionColor
     opacity: 0.6
     visible: active
 }
