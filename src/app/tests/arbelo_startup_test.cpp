@@ -211,7 +211,8 @@ TEST(ArbeloOpenRequests, FilesHandedOverByTheSystemWaitForTheWindowAndAreAskedFo
     EXPECT_TRUE(application->hasPendingOpenFileRequest());
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
 
-    MainWindow main;
+    auto owner = std::make_unique<MainWindow>();
+    MainWindow& main = *owner;
     ASSERT_TRUE(main.start());
     EXPECT_EQ(application->currentWindow(), main.window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(second).absoluteFilePath(); }, 10000))
@@ -253,6 +254,10 @@ TEST(ArbeloOpenRequests, FilesHandedOverByTheSystemWaitForTheWindowAndAreAskedFo
     clickItem(main.window, discard);
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(first).absoluteFilePath(); }, 10000))
         << arbelo->currentSystemFilePath().toStdString();
+
+    // The window gone, the application has no current window.
+    owner.reset();
+    EXPECT_EQ(application->currentWindow(), nullptr);
 }
 
 // A quit asks the windows first: one that refuses (its save-changes question answered with cancel)
