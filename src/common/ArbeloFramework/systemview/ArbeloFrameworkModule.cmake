@@ -59,9 +59,11 @@ if(NOT RUVIDEVI_FUZZ)
   if(RUVIDEVI_BUILD_TESTS)
     add_executable(arbeloframework_systemview_tests ${ARBELOFRAMEWORK_TEST_MAIN}
       ${_dir}/tests/systemview_test_support.h
+      ${_dir}/tests/systemview_network_test_support.h
       ${_dir}/tests/systemviewgeometry_test.cpp
       ${_dir}/tests/systemviewmanager_test.cpp
       ${_dir}/tests/systemviewwindow_test.cpp
+      ${_dir}/tests/systemviewpalettelog_test.cpp
       ${_dir}/tests/systemviewitems_test.cpp
       ${_dir}/tests/systemviewpalettes_test.cpp
       ${_dir}/tests/systemviewtheme_test.cpp
