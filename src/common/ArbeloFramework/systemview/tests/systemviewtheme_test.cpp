@@ -420,6 +420,22 @@ TEST_F(SystemViewThemeWindow, FrontLinksMarkTheirEndsAtTheScaleOfTheirGroups)
             run += sameColor(image.pixelColor(x, centre.y()), end.color, 8) ? 1 : 0;
         EXPECT_NEAR(run, box.width() * pixelRatio, 3 * pixelRatio) << "pixels of the mark's colour across its centre";
     }
+
+    // A muted output shows the mute cross over its mark too, at the mark's scale.
+    SystemViewIO* out = io(inner, "out");
+    ASSERT_TRUE(out && out->io());
+    QQuickItem* sourceMark = findNamed(intoRootGeometry->parentItem(), QStringLiteral("sourceMark"));
+    ASSERT_TRUE(sourceMark);
+    EXPECT_EQ(findNamed(sourceMark, QStringLiteral("markMuteFeedback")), nullptr);
+    out->io()->setisMuted(true);
+    QQuickItem* cross = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (cross = findNamed(sourceMark, QStringLiteral("markMuteFeedback"))); }));
+    const QImage muted = grab(QStringLiteral("systemview_front_link_muted_mark"));
+    const QRect area = cross->mapRectToScene(QRectF(0, 0, cross->width(), cross->height())).toAlignedRect();
+    EXPECT_NEAR(area.width(), cross->width() * groupScale * plane->zoom(), 1.5);
+    EXPECT_NE(muted.copy(area), image.copy(area)) << "the cross is drawn over the mark";
+    out->io()->setisMuted(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findNamed(sourceMark, QStringLiteral("markMuteFeedback")) == nullptr; }));
 }
 
 // An instance the workspace has no view for says so in its body.
