@@ -12,7 +12,11 @@
 #include <memory>
 
 #include "document/system/systemviewthemepalette.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "global/arbeloenums.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/basearbelosystemviewplugin.h"
+#include "plugins/pluginmanager.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/workspaceplane.h"
 #include "systemview_test_support.h"
@@ -436,6 +440,54 @@ TEST_F(SystemViewThemeWindow, FrontLinksMarkTheirEndsAtTheScaleOfTheirGroups)
     EXPECT_NE(muted.copy(area), image.copy(area)) << "the cross is drawn over the mark";
     out->io()->setisMuted(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return findNamed(sourceMark, QStringLiteral("markMuteFeedback")) == nullptr; }));
+}
+
+// A front link ending on a tool drawn collapsed marks that end with the collapsed mark instead of
+// the IO's colour, and with the IO's colour again once the tool is expanded.
+TEST_F(SystemViewThemeWindow, AFrontLinkEndingOnACollapsedToolShowsTheCollapsedMark)
+{
+    systemClass->setinstanceHasTriggers(true);
+    PluginManager* plugins = PluginManager::instance();
+    BaseArbeloSystemViewToolPlugin* containerPlugin = plugins->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::CONTAINER);
+    BaseArbeloSystemViewToolPlugin* splitterPlugin = plugins->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+    ASSERT_TRUE(containerPlugin && splitterPlugin);
+    auto* box = qobject_cast<SystemViewBaseGroupInstance*>(view->getInstanceByUuid(handler->createInstanceFromPlugin(
+        view, view->rootInstance(), QPointF(60, 360), false, containerPlugin, false, QJsonObject())));
+    ASSERT_TRUE(box);
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(
+        handler->createInstanceFromPlugin(view, box, QPointF(30, 40), false, splitterPlugin, false, QJsonObject())));
+    ASSERT_TRUE(splitter && b->triggerIn());
+    auto* output = qobject_cast<SystemViewIO*>(splitter->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("output"), false));
+    ASSERT_TRUE(output);
+    ASSERT_TRUE(manager->createLink(splitter, output, b, b->triggerIn()));
+    SystemViewBaseLink* link = view->links().value(0);
+    ASSERT_TRUE(link && link->onFront());
+    openWindow();
+    SystemViewLinkGeometry* geometry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (geometry = geometryOf(link)) != nullptr; }));
+    QQuickItem* dot = findNamed(findNamed(geometry->parentItem(), QStringLiteral("sourceMark")), QStringLiteral("markDot"));
+    ASSERT_TRUE(dot && dot->isVisible());
+    const QColor ioColor = SystemViewBaseInstance::paintIOColor(*palette(), output);
+    const QColor collapsed = palette()->collapsedIOsFeedbackColor();
+    ASSERT_FALSE(sameColor(ioColor, collapsed, 8)) << "the two marks differ";
+    const struct
+    {
+        bool expanded;
+        QColor color;
+        const char* screenshot;
+    } steps[] = {{true, ioColor, "systemview_front_link_expanded_tool"},
+                 {false, collapsed, "systemview_front_link_collapsed_tool"},
+                 {true, ioColor, "systemview_front_link_expanded_again_tool"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.screenshot);
+        splitter->setisExpanded(step.expanded, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sameColor(dot->property("color").value<QColor>(), step.color); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return geometry->hasGeometry() && dot->isVisible(); }));
+        const QImage image = grab(QLatin1String(step.screenshot));
+        const QPoint centre = geometry->mapToScene(geometry->sourcePoint()).toPoint() * int(image.devicePixelRatio());
+        EXPECT_TRUE(sameColor(image.pixelColor(centre), step.color, 8))
+            << image.pixelColor(centre).name().toStdString() << " at the end instead of " << step.color.name().toStdString();
+    }
 }
 
 // An instance the workspace has no view for says so in its body.
