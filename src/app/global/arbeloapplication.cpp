@@ -11,14 +11,15 @@ bool isWidgetWindow(const QObject* object)
     return object != nullptr && object->inherits("QWidgetWindow");
 }
 
+// The pointer's moves and arrivals, which make hover feedback. Its departures (Leave, HoverLeave)
+// always pass: they only take feedback away, and a window that lost the activation while hovered
+// would otherwise keep showing it.
 bool isPointerMoveOrHover(QEvent::Type type)
 {
     switch (type) {
     case QEvent::MouseMove:
     case QEvent::Enter:
-    case QEvent::Leave:
     case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
     case QEvent::HoverMove:
         return true;
     default:

@@ -152,6 +152,16 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
     QTest::qWait(100);
     EXPECT_FALSE(second.window->property("hovered").toBool());
     EXPECT_EQ(second.count("presses"), 0);
+
+    // Hovered when it loses the activation: the pointer leaving it takes the feedback away.
+    ASSERT_TRUE(activate(second.window.get()));
+    QTest::qWait(200);
+    QTest::mouseMove(second.window.get(), centre + QPoint(5, 5));
+    ASSERT_TRUE(first.window->property("hovered").toBool());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(first.window.get(), &leave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.window->property("hovered").toBool(); }, 2000));
+    EXPECT_EQ(first.centreColour(), QColor("steelblue").rgb());
 }
 
 // The same for the editor's widget windows (extension windows): the content of an inactive one takes
