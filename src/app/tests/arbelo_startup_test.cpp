@@ -42,6 +42,7 @@ Window {
     property int releases: 0
     property int drags: 0
     property alias hovered: area.containsMouse
+    property alias held: area.pressed
     Rectangle {
         anchors.fill: parent
         color: area.containsMouse ? "orange" : "steelblue"
@@ -162,6 +163,27 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
     QCoreApplication::sendEvent(first.window.get(), &leave);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !first.window->property("hovered").toBool(); }, 2000));
     EXPECT_EQ(first.centreColour(), QColor("steelblue").rgb());
+
+    // A press that reached the inactive window before its activation (the window system may
+    // deliver it first) gets its release, even within 150 ms: nothing stays held.
+    const int pressesBefore = first.count("presses");
+    const int releasesBefore = first.count("releases");
+    QTest::mousePress(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_EQ(first.count("presses"), pressesBefore + 1);
+    bool released = false;
+    const QMetaObject::Connection onSecondActivation =
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, first.window.get(), [&](QWindow* window) {
+            if (window != first.window.get() || released)
+                return;
+            released = true;
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre);
+        });
+    first.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first.window.get()));
+    QObject::disconnect(onSecondActivation);
+    ASSERT_TRUE(released);
+    EXPECT_EQ(first.count("releases"), releasesBefore + 1);
+    EXPECT_FALSE(first.window->property("held").toBool());
 }
 
 // The same for the editor's widget windows (extension windows): the content of an inactive one takes
