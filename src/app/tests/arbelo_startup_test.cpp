@@ -219,6 +219,7 @@ TEST(ArbeloActivation, TheContentOfAnInactiveWidgetWindowTakesNoClick)
     window.grab().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_widget_window_clicked.png"));
 }
 
+// (The window's first loading in the process is the one that takes the waiting request.)
 // Files the system hands over before the main window's content has loaded wait (a later one
 // replaces an earlier one) and are opened once it has; later ones go through the checks and the
 // save-changes question of any open.
