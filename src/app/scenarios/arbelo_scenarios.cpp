@@ -1069,14 +1069,6 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     const unsigned port = unsigned(ruvidevi_test::nextFreePort());
     Editor editor({}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
-    const auto openThroughTheMenu = [&](const QString& path) {
-        if (!editor.menu({QStringLiteral("&File"), QStringLiteral("Open a system...")}) || !editor.answerFileDialog(path))
-            return false;
-        // The file is chosen first; unsaved changes are then dropped when the editor asks.
-        if (editor.waitRect(QStringLiteral("saveChangesDiscard"), 1500))
-            editor.click(QStringLiteral("saveChangesDiscard"));
-        return true;
-    };
     // The message shown: the message popup's text and its error text, one line each.
     const auto message = [&]() -> QString {
         QStringList lines;
@@ -1085,6 +1077,24 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
                 lines << editor.prop(path, QStringLiteral("text"));
         }
         return lines.join(QLatin1Char('\n'));
+    };
+    const auto openThroughTheMenu = [&](const QString& path) {
+        if (!editor.menu({QStringLiteral("&File"), QStringLiteral("Open a system...")}) || !editor.answerFileDialog(path))
+            return false;
+        // The file is chosen first; unsaved changes are then dropped when the editor asks (it
+        // asks before anything of the file is shown or told).
+        const QString discard = QStringLiteral("saveChangesDiscard");
+        waitUntil([&] {
+            return editor.rect(discard).has_value() || !message().isEmpty()
+                || editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QFileInfo(path).completeBaseName();
+        }, 5000);
+        // (The window is not active again yet when the dialog has gone: a first click may only
+        // activate it, as it does for a person, who then clicks again.)
+        for (int attempt = 0; attempt < 3 && editor.rect(discard); ++attempt) {
+            editor.click(discard);
+            waitUntil([&] { return !editor.rect(discard); }, 1500);
+        }
+        return !editor.rect(discard);
     };
     const auto waitMessage = [&](int timeoutMs) { return waitUntil([&] { return !message().isEmpty(); }, timeoutMs); };
     const auto closeMessage = [&] {
@@ -1122,6 +1132,11 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     ASSERT_TRUE(waitUntil([&] {
         return instanceNames(editor) == QStringList({QStringLiteral("Impostor"), QStringLiteral("Intruder")});
     }, 15000)) << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    // Opening took the editor off the network: it joins again with this document.
+    ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+    ASSERT_TRUE(editor.click(QStringLiteral("connectThisSystem")));
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); },
+                          10000));
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
     // Their records name this machine (its host name and the loopback address): refused here, in a
     // message naming the program and why: the store's is not one of the agents of the editor's

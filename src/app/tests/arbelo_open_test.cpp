@@ -548,3 +548,55 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
     }
     ArbeloSettings::instance()->remove(key);
 }
+
+#ifdef NETWORK_PEER_PATH
+// The editor's agent on the loopback device of the test's own network namespace.
+class ArbeloOpenOnTheNetwork : public EditorOnLoopback
+{
+};
+
+// Opening a document takes the editor's agent off the network before the document goes; with
+// the network options of the command line the editor joins once the given document is open, and
+// only then: the next open leaves the network and stays off.
+TEST_F(ArbeloOpenOnTheNetwork, OpeningLeavesTheNetworkFirstAndTheCommandLineJoinsOnce)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("networked.ombsystem"));
+    ASSERT_TRUE(writePlant(document));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    std::vector<bool> connectedWhenReplaced;
+    const QMetaObject::Connection watch = QObject::connect(
+        SystemDocumentHandler::instance(), &SystemDocumentHandler::documentChanged, main.window,
+        [&] { connectedWhenReplaced.push_back(configuration->isConnected()); });
+    const struct
+    {
+        const char* what;
+        bool autoconnect;
+        bool connectedAfter;
+    } opens[] = {{"connected by hand", false, false}, {"with the command line's network options", true, true},
+                 {"the next open", false, false}};
+    for (const auto& o : opens) {
+        SCOPED_TRACE(o.what);
+        if (!configuration->isConnected())
+            connectEditor();
+        arbelo->setautoconnect(o.autoconnect);
+        connectedWhenReplaced.clear();
+        QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+        bool seen = false;
+        answerFileDialog(document, &seen);
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && !arbelo->isBusy(); }, 10000)) << "dialog seen: " << seen;
+        ASSERT_FALSE(connectedWhenReplaced.empty());
+        EXPECT_FALSE(connectedWhenReplaced.front()) << "the document went while the editor was on the network";
+        EXPECT_EQ(configuration->isConnected(), o.connectedAfter);
+        EXPECT_FALSE(arbelo->autoconnect());
+        ASSERT_TRUE(main.activate());
+    }
+    main.grab("arbelo_open_joined_network.png");
+    QObject::disconnect(watch);
+    arbelo->clear();
+}
+#endif
