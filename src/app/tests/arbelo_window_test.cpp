@@ -504,7 +504,14 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     ASSERT_NE(workspace, nullptr);
-    const QPointF middle = workspace->mapToScene(QPointF(workspace->width() / 2, workspace->height() / 2));
+    // The middle of the area a fit uses: the view less its margins (the toolbar's column on the left).
+    const double left = workspace->property("fitAreaLeftMargin").toDouble();
+    const double right = workspace->property("fitAreaRightMargin").toDouble();
+    const double top = workspace->property("fitAreaTopMargin").toDouble();
+    const double bottom = workspace->property("fitAreaBottomMargin").toDouble();
+    EXPECT_GT(left, right);
+    const QPointF middle = workspace->mapToScene(
+        QPointF(left + (workspace->width() - left - right) / 2, top + (workspace->height() - top - bottom) / 2));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const QRectF rect = pump->mapRectToScene(QRectF(0, 0, pump->width(), pump->height()));
         return (rect.center() - middle).manhattanLength() < 10;

@@ -395,13 +395,16 @@ Item {
         anchors.fill: parent
         anchors.topMargin: headerBar.height
 
-        // The current system view in its workspace, right of the toolbar's column (so that what
-        // the view shows at its left edge is never under the toolbar).
+        // The current system view in its workspace, under the toolbar's column: a fitted view
+        // keeps the column's width free on its left.
         ZoomableSystemView {
             id: workspaceView
             objectName: "workspace"
             anchors.fill: parent
-            anchors.leftMargin: toolBar.width + 4
+            fitAreaLeftMargin: toolBar.width + 4
+            fitAreaTopMargin: 4
+            fitAreaRightMargin: 4
+            fitAreaBottomMargin: 4
             focus: true
             systemView: SystemViewManager.currentSystemView
             // Every drop on the view goes through the controller (files and addresses too).

@@ -20,6 +20,12 @@ FocusScope {
     readonly property bool dragNDropHoveringSystemViewRoot: dropArea.containsDrag && SystemViewManager.dropTargetGroup === null
     // Dropped data that is not a payload of instances ("Dropped data is invalid and cannot be loaded").
     signal dropRefused(string message)
+    // Margins kept free when the view is fitted or an area is brought into view (what the window
+    // lays over the view's edges, its toolbar's column); negative values count as 0.
+    property real fitAreaLeftMargin: 0
+    property real fitAreaTopMargin: 0
+    property real fitAreaRightMargin: 0
+    property real fitAreaBottomMargin: 0
 
     Workspace {
         id: workspace
@@ -29,6 +35,10 @@ FocusScope {
         // Far enough out for a large view, and in deep enough for nested groups' content.
         plane.minimumZoom: 0.05
         plane.maximumZoom: 1000000
+        plane.fitAreaLeftMargin: Math.max(0, root.fitAreaLeftMargin)
+        plane.fitAreaTopMargin: Math.max(0, root.fitAreaTopMargin)
+        plane.fitAreaRightMargin: Math.max(0, root.fitAreaRightMargin)
+        plane.fitAreaBottomMargin: Math.max(0, root.fitAreaBottomMargin)
 
         GroupInstanceViewContentItem {
             id: rootContent
