@@ -411,7 +411,11 @@ QJsonDocument Arbelo::_readSystemFileJson(SystemFileFormat format, const QString
         content = SysMLV2::instance()->convertSysMLV2ToArbelo(filePath, &read, &error);
     } else {
         QFile file(filePath);
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Only a plain file is read: a folder has no content, and opening a named pipe would wait
+        // for a writer.
+        if (!QFileInfo(filePath).isFile()) {
+            error = tr("'%1' is not a file").arg(filePath);
+        } else if (!file.open(QIODevice::ReadOnly)) {
             error = file.errorString();
         } else {
             // At most one byte more than allowed is read: the size a file reports is not trusted.

@@ -16,6 +16,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 #include "global/arbelosettings.h"
 #include "visure_test_support.h"
 
@@ -101,9 +103,9 @@ const QByteArray ADVICE = "If this file has been generated externally, please ch
 using namespace openflow_test;
 
 // Files that do not open, each with the popup a person sees (or none): a recent file deleted
-// since, a recent file that became a folder, a file that is not JSON, JSON that is not a
-// document, a file of another kind. Those that fail before the document is read leave the open
-// document as it was.
+// since, a recent file that became a folder or a named pipe (which would block a read), a file
+// that is not JSON, JSON that is not a document, a file of another kind. Those that fail before
+// the document is read leave the open document as it was.
 TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
 {
     NEEDS_DISPLAY();
@@ -122,6 +124,8 @@ TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
     const QString other = dir.filePath(QStringLiteral("notes.json"));
     ASSERT_TRUE(writePlant(deleted));
     ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = dir.filePath(QStringLiteral("pipe.ombsystem"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(writeText(broken, "{\"systemViews\": ["));
     ASSERT_TRUE(writeText(array, "[1, 2]"));
     ASSERT_TRUE(writeText(other, "{}"));
@@ -139,8 +143,10 @@ TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
     } cases[] = {
         {"deleted since listed", deleted, Way::RecentFile, QStringLiteral("Can not open '%1'").arg(deleted),
          QStringLiteral("File does not exist"), false, true},
-        {"a folder now", folder, Way::RecentFile, folder + QStringLiteral("\n\nFailed to read file content"), QString(),
-         false, true},
+        {"a folder now", folder, Way::RecentFile, folder + QStringLiteral("\n\nFailed to read file content"),
+         QStringLiteral("'%1' is not a file").arg(folder), false, true},
+        {"a named pipe", pipe, Way::RecentFile, pipe + QStringLiteral("\n\nFailed to read file content"),
+         QStringLiteral("'%1' is not a file").arg(pipe), false, true},
         {"not JSON", broken, Way::OpenDialog, broken + QStringLiteral("\n\nInvalid JSON"), broken, true, true},
         {"not a document", array, Way::OpenDialog, array + QStringLiteral("\n\nFailed to parse file"),
          QStringLiteral("1) Root value of JSON structure must be an object"), true, false},
