@@ -280,7 +280,9 @@ void ShippedAgentClassPlugin::_setUpMember(const Member& member)
     }
     setname(member.name);
     setcanOpenCodeGeneration(false);
-    // No item of its own: a view draws its instances with the framework's item of class instances.
+    // Each member's item in a view is the framework's look of class instances without trigger
+    // points or children, with what the member adds (the columns it shows, its drop area).
+    setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/%1/%1SystemViewItem.qml").arg(member.folder)));
     setpaletteUrl(QUrl(QStringLiteral("qrc:/qml/%1/%1SystemViewPalette.qml").arg(member.folder)));
     _setUpExecutable(member.agent, member.checkProgram);
     _setUpClass(member.classUuid, member.classJson, member.classIcon);

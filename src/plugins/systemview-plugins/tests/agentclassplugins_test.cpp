@@ -231,12 +231,10 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
         } else {
             EXPECT_TRUE(classPlugin->toolbarWarning().isEmpty());
         }
-        // The palette file is in the plug-in's resources; the instances take the framework's item of
-        // class instances (no item file of their own), but for the recorder's, which shows no inputs,
-        // and the FMU wrapper's, which takes dropped folders.
+        // The item and palette files are in the plug-in's resources.
         const QUrl item = classPlugin->systemViewItemUrl();
-        EXPECT_EQ(item.isValid(), m.file == std::string(RECORDERAGENTPLUG_FILE) || m.file == std::string(FMIPLUG_FILE));
-        EXPECT_TRUE(!item.isValid() || QFile::exists(":" + item.path()));
+        EXPECT_TRUE(item.isValid());
+        EXPECT_TRUE(QFile::exists(":" + item.path())) << item.toString().toStdString();
         EXPECT_TRUE(QFile::exists(":" + classPlugin->paletteUrl().path()));
     }
     EXPECT_EQ(plugin(TOPICPLUG_FILE)->toolbarIcon(), QUrl("image://ombtoolsfont/iconTopics"));
@@ -1863,61 +1861,107 @@ TEST_F(AgentClassPalettes, RunWithoutItsProgramSaysWhichIsMissing)
     }
 }
 
-// Every member's instance is drawn in a view with the look of class instances (body, header,
-// texts and ports), not a plain box.
-TEST_F(AgentClassPalettes, InstancesDrawnWithTheClassLook)
+// Every member's instance is drawn in a view with the framework's look of class instances without
+// trigger points or children: the look paints the body, header and texts, and each IO name of the
+// columns the member shows is an item beside its connection point, drawn once (the painted look
+// leaves the names out); the columns the member leaves out have neither points nor names.
+TEST_F(AgentClassPalettes, InstancesDrawnWithTheFrameworkClassLook)
 {
-    for (const char* file : {TOPICPLUG_FILE, MQTTPLUG_FILE, FMIPLUG_FILE, KAFKAPLUG_FILE, ZENOHPLUG_FILE,
-                             RECORDERAGENTPLUG_FILE}) {
-        Placed placed(plugin(file), "look");
-        const bool recorder = file == std::string(RECORDERAGENTPLUG_FILE);
-        // The recorder and the FMU wrapper have items of their own; the others take the framework's.
-        const QUrl own = plugin(file)->systemViewItemUrl();
-        const bool fmu = file == std::string(FMIPLUG_FILE);
-        EXPECT_EQ(own, recorder ? QUrl("qrc:/qml/RecorderAgent/RecorderSystemViewItem.qml")
-                       : fmu    ? QUrl("qrc:/qml/FMI/FMISystemViewItem.qml")
-                                : QUrl()) << file;
-        const QUrl item = own.isValid() ? own : SystemViewManager::instance()->getInstanceViewUrl(placed.instance, {});
-        EXPECT_TRUE(own.isValid() || item == QUrl("qrc:/qml/Arbelo/SystemView/ClassInstanceViewItem.qml")) << file;
-        if (recorder) {
-            // Inputs a running recorder would declare are not shown; its outputs are.
-            for (auto type : {IOType::INPUT, IOType::OUTPUT})
-                placed.instance->addAgentIO(placed.instance->createAgentIO(type, "extra", IOValueType::DOUBLE), -1);
-        }
-        window = PluginWindowTest::show(item, placed.instance);
-        ASSERT_EQ(window->status(), QQuickView::Ready) << file;
+    const struct
+    {
+        const char* file;
+        QUrl item;
+        // Class inputs, agent inputs, class outputs, agent outputs.
+        bool shows[4];
+    } cases[] = {
+        {TOPICPLUG_FILE, QUrl("qrc:/qml/Topic/TopicSystemViewItem.qml"), {true, true, true, true}},
+        {MQTTPLUG_FILE, QUrl("qrc:/qml/Mqtt/MqttSystemViewItem.qml"), {true, true, true, true}},
+        {FMIPLUG_FILE, QUrl("qrc:/qml/FMI/FMISystemViewItem.qml"), {true, true, true, true}},
+        {KAFKAPLUG_FILE, QUrl("qrc:/qml/Kafka/KafkaSystemViewItem.qml"), {true, true, true, true}},
+        {ZENOHPLUG_FILE, QUrl("qrc:/qml/Zenoh/ZenohSystemViewItem.qml"), {true, true, true, true}},
+        // It takes no links on its inputs, so shows none, not even those a running recorder declares.
+        {RECORDERAGENTPLUG_FILE, QUrl("qrc:/qml/RecorderAgent/RecorderSystemViewItem.qml"), {false, false, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Placed placed(plugin(c.file), "look");
+        EXPECT_EQ(plugin(c.file)->systemViewItemUrl(), c.item);
+        // An agent input and output beside the class's IOs; room for every row.
+        for (auto type : {IOType::INPUT, IOType::OUTPUT})
+            placed.instance->addAgentIO(placed.instance->createAgentIO(type, "extra", IOValueType::DOUBLE), -1);
+        placed.instance->setsize(320, 220);
+        window = PluginWindowTest::show(c.item, placed.instance);
+        ASSERT_EQ(window->status(), QQuickView::Ready);
         QQuickItem* root = window->rootObject();
-        // The instance's own size, on which the rows of its connection points are laid out.
         root->setSize(QSizeF(placed.instance->width(), placed.instance->height()));
         window->resize(int(placed.instance->width()), int(placed.instance->height()));
-        const QImage picture = grab(QFileInfo(QString::fromLatin1(file)).baseName() + QStringLiteral("-item"));
-        EXPECT_TRUE(drawn(picture)) << file;
-        if (recorder) {
-            EXPECT_EQ(child("titleText")->property("text").toString(), QStringLiteral("look"));
-            EXPECT_EQ(child("subtitleText")->property("text").toString(), QStringLiteral("Recorder"));
-            QQuickItem* label = child("ioLabel_record_progress");
-            ASSERT_TRUE(label);
-            EXPECT_EQ(label->property("text").toString(), QStringLiteral("record_progress"));
-            // On the row of its connection point, at the right side.
-            const QPointF port = SystemViewManager::instance()->ioPosition(
-                placed.instance, placed.instance->getIO(SystemViewIOSubType::OUTPUT, "record_progress", false));
-            EXPECT_NEAR(label->y() + label->height() / 2, port.y(), 0.5);
-            EXPECT_NEAR(label->x() + label->width(), port.x() - 2, 0.5);
-            ASSERT_TRUE(child("ioLabel_extra"));
-            EXPECT_FALSE(child("ioLabel_extra")->property("input").toBool()) << "only the output of the pair";
-            // The header is in the instance's colour, the labels are drawn at the right.
-            EXPECT_NE(picture.pixel(5, 5), picture.pixel(5, 100));
-        } else if (fmu) {
-            EXPECT_EQ(child("titleText")->property("text").toString(), QStringLiteral("look"));
-        } else {
-            QQuickItem* painter = nullptr;
-            for (QQuickItem* item : root->findChildren<QQuickItem*>()) {
-                if (QByteArray(item->metaObject()->className()) == "SystemViewInstancePainter")
-                    painter = item;
-            }
-            ASSERT_TRUE(painter) << file;
-            EXPECT_EQ(painter->property("instance").value<QObject*>(), placed.instance) << file;
+        const QImage picture = grab(QFileInfo(QString::fromLatin1(c.file)).baseName() + QStringLiteral("-item"));
+        EXPECT_TRUE(drawn(picture));
+        // The framework's look: its own IO columns, no trigger points, no children.
+        EXPECT_TRUE(root->property("hostsIOs").toBool());
+        EXPECT_FALSE(root->property("showsTriggers").toBool());
+        EXPECT_FALSE(root->property("showsChildren").toBool());
+        const char* columns[] = {"showClassInputs", "showAgentInputs", "showClassOutputs", "showAgentOutputs"};
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(root->property(columns[column]).toBool(), c.shows[column]) << columns[column];
+        auto* painter = qobject_cast<QQuickItem*>(root->property("backgroundItem").value<QObject*>());
+        ASSERT_TRUE(painter);
+        EXPECT_EQ(QByteArray(painter->metaObject()->className()), QByteArray("SystemViewInstancePainter"));
+        EXPECT_EQ(painter->property("instance").value<QObject*>(), placed.instance);
+        EXPECT_FALSE(painter->property("paintIOLabels").toBool()) << "the names are items, not painted too";
+
+        // Each IO's name: one item where its column is shown, on the row of its connection point
+        // (an input's name right of the point, an output's left of it), none where it is left out.
+        struct Shown
+        {
+            QString name;
+            bool input;
+            bool shown;
+        };
+        QList<Shown> ios = {{"extra", true, c.shows[1]}, {"extra", false, c.shows[3]}};
+        for (IO* io : plugin(c.file)->classObject()->getInputs())
+            ios.append({io->name(), true, c.shows[0]});
+        for (IO* io : plugin(c.file)->classObject()->getOutputs())
+            ios.append({io->name(), false, c.shows[2]});
+        bool classOutputSeen = false;
+        for (const Shown& io : ios) {
+            SCOPED_TRACE(io.name.toStdString() + (io.input ? " in" : " out"));
+            const QString name = QStringLiteral("ioLabel_%1_%2").arg(io.name, io.input ? "in" : "out");
+            // Through the items' children: a repeater's items are children of its parent item only.
+            int found = 0;
+            QQuickItem* label = nullptr;
+            const std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+                if (item->objectName() == name) {
+                    ++found;
+                    label = item;
+                }
+                for (QQuickItem* inside : item->childItems())
+                    search(inside);
+            };
+            search(root);
+            ASSERT_EQ(found, io.shown ? 1 : 0);
+            if (!label)
+                continue;
+            classOutputSeen = classOutputSeen || (!io.input && io.name != QStringLiteral("extra"));
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_EQ(label->property("name").toString(), io.name);
+            QQuickItem* point = label->parentItem();
+            const QPointF centre = point->mapToItem(root, QPointF(point->width() / 2, point->height() / 2));
+            const QRectF box = label->mapRectToItem(root, label->boundingRect());
+            EXPECT_NEAR(box.center().y(), centre.y(), 0.5);
+            if (io.input)
+                EXPECT_NEAR(box.left(), centre.x() + 14, 0.5);
+            else
+                EXPECT_NEAR(box.right(), centre.x() - 14, 0.5);
+            // The name is drawn there: the row holds text pixels unlike the empty body below.
+            const int row = int(centre.y());
+            const int from = int(io.input ? box.left() : box.right() - 60);
+            int differing = 0;
+            for (int x = from; x < from + 60 && x < picture.width(); ++x)
+                differing += picture.pixel(x, row) != picture.pixel(x, picture.height() - 3) ? 1 : 0;
+            EXPECT_GT(differing, 3) << "no text on the name's row";
         }
+        EXPECT_EQ(classOutputSeen, !plugin(c.file)->classObject()->getOutputs().isEmpty());
         window.reset();
     }
 }
@@ -1947,7 +1991,7 @@ TEST_F(AgentClassPalettes, FmuFolderDroppedOnItsItem)
         QCoreApplication::sendEvent(window.get(), &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &move);
-        const bool highlighted = child("dropFeedback")->isVisible();
+        const bool highlighted = window->rootObject()->property("forceShowDropTargetOverlay").toBool();
         if (drop) {
             QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(window.get(), &dropped);
@@ -1963,7 +2007,7 @@ TEST_F(AgentClassPalettes, FmuFolderDroppedOnItsItem)
     EXPECT_FALSE(drag({QUrl::fromLocalFile(empty.path())}, true)) << "no unit in the folder";
     EXPECT_EQ(placed.config->property("pathToFMU").toString(), QString());
     EXPECT_TRUE(drag({unitUrl}, false));
-    EXPECT_FALSE(child("dropFeedback")->isVisible()) << "left: no highlight";
+    EXPECT_FALSE(window->rootObject()->property("forceShowDropTargetOverlay").toBool()) << "left: no highlight";
     EXPECT_TRUE(drag({unitUrl}, true));
     EXPECT_EQ(placed.config->property("pathToFMU").toString(), unit);
     EXPECT_NE(placed.instance->name(), QStringLiteral("wrapper")) << "named after its model";

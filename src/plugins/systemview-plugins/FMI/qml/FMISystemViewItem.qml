@@ -1,16 +1,19 @@
-// An FMU wrapper in a system view: the class look, and a drop area over it that takes one folder of
-// an unpacked unit dragged from outside the editor (highlighted while such a folder is over it; more
-// than one address, or one that is no unit's folder, is refused). A unit refused because another
-// agent of the view has its model's name says so in a message box centred on the item, closed with
-// its OK button.
+// An FMU wrapper in a system view: the framework's look of a class instance without trigger points
+// or children, and a drop area over its background that takes one folder of an unpacked unit dragged
+// from outside the editor (the look's drop highlight shown while such a folder is over it; more than
+// one address, or one that is no unit's folder, is refused). A unit refused because another agent of
+// the view has its model's name says so in a message box centred on the item, closed with its OK
+// button.
 import QtQuick
+import Arbelo.SystemView
 import Arbelo.UI.Sketch 1.0 as S
 
-AgentInstanceItem {
+ClassInstanceViewItem_NoTrigger_NoChildren {
     id: root
     readonly property var controller: instance ? instance.controller : null
     readonly property var config: controller && controller.config !== undefined ? controller.config : null
     property string refusal: ""
+    forceShowDropTargetOverlay: dropArea.takesIt
 
     Connections {
         target: root.config
@@ -23,7 +26,7 @@ AgentInstanceItem {
     DropArea {
         id: dropArea
         objectName: "fmuDropArea"
-        anchors.fill: parent
+        anchors.fill: root.backgroundItem
         keys: ["text/uri-list"]
         property bool countError: false
         property bool typeError: false
@@ -47,15 +50,6 @@ AgentInstanceItem {
             countError = false
             typeError = false
         }
-    }
-    Rectangle {
-        objectName: "dropFeedback"
-        anchors.fill: parent
-        visible: dropArea.takesIt
-        radius: 5
-        color: "transparent"
-        border.width: 3
-        border.color: S.ArbeloUISketchTheme.ombColorOrangeOmb
     }
     // The message box: 400 wide, centred on the item, above what surrounds it.
     Rectangle {

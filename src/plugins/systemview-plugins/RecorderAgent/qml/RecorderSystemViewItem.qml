@@ -1,7 +1,10 @@
-// A recorder in a system view: no inputs shown (it takes no links on them), its outputs shown.
+// A recorder in a system view: the framework's look of a class instance without trigger points or
+// children, its outputs shown and no inputs, neither its class's nor those a running recorder
+// declares (it takes no links on them).
 import QtQuick
+import Arbelo.SystemView
 
-AgentInstanceItem {
+ClassInstanceViewItem_NoTrigger_NoChildren {
     showClassInputs: false
     showAgentInputs: false
     showClassOutputs: true
