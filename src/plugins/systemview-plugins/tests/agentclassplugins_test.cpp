@@ -22,6 +22,7 @@
 #include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -46,6 +47,7 @@
 #include "global/host.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
 #include "document/system/systemviewinternalagentconfig.h"
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
@@ -1366,6 +1368,7 @@ protected:
             GTEST_SKIP() << "needs an X server";
     }
     void TearDown() override { window.reset(); }
+    void instancesInTheWorkspace();
 };
 
 namespace {
@@ -1964,6 +1967,112 @@ TEST_F(AgentClassPalettes, InstancesDrawnWithTheFrameworkClassLook)
         EXPECT_EQ(classOutputSeen, !plugin(c.file)->classObject()->getOutputs().isEmpty());
         window.reset();
     }
+}
+
+// Members' instances in the system view as the editor shows it, the plug-ins loaded by the editor's
+// plug-in manager (in a process of its own, as the document test): each IO the member shows has
+// one connection point and one name (the frame makes none beside the look's), the recorder's
+// inputs have neither, and a link is drawn with the mouse from one topic store's output to another's
+// input.
+TEST_F(AgentClassPalettes, InstancesInTheWorkspaceTakeLinksOnTheirPoints)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The checks' failures, written where the parent shows them when the process fails.
+    const auto checked = [this] {
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+            instancesInTheWorkspace();
+        }
+        for (int i = 0; i < failures.size(); ++i)
+            std::fprintf(stderr, "%s:%d: %s\n", failures.GetTestPartResult(i).file_name(),
+                         failures.GetTestPartResult(i).line_number(), failures.GetTestPartResult(i).message());
+        std::fflush(stderr);
+        return failures.size();
+    };
+    EXPECT_EXIT(std::_Exit(checked()), ::testing::ExitedWithCode(0), "");
+}
+
+void AgentClassPalettes::instancesInTheWorkspace()
+{
+    QTemporaryDir folder;
+    for (const char* file : {TOPICPLUG_FILE, RECORDERAGENTPLUG_FILE})
+        QFile::copy(QString::fromUtf8(file), folder.filePath(QFileInfo(QString::fromUtf8(file)).fileName()));
+    PluginManager::instance()->addPluginPath(folder.path());
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
+    const auto loaded = [](const char* file) -> ArbeloSystemViewClassPlugin* {
+        const QString name = QPluginLoader(QString::fromUtf8(file)).metaData().value("className").toString();
+        for (BaseArbeloSystemViewPlugin* plugin : PluginManager::instance()->systemViewPluginList())
+            if (QString::fromLatin1(plugin->metaObject()->className()) == name)
+                return qobject_cast<ArbeloSystemViewClassPlugin*>(plugin);
+        return nullptr;
+    };
+    ArbeloSystemViewClassPlugin* topics = loaded(TOPICPLUG_FILE);
+    ArbeloSystemViewClassPlugin* recorders = loaded(RECORDERAGENTPLUG_FILE);
+    ASSERT_TRUE(topics && recorders);
+    Placed placed(topics, "first");
+    SystemViewClassInstance* second = placed.add(topics, "second");
+    SystemViewClassInstance* recorder = placed.add(recorders, "recorder");
+    int at = 40;
+    for (SystemViewClassInstance* instance : {placed.instance, second, recorder}) {
+        instance->addAgentIO(instance->createAgentIO(IOType::INPUT, instance->name() + "_in", IOValueType::DOUBLE), -1);
+        instance->addAgentIO(instance->createAgentIO(IOType::OUTPUT, instance->name() + "_out", IOValueType::DOUBLE), -1);
+        instance->setposition(at, 120);
+        instance->setsize(240, 160);
+        at += 300;
+    }
+    UndoRedo::instance()->clear();
+    window = PluginWindowTest::show(QUrl(QStringLiteral("qrc:/agent-palette-test/AgentWorkspace.qml")), nullptr);
+    ASSERT_EQ(window->status(), QQuickView::Ready);
+    QQuickItem* root = window->rootObject();
+    // Every item of that name in the window.
+    const auto all = [&](const QString& name) {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+            if (item->objectName() == name && item->isVisible())
+                found.append(item);
+            for (QQuickItem* inside : item->childItems())
+                search(inside);
+        };
+        search(root);
+        return found;
+    };
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !all("io_recorder_out_out").isEmpty(); }, 5000))
+        << "the instances are shown";
+    QTest::qWait(50);
+    const struct
+    {
+        const char* io;
+        bool shown;
+    } cases[] = {
+        {"first_in_in", true}, {"first_out_out", true}, {"second_in_in", true}, {"second_out_out", true},
+        {"record_progress_out", true}, {"recorder_out_out", true}, {"recorder_in_in", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.io);
+        EXPECT_EQ(all(QStringLiteral("io_") + c.io).size(), c.shown ? 1 : 0) << "connection points";
+        EXPECT_EQ(all(QStringLiteral("ioLabel_") + c.io).size(), c.shown ? 1 : 0) << "names";
+    }
+    EXPECT_TRUE(drawn(grab(QStringLiteral("agents-workspace"))));
+
+    const auto centre = [](QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    const QPoint from = centre(all("io_first_out_out").value(0));
+    const QPoint to = centre(all("io_second_in_in").value(0));
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 12; ++step)
+        QTest::mouseMove(window.get(), from + (to - from) * step / 12, 5);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, to, 5);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.view->links().size() == 1; }, 2000));
+    SystemViewLink* link = placed.view->links().first();
+    EXPECT_EQ(link->source(), placed.instance);
+    EXPECT_EQ(link->destination(), second);
+    EXPECT_EQ(link->destinationIO()->name(), QStringLiteral("second_in"));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("agents-workspace-linked"))));
+    window.reset();
 }
 
 // A folder of an unpacked unit dragged from outside the editor onto an FMU wrapper's item: the item

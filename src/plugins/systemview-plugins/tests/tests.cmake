@@ -19,9 +19,9 @@ if(TARGET agentclassplugins_tests)
     PYTHON3_PATH="/usr/bin/python3" CQL_PEER_PATH="${PROJECT_SOURCE_DIR}/agents/storage/tests/cql_peer.py")
   set(_plugins topicplug mqttplug fmiplug kafkaplug zenohplug recorderagentplug)
   add_dependencies(agentclassplugins_tests ${_plugins})
-  # The framework's palette window around a palette, as the editor shows it.
+  # The framework's palette window around a palette, and the system view, as the editor shows them.
   qt_add_resources(agentclassplugins_tests agent_palette_test PREFIX /agent-palette-test BASE ${_tests}
-                   FILES ${_tests}/FramedPalette.qml)
+                   FILES ${_tests}/FramedPalette.qml ${_tests}/AgentWorkspace.qml)
   # The palettes' cases need real windows: those suites run again inside a private X server (under
   # the other launchers they find no X server and skip).
   add_test(NAME AgentClassPalettesOnX COMMAND ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:agentclassplugins_tests>
