@@ -3,6 +3,7 @@
 // models are imported at the drop (when the converter is there), anything else goes to the
 // system-view plug-ins that open it.
 #include "global/arbelo.h"
+#include "global/analytics.h"
 
 #include <QFileInfo>
 #include <QQuickItem>
@@ -41,17 +42,29 @@ void Arbelo::_setupDrops()
         return window ? window->contentItem() : nullptr;
     };
     SystemViewManager* manager = SystemViewManager::instance();
+    // What was made is counted in the usage analytics' system-view category.
+    const auto record = [](const QString& action) {
+        Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, action);
+    };
     connect(_dragNDropManager, &DragNDropManager::createClassInstance, this,
-            [manager, windowItem](double x, double y, const QString& classUuid, const QString& name) {
-                manager->createInstanceFromClassUuidAt(windowItem(), x, y, classUuid, name);
+            [manager, windowItem, record](double x, double y, const QString& classUuid, const QString& name) {
+                if (manager->createInstanceFromClassUuidAt(windowItem(), x, y, classUuid, name))
+                    record(QStringLiteral("Class instance (library)"));
             });
     connect(_dragNDropManager, &DragNDropManager::createToolInstance, this,
-            [manager, windowItem](double x, double y, const QString& toolUuid, const QJsonObject& data) {
-                manager->createInstanceFromToolUuidAt(windowItem(), x, y, toolUuid, data);
+            [manager, windowItem, record](double x, double y, const QString& toolUuid, const QJsonObject& data) {
+                if (!manager->createInstanceFromToolUuidAt(windowItem(), x, y, toolUuid, data))
+                    return;
+                const BaseArbeloSystemViewPlugin* plugin = PluginManager::instance()->getSystemViewPlugin(toolUuid);
+                if (plugin == nullptr)
+                    record(QStringLiteral("Uknown"));
+                else
+                    record(plugin->name().isEmpty() ? QStringLiteral("Unknown") : plugin->name());
             });
     connect(_dragNDropManager, &DragNDropManager::createInstances, this,
-            [manager, windowItem](double x, double y, const QJsonArray& instances) {
-                manager->createInstancesFromDragNDrop(windowItem(), x, y, instances);
+            [manager, windowItem, record](double x, double y, const QJsonArray& instances) {
+                if (manager->createInstancesFromDragNDrop(windowItem(), x, y, instances))
+                    record(QStringLiteral("Multiple instances (drag-n-drop)"));
             });
     connect(_dragNDropManager, &DragNDropManager::mimeDataNotHandled, this, [this](const QString& message) {
         Q_EMIT openFileErrorPopup(tr("Dropped data is invalid and cannot be loaded"), message);

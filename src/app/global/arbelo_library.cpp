@@ -1,6 +1,7 @@
 // The main window's library panel: the agent classes and tools that the system-view plug-ins put
 // in the toolbar, each dragged onto a view as a new instance.
 #include "global/arbelo.h"
+#include "global/analytics.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,11 +154,17 @@ bool Arbelo::createClassInstance(double x, double y, const QString& classPath, c
     if (Class* classObject = libraryClassWithPath(path)) {
         if (!classObject->instanceCanChangeIsAgent())
             isAgent = classObject->instanceIsAgentByDefault();
-        return manager->createInstanceFromClassAt(nullptr, x, y, classObject, int(classObject->color()),
-                                                  int(classObject->icon()), name, isAgent);
+        const bool created = manager->createInstanceFromClassAt(nullptr, x, y, classObject, int(classObject->color()),
+                                                                int(classObject->icon()), name, isAgent);
+        if (created)
+            Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, QStringLiteral("Class instance"));
+        return created;
     }
     if (!isValidNewClassPath(path))
         return false;
-    return manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, int(SystemDocumentColor::GREY),
-                                             int(Class::DEFAULT_ICON), name, isAgent);
+    const bool created = manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, int(SystemDocumentColor::GREY),
+                                                           int(Class::DEFAULT_ICON), name, isAgent);
+    if (created)
+        Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, QStringLiteral("New class and instance"));
+    return created;
 }
