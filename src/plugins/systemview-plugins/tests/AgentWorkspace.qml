@@ -5,7 +5,7 @@ import Arbelo.SystemView
 
 Item {
     property var instance: null
-    width: 900; height: 420
+    width: 900; height: 480
 
     ZoomableSystemView {
         objectName: "view"

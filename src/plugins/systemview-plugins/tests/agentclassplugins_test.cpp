@@ -1997,7 +1997,7 @@ TEST_F(AgentClassPalettes, InstancesInTheWorkspaceTakeLinksOnTheirPoints)
 void AgentClassPalettes::instancesInTheWorkspace()
 {
     QTemporaryDir folder;
-    for (const char* file : {TOPICPLUG_FILE, RECORDERAGENTPLUG_FILE})
+    for (const char* file : {TOPICPLUG_FILE, RECORDERAGENTPLUG_FILE, FMIPLUG_FILE})
         QFile::copy(QString::fromUtf8(file), folder.filePath(QFileInfo(QString::fromUtf8(file)).fileName()));
     PluginManager::instance()->addPluginPath(folder.path());
     PluginManager::instance()->initPlugins();
@@ -2011,10 +2011,14 @@ void AgentClassPalettes::instancesInTheWorkspace()
     };
     ArbeloSystemViewClassPlugin* topics = loaded(TOPICPLUG_FILE);
     ArbeloSystemViewClassPlugin* recorders = loaded(RECORDERAGENTPLUG_FILE);
-    ASSERT_TRUE(topics && recorders);
+    ArbeloSystemViewClassPlugin* units = loaded(FMIPLUG_FILE);
+    ASSERT_TRUE(topics && recorders && units);
     Placed placed(topics, "first");
     SystemViewClassInstance* second = placed.add(topics, "second");
     SystemViewClassInstance* recorder = placed.add(recorders, "recorder");
+    SystemViewClassInstance* wrapper = placed.add(units, "wrapper");
+    wrapper->setposition(40, 330);
+    wrapper->setsize(240, 120);
     int at = 40;
     for (SystemViewClassInstance* instance : {placed.instance, second, recorder}) {
         instance->addAgentIO(instance->createAgentIO(IOType::INPUT, instance->name() + "_in", IOValueType::DOUBLE), -1);
@@ -2072,6 +2076,30 @@ void AgentClassPalettes::instancesInTheWorkspace()
     EXPECT_EQ(link->destination(), second);
     EXPECT_EQ(link->destinationIO()->name(), QStringLiteral("second_in"));
     EXPECT_TRUE(drawn(grab(QStringLiteral("agents-workspace-linked"))));
+
+    // A unit's folder dragged from outside the editor onto the FMU wrapper's item in the view: the
+    // look's drop highlight while it is over it, the unit taken on the drop.
+    QQuickItem* look = nullptr;
+    for (QQuickItem* item : all(QStringLiteral("fmuDropArea")))
+        look = item->parentItem();
+    ASSERT_TRUE(look);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT)))});
+    const QPoint over = centre(look);
+    QDragEnterEvent enter(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    QDragMoveEvent move(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &move);
+    EXPECT_TRUE(look->property("forceShowDropTargetOverlay").toBool());
+    EXPECT_TRUE(drawn(grab(QStringLiteral("agents-workspace-unit-over"))));
+    QDropEvent dropped(over, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &dropped);
+    EXPECT_FALSE(look->property("forceShowDropTargetOverlay").toBool());
+    auto* unitController = qobject_cast<SystemViewInternalAgentController*>(wrapper->controller());
+    ASSERT_TRUE(unitController && !unitController->configs().isEmpty());
+    EXPECT_EQ(unitController->configs().value(0)->property("pathToFMU").toString(),
+              QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT)));
+    EXPECT_EQ(placed.view->getAllClassInstances().size(), 4) << "no instance made by the view for the folder";
     window.reset();
 }
 
