@@ -970,6 +970,329 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
 }
 
 namespace {
+
+// Types a text, one key per character.
+void typeText(QQuickWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// Clicks a field, selects what it holds and types a text over it, confirmed with Return.
+void typeInto(QQuickWindow* window, QQuickItem* field, const QString& text)
+{
+    ASSERT_TRUE(field);
+    clickItem(window, field);
+    ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }, 2000));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Delete);
+    typeText(window, text);
+    QTest::keyClick(window, Qt::Key_Return);
+}
+
+// The module of the window (the root item's `arbeloModule`). The plug-in file holds its own copy
+// of the classes: its objects are read through their properties.
+QObject* windowModule(QQuickWindow* window)
+{
+    QQuickItem* scene = window->contentItem();
+    while (scene->parentItem())
+        scene = scene->parentItem();
+    QList<QQuickItem*> items{scene};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (QObject* module = item->property("arbeloModule").value<QObject*>())
+            return module;
+        items += item->childItems();
+    }
+    return nullptr;
+}
+
+QObject* currentRecorderOf(QObject* module)
+{
+    return module ? module->property("currentRecorder").value<QObject*>() : nullptr;
+}
+
+bool flag(QObject* object, const char* name)
+{
+    return object && object->property(name).toBool();
+}
+
+// The process of this machine whose command line holds all these words (0 when none).
+pid_t processWith(const QList<QByteArray>& words)
+{
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isNumber = false;
+        const int pid = entry.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = file.readAll();
+        bool all = !line.isEmpty();
+        for (const QByteArray& word : words)
+            all = all && line.contains(word);
+        if (all)
+            return pid_t(pid);
+    }
+    return 0;
+}
+
+// Which page the window shows: the recorders list or a configuration.
+bool showsRecordersPage(QQuickWindow* window)
+{
+    QQuickItem* back = findItem(window, "backButton");
+    QQuickItem* create = findItem(window, "createRecorderButton");
+    return create && create->isVisible() && (!back || !back->isVisible());
+}
+
+// Messages of the process while it lives (the password must never be among them).
+struct MessageLog {
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+    MessageLog() { lines.clear(); previous = qInstallMessageHandler(&MessageLog::handle); }
+    ~MessageLog() { qInstallMessageHandler(previous); }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        lines << message;
+        if (previous)
+            previous(type, context, message);
+    }
+};
+
+} // namespace
+
+// The window on a real recorder: options typed while it is off reach its command line (the
+// password never shows, in the field or the log); then a recording paused and resumed, the record
+// renamed in its row, filters applied while it records, and the network lost while a
+// configuration is open.
+TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnTheRealRecorder)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    MessageLog log;
+    connectEditor();
+    QDir(folder.path()).mkpath("db");
+    const QString port = QString::number(s_port);
+    RecorderInstance* placed =
+        place("rec", "--name rec --device lo --port " + port + " --database " + folder.filePath("db"));
+    ASSERT_TRUE(placed);
+    // Only the window's module from here on: the plug-in file holds its own copy of the classes,
+    // and the answers of the recorder reach the module that declared the reply services.
+    const QPointer<EncounteredAgentInfo> info = placed->encounteredAgentInfo();
+    const auto commandLine = [&] { return info ? info->commandLine() : QString(); };
+    module.reset();
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
+    ASSERT_TRUE(plugin);
+    plugin->open();
+    ASSERT_EQ(plugin->instances().size(), 1);
+    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin->instances().first());
+    ASSERT_TRUE(viewInstance);
+    QPointer<ArbeloModuleQuickWindow> window = viewInstance->window();
+    // The window goes whatever happens below.
+    const std::unique_ptr<ArbeloModulePlugin, void (*)(ArbeloModulePlugin*)> closing(
+        plugin, [](ArbeloModulePlugin* open) { open->onApplicationAboutToQuit(); });
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QObject* windowRecorders = windowModule(window);
+    ASSERT_TRUE(windowRecorders);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
+    EXPECT_FALSE(currentRecorderOf(windowRecorders));
+
+    // The configuration of the recorder, off: keyspace, authentication and security typed in.
+    clickItem(window, row);
+    QObject* instance = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
+    clickItem(window, findItem(window, "customKeyspaceBox"));
+    EXPECT_TRUE(flag(instance, "useCustomKeyspace"));
+    // Only letters, digits and underscores are kept, and the field shows what was kept.
+    typeInto(window, findItem(window, "keyspaceField"), QStringLiteral("take-2 ws!"));
+    EXPECT_EQ(instance->property("customKeyspace").toString(), QStringLiteral("take2ws"));
+    EXPECT_EQ(findItem(window, "keyspaceField")->property("text").toString(), QStringLiteral("take2ws"));
+    clickItem(window, findItem(window, "authenticationBox"));
+    EXPECT_TRUE(flag(instance, "useAuthentication"));
+    typeInto(window, findItem(window, "usernameField"), QStringLiteral("  ops "));
+    typeInto(window, findItem(window, "passwordField"), QStringLiteral("s3cret pw"));
+    EXPECT_EQ(instance->property("username").toString(), QStringLiteral("ops"));
+    EXPECT_EQ(instance->property("password").toString(), QStringLiteral("s3cret pw"));
+    // The password shows hidden.
+    QQuickItem* password = findItem(window, "passwordField");
+    EXPECT_FALSE(password->property("displayText").toString().contains(QStringLiteral("s3cret")));
+    EXPECT_EQ(password->property("displayText").toString().size(), 9);
+    // Security on: the certificate fields show; off again before the start.
+    clickItem(window, findItem(window, "securityBox"));
+    EXPECT_TRUE(flag(instance, "isRuvideviSecurityActivate"));
+    QQuickItem* certificates = findItem(window, "certificates");
+    ASSERT_TRUE(certificates);
+    EXPECT_TRUE(waitUntil([&] { return certificates->isVisible(); }, 2000));
+    QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-options"));
+    EXPECT_GT(colourCount(image), 8);
+    const QString line = commandLine();
+    EXPECT_TRUE(line.contains(QStringLiteral("--keyspace take2ws"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("--cassandra_username ops --cassandra_password \"s3cret pw\"")))
+        << line.toStdString();
+    clickItem(window, findItem(window, "securityBox"));
+    EXPECT_FALSE(flag(instance, "isRuvideviSecurityActivate"));
+    // Switched off, the keyspace and the credentials leave the command line (the network shows
+    // the values of options named like secrets masked, so a recorder started with them is not
+    // recognised as this instance: it is started without them below).
+    clickItem(window, findItem(window, "customKeyspaceBox"));
+    clickItem(window, findItem(window, "authenticationBox"));
+    EXPECT_FALSE(flag(instance, "useCustomKeyspace"));
+    EXPECT_FALSE(flag(instance, "useAuthentication"));
+    EXPECT_EQ(commandLine(), QStringLiteral(OMBRECORDER_PATH " --name rec --device lo --port ") + port
+                                         + " --database " + folder.filePath("db"));
+    EXPECT_EQ(instance->property("customKeyspace").toString(), QStringLiteral("take2ws"));
+    for (const QString& message : MessageLog::lines)
+        EXPECT_FALSE(message.contains(QStringLiteral("s3cret"))) << message.toStdString();
+
+    // Started from the list.
+    clickItem(window, findItem(window, "backButton"));
+    ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window) && !currentRecorderOf(windowRecorders); }));
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
+    clickItem(window, findItemIn(row, QStringLiteral("onOffButton")));
+    ASSERT_TRUE(waitUntil([&] { return flag(instance, "isOn"); }, 20000));
+    const pid_t pid = processWith({QByteArray("ombRecorder"), folder.filePath("db").toUtf8()});
+
+    // A recording, paused and resumed from the records tab; the list shows "paused".
+    probes.push_back(startProbe("sensor", s_port));
+    NetworkTest::PeerProgram& sensor = *probes.back();
+    ASSERT_FALSE(sensor.waitReady().isEmpty());
+    sensor.writeLine("output value int");
+    sensor.writeLine("serve record_filters loaded_frome_file:bool filters:string");
+    sensor.writeLine("serve records records_list:string");
+    QTest::qWait(2000);
+    clickItem(window, row);
+    ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) == instance; }));
+    QQuickItem* recordingButton = findItem(window, "recordingButton");
+    ASSERT_TRUE(recordingButton);
+    ASSERT_TRUE(waitUntil([&] { return recordingButton->isVisible(); }));
+    QTest::qWait(300); // the tab laid out
+    clickItem(window, recordingButton);
+    ASSERT_TRUE(waitUntil([&] { return flag(instance, "isRecording"); }, 10000));
+    EXPECT_EQ(recordingButton->property("text").toString(), QStringLiteral("STOP RECORDING"));
+    for (int i = 1; i <= 4; ++i) {
+        sensor.writeLine("write value " + std::to_string(i));
+        QTest::qWait(150);
+    }
+    QQuickItem* pause = findItem(window, "pauseRecordingButton");
+    ASSERT_TRUE(pause && pause->isVisible());
+    EXPECT_EQ(pause->property("text").toString(), QStringLiteral("PAUSE"));
+    clickItem(window, pause);
+    ASSERT_TRUE(waitUntil([&] { return flag(instance, "isRecordingPaused"); }, 5000));
+    EXPECT_EQ(pause->property("text").toString(), QStringLiteral("RESUME"));
+    QQuickItem* state = findItem(window, "recordingState");
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->property("text").toString().endsWith(QStringLiteral(" paused")));
+    // Still paused a second later: the recorder's silence does not end the recording.
+    QTest::qWait(1000);
+    EXPECT_TRUE(flag(instance, "isRecording"));
+    EXPECT_TRUE(flag(instance, "isRecordingPaused"));
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-recording-paused"));
+    EXPECT_GT(colourCount(image), 8);
+
+    clickItem(window, findItem(window, "backButton"));
+    ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+    QQuickItem* rowState = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        rowState = nullptr;
+        for (QQuickItem* child : findItem(window, "recorderRow_rec")->findChildren<QQuickItem*>()) {
+            if (child->property("text").toString().startsWith(QStringLiteral("REC ")))
+                rowState = child;
+        }
+        return rowState != nullptr;
+    }));
+    EXPECT_TRUE(rowState->property("text").toString().endsWith(QStringLiteral(" paused")))
+        << rowState->property("text").toString().toStdString();
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-list-paused"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // The filters' APPLY reaches the recorder while it records; the other options stay locked.
+    clickItem(window, findItem(window, "recorderRow_rec"));
+    ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) == instance; }));
+    QQuickItem* filters = findItem(window, "filtersArea");
+    ASSERT_TRUE(filters);
+    EXPECT_FALSE(filters->isVisible());
+    clickItem(window, findItem(window, "configTabButton"));
+    ASSERT_TRUE(waitUntil([&] { return filters->isVisible(); }));
+    EXPECT_TRUE(filters->isEnabled());
+    EXPECT_FALSE(findItem(window, "commandLineOptions")->isEnabled());
+    clickItem(window, filters);
+    ASSERT_TRUE(waitUntil([&] { return filters->hasActiveFocus(); }, 2000));
+    QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
+    typeText(window, QStringLiteral("-sensor"));
+    clickItem(window, findItem(window, "applyFiltersButton"));
+    EXPECT_EQ(instance->property("recordFilters").toString(), QStringLiteral("-sensor"));
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-filters-while-recording"));
+    EXPECT_GT(colourCount(image), 8);
+    // Asked for its filters, the recorder answers with those applied.
+    sensor.writeLine("call rec get_record_filters");
+    EXPECT_FALSE(sensor.findLine("^CALLED record_filters .*filters=-sensor").empty());
+
+    // Resumed, stopped: one record in the records tab, renamed in its row.
+    clickItem(window, findItem(window, "recordsTabButton"));
+    ASSERT_TRUE(waitUntil([&] { return pause->isVisible(); }));
+    clickItem(window, pause);
+    EXPECT_TRUE(waitUntil([&] { return !flag(instance, "isRecordingPaused"); }, 5000));
+    EXPECT_EQ(pause->property("text").toString(), QStringLiteral("PAUSE"));
+    clickItem(window, recordingButton);
+    ASSERT_TRUE(waitUntil([&] { return !flag(instance, "isRecording"); }, 10000));
+    QQuickItem* recordName = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QList<QQuickItem*> items{window->contentItem()};
+        while (!items.isEmpty() && !recordName) {
+            QQuickItem* item = items.takeFirst();
+            if (item->objectName().startsWith(QStringLiteral("recordName_")) && item->isVisible())
+                recordName = item;
+            items += item->childItems();
+        }
+        return recordName != nullptr;
+    }, 10000));
+    typeInto(window, recordName, QStringLiteral("  morning take "));
+    EXPECT_TRUE(waitUntil([&] { return findItem(window, "recordName_morning take") != nullptr; }));
+    // Renamed on the recorder: the list it sends now holds the new name.
+    sensor.writeLine("callargs rec get_records probe string:");
+    EXPECT_FALSE(sensor.findLine("^CALLED records .*morning take").empty());
+    // An empty name brings the former one back and sends nothing.
+    QQuickItem* renamed = findItem(window, "recordName_morning take");
+    ASSERT_TRUE(renamed);
+    typeInto(window, renamed, QStringLiteral("   "));
+    EXPECT_EQ(renamed->property("text").toString(), QStringLiteral("morning take"));
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-record-renamed"));
+    EXPECT_GT(colourCount(image), 8);
+    const size_t lists = sensor.count("^CALLED records ");
+    sensor.writeLine("callargs rec get_records probe string:");
+    ASSERT_TRUE(waitUntil([&] { return sensor.count("^CALLED records ") > lists; }));
+    EXPECT_EQ(sensor.count("^CALLED records .*morning take"), lists + 1);
+
+    // Off the network with a configuration open: back to the list, no current recorder.
+    QMetaObject::invokeMethod(instance, "disconnectAgent");
+    ASSERT_TRUE(waitUntil([&] { return !flag(instance, "isOn"); }, 20000));
+    EXPECT_FALSE(showsRecordersPage(window));
+    configuration->disconnectFromRuvidevi();
+    EXPECT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+    EXPECT_FALSE(currentRecorderOf(windowRecorders));
+    EXPECT_TRUE(findItem(window, "connectionWarning")->isVisible());
+    // Off the network the recorder cannot be switched on.
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
+    EXPECT_FALSE(findItemIn(row, QStringLiteral("onOffButton"))->isEnabled());
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-network-lost"));
+    EXPECT_GT(colourCount(image), 8);
+    if (pid > 0 && ::kill(pid, 0) == 0)
+        ::kill(pid, SIGTERM);
+}
+
+namespace {
 // One of the window's QML widgets on its own, in a view of a test file that imports them (from the
 // plug-in's resources), shown on the X server; null (with the failure reported) otherwise.
 std::unique_ptr<QQuickView> showWidgetTest(QPluginLoader& loader, UiTest::QmlFiles& files, const QByteArray& qml)

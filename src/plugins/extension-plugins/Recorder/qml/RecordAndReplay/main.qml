@@ -62,6 +62,14 @@ ArbeloModuleItem {
                 pages.currentIndex = 0
         }
     }
+    // Off the network no recorder answers: back to the list.
+    Connections {
+        target: NetworkConfiguration
+        function onIsConnectedChanged() {
+            if (!NetworkConfiguration.isConnected)
+                root.backToRecorders()
+        }
+    }
 
     // A window opened on a view without recorder makes one and opens it.
     property bool firstRecorderChecked: false

@@ -35,9 +35,9 @@ Pane {
         TabBar {
             id: tabs
             Layout.fillWidth: true
-            TabButton { text: qsTr("CONFIG") }
-            TabButton { text: qsTr("RECORDS (%1)").arg(page.instance ? page.instance.records.count : 0) }
-            TabButton { text: qsTr("CSV FILE") }
+            TabButton { objectName: "configTabButton"; text: qsTr("CONFIG") }
+            TabButton { objectName: "recordsTabButton"; text: qsTr("RECORDS (%1)").arg(page.instance ? page.instance.records.count : 0) }
+            TabButton { objectName: "fileTabButton"; text: qsTr("CSV FILE") }
         }
 
         StackLayout {
@@ -45,69 +45,173 @@ Pane {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            // Options: written into the recorder's command line, while it is off.
-            ColumnLayout {
-                enabled: page.instance && !page.instance.isOn
-                spacing: 6
-                Label { text: qsTr("Name"); color: "white" }
-                TextField {
-                    id: nameField
-                    objectName: "nameField"
-                    Layout.fillWidth: true
-                    text: page.instance ? page.instance.name : ""
-                    onEditingFinished: {
-                        if (text.trim() !== "" && !page.instance.isRecorderNameAlreadyUsed(text))
-                            page.instance.updateName(text)
-                        else
-                            text = page.instance.name
+            // Options: written into the recorder's command line, while it is off (a running
+            // recorder keeps those it was started with). The recording filters are sent to it
+            // while it runs, and kept for its next start while it is off.
+            Flickable {
+                id: configFlick
+                objectName: "configurationTab"
+                clip: true
+                contentWidth: width
+                contentHeight: configColumn.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                ColumnLayout {
+                    id: configColumn
+                    width: configFlick.width - 8
+                    spacing: 6
+
+                    ColumnLayout {
+                        objectName: "commandLineOptions"
+                        enabled: page.instance && !page.instance.isOn
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Label { text: qsTr("Name"); color: "white" }
+                        TextField {
+                            id: nameField
+                            objectName: "nameField"
+                            Layout.fillWidth: true
+                            text: page.instance ? page.instance.name : ""
+                            onEditingFinished: {
+                                if (text.trim() !== "" && !page.instance.isRecorderNameAlreadyUsed(text))
+                                    page.instance.updateName(text)
+                                else
+                                    text = page.instance.name
+                            }
+                        }
+                        CheckBox {
+                            objectName: "verboseBox"
+                            text: qsTr("Verbose")
+                            checked: page.instance ? page.instance.isVerbose : false
+                            onToggled: page.instance.updateIsVerbose(checked)
+                        }
+                        Label { text: qsTr("Database endpoint"); color: "white" }
+                        TextField {
+                            objectName: "endpointField"
+                            Layout.fillWidth: true
+                            text: page.instance && page.instance.cassandraEndPointUrl.toString() !== "" ? page.instance.cassandraEndPointUrl.toString() : ""
+                            onEditingFinished: page.instance.updateCassandraEndpoint(text)
+                        }
+
+                        // The database keyspace: letters, digits and underscores only (the instance
+                        // drops the rest; the field then shows what was kept).
+                        CheckBox {
+                            objectName: "customKeyspaceBox"
+                            text: qsTr("Custom keyspace")
+                            checked: page.instance ? page.instance.useCustomKeyspace : false
+                            onToggled: page.instance.updateUseCustomKeyspace(checked)
+                        }
+                        OptionTextField {
+                            objectName: "keyspaceField"
+                            visible: page.instance && page.instance.useCustomKeyspace
+                            placeholderText: qsTr("Keyspace")
+                            value: page.instance ? page.instance.customKeyspace : ""
+                            onCommitted: (text) => page.instance.updateCustomKeyspace(text)
+                        }
+
+                        // The database's user name and password: the password is typed hidden and
+                        // never shown again in the clear.
+                        CheckBox {
+                            objectName: "authenticationBox"
+                            text: qsTr("Authentication")
+                            checked: page.instance ? page.instance.useAuthentication : false
+                            onToggled: page.instance.updateUseAuthentication(checked)
+                        }
+                        ColumnLayout {
+                            visible: page.instance && page.instance.useAuthentication
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 24
+                            spacing: 6
+                            OptionTextField {
+                                objectName: "usernameField"
+                                placeholderText: qsTr("Username")
+                                value: page.instance ? page.instance.username : ""
+                                onCommitted: (text) => page.instance.updateUsername(text)
+                            }
+                            OptionTextField {
+                                objectName: "passwordField"
+                                placeholderText: qsTr("Password")
+                                echoMode: TextInput.Password
+                                inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                                value: page.instance ? page.instance.password : ""
+                                onCommitted: (text) => page.instance.updatePassword(text)
+                            }
+                        }
+
+                        // The agent network's security: certificates of the recorder's host.
+                        SecurityOptions {
+                            objectName: "securityOptions"
+                            Layout.fillWidth: true
+                            config: securityConfig
+                            controller: page.instance && page.instance.instance ? page.instance.instance.controller : null
+                        }
+
+                        CheckBox {
+                            objectName: "timestampedReplayBox"
+                            text: qsTr("Timestamped replay")
+                            checked: page.instance ? page.instance.isInTimestampedReplayMode : false
+                            onToggled: page.instance.updateTimestampedReplayMode(checked)
+                        }
+                    }
+
+                    ColumnLayout {
+                        objectName: "recordingFilters"
+                        enabled: page.instance !== null
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Label { text: qsTr("Recording filters"); color: "white" }
+                        TextArea {
+                            id: filters
+                            objectName: "filtersArea"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 80
+                            color: "white"
+                            wrapMode: TextEdit.Wrap
+                            background: Rectangle { color: "#1b1c1f"; border.color: filters.activeFocus ? "#8a8c94" : "#4a4c54"; radius: 2 }
+                            text: page.instance ? page.instance.recordFilters : ""
+                        }
+                        Button {
+                            objectName: "applyFiltersButton"
+                            text: qsTr("APPLY")
+                            onClicked: {
+                                page.instance.recordFilters = filters.text
+                                if (page.instance.isOn)
+                                    page.instance.updateRecordFilters(filters.text)
+                            }
+                        }
                     }
                 }
-                CheckBox {
-                    objectName: "verboseBox"
-                    text: qsTr("Verbose")
-                    checked: page.instance ? page.instance.isVerbose : false
-                    onToggled: page.instance.updateIsVerbose(checked)
-                }
-                Label { text: qsTr("Database endpoint"); color: "white" }
-                TextField {
-                    objectName: "endpointField"
-                    Layout.fillWidth: true
-                    text: page.instance && page.instance.cassandraEndPointUrl.toString() !== "" ? page.instance.cassandraEndPointUrl.toString() : ""
-                    onEditingFinished: page.instance.updateCassandraEndpoint(text)
-                }
-                CheckBox {
-                    text: qsTr("Timestamped replay")
-                    checked: page.instance ? page.instance.isInTimestampedReplayMode : false
-                    onToggled: page.instance.updateTimestampedReplayMode(checked)
-                }
-                Label { text: qsTr("Recording filters"); color: "white" }
-                TextArea {
-                    id: filters
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 80
-                    text: page.instance ? page.instance.recordFilters : ""
-                }
-                Button {
-                    text: qsTr("APPLY")
-                    onClicked: {
-                        page.instance.recordFilters = filters.text
-                        page.instance.updateRecordFilters(filters.text)
-                    }
-                }
-                Item { Layout.fillHeight: true }
             }
 
             // Records of the recorder, latest first.
             ColumnLayout {
                 spacing: 6
-                RowLayout {
+                // A positioner: it follows the buttons shown even when they change while the tab is hidden.
+                Row {
+                    spacing: 6
+                    Layout.preferredHeight: importButton.implicitHeight
                     Button {
                         objectName: "recordingButton"
                         visible: page.instance && !page.instance.offlineMode
                         text: page.instance && page.instance.isRecording ? qsTr("STOP RECORDING") : qsTr("RECORD")
                         onClicked: page.instance.isRecording ? page.instance.stopRecording() : page.instance.startRecording()
                     }
-                    Button { objectName: "importButton"; text: qsTr("IMPORT"); onClicked: page.instance.importRecord() }
+                    Button {
+                        objectName: "pauseRecordingButton"
+                        visible: page.instance && page.instance.isRecording
+                        text: page.instance && page.instance.isRecordingPaused ? qsTr("RESUME") : qsTr("PAUSE")
+                        onClicked: page.instance.isRecordingPaused ? page.instance.resumeRecording() : page.instance.pauseRecording()
+                    }
+                    Button { id: importButton; objectName: "importButton"; text: qsTr("IMPORT"); onClicked: page.instance.importRecord() }
+                }
+                // Always in the layout (an empty line while not recording).
+                Label {
+                    objectName: "recordingState"
+                    color: "#ff5252"
+                    text: !page.instance || !page.instance.isRecording ? ""
+                        : "REC " + RecorderUtils.prettyPrintTime(page.instance.recordingProgressInSeconds, RecorderTimeFormat.HH_MM_SS_WITH_SPACES)
+                          + (page.instance.isRecordingPaused ? " " + qsTr("paused") : "")
                 }
                 ListView {
                     id: records
@@ -127,9 +231,33 @@ Pane {
                             id: recordColumn
                             anchors.fill: parent
                             anchors.margins: 6
-                            Label {
-                                color: "white"
-                                text: recordRow.record ? recordRow.record.name + "  " + RecorderUtils.prettyPrintTime(recordRow.record.durationInSeconds, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
+                            // The name, renamed on the recorder where it is confirmed; an empty name
+                            // or one another record holds brings the former name back.
+                            RowLayout {
+                                Layout.fillWidth: true
+                                TextField {
+                                    id: recordName
+                                    objectName: "recordName_" + (recordRow.record ? recordRow.record.name : "")
+                                    Layout.fillWidth: true
+                                    color: "white"
+                                    background: Rectangle {
+                                        color: recordName.activeFocus ? "#202125" : "transparent"
+                                        border.color: recordName.activeFocus ? "#6a6c74" : "transparent"
+                                        radius: 2
+                                    }
+                                    text: recordRow.record ? recordRow.record.name : ""
+                                    onEditingFinished: {
+                                        const name = text.trim()
+                                        if (recordRow.record && name !== "" && name !== recordRow.record.name
+                                                && !page.instance.isRecordNameAlreadyUsed(name))
+                                            page.instance.updateRecordName(recordRow.record, name)
+                                        text = Qt.binding(() => recordRow.record ? recordRow.record.name : "")
+                                    }
+                                }
+                                Label {
+                                    color: "white"
+                                    text: recordRow.record ? RecorderUtils.prettyPrintTime(recordRow.record.durationInSeconds, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
+                                }
                             }
                             // The replay of the loaded record: position, speed and the agents replayed.
                             RecordSlider {
@@ -168,11 +296,15 @@ Pane {
                                 }
                                 Button { text: qsTr("APPLY FILTER"); onClicked: page.instance.beforeUpdateRecordAgentsFilter(recordRow.record) }
                             }
+                            // A record deleted with its recorder leaves its row empty until the row goes.
                             RowLayout {
-                                Button { text: qsTr("LOAD"); visible: !recordRow.record.isLoaded; onClicked: page.instance.loadRecord(recordRow.record) }
-                                Button { text: recordRow.record.isReplaying ? qsTr("PAUSE") : qsTr("PLAY"); visible: recordRow.record.isLoaded
-                                         onClicked: recordRow.record.isReplaying ? page.instance.pauseRecord(recordRow.record) : page.instance.playRecord(recordRow.record) }
-                                Button { text: qsTr("STOP"); visible: recordRow.record.isLoaded; onClicked: page.instance.stopRecord(recordRow.record) }
+                                readonly property bool loaded: recordRow.record ? recordRow.record.isLoaded : false
+                                readonly property bool replaying: recordRow.record ? recordRow.record.isReplaying : false
+                                id: recordButtons
+                                Button { text: qsTr("LOAD"); visible: !recordButtons.loaded; onClicked: page.instance.loadRecord(recordRow.record) }
+                                Button { text: recordButtons.replaying ? qsTr("PAUSE") : qsTr("PLAY"); visible: recordButtons.loaded
+                                         onClicked: recordButtons.replaying ? page.instance.pauseRecord(recordRow.record) : page.instance.playRecord(recordRow.record) }
+                                Button { text: qsTr("STOP"); visible: recordButtons.loaded; onClicked: page.instance.stopRecord(recordRow.record) }
                                 Button { text: qsTr("DOWNLOAD"); onClicked: page.instance.downloadRecord(recordRow.record) }
                                 Button { text: qsTr("DELETE"); onClicked: { confirmRecordDeletion.record = recordRow.record; confirmRecordDeletion.open() } }
                             }
@@ -211,6 +343,19 @@ Pane {
                 }
             }
         }
+    }
+
+    // The instance's security options under the names the shared security view reads.
+    QtObject {
+        id: securityConfig
+        readonly property var host: page.instance && page.instance.encounteredAgentsOnHost ? page.instance.encounteredAgentsOnHost.host : null
+        readonly property bool isRuvideviSecurityActivated: page.instance ? page.instance.isRuvideviSecurityActivate : false
+        readonly property bool isOnLocalMachine: host ? host.isLocalMachine : true
+        readonly property string privateAgentCertificateFilePath: page.instance ? page.instance.privateAgentCertificateFilePath : ""
+        readonly property string publicCertificatesDirectoryPath: page.instance ? page.instance.publicCertificatesDirectoryPath : ""
+        function updateIsRuvideviSecurityActivated(value) { if (page.instance) page.instance.updateIsRuvideviSecurityActivate(value) }
+        function updatePrivateAgentCertificateFilePath(path) { if (page.instance) page.instance.updatePrivateAgentCertificateFilePath(path) }
+        function updatePublicCertificatesDirectoryPath(path) { if (page.instance) page.instance.updatePublicCertificatesDirectoryPath(path) }
     }
 
     Dialog {

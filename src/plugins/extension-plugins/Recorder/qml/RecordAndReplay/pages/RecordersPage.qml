@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import RuvideviArbelo 1.0
 import RecordAndReplay 1.0
 
 // The recorders of the view and, under each, its instances: one per command line.
@@ -84,7 +85,8 @@ Pane {
                             Button {
                                 objectName: "onOffButton"
                                 text: row.instance && row.instance.isOn ? qsTr("OFF") : qsTr("ON")
-                                enabled: row.instance && (row.instance.isOn || row.instance.isRunnable)
+                                // Offered only on the network: off it no recorder can be seen or started.
+                                enabled: NetworkConfiguration.isConnected && row.instance && (row.instance.isOn || row.instance.isRunnable)
                                 onClicked: row.instance.isOn ? row.instance.disconnectAgent() : row.instance.connectAgent()
                             }
                             Button {
