@@ -812,6 +812,27 @@ TEST(AgentClassPlugins, TopicsReadFromTheCommandLine)
 
 namespace {
 
+// The plug-in files copied into the folder and loaded from there by the editor's plug-in manager,
+// as the editor loads them; only in a process of its own, where the test has not loaded them yet.
+void loadThroughTheManager(const QTemporaryDir& folder, std::initializer_list<const char*> files)
+{
+    for (const char* file : files)
+        QFile::copy(QString::fromUtf8(file), folder.filePath(QFileInfo(QString::fromUtf8(file)).fileName()));
+    PluginManager::instance()->addPluginPath(folder.path());
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
+}
+
+// The plug-in the manager loaded from a copy of that file, or null.
+ArbeloSystemViewClassPlugin* loadedByTheManager(const char* file)
+{
+    const QString name = QPluginLoader(QString::fromUtf8(file)).metaData().value("className").toString();
+    for (BaseArbeloSystemViewPlugin* plugin : PluginManager::instance()->systemViewPluginList())
+        if (QString::fromLatin1(plugin->metaObject()->className()) == name)
+            return qobject_cast<ArbeloSystemViewClassPlugin*>(plugin);
+    return nullptr;
+}
+
 // In a process of its own: the class plug-ins loaded by the plug-in manager from copies of their
 // files, as the editor loads them (a document then holds their classes and gives the instances it
 // reads their controllers); one instance of each member, edited, in a document saved to its bytes
@@ -825,21 +846,11 @@ int documentSavedAndOpenedAgain()
             ++failed;
         }
     };
-    const char* const files[] = {TOPICPLUG_FILE, MQTTPLUG_FILE, FMIPLUG_FILE, KAFKAPLUG_FILE, ZENOHPLUG_FILE,
-                                 RECORDERAGENTPLUG_FILE};
+    const std::initializer_list<const char*> files = {TOPICPLUG_FILE,  MQTTPLUG_FILE,  FMIPLUG_FILE,
+                                                      KAFKAPLUG_FILE, ZENOHPLUG_FILE, RECORDERAGENTPLUG_FILE};
     QTemporaryDir folder;
-    for (const char* file : files)
-        QFile::copy(QString::fromUtf8(file), folder.filePath(QFileInfo(QString::fromUtf8(file)).fileName()));
-    PluginManager::instance()->addPluginPath(folder.path());
-    PluginManager::instance()->initPlugins();
-    PluginManager::instance()->loadPlugins();
-    const auto loaded = [](const char* file) -> ArbeloSystemViewClassPlugin* {
-        const QString name = QPluginLoader(QString::fromUtf8(file)).metaData().value("className").toString();
-        for (BaseArbeloSystemViewPlugin* plugin : PluginManager::instance()->systemViewPluginList())
-            if (QString::fromLatin1(plugin->metaObject()->className()) == name)
-                return qobject_cast<ArbeloSystemViewClassPlugin*>(plugin);
-        return nullptr;
-    };
+    loadThroughTheManager(folder, files);
+    const auto loaded = loadedByTheManager;
     for (const char* file : files)
         check(loaded(file) != nullptr, QStringLiteral("the plug-in manager loads ") + QString::fromUtf8(file));
     if (failed)
@@ -1997,21 +2008,10 @@ TEST_F(AgentClassPalettes, InstancesInTheWorkspaceTakeLinksOnTheirPoints)
 void AgentClassPalettes::instancesInTheWorkspace()
 {
     QTemporaryDir folder;
-    for (const char* file : {TOPICPLUG_FILE, RECORDERAGENTPLUG_FILE, FMIPLUG_FILE})
-        QFile::copy(QString::fromUtf8(file), folder.filePath(QFileInfo(QString::fromUtf8(file)).fileName()));
-    PluginManager::instance()->addPluginPath(folder.path());
-    PluginManager::instance()->initPlugins();
-    PluginManager::instance()->loadPlugins();
-    const auto loaded = [](const char* file) -> ArbeloSystemViewClassPlugin* {
-        const QString name = QPluginLoader(QString::fromUtf8(file)).metaData().value("className").toString();
-        for (BaseArbeloSystemViewPlugin* plugin : PluginManager::instance()->systemViewPluginList())
-            if (QString::fromLatin1(plugin->metaObject()->className()) == name)
-                return qobject_cast<ArbeloSystemViewClassPlugin*>(plugin);
-        return nullptr;
-    };
-    ArbeloSystemViewClassPlugin* topics = loaded(TOPICPLUG_FILE);
-    ArbeloSystemViewClassPlugin* recorders = loaded(RECORDERAGENTPLUG_FILE);
-    ArbeloSystemViewClassPlugin* units = loaded(FMIPLUG_FILE);
+    loadThroughTheManager(folder, {TOPICPLUG_FILE, RECORDERAGENTPLUG_FILE, FMIPLUG_FILE});
+    ArbeloSystemViewClassPlugin* topics = loadedByTheManager(TOPICPLUG_FILE);
+    ArbeloSystemViewClassPlugin* recorders = loadedByTheManager(RECORDERAGENTPLUG_FILE);
+    ArbeloSystemViewClassPlugin* units = loadedByTheManager(FMIPLUG_FILE);
     ASSERT_TRUE(topics && recorders && units);
     Placed placed(topics, "first");
     SystemViewClassInstance* second = placed.add(topics, "second");
