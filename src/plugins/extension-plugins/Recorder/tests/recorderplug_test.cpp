@@ -1258,9 +1258,21 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     }, 10000));
     typeInto(window, recordName, QStringLiteral("  morning take "));
     EXPECT_TRUE(waitUntil([&] { return findItem(window, "recordName_morning take") != nullptr; }));
-    // Renamed on the recorder: the list it sends now holds the new name.
-    sensor.writeLine("callargs rec get_records probe string:");
-    EXPECT_FALSE(sensor.findLine("^CALLED records .*morning take").empty());
+    // Renamed on the recorder: the list it sends holds the new name (the rename and the probe's
+    // question come from two peers, so a list asked for at once may still have the former name).
+    const auto recorderList = [&] {
+        const size_t before = sensor.count("^CALLED records ");
+        sensor.writeLine("callargs rec get_records probe string:");
+        if (!waitUntil([&] { return sensor.count("^CALLED records ") > before; }))
+            return std::string();
+        const std::vector<std::string> lines = sensor.linesFrom(0);
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (line->rfind("CALLED records ", 0) == 0)
+                return *line;
+        }
+        return std::string();
+    };
+    EXPECT_TRUE(waitUntil([&] { return recorderList().find("morning take") != std::string::npos; }, 10000));
     // An empty name brings the former one back and sends nothing.
     QQuickItem* renamed = findItem(window, "recordName_morning take");
     ASSERT_TRUE(renamed);
@@ -1269,10 +1281,8 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-record-renamed"));
     EXPECT_GT(colourCount(image), 8);
-    const size_t lists = sensor.count("^CALLED records ");
-    sensor.writeLine("callargs rec get_records probe string:");
-    ASSERT_TRUE(waitUntil([&] { return sensor.count("^CALLED records ") > lists; }));
-    EXPECT_EQ(sensor.count("^CALLED records .*morning take"), lists + 1);
+    QTest::qWait(300);
+    EXPECT_NE(recorderList().find("morning take"), std::string::npos);
 
     // Off the network with a configuration open: back to the list, no current recorder.
     QMetaObject::invokeMethod(instance, "disconnectAgent");
