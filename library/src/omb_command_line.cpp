@@ -14,18 +14,30 @@ std::string network_mask_command_line(const char *line)
 {
     if (!line)
         return "";
-    static const char *const secret_words[] = {"password", "passwd", "pwd",   "secret",
-                                               "token",    "key",    "credential"};
-    auto is_secret_option = [](std::string option) {
+    static const char *const secret_words[] = {"password", "passwd", "pwd",        "secret",
+                                               "token",    "key",    "credential", "passphrase"};
+    // An option is secret when one of its words is (words split at '-', '_', '.' and where a
+    // capital follows a small letter; a word may end with a plural "s"): "--cassandra_password",
+    // "--api-key", "--httpPrivateKey", "--secrets", but not "--keyspace" or "--monkey".
+    auto is_secret_option = [](const std::string &option) {
         size_t start = option.find_first_not_of('-');
         if (start == std::string::npos || start == 0)
             return false; // not an option
-        option = option.substr(start);
-        for (auto &c : option)
-            c = (char)tolower((unsigned char)c);
-        for (const char *w : secret_words)
-            if (option.find(w) != std::string::npos)
-                return true;
+        std::vector<std::string> parts(1);
+        for (size_t i = start; i < option.size(); ++i) {
+            const unsigned char c = (unsigned char)option[i];
+            if (c == '-' || c == '_' || c == '.') {
+                parts.emplace_back();
+                continue;
+            }
+            if (isupper(c) && i > start && islower((unsigned char)option[i - 1]))
+                parts.emplace_back();
+            parts.back() += (char)tolower(c);
+        }
+        for (const std::string &part : parts)
+            for (const char *w : secret_words)
+                if (part == w || part == std::string(w) + "s")
+                    return true;
         return false;
     };
     // Words are separated by spaces; a double-quoted word may hold spaces ("" is a quote).

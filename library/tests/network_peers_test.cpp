@@ -448,6 +448,9 @@ TEST_F(NetworkLocal, CommandLineQuotingAndMaskedSecrets)
         {"agent --api-key=abc --verbose", "agent --api-key=**** --verbose"},
         {"agent -token \"a b\" plain", "agent -token **** plain"},
         {"agent --device lo --port 5670", "agent --device lo --port 5670"},
+        {"agent --keyspace ks --cassandra_password pw", "agent --keyspace ks --cassandra_password ****"},
+        {"agent --httpPrivateKey k.pem --monkey m", "agent --httpPrivateKey **** --monkey m"},
+        {"agent --client.secrets=s --passwords x", "agent --client.secrets=**** --passwords ****"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(network_mask_command_line(c.line), c.announced) << c.line;

@@ -34,6 +34,26 @@ qsizetype findOption(const QStringList& words, const QString& longOption, const 
     return position;
 }
 
+// The values that `masked` hides ("--password ****", "--api-key=****": the network library masks
+// secret options' values in the command lines agents announce) hidden in `words` too, so that an
+// announced line and the line it was started with compare equal.
+void maskLike(QStringList& words, const QStringList& masked)
+{
+    static const QString MASK = QStringLiteral("****");
+    for (qsizetype i = 1; i < masked.size(); ++i) {
+        if (masked.at(i) == MASK && masked.at(i - 1).startsWith(QLatin1Char('-'))) {
+            const qsizetype option = words.indexOf(masked.at(i - 1));
+            if (option >= 0 && option + 1 < words.size())
+                words[option + 1] = MASK;
+        } else if (masked.at(i).endsWith(QLatin1Char('=') + MASK) && masked.at(i).startsWith(QLatin1Char('-'))) {
+            const QString prefix = masked.at(i).chopped(MASK.size());
+            for (QString& word : words)
+                if (word.startsWith(prefix))
+                    word = masked.at(i);
+        }
+    }
+}
+
 } // namespace
 
 QString ArbeloUtils::getArbeloInternalExePath(const QString& exeName)
@@ -58,6 +78,8 @@ bool ArbeloUtils::commandLinesEqual(const QString& a, const QString& b)
         return wordsA.isEmpty() && wordsB.isEmpty();
     if (wordsA.first() != wordsB.first() || wordsA.size() != wordsB.size())
         return false;
+    maskLike(wordsA, wordsB);
+    maskLike(wordsB, wordsA);
     // Sorted ignoring letter case, ties in a fixed order, so that the same words in any order
     // compare equal and words that differ only in letter case do not.
     const auto lessThan = [](const QString& x, const QString& y) {

@@ -21,6 +21,11 @@ TEST(CommandLines, Equality)
         {"\"/opt/my agent\" --name \"a b\"", "\"/opt/my agent\" --name \"a b\"", true},
         {"   ", "   ", true},
         {"   ", "agent", false},
+        // Announced lines hide secret values: a hidden value matches any value of that option.
+        {"agent --password **** --name a", "agent --name a --password hunter2", true},
+        {"agent --api-key=abc --verbose", "agent --verbose --api-key=****", true},
+        {"agent --password **** --name a", "agent --password x --name b", false},
+        {"agent --password ****", "agent --token x", false},
     };
     for (const auto& [a, b, equal] : cases)
         EXPECT_EQ(U::commandLinesEqual(a, b), equal) << a.toStdString() << " | " << b.toStdString();
