@@ -437,8 +437,6 @@ private:
     static QList<QUrl> _getUrlsOfSupportedFiles(const QList<QUrl>& urls);
     static QList<QUrl> _getUrlsOfArbeloFiles(const QList<QUrl>& urls);
     void _setupDrops();
-    // The main window shown normally when minimised, raised and activated.
-    void _bringMainWindowForward();
     // What a new document takes over from the old one while the editor is connected: the running
     // agents (and, with them, the hosts), as values.
     struct CarriedHost

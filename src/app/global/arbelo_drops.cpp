@@ -169,20 +169,9 @@ SystemViewParentGroupFilter::Value Arbelo::parentGroupFilterForDropAreaEvent(ZkD
     return makesAgents ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE : SystemViewParentGroupFilter::DEFAULT;
 }
 
-void Arbelo::_bringMainWindowForward()
-{
-    QQuickWindow* window = _mainWindow.data();
-    if (window == nullptr)
-        return;
-    if (window->visibility() == QWindow::Minimized)
-        window->showNormal();
-    window->raise();
-    window->requestActivate();
-}
-
 void Arbelo::_processOpenArbeloFileRequest(const QUrl& url)
 {
-    _bringMainWindowForward();
+    raiseMainWindow();
     const QString path = url.toLocalFile();
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -207,7 +196,7 @@ void Arbelo::_processOpenOtherUrlsRequest(const QList<QUrl>& urls, const QPointF
         qWarning() << "A drop without addresses was handed to the plug-ins";
         return;
     }
-    _bringMainWindowForward();
+    raiseMainWindow();
     QList<QUrl> models;
     QList<QUrl> others;
     for (const QUrl& url : urls)
