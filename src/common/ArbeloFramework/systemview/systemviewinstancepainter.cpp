@@ -67,6 +67,36 @@ void SystemViewInstancePainter::setpaintIOLabels(bool paintIOLabels)
     _updatePaintsIOLabels();
 }
 
+void SystemViewInstancePainter::_setColumnSwitch(bool& column, bool value,
+                                                 void (SystemViewInstancePainter::*changed)())
+{
+    if (column == value)
+        return;
+    column = value;
+    update();
+    Q_EMIT(this->*changed)();
+}
+
+void SystemViewInstancePainter::setpaintClassInputs(bool value)
+{
+    _setColumnSwitch(_paintClassInputs, value, &SystemViewInstancePainter::paintClassInputsChanged);
+}
+
+void SystemViewInstancePainter::setpaintAgentInputs(bool value)
+{
+    _setColumnSwitch(_paintAgentInputs, value, &SystemViewInstancePainter::paintAgentInputsChanged);
+}
+
+void SystemViewInstancePainter::setpaintClassOutputs(bool value)
+{
+    _setColumnSwitch(_paintClassOutputs, value, &SystemViewInstancePainter::paintClassOutputsChanged);
+}
+
+void SystemViewInstancePainter::setpaintAgentOutputs(bool value)
+{
+    _setColumnSwitch(_paintAgentOutputs, value, &SystemViewInstancePainter::paintAgentOutputsChanged);
+}
+
 bool SystemViewInstancePainter::_canLeaveOutIOLabels() const
 {
     if (qobject_cast<SystemViewClassInstance*>(_instance.data()))
@@ -134,9 +164,31 @@ void SystemViewInstancePainter::paint(QPainter* painter)
         painter->save();
         classInstance->defaultPaintSelfBackground(*painter, palette, false);
         painter->restore();
+        const bool allColumns =
+            _paintClassInputs && _paintAgentInputs && _paintClassOutputs && _paintAgentOutputs;
         painter->save();
-        classInstance->defaultPaintSelfForeground(*painter, palette, true, true);
+        classInstance->defaultPaintSelfForeground(*painter, palette, true, allColumns);
         painter->restore();
+        if (!allColumns) {
+            // The ports of the shown columns and the implicit ones, where the connection points are.
+            QList<SystemViewIO*> ports;
+            if (_paintClassInputs)
+                ports += classInstance->inputs();
+            if (_paintAgentInputs)
+                ports += classInstance->agentInputs();
+            if (_paintClassOutputs)
+                ports += classInstance->outputs();
+            if (_paintAgentOutputs)
+                ports += classInstance->agentOutputs();
+            ports += classInstance->implicitInputs() + classInstance->implicitOutputs();
+            painter->save();
+            for (SystemViewIO* io : std::as_const(ports)) {
+                if (io)
+                    SystemViewBaseInstance::paintIO(*painter, palette, io,
+                                                    classInstance->getPaintPositionOfTriggerOrIO(io), 1);
+            }
+            painter->restore();
+        }
     } else if (auto* tool = qobject_cast<SystemViewToolInstance*>(_instance.data())) {
         tool->defaultPaintInstance(*painter, palette, true, true, false);
     }

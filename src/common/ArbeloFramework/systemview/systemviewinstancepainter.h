@@ -12,6 +12,9 @@ class SystemViewThemePalette;
 // its own state) or of the palette that is not its position changes. With paintIOLabels false the
 // IO names are left out where the look allows it (a class instance, a tool painted the default
 // way), for views that show them as items; paintsIOLabels tells whether the painting holds them.
+// A class instance's view may leave out an IO column (its class or agent inputs or outputs): with
+// the column's switch off, the look without the IO names paints no port of that column either (the
+// other ports keep their places); the look with the names, as the exports paint it, keeps them all.
 class SystemViewInstancePainter : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -19,6 +22,14 @@ class SystemViewInstancePainter : public QQuickPaintedItem
     Q_PROPERTY(SystemViewThemePalette* palette READ palette WRITE setpalette NOTIFY paletteChanged)
     Q_PROPERTY(bool paintIOLabels READ paintIOLabels WRITE setpaintIOLabels NOTIFY paintIOLabelsChanged)
     Q_PROPERTY(bool paintsIOLabels READ paintsIOLabels NOTIFY paintsIOLabelsChanged)
+    Q_PROPERTY(bool paintClassInputs READ paintClassInputs WRITE setpaintClassInputs NOTIFY
+                   paintClassInputsChanged)
+    Q_PROPERTY(bool paintAgentInputs READ paintAgentInputs WRITE setpaintAgentInputs NOTIFY
+                   paintAgentInputsChanged)
+    Q_PROPERTY(bool paintClassOutputs READ paintClassOutputs WRITE setpaintClassOutputs NOTIFY
+                   paintClassOutputsChanged)
+    Q_PROPERTY(bool paintAgentOutputs READ paintAgentOutputs WRITE setpaintAgentOutputs NOTIFY
+                   paintAgentOutputsChanged)
 
 public:
     explicit SystemViewInstancePainter(QQuickItem* parent = nullptr);
@@ -30,6 +41,14 @@ public:
     bool paintIOLabels() const { return _paintIOLabels; }
     void setpaintIOLabels(bool paintIOLabels);
     bool paintsIOLabels() const { return _paintsIOLabels; }
+    bool paintClassInputs() const { return _paintClassInputs; }
+    void setpaintClassInputs(bool value);
+    bool paintAgentInputs() const { return _paintAgentInputs; }
+    void setpaintAgentInputs(bool value);
+    bool paintClassOutputs() const { return _paintClassOutputs; }
+    void setpaintClassOutputs(bool value);
+    bool paintAgentOutputs() const { return _paintAgentOutputs; }
+    void setpaintAgentOutputs(bool value);
 
     void paint(QPainter* painter) override;
 
@@ -38,6 +57,10 @@ Q_SIGNALS:
     void paletteChanged();
     void paintIOLabelsChanged();
     void paintsIOLabelsChanged();
+    void paintClassInputsChanged();
+    void paintAgentInputsChanged();
+    void paintClassOutputsChanged();
+    void paintAgentOutputsChanged();
 
 private Q_SLOTS:
     void _repaint();
@@ -50,11 +73,16 @@ private:
     // Whether the look of the instance as it is now can be painted without its IO names.
     bool _canLeaveOutIOLabels() const;
     void _updatePaintsIOLabels();
+    void _setColumnSwitch(bool& column, bool value, void (SystemViewInstancePainter::*changed)());
 
     QPointer<SystemViewBaseInstance> _instance;
     QPointer<SystemViewThemePalette> _palette;
     bool _paintIOLabels = true;
     bool _paintsIOLabels = true;
+    bool _paintClassInputs = true;
+    bool _paintAgentInputs = true;
+    bool _paintClassOutputs = true;
+    bool _paintAgentOutputs = true;
     QList<QMetaObject::Connection> _instanceConnections;
     QList<QMetaObject::Connection> _paletteConnections;
     QList<QMetaObject::Connection> _controllerConnections;

@@ -33,6 +33,11 @@ BaseClassInstanceViewRootItem {
         palette: SystemViewTheme.palette
         // The names are the columns' labels; a look without the columns keeps them painted.
         paintIOLabels: !ioColumns.active
+        // A column the item leaves out has no painted ports either.
+        paintClassInputs: root.showClassInputs
+        paintAgentInputs: root.showAgentInputs
+        paintClassOutputs: root.showClassOutputs
+        paintAgentOutputs: root.showAgentOutputs
     }
 
     // Taking part in an active simulation: sliding stripes over the body (dark while the agent

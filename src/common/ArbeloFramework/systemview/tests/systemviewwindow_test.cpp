@@ -1400,6 +1400,62 @@ TEST_F(SystemViewWindow, IONamesAreLabelsBesideTheirConnectionPoints)
     grab(QStringLiteral("systemview_io_labels_linked"));
 }
 
+// An item that leaves out one of its IO columns (class or agent inputs or outputs) shows no
+// connection point, no name and no painted port for that column's IOs; the other columns' ports
+// stay where they are.
+TEST_F(SystemViewWindow, AColumnLeftOutHasNoPaintedPorts)
+{
+    a->addAgentIO(a->createAgentIO(IOType::INPUT, QStringLiteral("agent_in"), IOValueType::DOUBLE), -1);
+    a->addAgentIO(a->createAgentIO(IOType::OUTPUT, QStringLiteral("agent_out"), IOValueType::DOUBLE), -1);
+    stack->clear();
+    QQuickItem* look = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        look = ioItem("A", QStringLiteral("io_agent_out_out")) ? ioItem("A", QStringLiteral("instanceLook")) : nullptr;
+        return look != nullptr;
+    }));
+    QQuickItem* item = look->parentItem();
+    ASSERT_TRUE(item && item->property("showAgentInputs").isValid());
+    SystemViewIO* const in = a->inputs().value(0);
+    SystemViewIO* const agentIn = a->agentInputs().value(0);
+    SystemViewIO* const out = a->outputs().value(0);
+    SystemViewIO* const agentOut = a->agentOutputs().value(0);
+    ASSERT_TRUE(in && agentIn && out && agentOut);
+    // Coloured pixels of the port (a half dot inside the body's edge).
+    const auto portPixels = [&](const QImage& image, SystemViewIO* io) {
+        const QPointF centre = look->mapToScene(a->getPaintPositionOfTriggerOrIO(io));
+        const int from = io->isInput() ? int(centre.x()) + 1 : int(centre.x()) - 5;
+        int count = 0;
+        for (int x = from; x < from + 5; ++x) {
+            for (int y = int(centre.y()) - 3; y <= int(centre.y()) + 3; ++y)
+                count += QColor(image.pixel(x, y)).hsvSaturation() > 90 ? 1 : 0;
+        }
+        return count;
+    };
+    const struct
+    {
+        const char* column;
+        SystemViewIO* io;
+    } cases[] = {
+        {"showClassInputs", in},
+        {"showAgentInputs", agentIn},
+        {"showClassOutputs", out},
+        {"showAgentOutputs", agentOut},
+    };
+    const QImage all = grab(QStringLiteral("systemview_io_columns_all"));
+    for (const auto& c : cases)
+        EXPECT_GT(portPixels(all, c.io), 4) << c.io->name().toStdString() << " is painted";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        item->setProperty(c.column, false);
+        const QString point = QStringLiteral("io_") + c.io->name() + (c.io->isInput() ? "_in" : "_out");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ioItem("A", point) == nullptr; })) << "no connection point";
+        const QImage image = grab(QStringLiteral("systemview_io_columns_without_") + QString::fromLatin1(c.column));
+        for (const auto& other : cases)
+            EXPECT_EQ(portPixels(image, other.io) > 4, other.io != c.io) << other.io->name().toStdString();
+        item->setProperty(c.column, true);
+    }
+}
+
 // A splitter holds its two connection points itself (its frame makes none), dragged with the keys
 // "IO" and "SPLITTER" where a class instance's are "IO"; links are drawn into and out of it by
 // mouse; a link from it let go on the empty view asks for no tool there, where a class IO's does.
