@@ -1,10 +1,14 @@
 #include "systemview/workspacedroparea.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QtDebug>
+#include <tuple>
+#include <utility>
 
 #include "document/system/systemview.h"
 #include "dragndrop/ZkBaseDropArea.h"
+#include "qtprivate/ZkQuickItemShim.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewrootinstance.h"
 #include "systemview/systemviewmanager.h"
@@ -76,6 +80,138 @@ void WorkspaceDropArea::updateTargetGroup(const QPointF& position)
     manager->setdropTargetGroup(group);
 }
 
+namespace {
+
+// Visits `item` and its subtree (point in `item`'s coordinates) for drop areas the data may reach,
+// deepest and topmost first; the scene item itself is none of them.
+void collectInstanceDropAreas(QQuickItem* item, const QPointF& point, const QMimeData* mimeData, bool isScene,
+                              QList<QQuickItem*>& found)
+{
+    if (!item->isVisible() || !item->isEnabled() || ZkQuickItemShim::isCulled(item))
+        return;
+    const bool contains = item->contains(point);
+    if (!contains && item->clip())
+        return;
+    const QList<QQuickItem*> children = ZkQuickItemShim::paintOrderChildItems(item);
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (*it)
+            collectInstanceDropAreas(*it, item->mapToItem(*it, point), mimeData, false, found);
+    }
+    if (!contains || isScene)
+        return;
+    if (auto* area = qobject_cast<ZkBaseDropArea*>(item)) {
+        if (area->acceptDragNDropEvents() && area->fineGrainedHasMatchingKey(mimeData))
+            found.append(item);
+    } else if (item->flags() & QQuickItem::ItemAcceptsDrops) {
+        found.append(item);
+    }
+}
+
+} // namespace
+
+QList<QQuickItem*> WorkspaceDropArea::subAreasAt(const QPointF& position, const QMimeData* mimeData)
+{
+    QList<QQuickItem*> found;
+    if (_sceneItem && mimeData)
+        collectInstanceDropAreas(_sceneItem.data(), mapToItem(_sceneItem.data(), position), mimeData, true, found);
+    return found;
+}
+
+bool WorkspaceDropArea::offerEnter(QQuickItem* area, QDropEvent* event)
+{
+    const QPointF local = mapToItem(area, event->position());
+    bool accepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+    if (auto* zkArea = qobject_cast<ZkBaseDropArea*>(area)) {
+        std::tie(accepted, action) = zkArea->_handleDragEnterEvent(event, local);
+    } else {
+        QDragEnterEvent enter(local.toPoint(), event->possibleActions(), event->mimeData(), event->buttons(),
+                              event->modifiers());
+        QCoreApplication::sendEvent(area, &enter);
+        accepted = enter.isAccepted();
+        action = enter.dropAction();
+    }
+    if (accepted) {
+        event->setDropAction(action);
+        event->accept();
+    }
+    return accepted;
+}
+
+bool WorkspaceDropArea::sendMove(QQuickItem* area, QDropEvent* event)
+{
+    const QPointF local = mapToItem(area, event->position());
+    if (auto* zkArea = qobject_cast<ZkBaseDropArea*>(area)) {
+        const auto [accepted, action] = zkArea->_handleDragMoveEvent(event, local);
+        if (accepted) {
+            event->setDropAction(action);
+            event->accept();
+        }
+        return accepted;
+    }
+    // A Qt Quick drop area keeps the drag while the pointer is over it; its answer to the move
+    // only says whether it would take the drop there.
+    QDragMoveEvent move(local.toPoint(), event->possibleActions(), event->mimeData(), event->buttons(),
+                        event->modifiers());
+    move.setDropAction(event->dropAction() == Qt::IgnoreAction ? event->proposedAction() : event->dropAction());
+    move.accept();
+    QCoreApplication::sendEvent(area, &move);
+    event->setDropAction(move.dropAction());
+    event->setAccepted(move.isAccepted());
+    return true;
+}
+
+void WorkspaceDropArea::leaveSubArea()
+{
+    QQuickItem* area = _subArea.data();
+    _subArea = nullptr;
+    if (!area)
+        return;
+    if (auto* zkArea = qobject_cast<ZkBaseDropArea*>(area)) {
+        zkArea->_forceDragLeave();
+        return;
+    }
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(area, &leave);
+}
+
+bool WorkspaceDropArea::routeToSubAreas(QDropEvent* event)
+{
+    const QList<QQuickItem*> areas = subAreasAt(event->position(), event->mimeData());
+    _refusingSubAreas.removeIf(
+        [&areas](const QPointer<QQuickItem>& area) { return !area || !areas.contains(area.data()); });
+    for (QQuickItem* area : areas) {
+        if (area == _subArea) {
+            if (sendMove(area, event))
+                return true;
+            continue;
+        }
+        if (_refusingSubAreas.contains(area))
+            continue;
+        if (offerEnter(area, event)) {
+            // The new area's entered comes before the former one's exited.
+            leaveSubArea();
+            _subArea = area;
+            return true;
+        }
+        _refusingSubAreas.append(area);
+    }
+    leaveSubArea();
+    return false;
+}
+
+void WorkspaceDropArea::followDrag(QDropEvent* event)
+{
+    if (routeToSubAreas(event)) {
+        setContainsDrag(false);
+        SystemViewManager::instance()->setdropTargetGroup(nullptr);
+        return;
+    }
+    event->acceptProposedAction();
+    setContainsDrag(true);
+    updateTargetGroup(event->position());
+}
+
 void WorkspaceDropArea::dragEnterEvent(QDragEnterEvent* event)
 {
     const bool accepted = _dropController ? controllerAccepts(event) : _interpreter.canHandleMimeData(event->mimeData());
@@ -92,19 +228,25 @@ void WorkspaceDropArea::dragEnterEvent(QDragEnterEvent* event)
     } else {
         _filter = _interpreter.parentGroupFilterForMimeData(event->mimeData());
     }
-    event->acceptProposedAction();
-    setContainsDrag(true);
-    updateTargetGroup(event->position());
+    _viewTakesDrag = true;
+    _refusingSubAreas.clear();
+    followDrag(event);
 }
 
 void WorkspaceDropArea::dragMoveEvent(QDragMoveEvent* event)
 {
-    event->acceptProposedAction();
-    updateTargetGroup(event->position());
+    if (!_viewTakesDrag) {
+        event->ignore();
+        return;
+    }
+    followDrag(event);
 }
 
 void WorkspaceDropArea::dragLeaveEvent(QDragLeaveEvent*)
 {
+    _viewTakesDrag = false;
+    leaveSubArea();
+    _refusingSubAreas.clear();
     setContainsDrag(false);
     SystemViewManager::instance()->setdropTargetGroup(nullptr);
 }
@@ -113,10 +255,38 @@ void WorkspaceDropArea::dropEvent(QDropEvent* event)
 {
     setContainsDrag(false);
     SystemViewManager::instance()->setdropTargetGroup(nullptr);
+    const bool viewTookDrag = std::exchange(_viewTakesDrag, false);
     if (!_sceneItem) {
+        leaveSubArea();
+        _refusingSubAreas.clear();
         event->ignore();
         return;
     }
+    // Over an instance item whose drop area holds the drag, the drop is that area's.
+    if (viewTookDrag && routeToSubAreas(event)) {
+        QQuickItem* area = _subArea.data();
+        _subArea = nullptr;
+        _refusingSubAreas.clear();
+        if (!area) {
+            // Gone while it answered the last move.
+            event->ignore();
+            return;
+        }
+        const QPointF local = mapToItem(area, event->position());
+        if (auto* zkArea = qobject_cast<ZkBaseDropArea*>(area)) {
+            const auto [accepted, action] = zkArea->_handleDropEvent(event, local);
+            event->setDropAction(action);
+            event->setAccepted(accepted);
+            return;
+        }
+        QDropEvent drop(local, event->possibleActions(), event->mimeData(), event->buttons(), event->modifiers());
+        drop.setDropAction(event->dropAction());
+        QCoreApplication::sendEvent(area, &drop);
+        event->setDropAction(drop.dropAction());
+        event->setAccepted(drop.isAccepted());
+        return;
+    }
+    _refusingSubAreas.clear();
     if (_dropController) {
         if (event->proposedAction() == Qt::IgnoreAction || !controllerAccepts(event)) {
             event->ignore();

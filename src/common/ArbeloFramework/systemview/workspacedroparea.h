@@ -17,6 +17,11 @@ class SystemViewBaseGroupInstance;
 // parentGroupFilterForDropAreaEvent(ZkDropAreaEvent*) -> SystemViewParentGroupFilter::Value and
 // handleMimeDataOfDropAreaEvent(ZkDropAreaEvent*, QQuickItem*), which then takes every drop
 // (files and addresses too) at the window position of the area's point.
+// A drag the view would take goes first to the drop areas of the instance items under the pointer
+// (a Qt Quick drop area, or a toolkit drop area whose keys match): the deepest and topmost one that
+// accepts it on entering holds it while the pointer stays over it (its own highlight, no group or
+// root highlight of the view) and receives its drop; over the rest of the view the view takes it.
+// Drags the view would not take are left to Qt Quick's own delivery.
 class WorkspaceDropArea : public QQuickItem
 {
     Q_OBJECT
@@ -52,10 +57,26 @@ private:
     void updateTargetGroup(const QPointF& position);
     // Asks the drop controller about a raw event (false without controller or answer).
     bool controllerAccepts(QDropEvent* event);
+    // The instance items' drop areas under the position (this item's coordinates) that the drag's
+    // data may reach, deepest and topmost first.
+    QList<QQuickItem*> subAreasAt(const QPointF& position, const QMimeData* mimeData);
+    // Offers the drag to the instance items' drop areas under its position; true when one holds it.
+    bool routeToSubAreas(QDropEvent* event);
+    bool offerEnter(QQuickItem* area, QDropEvent* event);
+    bool sendMove(QQuickItem* area, QDropEvent* event);
+    void leaveSubArea();
+    // Where the drag is now: in an instance item's drop area, or on the view itself.
+    void followDrag(QDropEvent* event);
 
     QPointer<QQuickItem> _sceneItem;
     QPointer<QObject> _dropController;
     bool _containsDrag = false;
+    // The view itself takes the drag now moving over it (decided when it entered).
+    bool _viewTakesDrag = false;
+    // The instance item's drop area holding the drag, and those that refused it on entering while
+    // the pointer is still over them (offered it again once the pointer has left them).
+    QPointer<QQuickItem> _subArea;
+    QList<QPointer<QQuickItem>> _refusingSubAreas;
     SystemViewParentGroupFilter::Value _filter = SystemViewParentGroupFilter::DEFAULT;
     DragNDropManager _interpreter;
 };

@@ -52,6 +52,8 @@
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "dragndrop/ZkBaseDropArea.h"
+#include "global/arbeloenums.h"
 #include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
 #include "global/arbeloutils.h"
@@ -1370,6 +1372,31 @@ struct PaletteWindow
     std::unique_ptr<QQuickView> window;
 };
 
+// A window's drop controller as the editor's: it takes every existing local file or folder, and
+// keeps what it was handed.
+class AcceptingDropController : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool canHandleMimeDataOfDropAreaEvent(ZkDropAreaEvent* event) const
+    {
+        const QList<QUrl> urls = event ? event->urls() : QList<QUrl>();
+        return !urls.isEmpty() && std::all_of(urls.cbegin(), urls.cend(), [](const QUrl& url) {
+                   return url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
+               });
+    }
+    Q_INVOKABLE SystemViewParentGroupFilter::Value parentGroupFilterForDropAreaEvent(ZkDropAreaEvent*) const
+    {
+        return SystemViewParentGroupFilter::DEFAULT;
+    }
+    Q_INVOKABLE void handleMimeDataOfDropAreaEvent(ZkDropAreaEvent* event, QQuickItem*)
+    {
+        if (event)
+            handled += event->urls();
+    }
+    QList<QUrl> handled;
+};
+
 class AgentClassPalettes : public ::testing::Test, protected PaletteWindow
 {
 protected:
@@ -2100,6 +2127,79 @@ void AgentClassPalettes::instancesInTheWorkspace()
     EXPECT_EQ(unitController->configs().value(0)->property("pathToFMU").toString(),
               QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT)));
     EXPECT_EQ(placed.view->getAllClassInstances().size(), 4) << "no instance made by the view for the folder";
+
+    // With the editor's drop controller, which takes every existing file or folder, a folder over
+    // the wrapper is still the wrapper's (its highlight, not the view's) and a folder it refuses,
+    // or one over the empty view, the controller's. The unit is a copy, so that the wrapper's
+    // taking it shows.
+    AcceptingDropController controller;
+    QQuickItem* view = all(QStringLiteral("view")).value(0);
+    ASSERT_TRUE(view);
+    view->setProperty("dropController", QVariant::fromValue<QObject*>(&controller));
+    QTemporaryDir copies;
+    ASSERT_TRUE(copies.isValid());
+    const QString copy = copies.filePath(QStringLiteral("unit"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"),
+                                {QStringLiteral("-r"), QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT)), copy}),
+              0);
+    const QString noUnit = copies.filePath(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(noUnit));
+    const QPoint empty = over + QPoint(400, 0);
+    // Drags the folder along the points (where the wrapper's highlight and the view's drag are
+    // noted, and the window grabbed while the wrapper is highlighted) and drops it on the last.
+    struct Seen
+    {
+        bool highlighted;
+        bool viewTakesIt;
+    };
+    const auto dragAlong = [&](const QString& folder, const QList<QPoint>& points) {
+        QMimeData folderData;
+        folderData.setUrls({QUrl::fromLocalFile(folder)});
+        QList<Seen> seen;
+        QDragEnterEvent entered(points.first(), Qt::CopyAction, &folderData, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &entered);
+        for (const QPoint& point : points) {
+            QDragMoveEvent moved(point, Qt::CopyAction, &folderData, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &moved);
+            seen.append({look->property("forceShowDropTargetOverlay").toBool(),
+                         view->property("containsDrag").toBool()});
+            if (seen.last().highlighted) {
+                EXPECT_TRUE(drawn(grab(QStringLiteral("agents-workspace-unit-over-with-controller"))));
+            }
+        }
+        QDropEvent droppedThere(points.last(), Qt::CopyAction, &folderData, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &droppedThere);
+        EXPECT_FALSE(look->property("forceShowDropTargetOverlay").toBool()) << "no highlight after the drop";
+        return seen;
+    };
+    const struct
+    {
+        const char* what;
+        QString folder;
+        QList<QPoint> points;
+        bool wrapperTakesIt;
+        bool toTheController;
+    } drags[] = {
+        {"a unit over the empty view, then the wrapper, back and onto the wrapper", copy,
+         {empty, over, empty, over}, true, false},
+        {"a folder without a unit onto the wrapper", noUnit, {over}, false, true},
+        {"a unit over the wrapper, then onto the empty view", copy, {over, empty}, true, true},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.what);
+        const qsizetype handled = controller.handled.size();
+        const QList<Seen> seen = dragAlong(d.folder, d.points);
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            const bool onTheWrapper = d.points.at(i) == over && d.wrapperTakesIt;
+            EXPECT_EQ(seen.at(i).highlighted, onTheWrapper) << "point " << i;
+            EXPECT_EQ(seen.at(i).viewTakesIt, !onTheWrapper) << "point " << i;
+        }
+        EXPECT_EQ(controller.handled.size() > handled, d.toTheController);
+    }
+    EXPECT_EQ(unitController->configs().value(0)->property("pathToFMU").toString(), copy)
+        << "the wrapper took the unit";
+    EXPECT_EQ(controller.handled, QList<QUrl>({QUrl::fromLocalFile(noUnit), QUrl::fromLocalFile(copy)}));
+    EXPECT_EQ(placed.view->getAllClassInstances().size(), 4);
     window.reset();
 }
 
@@ -2293,3 +2393,5 @@ TEST_F(AgentClassPalettesOnTheNetwork, RunAndStopFromThePalette)
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !placed.instance->agentIsRunning(); }, 10000));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineChild("closeButton")->isVisible(); }, 2000));
 }
+
+#include "agentclassplugins_test.moc"
