@@ -139,6 +139,42 @@ void SystemViewInstancePainter::_followController()
     _updatePaintsIOLabels();
 }
 
+void SystemViewInstancePainter::_paintShownColumns(QPainter& painter, const SystemViewThemePalette& palette,
+                                                   const SystemViewClassInstance& instance, bool names) const
+{
+    QList<SystemViewIO*> ins, outs;
+    if (_paintClassInputs)
+        ins += instance.inputs();
+    if (_paintAgentInputs)
+        ins += instance.agentInputs();
+    if (_paintClassOutputs)
+        outs += instance.outputs();
+    if (_paintAgentOutputs)
+        outs += instance.agentOutputs();
+    painter.save();
+    if (names) {
+        // As the columns lay out their labels: half the width when the other side shows an IO on
+        // the row; each at its port, which keeps its place.
+        const double w = instance.width();
+        for (const bool input : {true, false}) {
+            const QList<SystemViewIO*>& side = input ? ins : outs;
+            const qsizetype other = input ? outs.size() : ins.size();
+            for (qsizetype k = 0; k < side.size(); ++k) {
+                if (SystemViewIO* io = side.at(k))
+                    SystemViewBaseInstance::paintIOLabel(painter, palette, io, instance.getPaintPositionOfTriggerOrIO(io),
+                                                         k < other ? w / 2 : w, instance.agentIsRunning(), 0);
+            }
+        }
+    } else {
+        // The ports of the shown columns and the implicit ones, where the connection points are.
+        for (SystemViewIO* io : ins + outs + instance.implicitInputs() + instance.implicitOutputs()) {
+            if (io)
+                SystemViewBaseInstance::paintIO(painter, palette, io, instance.getPaintPositionOfTriggerOrIO(io), 1);
+        }
+    }
+    painter.restore();
+}
+
 void SystemViewInstancePainter::paint(QPainter* painter)
 {
     if (!_instance)
@@ -149,46 +185,30 @@ void SystemViewInstancePainter::paint(QPainter* painter)
     const SystemViewThemePalette& palette = _palette ? *_palette : s_defaultPalette;
     // A class instance's fill is a tint: laid on the window's colour, the body hides the grid and
     // the instances behind it, as the opaque selection fill does.
-    if (qobject_cast<SystemViewClassInstance*>(_instance.data()) && palette.windowColor().isValid()) {
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(_instance.data());
+    if (classInstance && palette.windowColor().isValid()) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(palette.windowColor());
         painter->drawRoundedRect(QRectF(0, 0, _instance->width(), _instance->height()), s_classCornerRadius,
                                  s_classCornerRadius, Qt::AbsoluteSize);
     }
-    if (_paintsIOLabels) {
+    const bool allColumns = _paintClassInputs && _paintAgentInputs && _paintClassOutputs && _paintAgentOutputs;
+    if (_paintsIOLabels && (!classInstance || allColumns)) {
         _instance->paintOwnLook(*painter, palette);
         return;
     }
-    // The same look without the IO names.
-    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(_instance.data())) {
+    // A class instance's look without the IO names, or without the columns left out.
+    if (classInstance) {
         painter->save();
         classInstance->defaultPaintSelfBackground(*painter, palette, false);
         painter->restore();
-        const bool allColumns =
-            _paintClassInputs && _paintAgentInputs && _paintClassOutputs && _paintAgentOutputs;
+        if (!allColumns && _paintsIOLabels)
+            _paintShownColumns(*painter, palette, *classInstance, true);
         painter->save();
         classInstance->defaultPaintSelfForeground(*painter, palette, true, allColumns);
         painter->restore();
-        if (!allColumns) {
-            // The ports of the shown columns and the implicit ones, where the connection points are.
-            QList<SystemViewIO*> ports;
-            if (_paintClassInputs)
-                ports += classInstance->inputs();
-            if (_paintAgentInputs)
-                ports += classInstance->agentInputs();
-            if (_paintClassOutputs)
-                ports += classInstance->outputs();
-            if (_paintAgentOutputs)
-                ports += classInstance->agentOutputs();
-            ports += classInstance->implicitInputs() + classInstance->implicitOutputs();
-            painter->save();
-            for (SystemViewIO* io : std::as_const(ports)) {
-                if (io)
-                    SystemViewBaseInstance::paintIO(*painter, palette, io,
-                                                    classInstance->getPaintPositionOfTriggerOrIO(io), 1);
-            }
-            painter->restore();
-        }
+        if (!allColumns)
+            _paintShownColumns(*painter, palette, *classInstance, false);
     } else if (auto* tool = qobject_cast<SystemViewToolInstance*>(_instance.data())) {
         tool->defaultPaintInstance(*painter, palette, true, true, false);
     }

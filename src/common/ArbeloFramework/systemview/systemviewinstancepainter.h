@@ -4,6 +4,7 @@
 #include <QQuickPaintedItem>
 
 class SystemViewBaseInstance;
+class SystemViewClassInstance;
 class SystemViewThemePalette;
 
 // The look of one instance (its body, header, texts and ports, without its children) painted with
@@ -13,8 +14,8 @@ class SystemViewThemePalette;
 // IO names are left out where the look allows it (a class instance, a tool painted the default
 // way), for views that show them as items; paintsIOLabels tells whether the painting holds them.
 // A class instance's view may leave out an IO column (its class or agent inputs or outputs): with
-// the column's switch off, the look without the IO names paints no port of that column either (the
-// other ports keep their places); the look with the names, as the exports paint it, keeps them all.
+// the column's switch off, the look paints neither the ports nor the names of that column (the
+// others keep their places). The exports, which paint the instance themselves, keep them all.
 class SystemViewInstancePainter : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -73,6 +74,9 @@ private:
     // Whether the look of the instance as it is now can be painted without its IO names.
     bool _canLeaveOutIOLabels() const;
     void _updatePaintsIOLabels();
+    // The ports, or the names, of the columns shown.
+    void _paintShownColumns(QPainter& painter, const SystemViewThemePalette& palette,
+                            const SystemViewClassInstance& instance, bool names) const;
     void _setColumnSwitch(bool& column, bool value, void (SystemViewInstancePainter::*changed)());
 
     QPointer<SystemViewBaseInstance> _instance;

@@ -2,6 +2,7 @@
 // person uses them, results checked in the document and in grabbed images.
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QClipboard>
 #include <QDropEvent>
@@ -1401,16 +1402,19 @@ TEST_F(SystemViewWindow, IONamesAreLabelsBesideTheirConnectionPoints)
 }
 
 // An item that leaves out one of its IO columns (class or agent inputs or outputs) shows no
-// connection point, no name and no painted port for that column's IOs; the other columns' ports
-// stay where they are.
-TEST_F(SystemViewWindow, AColumnLeftOutHasNoPaintedPorts)
+// connection point, no name and no painted port for that column's IOs, the other columns' ports
+// staying where they are; without its IO columns (showsIOs false), where the look paints the names
+// itself, it paints neither the column's ports nor its names.
+TEST_F(SystemViewWindow, AColumnLeftOutHasNoPaintedPortsOrNames)
 {
     a->addAgentIO(a->createAgentIO(IOType::INPUT, QStringLiteral("agent_in"), IOValueType::DOUBLE), -1);
     a->addAgentIO(a->createAgentIO(IOType::OUTPUT, QStringLiteral("agent_out"), IOValueType::DOUBLE), -1);
     stack->clear();
-    QQuickItem* look = nullptr;
+    SystemViewInstancePainter* look = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        look = ioItem("A", QStringLiteral("io_agent_out_out")) ? ioItem("A", QStringLiteral("instanceLook")) : nullptr;
+        look = ioItem("A", QStringLiteral("io_agent_out_out"))
+                   ? findItem<SystemViewInstancePainter>(instanceItem("A"), QStringLiteral("instanceLook"))
+                   : nullptr;
         return look != nullptr;
     }));
     QQuickItem* item = look->parentItem();
@@ -1420,9 +1424,20 @@ TEST_F(SystemViewWindow, AColumnLeftOutHasNoPaintedPorts)
     SystemViewIO* const out = a->outputs().value(0);
     SystemViewIO* const agentOut = a->agentOutputs().value(0);
     ASSERT_TRUE(in && agentIn && out && agentOut);
-    // Coloured pixels of the port (a half dot inside the body's edge).
+    // The look as it paints itself, at its own size (the window's grab is kept to be looked at).
+    const auto lookImage = [&](const QString& name) {
+        grab(name);
+        const QSharedPointer<QQuickItemGrabResult> result = look->grabToImage();
+        bool ready = false;
+        if (result)
+            QObject::connect(result.data(), &QQuickItemGrabResult::ready, [&ready] { ready = true; });
+        EXPECT_TRUE(result && QTest::qWaitFor([&ready] { return ready; }));
+        return result ? result->image() : QImage();
+    };
+    // Coloured pixels of the port (a half dot inside the body's edge), and light pixels of the
+    // name beside it.
     const auto portPixels = [&](const QImage& image, SystemViewIO* io) {
-        const QPointF centre = look->mapToScene(a->getPaintPositionOfTriggerOrIO(io));
+        const QPointF centre = a->getPaintPositionOfTriggerOrIO(io);
         const int from = io->isInput() ? int(centre.x()) + 1 : int(centre.x()) - 5;
         int count = 0;
         for (int x = from; x < from + 5; ++x) {
@@ -1430,6 +1445,11 @@ TEST_F(SystemViewWindow, AColumnLeftOutHasNoPaintedPorts)
                 count += QColor(image.pixel(x, y)).hsvSaturation() > 90 ? 1 : 0;
         }
         return count;
+    };
+    const auto namePixels = [&](const QImage& image, SystemViewIO* io) {
+        const QPointF centre = a->getPaintPositionOfTriggerOrIO(io);
+        const double left = io->isInput() ? centre.x() + 12 : centre.x() - 62;
+        return lightPixels(image, QRectF(left, centre.y() - 7, 50, 14));
     };
     const struct
     {
@@ -1441,18 +1461,30 @@ TEST_F(SystemViewWindow, AColumnLeftOutHasNoPaintedPorts)
         {"showClassOutputs", out},
         {"showAgentOutputs", agentOut},
     };
-    const QImage all = grab(QStringLiteral("systemview_io_columns_all"));
-    for (const auto& c : cases)
-        EXPECT_GT(portPixels(all, c.io), 4) << c.io->name().toStdString() << " is painted";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.column);
-        item->setProperty(c.column, false);
-        const QString point = QStringLiteral("io_") + c.io->name() + (c.io->isInput() ? "_in" : "_out");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ioItem("A", point) == nullptr; })) << "no connection point";
-        const QImage image = grab(QStringLiteral("systemview_io_columns_without_") + QString::fromLatin1(c.column));
-        for (const auto& other : cases)
-            EXPECT_EQ(portPixels(image, other.io) > 4, other.io != c.io) << other.io->name().toStdString();
-        item->setProperty(c.column, true);
+    // With the columns the names are their labels; without them, the look's.
+    for (const bool columns : {true, false}) {
+        SCOPED_TRACE(columns ? "columns" : "no columns");
+        item->setProperty("showsIOs", columns);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return look->paintsIOLabels() == !columns; }, 3000));
+        const QString shot = columns ? QStringLiteral("systemview_io_columns") : QStringLiteral("systemview_io_names_painted");
+        const QImage all = lookImage(shot);
+        for (const auto& c : cases) {
+            EXPECT_GT(portPixels(all, c.io), 4) << c.io->name().toStdString() << " is painted";
+            EXPECT_EQ(namePixels(all, c.io) > 4, !columns) << c.io->name().toStdString();
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.column);
+            item->setProperty(c.column, false);
+            const QString point = QStringLiteral("io_") + c.io->name() + (c.io->isInput() ? "_in" : "_out");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ioItem("A", point) == nullptr; })) << "no connection point";
+            const QImage image = lookImage(shot + QStringLiteral("_without_") + QString::fromLatin1(c.column));
+            for (const auto& other : cases) {
+                EXPECT_EQ(portPixels(image, other.io) > 4, other.io != c.io) << other.io->name().toStdString();
+                EXPECT_EQ(namePixels(image, other.io) > 4, !columns && other.io != c.io)
+                    << other.io->name().toStdString();
+            }
+            item->setProperty(c.column, true);
+        }
     }
 }
 
