@@ -7,7 +7,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/arbeloutilscommandline.cpp ${_dir}/arbeloutilspainting.cpp
   ${_dir}/basesearchsortfilterproxymodel.cpp ${_dir}/basesearchsortfilterproxymodel.h
   ${_dir}/crashsignalhandler.cpp ${_dir}/crashsignalhandler.h
-  ${_dir}/crashtoken.cpp ${_dir}/crashtoken.h
+  ${_dir}/crashtoken.cpp ${_dir}/crashtoken.h ${_dir}/signalsafe.h
   ${_dir}/host.cpp ${_dir}/host.h
   ${_dir}/networkconfiguration.cpp ${_dir}/networkconfiguration.h
   ${_dir}/ruvideviinterface.cpp ${_dir}/ruvideviinterface.h ${_dir}/ruvideviinterface_titles.h

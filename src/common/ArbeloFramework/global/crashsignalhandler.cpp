@@ -22,6 +22,7 @@
 #include <ruvidevi.h>
 
 #include "global/crashtoken.h"
+#include "global/signalsafe.h"
 
 namespace {
 
@@ -83,47 +84,18 @@ struct CrashLine
     }
 };
 
-void writeCrashText(int fd, const char* data, size_t size) noexcept
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        data += written;
-        size -= size_t(written);
-    }
-}
-
 // The local date and time as the log file writes them ("dd/mm/yyyy;hh:mm:ss.uuuuuu").
 void appendTime(CrashLine& line) noexcept
 {
     timeval now = {};
     ::gettimeofday(&now, nullptr);
-    long long seconds = (long long)now.tv_sec + g_utcOffsetSeconds;
-    long long days = seconds / 86400;
-    long long rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    // Civil date from the days since 1970-01-01.
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long long dayOfEra = days - era * 146097;
-    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long long monthIndex = (5 * dayOfYear + 2) / 153;
-    const unsigned day = unsigned(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    const unsigned month = unsigned(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    line.number(day, 2) << "/";
-    line.number(month, 2) << "/";
-    line.number((unsigned long long)year) << ";";
-    line.number((unsigned long long)(rest / 3600), 2) << ":";
-    line.number((unsigned long long)(rest / 60 % 60), 2) << ":";
-    line.number((unsigned long long)(rest % 60), 2) << ".";
+    const SignalSafe::CivilTime time = SignalSafe::civilTime((long long)now.tv_sec + g_utcOffsetSeconds);
+    line.number((unsigned long long)time.day, 2) << "/";
+    line.number((unsigned long long)time.month, 2) << "/";
+    line.number((unsigned long long)time.year) << ";";
+    line.number((unsigned long long)time.hour, 2) << ":";
+    line.number((unsigned long long)time.minute, 2) << ":";
+    line.number((unsigned long long)time.second, 2) << ".";
     line.number((unsigned long long)now.tv_usec, 6);
 }
 
@@ -133,9 +105,9 @@ void logFatal(const char* function, const CrashLine& text) noexcept
 {
     CrashLine console;
     console << g_applicationName << ";FATAL;" << function << ";";
-    writeCrashText(STDERR_FILENO, console.text, console.size);
-    writeCrashText(STDERR_FILENO, text.text, text.size);
-    writeCrashText(STDERR_FILENO, "\n", 1);
+    SignalSafe::writeAll(STDERR_FILENO, console.text, console.size);
+    SignalSafe::writeAll(STDERR_FILENO, text.text, text.size);
+    SignalSafe::writeAll(STDERR_FILENO, "\n", 1);
     if (g_logFilePath[0] == '\0')
         return;
     const int fd = ::open(g_logFilePath, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
@@ -145,9 +117,9 @@ void logFatal(const char* function, const CrashLine& text) noexcept
     file << g_applicationName << ";";
     appendTime(file);
     file << ";FATAL;" << function << ";";
-    writeCrashText(fd, file.text, file.size);
-    writeCrashText(fd, text.text, text.size);
-    writeCrashText(fd, "\n", 1);
+    SignalSafe::writeAll(fd, file.text, file.size);
+    SignalSafe::writeAll(fd, text.text, text.size);
+    SignalSafe::writeAll(fd, "\n", 1);
     ::close(fd);
 }
 
@@ -196,11 +168,8 @@ void logStackTrace() noexcept
 
 void writeMessage(int fd, unsigned char kind, int signalNumber) noexcept
 {
-    const unsigned char message[2] = {kind, static_cast<unsigned char>(signalNumber)};
-    ssize_t result;
-    do {
-        result = ::write(fd, message, sizeof(message));
-    } while (result < 0 && errno == EINTR);
+    const char message[2] = {char(kind), char(static_cast<unsigned char>(signalNumber))};
+    SignalSafe::writeAll(fd, message, sizeof(message));
 }
 
 // Gives the signal its default action: the process ends with it once the handler returns.
@@ -254,7 +223,7 @@ void onKillSignal(int signalNumber) noexcept
     // trace (the throwing frames are still on the stack), writes the marker and ends the process.
     CrashLine text;
     text << g_applicationName << " was ended forcefully due to an unhlandhed exception\n";
-    writeCrashText(STDOUT_FILENO, text.text, text.size);
+    SignalSafe::writeAll(STDOUT_FILENO, text.text, text.size);
     std::abort();
 }
 
@@ -345,9 +314,6 @@ void CrashSignalHandler::_onSignalPipeReadable()
     } else if (message[0] == MESSAGE_CRASH) {
         Q_EMIT crashed(message[1]);
         const char done = 1;
-        ssize_t result;
-        do {
-            result = ::write(g_donePipe[1], &done, 1);
-        } while (result < 0 && errno == EINTR);
+        SignalSafe::writeAll(g_donePipe[1], &done, 1);
     }
 }

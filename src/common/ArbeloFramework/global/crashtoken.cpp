@@ -1,4 +1,5 @@
 #include "global/crashtoken.h"
+#include "global/signalsafe.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,21 +128,6 @@ PreparedMarker g_slots[2];
 std::atomic<int> g_publishedSlot{0};
 std::atomic<bool> g_writing{false};
 
-bool writeAll(int fd, const char* data, size_t size) noexcept
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= size_t(written);
-    }
-    return true;
-}
-
 void twoDigits(char* out, int value) noexcept
 {
     out[0] = char('0' + (value / 10) % 10);
@@ -151,36 +137,22 @@ void twoDigits(char* out, int value) noexcept
 // "yyyy-MM-ddTHH:mm:ss" of a count of seconds since 1970 (civil calendar, no library call).
 void formatDateTime(long long seconds, char out[19]) noexcept
 {
-    long long days = seconds / 86400;
-    long long rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        days -= 1;
-    }
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long long dayOfEra = days - era * 146097;
-    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long long mp = (5 * dayOfYear + 2) / 153;
-    const int day = int(dayOfYear - (153 * mp + 2) / 5 + 1);
-    const int month = int(mp < 10 ? mp + 3 : mp - 9);
-    const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    const int y = int(year);
+    const SignalSafe::CivilTime time = SignalSafe::civilTime(seconds);
+    const int y = int(time.year);
     out[0] = char('0' + (y / 1000) % 10);
     out[1] = char('0' + (y / 100) % 10);
     out[2] = char('0' + (y / 10) % 10);
     out[3] = char('0' + y % 10);
     out[4] = '-';
-    twoDigits(out + 5, month);
+    twoDigits(out + 5, time.month);
     out[7] = '-';
-    twoDigits(out + 8, day);
+    twoDigits(out + 8, time.day);
     out[10] = 'T';
-    twoDigits(out + 11, int(rest / 3600));
+    twoDigits(out + 11, time.hour);
     out[13] = ':';
-    twoDigits(out + 14, int(rest / 60 % 60));
+    twoDigits(out + 14, time.minute);
     out[16] = ':';
-    twoDigits(out + 17, int(rest % 60));
+    twoDigits(out + 17, time.second);
 }
 } // namespace
 
@@ -340,9 +312,9 @@ bool CrashToken::writePreparedMarker() noexcept
         formatDateTime(static_cast<long long>(now.tv_sec) + slot.utcOffsetSeconds, datetime);
         const int fd = ::open(slot.markerPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            written = writeAll(fd, slot.before.constData(), size_t(slot.before.size()))
-                      && writeAll(fd, datetime, sizeof(datetime))
-                      && writeAll(fd, slot.after.constData(), size_t(slot.after.size()));
+            written = SignalSafe::writeAll(fd, slot.before.constData(), size_t(slot.before.size()))
+                      && SignalSafe::writeAll(fd, datetime, sizeof(datetime))
+                      && SignalSafe::writeAll(fd, slot.after.constData(), size_t(slot.after.size()));
             ::close(fd);
         }
         errno = savedErrno;
