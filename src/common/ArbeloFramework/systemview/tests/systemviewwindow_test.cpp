@@ -38,7 +38,7 @@
 
 #ifdef ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH
 #include "document/system/runningagentinfo.h"
-#include "network_test_support.h"
+#include "systemview_network_test_support.h"
 #endif
 
 namespace {
@@ -1787,66 +1787,9 @@ TEST(SystemViewToolItem, NamesItsIOsWithLabelsUnlessItPaintsItself)
 #ifdef ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH
 // The workspace of the open document while two agents of the network peer program run on the
 // loopback device of the test's own network namespace; the mouse and keys are the X server's.
-class SystemViewOnTheNetwork : public NetworkTest::LoopbackEditorTest
+class SystemViewOnTheNetwork : public SystemViewTest::NetworkWindowFixture
 {
 protected:
-    // The namespace is entered once for every suite of this fixture: threads of the agent library
-    // started in the first one stay there.
-    static void SetUpTestSuite()
-    {
-        static const bool entered = [] {
-            LoopbackEditorTest::SetUpTestSuite();
-            return true;
-        }();
-        (void)entered;
-    }
-
-    void SetUp() override
-    {
-        handler->clearCurrentDocument();
-        stack->clear();
-        handler->setdocument(handler->createEmptySystemDocument());
-        view = handler->currentSystemView();
-        ASSERT_TRUE(view);
-        LoopbackEditorTest::SetUp();
-        omb_net_set_timeout(3000);
-        connectEditor();
-        QQmlComponent component(&SystemViewTest::registeredEngine());
-        component.setData(WINDOW_QML, QUrl(QStringLiteral("qrc:/systemviewnetwork_test.qml")));
-        window.reset(qobject_cast<QQuickWindow*>(component.create()));
-        ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        agents.clear();
-        LoopbackEditorTest::TearDown();
-        handler->setelectionResult(ElectionResult::NONE);
-        handler->clearCurrentDocument();
-        stack->clear();
-    }
-
-    // Starts an agent of that definition and waits for its instance in the view.
-    SystemViewClassInstance* startAgent(const char* name, const char* definition, QString& uuid)
-    {
-        QFile file(folder.filePath(QString::fromLatin1(name) + QStringLiteral(".json")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(definition);
-        file.close();
-        agents.push_back(std::make_unique<NetworkTest::PeerProgram>(
-            ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH,
-            std::vector<std::string>{"agent", std::to_string(s_port), file.fileName().toStdString()}));
-        uuid = agents.back()->waitReady();
-        EXPECT_FALSE(uuid.isEmpty()) << agents.back()->dump();
-        ArbeloFrameworkTest::waitUntil([&] { return view->getClassInstanceFromAgentUuid(uuid) != nullptr; }, 15000);
-        return view->getClassInstanceFromAgentUuid(uuid);
-    }
-
     QQuickItem* ioItem(const QString& instance, const QString& objectName) const
     {
         return findItem(findItem(window->contentItem(), QStringLiteral("instance_") + instance), objectName);
@@ -1864,14 +1807,6 @@ protected:
         }
         return false;
     }
-
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    SystemViewManager* manager = SystemViewManager::instance();
-    UndoRedo* stack = UndoRedo::instance();
-    SystemView* view = nullptr;
-    std::unique_ptr<QQuickWindow> window;
-    QTemporaryDir folder;
-    std::vector<std::unique_ptr<NetworkTest::PeerProgram>> agents;
 };
 
 // A link drawn with the mouse from an output of one running agent to an input of another becomes a
