@@ -18,6 +18,7 @@
 #include <csignal>
 #include <set>
 
+#include "arbelo_window_helpers.h"
 #include "plugins/pluginmanager.h"
 
 namespace {
@@ -360,12 +361,7 @@ int main(int argc, char** argv)
 {
     // Settings, crash markers and folders of the in-process tests stay in a private home.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    arbelo_test::usePrivateHome(home.path());
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("RuvideviTests"));
     QCoreApplication::setApplicationName(QStringLiteral("ArbeloTests"));

@@ -2,6 +2,7 @@
 // menus opened entry by entry, Qt's file dialogs answered by typing.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -36,6 +37,18 @@
 #endif
 
 namespace arbelo_test {
+
+// A test program's settings, crash markers and folders stay in a private home (call before the
+// application object exists); without an X server the windows are offscreen.
+inline void usePrivateHome(const QString& home)
+{
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 inline QQuickItem* findItem(QQuickItem* root, const QString& name)
 {
