@@ -242,6 +242,13 @@ bool Editor::menu(const QStringList& entries)
             return false;
         }
     }
+    // An entry that took the click closes its menu; one still shown on a busy machine (the click
+    // came while the menu was still opening) is clicked again, as a person does.
+    if (entries.size() > 1) {
+        const QString last = QStringLiteral("text=") + entries.constLast();
+        if (!waitUntil([&] { return !rect(last).has_value(); }, 2000))
+            click(last);
+    }
     return true;
 }
 
