@@ -943,10 +943,19 @@ TEST_F(SystemViewWindow, APastedImageIsDroppedAsAFileOfItsOwn)
 
 namespace {
 
-// A click of the X server's left button at a point of the window.
-void xClick(QWindow* window, QPoint point)
+// A click of the X server's left button in the middle of an item, once a frame has been drawn: a
+// popup just opened or given a new text is placed again at the frame's polish, and a click aimed
+// before it on a busy machine went where the button had been.
+void xClick(QQuickWindow* window, QQuickItem* item)
 {
-    XTestInput::moveTo(window, point);
+    if (!item) {
+        ADD_FAILURE() << "no item to click";
+        return;
+    }
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames.count() > 0; }));
+    XTestInput::moveTo(window, centreInScene(item));
     XTestInput::button(1, true);
     XTestInput::button(1, false);
     QTest::qWait(30);
@@ -1013,7 +1022,7 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     ASSERT_TRUE(continueButton);
     EXPECT_GT(brightPixels(asked, pastePopup->findChild<QQuickItem*>(QStringLiteral("conflictLines"))), 40)
         << "the line is drawn";
-    xClick(window.get(), centreInScene(continueButton));
+    xClick(window.get(), continueButton);
     EXPECT_FALSE(pastePopup->property("visible").toBool());
     ASSERT_EQ(view->rootInstance()->instances().size(), 3);
     auto* pasted = qobject_cast<SystemViewClassInstance*>(view->rootInstance()->instances().last());
@@ -1036,7 +1045,7 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return agentPopup->property("opened").toBool(); }));
     EXPECT_EQ(popupLines(agentPopup), QStringList{QStringLiteral("Copied A will be renamed as A_1")});
     grab(QStringLiteral("systemview_conflicts_agent"));
-    xClick(window.get(), centreInScene(button(agentPopup, "cancelButton")));
+    xClick(window.get(), button(agentPopup, "cancelButton"));
     EXPECT_FALSE(agentPopup->property("visible").toBool());
     ASSERT_EQ(cancelled.count(), 1);
     EXPECT_EQ(cancelled.first().at(0).value<SystemViewClassInstance*>(), b);
@@ -1045,7 +1054,7 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     // Asked again and confirmed: B is an agent under a free name.
     manager->updateInstanceIsAgent(b, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return agentPopup->property("opened").toBool(); }));
-    xClick(window.get(), centreInScene(button(agentPopup, "continueButton")));
+    xClick(window.get(), button(agentPopup, "continueButton"));
     EXPECT_TRUE(b->isAgent());
     EXPECT_NE(b->name(), a->name());
     while (stack->canUndo())
@@ -1091,8 +1100,7 @@ TEST_F(SystemViewWindow, RefusalsShowAsMessageBoxes)
         }
         auto* ok = popup->findChild<QQuickItem*>(QStringLiteral("okButton"));
         ASSERT_TRUE(ok);
-        QTest::qWait(50);  // laid out for this message
-        xClick(window.get(), centreInScene(ok));
+        xClick(window.get(), ok);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
     }
     EXPECT_EQ(json(), before);
@@ -1111,7 +1119,7 @@ TEST_F(SystemViewWindow, OverlayButtonsOpenTheExtensionWindows)
     plugins->initPlugins();
     plugins->loadPlugins();
     ASSERT_TRUE(plugins->getExtensionPlugin(ReservedExtensions::LIBRARY));
-    xClick(window.get(), centreInScene(instanceItem("A")));
+    xClick(window.get(), instanceItem("A"));
     ASSERT_TRUE(a->selected());
     QQuickItem* library = nullptr;
     QQuickItem* codeGeneration = nullptr;
@@ -1133,7 +1141,7 @@ TEST_F(SystemViewWindow, OverlayButtonsOpenTheExtensionWindows)
         return shown;
     };
     const QList<QWindow*> shownBefore = visibleWindows();
-    xClick(window.get(), centreInScene(library));
+    xClick(window.get(), library);
     QWindow* opened = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (QWindow* candidate : visibleWindows()) {
@@ -1151,7 +1159,7 @@ TEST_F(SystemViewWindow, OverlayButtonsOpenTheExtensionWindows)
         if (type == QtWarningMsg)
             warnings << text;
     });
-    xClick(window.get(), centreInScene(codeGeneration));
+    xClick(window.get(), codeGeneration);
     qInstallMessageHandler(previous);
     EXPECT_TRUE(std::any_of(warnings.cbegin(), warnings.cend(), [](const QString& text) {
         return text.contains(ReservedExtensions::CODE_GENERATION) && text.contains(QLatin1String("not found"));
@@ -1175,7 +1183,7 @@ TEST_F(SystemViewWindow, TheItemDecidesHowItsContainerResizesAndMovesIt)
 {
     ASSERT_TRUE(XTestInput::available());
     QQuickItem* itemA = instanceItem("A");
-    xClick(window.get(), centreInScene(itemA));
+    xClick(window.get(), itemA);
     ASSERT_TRUE(a->selected());
     auto* container = findItem(itemA, QStringLiteral("instanceView"));
     ASSERT_TRUE(container);
@@ -2041,7 +2049,7 @@ TEST_F(SystemViewWindow, ThePaletteWindowTogglesTheAgentMovesAndResizes)
     grab(QStringLiteral("systemview_palette_agent_conflict"));
     QQuickItem* cancel = popup->findChild<QQuickItem*>(QStringLiteral("cancelButton"));
     ASSERT_TRUE(cancel);
-    xClick(window.get(), centreInScene(cancel));
+    xClick(window.get(), cancel);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !innerToggle->property("shownState").toBool(); }));
     EXPECT_FALSE(inner->isAgent());
     EXPECT_TRUE(a->isAgent());
