@@ -28,8 +28,7 @@ Item {
         elide: root.isInput ? Text.ElideRight : Text.ElideLeft
         verticalAlignment: Text.AlignVCenter
         // The exports' font of IO names.
-        font.family: "Asap Condensed"
-        font.pointSize: 14
+        font: Qt.font({ family: "Asap Condensed", pointSize: 14 })
     }
     Loader {
         id: hoverLoader
