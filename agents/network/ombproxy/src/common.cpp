@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <deque>
 
@@ -52,7 +53,10 @@ void analyzeDelay(zmsg_t *msg, const char *command, bool &firstLatencySeen, cons
 bool Inbox::open()
 {
     std::lock_guard<std::mutex> guard(mutex_);
-    std::string endpoint = "inproc://ombproxy-inbox-" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    // a name of its own for each inbox: one named after its address could meet the endpoint of an
+    // inbox just closed at that address, which stays taken until ZeroMQ has closed its socket
+    static std::atomic<unsigned long> inboxes{0};
+    std::string endpoint = "inproc://ombproxy-inbox-" + std::to_string(++inboxes);
     reader_ = zsock_new(ZMQ_PULL);
     writer_ = zsock_new(ZMQ_PUSH);
     if (!reader_ || !writer_)

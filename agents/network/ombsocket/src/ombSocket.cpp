@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -473,15 +474,19 @@ void s_actor(zsock_t *pipe, void *args)
 ombSocket_t *ombSocket_new()
 {
     auto *self = new ombSocket_t();
+    // A name of its own for each module: the endpoint of a module just destroyed stays taken
+    // until ZeroMQ has closed its socket, and one named after the address (which a new module
+    // often gets again) left the new writer tied to the old reader, its values lost or blocked.
+    static std::atomic<unsigned long> modules{0};
     char endpoint[64];
-    snprintf(endpoint, sizeof(endpoint), "inproc://ombsocket-values-%p", (void *)self);
+    snprintf(endpoint, sizeof(endpoint), "inproc://ombsocket-values-%lu", ++modules);
     // no limit: a writer never waits for the worker thread and no value is dropped
     self->valuesOut = zsock_new(ZMQ_PULL);
     zsock_set_rcvhwm(self->valuesOut, 0);
-    zsock_bind(self->valuesOut, "%s", endpoint);
     self->valuesIn = zsock_new(ZMQ_PUSH);
     zsock_set_sndhwm(self->valuesIn, 0);
-    zsock_connect(self->valuesIn, "%s", endpoint);
+    if (zsock_bind(self->valuesOut, "%s", endpoint) != 0 || zsock_connect(self->valuesIn, "%s", endpoint) != 0)
+        omb_error("could not open the module's value queue %s (error: %s)", endpoint, zmq_strerror(zmq_errno()));
     self->actor = zactor_new(s_actor, self);
     return self;
 }
