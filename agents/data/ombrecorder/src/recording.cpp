@@ -536,10 +536,10 @@ void Recorder::progressTick()
 {
     if (!m_recording)
         return;
-    if (!m_paused) {
+    // Published at every tick, paused or not: a value repeated is how a listener sees the pause.
+    if (!m_paused)
         advanceTime();
-        omb_output_set_double("record_progress", static_cast<double>(m_timeUs) / 1000000.0);
-    }
+    omb_output_set_double("record_progress", static_cast<double>(m_timeUs) / 1000000.0);
 }
 
 void Recorder::stopRecord(const std::optional<std::string> &caller, const std::optional<std::string> &token)

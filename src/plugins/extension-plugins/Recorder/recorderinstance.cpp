@@ -378,10 +378,8 @@ void RecorderInstance::pauseRecording()
         qWarning() << "Instance is not recording. Can not call service 'pause_record'";
         return;
     }
-    // The recorder stops publishing its progress while paused (it does not repeat the last value):
-    // the pause is shown as asked, and the silence that follows does not end the recording.
-    if (_call("pause_record", nullptr, QString()))
-        setisRecordingPaused(true);
+    // The paused state follows from the progress values: the recorder repeats the last one.
+    _call("pause_record", nullptr, QString());
 }
 
 void RecorderInstance::resumeRecording()
@@ -392,8 +390,7 @@ void RecorderInstance::resumeRecording()
         qWarning() << "Instance is not recording. Can not call service 'resume_record'";
         return;
     }
-    if (_call("resume_record", nullptr, QString()))
-        setisRecordingPaused(false);
+    _call("resume_record", nullptr, QString());
 }
 
 void RecorderInstance::setrecordingProgressInSeconds(double seconds)
@@ -411,8 +408,6 @@ void RecorderInstance::setrecordingProgressInSeconds(double seconds)
 
 void RecorderInstance::_onRecordingTimeout()
 {
-    if (_isRecordingPaused && _isRecording)
-        return;
     setisRecording(false);
     setisRecordingPaused(false);
     getRecords(QString());

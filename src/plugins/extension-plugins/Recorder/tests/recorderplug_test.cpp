@@ -704,8 +704,13 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     recorder->pauseRecording();
     EXPECT_TRUE(waitUntil([&] { return recorder->isRecordingPaused(); }, 5000));
     const double pausedAt = recorder->recordingProgressInSeconds();
+    // The recorder repeats its progress while paused: the recording goes on, paused.
+    QTest::qWait(1000);
+    EXPECT_TRUE(recorder->isRecording());
+    EXPECT_TRUE(recorder->isRecordingPaused());
+    EXPECT_EQ(recorder->recordingProgressInSeconds(), pausedAt);
     recorder->resumeRecording();
-    EXPECT_FALSE(recorder->isRecordingPaused());
+    EXPECT_TRUE(waitUntil([&] { return !recorder->isRecordingPaused(); }, 5000));
     // Going on once the recorder publishes its progress again.
     EXPECT_TRUE(waitUntil([&] { return recorder->recordingProgressInSeconds() > pausedAt; }, 5000));
     for (int i = 7; i <= 8; ++i) {
@@ -1138,9 +1143,8 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
         << line.toStdString();
     clickItem(window, findItem(window, "securityBox"));
     EXPECT_FALSE(flag(instance, "isRuvideviSecurityActivate"));
-    // Switched off, the keyspace and the credentials leave the command line (the network shows
-    // the values of options named like secrets masked, so a recorder started with them is not
-    // recognised as this instance: it is started without them below).
+    // Switched off, the keyspace and the credentials leave the command line (the recorder below
+    // records into its folder, where they have no use).
     clickItem(window, findItem(window, "customKeyspaceBox"));
     clickItem(window, findItem(window, "authenticationBox"));
     EXPECT_FALSE(flag(instance, "useCustomKeyspace"));
