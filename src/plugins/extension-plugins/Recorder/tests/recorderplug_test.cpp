@@ -1162,6 +1162,11 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     clickItem(window, findItemIn(row, QStringLiteral("onOffButton")));
     ASSERT_TRUE(waitUntil([&] { return flag(instance, "isOn"); }, 20000));
     const pid_t pid = processWith({QByteArray("ombRecorder"), folder.filePath("db").toUtf8()});
+    // The recorder goes whatever happens below (a recorder left running kept the program alive).
+    const std::shared_ptr<void> stopping(nullptr, [pid](void*) {
+        if (pid > 0 && ::kill(pid, 0) == 0)
+            ::kill(pid, SIGTERM);
+    });
 
     // A recording, paused and resumed from the records tab; the list shows "paused".
     probes.push_back(startProbe("sensor", s_port));
@@ -1302,8 +1307,6 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-network-lost"));
     EXPECT_GT(colourCount(image), 8);
-    if (pid > 0 && ::kill(pid, 0) == 0)
-        ::kill(pid, SIGTERM);
 }
 
 namespace {
