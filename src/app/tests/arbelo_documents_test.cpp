@@ -976,7 +976,8 @@ TEST(ArbeloWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAnswers)
             EXPECT_EQ(main.window->title(), QStringLiteral("drone_cell [Recovered] -Edited - Ruvidevi Arbelo"));
             main.grab("arbelo_crash_recovered.png");
         }
-        EXPECT_EQ(main.shown(QStringLiteral("crashRecoveryText"), 0), nullptr);
+        // gone once it has faded out
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("crashRecoveryText"), 0) == nullptr; }, 3000));
         settings->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
         settings->setlastSessionFile(QString());
         arbelo->newSystem();

@@ -316,13 +316,15 @@ TEST(ArbeloOpen, TheSaveChangesQuestionComesAfterTheFileIsChosen)
         EXPECT_GT(saveColour.red(), 200);
         EXPECT_LT(saveColour.blue(), 80);
         clickItem(main.window, button);
+        // The question goes first (it fades out), whatever the answer; Cancel leaves the document
+        // as it was, so its name says nothing of the click.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("saveChangesText"), 0) == nullptr; }, 5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == a.documentAfter && !arbelo->isBusy(); }, 5000))
             << arbelo->documentName().toStdString();
         QTest::qWait(200);
         EXPECT_EQ(arbelo->documentName(), a.documentAfter);
         EXPECT_EQ(arbelo->hasChanges(), a.answer == QStringLiteral("saveChangesCancel"));
         EXPECT_EQ(viewsOnDisk(), a.viewsOnDiskAfter);
-        EXPECT_EQ(main.shown(QStringLiteral("saveChangesText"), 0), nullptr);
         ASSERT_TRUE(writePlant(edited));
     }
     arbelo->clear();
