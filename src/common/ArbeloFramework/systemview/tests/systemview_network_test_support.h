@@ -21,25 +21,6 @@
 
 namespace SystemViewTest {
 
-inline const char* const NETWORK_WINDOW_QML = R"(
-import QtQuick
-import QtQuick.Window
-import RuvideviArbelo
-import Arbelo.SystemView
-
-Window {
-    width: 900
-    height: 600
-    visible: true
-    ZoomableSystemView {
-        objectName: "view"
-        anchors.fill: parent
-        focus: true
-        systemView: SystemViewManager.currentSystemView
-    }
-}
-)";
-
 // The network namespace the calling thread is in.
 inline ino_t currentNetworkNamespace()
 {
@@ -74,7 +55,7 @@ protected:
         omb_net_set_timeout(3000);
         connectEditor();
         QQmlComponent component(&registeredEngine());
-        component.setData(NETWORK_WINDOW_QML, QUrl(QStringLiteral("qrc:/systemviewnetwork_test.qml")));
+        component.setData(VIEW_WINDOW_QML, QUrl(QStringLiteral("qrc:/systemviewnetwork_test.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -48,6 +48,26 @@ inline QQmlEngine& registeredEngine()
 }
 
 // Keeps a screenshot under $UI_TEST_SCREENSHOTS (default: the system's temporary folder).
+// A window filled by a system view of the current document, focused for the keys.
+inline const char* const VIEW_WINDOW_QML = R"(
+import QtQuick
+import QtQuick.Window
+import RuvideviArbelo
+import Arbelo.SystemView
+
+Window {
+    width: 900
+    height: 600
+    visible: true
+    ZoomableSystemView {
+        objectName: "view"
+        anchors.fill: parent
+        focus: true
+        systemView: SystemViewManager.currentSystemView
+    }
+}
+)";
+
 inline QString saveScreenshot(const QImage& image, const QString& name)
 {
     const QString folder = qEnvironmentVariable("UI_TEST_SCREENSHOTS", QDir::tempPath());

@@ -97,23 +97,6 @@ public:
     ~ThemeSwitch() { set(ApplicationTheme::DARK); }
 };
 
-const char* const VIEW_WINDOW_QML = R"(
-import QtQuick
-import QtQuick.Window
-import Arbelo.SystemView
-
-Window {
-    width: 900
-    height: 600
-    visible: true
-    ZoomableSystemView {
-        objectName: "view"
-        anchors.fill: parent
-        systemView: SystemViewManager.currentSystemView
-    }
-}
-)";
-
 } // namespace SystemViewThemeTest
 
 using namespace SystemViewThemeTest;
@@ -239,7 +222,7 @@ protected:
     void openWindow()
     {
         QQmlComponent component(&SystemViewTest::registeredEngine());
-        component.setData(VIEW_WINDOW_QML, QUrl(QStringLiteral("qrc:/systemview-theme-test/Window.qml")));
+        component.setData(SystemViewTest::VIEW_WINDOW_QML, QUrl(QStringLiteral("qrc:/systemview-theme-test/Window.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

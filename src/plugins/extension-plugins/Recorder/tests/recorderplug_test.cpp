@@ -901,6 +901,23 @@ int colourCount(const QImage& image)
     return int(colours.size());
 }
 
+// Opens the plug-in on the current view and gives its one window (null, with the failure
+// reported, when it has none).
+QPointer<ArbeloModuleQuickWindow> openWindow(ArbeloModulePlugin* plugin)
+{
+    plugin->open();
+    if (plugin->instances().size() != 1) {
+        ADD_FAILURE() << "the plug-in opened " << plugin->instances().size() << " windows";
+        return nullptr;
+    }
+    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin->instances().first());
+    if (!viewInstance) {
+        ADD_FAILURE() << "the plug-in's instance is not a window";
+        return nullptr;
+    }
+    return viewInstance->window();
+}
+
 } // namespace
 
 TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMouseAndKeyboard)
@@ -913,11 +930,7 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     ASSERT_TRUE(plugin);
 
     // Opened on a view without recorder: a recorder is made, its configuration shown, name focused.
-    plugin->open();
-    ASSERT_EQ(plugin->instances().size(), 1);
-    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin->instances().first());
-    ASSERT_TRUE(viewInstance);
-    QPointer<ArbeloModuleQuickWindow> window = viewInstance->window();
+    QPointer<ArbeloModuleQuickWindow> window = openWindow(plugin);
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->title(), QStringLiteral("Record & Replay"));
     EXPECT_EQ(window->size(), QSize(420, 726));
@@ -1091,11 +1104,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
     auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
     ASSERT_TRUE(plugin);
-    plugin->open();
-    ASSERT_EQ(plugin->instances().size(), 1);
-    auto* viewInstance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin->instances().first());
-    ASSERT_TRUE(viewInstance);
-    QPointer<ArbeloModuleQuickWindow> window = viewInstance->window();
+    QPointer<ArbeloModuleQuickWindow> window = openWindow(plugin);
     // The window goes whatever happens below.
     const std::unique_ptr<ArbeloModulePlugin, void (*)(ArbeloModulePlugin*)> closing(
         plugin, [](ArbeloModulePlugin* open) { open->onApplicationAboutToQuit(); });
