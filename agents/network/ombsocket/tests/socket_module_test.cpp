@@ -353,19 +353,18 @@ TEST(SocketModuleMulticast, ListenerTakesItsGroupOnly)
 
 // Modules made one after another (a new one often at the address of the one just destroyed) each
 // hand their values to their own worker thread.
-TEST(SocketModuleLifetime, EachNewModuleSendsItsValues)
+TEST_F(SocketModule, EachNewModuleSendsItsValues)
 {
     RawSocket receiver = RawSocket::udp("127.0.0.1", 0);
-    const std::string url = "udp://127.0.0.1:" + std::to_string(receiver.localPort());
+    const std::string target = url("udp", "127.0.0.1", receiver.localPort());
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE(round);
-        ombSocket_t *module = ombSocket_new();
-        ombSocket_createSocket(module, "say", url.c_str(), false, true);
-        ASSERT_TRUE(waitFor([&] { return ombSocket_hasSocket(module, "say") && omb_input_exists("say"); }));
+        ombSocket_destroy(&module);
+        omb_clear_definition();
+        module = ombSocket_new();
+        ASSERT_TRUE(create("say", target, false, true, true, false));
         const std::string text = "round " + std::to_string(round);
         omb_input_set_string("say", text.c_str());
         EXPECT_EQ(receiver.datagram(), text + '\0');
-        ombSocket_destroy(&module);
-        omb_clear_definition();
     }
 }
