@@ -97,9 +97,10 @@ endfunction()
 # SERIAL marks tests that open sockets or processes and must not run beside each other: each runs
 # in a network namespace of its own (RUVIDEVI_SERIAL_TEST_LAUNCHER), or else one at a time. The X
 # server of a SERIAL XVFB test runs outside that namespace (the program reaches it through its
-# socket file): inside, every server would take display 0 (they tell taken numbers by the
-# network's socket names) and servers starting at once would clash on the keymap file they
-# compile for it ("XKB: Failed to compile keymap").
+# socket file, in a private /tmp/.X11-unix where run_with_xvfb.sh can make one): inside, every server
+# would take display 0 (they tell taken numbers by the network's socket names) and servers
+# starting at once would clash on the keymap file they compile for it ("XKB: Failed to compile
+# keymap").
 # ALONE: as SERIAL, and the program's suites run with no other test beside them (tests that
 # measure times or rates, which a busy machine would fail); they carry the label "alone".
 # PACED: as ALONE, for tests that move at a pace of their own and check times with wide margins (a

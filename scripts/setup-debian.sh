@@ -34,6 +34,8 @@ PACKAGES=(
   python3-fonttools
   # pixel tests of the toolkit's scene-graph shapes: a virtual X server with Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # the test of that server's wrapper asks the server its screen size
+  x11-utils
   # window tests that move the mouse of that server through its test extension (also the
   # editor's scenario tests)
   libx11-dev libxtst-dev
