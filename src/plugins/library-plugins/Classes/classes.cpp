@@ -102,7 +102,8 @@ ClassesListItem* Classes::_createClassesListItem(bool isRootPackage, PackageOrCl
     if (!_rowOf.contains(packageOrClass)) {
         _rowOf.insert(packageOrClass, row);
         // A destroyed element's address may come back for another one: its entry goes with it.
-        connect(packageOrClass, &QObject::destroyed, this, [this, packageOrClass, row] {
+        // The watch lives as long as the row: a collapsed or removed row leaves nothing behind.
+        connect(packageOrClass, &QObject::destroyed, row, [this, packageOrClass, row] {
             if (_rowOf.value(packageOrClass) == row)
                 _rowOf.remove(packageOrClass);
         });
@@ -114,7 +115,15 @@ void Classes::_disconnectRow(ClassesListItem* row)
 {
     disconnect(row, &ClassesListItem::packageOrClassPropertyChanged, this, nullptr);
     if (auto* package = qobject_cast<Package*>(row->packageOrClass()))
-        disconnect(package, nullptr, this, nullptr);
+        _unwatchPackageChildren(package);
+}
+
+// Only the watches of an expanded package's children: the package may also be the current element,
+// whose own watches stay.
+void Classes::_unwatchPackageChildren(Package* package)
+{
+    disconnect(package, &Package::packageOrClassAdded, this, &Classes::_addPackageOrClassToListModel);
+    disconnect(package, &Package::packageOrClassRemoved, this, &Classes::_removePackageOrClassFromListModel);
 }
 
 void Classes::_onClassListItemPackageOrClassPropertyChanged()
@@ -260,7 +269,7 @@ void Classes::collapseClassesListItem(ClassesListItem* row)
         return;
     PackageOrClass* collapsed = row->packageOrClass();
     if (auto* package = qobject_cast<Package*>(collapsed))
-        disconnect(package, nullptr, this, nullptr);
+        _unwatchPackageChildren(package);
     QList<ClassesListItem*> removed;
     const QString prefix = collapsed ? collapsed->fullyQualifiedName() + PackageOrElement::SUB_PACKAGE_SEPARATOR
                                      : QString();

@@ -225,6 +225,7 @@ private:
     ClassesListItem* _rowAt(qsizetype index) const { return qobject_cast<ClassesListItem*>(_currentList.get(index)); }
     ClassesListItem* _createClassesListItem(bool isRootPackage, PackageOrClass* packageOrClass);
     void _disconnectRow(ClassesListItem* row);
+    void _unwatchPackageChildren(Package* package);
     void _deleteClassesListItem(QList<ClassesListItem*>& rows);
     void _selectClassesListItem(ClassesListItem* row, bool select);
     void _unselectSuccessiveClassesListItemBefore(qsizetype index);

@@ -736,6 +736,34 @@ Item {
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-refusal"));
     EXPECT_TRUE(library->getClassWithPackageAndName("b", "sensor"));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !refusal->property("visible").toBool(); }));
+
+    // A package chosen, then collapsed by its expander and deleted: its page goes with it (the
+    // collapse keeps the watches of the current element).
+    ASSERT_TRUE(waitUntil([&] { return row("a") != nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a")));
+    Package* packageA = library->getPackageWithPath("a");
+    ASSERT_TRUE(packageA);
+    EXPECT_TRUE(waitUntil([&] { return controller->property("currentPackageOrClass").value<QObject*>() == packageA; }));
+    EXPECT_TRUE(waitUntil([&] { return pageContainer->property("item").value<QQuickItem*>() != nullptr; }));
+    if (!row("a::y"))
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
+    ASSERT_TRUE(waitUntil([&] { return row("a::y") != nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
+    ASSERT_TRUE(waitUntil([&] { return row("a::y") == nullptr; }));
+    EXPECT_EQ(controller->property("currentPackageOrClass").value<QObject*>(), packageA);
+    QSignalSpy currentChanged(controller, SIGNAL(currentPackageOrClassChanged()));
+    handler->deletePackage(packageA);
+    EXPECT_TRUE(waitUntil([&] { return row("a") == nullptr; }));
+    EXPECT_FALSE(controller->property("currentPackageOrClass").value<QObject*>());
+    EXPECT_FALSE(currentChanged.isEmpty()) << "the page was not told that its package is gone";
+    EXPECT_TRUE(waitUntil([&] { return pageContainer->property("item").value<QQuickItem*>() == nullptr; }))
+        << "a stale page of the deleted package";
+    QTest::qWait(200);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-panels-collapsed-package-deleted"));
+    stack->undo();
+    EXPECT_TRUE(waitUntil([&] { return row("a") != nullptr; }));
 
     editor.clear();
     EXPECT_EQ(editor.currentController(), nullptr);
