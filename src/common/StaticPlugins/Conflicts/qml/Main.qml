@@ -2,6 +2,7 @@ import QtQuick
 import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
 import Arbelo.Conflicts 1.0
+import Arbelo.UI.Sketch.impl 1.0 as I
 import "Misc"
 
 // The conflicts window: what differs between an instance's library class and the definition of
@@ -33,8 +34,17 @@ ArbeloModuleItem {
             }
             Row {
                 spacing: 8
-                Rectangle { width: 14; height: 14; radius: 3; anchors.verticalCenter: parent.verticalCenter
-                            color: ArbeloTheme.orange2 }
+                // The instance's own colour and icon, as the view draws them.
+                Item {
+                    width: 24; height: 24; anchors.verticalCenter: parent.verticalCenter
+                    I.UIConflictsColorIcon {
+                        objectName: "instanceColorIcon"
+                        anchors.centerIn: parent
+                        scale: 1.5
+                        currentColor: root.instance ? root.instance.color : SystemDocumentColor.GREY
+                        currentIcon: root.instance ? root.instance.icon : SystemDocumentIcon.ICON_CLASS
+                    }
+                }
                 Text { text: root.instance ? root.instance.name : ""; font.pixelSize: 15; font.bold: true }
                 Rectangle {
                     objectName: "openInLibrary"

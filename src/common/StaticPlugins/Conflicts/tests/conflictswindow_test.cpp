@@ -183,6 +183,8 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
 
     // The instance sees the running agent and computes its conflicts with the class.
     SystemViewClassInstance instance(QStringLiteral("pump-instance"), pump);
+    instance.setcolor(SystemDocumentColor::BLUE);
+    instance.seticon(SystemDocumentIcon::ICON_3);
     Host* host = document->createHost("127.0.0.1", "localhost");
     // The agent's command line, remembered by the instance from an earlier run.
     const QString commandLine = QStringLiteral("/opt/pumps/bin/pump --device lo --port 5670");
@@ -223,6 +225,26 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     ASSERT_EQ(toggles.size(), 3);
     const QImage opened = grab(window);
     UiTest::saveScreenshot(opened, "conflicts-window-opened");
+    // The header shows the instance's colour (blue) and icon, not a fixed mark.
+    const QList<QQuickItem*> colorIcon = itemsNamed(root, "instanceColorIcon");
+    ASSERT_EQ(colorIcon.size(), 1);
+    EXPECT_EQ(colorIcon.first()->property("currentIcon").toInt(), int(SystemDocumentIcon::ICON_3));
+    {
+        QQuickItem* icon = colorIcon.first()->parentItem();
+        const QRect area = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toAlignedRect();
+        int blue = 0;
+        int white = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = opened.pixelColor(x, y);
+                if (qAbs(pixel.red() - 0x46) < 12 && qAbs(pixel.green() - 0x82) < 12 && qAbs(pixel.blue() - 0xe6) < 12)
+                    ++blue;
+                if (pixel.lightness() > 240)
+                    ++white;
+            }
+        EXPECT_GT(blue, area.width() * area.height() / 5) << "the instance's colour";
+        EXPECT_GT(white, 4) << "its icon's glyph";
+    }
     QList<QQuickItem*> apply = itemsNamed(root, "applyButton");
     ASSERT_EQ(apply.size(), 1);
     const QColor disabledColour = opened.pixelColor(centre(apply.first()) + QPoint(-80, 0));
