@@ -425,6 +425,7 @@ double s_advance(FMU *fmu, double t, bool &terminate)
     for (int earlyReturns = 0;; ++earlyReturns) {
         const double from = reached;
         double last = t;
+        bool early = false;
         int status;
         if (fmu->model.version == Version::Fmi2) {
             status = fmu->dll->fmi2().doStep(fmu->instance, from, t - from, fmi2True);
@@ -434,6 +435,7 @@ double s_advance(FMU *fmu, double t, bool &terminate)
             status = fmu->dll->fmi3().doStep(fmu->instance, from, t - from, true, &eventNeeded, &terminateAsked,
                                              &earlyReturn, &lastSuccessful);
             terminate = s_succeeded(status) && terminateAsked;
+            early = earlyReturn;
             last = lastSuccessful;
         }
         if (!s_succeeded(status)) {
@@ -441,6 +443,10 @@ double s_advance(FMU *fmu, double t, bool &terminate)
             s_after_failure(fmu, status, function, true);
             return from;
         }
+        // A step that did not return early has reached its end, whatever internal time the unit
+        // gives (one with a fixed internal step stays at its last one, holding its values).
+        if (!early && !terminate)
+            return t;
         if (std::isnan(last) || last > t || s_same_time(last, t))
             return t;
         if (terminate)

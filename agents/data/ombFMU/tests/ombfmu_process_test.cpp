@@ -1,7 +1,7 @@
 // ombFMU as a program on the loopback device: its command line and the units it refuses, the
 // step sequence of both FMI versions, units that also offer model exchange, units with events
-// (which return early from their steps), every variable type in and out through another agent
-// process, and units whose set-up fails.
+// (which return early from their steps), a unit with a fixed internal step, every variable type
+// in and out through another agent process, and units whose set-up fails.
 #include "agent_process.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +439,37 @@ TEST_F(FmuRun, UnitsThatFallShortOfTheTimeAskedForDoNotHoldTheAgent)
         stopFmu();
         fresh();
     }
+}
+
+TEST_F(FmuRun, StepsBetweenTheInternalStepsOfAUnitReachTheTimeAskedFor)
+{
+    // The unit moves in internal steps of 0.1 and answers a step ending between two of them with
+    // its last internal step as last successful time, without returning early: the step has
+    // reached its time, with the values the unit holds (y = 1 - exp(-2 t) at the internal steps).
+    const std::string unit = "fmi3InternalStep";
+    auto y = [](double internal) { return fixed(1 - std::exp(-internal / 0.5)); };
+    struct Row {
+        double t, internal; // asked for; the unit's last internal step
+        int steps;
+    } rows[] = {{0.05, 0.0, 1}, {0.1, 0.1, 2}, {0.15, 0.1, 3}, {0.25, 0.2, 4}, {0.3, 0.3, 5}};
+    startProbe({"input t double", "input y double", "input steps int", "map t " + unit + " current_time",
+                "map y " + unit + " y", "map steps " + unit + " steps"});
+    startFmu(unit);
+    probe->writeLine("set_input " + unit + " u 1");
+    size_t from = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.t);
+        probe->writeLine("set_input " + unit + " step_to " + fixed(row.t));
+        ASSERT_NE(probe->findLine("^INPUT t " + fixed(row.t) + "$", 10s, &from), "") << probe->dump() << fmu->dump();
+        size_t at = from;
+        EXPECT_NE(probe->findLine("^INPUT y " + y(row.internal) + "$", 5s, &at), "") << probe->dump();
+        EXPECT_NE(probe->findLine("^INPUT steps " + std::to_string(row.steps) + "$", 5s, &at), "") << probe->dump();
+    }
+    // the time moved on from each step's end
+    probe->writeLine("set_input " + unit + " step_to 0.3");
+    EXPECT_NE(fmu->findLine("next step is same as previous \\(0.300000\\)", 5s), "") << fmu->dump();
+    EXPECT_EQ(fmu->count("ERROR"), 0u) << fmu->dump();
+    stopFmu();
 }
 
 TEST_F(FmuRun, SetUpThatFailsLeavesTheAgentUp)

@@ -9,7 +9,10 @@
    stops there and the unit asks to end the simulation; FAIL_STEP_FROM=<t>: every step from
    time t on fails with FAIL_STATUS (fmi3Error unless given); WARN_STEPS: the steps that succeed
    give fmi3Warning; CRAWL_FROM=<t> CRAWL_BY=<d>: with early return allowed, every step from
-   time t on returns early after d (0: without moving). After an error the units take only fmi3FreeInstance, after a fatal error
+   time t on returns early after d (0: without moving); INTERNAL_STEP=<h>: the first-order model
+   moves in whole internal steps of h, so that a step ending between two of them leaves the
+   outputs and lastSuccessfulTime at the last internal step, without returning early (as units
+   with a fixed internal step do). After an error the units take only fmi3FreeInstance, after a fatal error
    nothing, as the standard allows: any other call stops the process, so that a test sees it. */
 #include "fmi_types.h"
 #ifdef MODEL_EVENTS
@@ -28,6 +31,8 @@ typedef struct {
     fmi3InstanceEnvironment environment;
     fmi3LogMessageCallback log;
     double time;
+    long internalSteps; /* INTERNAL_STEP: the internal steps made since the start */
+    double startTime;
     fmi3Boolean earlyReturnAllowed;
     fmi3Status failed; /* fmi3OK, or the error or fatal error given */
 #ifdef MODEL_EVENTS
@@ -117,7 +122,8 @@ EXPORT fmi3Status fmi3EnterInitializationMode(fmi3Instance instance, fmi3Boolean
 {
     (void)toleranceDefined, (void)tolerance, (void)stopTimeDefined, (void)stopTime;
     Model *m = alive(instance, __func__);
-    m->time = startTime;
+    m->time = m->startTime = startTime;
+    m->internalSteps = 0;
 #ifdef MODEL_EVENTS
     events_start(&m->events, startTime);
     events_show(&m->events, &m->f64[1], &m->f64[2], &m->i32[3], &m->i32[4]);
@@ -297,6 +303,12 @@ EXPORT fmi3Status fmi3DoStep(fmi3Instance instance, fmi3Float64 currentCommunica
     tEnd = m->events.time;
     events_show(&m->events, &m->f64[1], &m->f64[2], &m->i32[3], &m->i32[4]);
     m->i32[5] += *earlyReturn;
+#elif defined(MODEL_FIRST_ORDER) && defined(INTERNAL_STEP)
+    while (m->startTime + (m->internalSteps + 1) * INTERNAL_STEP <= tEnd + 1e-9) {
+        m->f64[2] = m->f64[1] + (m->f64[2] - m->f64[1]) * exp(-INTERNAL_STEP / m->f64[3]);
+        ++m->internalSteps;
+    }
+    m->i32[4] += 1;
 #elif defined(MODEL_FIRST_ORDER)
     m->f64[2] = m->f64[1] + (m->f64[2] - m->f64[1]) * exp(-(tEnd - m->time) / m->f64[3]);
     m->i32[4] += 1;
@@ -320,6 +332,9 @@ EXPORT fmi3Status fmi3DoStep(fmi3Instance instance, fmi3Float64 currentCommunica
     m->f64[0] = m->time;
     *eventHandlingNeeded = false;
     *lastSuccessfulTime = m->time;
+#ifdef INTERNAL_STEP
+    *lastSuccessfulTime = m->startTime + m->internalSteps * INTERNAL_STEP;
+#endif
 #ifdef WARN_STEPS
     if (m->log)
         m->log(m->environment, fmi3Warning, "logStatusWarning", "a step with a warning");
