@@ -70,6 +70,8 @@ PACKAGES=(
   fonts-noto-color-emoji
   # editor: the Kannada, Odia and CJK-form characters of the faces in its fatal QML error text
   fonts-lohit-knda fonts-lohit-orya fonts-droid-fallback
+  # editor: symbols that its text faces lack (the circled "i" of labels with a tooltip)
+  fonts-symbola
 )
 
 missing=()

@@ -44,6 +44,10 @@ Dialog {
 
             ColumnLayout {
                 spacing: 6
+                // One exclusive group per choice: radio buttons that share a parent would otherwise
+                // form one group, and choosing a theme unchecked the start behaviour.
+                ButtonGroup { id: startGroup }
+                ButtonGroup { id: themeGroup }
                 Label { text: qsTr("Application start"); font.bold: true }
                 Repeater {
                     model: ArbeloPreferences.startBehaviors
@@ -51,9 +55,11 @@ Dialog {
                         required property int value
                         required property string name
                         objectName: "startBehavior_" + value
+                        ButtonGroup.group: startGroup
                         text: name
+                        // The current choice is shown checked (a click on it changes nothing), not
+                        // greyed out as a disabled control would be.
                         checked: ArbeloPreferences.startBehavior === value
-                        enabled: !checked
                         onToggled: ArbeloPreferences.startBehavior = value
                     }
                 }
@@ -64,13 +70,14 @@ Dialog {
                         required property int value
                         required property string name
                         objectName: "theme_" + value
+                        ButtonGroup.group: themeGroup
                         text: name
                         checked: ArbeloPreferences.theme === value
-                        enabled: !checked
                         onToggled: ArbeloPreferences.theme = value
                     }
                 }
                 Label {
+                    objectName: "screenshotFactorLabel"
                     text: qsTr("Screenshot multiplication factor ⓘ")
                     font.bold: true
                     ToolTip.visible: factorHover.hovered

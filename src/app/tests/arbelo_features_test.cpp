@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -248,10 +250,34 @@ TEST(ArbeloWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     QQuickItem* light = main.shown(QStringLiteral("theme_1"));
     ASSERT_NE(light, nullptr);
     QTest::qWait(200);
+    // The current choices show as chosen, not as disabled controls; every character of the labels
+    // has a glyph (no empty box).
+    for (const QString& name : {QStringLiteral("startBehavior_%1").arg(int(preferences->startBehavior())),
+                                QStringLiteral("theme_%1").arg(int(ApplicationTheme::DARK))}) {
+        QQuickItem* current = main.shown(name);
+        ASSERT_NE(current, nullptr) << name.toStdString();
+        EXPECT_TRUE(current->property("checked").toBool()) << name.toStdString();
+        EXPECT_TRUE(current->isEnabled()) << name.toStdString() << " looks disabled";
+    }
+    EXPECT_FALSE(light->property("checked").toBool());
+    if (QQuickItem* label = main.shown(QStringLiteral("screenshotFactorLabel"))) {
+        QTextLayout layout(label->property("text").toString(), label->property("font").value<QFont>());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes())
+                EXPECT_NE(glyph, 0u) << "a character without glyph in \"" << label->property("text").toString().toStdString() << '"';
+    } else {
+        ADD_FAILURE() << "no screenshot factor label";
+    }
+    main.grab("arbelo_preferences_general.png");
     const QColor darkWindow = main.window->color();
     clickItem(main.window, light);
     ASSERT_TRUE(QTest::qWaitFor([&] { return preferences->theme() == ApplicationTheme::LIGHT; }, 3000));
     EXPECT_EQ(ArbeloSettings::instance()->theme(), ApplicationTheme::LIGHT);
+    EXPECT_TRUE(main.shown(QStringLiteral("startBehavior_%1").arg(int(preferences->startBehavior())))->property("checked").toBool())
+        << "choosing a theme left the start behaviour checked";
     // The window behind the view takes the light palette's colour at once.
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->color().lightness() > darkWindow.lightness() + 100; }, 2000))
         << main.window->color().name().toStdString() << " after " << darkWindow.name().toStdString();
