@@ -8,6 +8,11 @@
 // Exit status: 0 when the document was read without problems (and saved when asked), 1 when it
 // was read with problems, 2 when it could not be read or saved, 64 for a wrong command line.
 // The document is only read: nothing it names (scripts, agents, command lines) is started.
+//
+// The plug-ins are those the editor loads: the built-in ones, then the plug-in files of the
+// editor's plug-in folder ("PlugIns/ruvidevi" beside this program, which is installed beside the
+// editor), under the editor's rules; `--plugins <folder>` searches another folder too. Their
+// classes, tools and extension sections are then known, as in the editor.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,6 +26,7 @@
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "plugins/pluginmanager.h"
 
 namespace {
 
@@ -55,7 +61,11 @@ int main(int argc, char* argv[])
                                          QStringLiteral("Save over the document read even when it had problems "
                                                         "(what could not be read is then lost)."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Show the framework's log."));
-    parser.addOptions({saveOption, forceOption, verboseOption});
+    const QCommandLineOption pluginsOption(QStringLiteral("plugins"),
+                                           QStringLiteral("Also load the plug-ins of <folder> (the editor's plug-in "
+                                                          "folder is always searched)."),
+                                           QStringLiteral("folder"));
+    parser.addOptions({saveOption, forceOption, verboseOption, pluginsOption});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The .ombsystem document to read, or a legacy .ombplatform document "
                                                 "to import."));
@@ -71,8 +81,24 @@ int main(int argc, char* argv[])
         err << "One document file is needed" << Qt::endl << parser.helpText();
         return 64;
     }
+    for (const QString& folder : parser.values(pluginsOption)) {
+        if (!QFileInfo(folder).isDir()) {
+            err << "No plug-in folder " << folder << Qt::endl;
+            return 64;
+        }
+    }
     if (!parser.isSet(verboseOption))
         qInstallMessageHandler(&quietMessages);
+
+    PluginManager* plugins = PluginManager::instance();
+    for (const QString& folder : parser.values(pluginsOption))
+        plugins->addPluginPath(QFileInfo(folder).absoluteFilePath());
+    plugins->initPlugins();
+    plugins->loadPlugins();
+    // Unloaded while the application object exists, whatever the exit, after the document.
+    const std::unique_ptr<PluginManager, void (*)(PluginManager*)> unload(plugins, [](PluginManager* manager) {
+        manager->unloadPlugins();
+    });
 
     const QString filePath = parser.positionalArguments().first();
     QList<JsonDocumentError> errors;
@@ -93,6 +119,9 @@ int main(int argc, char* argv[])
     SystemDocumentHandler::instance()->setdocument(document.get());
 
     Library* library = document->library();
+    qsizetype pluginClasses = 0;
+    for (BaseArbeloSystemViewPlugin* plugin : plugins->systemViewPluginList())
+        pluginClasses += qobject_cast<ArbeloSystemViewClassPlugin*>(plugin) != nullptr;
     qsizetype instances = 0;
     qsizetype links = 0;
     for (SystemView* view : document->systemViews()) {
@@ -102,6 +131,8 @@ int main(int argc, char* argv[])
     out << "errors: " << errors.size() << Qt::endl
         << "packages: " << library->packagesList().size() << Qt::endl
         << "classes: " << library->classesList().size() << Qt::endl
+        << "tools: " << plugins->systemViewPluginList().size() - pluginClasses << Qt::endl
+        << "extensions: " << plugins->extensionPluginList().size() << Qt::endl
         << "detailed types: " << library->detailedTypesList().size() << Qt::endl
         << "snippets: " << library->userSnippetsList().size() << Qt::endl
         << "scripts: " << library->scriptsList().size() << Qt::endl

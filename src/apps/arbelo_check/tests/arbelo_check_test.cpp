@@ -1,37 +1,13 @@
 // arbelo_check as a user runs it: its output, exit status and saved files.
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "arbelo_check_support.h"
+
 namespace {
 
-struct RunResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-RunResult run(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ARBELO_CHECK_PATH), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString write(const QTemporaryDir& folder, const QString& name, const QByteArray& content)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return path;
-}
+using namespace ArbeloCheckTest;
 
 const QByteArray GOOD = R"({"library": {"classes": [
     {"uuid": "c1", "plugin": "ruvidevi_class", "className": "Pump"},
@@ -46,8 +22,10 @@ TEST(ArbeloCheck, SummaryErrorsAndExitStatus)
     QTemporaryDir folder;
     const RunResult good = run({write(folder, "good.ombsystem", GOOD)});
     EXPECT_EQ(good.status, 0) << good.err.toStdString();
-    for (const char* line : {"errors: 0\n", "classes: 2\n", "scripts: 1\n", "views: 2\n", "instances: 0\n", "links: 0\n"})
-        EXPECT_TRUE(good.out.contains(QLatin1String(line))) << line << good.out.toStdString();
+    // The classes of the document and those of the plug-ins.
+    for (const QString& line : {QStringLiteral("errors: 0\n"), classesLine(2) + QLatin1Char('\n'), QStringLiteral("scripts: 1\n"),
+                                QStringLiteral("views: 2\n"), QStringLiteral("instances: 0\n"), QStringLiteral("links: 0\n")})
+        EXPECT_TRUE(good.out.contains(line)) << line.toStdString() << good.out.toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath("should-not-exist")));
 
     const RunResult withErrors = run({write(folder, "bad.ombsystem", R"({"library": [], "systemViews": [1]})")});
@@ -117,12 +95,12 @@ TEST(ArbeloCheck, ImportsLegacyPlatformDocuments)
     withErrors.replace(R"("toOutput": "flow")", R"("toOutput": "pressure")");
     const Case cases[] = {
         {"plant.ombplatform", platform, 0,
-         {"errors: 0", "classes: 2", "snippets: 1", "views: 1", "instances: 2", "links: 1"}},
+         {"errors: 0", classesLine(2), "snippets: 1", "views: 1", "instances: 2", "links: 1"}},
         // The suffix is matched without regard to case.
-        {"PLANT.OMBPLATFORM", platform, 0, {"errors: 0", "classes: 2", "instances: 2", "links: 1"}},
+        {"PLANT.OMBPLATFORM", platform, 0, {"errors: 0", classesLine(2), "instances: 2", "links: 1"}},
         {"faulty.ombplatform", withErrors, 1,
          {"error: platform.mappings[0].toOutput Instance 'A1' does not have an output named 'pressure'", "errors: 1",
-          "classes: 2", "instances: 2", "links: 0"}},
+          classesLine(2), "instances: 2", "links: 0"}},
         {"array.ombplatform", "[]", 2, {"error: Root value of JSON structure must be an object"}},
         {"garbage.ombplatform", "{{{", 2, {}},
     };
