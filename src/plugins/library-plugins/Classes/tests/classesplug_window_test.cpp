@@ -765,6 +765,74 @@ Item {
     stack->undo();
     EXPECT_TRUE(waitUntil([&] { return row("a") != nullptr; }));
 
+    // A tree taller than the panel scrolls while a drag is held at its bottom edge, so that a
+    // package scrolled out of sight still takes the drop.
+    stack->clear();
+    for (int i = 0; i < 30; ++i)
+        handler->createClass(QString(), QStringLiteral("filler_%1").arg(i, 2, 10, QLatin1Char('0')), "a",
+                             SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    stack->clear();
+    if (!row("a::filler_00"))
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
+    ASSERT_TRUE(waitUntil([&] { return row("a::filler_00") != nullptr; }));
+    QQuickItem* list = findItem(root, "classesListView");
+    ASSERT_TRUE(list);
+    const auto rowInSight = [&](const QString& name) {
+        QQuickItem* item = row(name);
+        if (!item || !item->isVisible())
+            return false;
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return shown.contains(at);
+    };
+    ASSERT_FALSE(rowInSight("b")) << "the package to reach starts out of sight";
+    const QPoint start = centre(row("a::filler_00"));
+    const QPoint edge(start.x(), int(list->mapToScene(QPointF(0, list->height())).y()) - 5);
+    bool reached = false;
+    bool finished = false;
+    auto started = QObject::connect(
+        DragNDropUtils::instance(), &DragNDropUtils::dragStarted, &window,
+        [&] {
+            QTimer::singleShot(50, &window, [&] {
+                for (int step = 1; step <= 6; ++step) {
+                    QTest::mouseMove(&window, start + (edge - start) * step / 6);
+                    QTest::qWait(20);
+                }
+                // Held at the edge: small moves, as a hand's, until the package shows.
+                for (int wait = 0; wait < 200 && !(reached = rowInSight("b")); ++wait) {
+                    QTest::mouseMove(&window, edge + QPoint(wait % 2, 0));
+                    QTest::qWait(25);
+                }
+                const QPoint target = reached ? centre(row("b")) : edge;
+                QTest::mouseMove(&window, target);
+                QTest::qWait(30);
+                QTest::mouseMove(&window, target + QPoint(1, 0));
+                QTest::qWait(30);
+                QTest::mouseRelease(&window, Qt::LeftButton, {}, target + QPoint(1, 0));
+            });
+        },
+        Qt::QueuedConnection);
+    auto ended = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, &window,
+                                  [&] { finished = true; });
+    QTest::mouseClick(&window, Qt::LeftButton, {}, start);
+    QTest::mousePress(&window, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(&window, start + QPoint(0, 4 * step));
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(waitUntil([&] { return finished; }, 15000)) << "the drag did not end";
+    QObject::disconnect(started);
+    QObject::disconnect(ended);
+    EXPECT_TRUE(reached) << "the list did not scroll under the held drag";
+    EXPECT_GT(list->property("contentY").toDouble(), 0.0);
+    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("b", "filler_00") != nullptr; }))
+        << "the drop on the package scrolled into sight";
+    QTest::qWait(150);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-panels-autoscrolled-drop"));
+    EXPECT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_TRUE(library->getClassWithPackageAndName("a", "filler_00"));
+
     editor.clear();
     EXPECT_EQ(editor.currentController(), nullptr);
     stack->clear();

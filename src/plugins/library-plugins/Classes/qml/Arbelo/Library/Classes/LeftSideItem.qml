@@ -95,7 +95,9 @@ LibraryRootItem {
         color: ArbeloUISketchTheme.ombGreyGrey7
     }
 
-    ListView {
+    // Scrolls while a drag hovers near its top or bottom edge: the rows report the drag to it, so
+    // that a row scrolled out of sight can still be reached.
+    ListViewAutoScrollOnDrag {
         id: listView
         objectName: "classesListView"
         width: parent.width

@@ -184,13 +184,22 @@ Item {
             if (root.listViewToAutoScroll && root.listViewToAutoScroll.dragEnter)
                 root.listViewToAutoScroll.dragEnter(drag);
         }
-        onPositionChanged: (drag) => { if (!root.dropAccepted) drag.accept(Qt.IgnoreAction); }
+        onPositionChanged: (drag) => {
+            if (root.listViewToAutoScroll && root.listViewToAutoScroll.dragPositionChanged)
+                root.listViewToAutoScroll.dragPositionChanged(root, drag.x, drag.y);
+            if (!root.dropAccepted)
+                drag.accept(Qt.IgnoreAction);
+        }
         onExited: {
+            if (root.listViewToAutoScroll && root.listViewToAutoScroll.dragExit)
+                root.listViewToAutoScroll.dragExit(root);
             if (root.controller && root.classesListItem)
                 root.controller.updateClassesListItemHighlightForDrag(root.classesListItem, false);
             root.dropAccepted = false;
         }
         onDropped: (drop) => {
+            if (root.listViewToAutoScroll && root.listViewToAutoScroll.dragExit)
+                root.listViewToAutoScroll.dragExit(root);
             root.leftSide.dragDrop(drop, root.classesListItem, root.dropAccepted);
             root.dropAccepted = false;
         }
