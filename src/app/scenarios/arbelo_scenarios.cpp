@@ -111,8 +111,8 @@ struct AgentsEndedAtExit
 
 // The header's "Library" opens the library window on the classes view (the library is not one of
 // the Extensions menu's): its left panel shows the title, the list of library views and the tree
-// of the document's classes, where the imported model's definitions are listed (the tree's rows,
-// and drawn in the picture of the window).
+// of the document's classes, where the imported model's package has one row and its definitions
+// are listed in it (the tree's rows, and drawn in the picture of the window).
 void expectImportedClassesInLibraryWindow(Editor& editor)
 {
     ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
@@ -123,9 +123,8 @@ void expectImportedClassesInLibraryWindow(Editor& editor)
     EXPECT_TRUE(editor.waitRect(QStringLiteral("leftPanel/pluginsComboBox")));
     const auto tree = editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000);
     ASSERT_TRUE(tree) << editor.log().toStdString();
-    // The model's package "Demo" shows collapsed: its row is chosen with a click (the model's
-    // class "Demo" has a row of the same name just below it: then the Up key chooses the
-    // package's), and the Right key opens it.
+    // The model's package "Demo" shows collapsed, in one row (the class that stands for it in the
+    // view is one of its members): the row is chosen with a click, and the Right key opens it.
     const auto modelClasses = [&] {
         const QStringList rows = editor.names(QStringLiteral("classRow_"));
         QStringList found;
@@ -133,13 +132,17 @@ void expectImportedClassesInLibraryWindow(Editor& editor)
             found << rows.filter(QString::fromLatin1(name));
         return found;
     };
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("classesListView/classRow_Demo"), 20000)) << editor.log().toStdString();
+    EXPECT_EQ(editor.ask(QStringLiteral("count classRow_Demo")), QByteArray("1"))
+        << editor.names(QStringLiteral("classRow_")).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(editor.prop(QStringLiteral("classesListView/classRow_Demo"), QStringLiteral("isPackage")),
+              QStringLiteral("true"));
     ASSERT_TRUE(editor.click(QStringLiteral("classesListView/classRow_Demo"), 20000)) << editor.log().toStdString();
-    if (editor.prop(QStringLiteral("classesListView/classRow_Demo"), QStringLiteral("isPackage")) !=
-        QStringLiteral("true"))
-        X11TestInput::key(QStringLiteral("Up"));
     X11TestInput::key(QStringLiteral("Right"));
     QStringList rows;
     EXPECT_TRUE(waitUntil([&] { return (rows = modelClasses()).size() == 3; }, 15000))
+        << editor.names(QStringLiteral("classRow_")).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(editor.names(QStringLiteral("classRow_")).contains(QStringLiteral("classRow_Demo::Demo")))
         << editor.names(QStringLiteral("classRow_")).join(QLatin1Char(',')).toStdString();
     const QImage shown = screenshot(QStringLiteral("scenario1_library_classes"));
     // The left panel is drawn (its grey and the rows' text), not left white.

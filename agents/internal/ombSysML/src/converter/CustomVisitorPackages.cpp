@@ -68,10 +68,15 @@ antlrcpp::Any CustomVisitor::visitRulePackage(SysMLParser::RulePackageContext* c
         setText(e.node, "description", description);
         packagePath = stringMember(e.node, "package");
       } else if (member(e.node, "package") == nullptr) {
-        // The class that stands for the package in the view lives beside it:
-        // packages of one name in different places give classes of
-        // different places.
-        setText(e.node, "package", packagePath);
+        // The class that stands for the package in the view lives in it: the
+        // library has one element of the package's name where the package
+        // is, and packages of one name in different places give classes of
+        // different places.  Members of a package without a name live
+        // beside it, and so does its class.
+        const std::string name = stringMember(e.node, "className");
+        setText(e.node, "package",
+                name.empty() || packagePath.empty() ? packagePath + name
+                                                    : packagePath + "::" + name);
       }
       moveInto(classesRoot, nullptr, &e.node);
     }

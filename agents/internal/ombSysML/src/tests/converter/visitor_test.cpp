@@ -105,7 +105,7 @@ TEST(Walk, Packages) {
   CustomVisitor& v = w.v();
   // Inner's records first (finished first), each package's second record
   // before its first; the first (the class that stands for the package in
-  // the view) lives beside the package.
+  // the view) lives in the package.
   ASSERT_EQ(jsonArrayNode_count(v.classesRoot), 4u);
   omb_json_node_t* innerSecond = v.classesRoot->u.array.values[0];
   omb_json_node_t* innerFirst = v.classesRoot->u.array.values[1];
@@ -118,8 +118,9 @@ TEST(Walk, Packages) {
   EXPECT_EQ(
       normaliseUuids(compact(innerFirst)),
       R"({"uuid":"<uuid-1>","color":0,"icon":7,"plugin":"ruvidevi_class","sysmlDefinition":{},"className":)"
-      R"("Inner","package":"Outer"})");
+      R"("Inner","package":"Outer::Inner"})");
   EXPECT_EQ(stringMember(outerSecond, "package"), "");
+  EXPECT_EQ(stringMember(v.classesRoot->u.array.values[3], "package"), "Outer");
   // One instance on each side, the inner one nested in the outer one; both
   // refer to the first record; the definitions side has an empty name.
   omb_json_node_t* outerDef = childAt(v.definitionsContainer, 0);
