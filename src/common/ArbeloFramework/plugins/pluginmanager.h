@@ -24,8 +24,8 @@ class QQmlEngine;
 // the class of their root object, refuses a second plug-in with a uuid already used in its
 // family, and answers lookups by uuid, type or document tag. Everything runs on the GUI thread.
 //
-// Programs that never load plug-ins (the document checker, tests) still find the built-in class
-// and requirement types: the first lookup before any loading loads the built-in plug-ins.
+// Programs that never load plug-ins (tests) still find the built-in class and requirement types:
+// the first lookup before any loading loads the built-in plug-ins.
 class PluginManager : public QObject
 {
     Q_OBJECT
