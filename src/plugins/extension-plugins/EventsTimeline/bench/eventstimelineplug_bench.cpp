@@ -1,6 +1,7 @@
-// Zooming a timeline window with the wheel: the cost of a zoom step's frame (the wheel handling,
-// then the frame from its start to its swap) and the time until the frame is shown, with 500
-// instances on 50 lines, beside the same window with an empty timeline. Goal: 16 ms a frame. Run under an X server (or QT_QPA_PLATFORM=offscreen):
+// Zooming a timeline window with the wheel, and scrolling it sideways once zoomed in: the cost
+// of a step's frame (the wheel handling, then the frame from its start to its swap) and the time
+// until the frame is shown, with 500 instances on 50 lines, beside the same window with an empty
+// timeline. Goal: 16 ms a frame. Run under an X server (or QT_QPA_PLATFORM=offscreen):
 //   eventstimelineplug_bench [steps [plug-in file]]
 // The plug-in file lets one run compare two builds of the plug-in (the one built beside the bench
 // by default).
@@ -57,7 +58,9 @@ struct Frames {
     std::vector<double> handling; // the wheel handling alone (the bindings that follow the zoom)
 };
 
-Frames zoom(ArbeloModulePlugin* plugin, int steps)
+// Zooms with the wheel (`sideways` false), or zooms in first and then scrolls the lines sideways
+// with a sideways wheel, to the right for half of the steps and back (`sideways` true).
+Frames zoom(ArbeloModulePlugin* plugin, int steps, bool sideways)
 {
     plugin->open();
     auto* instance = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin->instances().first());
@@ -74,15 +77,24 @@ Frames zoom(ArbeloModulePlugin* plugin, int steps)
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = clock.nsecsElapsed(); },
                      Qt::DirectConnection);
     const QPoint pointer(window->width() / 2 + 160, window->height() / 2);
+    if (sideways) {
+        for (int i = 0; i < 40; ++i) {
+            QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window, &wheel);
+        }
+        QTest::qWait(300);
+    }
     Frames frames;
     for (int i = 0; i < steps; ++i) {
-        // In for 60 % of the steps, then out (the floor stops it earlier: those steps draw nothing).
-        const int delta = i < steps * 6 / 10 ? 120 : -120;
+        // Zoom: in for 60 % of the steps, then out (the floor stops it earlier: those steps draw
+        // nothing). Sideways: right for half of the steps, then left.
+        const int delta = sideways ? (i < steps / 2 ? -120 : 120) : (i < steps * 6 / 10 ? 120 : -120);
         swapped = -1;
         frameStart = -1;
         const qint64 sent = clock.nsecsElapsed();
-        QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), sideways ? QPoint(delta, 0) : QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window, &wheel);
         const qint64 handled = clock.nsecsElapsed();
         QElapsedTimer wait;
@@ -130,10 +142,13 @@ int main(int argc, char** argv)
         plugin->loadFromJson(model(events, perEvent), errors);
         plugin->onSystemDocumentReady();
         const QByteArray count = QByteArray::number(events * perEvent) + " instances";
-        const Frames frames = zoom(plugin, steps);
+        const Frames frames = zoom(plugin, steps, false);
         report(("zoom frame cost, " + count).constData(), frames.cost);
         report(("wheel to shown frame (vsync), " + count).constData(), frames.latency);
         report(("  of which wheel handling, " + count).constData(), frames.handling);
+        const Frames scrolled = zoom(plugin, steps, true);
+        report(("sideways scroll frame cost, " + count).constData(), scrolled.cost);
+        report(("  of which wheel handling, " + count).constData(), scrolled.handling);
     }
     return 0;
 }

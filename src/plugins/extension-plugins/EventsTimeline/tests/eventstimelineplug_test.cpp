@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QPointingDevice>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QRegularExpression>
@@ -644,6 +645,83 @@ TEST_F(TimelineWindowModel, TheWindowTakesDropsZoomsWithTheWheelAndPlays)
     image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-window-zoomed"));
     EXPECT_GT(colourCount(image), 12);
+
+    // Zoomed in, the lines scroll sideways: a sideways wheel (or swipe) and shift with the wheel
+    // move them without zooming, and so does the scroll bar's handle dragged by the mouse.
+    {
+        const double zoomedWidth = scale->contentWidth();
+        const auto sendWheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), angle, Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window, &wheel);
+        };
+        struct Sideways {
+            const char* name;
+            QPoint angle;
+            Qt::KeyboardModifiers modifiers;
+            int direction; // +1: further in time
+        };
+        const Sideways cases[] = {
+            {"sideways wheel to the right", QPoint(-120, 0), Qt::NoModifier, 1},
+            {"sideways wheel to the left", QPoint(120, 0), Qt::NoModifier, -1},
+            {"shift and the wheel towards the user", QPoint(0, -120), Qt::ShiftModifier, 1},
+        };
+        for (const Sideways& sideways : cases) {
+            SCOPED_TRACE(sideways.name);
+            const double x0 = scale->contentX();
+            for (int i = 0; i < 3; ++i)
+                sendWheel(sideways.angle, sideways.modifiers);
+            EXPECT_TRUE(waitUntil([&] { return (scale->contentX() - x0) * sideways.direction > 30; }))
+                << scale->contentX() << " from " << x0;
+            EXPECT_EQ(scale->contentWidth(), zoomedWidth) << "it zoomed instead";
+        }
+        QQuickItem* bar = findItemIn(root, "linesScrollBar");
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(waitUntil([&] { return bar->isVisible() && bar->width() > 100; }));
+        const double size = bar->property("size").toDouble();
+        const double position = bar->property("position").toDouble();
+        ASSERT_GT(size, 0.0);
+        const QPoint handle = bar->mapToScene(QPointF(bar->width() * (position + size / 2), bar->height() / 2)).toPoint();
+        const double x0 = scale->contentX();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, handle);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(window, handle + QPoint(-10 * step, 0));
+            QTest::qWait(15);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, handle + QPoint(-80, 0));
+        EXPECT_TRUE(waitUntil([&] { return scale->contentX() < x0 - 40; })) << scale->contentX() << " from " << x0;
+        EXPECT_EQ(scale->contentWidth(), zoomedWidth);
+        image = window->grabWindow();
+        UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-window-scrolled"));
+        // The shown bar asks for no frames of its own once the pointer has left it.
+        QTest::mouseMove(window, pointer);
+        QTest::qWait(600);
+        QSignalSpy idleFrames(window.data(), &QQuickWindow::frameSwapped);
+        QTest::qWait(300);
+        EXPECT_LE(idleFrames.count(), 1);
+
+        // A two-finger pinch on a touchpad zooms by its factor, and wheel zooms still work after it.
+        static const QPointingDevice touchpadDevice(QStringLiteral("test touchpad"), 4242, QInputDevice::DeviceType::TouchPad,
+                                                    QPointingDevice::PointerType::Finger,
+                                                    QInputDevice::Capability::Position | QInputDevice::Capability::Scroll, 2, 3);
+        const QPointingDevice* touchpad = &touchpadDevice;
+        const auto gesture = [&](Qt::NativeGestureType type, double value) {
+            QNativeGestureEvent event(type, touchpad, 2, pointer, pointer, window->mapToGlobal(pointer), value, QPointF());
+            QCoreApplication::sendEvent(window, &event);
+        };
+        const double beforePinch = scale->contentWidth();
+        gesture(Qt::BeginNativeGesture, 0);
+        for (int i = 0; i < 5; ++i)
+            gesture(Qt::ZoomNativeGesture, 0.1);
+        gesture(Qt::EndNativeGesture, 0);
+        EXPECT_TRUE(waitUntil([&] { return scale->contentWidth() > beforePinch * 1.3; }))
+            << scale->contentWidth() << " from " << beforePinch;
+        EXPECT_TRUE(std::isfinite(scale->contentWidth()) && std::isfinite(scale->contentX()));
+        const double afterPinch = scale->contentWidth();
+        for (int i = 0; i < 3; ++i)
+            sendWheel(QPoint(0, 120), Qt::NoModifier);
+        EXPECT_TRUE(waitUntil([&] { return scale->contentWidth() > afterPinch * 1.1; })) << "a wheel zoom after the pinch";
+    }
     for (int i = 0; i < 80; ++i) {
         QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -987,8 +1065,8 @@ TEST_F(TimelineWindow, TheInspectorEditsTheEventOneUndoStepEach)
         {"service effect", [&] { choose("effects", "Service"); }, [&] { return event->effects().size() == 2; }},
         {"delete effect", [&] { clickOn(window, findItemIn(findItemIn(inspector, "effects_0"), "deleteButton")); },
          [&] { return event->effects().size() == 1 && event->effects().first()->type() == EffectType::SERVICE; }},
-        {"agent on/off effect", [&] { choose("effects", "Agent"); },
-         [&] { return event->effects().size() == 2 && event->effects().last()->type() == EffectType::AGENTONOFF; }},
+        {"mapping effect", [&] { choose("effects", "Mapping"); },
+         [&] { return event->effects().size() == 2 && event->effects().last()->type() == EffectType::MAPPING; }},
         {"agent condition", [&] { choose("conditions", "Agent"); }, [&] { return event->conditions().size() == 1; }},
     };
     for (const Edit& edit : edits) {
@@ -996,6 +1074,19 @@ TEST_F(TimelineWindow, TheInspectorEditsTheEventOneUndoStepEach)
         expectOneUndoStep(edit.gesture, edit.done);
         event = registry->getEvent(4);
         ASSERT_TRUE(event);
+    }
+    // The effects' choices leave agent on/off effects out; the conditions' keep their agent one.
+    {
+        clickOn(window, findItemIn(inspector, "effectsAddButton"));
+        QObject* popup = inspector->findChild<QObject*>(QStringLiteral("effectsChoices"));
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        QQuickItem* content = popup->property("contentItem").value<QQuickItem*>();
+        for (const char* choice : {"Value", "Service", "Mapping"})
+            EXPECT_TRUE(waitUntil([&] { return findItemIn(content, QStringLiteral("choice_") + choice) != nullptr; })) << choice;
+        EXPECT_FALSE(findItemIn(content, QStringLiteral("choice_Agent"))) << "an agent on/off effect is offered";
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
     }
     EXPECT_EQ(findItemIn(inspector, "effectsHeader")->property("text").toString(), QStringLiteral("EFFECTS (2)"));
     EXPECT_EQ(findItemIn(inspector, "conditionsHeader")->property("text").toString(), QStringLiteral("CONDITIONS (1)"));

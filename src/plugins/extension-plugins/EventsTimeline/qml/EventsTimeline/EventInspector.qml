@@ -80,13 +80,12 @@ Rectangle {
                 }
                 // Orders count from 1.
                 onMoveRequested: (from, to) => EventsTimeline.moveEffectInList(inspector.event, from + 1, to + 1)
-                // "Agent": an agent switched on or off.
-                choices: ["Value", "Service", "Mapping", "Agent"]
+                // Agent on/off effects are not offered here (a document's own still show and edit).
+                choices: ["Value", "Service", "Mapping"]
                 onChoiceMade: (index) => {
                     if (index === 0) EventsTimeline.createEmptyIOPEffect(inspector.event)
                     else if (index === 1) EventsTimeline.createEmptyServiceEffect(inspector.event)
                     else if (index === 2) EventsTimeline.createEmptyMappingEffect(inspector.event)
-                    else EventsTimeline.createEmptyAgentOnOffEffect(inspector.event)
                 }
                 onDeleteRequested: (item) => EventsTimeline.deleteEffect(inspector.event, item)
             }

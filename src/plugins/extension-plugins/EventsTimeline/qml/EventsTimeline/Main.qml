@@ -3,6 +3,7 @@ import QtQuick.Controls
 import ZkQuick 1.0
 import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0 as Kit
+import Arbelo.UI.Sketch.impl 1.0 as I
 import EventsTimelineModule 1.0
 
 // The "Events & Timeline" window: the events panel on the left, the header with transport, clock,
@@ -239,7 +240,18 @@ ArbeloModuleItem {
             contentHeight: linesColumn.height
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.HorizontalAndVerticalFlick
+            // Drags belong to the instances; the lines scroll sideways with the scroll bar, a
+            // horizontal wheel or swipe, or shift and the wheel.
             interactive: false
+
+            ScrollBar.horizontal: I.Scrollbar {
+                objectName: "linesScrollBar"
+                orientation: Qt.Horizontal
+                // Only once zoomed in (a hidden bar draws nothing and asks for no frames).
+                visible: linesFlick.contentWidth > linesFlick.width + 0.5
+                policy: ScrollBar.AlwaysOn
+                height: 10
+            }
 
             Column {
                 id: linesColumn
@@ -261,15 +273,43 @@ ArbeloModuleItem {
         }
 
         // Wheel zoom: towards the user zooms out (never narrower than the area), away zooms in;
-        // the time under the pointer stays under it.
+        // the time under the pointer stays under it. A sideways wheel or swipe, or the wheel with
+        // shift held, scrolls the lines sideways instead.
         WheelHandler {
             objectName: "zoomHandler"
             acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-            onWheel: (event) => root.zoomAt(event.angleDelta.y > 0 ? 1.05 : 0.95, point.position.x)
+            onWheel: (event) => {
+                const sideways = root.sidewaysWheelDistance(event)
+                if (sideways !== 0)
+                    root.scrollSideways(sideways)
+                else if (event.angleDelta.y !== 0)
+                    root.zoomAt(event.angleDelta.y > 0 ? 1.05 : 0.95, point.position.x)
+            }
         }
+        // A wheel handler takes one orientation: this one takes the sideways wheels and swipes.
+        WheelHandler {
+            objectName: "sidewaysHandler"
+            orientation: Qt.Horizontal
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: (event) => {
+                const sideways = root.sidewaysWheelDistance(event)
+                if (sideways !== 0)
+                    root.scrollSideways(sideways)
+            }
+        }
+        // Two fingers pinching zoom about their centre. (This Qt's PinchHandler gives the scale since
+        // the pinch began: each step zooms by the ratio of two successive scales.)
         PinchHandler {
+            objectName: "zoomPinch"
             target: null
-            onScaleChanged: (delta) => root.zoomAt(delta, centroid.position.x)
+            property real lastScale: 1
+            onActiveChanged: lastScale = 1
+            onScaleChanged: {
+                if (!active || !(lastScale > 0) || !(scale > 0) || !isFinite(scale))
+                    return
+                root.zoomAt(scale / lastScale, centroid.position.x)
+                lastScale = scale
+            }
         }
 
         // Play cursor: follows the clock; while stopped or paused it can be dragged (not left of
@@ -305,7 +345,27 @@ ArbeloModuleItem {
         }
     }
 
+    // The sideways distance in pixels that a wheel event asks for (0 for an ordinary wheel turn).
+    function sidewaysWheelDistance(event) {
+        const dx = event.pixelDelta.x !== 0 ? event.pixelDelta.x : event.angleDelta.x / 120 * 40
+        if (dx !== 0 && Math.abs(event.angleDelta.x) >= Math.abs(event.angleDelta.y))
+            return -dx
+        if (event.modifiers & Qt.ShiftModifier) {
+            // Qt may turn a shifted wheel into a sideways one itself: either way it scrolls.
+            const dy = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * 40
+            return -dy
+        }
+        return 0
+    }
+
+    function scrollSideways(distance) {
+        const maxX = Math.max(0, linesFlick.contentWidth - area.width)
+        linesFlick.contentX = Math.max(0, Math.min(maxX, linesFlick.contentX + distance))
+    }
+
     function zoomAt(factor, pointerX) {
+        if (!(factor > 0) || !isFinite(factor) || !isFinite(pointerX))
+            return
         const before = linesFlick.contentWidth
         const timeUnder = (linesFlick.contentX + pointerX) / before
         let width = before * factor
