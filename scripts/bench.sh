@@ -22,6 +22,9 @@
 # 127.0.0.1 beside a plain JSON parse of the same replies (--items N, --specifications S).
 # "observer" an observer on screen fed protobuf values (--rate N per second, --seconds S), none lost,
 # its frame intervals against 16 ms, with the description cache on and off, beside a plain decode.
+# "snippets" a snippet tool on screen running its code on each of the values (--rate N per second,
+# --seconds S) that a real agent writes, in a network of its own (as root): none lost, its frame
+# intervals against 16 ms, beside a snippet tool that only takes the values.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
@@ -74,6 +77,11 @@ if [ "${1:-}" = observer ]; then
   shift
   exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh \
     "./${BUILD_DIR:-build}/src/plugins/systemview-plugins/observer_bench" "$@"
+fi
+if [ "${1:-}" = snippets ]; then
+  shift
+  exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh \
+    "./${BUILD_DIR:-build}/src/plugins/library-plugins/Snippets/snippettool_bench" "$@"
 fi
 if [ "${1:-}" = agentclasses ]; then
   shift

@@ -10,6 +10,7 @@
 
 #include "arbeloframework.h"
 #include "document/format/systemdocumentfile.h"
+#include "document/scriptpermission.h"
 #include "document/system/systemview.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
@@ -29,7 +30,7 @@
 const QString Arbelo::PLATFORM_FILE_EXTENSION = QStringLiteral("ombplatform");
 const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
 const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
-const char* const Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY = "_scriptToolsAllowed";
+const char* const Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY = ScriptPermission::PROPERTY;
 
 namespace {
 const char* const USER_FOLDERS[] = {"systems", "logs", "settings", "exports", "snapshots", "V&V scripts"};

@@ -79,7 +79,8 @@ public:
     static const QString APPLICATION_NAME;      // "Ruvidevi Arbelo"
     static const QString V_AND_V_SCRIPT_FILE_EXTENSION; // "ombscript"
     // The document's dynamic property that lets its script tools start their scripts (read by the
-    // script tool plug-in, which refuses to run scripts without it); set on every document shown.
+    // script and snippet tools, which run no script without it: ScriptPermission); set on every
+    // document shown.
     static const char* const SCRIPT_TOOLS_ALLOWED_PROPERTY;
     // The position of content imported from a menu or a service call: right of the view's content.
     static constexpr double NO_POSITION = std::numeric_limits<double>::quiet_NaN();

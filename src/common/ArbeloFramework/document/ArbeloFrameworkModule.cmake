@@ -3,7 +3,7 @@ set(_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_sys ${_dir}/system)
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/documentmodule.cpp ${_dir}/documentmodule.h
-  ${_dir}/documentproperties.h ${_dir}/jsondocumenterror.h
+  ${_dir}/documentproperties.h ${_dir}/jsondocumenterror.h ${_dir}/scriptpermission.h
   ${_dir}/systemdocument.cpp ${_dir}/systemdocument.h
   ${_dir}/systemdocument_hosts.cpp
   ${_dir}/systemdocumenthandler_network.cpp

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QtDebug>
 #include <algorithm>
+#include <functional>
 
 #include "document/system/class.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -143,6 +144,44 @@ void PluginManager::loadPlugins()
     QList<BaseArbeloSystemViewToolPlugin*> toolPlugins;
     QSet<unsigned int> toolbarGroups;
 
+    // A system-view plug-in, the root object of its file or one that a library plug-in brings:
+    // refused (through `reject`) without a uuid, of an unsupported kind or with a uuid taken.
+    const auto admitSystemViewPlugin = [&](BaseArbeloSystemViewPlugin* systemViewPlugin, PluginInfo* info,
+                                           const std::function<void(const QString&)>& reject) {
+        const QString key = typeKey(systemViewPlugin->uuid());
+        if (key.isEmpty()) {
+            reject(QStringLiteral("warning: sytemview plugin does not defined an uuid - %1")
+                       .arg(pluginDescription(info, true)));
+            return false;
+        }
+        auto* classPlugin = qobject_cast<ArbeloSystemViewClassPlugin*>(systemViewPlugin);
+        auto* toolPlugin = qobject_cast<BaseArbeloSystemViewToolPlugin*>(systemViewPlugin);
+        const bool supported = classPlugin || qobject_cast<ArbeloSystemViewToolPlugin*>(systemViewPlugin)
+                               || qobject_cast<ArbeloSystemViewGroupToolPlugin*>(systemViewPlugin);
+        if (!supported) {
+            reject(QStringLiteral("warning: sytemview plugin has an unsupported type - %1")
+                       .arg(pluginDescription(info, true)));
+            return false;
+        }
+        if (_systemViewPluginsByUuid.contains(key)) {
+            reject(QStringLiteral("warning: uuid %1 is already used by another systemview plugin - %2")
+                       .arg(key, pluginDescription(info, true)));
+            return false;
+        }
+        systemViewPlugins.append(systemViewPlugin);
+        if (systemViewPlugin->isInToolbar())
+            toolbarGroups.insert(systemViewPlugin->toolbarGroup());
+        _systemViewPluginsByUuid.insert(key, systemViewPlugin);
+        if (classPlugin) {
+            _systemViewClassPluginsByUuid.insert(key, classPlugin);
+            systemViewClassPlugins.append(classPlugin);
+        } else {
+            _toolPluginsByUuid.insert(key, toolPlugin);
+            toolPlugins.append(toolPlugin);
+        }
+        return true;
+    };
+
     for (PluginInfo* info : _candidates.toList()) {
         if (!info->load())
             continue;
@@ -186,6 +225,14 @@ void PluginManager::loadPlugins()
             libraries.append(library);
             if (!key.isEmpty())
                 _libraryPluginsByUuid.insert(key, library);
+            // What the library plug-in brings is refused alone; the library view stays.
+            const auto refuseCarried = [](const QString& message) {
+                qWarning().noquote() << LOAD_PLUGINS_SIGNATURE << message;
+            };
+            for (BaseArbeloSystemViewPlugin* carried : library->systemViewPlugins()) {
+                if (carried)
+                    admitSystemViewPlugin(carried, info, refuseCarried);
+            }
         } else if (auto* classType = qobject_cast<ArbeloClassPlugin*>(root)) {
             const QString key = typeKey(classType->uuid());
             if (key.isEmpty()) {
@@ -213,37 +260,8 @@ void PluginManager::loadPlugins()
             }
             _requirementPluginsByUuid.insert(key, requirementType);
         } else if (auto* systemViewPlugin = qobject_cast<BaseArbeloSystemViewPlugin*>(root)) {
-            const QString key = typeKey(systemViewPlugin->uuid());
-            if (key.isEmpty()) {
-                reject(QStringLiteral("warning: sytemview plugin does not defined an uuid - %1")
-                           .arg(pluginDescription(info, true)));
+            if (!admitSystemViewPlugin(systemViewPlugin, info, reject))
                 continue;
-            }
-            auto* classPlugin = qobject_cast<ArbeloSystemViewClassPlugin*>(systemViewPlugin);
-            auto* toolPlugin = qobject_cast<BaseArbeloSystemViewToolPlugin*>(systemViewPlugin);
-            const bool supported = classPlugin || qobject_cast<ArbeloSystemViewToolPlugin*>(systemViewPlugin)
-                                   || qobject_cast<ArbeloSystemViewGroupToolPlugin*>(systemViewPlugin);
-            if (!supported) {
-                reject(QStringLiteral("warning: sytemview plugin has an unsupported type - %1")
-                           .arg(pluginDescription(info, true)));
-                continue;
-            }
-            if (_systemViewPluginsByUuid.contains(key)) {
-                reject(QStringLiteral("warning: uuid %1 is already used by another systemview plugin - %2")
-                           .arg(key, pluginDescription(info, true)));
-                continue;
-            }
-            systemViewPlugins.append(systemViewPlugin);
-            if (systemViewPlugin->isInToolbar())
-                toolbarGroups.insert(systemViewPlugin->toolbarGroup());
-            _systemViewPluginsByUuid.insert(key, systemViewPlugin);
-            if (classPlugin) {
-                _systemViewClassPluginsByUuid.insert(key, classPlugin);
-                systemViewClassPlugins.append(classPlugin);
-            } else {
-                _toolPluginsByUuid.insert(key, toolPlugin);
-                toolPlugins.append(toolPlugin);
-            }
         }
         // A root object of no family stays loaded and takes no part.
     }

@@ -3,6 +3,7 @@
 // What the framework's network tests share: a private network namespace of the test process with
 // only its loopback device up, test peer programs that say "READY <agent uuid>" once they are on
 // the network, and the editor's agent started on that loopback device.
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -114,6 +115,29 @@ protected:
     static inline unsigned s_port = 0;
     RuvideviInterface* bridge = nullptr;
     NetworkConfiguration* configuration = nullptr;
+};
+
+// The same, for a suite of a program whose other suites keep the network the program started in:
+// the suite's end takes the test's GUI thread back to it (the processes and threads started meanwhile
+// stay where they were).
+class OwnNetworkEditorTest : public LoopbackEditorTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_startNetwork = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        LoopbackEditorTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_startNetwork >= 0) {
+            setns(s_startNetwork, CLONE_NEWNET);
+            close(s_startNetwork);
+            s_startNetwork = -1;
+        }
+    }
+
+    static inline int s_startNetwork = -1;
 };
 
 } // namespace NetworkTest

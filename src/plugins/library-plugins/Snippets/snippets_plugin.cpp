@@ -2,6 +2,7 @@
 
 #include "global/reservedagentandtoolfamilies.h"
 #include "snippets.h"
+#include "snippettool.h"
 #include "snippetswidget.h"
 
 SnippetsPlugin::SnippetsPlugin(QObject* parent)
@@ -11,6 +12,12 @@ SnippetsPlugin::SnippetsPlugin(QObject* parent)
     setindexInList(ReservedExtensions::LIBRARY_SNIPPETS_INDEX);
     setleftSideItemUrl(QUrl(QStringLiteral("qrc:/qml/Snippets/LeftSideItem.qml")));
     Snippets::registerQmlTypesAndSyntax();
+    _tool = new SnippetToolPlugin(this);
+}
+
+QList<BaseArbeloSystemViewPlugin*> SnippetsPlugin::systemViewPlugins() const
+{
+    return {_tool};
 }
 
 QString SnippetsPlugin::uuid() const

@@ -1,5 +1,6 @@
 // The "Snippets" view of the library window: the snippets of the document listed on the left, the
-// snippet editor in the centre, and the syntax definition of snippet code for the code editor.
+// snippet editor in the centre, and the syntax definition of snippet code for the code editor. It
+// brings the snippet tool, which runs the snippets dropped on system views.
 #pragma once
 
 #include "plugins/basearbelolibraryplugin.h"
@@ -16,4 +17,8 @@ public:
     bool canOpen(QObject* object, const QVariantList& arguments) const override;
     BaseArbeloLibraryController* createController(bool isPrimaryWindow, bool leftPanelVisible) override;
     QWidget* createCenterWidget(BaseArbeloLibraryController* controller, QWidget* parent) const override;
+    QList<BaseArbeloSystemViewPlugin*> systemViewPlugins() const override;
+
+private:
+    BaseArbeloSystemViewPlugin* _tool = nullptr;
 };

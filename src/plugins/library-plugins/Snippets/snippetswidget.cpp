@@ -489,18 +489,13 @@ void SnippetsWidget::print()
     Snippet* snippet = _controller ? _controller->currentSnippet() : nullptr;
     if (!snippet)
         return;
-    // No printer is assumed: the document goes to a PDF file.
+    // The print dialog lists the printers and printing into a PDF file.
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setDocName(snippet->name());
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(this, tr("Print snippet '%1'").arg(snippet->name().trimmed()),
-                                                      QDir(documents).filePath(snippet->name().trimmed() + QStringLiteral(".pdf")),
-                                                      tr("PDF file (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
-        return;
-    printer.setOutputFileName(path);
-    _textEdit->printDocument(&printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("snippetPrintDialog"));
+    if (dialog.exec() == QDialog::Accepted)
+        _textEdit->printDocument(&printer);
 }
 
 void SnippetsWidget::printPreview()
@@ -511,9 +506,6 @@ void SnippetsWidget::printPreview()
         return;
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setDocName(tr("Snippet %1").arg(snippet->name()));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    printer.setOutputFileName(QDir(documents).filePath(snippet->name().trimmed() + QStringLiteral(".pdf")));
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("snippetPrintPreview"));
     const QMetaObject::Connection connection =

@@ -5,16 +5,13 @@
 
 #include "document/system/library.h"
 #include "document/system/script.h"
+#include "document/scriptpermission.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
 #include "toolcommon.h"
 
 const QString OmbInstanceController::JSON_KEY_SCRIPT_UUID = QStringLiteral("uuid");
-
-namespace {
-const char* const SCRIPTS_ALLOWED_PROPERTY = "_scriptToolsAllowed";
-}
 
 OmbInstanceController::OmbInstanceController(SystemViewToolInstance* instance, QObject* parent)
     : SystemViewToolInstanceController(instance, parent)
@@ -44,13 +41,12 @@ OmbInstanceController::~OmbInstanceController()
 
 bool OmbInstanceController::scriptsAllowed(const SystemDocument* document)
 {
-    return document && document->property(SCRIPTS_ALLOWED_PROPERTY).toBool();
+    return ScriptPermission::isAllowed(document);
 }
 
 void OmbInstanceController::setScriptsAllowed(SystemDocument* document, bool allowed)
 {
-    if (document)
-        document->setProperty(SCRIPTS_ALLOWED_PROPERTY, allowed);
+    ScriptPermission::setAllowed(document, allowed);
 }
 
 void OmbInstanceController::setscript(Script* script)

@@ -1,9 +1,12 @@
 // The snippets library view: the controller (opening from a tool instance, selection, creation,
 // duplication, deletion with and without the question, renaming, saving, window titles), the drag
 // data, and the editor window under a private X server: typing saved when the editor loses the
-// focus, an outside change of the code, export and import through the file dialogs, a print to a
-// PDF file read back with pdftoppm, and the highlighting of snippet code by format at positions.
+// focus, an outside change of the code, export and import through the file dialogs, a print into a
+// PDF file through the print dialog read back with pdftoppm, the print preview, the name field,
+// and the highlighting of snippet code by format at positions.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QJsonDocument>
@@ -12,6 +15,9 @@
 #include <QMessageBox>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
@@ -45,6 +51,7 @@
 #include "LibraryEditor/libraryeditor_plugin.h"
 #include "plugins/pluginmanager.h"
 #include "snippets.h"
+#include "snippets_test_support.h"
 #include "snippetswidget.h"
 #include "ui/qwidgets/findreplacebar.h"
 #include "ui/qwidgets/textedit.h"
@@ -90,8 +97,8 @@ protected:
             once = true;
             UiTest::registeredEngine();
             Snippets::registerQmlTypesAndSyntax();
+            // The snippet tool comes with the snippets plug-in, compiled in (snippettool_test.cpp).
             PluginManager* manager = PluginManager::instance();
-            manager->addPluginPath(QStringLiteral(ARBELO_TEST_SNIPPET_PLUGIN_DIR));
             manager->initPlugins();
             manager->loadPlugins();
         }
@@ -115,7 +122,7 @@ protected:
         handler->clearCurrentDocument();
     }
 
-    // A snippet tool instance running the snippet (the framework's test snippet tool).
+    // A snippet tool instance running the snippet.
     SystemViewToolInstance* toolFor(Snippet* snippet)
     {
         const QString uuid = handler->createInstanceFromToolUuid(view, nullptr, {10, 10}, false,
@@ -257,21 +264,16 @@ TEST_F(SnippetsView, DragDataOfASnippet)
 }
 
 // The left panel in a window beside a system view's workspace drop area: a custom snippet's row
-// dragged with the mouse onto the view makes a snippet tool instance running that snippet (the
-// framework's test snippet tool), one undo step.
+// dragged with the mouse onto the view makes a snippet tool instance running that snippet, one undo
+// step.
 TEST_F(SnippetsView, ARowDraggedOntoASystemViewMakesASnippetToolInstance)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "the window tests run under their own X server (ctest)";
     LibraryEditor editor;
     QQuickView window;
-    auto fonts = UiTest::prepareKitEngine(*window.engine());
     UiTest::QmlFiles files;
-    {
-        // The panel derives from the library window's root item, which its plug-in registers.
-        LibraryEditorPlugin registering;
-        window.setInitialProperties({{QStringLiteral("editor"), QVariant::fromValue<QObject*>(&editor)}});
-        window.setSource(files.write("snippetspanel.qml", R"(
+    auto fonts = SnippetsTest::showPanelWindow(window, editor, files, R"(
 import QtQuick
 import Arbelo.SystemView 1.0
 Item {
@@ -293,58 +295,16 @@ Item {
         Rectangle { id: scene; anchors.fill: parent; color: "#d8dde3" }
     }
 }
-)"));
-    }
-    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
-    editor.setcurrentControllerForTests(new Snippets(true, true));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* item, const QString& name) {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = find(child, name))
-                return found;
-        return static_cast<QQuickItem*>(nullptr);
-    };
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        row = find(window.rootObject(), QStringLiteral("snippetRow_mine"));
-        return row && row->isVisible() && row->width() > 0;
-    })) << "no row for the snippet";
-    QQuickItem* target = find(window.rootObject(), QStringLiteral("viewTarget"));
+)");
+    ASSERT_EQ(window.status(), QQuickView::Ready);
+    QQuickItem* target = SnippetsTest::findNamed(window.rootObject(), QStringLiteral("viewTarget"));
     ASSERT_TRUE(target);
-    const QPoint from = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     const QPoint to = target->mapToScene(QPointF(180, 250)).toPoint();
     const auto documentJson = [&] { return DocumentEditsTest::documentJson(handler->document()); };
     const QJsonObject before = documentJson();
     ASSERT_TRUE(view->getAllInstancesOfSnippet(mine).isEmpty());
 
-    // The press and the first moves start the drag; the moves and the release that end it run
-    // inside the drag's own event loop.
-    bool finished = false;
-    auto started = QObject::connect(
-        DragNDropUtils::instance(), &DragNDropUtils::dragStarted, &window,
-        [&] {
-            QTimer::singleShot(50, &window, [&] {
-                for (int step = 1; step <= 8; ++step) {
-                    QTest::mouseMove(&window, from + (to - from) * step / 8);
-                    QTest::qWait(20);
-                }
-                QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
-            });
-        },
-        Qt::QueuedConnection);
-    auto ended = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, &window,
-                                  [&] { finished = true; });
-    QTest::mousePress(&window, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 5; ++step) {
-        QTest::mouseMove(&window, from + QPoint(8 * step, 0));
-        QTest::qWait(20);
-    }
-    EXPECT_TRUE(waitUntil([&] { return finished; }, 5000)) << "the drag did not start or end";
-    QObject::disconnect(started);
-    QObject::disconnect(ended);
+    EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_mine"), to)) << "the drag did not start or end";
 
     ASSERT_TRUE(waitUntil([&] { return view->getAllInstancesOfSnippet(mine).size() == 1; }))
         << "no tool instance runs the dragged snippet";
@@ -580,10 +540,32 @@ TEST_F(SnippetEditor, ExportImportAndPrintThroughTheDialogs)
     EXPECT_EQ(warning, QStringLiteral("Failed to import snippet\nFile: %1").arg(bad));
     EXPECT_EQ(controller->currentSnippet(), imported);
 
-    // Print to a PDF file, read back as an image.
+    // Print: Qt's print dialog, printing into a PDF file chosen in it; the file read back as an
+    // image.
     const QString pdf = folder.filePath(QStringLiteral("snippet.pdf"));
-    answerFileDialog(pdf);
+    QStringList destinations;
+    QImage dialogImage;
+    onNextDialog<QPrintDialog>([&](QPrintDialog* dialog) {
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_TRUE(printers);
+        for (int i = 0; i < printers->count(); ++i)
+            destinations << printers->itemText(i);
+        // The PDF file is the last destination of the list.
+        printers->setFocus();
+        QTest::keyClick(printers, Qt::Key_End);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(name && name->isEnabled());
+        // Pasted, so that no completion list takes the click.
+        name->setText(pdf);
+        QTest::qWait(100);
+        dialogImage = dialog->grab().toImage();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
     menuAction(window.get(), "Print...")->trigger();
+    EXPECT_TRUE(destinations.contains(QStringLiteral("Print to File (PDF)"))) << destinations.join(", ").toStdString();
+    UiTest::saveScreenshot(dialogImage, QStringLiteral("snippet-print-dialog"));
     ASSERT_TRUE(QFile::exists(pdf));
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-singlefile", pdf, folder.filePath("page")});
@@ -591,12 +573,97 @@ TEST_F(SnippetEditor, ExportImportAndPrintThroughTheDialogs)
     QImage page(folder.filePath(QStringLiteral("page.png")));
     ASSERT_FALSE(page.isNull());
     UiTest::saveScreenshot(page, QStringLiteral("snippet-printed-page"));
-    int dark = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
-    EXPECT_GT(dark, 50) << "the page is blank";
-    EXPECT_LT(dark, page.width() * page.height() / 4) << "the page is dark";
+    const auto darkPixels = [](const QImage& image, const QRect& area) {
+        qint64 dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(page, page.rect()), 50) << "the page is blank";
+    EXPECT_LT(darkPixels(page, page.rect()), page.width() * page.height() / 4) << "the page is dark";
+
+    // Print preview: the page drawn in Qt's preview window, closed with Escape.
+    QImage preview;
+    onNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+        auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+        ASSERT_TRUE(pages);
+        ASSERT_TRUE(waitUntil([&] { return pages->pageCount() >= 1; }));
+        QTest::qWait(300);
+        preview = pages->grab().toImage();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    menuAction(window.get(), "Print Preview...")->trigger();
+    ASSERT_FALSE(preview.isNull());
+    UiTest::saveScreenshot(preview, QStringLiteral("snippet-print-preview"));
+    EXPECT_FALSE(QApplication::activeModalWidget()) << "the preview did not close";
+    // The sheet: the white area on the grey of the preview, with the code's text on it.
+    QRect sheet;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x)
+            if (qGray(preview.pixel(x, y)) > 250)
+                sheet |= QRect(x, y, 1, 1);
+    ASSERT_GT(sheet.width(), preview.width() / 4) << "no page in the preview";
+    ASSERT_GT(sheet.height(), preview.height() / 2) << "no page in the preview";
+    // The code at the top of the sheet (its page number is at the bottom), small at the preview's
+    // zoom: its anti-aliased strokes.
+    int inked = 0;
+    const QRect top(sheet.left() + 2, sheet.top() + 2, sheet.width() - 4, sheet.height() / 2);
+    for (int y = top.top(); y <= top.bottom(); ++y)
+        for (int x = top.left(); x <= top.right(); ++x)
+            inked += qGray(preview.pixel(x, y)) < 200 ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the page of the preview shows no code";
+}
+
+// The name field takes no character that a snippet name cannot hold and renames when the
+// field is left with a valid name.
+TEST_F(SnippetEditor, TheNameFieldTakesOnlyWhatANameHolds)
+{
+    controller->setcurrentSnippet(mine);
+    QQuickView* header = nullptr;
+    QQuickItem* nameField = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWindow* candidate : QGuiApplication::allWindows())
+            if (auto* quick = qobject_cast<QQuickView*>(candidate); quick && quick->rootObject()
+                && quick->rootObject()->property("controller").value<QObject*>() == controller.get())
+                header = quick;
+        nameField = header ? header->rootObject()->findChild<QQuickItem*>(QStringLiteral("snippetNameField")) : nullptr;
+        return nameField && nameField->property("text").toString() == QStringLiteral("mine");
+    }));
+    const auto typeInto = [&](const QByteArray& text) {
+        const QPoint centre = nameField->mapToScene(QPointF(nameField->width() / 2, nameField->height() / 2)).toPoint();
+        QTest::mouseClick(header, Qt::LeftButton, {}, centre);
+        EXPECT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+        QTest::keyClick(header, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(header, Qt::Key_Backspace);
+        for (char c : text)
+            QTest::keyClick(header, c);
+    };
+    struct Case
+    {
+        QByteArray typed;
+        QString shown;
+        QString nameAfter;
+    };
+    const Case cases[] = {
+        {"new:name", "newname", "newname"}, // the colon is refused as it is typed
+        {"", "", "newname"},                 // empty: kept, not renamed
+        {"   ", "   ", "newname"},           // only blanks: not renamed
+        {"a b", "a b", "a b"},
+    };
+    for (const Case& c : cases) {
+        typeInto(c.typed);
+        EXPECT_EQ(nameField->property("text").toString(), c.shown) << c.typed.constData();
+        if (c.shown.trimmed().isEmpty())
+            EXPECT_FALSE(nameField->property("error").toString().isEmpty());
+        QTest::qWait(50);
+        if (c.typed == "   ")
+            UiTest::saveScreenshot(window->screen()->grabWindow(window->winId()).toImage(),
+                                   QStringLiteral("snippet-name-only-blanks"));
+        QTest::keyClick(header, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return !nameField->hasActiveFocus(); }));
+        EXPECT_EQ(mine->name(), c.nameAfter) << c.typed.constData();
+    }
 }
 
 TEST_F(SnippetEditor, DeletingAUsedSnippetAsksFirst)

@@ -1,12 +1,17 @@
 # One test program for the snippets library view: the controller, the drag data, the editor window
 # under a private X server (typing, saving on focus loss, export and import through the file
-# dialogs, a print to PDF read back with pdftoppm), and the highlighting of snippet code. Snippet
-# tool instances come from the framework's test snippet tool.
+# dialogs, a print to PDF through the print dialog read back with pdftoppm, the print preview, the
+# name field), the highlighting of snippet code, and the snippet tool (where scripts may run; on a
+# network namespace's loopback device with the library's publication test peer, snippets dragged
+# onto a system view). The plug-in is compiled in as a static plug-in, found by the plug-in manager.
 set(_tests ${CMAKE_CURRENT_LIST_DIR})
 set(_framework ${PROJECT_SOURCE_DIR}/src/common/ArbeloFramework)
 ruvidevi_add_gtest(snippetsplug_tests
   SOURCES ${_framework}/tests/arbeloframework_test_main.cpp ${_tests}/snippetsplug_test.cpp
-  LIBS snippetsplug_core Qt6::Test
+          ${_tests}/snippettool_test.cpp ${_framework}/tests/network_test_support.h
+          ${CMAKE_CURRENT_LIST_DIR}/../snippets_plugin.cpp ${CMAKE_CURRENT_LIST_DIR}/../snippets_plugin.h
+  LIBS snippetsplug_core Qt6::Test Ruvidevi::test_support
+  PROGRAMS publication_peer
   SERIAL XVFB LABELS plugins TIMEOUT 300)
 if(TARGET snippetsplug_tests)
   ruvidevi_qt_setup(snippetsplug_tests)
@@ -14,8 +19,5 @@ if(TARGET snippetsplug_tests)
     ${_framework}/undoredo/tests)
   add_dependencies(snippetsplug_tests snippetsplug)
   target_compile_definitions(snippetsplug_tests PRIVATE SNIPPETSPLUG_FILE="$<TARGET_FILE:snippetsplug>"
-    ARBELO_TEST_SNIPPET_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/snippets")
-  if(TARGET arbelotest_snippettool)
-    add_dependencies(snippetsplug_tests arbelotest_snippettool)
-  endif()
+    QT_STATICPLUGIN)
 endif()

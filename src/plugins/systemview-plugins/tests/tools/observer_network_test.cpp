@@ -2,10 +2,6 @@
 // message with its detailed type) reaches the editor's agent on the loopback device of a private
 // network namespace, through the agent's instance in the view and a link to an observer, which
 // decodes it from the linked detailed type.
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <QRegularExpression>
 
 #include <cstring>
@@ -62,22 +58,9 @@ std::map<QString, double> decodedFields(const QString& text)
 
 // The editor's agent and the clock agent in a network namespace of this suite, left at its end
 // (the other suites of the program keep the machine's network).
-class ObserverOnNetwork : public NetworkTest::LoopbackEditorTest
+class ObserverOnNetwork : public NetworkTest::OwnNetworkEditorTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_ownNetwork = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        LoopbackEditorTest::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        if (s_ownNetwork >= 0) {
-            setns(s_ownNetwork, CLONE_NEWNET);
-            close(s_ownNetwork);
-            s_ownNetwork = -1;
-        }
-    }
     void SetUp() override
     {
         LoopbackEditorTest::SetUp();
@@ -95,7 +78,6 @@ protected:
         handler->clearCurrentDocument();
     }
 
-    static inline int s_ownNetwork = -1;
     SystemDocumentHandler* handler = nullptr;
     SystemDocument* document = nullptr;
     SystemView* view = nullptr;

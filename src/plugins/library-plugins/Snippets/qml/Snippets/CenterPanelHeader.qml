@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Arbelo.UI 1.0
 import Snippets 1.0
 
 // The editor's header: the current snippet's name (renamed when the field loses the focus with a
@@ -26,6 +27,8 @@ SnippetsRootItem {
         anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter; right: saveButton.left; rightMargin: 16 }
         height: 32
         placeholderText: "Snippet name"
+        // No line breaks, tabs or colons: what the snippet would remove from its name anyway.
+        validator: ArbeloValidators.snippetName
         color: "white"
         font.pixelSize: 16
         background: Rectangle { color: nameField.activeFocus ? "#2a2b36" : "transparent"; radius: 3 }

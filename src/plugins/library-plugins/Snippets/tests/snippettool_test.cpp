@@ -1,0 +1,372 @@
+// The snippet tool that the snippets plug-in brings (loaded by the plug-in manager from the plug-in,
+// compiled in here as a static plug-in): a snippet runs only where the document allows scripts,
+// keeps the IOs that the document's links name until it claims them, and, on a real network (the
+// editor's agent and an agent of the library's test peers on the loopback device of a network
+// namespace of this suite), a built-in and a user snippet dragged from the snippets panel onto a
+// system view carry the agent's values through their code back to the agent, show their logs, and
+// follow code edits and undo.
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QtPlugin>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "arbeloframework_test_support.h"
+#include "document/format/systemdocumentfile.h"
+#include "document/scriptpermission.h"
+#include "document/system/library.h"
+#include "document/system/snippet.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewtoolinstance.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
+#include "documentedits_test_support.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "network_test_support.h"
+#include "plugins/pluginmanager.h"
+#include "snippets.h"
+#include "snippets_test_support.h"
+#include "snippettool.h"
+#include "ui_test_support.h"
+#include "undoredo/undoredo.h"
+#include "window/ui_window_test_support.h"
+
+Q_IMPORT_PLUGIN(SnippetsPlugin)
+
+using ArbeloFrameworkTest::waitUntil;
+
+namespace {
+
+// The plug-ins of the program: the snippets plug-in compiled in, found by the plug-in manager.
+void loadPlugins()
+{
+    UiTest::registeredEngine();
+    // The first lookup loads the plug-ins compiled in.
+    ASSERT_NE(PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SNIPPET), nullptr)
+        << "the snippets plug-in brought no snippet tool";
+}
+
+SnippetToolController* controllerOf(SystemViewBaseInstance* instance)
+{
+    auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
+    return tool ? qobject_cast<SnippetToolController*>(tool->controller()) : nullptr;
+}
+
+QStringList logOf(SnippetToolController* controller)
+{
+    QStringList lines;
+    for (SnippetEngineLog* log : controller->runner()->logs())
+        lines << log->content();
+    return lines;
+}
+
+// Names and value types of the instance's IOs, inputs first, each marked with whether a run
+// claimed it.
+QStringList iosOf(SnippetToolController* controller)
+{
+    QStringList ios;
+    for (SystemViewIO* io : controller->inputs() + controller->outputs())
+        ios << QStringLiteral("%1 %2 %3%4")
+                   .arg(io->isInput() ? "in" : "out", io->name(), IOValueType::instance()->enumToString(io->valueType()),
+                        io->isInRunningInstance() ? "" : " (unclaimed)");
+    return ios;
+}
+
+const char* const DOUBLING = R"(let x = Omb.createInput("x", IOValueType.INTEGER);
+let y = Omb.createOutput("y", IOValueType.INTEGER);
+x.written.connect(function() {
+    log("got", x.currentValue);
+    y.write(x.currentValue * 2);
+});
+)";
+
+} // namespace
+
+// --- Where scripts may run ----------------------------------------------------------------------
+
+class SnippetTool : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { loadPlugins(); }
+
+    void SetUp() override
+    {
+        handler->clearCurrentDocument();
+        handler->setdocument(handler->createEmptySystemDocument());
+        view = handler->document()->currentSystemView();
+        mine = handler->document()->library()->getSnippet(handler->createEmptySnippet(QStringLiteral("mine")));
+        ASSERT_TRUE(view && mine);
+        handler->updateSnippetCode(mine, QString::fromLatin1(DOUBLING));
+        UndoRedo::instance()->clear();
+    }
+    void TearDown() override
+    {
+        UndoRedo::instance()->clear();
+        handler->clearCurrentDocument();
+    }
+
+    SystemViewToolInstance* toolFor(Snippet* snippet, QPointF at = {10, 10})
+    {
+        const QString uuid = handler->createInstanceFromToolUuid(view, nullptr, at, false, ReservedAgentAndToolFamilies::SNIPPET,
+                                                                 {{Snippet::DATA_KEY_SNIPPET, snippet->uuid()}});
+        return qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+    }
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemView* view = nullptr;
+    Snippet* mine = nullptr;
+};
+
+TEST_F(SnippetTool, RunsOnlyWhereTheDocumentAllowsScripts)
+{
+    // Not allowed: nothing runs, the log says why.
+    SnippetToolController* tool = controllerOf(toolFor(mine));
+    ASSERT_TRUE(tool);
+    EXPECT_FALSE(tool->isRunning());
+    EXPECT_EQ(logOf(tool), QStringList{SnippetToolController::refusedText()});
+    EXPECT_TRUE(iosOf(tool).isEmpty());
+
+    // Allowed: the code runs once control is back in the event loop, and makes its IOs.
+    ScriptPermission::setAllowed(handler->document(), true);
+    ASSERT_TRUE(waitUntil([&] { return tool->isRunning(); }));
+    EXPECT_TRUE(tool->succeeded());
+    EXPECT_EQ(iosOf(tool), QStringList({"in x INTEGER", "out y INTEGER"}));
+    tool->inputs().first()->write(21, SystemViewBaseIO::NO_TIMESTAMP);
+    EXPECT_EQ(tool->outputs().first()->currentValue().toInt(), 42);
+    EXPECT_EQ(logOf(tool), QStringList{"[line 4] got 21"});
+
+    // Taken back (a peer imported scripts): the code stops, the IOs stay.
+    ScriptPermission::setAllowed(handler->document(), false);
+    ASSERT_TRUE(waitUntil([&] { return !tool->isRunning(); }));
+    EXPECT_EQ(logOf(tool), QStringList{SnippetToolController::refusedText()});
+    EXPECT_EQ(tool->runner()->currentEngine(), nullptr);
+    tool->inputs().first()->write(5, SystemViewBaseIO::NO_TIMESTAMP);
+    EXPECT_EQ(tool->outputs().first()->currentValue().toInt(), 42) << "a stopped snippet still reacts";
+}
+
+// A document read while its scripts are not allowed keeps the links on its snippet tools' IOs; the
+// first allowed run claims them with their types.
+TEST_F(SnippetTool, LinksOfADocumentReadBeforeItsScriptsRunAreKept)
+{
+    ScriptPermission::setAllowed(handler->document(), true);
+    SystemViewToolInstance* source = toolFor(mine, {10, 10});
+    SystemViewToolInstance* destination = toolFor(mine, {400, 10});
+    ASSERT_TRUE(controllerOf(source)->isRunning() && controllerOf(destination)->isRunning());
+    handler->createLink(source, controllerOf(source)->getOutput(QStringLiteral("y"), false), destination,
+                        controllerOf(destination)->getInput(QStringLiteral("x")));
+    ASSERT_EQ(view->links().size(), 1);
+    const QJsonDocument saved = SystemDocumentFile::toJson(handler->document());
+    const QString mineUuid = mine->uuid();
+
+    QList<JsonDocumentError> errors;
+    SystemDocument* read = SystemDocumentFile::fromJson(saved, errors, QString());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(errors.isEmpty()) << (errors.isEmpty() ? "" : errors.first().message().toStdString());
+    handler->setdocument(read);
+    view = read->currentSystemView();
+    ASSERT_EQ(view->links().size(), 1) << "the link on the snippet tools' IOs was lost";
+    QList<SnippetToolController*> tools;
+    for (SystemViewToolInstance* instance : view->getAllInstancesOfSnippet(read->library()->getSnippet(mineUuid)))
+        tools << controllerOf(instance);
+    ASSERT_EQ(tools.size(), 2);
+    for (SnippetToolController* tool : tools)
+        EXPECT_FALSE(tool->isRunning());
+    ScriptPermission::setAllowed(read, true);
+    ASSERT_TRUE(waitUntil([&] { return tools.first()->isRunning() && tools.last()->isRunning(); }));
+    for (SnippetToolController* tool : tools)
+        EXPECT_EQ(iosOf(tool), QStringList({"in x INTEGER", "out y INTEGER"}));
+    SystemViewLink* link = view->links().first();
+    EXPECT_EQ(link->sourceIO()->name(), QStringLiteral("y"));
+    EXPECT_EQ(link->sourceIO()->valueType(), IOValueType::INTEGER);
+    // And values go through it.
+    controllerOf(link->source())->getInput(QStringLiteral("x"))->write(3, SystemViewBaseIO::NO_TIMESTAMP);
+    EXPECT_EQ(controllerOf(link->destination())->getOutput(QStringLiteral("y"), false)->currentValue().toInt(), 12);
+}
+
+// --- On the network, in the system view's window -----------------------------------------------
+
+namespace {
+
+// The editor's agent and the library's publication test peer (output "out" and input "in",
+// integers; "write <n>" sets the output; each value its input receives is printed) in a network
+// namespace of this suite, left at its end.
+class SnippetToolOnNetwork : public NetworkTest::OwnNetworkEditorTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        loadPlugins();
+        OwnNetworkEditorTest::SetUpTestSuite();
+    }
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "the window tests run under their own X server (ctest)";
+        LoopbackEditorTest::SetUp();
+        handler->clearCurrentDocument();
+        SystemDocument* document = handler->createEmptySystemDocument();
+        ScriptPermission::setAllowed(document, true);
+        handler->setdocument(document);
+        view = document->currentSystemView();
+        mine = document->library()->getSnippet(handler->createEmptySnippet(QStringLiteral("mine")));
+        add = document->library()->getSnippet(QStringLiteral("com.ruvidevi.arbelo.snippets.add"));
+        ASSERT_TRUE(view && mine && add);
+        handler->updateSnippetCode(mine, QString::fromLatin1(DOUBLING));
+        UndoRedo::instance()->clear();
+        connectEditor();
+    }
+    void TearDown() override
+    {
+        peer.stop();
+        LoopbackEditorTest::TearDown();
+        UndoRedo::instance()->clear();
+        handler->clearCurrentDocument();
+    }
+
+    // Runs the GUI thread's event loop until the peer printed a line matching the pattern.
+    bool peerSays(const std::string& pattern, int timeoutMs = 10000)
+    {
+        return waitUntil([&] { return peer.count(pattern) > 0; }, timeoutMs);
+    }
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemView* view = nullptr;
+    Snippet* mine = nullptr;
+    Snippet* add = nullptr;
+    NetworkTest::PeerProgram peer;
+};
+
+} // namespace
+
+TEST_F(SnippetToolOnNetwork, SnippetsDroppedOnAViewCarryAnAgentsValuesThroughTheirCode)
+{
+    peer.start(PUBLICATION_PEER_PATH, {"pub", "lo", std::to_string(s_port)});
+    SystemViewClassInstance* agent = nullptr;
+    SystemViewBaseIO* agentOut = nullptr;
+    SystemViewBaseIO* agentIn = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        agent = view->getAgentByName(QStringLiteral("pub"));
+        agentOut = agent ? agent->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false) : nullptr;
+        agentIn = agent ? agent->getIO(SystemViewIOSubType::INPUT, QStringLiteral("in"), false) : nullptr;
+        return agentOut && agentIn;
+    }, 15000)) << "the peer's agent was not seen";
+    UndoRedo::instance()->clear();
+
+    // The snippets panel beside the system view, as the editor's windows show them.
+    LibraryEditor editor;
+    QQuickView window;
+    UiTest::QmlFiles files;
+    auto fonts = SnippetsTest::showPanelWindow(window, editor, files, R"(
+import QtQuick
+import Arbelo.SystemView 1.0
+Rectangle {
+    id: root
+    width: 1100
+    height: 640
+    color: "#1c1d26"
+    property var editor: null
+    Loader {
+        width: 300
+        height: parent.height
+        Component.onCompleted: setSource("qrc:/qml/Snippets/LeftSideItem.qml", { libraryEditor: root.editor })
+    }
+    ZoomableSystemView {
+        objectName: "view"
+        x: 310
+        width: parent.width - 310
+        height: parent.height
+        focus: true
+        systemView: SystemViewManager.currentSystemView
+    }
+}
+)");
+    ASSERT_EQ(window.status(), QQuickView::Ready);
+
+    // Each row dragged with the mouse onto the view makes an instance running its snippet.
+    EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_Add"), {780, 30}));
+    EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_mine"), {780, 420}));
+    ASSERT_EQ(view->getAllInstancesOfSnippet(add).size(), 1);
+    ASSERT_EQ(view->getAllInstancesOfSnippet(mine).size(), 1);
+    SystemViewToolInstance* addTool = view->getAllInstancesOfSnippet(add).first();
+    SystemViewToolInstance* mineTool = view->getAllInstancesOfSnippet(mine).first();
+    SnippetToolController* adding = controllerOf(addTool);
+    SnippetToolController* doubling = controllerOf(mineTool);
+    ASSERT_TRUE(adding && doubling);
+    EXPECT_TRUE(adding->isRunning() && adding->succeeded());
+    EXPECT_EQ(iosOf(adding), QStringList({"in a DOUBLE", "in b DOUBLE", "out sum DOUBLE"}));
+    EXPECT_EQ(iosOf(doubling), QStringList({"in x INTEGER", "out y INTEGER"}));
+
+    // The agent's output into both snippets, their outputs back into the agent's input.
+    handler->createLink(agent, agentOut, addTool, adding->getInput(QStringLiteral("a")));
+    handler->createLink(addTool, adding->getOutput(QStringLiteral("sum"), false), agent, agentIn);
+    handler->createLink(agent, agentOut, mineTool, doubling->getInput(QStringLiteral("x")));
+    handler->createLink(mineTool, doubling->getOutput(QStringLiteral("y"), false), agent, agentIn);
+    ASSERT_EQ(view->getLinksForInstance(addTool).size(), 2);
+    ASSERT_EQ(view->getLinksForInstance(mineTool).size(), 2);
+
+    // A value of the agent: 5 + 0 from the built-in snippet, 5 * 2 from the user's.
+    peer.writeLine("write 5");
+    EXPECT_TRUE(peerSays("^INPUT pub in 5$")) << peer.dump();
+    EXPECT_TRUE(peerSays("^INPUT pub in 10$")) << peer.dump();
+    EXPECT_EQ(logOf(doubling), QStringList{"[line 4] got 5"});
+
+    // The log shown in the instance's item on the view.
+    QQuickItem* shownLine = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        shownLine = SnippetsTest::findItem(window.rootObject(), [](QQuickItem* item) {
+            return item->property("text").toString() == QStringLiteral("[line 4] got 5") && item->isVisible();
+        });
+        return shownLine != nullptr;
+    })) << "the log line is not shown";
+    QTest::qWait(200);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippet-tools-running"));
+
+    // The code edited (as "Save & Apply" stores it): run again, the links of the IOs it keeps
+    // kept, one undo step.
+    const int beforeEdit = UndoRedo::instance()->count();
+    QString tripling = QString::fromLatin1(DOUBLING).replace(QStringLiteral("* 2"), QStringLiteral("* 3"));
+    handler->updateSnippetCode(mine, tripling);
+    EXPECT_EQ(UndoRedo::instance()->count(), beforeEdit + 1);
+    EXPECT_TRUE(logOf(doubling).isEmpty()) << "a new run starts a new log";
+    EXPECT_EQ(view->getLinksForInstance(mineTool).size(), 2);
+    peer.writeLine("write 4");
+    EXPECT_TRUE(peerSays("^INPUT pub in 12$")) << peer.dump();
+    EXPECT_TRUE(peerSays("^INPUT pub in 4$")) << peer.dump();
+    EXPECT_EQ(logOf(doubling), QStringList{"[line 4] got 4"});
+
+    // An edit that renames the output: the IO goes with its link; a code error is logged.
+    handler->updateSnippetCode(mine, tripling.replace(QStringLiteral("\"y\""), QStringLiteral("\"z\""))
+                                         + QStringLiteral("undefinedFunction();\n"));
+    EXPECT_EQ(iosOf(doubling), QStringList({"in x INTEGER", "out z INTEGER"}));
+    EXPECT_EQ(view->getLinksForInstance(mineTool).size(), 1);
+    EXPECT_FALSE(doubling->succeeded());
+    ASSERT_FALSE(logOf(doubling).isEmpty());
+    EXPECT_TRUE(logOf(doubling).first().startsWith(QStringLiteral("[line 7] ReferenceError: undefinedFunction is not defined")))
+        << logOf(doubling).join('\n').toStdString();
+    QTest::qWait(200);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippet-tool-failed"));
+
+    // Undo: the tripling code with its output and its link back, and running.
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(mine->code(), QString::fromLatin1(DOUBLING).replace(QStringLiteral("* 2"), QStringLiteral("* 3")));
+    EXPECT_EQ(iosOf(doubling), QStringList({"in x INTEGER", "out y INTEGER"}));
+    EXPECT_EQ(view->getLinksForInstance(mineTool).size(), 2);
+    EXPECT_TRUE(doubling->succeeded());
+    peer.writeLine("write 6");
+    EXPECT_TRUE(peerSays("^INPUT pub in 18$")) << peer.dump();
+
+    // Undone down to before the drops: no snippet tool left in the view.
+    while (UndoRedo::instance()->canUndo())
+        UndoRedo::instance()->undo();
+    EXPECT_TRUE(view->getAllInstancesOfSnippet(add).isEmpty());
+    EXPECT_TRUE(view->getAllInstancesOfSnippet(mine).isEmpty());
+    EXPECT_TRUE(view->getLinksForInstance(agent).isEmpty());
+}
