@@ -459,13 +459,27 @@ Item {
     QQuickItem* descriptionHeader = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (descriptionHeader = findItem(root, "sectionHeader_description")) != nullptr; }));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(descriptionHeader) + QPoint(0, 5));
+    // (the kit's rich-text area: its text edit inside)
+    const auto editOf = [](QQuickItem* area) { return area ? area->property("textArea").value<QQuickItem*>() : nullptr; };
     QQuickItem* textArea = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (textArea = findItem(root, "richTextArea")) && textArea->hasActiveFocus(); }));
-    for (const char key : std::string("drives"))
+    ASSERT_TRUE(waitUntil([&] { return (textArea = findItem(root, "richTextArea")) && editOf(textArea) && editOf(textArea)->hasActiveFocus(); }));
+    // While edited, the kit's formatting toolbox shows above the text; Ctrl+B types in bold.
+    QQuickItem* toolbox = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (toolbox = findItem(window.contentItem(), "toolbox")) && toolbox->isVisible(); }));
+    for (const char key : std::string("drives "))
         QTest::keyClick(&window, key);
+    QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
+    for (const char key : std::string("fast"))
+        QTest::keyClick(&window, key);
+    QTest::qWait(200);
+    image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-description-toolbox"));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(nameField));
     EXPECT_TRUE(waitUntil([&] { return motor->description().contains(QStringLiteral("drives")); }))
         << motor->description().toStdString();
+    EXPECT_TRUE(motor->description().contains(QStringLiteral("font-weight:700")) && motor->description().contains(QStringLiteral("fast")))
+        << "the bold word is kept: " << motor->description().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !toolbox || !toolbox->isVisible(); })) << "the toolbox closes with the editing";
     QTest::qWait(200);
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-created-renamed"));
@@ -478,7 +492,7 @@ Item {
         const int steps = stack->count();
         ASSERT_TRUE(waitUntil([&] { return (textArea = findItem(root, "richTextArea")) && textArea->isVisible(); }));
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre(textArea));
-        ASSERT_TRUE(waitUntil([&] { return textArea->hasActiveFocus(); }));
+        ASSERT_TRUE(waitUntil([&] { return editOf(textArea)->hasActiveFocus(); }));
         QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&window, Qt::Key_Delete);
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre(nameField));
@@ -698,6 +712,22 @@ Item {
             EXPECT_LT(darkest, 0x60) << "on the dragged entry's dark grey";
         }
     }
+    // Pulled on far above its section, the row stops under its section's header.
+    const QString outputsSection = first->property("block").value<QObject*>()->property("section").toString();
+    QQuickItem* sectionHeader = findItem(root, QStringLiteral("tocHeader_") + outputsSection);
+    ASSERT_TRUE(sectionHeader);
+    const double headerBottom = sectionHeader->mapToScene(QPointF(0, sectionHeader->height())).y();
+    for (int step = 1; step <= 6; ++step) {
+        QTest::mouseMove(&window, to - QPoint(0, 50 * step));
+        QTest::qWait(15);
+    }
+    EXPECT_GE(strip->mapToScene(QPointF(0, 0)).y(), headerBottom - 1) << "the dragged row stays in its section";
+    EXPECT_LT(strip->mapToScene(QPointF(0, 0)).y(), stripBefore.top()) << "yet it moved up";
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-toc-drag-confined"));
+    QTest::mouseMove(&window, to - QPoint(0, 2));
+    QTest::qWait(15);
+    QTest::mouseMove(&window, to);
+    QTest::qWait(15);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
     ASSERT_TRUE(waitUntil([&] { return !moved.isEmpty(); }));
     EXPECT_EQ(moved.first().at(0).toInt(), 1);
@@ -1447,6 +1477,14 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     ASSERT_TRUE(waitUntil([&] { return row("a") && item("classesCenterItem"); }));
     QTest::qWait(400); // the fade of the loading screen
 
+    // Nothing selected yet: the centre says so rather than showing a blank page.
+    QQuickItem* noSelection = item("noSelection");
+    ASSERT_TRUE(noSelection);
+    EXPECT_TRUE(noSelection->isVisible());
+    QImage empty = window->screen()->grabWindow(window->winId()).toImage();
+    UiTest::saveScreenshot(empty, QStringLiteral("classes-library-no-selection"));
+    EXPECT_GT(colourCount(empty.copy(300, 0, empty.width() - 300, empty.height())), 8) << "the centre is not blank";
+
     // A class chosen in the tree with the mouse shows its page in the window's centre.
     QTest::mouseClick(view, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
     ASSERT_TRUE(waitUntil([&] { return row("a::x"); }));
@@ -1457,6 +1495,7 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return page->property("item").value<QQuickItem*>() != nullptr; }));
     EXPECT_GE(page->mapToScene(QPointF(0, 0)).x(), 290);
+    EXPECT_FALSE(noSelection->isVisible());
     QTest::qWait(300);
     QCoreApplication::processEvents();
     const QImage image = window->screen()->grabWindow(window->winId()).toImage();
@@ -1519,3 +1558,72 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
                            QStringLiteral("snippets-in-library-window"));
 }
 
+
+// The add overlay of a page's rows: create-line buttons on the hovered row's top and bottom edges;
+// a hovered button draws a guide line to the row's right edge and keeps the overlay shown after the
+// pointer has left the row; a click asks for an element before or after the row.
+TEST(ClassesWindow, AddOverlayButtonsAndGuideLine)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(CLASSESPLUG_FILE));
+    ASSERT_TRUE(loader.instance()) << loader.errorString().toStdString();
+    QQuickView window;
+    auto fonts = UiTest::prepareKitEngine(*window.engine());
+    UiTest::QmlFiles files;
+    window.setSource(files.write("add.qml", R"(
+import QtQuick
+import ZkQuick 1.0
+import Arbelo.Library.Classes.ClassView.Overlays 1.0
+Rectangle {
+    id: scene
+    width: 420; height: 200; color: "white"
+    property int before: 0
+    property int after: 0
+    Rectangle {
+        objectName: "row"
+        x: 60; y: 60; width: 320; height: 40; color: "#e4e4e4"
+        HoverHandler { id: hover }
+        ZkOverlayItem.group: "add_drag_block"
+        ZkOverlayItem.visible: hover.hovered || ZkOverlayItem.itemCustomFlag
+    }
+    CommonAddDragOverlay {
+        objectName: "addOverlay"
+        onAddItem: (after) => after ? ++scene.after : ++scene.before
+    }
+}
+)"));
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* root = window.rootObject();
+    QQuickItem* row = findItem(root, "row");
+    QQuickItem* overlay = findItem(root, "addOverlay");
+    ASSERT_TRUE(row && overlay);
+    QTest::mouseMove(&window, centre(row) + QPoint(1, 0));
+    QTest::mouseMove(&window, centre(row));
+    ASSERT_TRUE(waitUntil([&] { return overlay->isVisible() && overlay->property("target").value<QQuickItem*>() == row; }));
+    QQuickItem* after = findItem(overlay, "addAfter");
+    QQuickItem* line = findItem(overlay, "addGuideLine");
+    ASSERT_TRUE(after && line);
+    EXPECT_FALSE(line->isVisible());
+    const QRectF rowArea = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+    const QRectF button = after->mapRectToScene(QRectF(0, 0, after->width(), after->height()));
+    EXPECT_NEAR(button.right(), rowArea.left() - 2, 1) << "left of the row, 2 px from it";
+    EXPECT_NEAR(button.center().y(), rowArea.bottom(), 1) << "on the row's bottom edge";
+
+    QTest::mouseMove(&window, button.center().toPoint());
+    EXPECT_TRUE(waitUntil([&] { return line->isVisible(); })) << "the guide line of the hovered button";
+    QTest::qWait(400);
+    EXPECT_TRUE(overlay->isVisible()) << "kept while its button is hovered";
+    const QImage image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-add-overlay-guide"));
+    const int lineY = int(line->mapToScene(QPointF(0, 0)).y());
+    EXPECT_EQ(QColor(image.pixel(int(rowArea.center().x()), lineY)), QColor(QStringLiteral("#9f9f9f")))
+        << "a grey 1-px line across the row";
+    EXPECT_EQ(QColor(image.pixel(int(rowArea.center().x()), lineY - 3)), QColor(QStringLiteral("#e4e4e4"))) << "the row above it";
+    QTest::mouseClick(&window, Qt::LeftButton, {}, button.center().toPoint());
+    EXPECT_TRUE(waitUntil([&] { return root->property("after").toInt() == 1; }));
+    EXPECT_EQ(root->property("before").toInt(), 0);
+}

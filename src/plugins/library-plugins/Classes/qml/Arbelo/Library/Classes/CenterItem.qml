@@ -3,6 +3,7 @@ import Arbelo.Library 1.0
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
+import RuvideviArbelo.UI 1.0
 
 // Centre panel of the classes library: the page of the current package or class, and the
 // refusals of the controller.
@@ -25,6 +26,38 @@ LibraryRootItem {
     Rectangle {
         anchors.fill: parent
         color: ArbeloUISketchTheme.white
+    }
+
+    // Nothing selected: what the centre is for, on the page's own colours, rather than a blank page.
+    Column {
+        objectName: "noSelection"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 10
+        visible: !root.controller || !root.controller.currentPackageOrClass
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: OmbsystemFont.iconClass
+            font.family: OmbsystemFont.font ? OmbsystemFont.font.family : ""
+            font.pixelSize: 48
+            color: ArbeloUISketchTheme.grey3
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("No package or class selected")
+            font { family: "Asap Condensed"; pixelSize: 22; bold: true }
+            color: ArbeloUISketchTheme.grey6
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("Choose one in the list on the left to show its page, or create one with its + button.")
+            font { family: "Asap"; pixelSize: 15 }
+            color: ArbeloUISketchTheme.grey5
+        }
     }
 
     PackageOrClassViewContainer {

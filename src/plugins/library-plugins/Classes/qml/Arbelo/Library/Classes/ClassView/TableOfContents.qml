@@ -17,9 +17,16 @@ Rectangle {
     property var nextSections: ({})
     property var firstIndexes: ({})
 
+    // Bumped whenever a header registers its place again, so that the bounds of the rows follow.
+    property int positionsRevision: 0
+
     function registerMinMaxSection(sectionName, minY, height) {
-        sectionTops[sectionName] = Math.max(0, minY);
-        sectionBottoms[sectionName] = Math.max(0, minY) + height;
+        const top = Math.max(0, minY);
+        if (sectionTops[sectionName] === top && sectionBottoms[sectionName] === top + height)
+            return;
+        sectionTops[sectionName] = top;
+        sectionBottoms[sectionName] = top + height;
+        ++positionsRevision;
     }
     function getTopYOfSection(sectionName, extraFlag) { return sectionName in sectionTops ? sectionTops[sectionName] : -1; }
     function getBottomYOfSection(sectionName, extraFlag) { return sectionName in sectionBottoms ? sectionBottoms[sectionName] : -1; }
@@ -49,9 +56,20 @@ Rectangle {
         section.property: "section"
         section.criteria: ViewSection.FullString
         section.delegate: TableOfContentsSectionHeader {
+            id: header
             width: listView.width
             classSection: root.document ? root.document.getSection(section, root.document.isReady) : null
             onClicked: if (classSection && root.document) root.document.autoScrollToSection(classSection)
+            // The header's place in the coordinates of the item that dragged rows move in.
+            function registerPlace() { root.registerMinMaxSection(section, header.mapToItem(root, 0, 0).y, header.height) }
+            onYChanged: registerPlace()
+            onHeightChanged: registerPlace()
+            Component.onCompleted: registerPlace()
+            Connections {
+                target: listView
+                function onContentYChanged() { header.registerPlace() }
+                function onContentHeightChanged() { header.registerPlace() }
+            }
         }
         delegate: ScrollNDragListItem {
             id: entry
@@ -60,6 +78,28 @@ Rectangle {
                                                 ? root.document.getSection(entry.model.qtObject.section, root.document.isReady) : null
             readonly property bool movable: classSection !== null && classSection.count > 1
                                             && root.packageOrClass !== null && !root.packageOrClass.immutable
+            readonly property string sectionName: entry.model.qtObject ? entry.model.qtObject.section : ""
+            // A dragged row stays between its own section's header and the next section's.
+            forceMinY: {
+                root.positionsRevision;
+                return root.getBottomYOfSection(sectionName);
+            }
+            forceMaxY: {
+                root.positionsRevision;
+                const next = root.getNextSection(sectionName);
+                const top = next !== undefined ? root.getTopYOfSection(next) : -1;
+                return top >= 0 ? Math.max(forceMinY, top - container.height) : -1;
+            }
+            function registerSectionLinks() {
+                if (ListView.previousSection !== ListView.section)
+                    root.registerFirstSectionBlockIndex(sectionName, index);
+                if (ListView.nextSection !== ListView.section) {
+                    root.registerNextSection(sectionName, ListView.nextSection);
+                    ++root.positionsRevision;
+                }
+            }
+            onIndexChanged: registerSectionLinks()
+            Component.onCompleted: registerSectionLinks()
             onUpdateItemModelIndex: (from, to) => {
                 if (!movable || !root.document)
                     return;

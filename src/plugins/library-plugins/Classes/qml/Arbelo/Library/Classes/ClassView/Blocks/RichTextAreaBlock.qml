@@ -1,7 +1,8 @@
 import QtQuick
-import QtQuick.Controls
+import Arbelo.UI.Sketch.impl 1.0 as I
 
-// Block holding one editable rich text.
+// Block holding one editable rich text: the UI kit's rich-text area, which grows with its text and
+// shows the kit's formatting toolbox while edited.
 BaseBlock {
     id: root
 
@@ -13,20 +14,29 @@ BaseBlock {
 
     bodyComponent: Component {
         Item {
-            height: area.implicitHeight + 4
-            TextArea {
+            id: body
+            height: area.height + 4
+            I.TextareaRichtextNoscroll {
                 id: area
                 objectName: "richTextArea"
                 y: 2
                 width: parent.width
-                wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.RichText
+                height: implicitHeight
                 readOnly: root.isReadOnly
+                placeholderText: ""
                 text: root.text
-                onEditingFinished: root.editingFinished(length === 0 ? "" : text)
+                // The part of the area scrolled up out of sight, under the list's sticky header:
+                // the toolbox follows it so that it stays over the visible text.
+                readonly property real hiddenTop: Math.max(0, root.visibleY - area.mapToItem(root, 0, 0).y)
+                toolboxYOffset: 4 + hiddenTop
+                onHiddenTopChanged: {
+                    if (area.textArea.activeFocus && hiddenTop - area.height > 10)
+                        root.forceActiveFocus()
+                }
+                onEditingFinished: root.editingFinished(area.isEmpty ? "" : area.text)
                 Connections {
                     target: root
-                    function onGiveFocusToTextArea() { area.forceActiveFocus(); }
+                    function onGiveFocusToTextArea() { area.textArea.forceActiveFocus(); }
                 }
             }
         }

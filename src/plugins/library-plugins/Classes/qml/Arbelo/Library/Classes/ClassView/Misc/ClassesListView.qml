@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Arbelo.Library.Classes 1.0
 import Arbelo.Library.Classes.ClassView 1.0
+import Arbelo.UI.Sketch 1.0 as S
 
 // Blocks of a page, grouped under sticky section headers. Up to 55 rows every row is created and
 // expanded (column mode); above, rows are created lazily and start collapsed (list mode).
@@ -84,7 +85,13 @@ Item {
             readOnly: root.packageOrClass ? root.packageOrClass.immutable : true
             onClicked: root.onSectionClicked(section, classSection)
         }
-        ScrollBar.vertical: ScrollBar { policy: listView.contentHeight > listView.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+        // The kit's scroll bar; in the list mode the handle keeps a large minimum, the estimate of
+        // the rows not yet created being rough.
+        ScrollBar.vertical: S.Scrollbar {
+            objectName: "blockListScrollbar"
+            policy: listView.contentHeight > listView.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            minimumSize: root.listMode ? 0.4 : 0
+        }
 
         delegate: ClassBlockContainer {
             id: blockContainer

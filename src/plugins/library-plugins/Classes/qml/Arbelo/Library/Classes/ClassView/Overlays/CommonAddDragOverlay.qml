@@ -2,7 +2,10 @@ import QtQuick
 import ZkQuick 1.0
 import Arbelo.UI.Sketch 1.0
 
-// Two buttons left of a hovered row: add an element before it or after it.
+// Two create-line buttons left of a hovered row, 2 px from it: one on its top edge (add before) and
+// one on its bottom edge (add after). Hovering a button draws a guide line from it to the row's
+// right edge, where the new element goes, and keeps the overlay shown (its custom flag, which the
+// row's request reads as `ZkOverlayItem.itemCustomFlag`).
 ZkOverlayItem {
     id: root
 
@@ -13,23 +16,30 @@ ZkOverlayItem {
 
     group: "add_drag_block"
     reparent: true
+    customFlag: before.hovered || after.hovered
 
-    Text {
+    ButtonCreateLine {
         id: before
         objectName: "addBefore"
         x: -width - 2
         y: -height / 2
-        text: "+"
-        color: ArbeloUISketchTheme.ombGreyGrey4
-        TapHandler { onTapped: root.addItem(false) }
+        onClicked: root.addItem(false)
     }
-    Text {
+    ButtonCreateLine {
         id: after
         objectName: "addAfter"
         x: -width - 2
         y: root.height - height / 2
-        text: "+"
+        onClicked: root.addItem(true)
+    }
+    Rectangle {
+        objectName: "addGuideLine"
+        readonly property var button: before.hovered ? before : after.hovered ? after : null
+        visible: button !== null
+        x: button ? button.x + button.width : 0
+        y: button ? Math.round(button.y + button.height / 2) : 0
+        width: root.width - x
+        height: 1
         color: ArbeloUISketchTheme.ombGreyGrey4
-        TapHandler { onTapped: root.addItem(true) }
     }
 }
