@@ -19,36 +19,33 @@ BaseUpateTextUndoCommand::BaseUpateTextUndoCommand(TextController* controller, Q
     }
 }
 
+// A note that cannot be found is only reported: the command changes nothing and stays on the stack,
+// so that it applies again once the note is back (its deletion undone).
 void BaseUpateTextUndoCommand::_action(bool undo)
 {
     SystemDocument* document = SystemDocumentHandler::instance()->document();
     if (!document) {
         qWarning() << "No current document";
-        _giveUp();
         return;
     }
     SystemView* view = document->getSystemViewForUUID(_viewUuid);
     if (!view) {
         qWarning() << "SystemView" << _viewUuid << "does not exist";
-        _giveUp();
         return;
     }
     SystemViewBaseInstance* instance = view->getInstanceByUuid(_instanceUuid);
     if (!instance) {
         qWarning() << "Instance" << _instanceUuid << "does not exist in SystemView" << _viewUuid;
-        _giveUp();
         return;
     }
     auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
     if (!tool) {
         qWarning() << "Instance" << _instanceUuid << "is not a tool instance in SystemView" << _viewUuid;
-        _giveUp();
         return;
     }
     auto* controller = qobject_cast<TextController*>(tool->controller());
     if (!controller) {
         qWarning() << "Instance" << _instanceUuid << "is not a text tool in SystemView" << _viewUuid;
-        _giveUp();
         return;
     }
     _customAction(controller, undo);

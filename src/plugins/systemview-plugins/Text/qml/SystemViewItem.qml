@@ -3,23 +3,19 @@ import Arbelo.UI.Sketch 1.0 as S
 import Text 1.0
 import Arbelo.SystemView
 
-// A rich-text note: its background and border in the document's colours, the text edited in
+// A rich-text note: its background and border in the theme's document colours, the text edited in
 // place (the palette styles it through the area's rich-text handler).
 BaseToolInstanceViewRootItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
+    readonly property real cornerRadius: 8
     allowsHorizontalResizing: true
     allowsVerticalResizing: true
-    readonly property var documentColors: ["#787d86", "#e6be3c", "#3cbed2", "#f08232", "#e65aa0", "#5abe6e", "#4682e6", "#dc4646", "#373940"]
     readonly property bool showsFill: controller ? controller.fillColor !== -1 && controller.fillOpacity > 0 : false
     readonly property bool showsBorder: controller ? controller.borderColor !== -1 && controller.borderWidth > 0 : false
     implicitWidth: 200
     implicitHeight: 180
 
-    function colourOf(value, opacity) {
-        var c = Qt.color(root.documentColors[value] || root.documentColors[0])
-        return Qt.rgba(c.r, c.g, c.b, opacity)
-    }
     onControllerChanged: {
         if (!controller)
             return
@@ -29,35 +25,79 @@ BaseToolInstanceViewRootItem {
 
     Rectangle {
         objectName: "noteBackground"
-        anchors.fill: parent; radius: 8
+        anchors.fill: parent
+        radius: root.cornerRadius
         visible: root.showsFill || root.showsBorder
-        color: root.showsFill ? root.colourOf(root.controller.fillColor, root.controller.fillOpacity) : "transparent"
-        border.width: root.showsBorder ? root.controller.borderWidth : 0
-        border.color: root.showsBorder ? root.colourOf(root.controller.borderColor, 1) : "transparent"
+        color: root.showsFill ? SystemViewTheme.colorWithOpacity(root.controller.fillColor, root.controller.fillOpacity, SystemViewTheme.palette)
+                              : "transparent"
+        // At least one pixel on screen however far the view is zoomed out.
+        border.width: !root.showsBorder ? 0
+                      : root.zoom > 1 ? root.controller.borderWidth
+                      : Math.max(root.controller.borderWidth, Math.ceil(1 / Math.max(root.zoom, 0.01)))
+        border.color: root.showsBorder ? SystemViewTheme.colorWithOpacity(root.controller.borderColor, 1.0, SystemViewTheme.palette)
+                                       : "transparent"
     }
     Rectangle {
-        anchors.fill: area
-        color: S.ArbeloUISketchTheme.ombGreyGrey3InspectorHover; opacity: 0.25
-        visible: hover.hovered && !area.textArea.activeFocus
+        objectName: "noteSelection"
+        anchors.fill: parent
+        radius: root.cornerRadius
+        color: "transparent"
+        visible: root.selected
+        border.width: root.zoom > 0.66 ? 3 : Math.ceil(2 / Math.max(root.zoom, 0.01))
+        border.color: SystemViewTheme.palette.selectionColor
     }
-    HoverHandler { id: hover }
-    CustomRichTextArea {
-        id: area
-        objectName: "noteText"
-        x: 12; y: 12; width: root.width - 24; height: root.height - 24
+    Item {
+        anchors { fill: parent; leftMargin: 12; topMargin: 12; bottomMargin: 12 }
         clip: !area.isEmpty
-        text: root.controller ? root.controller.text : ""
-        locked: root.instance ? root.instance.locked : false
-        verticalAlignment: root.controller ? root.controller.verticalAlignment : Qt.AlignVCenter
-        backgroundIsDark: root.controller ? root.controller.fillColor === 8 : false
-        onEditingFinished: if (root.controller) root.controller.updateText(area.isEmpty ? "" : area.text)
+        Rectangle {
+            anchors.fill: area
+            color: S.ArbeloUISketchTheme.ombGreyGrey3InspectorHover; opacity: 0.25
+            visible: hover.hovered && !area.textArea.activeFocus
+        }
+        HoverHandler { id: hover }
+        CustomRichTextArea {
+            id: area
+            objectName: "noteText"
+            anchors { fill: parent; rightMargin: 12 }
+            text: root.controller ? root.controller.text : ""
+            locked: root.locked
+            placeholderText: root.selected && !root.locked ? qsTr("Write a text") : ""
+            verticalAlignment: root.controller ? root.controller.verticalAlignment : Qt.AlignVCenter
+            // Dark grey fill, or no fill on the dark theme.
+            backgroundIsDark: root.controller
+                              ? root.controller.fillColor === 8 || (root.controller.fillColor === -1 && SystemViewTheme.palette.isDark)
+                              : false
+            onEditingFinished: if (root.controller) root.controller.updateText(area.isEmpty ? "" : area.text)
+        }
     }
+    Connections {
+        target: area.textArea
+        function onActiveFocusChanged() {
+            if (area.textArea.activeFocus) {
+                if (root.locked)
+                    return
+                if (area.isEmpty)
+                    root.openPalette()
+                if (!root.selected)
+                    root.selectInstance()
+            } else if (root.locked) {
+                area.deselect()
+            }
+        }
+    }
+    onSelectedChanged: if (!selected) area.deselect()
+    onLockedChanged: if (locked) root.closePalette()
     Connections {
         target: root.controller
         function onDeselectTextIfNeeded() {
             if (!area.textArea.activeFocus)
-                area.textArea.deselect()
+                area.deselect()
         }
     }
-    Component.onDestruction: if (root.controller) root.controller.updateText(area.isEmpty ? "" : area.text, true)
+    Component.onCompleted: area.resetCursorPositionToOrigin()
+    Component.onDestruction: {
+        root.closePalette()
+        if (root.controller)
+            root.controller.updateText(area.isEmpty ? "" : area.text, true)
+    }
 }

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -1373,4 +1374,69 @@ TEST_F(ItemsTest, TextPaletteChoosesFonts)
     EXPECT_TRUE(html.contains(QStringLiteral("font-weight:700"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("font-size:9px"))) << html.toStdString();
     EXPECT_EQ(UndoRedo::instance()->count(), 1) << "the note's edits are one step";
+}
+
+// The text note as a person uses it: a click into an empty note selects it and opens its palette,
+// the placeholder shows only then, Page Up / Page Down move the cursor, locking closes the palette
+// and hides the placeholder; zoomed far out, a thin border stays at least one pixel on screen.
+TEST_F(ItemsTest, TextNoteFocusSelectionLockAndZoom)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &instance);
+    ASSERT_TRUE(note);
+    SystemViewManager* manager = SystemViewManager::instance();
+    QQuickItem* root = show(itemPlugin<TextPlugin>(), instance);
+    QQuickItem* area = child("noteText");
+    ASSERT_TRUE(area);
+    auto* edit = area->property("textArea").value<QQuickItem*>();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(area->property("placeholderText").toString().isEmpty()) << "no placeholder on an unselected note";
+    const QImage idle = grab(QStringLiteral("text-note-idle"));
+
+    click(area);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus(); }, 1000));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance->selected(); }, 1000)) << "focus selects the note";
+    EXPECT_TRUE(manager->palettes().contains(instance)) << "focus on an empty note opens its palette";
+    EXPECT_EQ(area->property("placeholderText").toString(), QStringLiteral("Write a text"));
+    auto* cursor = edit->findChild<QQuickItem*>(QStringLiteral("noteCursor"));
+    ASSERT_TRUE(cursor) << "the note draws its own cursor";
+    EXPECT_TRUE(cursor->isVisible());
+    const QImage focused = grab(QStringLiteral("text-note-focused"));
+    EXPECT_NE(focused, idle) << "selection frame and placeholder drawn";
+
+    keys(QStringLiteral("one"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    keys(QStringLiteral("two"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    keys(QStringLiteral("six"));
+    EXPECT_TRUE(cursor->isVisible()) << "shown at once while typing";
+    const int end = edit->property("cursorPosition").toInt();
+    QTest::keyClick(window.get(), Qt::Key_PageUp);
+    EXPECT_EQ(edit->property("cursorPosition").toInt(), 0);
+    QTest::keyClick(window.get(), Qt::Key_PageDown);
+    const int down = edit->property("cursorPosition").toInt();
+    EXPECT_GT(down, 0);
+    EXPECT_LE(down, end);
+    grab(QStringLiteral("text-note-typed"));
+
+    manager->lockInstance(instance);
+    ASSERT_TRUE(instance->locked());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !manager->palettes().contains(instance); }, 1000))
+        << "locking closes the palette";
+    EXPECT_TRUE(area->property("placeholderText").toString().isEmpty());
+    EXPECT_TRUE(edit->property("readOnly").toBool());
+    manager->unlockInstance(instance);
+
+    // A 1-px border at a quarter zoom is drawn 4 px wide, so one screen pixel.
+    note->updateBorderColor(SystemDocumentColor::RED);
+    QQuickItem* background = child("noteBackground");
+    ASSERT_TRUE(background);
+    auto* item = qobject_cast<BaseInstanceViewRootItem*>(root);
+    ASSERT_TRUE(item);
+    EXPECT_DOUBLE_EQ(QQmlProperty::read(background, QStringLiteral("border.width")).toDouble(), 1.0);
+    item->setzoom(0.25);
+    EXPECT_DOUBLE_EQ(QQmlProperty::read(background, QStringLiteral("border.width")).toDouble(), 4.0);
+    item->setzoom(2);
+    EXPECT_DOUBLE_EQ(QQmlProperty::read(background, QStringLiteral("border.width")).toDouble(), 1.0);
+    grab(QStringLiteral("text-note-border"));
 }

@@ -138,7 +138,8 @@ TEST_F(TextTool, StyleCommands)
     EXPECT_TRUE(handler->hasNonUndoableChanges());
 }
 
-// A command whose note is gone changes nothing.
+// A command whose note is gone changes nothing but stays on the stack, and applies again once the
+// note is back in its view.
 TEST_F(TextTool, CommandsOfAGoneNote)
 {
     SystemViewToolInstance* instance = nullptr;
@@ -146,7 +147,16 @@ TEST_F(TextTool, CommandsOfAGoneNote)
     ASSERT_TRUE(note);
     note->updateText(QStringLiteral("kept"));
     UndoRedo* stack = UndoRedo::instance();
+    ASSERT_EQ(stack->count(), 1);
     view->_unregisterInstance(instance);
     stack->undo();
+    EXPECT_EQ(note->text(), QStringLiteral("kept"));
+    EXPECT_EQ(stack->count(), 1) << "the command stays on the stack";
+    stack->redo();
+    EXPECT_EQ(stack->count(), 1);
+    view->_registerInstance(instance);
+    stack->undo();
+    EXPECT_TRUE(note->text().isEmpty()) << "found again, the command undoes the edit";
+    stack->redo();
     EXPECT_EQ(note->text(), QStringLiteral("kept"));
 }

@@ -18,6 +18,9 @@ DropArea {
     property alias placeholderText: area.placeholderText
     property bool readOnly: false
     property real toolboxYOffset: 4
+    // Items given the text edit's key presses before it (a user of the area adds keys the text
+    // edit would otherwise take).
+    property list<Item> keysForwardTo
 
     signal editingFinished()
 
@@ -39,6 +42,7 @@ DropArea {
         textFormat: TextEdit.RichText
         readOnly: root.readOnly
         wrapMode: TextEdit.Wrap
+        Keys.forwardTo: root.keysForwardTo
         onEditingFinished: root.editingFinished()
     }
 
