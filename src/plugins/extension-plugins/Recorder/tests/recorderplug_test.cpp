@@ -957,6 +957,26 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     QImage image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-configuration"));
     EXPECT_GT(colourCount(image), 8);
+    // The selected tab's label stands out from its tab: light text on a dark tab.
+    QQuickItem* configTab = findItem(window, "configTabButton");
+    ASSERT_TRUE(configTab && configTab->property("checked").toBool());
+    const QRect tabArea = configTab->mapRectToScene(QRectF(0, 0, configTab->width(), configTab->height() - 3))
+                              .toAlignedRect()
+                              .intersected(image.rect());
+    int lightest = 0;
+    for (int y = tabArea.top(); y <= tabArea.bottom(); ++y)
+        for (int x = tabArea.left(); x <= tabArea.right(); ++x)
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+    const int tabGrey = qGray(image.pixel(tabArea.left() + 2, tabArea.top() + 2));
+    EXPECT_GT(lightest - tabGrey, 120) << "label " << lightest << " on tab " << tabGrey;
+    // An off recorder says how to get to a recording, with the button that starts it (off the
+    // network, disabled).
+    QQuickItem* hint = findItem(window, "startHint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    QQuickItem* start = findItem(window, "startRecorderButton");
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->isEnabled());
 
     // Back to the list: the recorder is there, off, with its delete button.
     clickItem(window, findItem(window, "backButton"));
@@ -1326,7 +1346,8 @@ std::unique_ptr<QQuickView> showWidgetTest(QPluginLoader& loader, UiTest::QmlFil
     UiTest::registeredEngine();
     EXPECT_TRUE(loader.instance()); // its resources hold the widgets
     auto view = std::make_unique<QQuickView>();
-    view->setSource(files.write("WidgetTest.qml", "import QtQuick\nimport \"qrc:/qml/RecordAndReplay/pages/widgets\"\n" + qml));
+    view->setSource(files.write("WidgetTest.qml", "import QtQuick\nimport \"qrc:/qml/RecordAndReplay/pages/widgets\"\n"
+                                                    "import \"qrc:/qml/RecordAndReplay/overlays\"\n" + qml));
     EXPECT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
     if (view->status() != QQuickView::Ready)
         return nullptr;
@@ -1372,6 +1393,121 @@ TEST(RecorderWindow, TheTimeSliderFollowsTheReplayAndAsksToMoveWhereItIsReleased
     // Released, it follows the replay again.
     record->setProperty("replayProgressInSecond", 1.0);
     EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 1.0);
+}
+
+// The replay time typed beside the slider: a time within the record asks the replay to move there;
+// anything else is refused in red and asks nothing, and the field shows the replay time again.
+TEST(RecorderWindow, TheTypedReplayTimeMovesTheReplayWithinTheRecord)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    UiTest::QmlFiles files;
+    std::unique_ptr<QQuickView> view = showWidgetTest(loader, files, R"(Rectangle {
+    width: 300; height: 60; color: "#26272b"
+    property real moved: -1
+    property alias record: fakeRecord
+    QtObject { id: fakeRecord; property real durationInSeconds: 90; property real replayProgressInSecond: 2 }
+    ReplayTimeField { objectName: "field"; x: 10; y: 10; width: 160; record: fakeRecord
+                      onMoveRequested: (seconds) => parent.moved = seconds }
+    Rectangle { objectName: "elsewhere"; x: 200; y: 10; width: 40; height: 40; TapHandler { onTapped: parent.forceActiveFocus() } }
+})");
+    ASSERT_TRUE(view);
+    QObject* root = view->rootObject();
+    auto* field = root->findChild<QQuickItem*>("field");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("00:00:02.000"));
+    const struct
+    {
+        const char* typed;
+        double moved; // -1: refused
+    } cases[] = {{"00:01:05.250", 65.25}, {"1:30", 90}, {"12.5", 12.5}, {"1:31", -1}, {"ten", -1}, {"1::2", -1}, {"-3", -1}};
+    for (const auto& c : cases) {
+        root->setProperty("moved", -1);
+        clickItem(view.get(), field);
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+        for (const char key : std::string(c.typed))
+            QTest::keyClick(view.get(), key);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(root->property("moved").toDouble(), c.moved) << c.typed;
+        EXPECT_EQ(field->property("refused").toBool(), c.moved < 0) << c.typed;
+        if (c.moved < 0 && std::string(c.typed) == "ten")
+            UiTest::saveScreenshot(view->grabWindow(), QStringLiteral("recorder-replay-time-refused"));
+        clickItem(view.get(), root->findChild<QQuickItem*>("elsewhere"));
+        EXPECT_TRUE(waitUntil([&] { return !field->hasActiveFocus(); }));
+        EXPECT_EQ(field->property("text").toString(), QStringLiteral("00:00:02.000")) << c.typed;
+    }
+    // Unfocused, it follows the replay.
+    root->property("record").value<QObject*>()->setProperty("replayProgressInSecond", 61.5);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("00:01:01.500"));
+    UiTest::saveScreenshot(view->grabWindow(), QStringLiteral("recorder-replay-time"));
+}
+
+// The operations without progress show a spinning indicator under what is done; loading,
+// downloading and importing show their progress instead, and a cancel under way is a busy wait.
+TEST(RecorderWindow, BusyAndProgressFeedbacksOfTheOperations)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    UiTest::QmlFiles files;
+    std::unique_ptr<QQuickView> view = showWidgetTest(loader, files, R"(Rectangle {
+    width: 420; height: 300; color: "#26272b"
+    property alias instance: fake
+    QtObject {
+        id: fake
+        property bool isLoadingRecord: false; property bool isDownloadingRecord: false; property bool isImportingRecord: false
+        property bool isCancelingExport: false; property bool isCancelingImport: false
+        property bool isFilteringRecord: false; property bool isStoppingRecord: false; property bool isMovingRecord: false
+        property int loadingProgress: 40; property int exportingProgress: 10; property int importingProgress: 0
+    }
+    ProgressFeedback { objectName: "progress"; anchors.fill: parent; instance: fake }
+    BusyFeedback { objectName: "busy"; anchors.fill: parent; instance: fake }
+})");
+    ASSERT_TRUE(view);
+    QObject* root = view->rootObject();
+    QObject* instance = root->property("instance").value<QObject*>();
+    auto* progress = root->findChild<QQuickItem*>("progress");
+    auto* busy = root->findChild<QQuickItem*>("busy");
+    auto* indicator = root->findChild<QQuickItem*>("busyIndicator");
+    ASSERT_TRUE(progress && busy && indicator);
+    EXPECT_FALSE(progress->isVisible() || busy->isVisible());
+    const struct
+    {
+        std::vector<const char*> flags;
+        const char* busyText; // empty: no busy feedback
+        const char* progressText;
+    } cases[] = {
+        {{"isFilteringRecord"}, "Filtering record, please wait...", ""},
+        {{"isStoppingRecord"}, "Stopping replay, please wait...", ""},
+        {{"isMovingRecord"}, "Moving replay to desired time, please wait...", ""},
+        {{"isLoadingRecord"}, "", "Loading record, please wait..."},
+        {{"isDownloadingRecord"}, "", "Downloading record, please wait..."},
+        {{"isDownloadingRecord", "isCancelingExport"}, "Canceling...", ""},
+        {{"isImportingRecord", "isCancelingImport"}, "Canceling...", ""},
+    };
+    for (const auto& c : cases) {
+        for (const char* flag : c.flags)
+            instance->setProperty(flag, true);
+        EXPECT_EQ(busy->isVisible(), *c.busyText != 0) << c.flags.back();
+        EXPECT_EQ(progress->isVisible(), *c.progressText != 0) << c.flags.back();
+        if (*c.busyText) {
+            EXPECT_EQ(busy->property("text").toString(), QString::fromLatin1(c.busyText));
+            EXPECT_TRUE(indicator->isVisible() && indicator->property("running").toBool());
+            if (std::string(c.flags.back()) == "isMovingRecord") {
+                QTest::qWait(200);
+                const QImage image = view->grabWindow();
+                UiTest::saveScreenshot(image, QStringLiteral("recorder-busy-moving"));
+                EXPECT_GT(colourCount(image.copy(indicator->mapRectToScene(QRectF(0, 0, indicator->width(), indicator->height())).toAlignedRect())), 4)
+                    << "the indicator is drawn";
+            }
+        } else {
+            EXPECT_EQ(progress->property("text").toString(), QString::fromLatin1(c.progressText));
+        }
+        for (const char* flag : c.flags)
+            instance->setProperty(flag, false);
+    }
 }
 
 // The record file's drop area: a veil while one file is dragged over it, the file handed on when

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import RuvideviArbelo 1.0
 import RecordAndReplay 1.0
 import "pages"
+import "overlays"
 
 // The "Record & Replay" window: the recorders of the current view, and the configuration, records
 // and record file of the one chosen.
@@ -110,43 +111,16 @@ ArbeloModuleItem {
         }
     }
 
-    // Long operations of the instance shown: a progress bar with a cancel where one is possible.
-    Rectangle {
-        id: overlay
+    // Long operations of the instance shown: a progress bar with a cancel where one is possible,
+    // a busy indicator for those without progress.
+    ProgressFeedback {
         objectName: "progressOverlay"
-        readonly property var instance: root.arbeloModule ? root.arbeloModule.currentRecorder : null
-        readonly property string text: !instance ? ""
-            : instance.isLoadingRecord ? qsTr("Loading record, please wait...")
-            : instance.isDownloadingRecord ? (instance.isCancelingExport ? qsTr("Canceling...") : qsTr("Downloading record, please wait..."))
-            : instance.isImportingRecord ? (instance.isCancelingImport ? qsTr("Canceling...") : qsTr("Importing record, please wait..."))
-            : instance.isFilteringRecord ? qsTr("Filtering record, please wait...")
-            : instance.isStoppingRecord ? qsTr("Stopping replay, please wait...")
-            : instance.isMovingRecord ? qsTr("Moving replay to desired time, please wait...")
-            : ""
-        readonly property int progress: !instance ? 0
-            : instance.isLoadingRecord ? instance.loadingProgress
-            : instance.isDownloadingRecord ? instance.exportingProgress
-            : instance.isImportingRecord ? instance.importingProgress : -1
-        visible: pages.currentIndex === 1 && text !== ""
         anchors.fill: parent
-        color: "#cc000000"
-        MouseArea { anchors.fill: parent }
-        Column {
-            anchors.centerIn: parent
-            spacing: 12
-            Label { text: overlay.text; color: "white"; anchors.horizontalCenter: parent.horizontalCenter }
-            ProgressBar {
-                width: 300
-                visible: overlay.progress >= 0
-                from: 0; to: 100; value: Math.max(0, overlay.progress)
-            }
-            Button {
-                objectName: "cancelButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: overlay.instance && (overlay.instance.isDownloadingRecord || overlay.instance.isImportingRecord)
-                text: qsTr("CANCEL")
-                onClicked: overlay.instance.isDownloadingRecord ? overlay.instance.stopExport() : overlay.instance.stopImport()
-            }
-        }
+        instance: pages.currentIndex === 1 && root.arbeloModule ? root.arbeloModule.currentRecorder : null
+    }
+    BusyFeedback {
+        objectName: "busyOverlay"
+        anchors.fill: parent
+        instance: pages.currentIndex === 1 && root.arbeloModule ? root.arbeloModule.currentRecorder : null
     }
 }

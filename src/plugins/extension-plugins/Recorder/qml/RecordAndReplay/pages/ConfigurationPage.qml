@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import RuvideviArbelo 1.0
 import RecordAndReplay 1.0
 import "widgets"
 
@@ -13,6 +14,30 @@ Pane {
     property var instance: null
     property bool active: false
     signal back()
+
+    // The tabs in the window's dark colours: the selected one lighter, with white text over an
+    // orange bar; the others grey text on dark.
+    component PageTab: TabButton {
+        id: tab
+        contentItem: Text {
+            text: tab.text
+            font.pixelSize: 13
+            font.bold: tab.checked
+            color: tab.checked ? "#ffffff" : "#a8aab0"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            implicitHeight: 32
+            color: tab.checked ? "#3d3f46" : tab.hovered ? "#303238" : "#1b1c1f"
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width; height: 2
+                color: tab.checked ? "#f39200" : "#3d3f46"
+            }
+        }
+    }
 
     onActiveChanged: {
         if (!active || !instance)
@@ -35,9 +60,42 @@ Pane {
         TabBar {
             id: tabs
             Layout.fillWidth: true
-            TabButton { objectName: "configTabButton"; text: qsTr("CONFIG") }
-            TabButton { objectName: "recordsTabButton"; text: qsTr("RECORDS (%1)").arg(page.instance ? page.instance.records.count : 0) }
-            TabButton { objectName: "fileTabButton"; text: qsTr("CSV FILE") }
+            background: Rectangle { color: "#1b1c1f" }
+            PageTab { objectName: "configTabButton"; text: qsTr("CONFIG") }
+            PageTab { objectName: "recordsTabButton"; text: qsTr("RECORDS (%1)").arg(page.instance ? page.instance.records.count : 0) }
+            PageTab { objectName: "fileTabButton"; text: qsTr("CSV FILE") }
+        }
+
+        // How to get to a recording, said where it is needed: a recorder that is off is started
+        // from here; one without database records nothing, only replays files.
+        Rectangle {
+            objectName: "startHint"
+            Layout.fillWidth: true
+            visible: page.instance !== null && !page.instance.isOn
+            implicitHeight: startRow.implicitHeight + 16
+            radius: 4
+            color: "#3d3f46"
+            RowLayout {
+                id: startRow
+                anchors { fill: parent; margins: 8 }
+                Label {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    color: "#ffffff"
+                    text: NetworkConfiguration.isConnected
+                          ? qsTr("This recorder is off. Start it, then press START RECORDING on the RECORDS tab.")
+                          : qsTr("This recorder is off. Connect your platform, then start it to record.")
+                }
+                Button {
+                    objectName: "startRecorderButton"
+                    text: qsTr("START")
+                    enabled: NetworkConfiguration.isConnected && page.instance !== null && page.instance.isRunnable
+                    onClicked: {
+                        page.instance.connectAgent()
+                        tabs.currentIndex = 1
+                    }
+                }
+            }
         }
 
         StackLayout {
@@ -194,7 +252,8 @@ Pane {
                     Button {
                         objectName: "recordingButton"
                         visible: page.instance && !page.instance.offlineMode
-                        text: page.instance && page.instance.isRecording ? qsTr("STOP RECORDING") : qsTr("RECORD")
+                        enabled: page.instance && page.instance.isOn
+                        text: page.instance && page.instance.isRecording ? qsTr("STOP RECORDING") : qsTr("START RECORDING")
                         onClicked: page.instance.isRecording ? page.instance.stopRecording() : page.instance.startRecording()
                     }
                     Button {
@@ -204,6 +263,14 @@ Pane {
                         onClicked: page.instance.isRecordingPaused ? page.instance.resumeRecording() : page.instance.pauseRecording()
                     }
                     Button { id: importButton; objectName: "importButton"; text: qsTr("IMPORT"); onClicked: page.instance.importRecord() }
+                }
+                Label {
+                    objectName: "offlineHint"
+                    Layout.fillWidth: true
+                    visible: page.instance !== null && page.instance.offlineMode
+                    wrapMode: Text.WordWrap
+                    color: "#ffffff"
+                    text: qsTr("Recording needs a database endpoint: set one on the CONFIG tab while the recorder is off. Without one, the recorder replays CSV files.")
                 }
                 // Always in the layout (an empty line while not recording).
                 Label {
@@ -260,19 +327,23 @@ Pane {
                                 }
                             }
                             // The replay of the loaded record: position, speed and the agents replayed.
-                            RecordSlider {
-                                objectName: "recordSlider"
+                            RowLayout {
                                 Layout.fillWidth: true
                                 visible: recordRow.record && recordRow.record.isLoaded
-                                record: recordRow.record
-                                onMoveRequested: (seconds) => page.instance.moveCurrentRecordTime(seconds)
+                                RecordSlider {
+                                    objectName: "recordSlider"
+                                    Layout.fillWidth: true
+                                    record: recordRow.record
+                                    onMoveRequested: (seconds) => page.instance.moveCurrentRecordTime(seconds)
+                                }
+                                ReplayTimeField {
+                                    objectName: "replayTimeField"
+                                    record: recordRow.record
+                                    onMoveRequested: (seconds) => page.instance.moveCurrentRecordTime(seconds)
+                                }
                             }
                             RowLayout {
                                 visible: recordRow.record && recordRow.record.isLoaded
-                                Label {
-                                    color: "#e0e0e0"
-                                    text: recordRow.record ? RecorderUtils.prettyPrintTime(recordRow.record.replayProgressInSecond, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
-                                }
                                 ComboBox {
                                     model: recordRow.record ? recordRow.record.speeds : null
                                     textRole: "label"
