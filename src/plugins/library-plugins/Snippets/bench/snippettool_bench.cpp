@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
@@ -32,10 +33,12 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
+#include "global/ruvideviinterface.h"
 #include "loopback_ports.h"
 #include "ruvidevi.h"
 #include "snippets.h"
@@ -85,35 +88,29 @@ struct Figures
     double scriptPerValueUs = 0;
     bool logShown = false;
     std::vector<double> frames;
+    // Per frame, from the start of its synchronisation to its swap (the frame's own work).
+    std::vector<double> frameWork;
 };
 
-Figures run(const char* code, int rate, double seconds, ruvidevi_test::ChildProcess& peer, long long& nextValue)
+// The agent and its IOs as the current view shows them.
+struct Agent
+{
+    SystemViewClassInstance* instance = nullptr;
+    SystemViewBaseIO* out = nullptr;
+    SystemViewBaseIO* in = nullptr;
+};
+
+Figures run(const char* code, int rate, double seconds, ruvidevi_test::ChildProcess& peer, const Agent& agent,
+            long long& nextValue)
 {
     Figures figures;
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    handler->clearCurrentDocument();
-    SystemDocument* document = handler->createEmptySystemDocument();
-    ScriptPermission::setAllowed(document, true);
-    handler->setdocument(document);
-    SystemView* view = document->currentSystemView();
-    Snippet* snippet = document->library()->getSnippet(handler->createEmptySnippet(QStringLiteral("bench")));
+    SystemView* view = handler->document()->currentSystemView();
+    Snippet* snippet = handler->document()->library()->getSnippet(handler->createEmptySnippet(QStringLiteral("bench")));
     handler->updateSnippetCode(snippet, QString::fromLatin1(code));
-
-    SystemViewClassInstance* agent = nullptr;
-    SystemViewBaseIO* agentOut = nullptr;
-    SystemViewBaseIO* agentIn = nullptr;
-    if (!waitFor([&] {
-            agent = view->getAgentByName(QStringLiteral("pub"));
-            agentOut = agent ? agent->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false) : nullptr;
-            agentIn = agent ? agent->getIO(SystemViewIOSubType::INPUT, QStringLiteral("in"), false) : nullptr;
-            return agentOut && agentIn;
-        }, 15000)) {
-        std::fprintf(stderr, "the agent was not seen\n");
-        return figures;
-    }
     auto* plugin = new SnippetToolPlugin(view);
     auto* instance = qobject_cast<SystemViewToolInstance*>(view->createInstanceFromToolPlugin(
-        plugin, QString(), true, QJsonObject{{Snippet::DATA_KEY_SNIPPET, snippet->uuid()}}));
+        plugin, QString(), false, QJsonObject{{Snippet::DATA_KEY_SNIPPET, snippet->uuid()}}));
     view->addInstance(instance);
     auto* tool = instance ? qobject_cast<SnippetToolController*>(instance->controller()) : nullptr;
     SystemViewIO* x = tool ? tool->getInput(QStringLiteral("x")) : nullptr;
@@ -122,9 +119,9 @@ Figures run(const char* code, int rate, double seconds, ruvidevi_test::ChildProc
         return figures;
     }
     auto* y = tool ? qobject_cast<SystemViewIO*>(tool->getOutput(QStringLiteral("y"), false)) : nullptr;
-    view->createLink(agent, agentOut, instance, x);
+    view->createLink(agent.instance, agent.out, instance, x);
     if (y)
-        view->createLink(instance, y, agent, agentIn);
+        view->createLink(instance, y, agent.instance, agent.in);
 
     QQuickView window;
     ArbeloFramework::instance()->init(window.engine());
@@ -146,22 +143,43 @@ Figures run(const char* code, int rate, double seconds, ruvidevi_test::ChildProc
     }
     if (auto* root = qobject_cast<BaseInstanceViewRootItem*>(window.rootObject()))
         root->updateInstance(instance);
+    // A dot moved by an animation of the GUI thread keeps the window drawing every frame, as a busy
+    // editor window does: the interval between frames then says whether the GUI thread keeps up.
+    QQmlComponent ticking(window.engine());
+    ticking.setData("import QtQuick\nRectangle { width: 4; height: 4; y: 2; color: '#80ffffff'\n"
+                    "NumberAnimation on x { from: 2; to: 40; duration: 1000; loops: Animation.Infinite } }",
+                    QUrl(QStringLiteral("file:///snippettool_bench_ticking.qml")));
+    if (auto* dot = qobject_cast<QQuickItem*>(ticking.create())) {
+        dot->setParent(&window);
+        dot->setParentItem(window.contentItem());
+    }
     window.show();
 
-    QObject::connect(x, &SystemViewBaseIO::written, [&figures] { ++figures.intoSnippet; });
-    if (y)
-        QObject::connect(y, &SystemViewBaseIO::written, [&figures] { ++figures.outOfSnippet; });
+    const QMetaObject::Connection countedIn =
+        QObject::connect(x, &SystemViewBaseIO::written, [&figures] { ++figures.intoSnippet; });
+    const QMetaObject::Connection countedOut =
+        y ? QObject::connect(y, &SystemViewBaseIO::written, [&figures] { ++figures.outOfSnippet; })
+          : QMetaObject::Connection();
     const size_t peerLinesBefore = peer.lineCount();
     QElapsedTimer clock;
     QElapsedTimer frameClock;
     QTimer feed;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-        if (!feed.isActive())
-            return;
-        if (frameClock.isValid())
-            figures.frames.push_back(double(frameClock.nsecsElapsed()) / 1e6);
-        frameClock.restart();
-    });
+    QElapsedTimer frameWorkClock;
+    // Direct: with the threaded render loop both come from the render thread.
+    QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window, [&] { frameWorkClock.start(); }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&] {
+            if (!feed.isActive())
+                return;
+            if (frameClock.isValid())
+                figures.frames.push_back(double(frameClock.nsecsElapsed()) / 1e6);
+            frameClock.restart();
+            if (frameWorkClock.isValid())
+                figures.frameWork.push_back(double(frameWorkClock.nsecsElapsed()) / 1e6);
+        },
+        Qt::DirectConnection);
     const long long total = (long long)(rate * seconds);
     QEventLoop loop;
     feed.setTimerType(Qt::PreciseTimer);
@@ -182,14 +200,19 @@ Figures run(const char* code, int rate, double seconds, ruvidevi_test::ChildProc
     });
     loop.exec();
     feed.stop();
+    figures.seconds = double(clock.nsecsElapsed()) / 1e9;
     // The last values on their way.
     waitFor([&] { return figures.intoSnippet >= figures.sent && (!y || figures.outOfSnippet >= figures.sent); }, 5000);
     if (y)
         waitFor([&] { return peer.count("^INPUT pub in ") >= size_t(figures.sent); }, 5000);
-    figures.seconds = double(clock.nsecsElapsed()) / 1e9;
     for (const std::string& line : peer.linesFrom(peerLinesBefore))
         figures.backAtAgent += line.rfind("INPUT pub in ", 0) == 0 ? 1 : 0;
-    // What the code costs per value, measured on the GUI thread: the same writes without the agent.
+    // What the code costs per value, measured on the GUI thread: the same writes without the agent
+    // (its link taken away first), not counted.
+    QObject::disconnect(countedIn);
+    QObject::disconnect(countedOut);
+    for (SystemViewLink* link : view->getLinksForInstance(instance))
+        view->deleteLink(link);
     QElapsedTimer work;
     work.start();
     const int local = 2000;
@@ -201,7 +224,7 @@ Figures run(const char* code, int rate, double seconds, ruvidevi_test::ChildProc
     figures.logShown = list && list->property("count").toInt() > 0;
     figures.ran = true;
     window.close();
-    handler->clearCurrentDocument();
+    handler->deleteLinksAndInstances(view->getLinksForInstance(instance), {instance});
     return figures;
 }
 
@@ -220,6 +243,8 @@ void print(const char* what, const Figures& figures, int rate, bool withOutput)
     std::printf("%-30s frames %5zu  interval median %6.2f ms  p95 %6.2f ms  max %7.2f ms  (goal: median under 16 ms)\n",
                 "", figures.frames.size(), percentile(figures.frames, 0.5), percentile(figures.frames, 0.95),
                 percentile(figures.frames, 1.0));
+    std::printf("%-30s frame work (synchronisation to swap) median %6.2f ms  p95 %6.2f ms\n", "",
+                percentile(figures.frameWork, 0.5), percentile(figures.frameWork, 0.95));
     std::printf("%-30s per value on the GUI thread (input written, code run) %6.1f us%s\n", "", figures.scriptPerValueUs,
                 withOutput ? (figures.logShown ? ", log shown" : ", LOG NOT SHOWN") : "");
     std::fflush(stdout);
@@ -243,32 +268,52 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "a network namespace of its own needs root (unshare)\n");
         return 1;
     }
-    ArbeloFramework::instance();
+    // The framework's modules set up (the document handler follows the network), as the editor
+    // does before its first window.
+    QQmlEngine engine;
+    ArbeloFramework::instance()->init(&engine);
     Snippets::registerQmlTypesAndSyntax();
     const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    // The bridge observes the library before the editor's agent starts.
+    RuvideviInterface::instance();
     NetworkConfiguration* configuration = NetworkConfiguration::instance();
     configuration->setisBrokerActivated(false);
     configuration->setisRuvideviSecurityActivated(false);
     configuration->setcurrentNetworkDevice(QStringLiteral("lo"));
     configuration->setcurrentPort(port);
+    // One document for both runs, shown before the agent comes: the view shows the agent.
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    ScriptPermission::setAllowed(document, true);
+    handler->setdocument(document);
     if (configuration->connectToRuvidevi() != OMB_SUCCESS) {
         std::fprintf(stderr, "the editor's agent did not start\n");
         return 1;
     }
     ruvidevi_test::ChildProcess peer;
     peer.start(PUBLICATION_PEER_PATH, {"pub", "lo", std::to_string(port)});
-    if (!waitFor([&] { return peer.count("^READY ") > 0; }, 15000)) {
-        std::fprintf(stderr, "the agent did not start\n");
+    Agent agent;
+    if (!waitFor([&] {
+            SystemView* view = document->currentSystemView();
+            agent.instance = view->getAgentByName(QStringLiteral("pub"));
+            agent.out = agent.instance ? agent.instance->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false) : nullptr;
+            agent.in = agent.instance ? agent.instance->getIO(SystemViewIOSubType::INPUT, QStringLiteral("in"), false) : nullptr;
+            return agent.out && agent.in;
+        }, 15000)) {
+        std::fprintf(stderr, "the agent was not seen:\n%s\n", peer.dump().c_str());
+        peer.stop();
+        configuration->disconnectFromRuvidevi();
         return 1;
     }
     std::printf("snippet tool, %d values a second for %.0f s from a real agent on the loopback device\n", rate, seconds);
     long long nextValue = 1;
-    const Figures baseline = run(INPUT_ONLY, rate, seconds, peer, nextValue);
+    const Figures baseline = run(INPUT_ONLY, rate, seconds, peer, agent, nextValue);
     print("baseline: input only, no code", baseline, rate, false);
-    const Figures running = run(RUNNING, rate, seconds, peer, nextValue);
+    const Figures running = run(RUNNING, rate, seconds, peer, agent, nextValue);
     print("code run on each value", running, rate, true);
     peer.writeLine("exit");
     peer.stop();
+    handler->clearCurrentDocument();
     configuration->disconnectFromRuvidevi();
     const bool lost = baseline.sent != baseline.intoSnippet || running.sent != running.intoSnippet
                       || running.sent != running.outOfSnippet || running.sent != running.backAtAgent;

@@ -60,11 +60,14 @@ BaseToolInstanceViewRootItem {
             id: lines
             objectName: "snippetLogList"
             anchors { fill: parent; margins: 4 }
-            // The item moves with the pointer: the list follows its newest line only.
+            // The item moves with the pointer: the list follows its newest line only, once for
+            // all the lines that came since the last time (a burst of values adds many), and the
+            // rows scrolled out are reused for the new lines.
             interactive: false
+            reuseItems: true
             model: root.runner ? root.runner.logs : null
-            onCountChanged: positionViewAtEnd()
-            onHeightChanged: positionViewAtEnd()
+            onCountChanged: Qt.callLater(lines.positionViewAtEnd)
+            onHeightChanged: Qt.callLater(lines.positionViewAtEnd)
             delegate: Text {
                 required property var model
                 readonly property var entry: model.QtObject
