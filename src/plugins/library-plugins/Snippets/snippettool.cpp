@@ -217,6 +217,8 @@ SnippetToolPlugin::SnippetToolPlugin(QObject* parent)
 {
     setname(tr("Snippet"));
     setisInToolbar(false);
+    // "Open in library" shows the snippet in the snippets view.
+    setcanOpenLibrary(true);
     setsystemViewItemUrl(QUrl(QStringLiteral("qrc:/qml/Snippets/SnippetToolItem.qml")));
     qmlRegisterUncreatableType<SnippetToolController>("Snippets", 1, 0, "SnippetToolController",
                                                       QStringLiteral("Internal class"));

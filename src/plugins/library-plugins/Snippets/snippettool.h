@@ -84,7 +84,8 @@ private:
 };
 
 // The plug-in of the snippet tool, brought by the snippets library plug-in: no toolbar entry (a
-// snippet dropped from the library makes an instance), its item shows the snippet's name and log.
+// snippet dropped from the library makes an instance), its item shows the snippet's name and log,
+// and a selected instance opens its snippet in the library.
 class SnippetToolPlugin : public ArbeloSystemViewToolPlugin
 {
     Q_OBJECT

@@ -152,6 +152,42 @@ TEST_F(SnippetTool, RunsOnlyWhereTheDocumentAllowsScripts)
     EXPECT_EQ(tool->outputs().first()->currentValue().toInt(), 42) << "a stopped snippet still reacts";
 }
 
+// Deleting a snippet deletes the tools that run it with their links; one undo brings them back,
+// running, their links on the IOs the code makes again.
+TEST_F(SnippetTool, DeletingTheSnippetTakesItsToolsAndUndoBringsThemBackRunning)
+{
+    ScriptPermission::setAllowed(handler->document(), true);
+    SystemViewToolInstance* source = toolFor(mine, {10, 10});
+    SystemViewToolInstance* destination = toolFor(mine, {400, 10});
+    handler->createLink(source, controllerOf(source)->getOutput(QStringLiteral("y"), false), destination,
+                        controllerOf(destination)->getInput(QStringLiteral("x")));
+    const QJsonObject before = DocumentEditsTest::documentJson(handler->document());
+    UndoRedo::instance()->clear();
+    const QString uuid = mine->uuid();
+    const QString sourceUuid = source->uuid();
+
+    handler->deleteSnippet(mine);
+    EXPECT_FALSE(handler->document()->library()->getSnippet(uuid));
+    EXPECT_TRUE(view->links().isEmpty());
+    EXPECT_FALSE(view->getInstanceByUuid(sourceUuid));
+    EXPECT_TRUE(view->getAllInstancesOfTool(ReservedAgentAndToolFamilies::SNIPPET).isEmpty());
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(DocumentEditsTest::documentJson(handler->document()), before);
+    Snippet* back = handler->document()->library()->getSnippet(uuid);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(view->links().size(), 1);
+    SystemViewLink* link = view->links().first();
+    SnippetToolController* first = controllerOf(link->source());
+    SnippetToolController* second = controllerOf(link->destination());
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->isRunning() && second->isRunning());
+    EXPECT_EQ(first->snippet(), back);
+    EXPECT_EQ(iosOf(first), QStringList({"in x INTEGER", "out y INTEGER"}));
+    first->getInput(QStringLiteral("x"))->write(5, SystemViewBaseIO::NO_TIMESTAMP);
+    EXPECT_EQ(second->getOutput(QStringLiteral("y"), false)->currentValue().toInt(), 20);
+    EXPECT_EQ(logOf(second), QStringList{"[line 4] got 10"});
+}
+
 // A document read while its scripts are not allowed keeps the links on its snippet tools' IOs; the
 // first allowed run claims them with their types.
 TEST_F(SnippetTool, LinksOfADocumentReadBeforeItsScriptsRunAreKept)
@@ -328,6 +364,23 @@ Rectangle {
     })) << "the log line is not shown";
     QTest::qWait(200);
     UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippet-tools-running"));
+
+    // Selected with a click, the user's snippet tool offers to open its snippet in the library.
+    QQuickItem* title = SnippetsTest::findItem(window.rootObject(), [&](QQuickItem* item) {
+        return item->objectName() == QStringLiteral("instanceLook") && item->property("instance").value<QObject*>() == mineTool;
+    });
+    ASSERT_TRUE(title);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, title->mapToScene(QPointF(60, 12)).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return mineTool->selected(); })) << "the click did not select the snippet tool";
+    QQuickItem* libraryButton = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        libraryButton = SnippetsTest::findItem(window.rootObject(), [](QQuickItem* item) {
+            return item->objectName() == QStringLiteral("libraryButton") && item->isVisible();
+        });
+        return libraryButton != nullptr;
+    })) << "no library button over the selected snippet tool";
+    QTest::qWait(200);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippet-tool-selected"));
 
     // The code edited (as "Save & Apply" stores it): run again, the links of the IOs it keeps
     // kept, one undo step.
