@@ -479,10 +479,14 @@ TEST(UiControls, TogglesReactToClicks)
     click(kit.window.get(), expander->mapToScene({100, 10}).toPoint());
     EXPECT_TRUE(expander->property("checked").toBool());
     EXPECT_TRUE(QTest::qWaitFor([&] { return expander->height() >= closed + 60; }, 1000));
-    QTest::qWait(200);
-    const QImage shot = kit.window->grabWindow();
+    // The content fades in: its colour is reached once the fade is over (later on a loaded machine).
+    QImage shot;
+    const QPoint inContent = expander->mapToScene({100, closed + 30}).toPoint();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shot = kit.window->grabWindow();
+        return shot.pixelColor(inContent) == QColor("#14A2B8");
+    }, 3000)) << shot.pixelColor(inContent).name().toStdString();
     UiTest::saveScreenshot(shot, "ui_toggles");
-    EXPECT_EQ(shot.pixelColor(expander->mapToScene({100, closed + 30}).toPoint()), QColor("#14A2B8"));
 }
 
 // The rich text area shows the shared formatting toolbar while edited; its buttons change the
