@@ -24,7 +24,8 @@ if(NOT RUVIDEVI_FUZZ)
     ${_dir}/viewcontainers.cpp ${_dir}/viewcontainers.h
     ${_dir}/zoomloader.cpp ${_dir}/zoomloader.h
     ${_dir}/horizontalgradientbar.cpp ${_dir}/horizontalgradientbar.h
-    ${_dir}/viewportfilters.cpp ${_dir}/viewportfilters.h)
+    ${_dir}/viewportfilters.cpp ${_dir}/viewportfilters.h
+    ${_dir}/systemviewresources.cpp)
 
   file(GLOB_RECURSE _systemview_qml CONFIGURE_DEPENDS ${_dir}/qml/*.qml)
   foreach(_file IN LISTS _systemview_qml)

@@ -21,9 +21,8 @@ double snapped(double value, bool snap)
 } // namespace
 
 PointGrid::PointGrid(QQuickItem* parent)
-    : QQuickItem(parent)
+    : ZkAbstractShape(parent)
 {
-    setFlag(ItemHasContents, true);
 }
 
 void PointGrid::_markDirty(bool transform, bool geometry, bool material)
@@ -93,7 +92,7 @@ void PointGrid::setsnapToPixels(bool value)
 
 void PointGrid::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    ZkAbstractShape::geometryChange(newGeometry, oldGeometry);
     if (!gridFuzzyEqual(newGeometry.width(), oldGeometry.width()) || !gridFuzzyEqual(newGeometry.height(), oldGeometry.height()))
         _markDirty(false, true, false);
 }
@@ -155,9 +154,7 @@ QSGNode* PointGrid::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         geometryNode->markDirty(QSGNode::DirtyMaterial);
     }
     if (_geometryDirty) {
-        // One spacing more on each axis: the translation moves the pattern up to one spacing left/up.
-        const QList<QPointF> vertices =
-            dotVertices(width() + _spacing, height() + _spacing, _spacing, _pointSize, _snapToPixels);
+        const QList<QPointF> vertices = dotVertices(width(), height(), _spacing, _pointSize, _snapToPixels);
         QSGGeometry* geometry = geometryNode->geometry();
         if (geometry->vertexCount() != vertices.size())
             geometry->allocate(int(vertices.size()));

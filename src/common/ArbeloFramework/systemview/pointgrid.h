@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickItem>
 
-// The dotted background of a workspace: one scene-graph node whose dots are rebuilt only when the
-// item's size or the pattern changes; the offsets (panning) only move the node's transform.
-class PointGrid : public QQuickItem
+#include "graphics/shapes/ZkAbstractShape.h"
+
+// The dotted background of a workspace, a shape of the toolkit: one scene-graph node whose dots,
+// (columns + 1) x (rows + 1) of them over the item's own size, are rebuilt only when the item's
+// size or the pattern changes; the offsets (panning) only move the node's transform, by less than
+// one spacing.
+class PointGrid : public ZkAbstractShape
 {
     Q_OBJECT
     Q_PROPERTY(double offsetX READ offsetX WRITE setoffsetX NOTIFY offsetXChanged)
@@ -48,6 +51,8 @@ Q_SIGNALS:
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    // (the dots are made on the render thread from the properties: this only marks them)
+    void _computeVertices() override { _markDirty(false, true, false); }
 
 private:
     void _markDirty(bool transform, bool geometry, bool material);

@@ -20,6 +20,7 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
+#include "global/reservedagentandtoolfamilies.h"
 
 namespace {
 
@@ -94,19 +95,20 @@ bool SystemViewManager::isConnected() const
 
 void SystemViewManager::startAllAgents()
 {
+    if (!isConnected()) {
+        qWarning() << "Can't start all agents: Arbelo is not connected";
+        return;
+    }
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
     if (!view) {
         qWarning() << "Can't start all agents: no current system view";
         return;
     }
-    if (!isConnected()) {
-        qWarning() << "Can't start all agents: Arbelo is not connected";
-        return;
-    }
     _gatheredRefusals.clear();
     _gatheringRefusals = true;
+    // Only agents that their controller, or one of the hosts they were seen on, can launch.
     for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
-        if (instance && !instance->agentIsRunning())
+        if (instance && instance->isAgent() && !instance->agentIsRunning() && instance->canBeLaunched())
             instance->turnOn();
     }
     _gatheringRefusals = false;
@@ -125,17 +127,17 @@ void SystemViewManager::refuseAgentStart(const QString& reason)
 
 void SystemViewManager::stopAllAgents()
 {
+    if (!isConnected()) {
+        qWarning() << "Can't stop all agents: Arbelo is not connected";
+        return;
+    }
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
     if (!view) {
         qWarning() << "Can't stop all agents: no current system view";
         return;
     }
-    if (!isConnected()) {
-        qWarning() << "Can't stop all agents: Arbelo is not connected";
-        return;
-    }
     for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
-        if (instance && instance->agentIsRunning())
+        if (instance && instance->isAgent() && instance->agentIsRunning())
             instance->turnOff();
     }
 }
@@ -375,8 +377,15 @@ bool SystemViewManager::canCreateLink(SystemViewBaseInstance* instance1, SystemV
                                       SystemViewBaseInstance* instance2, SystemViewBaseIO* io2) const
 {
     SystemView* view = currentSystemView();
-    if (!view || !instance1 || !io1 || !instance2 || !io2)
+    if (!view) {
+        qWarning() << "No current system view";
         return false;
+    }
+    if (!instance1 || !io1 || !instance2 || !io2)
+        return false;
+    // A splitter's ends follow the split rule.
+    if (ReservedAgentAndToolFamilies::isSplitter(instance1) || ReservedAgentAndToolFamilies::isSplitter(instance2))
+        return view->canCreateSplit(instance1, io1, instance2, io2);
     return view->canCreateLink(instance1, io1, instance2, io2);
 }
 
@@ -508,9 +517,17 @@ void SystemViewManager::selectSystemView(SystemView* systemView)
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     if (!systemView || systemView == handler->currentSystemView())
         return;
+    handler->selectSystemView(systemView);
+}
+
+void SystemViewManager::doSelectSystemView(SystemView* systemView)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (!document || document->currentSystemView() == systemView)
+        return;
     closeAllPalettes();
     setallowAppearAnimation(false);
-    handler->selectSystemView(systemView);
+    document->setcurrentSystemView(systemView);
     setallowAppearAnimation(true);
     QTimer::singleShot(20, this, &SystemViewManager::fitAllInView);
 }
@@ -519,6 +536,13 @@ void SystemViewManager::fitViewportToInstance(SystemViewBaseInstance* instance)
 {
     if (!instance) {
         qWarning() << "fitViewportToInstance: no instance given";
+        return;
+    }
+    SystemView* view = currentSystemView();
+    if (view && instance->systemView() != view)
+        return;
+    if (!instance->parentGroup()) {
+        qWarning() << "fitViewportToInstance: the instance is in no group";
         return;
     }
     Q_EMIT fitToArea(instance->mapToSystem(QRectF(0, 0, instance->width(), instance->height())));

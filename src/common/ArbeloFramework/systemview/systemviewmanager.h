@@ -58,7 +58,8 @@ class SystemViewManager : public QObject
     Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
     Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
     Q_PROPERTY(int copyLinksMode READ copyLinksMode WRITE setcopyLinksMode NOTIFY copyLinksModeChanged)
-    Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste NOTIFY numberOfInstancesToPasteChanged)
+    Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste WRITE setnumberOfInstancesToPaste NOTIFY
+                   numberOfInstancesToPasteChanged)
     Q_PROPERTY(bool canPasteInstances READ canPasteInstances NOTIFY canPasteInstancesChanged)
     Q_PROPERTY(bool canCopy READ canCopy NOTIFY canCopyChanged)
     Q_PROPERTY(bool canCut READ canCut NOTIFY canCutChanged)
@@ -367,6 +368,7 @@ public:
     bool canCut() const { return selectedInstancesCount() > 0; }
     bool canPasteInstances() const { return !_pasteBuffer.isEmpty(); }
     qsizetype numberOfInstancesToPaste() const { return _numberOfInstancesToPaste; }
+    void setnumberOfInstancesToPaste(qsizetype value);
     bool canPasteFromClipboard() const;
     Q_INVOKABLE void copy();
     Q_INVOKABLE void cut();
@@ -446,15 +448,20 @@ public:
     void setallowAppearAnimation(bool value);
     bool showLinks() const { return _showLinks; }
     void setshowLinks(bool value);
-    // Through the document handler; null views are refused with a warning. Making a view current
-    // closes the open palettes and, 20 ms later, asks the workspace to fit the view (fitAllInView).
+    // Through the document handler; null views are refused with a warning. Selecting a view pushes
+    // the undoable switch, whose redo and undo make it current through doSelectSystemView.
     Q_INVOKABLE void createSystemView();
     Q_INVOKABLE void deleteSystemView(SystemView* systemView);
     Q_INVOKABLE void duplicateSystemView(SystemView* systemView);
     Q_INVOKABLE bool isSystemViewNameAlreadyUsed(const QString& name) const;
     Q_INVOKABLE void updateSystemViewName(SystemView* systemView, const QString& value);
     Q_INVOKABLE void selectSystemView(SystemView* systemView);
-    // Asks the workspace to fit the instance's area (fitToArea, system coordinates).
+    // The only way a view becomes current (the switch command, done and undone): the open palettes
+    // close, instances appear without animation meanwhile, and 20 ms later the workspace is asked
+    // to fit the view (fitAllInView). Nothing when the view is current already.
+    void doSelectSystemView(SystemView* systemView);
+    // Asks the workspace to fit the instance's area (fitToArea, system coordinates); nothing for an
+    // instance of another view than the current one.
     Q_INVOKABLE void fitViewportToInstance(SystemViewBaseInstance* instance);
 
 Q_SIGNALS:

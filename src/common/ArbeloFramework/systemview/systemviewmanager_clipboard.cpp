@@ -115,10 +115,7 @@ void SystemViewManager::copy()
     if (count == 0)
         return;
     _pasteBuffer = _exportCurrentSelection();
-    if (count != _numberOfInstancesToPaste) {
-        _numberOfInstancesToPaste = count;
-        Q_EMIT numberOfInstancesToPasteChanged();
-    }
+    setnumberOfInstancesToPaste(count);
     Q_EMIT canPasteInstancesChanged();
 }
 
@@ -136,13 +133,18 @@ void SystemViewManager::cut()
     deleteSelection();
 }
 
+void SystemViewManager::setnumberOfInstancesToPaste(qsizetype value)
+{
+    if (value == _numberOfInstancesToPaste)
+        return;
+    _numberOfInstancesToPaste = value;
+    Q_EMIT numberOfInstancesToPasteChanged();
+}
+
 void SystemViewManager::clearPaste()
 {
     _pasteBuffer = QJsonObject();
-    if (_numberOfInstancesToPaste != 0) {
-        _numberOfInstancesToPaste = 0;
-        Q_EMIT numberOfInstancesToPasteChanged();
-    }
+    setnumberOfInstancesToPaste(0);
     // (always: the Edit menu reads it again)
     Q_EMIT canPasteInstancesChanged();
 }

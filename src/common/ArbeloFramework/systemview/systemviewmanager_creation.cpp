@@ -25,13 +25,15 @@
 
 namespace {
 
-// The children of a group, topmost first.
+// The children of a group, topmost first (those without z, NaN, last).
 QList<SystemViewBaseInstance*> childrenByDecreasingZ(const SystemViewBaseGroupInstance* group)
 {
     QList<SystemViewBaseInstance*> children = group->instances();
     children.removeAll(nullptr);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const SystemViewBaseInstance* a, const SystemViewBaseInstance* b) { return a->z() > b->z(); });
+    std::stable_sort(children.begin(), children.end(), [](const SystemViewBaseInstance* a, const SystemViewBaseInstance* b) {
+        const double za = a->z(), zb = b->z();
+        return !std::isnan(za) && (std::isnan(zb) || za > zb);
+    });
     return children;
 }
 

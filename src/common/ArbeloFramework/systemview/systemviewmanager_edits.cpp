@@ -12,6 +12,7 @@
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewlink.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
@@ -258,6 +259,11 @@ void SystemViewManager::deleteInstance(SystemViewBaseInstance* instance)
     if (group && group->containsRunningAgents()) {
         Q_EMIT canNotDeleteInstance(tr("It contains running agent(s)\nYou must first stop running agent(s) or "
                                        "disconnect Arbelo to delete it"));
+        return;
+    }
+    // Class, group and tool instances only.
+    if (!group && !qobject_cast<SystemViewToolInstance*>(instance)) {
+        Q_EMIT canNotDeleteInstance(QString());
         return;
     }
     _forgetInDragGesture(instance);

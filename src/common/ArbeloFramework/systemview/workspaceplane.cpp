@@ -325,12 +325,33 @@ void WorkspacePlane::fitViewportToArea(const QRectF& area, bool animated)
 
 void WorkspacePlane::ensureAreaIsVisible(double minimumZoom, const QRectF& area, bool animated)
 {
-    if (area.width() <= 0 || area.height() <= 0 || width() <= 0 || height() <= 0 || _targetZoom <= 0)
+    if (width() <= 0 || height() <= 0 || !std::isfinite(area.x()) || !std::isfinite(area.y())
+        || !std::isfinite(area.width()) || !std::isfinite(area.height()))
         return;
-    const QRectF visible(-_targetOriginX / _targetZoom, -_targetOriginY / _targetZoom, width() / _targetZoom,
-                         height() / _targetZoom);
-    if (_targetZoom >= minimumZoom && visible.contains(area))
-        return;
-    const double z = std::clamp(std::max(_targetZoom, minimumZoom), _minimumZoom, _maximumZoom);
-    _moveTo(width() / 2 - area.center().x() * z, height() / 2 - area.center().y() * z, z, animated);
+    double z = _targetZoom;
+    if (std::isfinite(minimumZoom) && z < minimumZoom)
+        z = minimumZoom;
+    z = std::clamp(z, _minimumZoom, _maximumZoom);
+    _moveTo(width() / 2 + _fitLeft - area.center().x() * z, height() / 2 + _fitTop - area.center().y() * z, z,
+            animated);
+}
+
+void WorkspacePlane::setfitAreaLeftMargin(double value)
+{
+    assign(this, _fitLeft, std::max(value, 0.0), &WorkspacePlane::fitAreaLeftMarginChanged);
+}
+
+void WorkspacePlane::setfitAreaTopMargin(double value)
+{
+    assign(this, _fitTop, std::max(value, 0.0), &WorkspacePlane::fitAreaTopMarginChanged);
+}
+
+void WorkspacePlane::setfitAreaRightMargin(double value)
+{
+    assign(this, _fitRight, std::max(value, 0.0), &WorkspacePlane::fitAreaRightMarginChanged);
+}
+
+void WorkspacePlane::setfitAreaBottomMargin(double value)
+{
+    assign(this, _fitBottom, std::max(value, 0.0), &WorkspacePlane::fitAreaBottomMarginChanged);
 }

@@ -32,10 +32,14 @@ class WorkspacePlane : public QQuickItem
     Q_PROPERTY(bool ignoreNonVisibleItemsInBoundingBoxCalculation READ ignoreNonVisibleItemsInBoundingBoxCalculation
                    WRITE setignoreNonVisibleItemsInBoundingBoxCalculation NOTIFY
                        ignoreNonVisibleItemsInBoundingBoxCalculationChanged)
-    Q_PROPERTY(double fitAreaLeftMargin MEMBER _fitLeft NOTIFY fitAreaMarginsChanged)
-    Q_PROPERTY(double fitAreaTopMargin MEMBER _fitTop NOTIFY fitAreaMarginsChanged)
-    Q_PROPERTY(double fitAreaRightMargin MEMBER _fitRight NOTIFY fitAreaMarginsChanged)
-    Q_PROPERTY(double fitAreaBottomMargin MEMBER _fitBottom NOTIFY fitAreaMarginsChanged)
+    // Kept free when fitting and when bringing an area into view (what lies over the plane's
+    // edges); negative values count as 0.
+    Q_PROPERTY(double fitAreaLeftMargin READ fitAreaLeftMargin WRITE setfitAreaLeftMargin NOTIFY fitAreaLeftMarginChanged)
+    Q_PROPERTY(double fitAreaTopMargin READ fitAreaTopMargin WRITE setfitAreaTopMargin NOTIFY fitAreaTopMarginChanged)
+    Q_PROPERTY(double fitAreaRightMargin READ fitAreaRightMargin WRITE setfitAreaRightMargin NOTIFY
+                   fitAreaRightMarginChanged)
+    Q_PROPERTY(double fitAreaBottomMargin READ fitAreaBottomMargin WRITE setfitAreaBottomMargin NOTIFY
+                   fitAreaBottomMarginChanged)
 
 public:
     explicit WorkspacePlane(QQuickItem* parent = nullptr);
@@ -69,6 +73,14 @@ public:
     void setignoreCubicBezierCurvesInBoundingBoxCalculation(bool value);
     bool ignoreNonVisibleItemsInBoundingBoxCalculation() const { return _ignoreHidden; }
     void setignoreNonVisibleItemsInBoundingBoxCalculation(bool value);
+    double fitAreaLeftMargin() const { return _fitLeft; }
+    void setfitAreaLeftMargin(double value);
+    double fitAreaTopMargin() const { return _fitTop; }
+    void setfitAreaTopMargin(double value);
+    double fitAreaRightMargin() const { return _fitRight; }
+    void setfitAreaRightMargin(double value);
+    double fitAreaBottomMargin() const { return _fitBottom; }
+    void setfitAreaBottomMargin(double value);
 
     Q_INVOKABLE QPointF mapToPlane(double x, double y) const;
     Q_INVOKABLE QPointF mapFromPlane(double x, double y) const;
@@ -83,6 +95,8 @@ public:
     Q_INVOKABLE void zoomOn(double deltaZoom, double x, double y, bool animated = false);
     Q_INVOKABLE void fitViewportToItems(bool animated = false);
     Q_INVOKABLE void fitViewportToArea(const QRectF& area, bool animated = false);
+    // Centres the area (also one already in view) in the plane shifted by the left and top margins,
+    // at the target zoom raised to minimumZoom when lower, within the zoom limits.
     Q_INVOKABLE void ensureAreaIsVisible(double minimumZoom, const QRectF& area, bool animated = false);
     // After a gesture or an animation that moved the content item itself: its actual position and
     // scale become the target origin and zoom.
@@ -105,7 +119,10 @@ Q_SIGNALS:
     void sceneBoundsChanged();
     void ignoreCubicBezierCurvesInBoundingBoxCalculationChanged();
     void ignoreNonVisibleItemsInBoundingBoxCalculationChanged();
-    void fitAreaMarginsChanged();
+    void fitAreaLeftMarginChanged();
+    void fitAreaTopMarginChanged();
+    void fitAreaRightMarginChanged();
+    void fitAreaBottomMarginChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;

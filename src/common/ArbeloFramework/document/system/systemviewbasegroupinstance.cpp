@@ -12,9 +12,15 @@ namespace {
 constexpr double GROUP_DELTA_EPSILON = 1e-12;
 constexpr double EXPORTED_Z_STEP = 0.01;
 
+// Ascending z, an instance without z (NaN) below every number: a strict order for the sorts.
 bool zLess(const SystemViewBaseInstance* a, const SystemViewBaseInstance* b)
 {
-    return a && b && a->z() < b->z();
+    if (!a || !b)
+        return false;
+    const double za = a->z(), zb = b->z();
+    if (std::isnan(zb))
+        return false;
+    return std::isnan(za) || za < zb;
 }
 } // namespace
 

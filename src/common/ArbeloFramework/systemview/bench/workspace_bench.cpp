@@ -1,7 +1,8 @@
-// Frame times of the system view workspace in a window: panning and dragging an instance in a view
-// of 1,000 instances and 2,000 links, beside the same window showing an empty view and beside
-// painting the whole view once with the export's painter code (what a user could look at
-// instead). Not a test: prints the figures.
+// Frame times of the system view workspace in a window: panning, fitting and dragging an instance
+// in a view of 1,000 instances and 2,000 links, with the workspace's animations (250 ms pans, fits
+// and zoom resets) beside the same moves made at once, beside the same window showing an empty
+// view and beside painting the whole view once with the export's painter code (what a user could
+// look at instead). Not a test: prints the figures.
 //   arbeloframework_workspace_bench [instances] [frames]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,6 +48,17 @@ Window {
 }
 )";
 
+QQuickItem* findNamed(QQuickItem* root, const QString& name)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 WorkspacePlane* findPlane(QQuickItem* root)
 {
     for (QQuickItem* child : root->childItems()) {
@@ -71,6 +83,34 @@ Figures figures(QList<double> times)
         return {};
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times[qsizetype(double(times.size() - 1) * 0.95)], times.last()};
+}
+
+// The frames of animations: each run starts one (start(run)) and, until the workspace says it is
+// over, times each frame from the step of the animations to the swap of the frame.
+template <typename Start>
+Figures measureAnimations(QQuickWindow* window, QQuickItem* workspace, int runs, const Start& start)
+{
+    QList<double> times;
+    QElapsedTimer frame;
+    bool inFrame = false;
+    QMetaObject::Connection stepped =
+        QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
+            frame.start();
+            inFrame = true;
+        }, Qt::DirectConnection);
+    QMetaObject::Connection swapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (inFrame && workspace->property("animating").toBool())
+            times << double(frame.nsecsElapsed()) / 1e6;
+        inFrame = false;
+    }, Qt::DirectConnection);
+    for (int run = 0; run < runs; ++run) {
+        start(run);
+        QTest::qWaitFor([workspace] { return !workspace->property("animating").toBool(); }, 5000);
+        QTest::qWait(20);
+    }
+    QObject::disconnect(stepped);
+    QObject::disconnect(swapped);
+    return figures(times);
 }
 
 // Each frame: apply a change, then time until the window has swapped its frame.
@@ -186,8 +226,45 @@ int main(int argc, char** argv)
     plane->fitViewportToItems();
     const Figures panAll = measure(window.data(), frames, [plane](int i) { plane->translate(i % 2 ? 7 : -5, 3); });
     plane->resetZoom();
-    // Dragging an instance with four links, the way the mouse gesture does it.
+
+    // The same moves animated, as the workspace makes them: the arrow keys' pans (an eighth of the
+    // view), and fitting the whole view from zoom 1 and back. At once, a fit is one frame.
     SystemViewManager* manager = SystemViewManager::instance();
+    QQuickItem* workspace = findNamed(window->contentItem(), QStringLiteral("systemViewWorkspace"));
+    const int runs = std::max(4, frames / 15);
+    const Figures animatedPan = measureAnimations(window.data(), workspace, runs, [manager](int run) {
+        if (run % 2)
+            Q_EMIT manager->right();
+        else
+            Q_EMIT manager->left();
+    });
+    const Figures animatedFit = measureAnimations(window.data(), workspace, runs, [manager](int run) {
+        if (run % 2)
+            Q_EMIT manager->resetZoom();
+        else
+            Q_EMIT manager->fitAllInView();
+    });
+    const double eighth = plane->width() / 8;
+    const Figures panAtOnce = measure(window.data(), std::max(10, runs), [plane, eighth](int i) {
+        plane->translate(i % 2 ? -eighth : eighth, 0);
+    });
+    const QRectF box = view->boundingBox();
+    const Figures fitAtOnce = measure(window.data(), std::max(10, runs), [plane, box](int i) {
+        if (i % 2)
+            plane->resetZoom();
+        else
+            plane->fitViewportToArea(box);
+    });
+    plane->resetZoom();
+    plane->centerOnPosition(0, 0);
+    // Panning with the mouse while a fit animation runs: each move ends the animation first.
+    const Figures panDuringFit = measure(window.data(), frames, [manager, workspace](int i) {
+        if (i % 8 == 0)
+            Q_EMIT manager->fitAllInView();
+        QMetaObject::invokeMethod(workspace, "translate", Q_ARG(QVariant, i % 2 ? 7 : -5), Q_ARG(QVariant, 3));
+    });
+    plane->resetZoom();
+    // Dragging an instance with four links, the way the mouse gesture does it.
     SystemViewClassInstance* dragged = instances[std::min<qsizetype>(instances.size() - 1, columns + 3)];
     plane->centerOnPosition(dragged->x(), dragged->y());
     manager->startMoving(dragged);
@@ -218,6 +295,11 @@ int main(int argc, char** argv)
     print("empty view, panning", emptyPan);
     print("panning at zoom 1", pan);
     print("panning with the whole view on screen", panAll);
+    print("panning by an eighth at once (no animation)", panAtOnce);
+    print("animated pans by an eighth (250 ms each)", animatedPan);
+    print("fitting all and back at once (no animation)", fitAtOnce);
+    print("animated fits of all and back (250 ms each)", animatedFit);
+    print("panning by mouse while fits animate", panDuringFit);
     print("dragging one instance with its links", drag);
     print("dragging 40 selected instances", multiDrag);
     print("export painting of the whole view (QPainter, once)", figures(paintTimes));

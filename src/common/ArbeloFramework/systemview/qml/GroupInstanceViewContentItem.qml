@@ -22,6 +22,21 @@ BaseInstanceViewContentRootItem {
         return above * root.shownGroup.contentScale
     }
 
+    // The stacking of the children: the highest z given out or seen so far. The next one steps
+    // above it by the manager's deltaZ (0 while the group holds at most one instance); a child
+    // without z gets the next one when its item appears, and a press raises a child to the next
+    // one when a sibling covers it.
+    property real highestZ: 0
+    function nextZ() {
+        var count = root.shownGroup ? root.shownGroup.instances.count : 0
+        root.highestZ = count > 1 ? root.highestZ + SystemViewManager.deltaZ : 0
+        return root.highestZ
+    }
+    function noteZ(z) {
+        if (!isNaN(z) && z > root.highestZ)
+            root.highestZ = z
+    }
+
     SortFilterInstancesInsideViewport {
         id: instancesFilter
         sourceModel: root.shownGroup ? root.shownGroup.instances : null
@@ -64,6 +79,22 @@ BaseInstanceViewContentRootItem {
             contentLayer: root
             parentVisibleArea: instancesFilter.localRawVisibleArea
             contentScaleAbove: root.contentScaleToRoot
+            Component.onCompleted: {
+                if (!instance)
+                    return
+                if (isNaN(instance.z))
+                    SystemViewManager.initInstanceZ(instance, root.nextZ())
+                else
+                    root.noteZ(instance.z)
+            }
+            Connections {
+                target: instance
+                function onZChanged() { root.noteZ(instance.z) }
+            }
+            onRaiseRequested: {
+                if (instance && !instance.locked && SystemViewManager.isOverlappedBySiblings(instance))
+                    SystemViewManager.raiseInstance(instance, root.nextZ())
+            }
         }
     }
 

@@ -31,6 +31,9 @@ FocusScope {
     readonly property bool isSelected: root.instance ? root.instance.selected : false
 
     activeFocusOnTab: false
+    // A press on the instance (by its area or its header): the content it lies in raises it when a
+    // sibling covers it.
+    signal raiseRequested()
 
     ResizableContainerItemMouseArea {
         id: moveArea
@@ -38,7 +41,10 @@ FocusScope {
         anchors.fill: parent
         instance: root.instance
         contentLayer: root.contentLayer
-        onPressed: root.forceActiveFocus()
+        onPressed: {
+            root.forceActiveFocus()
+            root.raiseRequested()
+        }
     }
 
     // The draggable header above the instance, made only for an item that asks for one.
@@ -68,7 +74,10 @@ FocusScope {
                     cursorShape: Qt.SizeAllCursor
                     instance: root.instance
                     contentLayer: root.contentLayer
-                    onPressed: root.forceActiveFocus()
+                    onPressed: {
+                        root.forceActiveFocus()
+                        root.raiseRequested()
+                    }
                 }
             }
         }

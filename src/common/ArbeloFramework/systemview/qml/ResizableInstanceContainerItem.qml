@@ -18,7 +18,8 @@ ResizableContainerItem {
     objectName: "instance_" + (instance ? instance.name : "")
     x: instance ? instance.x : 0
     y: instance ? instance.y : 0
-    z: instance ? instance.z : 0
+    // (an instance without z yet lies at the bottom until its content gives it one)
+    z: instance && !isNaN(instance.z) ? instance.z : 0
     width: instance ? instance.width : 0
     height: instance ? instance.height : 0
 

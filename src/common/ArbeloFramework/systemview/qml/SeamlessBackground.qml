@@ -15,13 +15,10 @@ Rectangle {
         anchors.fill: parent
         pointColor: SystemViewTheme.gridPointColor
         pointSize: SystemViewTheme.gridPointSize
-        // Below half the zoom of one spacing, the dots would crowd: double the spacing instead.
-        spacing: {
-            var s = SystemViewTheme.gridSpacing * root.zoom
-            while (s < 16)
-                s *= 2
-            return s
-        }
+        spacing: SystemViewTheme.gridSpacing * root.zoom
+        // Zoomed out, the dots fade: wholly shown at a zoom of 1 or more, gone at 0.2 or less.
+        opacity: Math.max(0, Math.min(1, (root.zoom - 0.2) / 0.8))
+        visible: opacity > 0
         offsetX: root.originX
         offsetY: root.originY
     }

@@ -1,29 +1,79 @@
 import QtQuick
+import RuvideviArbelo.UI
 import Arbelo.SystemView
 
 // A zoomable, pannable surface: the wheel zooms about the pointer, a drag on the background with
 // any button pans (a closed hand while it does); a click, and a left drag with Shift held, on the
-// background are reported to the view (selection and rubber band).
+// background are reported to the view (selection and rubber band). Trackpad scrolling, pinching
+// and dragging reach the plane at most once per 20 ms, with what came meanwhile summed up. Fitting,
+// resetting the zoom and bringing an area into view are animated (linear, over
+// panAndZoomAnimationDurationInMilliseconds), as are moves the view asks for with animated set;
+// any other move first ends a running animation at its end.
 Item {
     id: root
     default property alias contentData: plane.data
     property alias plane: plane
-    property alias contentItem: plane.contentItem
+    readonly property alias contentItem: plane.contentItem
+    property alias targetZoom: plane.targetZoom
+    property alias targetOriginX: plane.targetOriginX
+    property alias targetOriginY: plane.targetOriginY
     readonly property alias zoom: plane.zoom
+    readonly property alias originX: plane.originX
+    readonly property alias originY: plane.originY
+    property alias minimumZoom: plane.minimumZoom
+    property alias maximumZoom: plane.maximumZoom
+    readonly property alias zoomIncrement: plane.zoomIncrement
     readonly property alias visibleArea: plane.visibleArea
+    readonly property alias sceneBounds: plane.sceneBounds
+    property alias fitAreaLeftMargin: plane.fitAreaLeftMargin
+    property alias fitAreaTopMargin: plane.fitAreaTopMargin
+    property alias fitAreaRightMargin: plane.fitAreaRightMargin
+    property alias fitAreaBottomMargin: plane.fitAreaBottomMargin
+    property int panAndZoomAnimationDurationInMilliseconds: 250
+    // An animation of the content's position or scale is running.
+    readonly property bool animating: xAnimation.running || yAnimation.running || scaleAnimation.running
     property bool spaceHeld: false
 
-    signal backgroundSingleTapped(real x, real y, int modifiers)
-    signal backgroundDoubleTapped(real x, real y)
+    signal backgroundSingleTapped(int modifiers)
+    signal backgroundDoubleTapped(int modifiers)
     signal backgroundDragStarted(real x, real y, int modifiers)
     signal backgroundDragged(real x, real y)
     signal backgroundDragEnded(real x, real y)
 
-    function zoomIn() { plane.zoomIn() }
-    function zoomOut() { plane.zoomOut() }
-    function resetZoom() { plane.resetZoom() }
-    function fit() { plane.fitViewportToItems() }
-    function translate(dx, dy) { plane.translate(dx, dy) }
+    function mapToPlane(x, y) { return plane.mapToPlane(x, y) }
+    function mapFromPlane(x, y) { return plane.mapFromPlane(x, y) }
+    function zoomIn() { _stopAnimations(); plane.zoomIn() }
+    function zoomOut() { _stopAnimations(); plane.zoomOut() }
+    function resetZoom() { _animated(function () { plane.resetZoom(true) }) }
+    function fitAllInView() { _animated(function () { plane.fitViewportToItems(true) }) }
+    function fitToArea(area) { _animated(function () { plane.fitViewportToArea(area, true) }) }
+    function translate(dx, dy) { _stopAnimations(); plane.translate(dx, dy) }
+    function ensureAreaIsVisible(minimumZoom, area) {
+        _animated(function () { plane.ensureAreaIsVisible(minimumZoom, area, true) })
+    }
+    // The same move animated (the manager's arrow-key pans).
+    function animatedTranslate(dx, dy) { _animated(function () { plane.translate(dx, dy, true) }) }
+
+    // The behaviours below animate only the writes made while this is set.
+    property bool _animate: false
+    function _animated(move) {
+        _animate = true
+        try {
+            move()
+        } finally {
+            _animate = false
+        }
+    }
+    // Written with the behaviours off, the content goes at once where it was heading and the
+    // animations stop.
+    function _stopAnimations() {
+        if (!root.animating)
+            return
+        var content = plane.contentItem
+        content.x = plane.targetOriginX
+        content.y = plane.targetOriginY
+        content.scale = plane.targetZoom
+    }
 
     clip: true
 
@@ -32,6 +82,34 @@ Item {
         originX: plane.originX
         originY: plane.originY
         zoom: plane.zoom
+    }
+
+    // Pans summed up between two calls of the plane.
+    property int _panX: 0
+    property int _panY: 0
+    property real _panRestX: 0
+    property real _panRestY: 0
+    function _addPan(dx, dy) {
+        _panRestX += dx
+        _panRestY += dy
+        var wholeX = Math.trunc(_panRestX), wholeY = Math.trunc(_panRestY)
+        _panRestX -= wholeX
+        _panRestY -= wholeY
+        _panX += wholeX
+        _panY += wholeY
+        panThrottle.throttle()
+    }
+    Throttle {
+        id: panThrottle
+        delay: 20
+        onTriggered: {
+            if (root._panX === 0 && root._panY === 0)
+                return
+            var dx = root._panX, dy = root._panY
+            root._panX = 0
+            root._panY = 0
+            root.translate(dx, dy)
+        }
     }
 
     MouseArea {
@@ -61,7 +139,7 @@ Item {
                 if (!moved && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) <= 4)
                     return
                 moved = true
-                plane.translate(mouse.x - last.x, mouse.y - last.y)
+                root._addPan(mouse.x - last.x, mouse.y - last.y)
                 last = Qt.point(mouse.x, mouse.y)
                 return
             }
@@ -79,12 +157,12 @@ Item {
             if (selecting)
                 root.backgroundDragEnded(mouse.x, mouse.y)
             else if (!moved)
-                root.backgroundSingleTapped(mouse.x, mouse.y, mouse.modifiers)
+                root.backgroundSingleTapped(mouse.modifiers)
             panning = false
             selecting = false
             moved = false
         }
-        onDoubleClicked: function (mouse) { root.backgroundDoubleTapped(mouse.x, mouse.y) }
+        onDoubleClicked: function (mouse) { root.backgroundDoubleTapped(mouse.modifiers) }
     }
 
     WorkspacePlane {
@@ -93,6 +171,19 @@ Item {
         anchors.fill: parent
         // Fitting takes what is shown.
         ignoreNonVisibleItemsInBoundingBoxCalculation: true
+
+        Behavior on contentItem.x {
+            enabled: root._animate
+            NumberAnimation { id: xAnimation; duration: root.panAndZoomAnimationDurationInMilliseconds; easing.type: Easing.Linear }
+        }
+        Behavior on contentItem.y {
+            enabled: root._animate
+            NumberAnimation { id: yAnimation; duration: root.panAndZoomAnimationDurationInMilliseconds; easing.type: Easing.Linear }
+        }
+        Behavior on contentItem.scale {
+            enabled: root._animate
+            NumberAnimation { id: scaleAnimation; duration: root.panAndZoomAnimationDurationInMilliseconds; easing.type: Easing.Linear }
+        }
     }
 
     // The wheel zooms about the pointer over the background and over the content; a trackpad's
@@ -100,18 +191,23 @@ Item {
     WheelHandler {
         target: null
         onWheel: function (event) {
-            if (event.pixelDelta.x !== 0 || event.pixelDelta.y !== 0)
-                plane.translate(event.pixelDelta.x, event.pixelDelta.y)
-            else if (event.modifiers & Qt.ShiftModifier)
-                plane.translate(event.angleDelta.y / 2, event.angleDelta.x / 2)
-            else if (event.angleDelta.y !== 0)
+            if (event.pixelDelta.x !== 0 || event.pixelDelta.y !== 0) {
+                root._addPan(event.pixelDelta.x, event.pixelDelta.y)
+            } else if (event.modifiers & Qt.ShiftModifier) {
+                root.translate(event.angleDelta.y / 2, event.angleDelta.x / 2)
+            } else if (event.angleDelta.y !== 0) {
+                root._stopAnimations()
                 plane.zoomOn(Math.pow(plane.zoomIncrement, event.angleDelta.y / 120), point.position.x,
                              point.position.y)
+            }
         }
     }
 
     // Two fingers pinching zoom about their centre. (This Qt's PinchHandler gives the scale since
-    // the pinch began: each step zooms by the ratio of two successive scales.)
+    // the pinch began: each step zooms by the ratio of two successive scales.) The steps of 20 ms
+    // are multiplied into one zoom.
+    property real _pinchFactor: 1
+    property point _pinchCentre
     PinchHandler {
         id: pinch
         objectName: "workspacePinch"
@@ -121,8 +217,22 @@ Item {
         onScaleChanged: {
             if (!active || lastScale <= 0 || scale <= 0)
                 return
-            plane.zoomOn(scale / lastScale, centroid.position.x, centroid.position.y)
+            root._pinchFactor *= scale / lastScale
+            root._pinchCentre = Qt.point(centroid.position.x, centroid.position.y)
             lastScale = scale
+            pinchThrottle.throttle()
+        }
+    }
+    Throttle {
+        id: pinchThrottle
+        delay: 20
+        onTriggered: {
+            var factor = root._pinchFactor
+            root._pinchFactor = 1
+            if (factor === 1)
+                return
+            root._stopAnimations()
+            plane.zoomOn(factor, root._pinchCentre.x, root._pinchCentre.y)
         }
     }
 }

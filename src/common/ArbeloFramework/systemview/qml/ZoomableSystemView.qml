@@ -33,12 +33,13 @@ FocusScope {
         anchors.fill: parent
         focus: true
         // Far enough out for a large view, and in deep enough for nested groups' content.
-        plane.minimumZoom: 0.05
-        plane.maximumZoom: 1000000
-        plane.fitAreaLeftMargin: Math.max(0, root.fitAreaLeftMargin)
-        plane.fitAreaTopMargin: Math.max(0, root.fitAreaTopMargin)
-        plane.fitAreaRightMargin: Math.max(0, root.fitAreaRightMargin)
-        plane.fitAreaBottomMargin: Math.max(0, root.fitAreaBottomMargin)
+        minimumZoom: 0.05
+        maximumZoom: 1000000
+        // (the plane counts negative margins as 0)
+        fitAreaLeftMargin: root.fitAreaLeftMargin
+        fitAreaTopMargin: root.fitAreaTopMargin
+        fitAreaRightMargin: root.fitAreaRightMargin
+        fitAreaBottomMargin: root.fitAreaBottomMargin
 
         GroupInstanceViewContentItem {
             id: rootContent
@@ -48,7 +49,7 @@ FocusScope {
             rootVisibleArea: workspace.visibleArea
         }
 
-        onBackgroundSingleTapped: function (x, y, modifiers) {
+        onBackgroundSingleTapped: function (modifiers) {
             if (!(modifiers & Qt.ControlModifier))
                 SystemViewManager.clearSelection()
         }
@@ -88,7 +89,7 @@ FocusScope {
             } else if (control && event.key === Qt.Key_0) {
                 workspace.resetZoom()
             } else if (control && event.key === Qt.Key_F) {
-                workspace.fit()
+                SystemViewManager.fitAllInView()
             } else if (control && (event.key === Qt.Key_Plus || event.key === Qt.Key_Equal)) {
                 workspace.zoomIn()
             } else if (control && event.key === Qt.Key_Minus) {
@@ -211,24 +212,22 @@ FocusScope {
     Connections {
         target: SystemViewManager
         enabled: root.visible
-        function onEnsureAreaIsVisible(minimumZoom, area) {
-            workspace.plane.ensureAreaIsVisible(minimumZoom, area)
-        }
-        function onLeft() { workspace.plane.translate(workspace.width / 8, 0, true) }
-        function onRight() { workspace.plane.translate(-workspace.width / 8, 0, true) }
-        function onUp() { workspace.plane.translate(0, workspace.height / 8, true) }
-        function onDown() { workspace.plane.translate(0, -workspace.height / 8, true) }
+        function onEnsureAreaIsVisible(minimumZoom, area) { workspace.ensureAreaIsVisible(minimumZoom, area) }
+        function onLeft() { workspace.animatedTranslate(workspace.width / 8, 0) }
+        function onRight() { workspace.animatedTranslate(-workspace.width / 8, 0) }
+        function onUp() { workspace.animatedTranslate(0, workspace.height / 8) }
+        function onDown() { workspace.animatedTranslate(0, -workspace.height / 8) }
         function onZoomIn() { workspace.zoomIn() }
         function onZoomOut() { workspace.zoomOut() }
-        function onResetZoom() { workspace.plane.resetZoom(true) }
+        function onResetZoom() { workspace.resetZoom() }
         function onFitAllInView() {
             var view = root.systemView
-            var box = view ? view.boundingBox() : Qt.rect(0, 0, 0, 0)
+            var box = view && view.rootInstance.instances.count > 0 ? view.boundingBox() : Qt.rect(0, 0, 0, 0)
             if (box.width > 0 && box.height > 0)
-                workspace.plane.fitViewportToArea(box, true)
+                workspace.fitToArea(box)
             else
-                workspace.plane.resetZoom(true)
+                workspace.resetZoom()
         }
-        function onFitToArea(area) { workspace.plane.fitViewportToArea(area, true) }
+        function onFitToArea(area) { workspace.fitToArea(area) }
     }
 }

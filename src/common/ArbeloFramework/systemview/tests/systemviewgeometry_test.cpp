@@ -152,6 +152,52 @@ TEST(WorkspacePlaneTest, ZoomPanAndFit)
     expectNear(plane.mapFromPlane(1000, 1000), {400, 300});
 }
 
+// Fitting and bringing an area into view keep the margins free (a negative margin counts as 0);
+// an area brought into view is centred beside the left and top margins even when it is in view
+// already, at the target zoom raised to the minimum asked for, within the limits.
+TEST(WorkspacePlaneTest, MarginsFitAndEnsureAnAreaIsVisible)
+{
+    WorkspacePlane plane;
+    plane.setSize(QSizeF(800, 600));
+    QSignalSpy left(&plane, &WorkspacePlane::fitAreaLeftMarginChanged);
+    plane.setfitAreaLeftMargin(-20);
+    EXPECT_DOUBLE_EQ(plane.fitAreaLeftMargin(), 0);
+    EXPECT_EQ(left.count(), 0) << "0 already";
+    plane.setfitAreaLeftMargin(100);
+    plane.setfitAreaTopMargin(4);
+    plane.setfitAreaRightMargin(4);
+    plane.setfitAreaBottomMargin(-1);
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_DOUBLE_EQ(plane.fitAreaBottomMargin(), 0);
+
+    // Fitted into the 696 x 596 rectangle at (100, 4).
+    plane.fitViewportToArea(QRectF(0, 0, 348, 100));
+    EXPECT_DOUBLE_EQ(plane.targetZoom(), 2);
+    expectNear(plane.mapFromPlane(174, 50), {100 + 348, 4 + 298});
+
+    const struct {
+        const char* what;
+        double zoomBefore;
+        double minimumZoom;
+        QRectF area;
+        double zoom;
+    } cases[] = {
+        {"raised to the minimum", 1, 3, QRectF(10, 10, 20, 20), 3},
+        {"kept above the minimum", 3.5, 2, QRectF(10, 10, 20, 20), 3.5},
+        {"an area in view already is centred too", 1, 0.5, QRectF(0, 0, 50, 50), 1},
+        {"within the limits", 1, 50, QRectF(-40, 300, 10, 10), 4},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        plane.settargetOriginX(0);
+        plane.settargetOriginY(0);
+        plane.settargetZoom(row.zoomBefore);
+        plane.ensureAreaIsVisible(row.minimumZoom, row.area);
+        EXPECT_DOUBLE_EQ(plane.targetZoom(), row.zoom);
+        expectNear(plane.mapFromPlane(row.area.center().x(), row.area.center().y()), {400 + 100, 300 + 4});
+    }
+}
+
 // The bounds of the plane's content: computed on demand, or following the children while asked;
 // curve items never count by default, hidden children only when asked.
 TEST(WorkspacePlaneTest, BoundsFollowTheChildrenWhenAsked)

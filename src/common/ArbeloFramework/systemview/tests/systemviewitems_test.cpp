@@ -750,3 +750,25 @@ Window {
         QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return deep() != nullptr; }, 3000)) << "zoomed in again: made again";
 }
+
+int qInitResources_systemview();
+int qCleanupResources_systemview();
+
+// The bundle "systemview" (the module's QML files and the hatch tiles) is there once the library is
+// loaded; its two functions take it away and bring it back.
+TEST(SystemViewResources, TheBundleIsRegisteredAndCanBeTakenAwayAndBack)
+{
+    const QStringList files = {QStringLiteral(":/qml/Arbelo/SystemView/Workspace.qml"),
+                               QStringLiteral(":/qml/Arbelo/SystemView/Popups/InstancePalette.qml"),
+                               QStringLiteral(":/qml/Arbelo/SystemView/qmldir"),
+                               QStringLiteral(":/resources/svg/dark-hatch-pattern.svg"),
+                               QStringLiteral(":/resources/svg/light-hatch-pattern.svg")};
+    for (const QString& file : files)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_EQ(qCleanupResources_systemview(), 1);
+    for (const QString& file : files)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    EXPECT_EQ(qInitResources_systemview(), 1);
+    for (const QString& file : files)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}

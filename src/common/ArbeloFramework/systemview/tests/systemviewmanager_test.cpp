@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewbaseleafinstance.h"
+#include "document/system/systemviewclassinstancecontroller.h"
+#include "global/networkconfiguration.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "systemview_test_support.h"
@@ -692,4 +695,127 @@ QtObject {
     manager->clearPaste();
     EXPECT_EQ(canPaste.count(), 1);
     EXPECT_EQ(count.count(), 0);
+}
+
+// A view switch, done, undone and redone, goes one way: the open palettes close, instances appear
+// without animation while the view changes, and 20 ms later the workspace is asked to fit it.
+TEST_F(SystemViewManagerTest, EveryViewSwitchClosesThePalettesAndFitsTheView)
+{
+    manager->createSystemView();
+    ASSERT_EQ(document->systemViews().size(), 2);
+    SystemView* second = document->systemViews().last();
+    UndoRedo::instance()->clear();
+    a->setcanOpenPalette(true);
+    QList<bool> animationDuringSwitch;
+    QMetaObject::Connection followed = QObject::connect(document, &SystemDocument::currentSystemViewChanged, manager,
+                                               [&] { animationDuringSwitch << manager->allowAppearAnimation(); });
+    QSignalSpy fit(manager, &SystemViewManager::fitAllInView);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        SystemView* current;
+    } steps[] = {
+        {"selected", [&] { manager->selectSystemView(second); }, second},
+        {"undone", [] { UndoRedo::instance()->undo(); }, view},
+        {"redone", [] { UndoRedo::instance()->redo(); }, second},
+    };
+    for (const auto& row : steps) {
+        SCOPED_TRACE(row.what);
+        manager->openPalette(a);
+        ASSERT_EQ(manager->palettes().size(), 1);
+        animationDuringSwitch.clear();
+        fit.clear();
+        row.step();
+        EXPECT_EQ(handler->currentSystemView(), row.current);
+        EXPECT_EQ(manager->palettes().size(), 0);
+        EXPECT_EQ(animationDuringSwitch, QList<bool>{false});
+        EXPECT_TRUE(manager->allowAppearAnimation());
+        EXPECT_EQ(fit.count(), 0) << "not before 20 ms";
+        EXPECT_TRUE(fit.wait(1000));
+    }
+    QObject::disconnect(followed);
+    EXPECT_EQ(UndoRedo::instance()->count(), 1) << "one undoable switch";
+
+    // The instance of another view than the current one is not fitted.
+    QSignalSpy fitArea(manager, &SystemViewManager::fitToArea);
+    manager->fitViewportToInstance(a);
+    EXPECT_EQ(fitArea.count(), 0);
+    manager->doSelectSystemView(view);
+    manager->fitViewportToInstance(a);
+    EXPECT_EQ(fitArea.count(), 1);
+
+    // The paste count is writable, with its signal on a change only.
+    QSignalSpy count(manager, &SystemViewManager::numberOfInstancesToPasteChanged);
+    EXPECT_TRUE(manager->setProperty("numberOfInstancesToPaste", qsizetype(3)));
+    EXPECT_TRUE(manager->setProperty("numberOfInstancesToPaste", qsizetype(3)));
+    EXPECT_EQ(manager->numberOfInstancesToPaste(), 3);
+    EXPECT_EQ(count.count(), 1);
+    manager->clearPaste();
+}
+
+// A class instance's controller that says whether it can launch the agent, and counts the starts.
+class LaunchingController : public SystemViewClassInstanceController
+{
+public:
+    LaunchingController(SystemDocument* document, SystemViewClassInstance* instance, bool launchable)
+        : SystemViewClassInstanceController(document, instance)
+        , _launchable(launchable)
+    {
+    }
+    bool definesMinimumHeight() const override { return false; }
+    bool canBeLaunched() const override { return _launchable; }
+    void turnOn() override { ++starts; }
+    int starts = 0;
+
+private:
+    bool _launchable;
+};
+
+// Links to a splitter follow the split rule; a start of all agents starts only those that can be
+// launched; only class, group and tool instances are deleted.
+TEST_F(SystemViewManagerTest, SplitterLinksLaunchableAgentsAndDeletableKinds)
+{
+    auto* splitter = new SystemViewToolInstance("splitter", ReservedAgentAndToolFamilies::SPLITTER, "Splitter");
+    splitter->setcontroller(new ChainSplitterPorts(splitter));
+    view->addInstance(splitter);
+    SystemViewBaseIO* splitterInput = splitter->getIO(SystemViewIOSubType::INPUT, "input", false);
+    ASSERT_TRUE(splitterInput);
+    EXPECT_FALSE(manager->canCreateLink(a, io(a, "out"), splitter, splitterInput)) << "A is no agent";
+    EXPECT_FALSE(manager->createLink(a, io(a, "out"), splitter, splitterInput));
+    a->setisAgent(true);
+    EXPECT_TRUE(manager->canCreateLink(a, io(a, "out"), splitter, splitterInput));
+    EXPECT_TRUE(manager->canCreateLink(a, io(a, "out"), b, io(b, "in"))) << "between class instances, a link";
+
+    auto* launchable = new LaunchingController(document, a, true);
+    auto* unlaunchable = new LaunchingController(document, b, false);
+    a->setcontroller(launchable);
+    b->setisAgent(true);
+    b->setcontroller(unlaunchable);
+    NetworkConfiguration::instance()->setisConnected(true);
+    manager->startAllAgents();
+    NetworkConfiguration::instance()->setisConnected(false);
+    EXPECT_EQ(launchable->starts, 1);
+    EXPECT_EQ(unlaunchable->starts, 0);
+    manager->startAllAgents();
+    EXPECT_EQ(launchable->starts, 1) << "not while disconnected";
+
+    // An instance of no known kind stays.
+    auto* other = new SystemViewBaseLeafInstance(QStringLiteral("other"));
+    view->rootInstance()->addInstance(other);
+    other->setsystemView(view);
+    splitter->setsystemView(view);
+    QSignalSpy refused(manager, &SystemViewManager::canNotDeleteInstance);
+    manager->deleteInstance(other);
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.first().first().toString(), QString());
+    EXPECT_TRUE(view->rootInstance()->instances().contains(other));
+    manager->deleteInstance(splitter);
+    EXPECT_EQ(refused.count(), 1) << "a tool instance is not refused";
+    EXPECT_FALSE(view->rootInstance()->instances().contains(splitter));
+    view->rootInstance()->removeInstance(other, true);
+
+    // Without a current view, nothing can be linked.
+    document->setcurrentSystemView(nullptr);
+    EXPECT_FALSE(manager->canCreateLink(a, io(a, "out"), b, io(b, "in")));
+    document->setcurrentSystemView(view);
 }

@@ -19,6 +19,7 @@
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/workspaceplane.h"
+#include "global/networkconfiguration.h"
 #include "systemview_test_support.h"
 #include "ui/misc/uisettings.h"
 
@@ -442,7 +443,8 @@ TEST_F(SystemViewThemeWindow, AFrontLinkEndingOnACollapsedToolShowsTheCollapsedM
     ASSERT_TRUE(splitter && b->triggerIn());
     auto* output = qobject_cast<SystemViewIO*>(splitter->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("output"), false));
     ASSERT_TRUE(output);
-    ASSERT_TRUE(manager->createLink(splitter, output, b, b->triggerIn()));
+    // (made in the document: by hand, a splitter's output goes to agents' inputs only)
+    handler->createLink(splitter, output, b, b->triggerIn());
     SystemViewBaseLink* link = view->links().value(0);
     ASSERT_TRUE(link && link->onFront());
     openWindow();
@@ -514,7 +516,7 @@ class SystemViewAgentsRefusals : public SystemViewTest::ViewFixture
 {
 };
 
-// Starting or stopping all agents without a current view, or while not connected, does nothing
+// Starting or stopping all agents while not connected, or without a current view, does nothing
 // and says why in the log.
 TEST_F(SystemViewAgentsRefusals, StartAndStopAllAgentsSayWhyTheyRefuse)
 {
@@ -528,22 +530,27 @@ TEST_F(SystemViewAgentsRefusals, StartAndStopAllAgentsSayWhyTheyRefuse)
     {
         bool start;
         bool withView;
+        bool connected;
         const char* log;
     } cases[] = {
-        {true, false, "Can't start all agents: no current system view"},
-        {true, true, "Can't start all agents: Arbelo is not connected"},
-        {false, false, "Can't stop all agents: no current system view"},
-        {false, true, "Can't stop all agents: Arbelo is not connected"},
+        {true, false, true, "Can't start all agents: no current system view"},
+        {true, false, false, "Can't start all agents: Arbelo is not connected"},
+        {true, true, false, "Can't start all agents: Arbelo is not connected"},
+        {false, false, true, "Can't stop all agents: no current system view"},
+        {false, false, false, "Can't stop all agents: Arbelo is not connected"},
+        {false, true, false, "Can't stop all agents: Arbelo is not connected"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
         handler->document()->setcurrentSystemView(c.withView ? view : nullptr);
         ASSERT_EQ(handler->currentSystemView() != nullptr, c.withView);
+        NetworkConfiguration::instance()->setisConnected(c.connected);
         warnings.clear();
         if (c.start)
             manager->startAllAgents();
         else
             manager->stopAllAgents();
+        NetworkConfiguration::instance()->setisConnected(false);
         EXPECT_EQ(warnings, QStringList{QLatin1String(c.log)});
         EXPECT_FALSE(a->agentIsRunning());
     }

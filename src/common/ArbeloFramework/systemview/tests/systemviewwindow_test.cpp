@@ -381,11 +381,13 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     {
         const double x0 = plane->originX(), y0 = plane->originY();
         drag(window.get(), topLeft.toPoint(), topLeft.toPoint() + QPoint(50, 30));
-        EXPECT_NEAR(plane->originX(), x0 + 50, 1e-6);
-        EXPECT_NEAR(plane->originY(), y0 + 30, 1e-6);
+        // (the moves reach the plane summed up, the last ones at most 20 ms later)
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::abs(plane->originX() - (x0 + 50)) < 1e-6 && std::abs(plane->originY() - (y0 + 30)) < 1e-6;
+        }));
         EXPECT_TRUE(manager->selectedInstances().isEmpty());
         drag(window.get(), topLeft.toPoint() + QPoint(50, 30), topLeft.toPoint());
-        EXPECT_NEAR(plane->originX(), x0, 1e-6);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->originX() - x0) < 1e-6; }));
     }
     drag(window.get(), topLeft.toPoint(), bottomRight.toPoint(), Qt::ShiftModifier);
     EXPECT_TRUE(a->selected());
@@ -399,7 +401,7 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     QTest::mouseMove(window.get(), QPoint(60, 580), 5);
     QTest::mouseMove(window.get(), QPoint(120, 580), 5);
     QTest::mouseRelease(window.get(), Qt::RightButton, {}, QPoint(120, 580), 5);
-    EXPECT_NEAR(plane->originX(), originX + 100, 1e-6);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->originX() - (originX + 100)) < 1e-6; }));
     EXPECT_EQ(stack->count(), 0) << "viewing edits nothing";
 }
 
@@ -532,7 +534,12 @@ TEST_F(SystemViewWindow, ANewViewStartsAtTheManagersLastZoomAndOrigin)
         QCoreApplication::sendEvent(window.get(), &wheel);
     }
     // a plain drag on the background pans (from below A, where nothing is drawn)
+    const double panFromX = plane->targetOriginX(), panFromY = plane->targetOriginY();
     drag(window.get(), QPoint(30, 560), QPoint(330, 460));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(plane->targetOriginX() - (panFromX + 300)) < 1e-6
+               && std::abs(plane->targetOriginY() - (panFromY - 100)) < 1e-6;
+    }));
     const double zoom = plane->targetZoom(), x = plane->targetOriginX(), y = plane->targetOriginY();
     ASSERT_LT(zoom, 0.8);
     ASSERT_GT(x, 100);
@@ -1538,6 +1545,11 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
         ASSERT_TRUE(k.point);
         EXPECT_EQ(k.point->property("dragKeys").toStringList(), k.keys) << k.point->objectName().toStdString();
     }
+    // (a splitter is linked to agents only)
+    XTestInput::drag(window.get(), centreInScene(ioItem("A", "io_out_out")), centreInScene(input));
+    EXPECT_TRUE(view->links().isEmpty()) << "A is no agent";
+    a->setisAgent(true);
+    b->setisAgent(true);
     XTestInput::drag(window.get(), centreInScene(ioItem("A", "io_out_out")), centreInScene(input));
     ASSERT_EQ(view->links().size(), 1);
     EXPECT_EQ(view->links().at(0)->destination(), splitter);
@@ -2166,8 +2178,9 @@ TEST_F(SystemViewWindow, APinchZoomsAboutItsCentreAndATrackpadPans)
         QTest::qWait(10);
     }
     QTest::touchEvent(window.get(), touchScreen).release(0, centre - QPoint(80, 0)).release(1, centre + QPoint(80, 0));
-    // (the spread from 80 to 160 pixels, but for the first steps, before the pinch takes the fingers)
-    EXPECT_GT(plane->zoom() / zoomBefore, 1.3);
+    // (the spread from 80 to 160 pixels, but for the first steps, before the pinch takes the fingers;
+    // the steps reach the plane multiplied together, the last ones at most 20 ms later)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plane->zoom() / zoomBefore > 1.3; }));
     EXPECT_LE(plane->zoom() / zoomBefore, 2.0 + 1e-9);
     const QPointF contentAfter = plane->mapToPlane(centre.x(), centre.y());
     EXPECT_NEAR(contentAfter.x(), contentBefore.x(), 3);
@@ -2178,9 +2191,232 @@ TEST_F(SystemViewWindow, APinchZoomsAboutItsCentreAndATrackpadPans)
     QWheelEvent scroll(QPointF(300, 300), window->mapToGlobal(QPointF(300, 300)), QPoint(30, -20), QPoint(0, -40),
                        Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
     QCoreApplication::sendEvent(window.get(), &scroll);
-    EXPECT_NEAR(plane->originX(), x0 + 30, 1e-6);
-    EXPECT_NEAR(plane->originY(), y0 - 20, 1e-6);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(plane->originX() - (x0 + 30)) < 1e-6 && std::abs(plane->originY() - (y0 - 20)) < 1e-6;
+    }));
     EXPECT_EQ(stack->count(), 0);
+}
+
+// Navigation moves the content in animations of 250 ms: the targets are the final values at once,
+// the content passes values between the start and the end, and ends where it headed. A move of
+// the user's own during an animation ends the animation at its end first.
+TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
+{
+    QQuickItem* workspace = findItem(viewItem, QStringLiteral("systemViewWorkspace"));
+    ASSERT_TRUE(workspace);
+    EXPECT_EQ(workspace->property("panAndZoomAnimationDurationInMilliseconds").toInt(), 250);
+    QList<double> zooms, xs;
+    QObject::connect(plane, &WorkspacePlane::zoomChanged, plane, [&] { zooms << plane->zoom(); });
+    QObject::connect(plane, &WorkspacePlane::originXChanged, plane, [&] { xs << plane->originX(); });
+    auto wheelNotches = [&](int notches, QPoint at) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window.get(), &wheel);
+        }
+    };
+    auto settled = [&] {
+        return !workspace->property("animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
+               && std::abs(plane->originX() - plane->targetOriginX()) < 1e-9
+               && std::abs(plane->originY() - plane->targetOriginY()) < 1e-9;
+    };
+    auto passedBetween = [](const QList<double>& values, double from, double to) {
+        return std::any_of(values.cbegin(), values.cend(), [&](double v) {
+            return v > std::min(from, to) + 1e-6 && v < std::max(from, to) - 1e-6;
+        });
+    };
+    auto bothOnScreen = [&] {
+        const QPointF aTopLeft = plane->mapFromPlane(a->x(), a->y());
+        const QPointF bBottomRight = plane->mapFromPlane(b->x() + b->width(), b->y() + b->height());
+        return aTopLeft.x() >= 0 && aTopLeft.y() >= 0 && bBottomRight.x() <= viewItem->width()
+               && bBottomRight.y() <= viewItem->height();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> act;
+        bool zooms;
+        std::function<bool()> arrived;
+    } cases[] = {
+        {"Ctrl+0 after two notches of the wheel", [&] { wheelNotches(2, QPoint(300, 200)); },
+         [&] { QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier); }, true,
+         [&] { return std::abs(plane->zoom() - 1) < 1e-9; }},
+        {"Ctrl+F zoomed in", [&] { wheelNotches(3, QPoint(200, 200)); },
+         [&] { QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier); }, true, bothOnScreen},
+        {"a double click on the background", [&] { wheelNotches(-4, QPoint(450, 300)); },
+         [&] { QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(450, 590)); }, true, bothOnScreen},
+        {"the manager's pan to the left", [] {}, [&] { Q_EMIT manager->left(); }, false,
+         [&] { return std::abs(plane->originX() - viewItem->width() / 8) < 1e-6; }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        plane->settargetZoom(1);
+        plane->settargetOriginX(0);
+        plane->settargetOriginY(0);
+        row.prepare();
+        ASSERT_TRUE(QTest::qWaitFor(settled));
+        const double zoomBefore = plane->zoom(), xBefore = plane->originX();
+        zooms.clear();
+        xs.clear();
+        row.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 1000));
+        const double zoomAfter = plane->targetZoom(), xAfter = plane->targetOriginX();
+        ASSERT_TRUE(QTest::qWaitFor(settled, 2000));
+        EXPECT_TRUE(row.arrived());
+        if (row.zooms) {
+            EXPECT_TRUE(passedBetween(zooms, zoomBefore, zoomAfter)) << zoomBefore << " to " << zoomAfter;
+        }
+        EXPECT_TRUE(passedBetween(xs, xBefore, xAfter)) << xBefore << " to " << xAfter;
+    }
+    grab(QStringLiteral("systemview_animated_pan"));
+
+    // A notch of the wheel during a fit: the fit ends at once, and the notch zooms from there.
+    plane->settargetZoom(2);
+    Q_EMIT manager->fitAllInView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 1000));
+    const double fitted = plane->targetZoom();
+    wheelNotches(1, QPoint(300, 300));
+    EXPECT_FALSE(workspace->property("animating").toBool());
+    EXPECT_NEAR(plane->zoom(), fitted * 1.2, 1e-9);
+    QTest::qWait(300);
+    EXPECT_TRUE(settled()) << "no animation came back";
+    EXPECT_EQ(stack->count(), 0) << "viewing edits nothing";
+}
+
+// An area brought into view (a new nested instance, an instance looked for) is centred beside the
+// margins the window keeps free (its toolbar), even when it is in view already; a negative margin
+// counts as 0.
+TEST_F(SystemViewWindow, AnAreaBroughtIntoViewIsCentredBesideTheMargins)
+{
+    QQuickItem* workspace = findItem(viewItem, QStringLiteral("systemViewWorkspace"));
+    ASSERT_TRUE(workspace);
+    viewItem->setProperty("fitAreaLeftMargin", -30);
+    EXPECT_DOUBLE_EQ(plane->fitAreaLeftMargin(), 0);
+    viewItem->setProperty("fitAreaLeftMargin", 200);
+    viewItem->setProperty("fitAreaTopMargin", 40);
+    const QRectF area = a->geometry();
+    ASSERT_TRUE(QRectF(0, 0, viewItem->width(), viewItem->height()).contains(area)) << "A is in view already";
+    Q_EMIT manager->ensureAreaIsVisible(1.0, area);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !workspace->property("animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
+               && std::abs(plane->originX() - plane->targetOriginX()) < 1e-9;
+    }));
+    const QPointF centre = plane->mapFromPlane(area.center().x(), area.center().y());
+    EXPECT_NEAR(centre.x(), viewItem->width() / 2 + 200, 1e-6);
+    EXPECT_NEAR(centre.y(), viewItem->height() / 2 + 40, 1e-6);
+    const QImage image = grab(QStringLiteral("systemview_area_beside_the_margins"));
+    const QPointF insideA = plane->mapFromPlane(a->x() + a->width() / 2, a->y() + a->height() - 6);
+    EXPECT_FALSE(isBackground(image.pixel(insideA.toPoint()), palette.windowColor())) << "A is drawn there";
+    viewItem->setProperty("fitAreaLeftMargin", 0);
+    viewItem->setProperty("fitAreaTopMargin", 0);
+}
+
+// The moves of a drag on the background reach the plane summed up, at most once per 20 ms: moves
+// that come at once make one call at once and one when the 20 ms are over.
+TEST_F(SystemViewWindow, BackgroundDragsReachThePlaneSummedUp)
+{
+    QSignalSpy planeMoves(plane, &WorkspacePlane::targetOriginXChanged);
+    const double x0 = plane->targetOriginX();
+    const QPoint from(40, 560);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 20; ++i)
+        QTest::mouseMove(window.get(), from + QPoint(5 * i, 0), 0);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + QPoint(100, 0), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->targetOriginX() - (x0 + 100)) < 1e-6; }));
+    EXPECT_LE(planeMoves.count(), 3) << "20 moves in one go";
+    EXPECT_EQ(stack->count(), 0);
+}
+
+// Instances stack: a press on an instance that another covers brings it to the front (one undo
+// step), a press on one that nothing covers changes nothing, and instances pasted into a view
+// that has instances get their place at the top as they appear.
+TEST_F(SystemViewWindow, APressBringsACoveredInstanceToTheFront)
+{
+    a->setcolor(SystemDocumentColor::RED);
+    b->setcolor(SystemDocumentColor::BLUE);
+    b->setposition(a->x() + a->width() * 0.55, a->y() + 30);
+    b->setz(a->z() + 1);
+    QQuickItem* itemB = instanceItem("B");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemB->x() - b->x()) < 1e-9 && itemB->z() > instanceItem("A")->z(); }));
+    stack->clear();
+    const QPoint overlap = plane->mapFromPlane(a->x() + a->width() * 0.8, a->y() + a->height() - 8).toPoint();
+    const QPoint ownA = plane->mapFromPlane(a->x() + a->width() * 0.25, a->y() + a->height() - 8).toPoint();
+    const QPoint ownB = plane->mapFromPlane(b->x() + b->width() * 0.6, b->y() + b->height() - 8).toPoint();
+    const QImage before = grab(QStringLiteral("systemview_stacked_b_in_front"));
+    EXPECT_EQ(before.pixel(overlap), before.pixel(ownB)) << "B covers A";
+    EXPECT_NE(before.pixel(ownA), before.pixel(ownB)) << "A and B are told apart";
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, ownA);
+    EXPECT_GT(a->z(), b->z());
+    EXPECT_EQ(stack->count(), 1) << "the raise is one undo step";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instanceItem("A")->z() > itemB->z(); }));
+    const QImage after = grab(QStringLiteral("systemview_stacked_a_in_front"));
+    EXPECT_EQ(after.pixel(overlap), after.pixel(ownA)) << "A is drawn over B";
+
+    const double raised = a->z();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, ownA);
+    EXPECT_DOUBLE_EQ(a->z(), raised) << "nothing covers A now";
+    EXPECT_EQ(stack->count(), 1);
+
+    // Pasted: no z of their own at first (a view that has instances), the next one up once shown.
+    manager->clearSelection();
+    manager->selectInstance(b);
+    manager->copy();
+    XTestInput::moveTo(window.get(), QPoint(150, 450));
+    manager->paste(window.get());
+    ASSERT_EQ(view->rootInstance()->instances().size(), 3);
+    SystemViewBaseInstance* pasted = view->rootInstance()->instances().at(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !std::isnan(pasted->z()); }));
+    EXPECT_GT(pasted->z(), a->z());
+    EXPECT_GT(pasted->z(), b->z());
+}
+
+// The grid's dots lie one spacing of 40 times the zoom apart and fade as the view zooms out: wholly
+// drawn at a zoom of 1 and more, gone at 0.2 and less, in between as much as the zoom is above 0.2.
+TEST_F(SystemViewWindow, TheGridFadesAsTheViewZoomsOut)
+{
+    const QColor background = palette.windowColor();
+    const QColor dot(0x6d, 0x6f, 0x78);
+    const double fullContrast = std::abs(dot.red() - background.red()) + std::abs(dot.green() - background.green())
+                                + std::abs(dot.blue() - background.blue());
+    const struct {
+        double zoom;
+        double contrast; // of the most visible dot pixel, as a share of the dot colour's
+        int pitch;       // between dot columns, 0 for no dots
+    } cases[] = {{1.0, 1.0, 40}, {0.6, 0.5, 24}, {0.3, 0.125, 12}, {0.2, 0.0, 0}, {0.1, 0.0, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.zoom);
+        plane->settargetOriginX(0);
+        plane->settargetOriginY(0);
+        plane->settargetZoom(row.zoom);
+        const QImage image = grab(QStringLiteral("systemview_grid_at_zoom_%1").arg(row.zoom));
+        // An empty strip under A, left of B (at any of these zooms).
+        const QRect strip(0, 470, 240, 120);
+        double strongest = 0;
+        QList<int> columns;
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            double strongestInColumn = 0;
+            for (int y = strip.top(); y <= strip.bottom(); ++y) {
+                const QColor c(image.pixel(x, y));
+                const double contrast = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                                        + std::abs(c.blue() - background.blue());
+                strongestInColumn = std::max(strongestInColumn, contrast);
+            }
+            strongest = std::max(strongest, strongestInColumn);
+            if (strongestInColumn > 0.6 * row.contrast * fullContrast && strongestInColumn > 6
+                && (columns.isEmpty() || x - columns.last() > 3))
+                columns << x;
+        }
+        EXPECT_NEAR(strongest / fullContrast, row.contrast, 0.08);
+        if (row.pitch == 0) {
+            EXPECT_TRUE(columns.isEmpty());
+            continue;
+        }
+        ASSERT_GE(columns.size(), 2);
+        for (qsizetype i = 1; i < columns.size(); ++i)
+            EXPECT_NEAR(columns[i] - columns[i - 1], row.pitch, 1) << "columns " << columns[i - 1] << " and " << columns[i];
+    }
+    plane->settargetZoom(1);
 }
 
 #include "systemviewwindow_test.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 #include "document/system/systemviewbasegroupinstance.h"
@@ -420,6 +421,14 @@ TEST(SystemViewInstances, ChildrenZOrderAndPlacement)
     // b was already there; the layout of the set (b included) moves with its box, 0 x 0 ignored.
     EXPECT_EQ(d->position(), QPointF(100, 100));
     EXPECT_EQ(e->position(), QPointF(140, 120));
+    // Those without z (NaN) come below every number, whichever way the children are sorted.
+    const QList<SystemViewBaseInstance*> topmostFirst = group.instancesByZOrder(true);
+    ASSERT_EQ(topmostFirst.size(), 6);
+    EXPECT_EQ(topmostFirst.mid(0, 3), QList<SystemViewBaseInstance*>({a, c, b}));
+    EXPECT_TRUE(std::all_of(topmostFirst.cbegin() + 3, topmostFirst.cend(), [](auto* i) { return std::isnan(i->z()); }));
+    const QList<SystemViewBaseInstance*> bottomFirst = group.instancesByZOrder(false);
+    EXPECT_TRUE(std::all_of(bottomFirst.cbegin(), bottomFirst.cbegin() + 3, [](auto* i) { return std::isnan(i->z()); }));
+    EXPECT_EQ(bottomFirst.mid(3), QList<SystemViewBaseInstance*>({b, c, a}));
     EXPECT_TRUE(group.hasInstanceNamed(QString()) == false);
     a->setname("alpha");
     EXPECT_TRUE(group.hasInstanceNamed("alpha"));

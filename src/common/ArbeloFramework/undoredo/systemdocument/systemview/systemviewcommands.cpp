@@ -73,11 +73,11 @@ void SelectSystemViewCommand::_selectSystemView(const QString& uuid)
         return;
     s_systemviewcommands_disconnectEditor();
     if (uuid.isEmpty()) {
-        document->setcurrentSystemView(nullptr);
+        SystemViewManager::instance()->doSelectSystemView(nullptr);
         return;
     }
     if (SystemView* view = SystemViewLookup::view(document, uuid))
-        document->setcurrentSystemView(view);
+        SystemViewManager::instance()->doSelectSystemView(view);
 }
 
 void SelectSystemViewCommand::undo()
