@@ -364,6 +364,8 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
         return (feedback->mapToScene(QPointF(0, 0)) - QPointF(target + QPoint(3, 5))).manhattanLength() < 3.0;
     }, 2000)) << feedback->x() << "," << feedback->y();
     main.grab("arbelo_paste_feedback.png");
+    ASSERT_NE(manager->sceneItem(), nullptr);
+    const QPointF underPointer = manager->sceneItem()->mapFromScene(QPointF(target));
     const int steps = UndoRedo::instance()->count();
     QTest::keyClick(main.window, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 2; }, 3000));
@@ -377,9 +379,16 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
         copyItem = findItemOtherThan(main.window->contentItem(), QStringLiteral("instance_pump"), pump);
         return copyItem != nullptr;
     }, 3000));
-    const QRectF copyRect = copyItem->mapRectToScene(QRectF(0, 0, copyItem->width(), copyItem->height()));
-    EXPECT_LT((copyRect.topLeft() - QPointF(target)).manhattanLength(), 40.0)
-        << "pasted at " << copyRect.x() << "," << copyRect.y() << ", pointer at " << target.x() << "," << target.y();
+    EXPECT_LT((copy->position() - underPointer).manhattanLength(), 40.0)
+        << "pasted at " << copy->x() << "," << copy->y() << ", pointer over " << underPointer.x() << "," << underPointer.y();
+    // Then the view brings it into view: centred beside the margins (the toolbar's column).
+    const QPointF centre = workspace->mapToScene(
+        QPointF(workspace->width() / 2 + workspace->property("fitAreaLeftMargin").toDouble(),
+                workspace->height() / 2 + workspace->property("fitAreaTopMargin").toDouble()));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QRectF copyRect = copyItem->mapRectToScene(QRectF(0, 0, copyItem->width(), copyItem->height()));
+        return (copyRect.center() - centre).manhattanLength() < 2.0;
+    }, 3000));
     main.grab("arbelo_pasted.png");
     QTest::keyClick(main.window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 1; }, 3000));
