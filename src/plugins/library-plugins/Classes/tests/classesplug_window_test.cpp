@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
@@ -463,14 +464,20 @@ Item {
     const auto editOf = [](QQuickItem* area) { return area ? area->property("textArea").value<QQuickItem*>() : nullptr; };
     QQuickItem* textArea = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (textArea = findItem(root, "richTextArea")) && editOf(textArea) && editOf(textArea)->hasActiveFocus(); }));
-    // While edited, the kit's formatting toolbox shows above the text; Ctrl+B types in bold.
+    // While edited, the kit's formatting toolbox shows above the text; its bold button makes the
+    // selected word bold.
     QQuickItem* toolbox = nullptr;
     EXPECT_TRUE(waitUntil([&] { return (toolbox = findItem(window.contentItem(), "toolbox")) && toolbox->isVisible(); }));
-    for (const char key : std::string("drives "))
+    for (const char key : std::string("drives fast"))
         QTest::keyClick(&window, key);
-    QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
-    for (const char key : std::string("fast"))
-        QTest::keyClick(&window, key);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&window, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return editOf(textArea)->property("selectedText").toString() == QStringLiteral("fast"); }));
+    QQuickItem* boldButton = toolbox ? findItem(toolbox, "boldButton") : nullptr;
+    ASSERT_TRUE(boldButton);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(boldButton));
+    EXPECT_TRUE(waitUntil([&] { return boldButton->property("checked").toBool(); }));
+    EXPECT_TRUE(editOf(textArea)->hasActiveFocus()) << "the toolbox leaves the focus in the text";
     QTest::qWait(200);
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-description-toolbox"));
@@ -638,6 +645,40 @@ Item {
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-long-page"));
     EXPECT_GT(colourCount(image), 8);
+
+    // The description edited, then scrolled out of sight by the block list's scroll bar: the page
+    // takes the focus back and the toolbox closes.
+    QQuickItem* scrollbar = findItem(blocks, "blockListScrollbar");
+    ASSERT_TRUE(scrollbar && scrollbar->isVisible());
+    // Drags the scroll bar's handle so that its top lies at `fraction` of the bar.
+    const auto dragHandleTo = [&](double fraction) {
+        const double length = scrollbar->height();
+        const double top = scrollbar->property("position").toDouble() * length;
+        const double size = scrollbar->property("visualSize").toDouble() * length;
+        const QPoint from = scrollbar->mapToScene(QPointF(scrollbar->width() / 2, top + size / 2)).toPoint();
+        const QPoint to = from + QPoint(0, int((fraction * length) - top));
+        QTest::mousePress(&window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(&window, from + (to - from) * step / 8);
+            QTest::qWait(15);
+        }
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
+        QTest::qWait(100);
+    };
+    dragHandleTo(0);
+    ASSERT_TRUE(waitUntil([&] { return blocks->property("contentY").toDouble() < 1; }));
+    QQuickItem* description = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (description = findItem(root, "richTextArea")) && description->isVisible(); }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(description));
+    ASSERT_TRUE(waitUntil([&] { return editOf(description)->hasActiveFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return (toolbox = findItem(window.contentItem(), "toolbox")) && toolbox->isVisible(); }));
+    // (the row scrolled far out of sight may be destroyed by the list)
+    const QPointer<QQuickItem> edited = editOf(description);
+    const QPointer<QQuickItem> shownToolbox = toolbox;
+    dragHandleTo(0.3);
+    EXPECT_TRUE(waitUntil([&] { return blocks->property("contentY").toDouble() > 150; }));
+    EXPECT_TRUE(waitUntil([&] { return (!edited || !edited->hasActiveFocus()) && (!shownToolbox || !shownToolbox->isVisible()); }))
+        << "the focus left the text scrolled out of sight";
 
     // In the table of contents, the second output dragged above the first asks its entry to move
     // it from 1 to 0 within the section.
