@@ -1141,6 +1141,9 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     clickItem(window, row);
     QObject* instance = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
+    // On the network, the banner of the off recorder offers to start it.
+    EXPECT_TRUE(findItem(window, "startHint")->isVisible());
+    EXPECT_TRUE(findItem(window, "startRecorderButton")->isEnabled());
     clickItem(window, findItem(window, "customKeyspaceBox"));
     EXPECT_TRUE(flag(instance, "useCustomKeyspace"));
     // Only letters, digits and underscores are kept, and the field shows what was kept.
@@ -1210,6 +1213,9 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     QQuickItem* recordingButton = findItem(window, "recordingButton");
     ASSERT_TRUE(recordingButton);
     ASSERT_TRUE(waitUntil([&] { return recordingButton->isVisible(); }));
+    EXPECT_FALSE(findItem(window, "startHint")->isVisible()) << "a running recorder needs no start";
+    EXPECT_FALSE(findItem(window, "offlineHint")->isVisible()) << "it has a store";
+    EXPECT_EQ(recordingButton->property("text").toString(), QStringLiteral("START RECORDING"));
     QTest::qWait(300); // the tab laid out
     clickItem(window, recordingButton);
     ASSERT_TRUE(waitUntil([&] { return flag(instance, "isRecording"); }, 10000));
