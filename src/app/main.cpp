@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <ruvidevi.h>
@@ -108,18 +109,97 @@ void ombMessageOutput(QtMsgType type, const QMessageLogContext& context, const Q
             context.function != nullptr ? context.function : "");
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The command line's options, in the order the help lists them.
+struct CommandLineOptions
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.general = true\nqt.rhi.general = true"));
-    qInstallMessageHandler(ombMessageOutput);
+    QCommandLineOption graphicsApi{{QStringLiteral("g"), QStringLiteral("graphicsapi")},
+                                   QCoreApplication::translate("main", "Requests the specified graphics api."),
+                                   QCoreApplication::translate("main", "Graphics API (Direct3D11, OpenGL, Metal, etc.)")};
+    QCommandLineOption antialiasing{{QStringLiteral("a"), QStringLiteral("antialiasing")},
+                                    QCoreApplication::translate("main", "Antialiasing samples"),
+                                    QCoreApplication::translate("main", "0 (disabled), 2, 4, etc.")};
+    QCommandLineOption device{{QStringLiteral("d"), QStringLiteral("device")},
+                              QCoreApplication::translate("main", "Network device"),
+                              QCoreApplication::translate("main", "device")};
+    QCommandLineOption port{{QStringLiteral("p"), QStringLiteral("port")}, QCoreApplication::translate("main", "Network port"),
+                            QCoreApplication::translate("main", "port")};
+    QCommandLineOption safe{QStringLiteral("safe"), QCoreApplication::translate("main", "Safe mode")};
 
-    ArbeloApplication app(argc, argv);
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.setApplicationDescription(Arbelo::APPLICATION_NAME);
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({graphicsApi, antialiasing, device, port, safe});
+        parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "File to open"));
+    }
+};
+
+void setApplicationNames()
+{
     QCoreApplication::setOrganizationName(QStringLiteral("Tessmark io"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("ruvidevi.local"));
     QCoreApplication::setApplicationName(Arbelo::APPLICATION_NAME);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(APPLICATION_VERSION));
+}
+
+// Help and version are printed without a window system (the editor's application object needs a
+// display): when the command line asks for them, a plain application parses it, prints and ends
+// the process. A command line that turns out to ask for neither (such as "-d -h", a device named
+// "-h") goes on to the editor.
+void printHelpOrVersionWithoutDisplay(int argc, char* argv[])
+{
+    bool asked = false;
+    for (int i = 1; i < argc && !asked; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            break;
+        asked = argument == "-h" || argument == "-?" || argument == "--help" || argument == "--help-all"
+                || argument == "-v" || argument == "--version";
+    }
+    if (!asked)
+        return;
+    QCoreApplication application(argc, argv);
+    setApplicationNames();
+    QCommandLineParser parser;
+    const CommandLineOptions options;
+    options.addTo(parser);
+    // Unknown options are the editor's to report, as they are without help.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(QStringLiteral("version")))
+        parser.process(application); // prints and ends the process
+}
+
+// Set once the event loop has returned.
+bool g_eventLoopEnded = false;
+
+// exit() called while the event loop runs ends the process at once, as a crash does: with the
+// crash marker written and without running the program's static destructors, which would tear
+// down objects of the GUI thread on whatever thread called exit(). Xlib and Qt call exit() when
+// the connection to the display breaks (on the render thread, too).
+void onExitDuringEventLoop()
+{
+    if (g_eventLoopEnded)
+        return;
+    CrashToken::writePreparedMarker();
+    static const char message[] = "Ruvidevi Arbelo;FATAL;main;exit() called while the editor runs (as when its display is lost): "
+                                  "crash marker written, ending now\n";
+    (void)!::write(STDERR_FILENO, message, sizeof(message) - 1);
+    ::_exit(1);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    printHelpOrVersionWithoutDisplay(argc, argv);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.general = true\nqt.rhi.general = true"));
+    qInstallMessageHandler(ombMessageOutput);
+
+    ArbeloApplication app(argc, argv);
+    setApplicationNames();
     QLocale locale(QLocale::English, QLocale::UnitedStates);
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     QLocale::setDefault(locale);
@@ -153,24 +233,13 @@ int main(int argc, char* argv[])
     Analytics::instance()->init();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(Arbelo::APPLICATION_NAME);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption graphicsApiOption({QStringLiteral("g"), QStringLiteral("graphicsapi")},
-                                               QCoreApplication::translate("main", "Requests the specified graphics api."),
-                                               QCoreApplication::translate("main", "Graphics API (Direct3D11, OpenGL, Metal, etc.)"));
-    const QCommandLineOption antialiasingOption({QStringLiteral("a"), QStringLiteral("antialiasing")},
-                                                QCoreApplication::translate("main", "Antialiasing samples"),
-                                                QCoreApplication::translate("main", "0 (disabled), 2, 4, etc."));
-    const QCommandLineOption deviceOption({QStringLiteral("d"), QStringLiteral("device")},
-                                          QCoreApplication::translate("main", "Network device"),
-                                          QCoreApplication::translate("main", "device"));
-    const QCommandLineOption portOption({QStringLiteral("p"), QStringLiteral("port")},
-                                        QCoreApplication::translate("main", "Network port"),
-                                        QCoreApplication::translate("main", "port"));
-    const QCommandLineOption safeOption(QStringLiteral("safe"), QCoreApplication::translate("main", "Safe mode"));
-    parser.addOptions({graphicsApiOption, antialiasingOption, deviceOption, portOption, safeOption});
-    parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "File to open"));
+    const CommandLineOptions options;
+    options.addTo(parser);
+    const QCommandLineOption& graphicsApiOption = options.graphicsApi;
+    const QCommandLineOption& antialiasingOption = options.antialiasing;
+    const QCommandLineOption& deviceOption = options.device;
+    const QCommandLineOption& portOption = options.port;
+    const QCommandLineOption& safeOption = options.safe;
     parser.process(app);
 
     if (parser.isSet(safeOption))
@@ -207,13 +276,9 @@ int main(int argc, char* argv[])
     }
     const bool connectAtStart = deviceAvailable && portGiven;
 
-    // A crash restarts the editor with the same options, without the file: the marker says what
-    // to recover.
-    QStringList restartArguments;
-    for (const QCommandLineOption* option : {&graphicsApiOption, &antialiasingOption, &deviceOption, &portOption}) {
-        if (parser.isSet(*option))
-            restartArguments << QStringLiteral("--") + option->names().constLast() << parser.value(*option);
-    }
+    // A crash (and the restart the window asks for) starts the editor again with the same command
+    // line, the file included; the crash marker makes the new copy offer the unsaved work.
+    const QStringList restartArguments = QCoreApplication::arguments().mid(1);
     ApplicationRestarter::install(QCoreApplication::applicationFilePath(), restartArguments);
     std::fprintf(stderr, "%s %s started, process %lld%s\n", qPrintable(Arbelo::APPLICATION_NAME), APPLICATION_VERSION,
                  qint64(QCoreApplication::applicationPid()),
@@ -269,8 +334,10 @@ int main(int argc, char* argv[])
         Arbelo::instance()->onApplicationKilled();
         QCoreApplication::exit(0);
     });
+    // Direct: emitted on the GUI thread, or on the crash handling's own thread while a crashed GUI
+    // thread waits in its signal handler.
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::crashed, &app,
-                     [] { ArbeloFramework::instance()->onApplicationCrashed(); });
+                     [] { ArbeloFramework::instance()->onApplicationCrashed(); }, Qt::DirectConnection);
 
     // The window's content is loaded from the hot reloader's address, so that it can be loaded
     // again while the editor runs.
@@ -365,7 +432,10 @@ int main(int argc, char* argv[])
                       << QCoreApplication::applicationPid();
     // (On the application's aboutToQuit the controller stores the session, leaves the network and
     // tells the framework.)
+    // Registered last, so that it runs first when exit() is called.
+    std::atexit(onExitDuringEventLoop);
     const int result = app.exec();
+    g_eventLoopEnded = true;
 
     qInfo() << "Quitting application with exit code" << result;
     if (ApplicationRestarter::isRestartingForUpdate())

@@ -16,8 +16,8 @@ public:
     static constexpr int MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S = 60;
     static const char* const RESTARTED_ENVIRONMENT_VARIABLE;
 
-    // Prepares the restart with the program's arguments (without the file to open: the crash
-    // marker says what to recover) and wraps the crash signals' handlers installed before (the
+    // Prepares the restart with the program's arguments (the command line it was started with,
+    // the file to open included; the crash marker says what to recover) and wraps the crash signals' handlers installed before (the
     // crash marker first, then the new copy, then the previous handler). Call after
     // CrashSignalHandler::install().
     static bool install(const QString& programPath, const QStringList& arguments);

@@ -100,6 +100,7 @@ Arbelo::Arbelo()
         state.compactJson = [] { return SystemDocumentHandler::instance()->toJsonDocument().toJson(QJsonDocument::Compact); };
         return state;
     });
+    _followDocumentForCrashMarker();
 }
 
 void Arbelo::initialize()
@@ -675,6 +676,7 @@ void Arbelo::_readCrashMarker()
         // Unreadable: nothing to offer; it would only come back at every start.
         qWarning() << "The crash marker could not be read and is removed";
         CrashToken::clean();
+        _prepareCrashMarker();
     } else {
         qInfo().noquote() << "Crash report found: the window asks whether to recover" << report->filePath();
     }
@@ -792,6 +794,8 @@ void Arbelo::_onCrashReportRejected()
 {
     _setCrashReport(nullptr);
     CrashToken::clean();
+    // (The copy of this run's changes went with the folder.)
+    _prepareCrashMarker();
 }
 
 void Arbelo::storeSession()

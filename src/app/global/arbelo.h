@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
 
@@ -324,6 +325,10 @@ public Q_SLOTS:
     // Quits; the editor then starts again with the same options (the caller has asked about
     // changes).
     void restart();
+    // The main window has closed: the editor ends, once the event loop is back, the way the
+    // application's quit does (its other windows, the extensions' among them, are closed first;
+    // one that refuses keeps the editor running).
+    void quit();
     // The machine goes to sleep: the modules are told and the editor leaves the network; on
     // wake the modules are told, and the editor does not join again by itself. (Linux sends no
     // such events: these run when the system utilities report them.)
@@ -383,6 +388,10 @@ private:
     bool _processPendingApplicationOpenFileRequest();
     void _onApplicationAboutToQuit();
     void _onApplicationStateChanged(Qt::ApplicationState state);
+    // The crash marker prepared again shortly after the document changes (its copy then holds the
+    // unsaved changes), and now and then while it has changes, for changes no signal tells.
+    void _followDocumentForCrashMarker();
+    void _prepareCrashMarker();
     Arbelo();
     void _setDocument(SystemDocument* document, const QString& filePath);
     // Also the last session's file (and its view, none without a file) and the document's path.
@@ -471,6 +480,8 @@ private:
     QString _lastError;
     QString _lastDefinitionsDirPathUsed;
     bool _restartRequested = false;
+    QTimer* _crashMarkerTimer = nullptr;
+    QTimer* _crashMarkerRefreshTimer = nullptr;
     bool _isBusy = false;
     bool _loadingScreenIsHidden = false;
     bool _applicationViewLoadedOnce = false;

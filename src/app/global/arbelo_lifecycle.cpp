@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QtDebug>
 
 #include "arbeloframework.h"
@@ -65,6 +66,14 @@ void Arbelo::_onApplicationAboutToQuit()
     ArbeloFramework::instance()->onApplicationAboutToQuit();
 }
 
+void Arbelo::quit()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    // Not from inside the window's close: the quit closes the windows again.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+}
+
 void Arbelo::_onApplicationStateChanged(Qt::ApplicationState state)
 {
     if (state == _lastApplicationState)
@@ -73,10 +82,47 @@ void Arbelo::_onApplicationStateChanged(Qt::ApplicationState state)
     ArbeloFramework::instance()->onApplicationStateChanged(state);
 }
 
+namespace {
+// After the last change of a burst of edits (a drag moves instances many times a second).
+constexpr int CRASH_MARKER_DELAY_MS = 500;
+constexpr int CRASH_MARKER_REFRESH_MS = 10000;
+} // namespace
+
+void Arbelo::_followDocumentForCrashMarker()
+{
+    _crashMarkerTimer = new QTimer(this);
+    _crashMarkerTimer->setSingleShot(true);
+    _crashMarkerTimer->setInterval(CRASH_MARKER_DELAY_MS);
+    connect(_crashMarkerTimer, &QTimer::timeout, this, &Arbelo::_prepareCrashMarker);
+    const auto changed = [this] { _crashMarkerTimer->start(); };
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, changed);
+    connect(handler, &SystemDocumentHandler::hasChangesChanged, this, changed);
+    connect(handler, &SystemDocumentHandler::hasNonUndoableChangesChanged, this, changed);
+    connect(handler, &SystemDocumentHandler::currentSystemViewNameChanged, this, changed);
+    // Changes that no signal tells (such as definitions coming from running agents while the
+    // document is already edited); the copy is only written again when it differs.
+    _crashMarkerRefreshTimer = new QTimer(this);
+    _crashMarkerRefreshTimer->setInterval(CRASH_MARKER_REFRESH_MS);
+    connect(_crashMarkerRefreshTimer, &QTimer::timeout, this, [this] {
+        if (SystemDocumentHandler::instance()->hasChanges() && !_crashMarkerTimer->isActive())
+            _prepareCrashMarker();
+    });
+    _crashMarkerRefreshTimer->start();
+}
+
+void Arbelo::_prepareCrashMarker()
+{
+    _crashMarkerTimer->stop();
+    CrashToken::prepare(_currentSystemFilePath);
+}
+
 void Arbelo::onApplicationKilled()
 {
     qInfo() << "Application killed";
-    CrashToken::save(currentSystemFilePath());
+    // The document as it is now, by the same steps as a crash's marker.
+    CrashToken::prepare(currentSystemFilePath());
+    CrashToken::writePreparedMarker();
     NetworkConfiguration::instance()->disconnectFromRuvidevi(false);
     ArbeloFramework::instance()->onApplicationKilled();
 }
@@ -86,7 +132,9 @@ void Arbelo::clearDataBeforeApplicationExit()
     qInfo() << "Clearing data before application exit";
     QElapsedTimer timer;
     timer.start();
-    // An orderly end: no marker for the next start.
+    // An orderly end: no marker for the next start, and no copy of the document left.
+    _crashMarkerTimer->stop();
+    _crashMarkerRefreshTimer->stop();
     CrashToken::disarm();
     UndoRedo::instance()->clear();
     if (SystemDocumentHandler::instance()->document() != nullptr)

@@ -50,11 +50,15 @@ ApplicationWindow {
         })
     }
 
+    // However the window is closed (File > Exit, the window manager, the application's quit), the
+    // question comes once; once the window closes, the editor ends with its other windows.
     onClosing: function (close) {
         if (!closeAccepted && Arbelo.hasChanges) {
             close.accepted = false
             askThen("quit")
+            return
         }
+        Arbelo.quit()
     }
 
     // A file chosen in an open dialog, sent by the system or dropped.

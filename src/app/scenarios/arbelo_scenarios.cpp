@@ -50,19 +50,6 @@ QPointF inWorkspace(Editor& editor, double fx, double fy)
     return r ? QPointF(r->x() + r->width() * fx, r->y() + r->height() * fy) : QPointF();
 }
 
-// The names of the instances shown in the view ("instance_<name>").
-QStringList instanceNames(Editor& editor)
-{
-    QStringList names;
-    for (const QString& name : editor.names(QStringLiteral("instance_")))
-        names << name.mid(9);
-    names.removeAll(QString());
-    // The probe agent of the test shows in the view as an agent found on the network.
-    names.removeAll(QStringLiteral("scenario_probe"));
-    names.sort();
-    return names;
-}
-
 // Writes a document the editor is then started on; false when the whole text was not written.
 bool writeDocument(const QString& path, const QJsonObject& document)
 {

@@ -42,20 +42,23 @@ void pause(int ms = 15)
 }
 } // namespace
 
-Editor::Editor(const QStringList& arguments, unsigned port)
+Editor::Editor(const QStringList& arguments, unsigned port, const QString& home)
+    : _homePath(home.isEmpty() ? _home.path() : home)
 {
+    const QDir folder(_homePath);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), _home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), _home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), _home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), _home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), _home.path());
+    env.insert(QStringLiteral("HOME"), _homePath);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), _homePath);
     env.remove(QStringLiteral("ARBELO_RESTARTED"));
-    _probeName = _home.filePath(QStringLiteral("probe.socket"));
+    _probeName = folder.filePath(QStringLiteral("probe.socket"));
     env.insert(QStringLiteral("ARBELO_TEST_PROBE"), _probeName);
     _process.setProcessEnvironment(env);
     _process.setProcessChannelMode(QProcess::MergedChannels);
-    _process.setStandardOutputFile(_home.filePath(QStringLiteral("arbelo.log")));
+    // (Appended: the log of an editor that ran in the same home before stays.)
+    _process.setStandardOutputFile(folder.filePath(QStringLiteral("arbelo.log")), QIODevice::Append);
     QStringList all;
     if (port != 0)
         all << QStringLiteral("-d") << QStringLiteral("lo") << QStringLiteral("-p") << QString::number(port);
@@ -76,12 +79,12 @@ Editor::~Editor()
     }
     // The log stays beside the pictures for whoever reads a failure.
     QFile::remove(outputDir() + QStringLiteral("/last_arbelo.log"));
-    QFile::copy(_home.filePath(QStringLiteral("arbelo.log")), outputDir() + QStringLiteral("/last_arbelo.log"));
+    QFile::copy(QDir(_homePath).filePath(QStringLiteral("arbelo.log")), outputDir() + QStringLiteral("/last_arbelo.log"));
 }
 
 QString Editor::log() const
 {
-    QFile file(_home.filePath(QStringLiteral("arbelo.log")));
+    QFile file(QDir(_homePath).filePath(QStringLiteral("arbelo.log")));
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
@@ -278,6 +281,17 @@ int Editor::waitExit(int timeoutMs)
     if (_process.state() != QProcess::NotRunning && !_process.waitForFinished(timeoutMs))
         return -1;
     return _process.exitStatus() == QProcess::NormalExit ? _process.exitCode() : -1;
+}
+
+QStringList instanceNames(Editor& editor)
+{
+    QStringList names;
+    for (const QString& name : editor.names(QStringLiteral("instance_")))
+        names << name.mid(9);
+    names.removeAll(QString());
+    names.removeAll(QStringLiteral("scenario_probe"));
+    names.sort();
+    return names;
 }
 
 std::vector<qint64> agentProcesses(const QString& name, unsigned port)

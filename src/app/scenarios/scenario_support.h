@@ -30,14 +30,15 @@ QString outputDir();
 class Editor
 {
 public:
-    // Starts the editor with `arguments`, in a private home, on the loopback network `port` when
-    // it is not 0 (then "-d lo -p <port>" come first).
-    explicit Editor(const QStringList& arguments, unsigned port = 0);
+    // Starts the editor with `arguments`, in a private home (or in `home`, a folder the caller
+    // keeps, where an editor ran before: its settings and crash marker), on the loopback network
+    // `port` when it is not 0 (then "-d lo -p <port>" come first).
+    explicit Editor(const QStringList& arguments, unsigned port = 0, const QString& home = QString());
     ~Editor();
 
     bool running() const { return _process.state() == QProcess::Running; }
     QString log() const;
-    QString home() const { return _home.path(); }
+    QString home() const { return _homePath; }
     qint64 pid() const { return _process.processId(); }
     // Whether the window answers and shows its workspace.
     bool waitReady(int timeoutMs = 60000);
@@ -67,10 +68,15 @@ private:
     std::optional<QPointF> pointerOn(const QString& path, int timeoutMs, int settleMs);
 
     QTemporaryDir _home;
+    QString _homePath;
     QProcess _process;
     QString _probeName;
     QLocalSocket _socket;
 };
+
+// The names of the instances shown in the editor's view ("instance_<name>"), sorted, without the
+// probe agent of the test (an agent found on the network).
+QStringList instanceNames(Editor& editor);
 
 // The processes of agents named `name` started on the loopback `port` (their command lines hold
 // "--name <name>" and "--port <port>"), found in /proc.

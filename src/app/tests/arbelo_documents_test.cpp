@@ -124,7 +124,7 @@ private:
 
 } // namespace
 
-TEST(ArbeloWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndItsView)
+TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndItsView)
 {
     NEEDS_DISPLAY();
     NEEDS_CONVERTER();
@@ -165,7 +165,7 @@ TEST(ArbeloWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndItsView)
     EXPECT_FALSE(hasClass(QStringLiteral("Demo"), QStringLiteral("Car")));
 }
 
-TEST(ArbeloWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
+TEST(ArbeloDocumentsWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
 {
     NEEDS_DISPLAY();
     NEEDS_CONVERTER();
@@ -212,7 +212,7 @@ TEST(ArbeloDocuments, EveryDocumentShownMayRunItsScriptTools)
     EXPECT_TRUE(allowed()) << "opened";
 }
 
-TEST(ArbeloWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWhy)
+TEST(ArbeloDocumentsWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWhy)
 {
     NEEDS_DISPLAY();
     QTemporaryDir dir;
@@ -270,7 +270,7 @@ TEST(ArbeloWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWhy)
 // (the first one only), SysML models are imported where they are dropped (the drop area's point
 // taken to the window), what nothing opens is listed in one popup, and a drop naming nothing on
 // this machine is refused as a whole.
-TEST(ArbeloWindow, DroppedFilesAndAddressesOpenImportOrAreListedByWhatTheyHold)
+TEST(ArbeloDocumentsWindow, DroppedFilesAndAddressesOpenImportOrAreListedByWhatTheyHold)
 {
     NEEDS_DISPLAY();
     const bool withConverter = !QStringLiteral(OMBSYML_PATH).isEmpty();
@@ -384,7 +384,7 @@ TEST(ArbeloWindow, DroppedFilesAndAddressesOpenImportOrAreListedByWhatTheyHold)
     arbelo->clear();
 }
 
-TEST(ArbeloWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
+TEST(ArbeloDocumentsWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
 {
     NEEDS_DISPLAY();
     // Two specifications; the first one's items come late.
@@ -450,7 +450,7 @@ TEST(ArbeloWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
 
 // The requirements server's popup, opened from the header: signed in with keys, the project's
 // requirements imported into the open document.
-TEST(ArbeloWindow, TheRequirementsServersPopupImportsIntoTheOpenDocument)
+TEST(ArbeloDocumentsWindow, TheRequirementsServersPopupImportsIntoTheOpenDocument)
 {
     NEEDS_DISPLAY();
     const QString itemsPath = QStringLiteral("/api/v1/specification/1/document/0/500?includeAttributes=true");
@@ -913,7 +913,7 @@ TEST_F(ArbeloPeerImport, ARunningAgentsFilesAreDownloadedFromItsPalette)
 
 #endif
 
-TEST(ArbeloWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAnswers)
+TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAnswers)
 {
     NEEDS_DISPLAY();
     QTemporaryDir dir;

@@ -239,7 +239,7 @@ TEST(ArbeloPreferences, ChangesAreStoredAndComparedWithTheOpeningValues)
     ArbeloSettings::instance()->settextRenderer(TextRendererSetting::QT);
 }
 
-TEST(ArbeloWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
+TEST(ArbeloFeaturesWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
 {
     NEEDS_DISPLAY();
     ArbeloPreferences* preferences = ArbeloPreferences::instance();
@@ -334,7 +334,7 @@ TEST(ArbeloWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     EXPECT_LT(workspaceLightness(), 60);
 }
 
-TEST(ArbeloWindow, ConvertingLogsThroughTheMenuAndTheDialogs)
+TEST(ArbeloFeaturesWindow, ConvertingLogsThroughTheMenuAndTheDialogs)
 {
     NEEDS_DISPLAY();
     QTemporaryDir dir;
@@ -426,7 +426,7 @@ TEST(ArbeloUpdater, TheToolsAnswerDecides)
     EXPECT_FALSE(updater->automaticUpdateChecksEnabled());
 }
 
-TEST(ArbeloWindow, CheckForUpdatesFromTheHelpMenu)
+TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
 {
     NEEDS_DISPLAY();
     QTemporaryDir dir;
@@ -545,7 +545,7 @@ TEST(ArbeloNews, TheFirstPageIsNewsANotFoundWithdrawsIt)
     ArbeloSettings::instance()->remove(TessmarkNewsReader::URL_KEY);
 }
 
-TEST(ArbeloWindow, NewsWindowShowsThePageOrSaysThereIsNone)
+TEST(ArbeloFeaturesWindow, NewsWindowShowsThePageOrSaysThereIsNone)
 {
     NEEDS_DISPLAY();
     MainWindow main;
@@ -645,7 +645,7 @@ TEST(ArbeloAgentFiles, DefinitionAndMappingSavedThroughTheDialog)
     EXPECT_EQ(QJsonDocument::fromJson(readText(goneFile).toUtf8()), QJsonDocument(definition));
 }
 
-TEST(ArbeloWindow, ImportingASystemThroughTheMenuAddsOneUndoableContainer)
+TEST(ArbeloFeaturesWindow, ImportingASystemThroughTheMenuAddsOneUndoableContainer)
 {
     NEEDS_DISPLAY();
     QTemporaryDir dir;
@@ -818,7 +818,7 @@ bool dropUrls(QQuickWindow* window, const QList<QUrl>& urls, const QPoint& point
 
 } // namespace
 
-TEST(ArbeloWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothingOpensThem)
+TEST(ArbeloFeaturesWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothingOpensThem)
 {
     NEEDS_DISPLAY();
     QTemporaryDir dir;
@@ -866,7 +866,7 @@ TEST(ArbeloWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothingOpensTh
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(second).absoluteFilePath(); }, 3000));
 }
 
-TEST(ArbeloWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
+TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
 {
     NEEDS_DISPLAY();
     ArbeloSettings::instance()->setValue(ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY, QStringLiteral("qt-sources@example.org"));
@@ -938,7 +938,7 @@ TEST(ArbeloWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
 
 // Help > "Online documentation...": the address of the setting opened in the browser; an address
 // that is no web address is not opened.
-TEST(ArbeloWindow, OnlineDocumentationOpensTheSettingsWebAddressOnly)
+TEST(ArbeloFeaturesWindow, OnlineDocumentationOpensTheSettingsWebAddressOnly)
 {
     NEEDS_DISPLAY();
     MainWindow main;
@@ -1229,7 +1229,7 @@ TEST(ArbeloMenuBar, ShortcutsAreThePlatformsStandardKeysOfTheirEntries)
 // The Debug menu in the main window (shown here in any build): the frame rate in the title, the
 // scene graph's visualisations, the crash entry that only warns, and "Clear settings", which
 // empties the settings and asks about unsaved changes before the restart.
-TEST(ArbeloWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
+TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
 {
     NEEDS_DISPLAY();
     MainWindow main;
@@ -1324,7 +1324,7 @@ TEST(ArbeloWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
 }
 
 // The Extensions menu lists the extensions that ask for it, and only those.
-TEST(ArbeloWindow, TheExtensionsMenuListsOnlyTheExtensionsThatAskForIt)
+TEST(ArbeloFeaturesWindow, TheExtensionsMenuListsOnlyTheExtensionsThatAskForIt)
 {
     NEEDS_DISPLAY();
     Arbelo::instance()->initialize();
@@ -1359,7 +1359,7 @@ TEST(ArbeloWindow, TheExtensionsMenuListsOnlyTheExtensionsThatAskForIt)
 
 // Delete and Backspace delete the selected instances, outside the menus; not while a popup is
 // open.
-TEST(ArbeloWindow, DeleteAndBackspaceDeleteTheSelection)
+TEST(ArbeloFeaturesWindow, DeleteAndBackspaceDeleteTheSelection)
 {
     NEEDS_DISPLAY();
     MainWindow main;

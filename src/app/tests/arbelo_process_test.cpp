@@ -141,6 +141,36 @@ TEST(ArbeloProcess, RejectsBadCommandLinesWithAMessage)
     }
 }
 
+// Help and version are printed, with status 0, where there is no display at all (the window
+// system asked for by the environment, as under the test's X server, but not there).
+TEST(ArbeloProcess, PrintsHelpAndVersionWithoutADisplay)
+{
+    Home home;
+    QProcessEnvironment env = home.environment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    struct Case { QStringList arguments; QStringList expected; };
+    const Case cases[] = {
+        {{QStringLiteral("-h")}, {QStringLiteral("Usage:"), QStringLiteral("--graphicsapi"), QStringLiteral("--safe"), QStringLiteral("File to open")}},
+        {{QStringLiteral("--help")}, {QStringLiteral("Usage:"), QStringLiteral("--port <port>")}},
+        {{QStringLiteral("--version")}, {QStringLiteral("Ruvidevi Arbelo 4.0.0-409")}},
+        {{QStringLiteral("-v")}, {QStringLiteral("Ruvidevi Arbelo 4.0.0-409")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess arbelo;
+        arbelo.setProcessEnvironment(env);
+        arbelo.start(QStringLiteral(ARBELO_PATH), c.arguments);
+        ASSERT_TRUE(arbelo.waitForFinished(20000));
+        const QString output = QString::fromLocal8Bit(arbelo.readAllStandardOutput());
+        EXPECT_EQ(arbelo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(arbelo.exitCode(), 0) << output.toStdString() << arbelo.readAllStandardError().toStdString();
+        for (const QString& text : c.expected)
+            EXPECT_TRUE(output.contains(text)) << text.toStdString() << " not in\n" << output.toStdString();
+    }
+}
+
 // SIGSEGV: the marker and one new copy; that copy, crashing in its first minute, starts none.
 // SIGTERM: the marker, and no copy.
 TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
@@ -248,7 +278,7 @@ std::vector<qsizetype> positionsInOrder(const QString& log, const QStringList& t
 
 // The network options: a device that is not there is ignored and nothing connects by itself; the
 // loopback device with a port connects at start. -a: below 2 one sample, other counts are stored.
-TEST(ArbeloStartup, NetworkAndAntialiasingOptionsOfTheCommandLine)
+TEST(ArbeloCommandLine, NetworkAndAntialiasingOptionsOfTheCommandLine)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";

@@ -968,7 +968,7 @@ void dragToolBarEntry(QQuickWindow* window, QQuickItem* entry, QPoint to, DragEn
 // root, that the editor takes it: files from outside, the library's classes, the toolbar's
 // entries; nothing is framed for a drag it refuses, and the frame goes with the drag. A class
 // dropped on the header becomes an instance.
-TEST(ArbeloWindow, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDragged)
+TEST(ArbeloWindowContent, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDragged)
 {
     NEEDS_DISPLAY();
     PumpWindow main;
@@ -1077,7 +1077,7 @@ TEST(ArbeloWindow, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDragged)
 
 // Broken payloads of the editor's own kind dropped on the view or the header: one popup says
 // why, nothing is made, and the editor goes on.
-TEST(ArbeloWindow, BrokenInstancePayloadsDroppedOnTheWindowAreToldAndMakeNothing)
+TEST(ArbeloWindowContent, BrokenInstancePayloadsDroppedOnTheWindowAreToldAndMakeNothing)
 {
     NEEDS_DISPLAY();
     PumpWindow main;
@@ -1123,7 +1123,7 @@ TEST(ArbeloWindow, BrokenInstancePayloadsDroppedOnTheWindowAreToldAndMakeNothing
 
 // The sub-header's two buttons on the right: their pictures (the requirements server's logo, the
 // extensions' blocks) and, while hovered, their names under them.
-TEST(ArbeloWindow, TheSubHeaderButtonsShowTheirNamesWhileHovered)
+TEST(ArbeloWindowContent, TheSubHeaderButtonsShowTheirNamesWhileHovered)
 {
     NEEDS_DISPLAY();
     MainWindow main;
@@ -1163,7 +1163,7 @@ TEST(ArbeloWindow, TheSubHeaderButtonsShowTheirNamesWhileHovered)
     }
 }
 
-TEST(ArbeloWindow, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
+TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
 {
     NEEDS_DISPLAY();
     QTemporaryDir dir;
@@ -1201,7 +1201,7 @@ TEST(ArbeloWindow, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
     window->close();
 }
 
-TEST(ArbeloWindow, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotReloaderRuns)
+TEST(ArbeloWindowContent, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotReloaderRuns)
 {
     NEEDS_DISPLAY();
     // A source folder whose content file stands in for the resource's.
@@ -1243,7 +1243,7 @@ TEST(ArbeloWindow, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotReloaderR
     window->close();
 }
 
-TEST(ArbeloWindow, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnAClick)
+TEST(ArbeloWindowContent, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnAClick)
 {
     NEEDS_DISPLAY();
     PumpWindow main;
@@ -1331,7 +1331,7 @@ TEST(ArbeloWindow, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnACl
     Arbelo::instance()->clear();
 }
 
-TEST(ArbeloWindow, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)
+TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)
 {
     NEEDS_DISPLAY();
     MainWindow main;

@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 #include <ruvidevi.h>
@@ -29,7 +30,8 @@ namespace {
 enum : unsigned char { MESSAGE_KILL = 1, MESSAGE_CRASH = 2 };
 
 int g_signalPipe[2] = {-1, -1}; // handlers -> GUI thread
-int g_donePipe[2] = {-1, -1};   // GUI thread -> crash handler: the crash hooks have run
+int g_hookPipe[2] = {-1, -1};   // crash handler of the GUI thread -> the hook thread
+int g_donePipe[2] = {-1, -1};   // GUI thread or hook thread -> crash handler: the crash hooks have run
 pthread_t g_guiThread;
 std::atomic<int> g_crashing{0};
 std::atomic<int> g_killPending{0};
@@ -189,8 +191,13 @@ void onCrashSignal(int signalNumber) noexcept
         logSignal(signalNumber);
         logStackTrace();
         CrashToken::writePreparedMarker();
-        if (!pthread_equal(pthread_self(), g_guiThread) && g_signalPipe[1] >= 0) {
-            writeMessage(g_signalPipe[1], MESSAGE_CRASH, signalNumber);
+        // The crash hooks run on the GUI thread when another thread crashed; when the GUI thread
+        // itself did, on the hook thread, while this one waits here (the GUI objects hold still).
+        // Either way this handler only writes to a pipe and waits for the answer.
+        const bool onGuiThread = pthread_equal(pthread_self(), g_guiThread);
+        const int hookPipe = onGuiThread ? g_hookPipe[1] : g_signalPipe[1];
+        if (hookPipe >= 0) {
+            writeMessage(hookPipe, MESSAGE_CRASH, signalNumber);
             struct pollfd done = {g_donePipe[0], POLLIN, 0};
             int result;
             do {
@@ -234,6 +241,25 @@ void copyInto(char* buffer, size_t size, const QByteArray& text)
     buffer[length] = '\0';
 }
 
+// The hook thread: waits, for the whole run, for a crash of the GUI thread.
+void runCrashHooks()
+{
+    // Signals sent to the process go to the other threads: this one is there for the GUI thread.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    unsigned char message[2];
+    ssize_t size;
+    do {
+        size = ::read(g_hookPipe[0], message, sizeof(message));
+    } while (size < 0 && errno == EINTR);
+    if (size != sizeof(message) || message[0] != MESSAGE_CRASH)
+        return;
+    Q_EMIT CrashSignalHandler::instance()->crashed(message[1]);
+    const char done = 1;
+    SignalSafe::writeAll(g_donePipe[1], &done, 1);
+}
+
 bool makePipe(int fds[2])
 {
     if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -268,7 +294,7 @@ bool CrashSignalHandler::install()
 {
     if (_notifier != nullptr)
         return true;
-    if (!makePipe(g_signalPipe) || !makePipe(g_donePipe)) {
+    if (!makePipe(g_signalPipe) || !makePipe(g_hookPipe) || !makePipe(g_donePipe)) {
         qWarning() << "Crash handling: failed to create its pipes:" << strerror(errno);
         return false;
     }
@@ -287,6 +313,7 @@ bool CrashSignalHandler::install()
     // The first call may load the unwinder (an allocation): done here, not in a handler.
     void* warmUp[2];
     ::backtrace(warmUp, 2);
+    std::thread(runCrashHooks).detach();
     _notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(_notifier, &QSocketNotifier::activated, this, &CrashSignalHandler::_onSignalPipeReadable);
 

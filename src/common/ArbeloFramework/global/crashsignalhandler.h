@@ -11,10 +11,13 @@ class QSocketNotifier;
 //   (CrashToken::save), disconnects its agent, calls ArbeloFramework::onApplicationKilled and
 //   quits. A second kill signal before that is done ends the process at once.
 // - SIGILL, SIGABRT, SIGFPE, SIGSEGV and std::terminate (crash): the handler writes the marker
-//   prepared in advance (CrashToken::prepare / writePreparedMarker). When the crash is on
-//   another thread than the GUI thread, it then lets the GUI thread emit crashed() (where the
-//   application calls ArbeloFramework::onApplicationCrashed) and waits for it at most
-//   CRASH_HOOK_TIMEOUT_MS. Then the signal takes its default action (the process ends with it).
+//   prepared in advance (CrashToken::prepare / writePreparedMarker), then has crashed() emitted
+//   (where the application calls ArbeloFramework::onApplicationCrashed) and waits for it at most
+//   CRASH_HOOK_TIMEOUT_MS: on the GUI thread when another thread crashed, or, when the GUI
+//   thread itself crashed, on a thread of the crash handling's own that waits for the whole run
+//   (the GUI thread waits in its handler meanwhile, so its objects do not change under the
+//   hooks). Connect to crashed() directly. The handler itself only writes to a pipe and polls
+//   another. Then the signal takes its default action (the process ends with it).
 // Each handled signal logs a FATAL line naming it; a crash signal also logs the call stack. Both
 // go to the console and to the log file chosen before install().
 class CrashSignalHandler : public QObject

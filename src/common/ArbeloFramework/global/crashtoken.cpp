@@ -7,6 +7,7 @@
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -45,6 +46,33 @@ struct MarkerContent
     QJsonObject system;
 };
 
+// The copy last written, so that an unchanged document is not written again.
+struct LastCopy
+{
+    QString path;
+    QByteArray bytes;
+} g_lastCopy;
+
+// The file the marker on disk in `folderPath` names, or an empty text.
+QString markerFileOnDisk(const QString& folderPath)
+{
+    QFile marker(QDir(folderPath).filePath(CRASHTOKEN_FILENAME));
+    if (!marker.open(QIODevice::ReadOnly))
+        return QString();
+    return QJsonDocument::fromJson(marker.readAll()).object().value(CRASHTOKEN_JSON_KEY_SYSTEM).toObject()
+        .value(CRASHTOKEN_JSON_KEY_SYSTEM_FILEPATH).toString();
+}
+
+// Removes a copy this run wrote, unless the marker on disk offers it.
+void removeCopy(const QString& copyPath)
+{
+    if (copyPath.isEmpty() || markerFileOnDisk(QFileInfo(copyPath).absolutePath()) == copyPath)
+        return;
+    QFile::remove(copyPath);
+    if (g_lastCopy.path == copyPath)
+        g_lastCopy = LastCopy();
+}
+
 QString lookUpCrashDirectory()
 {
     return QStandardPaths::locate(QStandardPaths::AppDataLocation, CRASHTOKEN_DIRECTORY, QStandardPaths::LocateDirectory);
@@ -78,19 +106,27 @@ bool buildMarkerContent(const QString& currentFilePath, MarkerContent* content)
     QString fileToReopen = currentFilePath;
     content->copyPath.clear();
     if (state.hasChanges) {
-        const QString copyPath = folder.absoluteFilePath(CrashToken::copyFileName(state.name));
-        QFile copy(copyPath);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            qWarning().nospace() << "Failed to open file " << copyPath << " to save the current system";
-            return false;
-        }
+        // The copy of a crashed run that a marker on disk still offers stays as it is.
+        QString copyPath = folder.absoluteFilePath(CrashToken::copyFileName(state.name));
+        const QString offered = markerFileOnDisk(folder.absolutePath());
+        for (int n = 2; !offered.isEmpty() && copyPath == offered; ++n)
+            copyPath = folder.absoluteFilePath(CrashToken::copyFileName(QStringLiteral("%1 %2").arg(state.name).arg(n)));
         const QByteArray json = state.compactJson ? state.compactJson() : QByteArray();
-        if (copy.write(json) < 1) {
-            qWarning() << "Failed to save current system in file" << copyPath << "-" << copy.errorString();
-            copy.close();
+        if (json.isEmpty()) {
+            qWarning() << "Failed to save current system in file" << copyPath << "- nothing to write";
             return false;
         }
-        copy.close();
+        // Unchanged since it was last written: left as it is.
+        if (copyPath != g_lastCopy.path || json != g_lastCopy.bytes || !QFileInfo::exists(copyPath)) {
+            // Written whole beside it, then renamed over it: a crash meanwhile finds the previous copy.
+            QSaveFile copy(copyPath);
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(json) != json.size() || !copy.commit()) {
+                qWarning() << "Failed to save current system in file" << copyPath << "-" << copy.errorString();
+                return false;
+            }
+            g_lastCopy.path = copyPath;
+            g_lastCopy.bytes = json;
+        }
         fileToReopen = copyPath;
         content->copyPath = copyPath;
     }
@@ -261,6 +297,7 @@ bool CrashToken::prepare(const QString& currentFilePath)
         return false;
 
     MarkerContent content;
+    const QString previousCopy = g_slots[1 - next].copyPath;
     PreparedMarker& slot = g_slots[next];
     slot = PreparedMarker();
     if (buildMarkerContent(currentFilePath, &content)) {
@@ -274,6 +311,10 @@ bool CrashToken::prepare(const QString& currentFilePath)
         slot.armed = true;
     }
     g_publishedSlot.store(next);
+    // The copy of an earlier state under another name (a renamed document), or of changes since
+    // saved, goes once the new marker is published.
+    if (previousCopy != slot.copyPath)
+        removeCopy(previousCopy);
     return slot.armed;
 }
 
@@ -286,16 +327,8 @@ void CrashToken::disarm()
     const int next = 1 - published;
     g_slots[next] = PreparedMarker();
     g_publishedSlot.store(next);
-    if (copyPath.isEmpty())
-        return;
-    // A marker written by an earlier crash may point to the same copy: leave it for recovery.
-    QFile marker(QFileInfo(copyPath).dir().filePath(CRASHTOKEN_FILENAME));
-    if (marker.open(QIODevice::ReadOnly)) {
-        const QJsonObject system = QJsonDocument::fromJson(marker.readAll()).object().value(CRASHTOKEN_JSON_KEY_SYSTEM).toObject();
-        if (system.value(CRASHTOKEN_JSON_KEY_SYSTEM_FILEPATH).toString() == copyPath)
-            return;
-    }
-    QFile::remove(copyPath);
+    // (A marker written by an earlier crash may point to the same copy: it stays for recovery.)
+    removeCopy(copyPath);
 }
 
 bool CrashToken::writePreparedMarker() noexcept

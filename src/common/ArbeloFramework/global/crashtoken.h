@@ -52,7 +52,8 @@ private:
 // - prepare() then writePreparedMarker(): prepare() does in advance, on the GUI thread, all the
 //   work that is not safe inside a signal handler (it writes the document copy and builds the
 //   marker's bytes); writePreparedMarker() only opens, writes and closes a file, and so may run
-//   inside the handler of a crash signal (see CrashSignalHandler).
+//   inside the handler of a crash signal (see CrashSignalHandler). The editor prepares again
+//   shortly after each change of the document, so the copy holds its unsaved changes.
 class CrashToken
 {
 public:
@@ -83,8 +84,13 @@ public:
     // Removes the crash data folder and everything in it.
     static void clean();
 
-    // Prepares the marker for the document open now (writing the copy when needed); true when a
-    // marker is ready. With nothing to recover, no marker is ready afterwards.
+    // Prepares the marker for the document open now; true when a marker is ready. With nothing
+    // to recover, no marker is ready afterwards. With unsaved changes the recovery copy is written
+    // first (whole beside it, then renamed over it; not again while the document's JSON is the
+    // same), under a name of its own while a marker on disk still offers a copy of that name;
+    // the copy of the marker prepared before, when it is another file, is removed (a renamed
+    // document, changes saved since). Called again as the document changes, so that a crash
+    // handler finds the edits in the copy.
     static bool prepare(const QString& currentFilePath);
     // Forgets the prepared marker and removes the copy that prepare() wrote, unless a marker on
     // disk points to it. For an orderly quit.

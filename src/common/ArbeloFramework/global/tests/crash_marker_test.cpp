@@ -223,6 +223,51 @@ TEST_F(CrashMarker, DisarmRemovesTheCopyUnlessAMarkerPointsToIt)
     EXPECT_TRUE(QFile::exists(copy));
 }
 
+// The recovery copy as the document goes on: it follows the edits, moves with a renamed document,
+// goes once the changes are saved, and a crashed run's copy that a marker on disk still offers is
+// never written over.
+TEST_F(CrashMarker, TheCopyFollowsTheDocumentAndLeavesAnOfferedCopyAlone)
+{
+    const auto copyOf = [](const QString& name) { return QDir(crashFolder()).absoluteFilePath(name + ".ombsystem"); };
+    const auto content = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto markerFile = [] {
+        std::unique_ptr<CrashReport> report(CrashToken::read());
+        return report ? report->filePath() : QString();
+    };
+    document.changes = true;
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    EXPECT_EQ(content(copyOf("My system")), document.json);
+    // An edit: the same copy holds it.
+    document.json = R"({"library":{"edited":true},"systemViews":[]})";
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    EXPECT_EQ(content(copyOf("My system")), document.json);
+    // Renamed: the copy under the new name only.
+    document.name = "Renamed";
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    EXPECT_FALSE(QFile::exists(copyOf("My system")));
+    EXPECT_EQ(content(copyOf("Renamed")), document.json);
+    // Saved: no copy, the marker names the file.
+    document.changes = false;
+    ASSERT_TRUE(CrashToken::prepare("/saved/Renamed.ombsystem"));
+    EXPECT_FALSE(QFile::exists(copyOf("Renamed")));
+
+    // A crashed run's marker offers its copy of "Renamed": this run's edits go to another file.
+    document.changes = true;
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    ASSERT_TRUE(CrashToken::writePreparedMarker());
+    const QByteArray offered = document.json;
+    document.json = R"({"library":{"later":true},"systemViews":[]})";
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    EXPECT_EQ(content(copyOf("Renamed")), offered);
+    EXPECT_EQ(content(copyOf("Renamed 2")), document.json);
+    EXPECT_EQ(markerFile(), copyOf("Renamed"));
+    ASSERT_TRUE(CrashToken::writePreparedMarker());
+    EXPECT_EQ(markerFile(), copyOf("Renamed 2"));
+}
+
 // A child process with the crash handling installed, ended by a real signal.
 class CrashingProcess : public ::testing::Test
 {
@@ -324,10 +369,15 @@ TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
         const char* mode;
         int sendSignal; // 0: the child crashes by itself
         int endSignal;
+        // Whether the crash hook must have run: not told when the GUI thread was stopped inside
+        // the allocator, which the hook may need, nor when it waits for the thread that crashed
+        // (the hook is then given up after its time).
+        bool hookRuns;
     };
     const Case cases[] = {
-        {"wait", SIGSEGV, SIGSEGV}, {"busy", SIGSEGV, SIGSEGV}, {"busy", SIGFPE, SIGFPE}, {"wait", SIGILL, SIGILL},
-        {"segv-gui", 0, SIGSEGV},   {"abort", 0, SIGABRT},     {"terminate", 0, SIGABRT},
+        {"wait", SIGSEGV, SIGSEGV, true},  {"busy", SIGSEGV, SIGSEGV, false}, {"busy", SIGFPE, SIGFPE, false},
+        {"wait", SIGILL, SIGILL, true},    {"segv-gui", 0, SIGSEGV, true},    {"abort", 0, SIGABRT, true},
+        {"terminate", 0, SIGABRT, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -342,7 +392,9 @@ TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
         EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(process.exitCode(), c.endSignal);
         expectRecoverableMarker();
-        EXPECT_FALSE(output.contains("CRASH HOOK")); // the GUI thread itself crashed
+        // (On the hook thread when the GUI thread crashed; on the GUI thread for a worker's crash.)
+        if (c.hookRuns)
+            EXPECT_TRUE(output.contains("CRASH HOOK " + QByteArray::number(c.endSignal) + "\n")) << output.toStdString();
         expectCrashLines(c.endSignal);
         EXPECT_EQ(output.contains("ArbeloFrameworkTests was ended forcefully due to an unhlandhed exception\n"),
                   QByteArray(c.mode) == "terminate");

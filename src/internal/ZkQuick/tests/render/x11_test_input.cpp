@@ -1,6 +1,7 @@
 #include "x11_test_input.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -151,6 +152,71 @@ QImage grabScreen()
     }
     XDestroyImage(image);
     return result;
+}
+
+namespace {
+Window largestWindowOf(long long pid)
+{
+    const Atom pidAtom = XInternAtom(s_display, "_NET_WM_PID", False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(s_display, DefaultRootWindow(s_display), &root, &parent, &children, &count))
+        return 0;
+    Window chosen = 0;
+    long long chosenArea = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(s_display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(s_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) != Success)
+            continue;
+        const bool ours = data != nullptr && items == 1 && format == 32 && (long long)(*reinterpret_cast<unsigned long*>(data)) == pid;
+        if (data != nullptr)
+            XFree(data);
+        const long long area = (long long)attributes.width * attributes.height;
+        if (ours && area > chosenArea) {
+            chosen = children[i];
+            chosenArea = area;
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    return chosen;
+}
+} // namespace
+
+bool raise(long long pid)
+{
+    const Window window = s_display ? largestWindowOf(pid) : 0;
+    if (window == 0)
+        return false;
+    XRaiseWindow(s_display, window);
+    XFlush(s_display);
+    return true;
+}
+
+bool askToClose(long long pid)
+{
+    const Window chosen = s_display ? largestWindowOf(pid) : 0;
+    if (chosen == 0)
+        return false;
+    XEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = chosen;
+    event.xclient.message_type = XInternAtom(s_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(s_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(s_display, chosen, False, NoEventMask, &event);
+    XFlush(s_display);
+    return true;
 }
 
 } // namespace X11TestInput

@@ -27,5 +27,10 @@ void key(const QString& name, const QStringList& modifiers = {});
 void type(const QString& text);
 // The whole screen.
 QImage grabScreen();
+// What a window manager does with the largest shown top-level window of the process `pid` (as its
+// _NET_WM_PID says) when its close button is pressed (WM_DELETE_WINDOW), or when the window is
+// clicked (raised above the others); false when the process shows no window.
+bool askToClose(long long pid);
+bool raise(long long pid);
 
 } // namespace X11TestInput

@@ -1,0 +1,268 @@
+// The editor's life as a process, driven as a person drives it (mouse and keys sent to the test's
+// X server, the window manager's close request): every way out ends the process with all its
+// windows and takes it off the network; after a crash or a kill the next editor offers the work
+// back and brings the edits in; a display that goes away ends the editor cleanly. Pictures of the
+// screen go into the output folder (life_*.png).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/types.h>
+
+#include "loopback_ports.h"
+#include "scenario_support.h"
+#include "x11_test_input.h"
+
+using namespace Scenario;
+
+namespace {
+
+const QString EXAMPLE = QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem");
+const std::string EDITOR_AGENT = "Ruvidevi Arbelo";
+
+bool hasX11()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && X11TestInput::open();
+}
+
+#define REQUIRE_X11()                                                                  \
+    if (!hasX11())                                                                     \
+    GTEST_SKIP() << "No X server with the test extension (run under run_with_xvfb.sh)"
+
+QString markerPath(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("data/Tessmark io/Ruvidevi Arbelo/crash/crash.json"));
+}
+
+// A copy of the README's example document ("Store" and "Mirror") in `folder`.
+QString exampleCopy(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("drone_cell.ombsystem"));
+    QFile::remove(path);
+    return QFile::copy(EXAMPLE, path) ? path : QString();
+}
+
+// A user's edit: the Mirror selected with a click and deleted with the Delete key.
+bool deleteMirror(Editor& editor)
+{
+    // Tried again when the click came while the view still moved (it fits the document in), as a
+    // person does.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!editor.click(QStringLiteral("instance_Mirror")))
+            return false;
+        X11TestInput::key(QStringLiteral("Delete"));
+        if (waitUntil([&] { return instanceNames(editor) == QStringList({QStringLiteral("Store")}); }, 3000))
+            return true;
+    }
+    screenshot(QStringLiteral("life_delete_failure"));
+    return false;
+}
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+// The process id of the editor that started itself again after a crash, from the shared log.
+qint64 restartedCopy(const Editor& editor)
+{
+    static const QRegularExpression line(QStringLiteral("started, process (\\d+) \\(restarted after a crash\\)"));
+    const QRegularExpressionMatch match = line.match(editor.log());
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+QStringList commandLineOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray& argument : file.readAll().split('\0'))
+        arguments << QString::fromLocal8Bit(argument);
+    if (!arguments.isEmpty() && arguments.constLast().isEmpty())
+        arguments.removeLast();
+    return arguments;
+}
+
+} // namespace
+
+// The example document edited (an instance deleted), the "Events & Timeline" window open, the
+// editor on the loopback network. File > Exit and the window manager's close of the main window
+// ask the save question once; answered "DO NOT SAVE", the process ends with 0, takes its agent off
+// the network and leaves no crash marker (the next start offers nothing). SIGTERM ends it as well,
+// its marker keeping the edit for the next start.
+TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
+{
+    REQUIRE_X11();
+    enum class Way { Menu, WindowManager, Terminate };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Menu, "menu"}, {Way::WindowManager, "window_manager"}, {Way::Terminate, "sigterm"}};
+    for (const auto& [way, name] : ways) {
+        SCOPED_TRACE(name);
+        const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+        ProbeAgent probe(port);
+        QTemporaryDir documents;
+        const QString file = exampleCopy(documents.path());
+        ASSERT_FALSE(file.isEmpty());
+        Editor editor({file}, port);
+        ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return probe.running(EDITOR_AGENT); }, 20000)) << editor.log().toStdString();
+        ASSERT_TRUE(deleteMirror(editor));
+        ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
+        screenshot(QStringLiteral("life_quit_%1_before").arg(QLatin1String(name)));
+
+        if (way == Way::Terminate) {
+            ::kill(pid_t(editor.pid()), SIGTERM);
+        } else {
+            if (way == Way::Menu) {
+                // The main window clicked in front of the timeline's, as a window manager does.
+                ASSERT_TRUE(X11TestInput::raise(editor.pid()));
+                ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("E&xit")}));
+            } else
+                ASSERT_TRUE(X11TestInput::askToClose(editor.pid()));
+            ASSERT_TRUE(editor.waitRect(QStringLiteral("saveChangesDiscard"))) << editor.log().toStdString();
+            screenshot(QStringLiteral("life_quit_%1_question").arg(QLatin1String(name)));
+            ASSERT_TRUE(editor.click(QStringLiteral("saveChangesDiscard")));
+        }
+        // (A second question, or a window left open, would keep the process running.)
+        EXPECT_EQ(editor.waitExit(20000), 0) << editor.log().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !probe.running(EDITOR_AGENT); }, 10000)) << "still on the network";
+        EXPECT_EQ(QFile::exists(markerPath(editor.home())), way == Way::Terminate);
+    }
+}
+
+// A saved document edited (the Mirror deleted), then the editor ended by SIGSEGV, SIGABRT or
+// SIGTERM; and a document never saved, given an instance dragged from the library, ended by
+// SIGSEGV. After a crash the editor starts itself again with the same command line (the file
+// included); after the kill the user starts it again. The new editor asks whether to recover;
+// YES brings the edited document back, named "[Recovered]".
+TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
+{
+    REQUIRE_X11();
+    struct Case
+    {
+        int signalNumber;
+        bool saved;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SIGSEGV, true, "sigsegv"}, {SIGABRT, true, "sigabrt"}, {SIGTERM, true, "sigterm"}, {SIGSEGV, false, "never_saved"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString file = c.saved ? exampleCopy(home.path()) : QString();
+        const QStringList arguments = c.saved ? QStringList{file} : QStringList{};
+        Editor first(arguments, 0, home.path());
+        ASSERT_TRUE(first.waitReady()) << first.log().toStdString();
+        QStringList edited;
+        if (c.saved) {
+            ASSERT_TRUE(waitUntil([&] { return instanceNames(first).size() == 2; }, 20000));
+            ASSERT_TRUE(deleteMirror(first));
+            edited = QStringList{QStringLiteral("Store")};
+        } else {
+            if (!first.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))
+                ASSERT_TRUE(first.click(QStringLiteral("newSystemViewButton")));
+            const auto workspace = first.waitRect(QStringLiteral("workspace"));
+            ASSERT_TRUE(workspace);
+            ASSERT_TRUE(first.drag(QStringLiteral("library_Topics"),
+                                   QPointF(workspace->x() + workspace->width() * 0.4, workspace->y() + workspace->height() * 0.5)));
+            ASSERT_TRUE(waitUntil([&] { return instanceNames(first).size() == 1; }, 15000));
+            edited = instanceNames(first);
+        }
+        // The recovery copy follows the edits within half a second.
+        pause(1500);
+        ::kill(pid_t(first.pid()), c.signalNumber);
+        first.waitExit(20000);
+
+        std::unique_ptr<Editor> second;
+        qint64 copy = 0;
+        if (c.signalNumber == SIGTERM) {
+            ASSERT_TRUE(QFile::exists(markerPath(home.path())));
+            second = std::make_unique<Editor>(arguments, 0, home.path());
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return (copy = restartedCopy(first)) != 0; }, 20000)) << first.log().toStdString();
+            EXPECT_EQ(commandLineOf(copy).mid(1), arguments);
+        }
+        Editor& next = second ? *second : first;
+        ASSERT_TRUE(next.waitRect(QStringLiteral("crashRecoveryYes"), 60000)) << next.log().toStdString();
+        screenshot(QStringLiteral("life_recover_%1_question").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(next.click(QStringLiteral("crashRecoveryYes")));
+        EXPECT_TRUE(waitUntil([&] { return instanceNames(next) == edited; }, 20000))
+            << instanceNames(next).join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(next.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")).endsWith(QStringLiteral("[Recovered]")))
+            << next.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")).toStdString();
+        screenshot(QStringLiteral("life_recover_%1_recovered").arg(QLatin1String(c.name)));
+        if (copy != 0) {
+            ::kill(pid_t(copy), SIGKILL);
+            waitUntil([&] { return ::kill(pid_t(copy), 0) != 0; }, 10000);
+        }
+    }
+}
+
+// The editor on a display of its own (a second private X server), with a document open; that
+// server killed: the editor ends with status 1 as Xlib's end asks, with the crash marker written,
+// without tearing the program's objects down on whatever thread saw the display go (no "Timers
+// cannot be stopped from another thread", no fault after it).
+TEST(EditorLostDisplay, LosingTheDisplayEndsTheEditorCleanly)
+{
+    QTemporaryDir home;
+    const QString file = exampleCopy(home.path());
+    ASSERT_FALSE(file.isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.remove(QStringLiteral("ARBELO_RESTARTED"));
+    QProcess wrapper;
+    wrapper.setProcessEnvironment(env);
+    wrapper.setProcessChannelMode(QProcess::MergedChannels);
+    const QString logPath = home.filePath(QStringLiteral("arbelo.log"));
+    wrapper.setStandardOutputFile(logPath);
+    wrapper.start(QStringLiteral(RUN_WITH_XVFB_PATH), {QStringLiteral(ARBELO_PATH), file});
+    ASSERT_TRUE(wrapper.waitForStarted(10000));
+    const auto log = [&] {
+        QFile text(logPath);
+        return text.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(text.readAll()) : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return log().contains(QStringLiteral(";Opened ")); }, 60000)) << log().toStdString();
+    pause(1000);
+    // The server is the wrapper's child named Xvfb.
+    qint64 server = 0;
+    {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(wrapper.processId()));
+        ASSERT_TRUE(children.open(QIODevice::ReadOnly));
+        for (const QByteArray& pid : children.readAll().simplified().split(' ')) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Xvfb")
+                server = pid.toLongLong();
+        }
+    }
+    ASSERT_NE(server, 0);
+    ::kill(pid_t(server), SIGKILL);
+    ASSERT_TRUE(wrapper.waitForFinished(30000)) << log().toStdString();
+    const QString text = log();
+    EXPECT_EQ(wrapper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(wrapper.exitCode(), 1) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(markerPath(home.path())));
+    EXPECT_TRUE(text.contains(QStringLiteral("crash marker written, ending now"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Timers cannot be stopped from another thread"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("FATAL;signalHandler"))) << text.toStdString();
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
