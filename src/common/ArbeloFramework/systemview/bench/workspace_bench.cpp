@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "arbeloframework.h"
@@ -86,30 +88,37 @@ Figures figures(QList<double> times)
 }
 
 // The frames of animations: each run starts one (start(run)) and, until the workspace says it is
-// over, times each frame from the step of the animations to the swap of the frame.
+// over, times each frame from the step of the animations (on the GUI thread) to the swap of the
+// frame (on the render thread, where only the clock is read).
 template <typename Start>
 Figures measureAnimations(QQuickWindow* window, QQuickItem* workspace, int runs, const Start& start)
 {
+    QMutex lock;
     QList<double> times;
-    QElapsedTimer frame;
-    bool inFrame = false;
-    QMetaObject::Connection stepped =
-        QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
-            frame.start();
-            inFrame = true;
-        }, Qt::DirectConnection);
-    QMetaObject::Connection swapped = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (inFrame && workspace->property("animating").toBool())
-            times << double(frame.nsecsElapsed()) / 1e6;
-        inFrame = false;
-    }, Qt::DirectConnection);
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> stepAt{-1};
+    QMetaObject::Connection stepped = QObject::connect(
+        window, &QQuickWindow::afterAnimating, window,
+        [&] { stepAt = workspace->property("animating").toBool() ? clock.nsecsElapsed() : -1; }, Qt::DirectConnection);
+    QMetaObject::Connection swapped = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            const qint64 at = stepAt.exchange(-1);
+            if (at < 0)
+                return;
+            QMutexLocker locked(&lock);
+            times << double(clock.nsecsElapsed() - at) / 1e6;
+        },
+        Qt::DirectConnection);
     for (int run = 0; run < runs; ++run) {
         start(run);
-        QTest::qWaitFor([workspace] { return !workspace->property("animating").toBool(); }, 5000);
-        QTest::qWait(20);
+        QTest::qWaitFor([workspace] { return !workspace->property("animating").toBool(); }, 10000);
+        QTest::qWait(50);
     }
     QObject::disconnect(stepped);
     QObject::disconnect(swapped);
+    QMutexLocker locked(&lock);
     return figures(times);
 }
 
@@ -117,19 +126,25 @@ Figures measureAnimations(QQuickWindow* window, QQuickItem* workspace, int runs,
 template <typename Change>
 Figures measure(QQuickWindow* window, int frames, const Change& change)
 {
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    // (counted on the render thread as the frames are swapped, read on this one)
+    std::atomic<int> swaps{0};
+    QMetaObject::Connection counted = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&swaps] { ++swaps; }, Qt::DirectConnection);
     QList<double> times;
     for (int i = 0; i < frames + 5; ++i) {
+        const int before = swaps;
         QElapsedTimer timer;
         timer.start();
         change(i);
         window->update();
-        swapped.clear();
-        if (!swapped.wait(2000))
+        if (!QTest::qWaitFor([&] { return swaps > before; }, 10000)) {
+            std::fprintf(stderr, "no frame after change %d\n", i);
             break;
+        }
         if (i >= 5)  // the first frames warm up caches
             times << double(timer.nsecsElapsed()) / 1e6;
     }
+    QObject::disconnect(counted);
     return figures(times);
 }
 
