@@ -113,7 +113,8 @@ Figures measureAnimations(QQuickWindow* window, QQuickItem* workspace, int runs,
         Qt::DirectConnection);
     for (int run = 0; run < runs; ++run) {
         start(run);
-        QTest::qWaitFor([workspace] { return !workspace->property("animating").toBool(); }, 10000);
+        if (!QTest::qWaitFor([workspace] { return !workspace->property("animating").toBool(); }, 10000))
+            std::fprintf(stderr, "an animation did not end within 10 s\n");
         QTest::qWait(50);
     }
     QObject::disconnect(stepped);
