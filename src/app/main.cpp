@@ -9,9 +9,11 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlFileSelector>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QtDebug>
@@ -39,7 +41,6 @@
 #include "global/networkconfiguration.h"
 #include "global/testprobe.h"
 #include "plugins/pluginmanager.h"
-#include "ui/sketch/arbelouisketchqml.h"
 #include "utils/ZkQmlHotReloader.h"
 #include "utils/ZkQmlUtils.h"
 
@@ -197,6 +198,8 @@ int main(int argc, char* argv[])
 
     QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.general = true\nqt.rhi.general = true"));
     qInstallMessageHandler(ombMessageOutput);
+    // Every control takes the focus with the tab key (on every platform).
+    QGuiApplication::styleHints()->setTabFocusBehavior(Qt::TabFocusAllControls);
 
     ArbeloApplication app(argc, argv);
     setApplicationNames();
@@ -324,9 +327,16 @@ int main(int argc, char* argv[])
     // an application font later makes Qt Quick draw texts already laid out with wrong glyphs.
     SystemViewExport::registerFonts();
     QQmlApplicationEngine engine;
+    // (The framework registers the UI kit's generated components with its own types.)
     ArbeloFramework::instance()->init(&engine);
-    ArbeloUISketchQml::registerTypes();
     ApplicationUtils::registerCustomTypes();
+    // QML's warnings, while loading and later, go to the log one per error; they never stop the
+    // editor.
+    engine.setOutputWarningsToStandardError(false);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError>& errors) {
+        for (const QQmlError& error : errors)
+            qWarning() << error.toString();
+    });
 
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::killRequested, &app, [](int signalNumber) {
         // Killed: the marker so that the next start offers the work back, no new copy.
@@ -358,13 +368,25 @@ int main(int argc, char* argv[])
             qWarning() << "ARBELO_QML_SOURCE_DIR" << qmlSources << "holds no qml folder: the resources are used";
         }
     }
-    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    if (engine.rootObjects().isEmpty()) {
-        qCritical() << "The main window could not be loaded";
-        return -1;
-    }
+    // Debug builds take the "debug" variants of the window's files (the header's information
+    // bubble).
+    if (ApplicationUtils::instance()->isDebug())
+        (new QQmlFileSelector(&engine, &engine))->setExtraSelectors({QStringLiteral("debug")});
+    // A main window that cannot be made ends the event loop with -1 as soon as it runs: the steps
+    // after it (analytics, the data, the plug-ins) still run.
+    const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [mainUrl](QObject* object, const QUrl& url) {
+        if (object == nullptr && url == mainUrl) {
+            qCritical() << "The main window could not be loaded";
+            QCoreApplication::exit(-1);
+        }
+    }, Qt::QueuedConnection);
+    engine.load(mainUrl);
+    QQuickWindow* window = engine.rootObjects().isEmpty() ? nullptr
+                                                           : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
 
-    TestProbe::installIfAsked(qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()));
+    if (window != nullptr)
+        TestProbe::installIfAsked(window);
 
     // Updates: checked in the background once the window is there (a slow or stuck maintenance
     // tool never delays the start), then every three hours.
@@ -385,8 +407,7 @@ int main(int argc, char* argv[])
     // ARBELO_SCREENSHOT=<file.png>: once the document is shown, the window is written there and the
     // editor quits (used by scripts/run.sh without a display).
     const QString screenshotPath = qEnvironmentVariable("ARBELO_SCREENSHOT");
-    if (!screenshotPath.isEmpty()) {
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!screenshotPath.isEmpty() && window != nullptr) {
         const auto writeScreenshot = [window, screenshotPath] {
             const QImage image = window->grabWindow();
             if (image.isNull() || !image.save(screenshotPath))
@@ -411,8 +432,7 @@ int main(int argc, char* argv[])
 
     // ARBELO_FIRST_FRAME_EXIT=1: once the document given at start is open, the next frame drawn
     // is announced on the standard output ("First frame") and the editor quits (benchmarks).
-    if (qEnvironmentVariableIntValue("ARBELO_FIRST_FRAME_EXIT") == 1) {
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (qEnvironmentVariableIntValue("ARBELO_FIRST_FRAME_EXIT") == 1 && window != nullptr) {
         const auto nextFrameExits = [window] {
             QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
                 std::printf("First frame\n");

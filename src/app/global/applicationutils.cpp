@@ -24,7 +24,7 @@ namespace {
 constexpr int RUVIDEVI_MAJOR = 4;
 constexpr int RUVIDEVI_MINOR = 6;
 constexpr int RUVIDEVI_PATCH = 5;
-const char* const QML_URI = "RuvideviArbeloApp";
+const char* const QML_URI = "RuvideviArbelo";
 } // namespace
 
 ApplicationUtils* ApplicationUtils::instance()

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QtDebug>
 #include <utility>
 
@@ -146,10 +147,8 @@ QString Arbelo::windowTitle() const
             .arg(qRound(1000.0 / _smoothFrameTime))
             .arg(qRound(_smoothFrameTime));
     }
-    QString title = documentName();
-    if (hasChanges())
-        title += QStringLiteral(" -Edited");
-    return title.isEmpty() ? APPLICATION_NAME : title + QStringLiteral(" - ") + APPLICATION_NAME;
+    // (The header shows the document's name and whether it has unsaved changes.)
+    return QStringLiteral("%1 - v%2").arg(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationVersion());
 }
 
 void Arbelo::_onClearRecentFiles()

@@ -145,11 +145,13 @@ public:
     // typed path stands for ({exists, valid, color, icon, defaultInstanceName, canChangeIsAgent,
     // isAgentByDefault}: an existing class, else a new class's path of parts without ":" joined
     // by "::"), and the creation itself at a point of the window (NaN: somewhere in view), in the
-    // group there, as one undo step; false when nothing was created.
+    // group there, as one undo step, with the colour and icon chosen (SystemDocumentColor and
+    // SystemDocumentIcon values; -1: the class's, grey and the class icon for a new class); false
+    // when nothing was created.
     Q_INVOKABLE QStringList libraryClassPaths() const;
     Q_INVOKABLE QVariantMap classPathChoice(const QString& path) const;
     Q_INVOKABLE bool createClassInstance(double x, double y, const QString& classPath, const QString& instanceName,
-                                         bool isAgent);
+                                         bool isAgent, int color = -1, int icon = -1);
     // Whether the group under a window point (the view's root for NaN) may hold an agent.
     Q_INVOKABLE bool parentAcceptsAgentAt(double x, double y) const;
     static bool isValidNewClassPath(const QString& path);

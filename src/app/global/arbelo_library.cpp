@@ -143,7 +143,7 @@ bool Arbelo::parentAcceptsAgentAt(double x, double y) const
 }
 
 bool Arbelo::createClassInstance(double x, double y, const QString& classPath, const QString& instanceName,
-                                 bool isAgent)
+                                 bool isAgent, int color, int icon)
 {
     SystemViewManager* manager = SystemViewManager::instance();
     const QString path = classPath.trimmed();
@@ -154,16 +154,18 @@ bool Arbelo::createClassInstance(double x, double y, const QString& classPath, c
     if (Class* classObject = libraryClassWithPath(path)) {
         if (!classObject->instanceCanChangeIsAgent())
             isAgent = classObject->instanceIsAgentByDefault();
-        const bool created = manager->createInstanceFromClassAt(nullptr, x, y, classObject, int(classObject->color()),
-                                                                int(classObject->icon()), name, isAgent);
+        const bool created = manager->createInstanceFromClassAt(nullptr, x, y, classObject,
+                                                                color < 0 ? int(classObject->color()) : color,
+                                                                icon < 0 ? int(classObject->icon()) : icon, name, isAgent);
         if (created)
             Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, QStringLiteral("Class instance"));
         return created;
     }
     if (!isValidNewClassPath(path))
         return false;
-    const bool created = manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, int(SystemDocumentColor::GREY),
-                                                           int(Class::DEFAULT_ICON), name, isAgent);
+    const bool created = manager->createClassAndInstanceAt(nullptr, x, y, QString(), path,
+                                                           color < 0 ? int(SystemDocumentColor::GREY) : color,
+                                                           icon < 0 ? int(Class::DEFAULT_ICON) : icon, name, isAgent);
     if (created)
         Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, QStringLiteral("New class and instance"));
     return created;

@@ -12,10 +12,22 @@
 #include <functional>
 
 namespace {
+// A control's text as shown: "&&" shows one "&", a single "&" marks the shortcut and does not show.
+QString shownText(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// An item by its object name, or by its text as given or as shown ("text=...").
 bool matches(const QQuickItem* item, const QString& step)
 {
-    if (step.startsWith(QLatin1String("text=")))
-        return item->property("text").toString() == step.mid(5);
+    if (step.startsWith(QLatin1String("text="))) {
+        const QString text = item->property("text").toString();
+        return text == step.mid(5) || (text.contains(QLatin1Char('&')) && shownText(text) == step.mid(5));
+    }
     return item->objectName() == step;
 }
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 
 // The third parties of the editor: Qt under the LGPL v3, and the other libraries and fonts with
 // the text of their licences.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 
 // The editor's menu bar. It holds no logic of its own: every entry emits one signal, which the
 // main window handles; the window sets the properties that enable or check the entries. Entries
@@ -11,6 +11,23 @@ import RuvideviArbeloApp 1.0
 MenuBar {
     id: root
     objectName: "menuBar"
+
+    // A menu closed with Escape while the pointer rests on its title leaves the bar as if menus
+    // were still open: the next title hovered would open its menu and the click on it close it
+    // again. The bar's own toggle on the title ends that mode (the title stays highlighted, as
+    // after Escape from the keyboard), so that one click opens the next menu.
+    delegate: MenuBarItem {
+        id: barItem
+        property double pressedAt: 0
+        onPressed: pressedAt = Date.now()
+        Connections {
+            target: barItem.menu
+            function onClosed() {
+                if (barItem.highlighted && barItem.hovered && Date.now() - barItem.pressedAt > 100)
+                    barItem.triggered()
+            }
+        }
+    }
 
     // The recent-file entries (absolute paths, most recent first).
     property var recentFiles: []
@@ -85,6 +102,9 @@ MenuBar {
     signal openAgentLog(string agentUuid)
     signal openExtension(string uuid)
 
+    // A name shown as an entry's text: its "&" are literal, not shortcut marks.
+    function literal(text) { return String(text).replace(/&/g, "&&") }
+
     Menu {
         title: qsTr("&File")
         MenuItem {
@@ -117,7 +137,7 @@ MenuBar {
                 delegate: MenuItem {
                     required property string modelData
                     // The file's name; its whole path while hovered.
-                    text: Arbelo.menuItemTextForFilePath(modelData)
+                    text: root.literal(Arbelo.menuItemTextForFilePath(modelData))
                     ToolTip.visible: hovered
                     ToolTip.delay: 500
                     ToolTip.text: modelData
@@ -315,7 +335,7 @@ MenuBar {
                 model: root.runningAgents
                 delegate: MenuItem {
                     required property var modelData
-                    text: modelData.hostname !== "" ? modelData.name + " (" + modelData.hostname + ")" : modelData.name
+                    text: root.literal(modelData.hostname !== "" ? modelData.name + " (" + modelData.hostname + ")" : modelData.name)
                     onTriggered: Qt.callLater(root.openAgentLog, modelData.agentUuid)
                 }
                 onObjectAdded: function (index, object) { agentLogsMenu.insertItem(index, object) }
@@ -340,7 +360,9 @@ MenuBar {
             model: root.extensions
             delegate: MenuItem {
                 required property var qtObject
-                text: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name
+                text: root.literal(qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name)
+                icon.source: qtObject.modulesMenuIcon
+                icon.color: "transparent"
                 onTriggered: Qt.callLater(root.openExtension, qtObject.uuid)
             }
             onObjectAdded: function (index, object) { extensionsMenu.insertItem(index, object) }

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
+import Arbelo.UI.Sketch.impl 1.0 as I
 
 // "Create instance": an instance of a library class, or of a new class whose path is typed
-// (packages joined by "::"), at a point of the window (NaN: somewhere in view).
+// (packages joined by "::"), at a point of the window (NaN: somewhere in view), with its colour
+// and icon (an existing class's to begin with, grey and the class icon for a new class).
 Dialog {
     id: root
     objectName: "createInstancePopup"
@@ -33,13 +35,20 @@ Dialog {
         nameField.text = ""
         agentToggle.checked = false
         choice = Arbelo.classPathChoice("")
+        colorIconPicker.reset()
         open()
         classField.forceActiveFocus()
     }
 
     function _updateChoice() {
         const previousDefault = choice.defaultInstanceName
+        const previouslyExisting = choice.exists
         choice = Arbelo.classPathChoice(classField.text.trim())
+        // A class chosen brings its colour and icon; leaving it brings back grey and the class icon.
+        if (choice.exists || previouslyExisting) {
+            colorIconPicker.currentColor = choice.color
+            colorIconPicker.currentIcon = choice.icon
+        }
         if (!choice.canChangeIsAgent)
             agentToggle.checked = choice.isAgentByDefault && parentAcceptsAgent
         else if (!parentAcceptsAgent)
@@ -57,14 +66,25 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 6
-        // The class path, typed or picked from the library's classes that contain the typed text.
-        TextField {
-            id: classField
-            objectName: "createInstanceClass"
+        // The class path, typed or picked from the library's classes that contain the typed text,
+        // and the colour and icon of the instance.
+        RowLayout {
             Layout.fillWidth: true
-            placeholderText: qsTr("Select an existing class or create a new one")
-            onTextChanged: root._updateChoice()
-            property var classes: []
+            spacing: 6
+            TextField {
+                id: classField
+                objectName: "createInstanceClass"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Select an existing class or create a new one")
+                onTextChanged: root._updateChoice()
+                property var classes: []
+            }
+            I.ButtonColoriconPicker {
+                id: colorIconPicker
+                objectName: "createInstanceColorIcon"
+                initialColor: SystemDocumentColor.GREY
+                initialIcon: SystemDocumentIcon.ICON_CLASS
+            }
         }
         ListView {
             id: classList
@@ -144,5 +164,7 @@ Dialog {
     }
 
     onAccepted: Arbelo.createClassInstance(targetX, targetY, classPath, nameField.text,
-                                           agentToggle.checked && agentToggleEnabled)
+                                           agentToggle.checked && agentToggleEnabled,
+                                           colorIconPicker.currentColor, colorIconPicker.currentIcon)
+    onClosed: colorIconPicker.popup.close()
 }

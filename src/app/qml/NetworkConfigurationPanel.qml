@@ -114,6 +114,7 @@ Rectangle {
                 objectName: "privateCertificateInput"
                 width: parent.width - 8
                 label: qsTr("Arbelo private certificate")
+                placeholderText: qsTr("Choose a certificate...")
                 currentURL: NetworkConfiguration.privateCertificateFilePath
                 fileDialogDirectory: NetworkConfiguration.defaultSecurityDirPath
                 onUrlChosen: function (url) {
@@ -127,6 +128,7 @@ Rectangle {
                     objectName: "publicCertificatesInput"
                     width: root.width - 24 - 8 - 26
                     label: qsTr("Public certificates directory")
+                    placeholderText: qsTr("Choose certificates directory...")
                     onlyDirectory: true
                     currentURL: NetworkConfiguration.publicCertificatesDirPath
                     fileDialogDirectory: NetworkConfiguration.defaultSecurityDirPath
@@ -225,6 +227,7 @@ Rectangle {
                     objectName: "brokerCertificateInput"
                     width: root.width - 24 - 8 - 26
                     label: qsTr("Broker public certificate")
+                    placeholderText: qsTr("Choose a certificate...")
                     currentURL: NetworkConfiguration.brokerPublicCertificate
                     fileDialogDirectory: NetworkConfiguration.defaultSecurityDirPath
                     onUrlChosen: function (url) {

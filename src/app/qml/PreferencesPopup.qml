@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 
 // The editor's preferences: each choice is stored at once; antialiasing and text renderer need a
 // restart, which RESTART asks for.

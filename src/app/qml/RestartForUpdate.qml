@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0 as UI
 
 // An update is there: OK quits so that the maintenance tool installs it. The change log's link

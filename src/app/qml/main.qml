@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
 import Arbelo.UI 1.0 as UIKit
 import RuvideviArbelo 1.0 as Framework
 import RuvideviArbelo.UI 1.0 as UI
 import ZkQuick 1.0 as Zk
+import ZkSketchQuick 1.0 as ZkSketch
 import "Main" as Main
 import "Popups" as Popups
 
@@ -297,6 +298,14 @@ ApplicationWindow {
         UI.OmbsystemFont.load()
         UI.OmbtoolsFont.load()
         Framework.ArbeloUtils.refreshFonts()
+        // One look for every tooltip: the toolkit's shared and controls tooltips and the design
+        // components' tooltips.
+        const tooltipFont = Qt.font({ family: "Asap", pixelSize: 11, styleName: "Medium", weight: Font.Medium })
+        for (const style of [Zk.ZkSharedTooltipStyle, Zk.ZkControlsTooltipStyle, ZkSketch.SketchSharedTooltipStyle]) {
+            style.font = tooltipFont
+            style.textColor = "white"
+            style.color = UI.ArbeloTheme.grey7
+        }
     }
     Popups.SaveChangesPopup {
         id: saveChangesPopup

@@ -973,7 +973,7 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
         EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a recovered copy is saved elsewhere
         if (c.extraViews >= 0) {
             EXPECT_EQ(arbelo->systemViewNames().size(), views + c.extraViews);
-            EXPECT_EQ(main.window->title(), QStringLiteral("drone_cell [Recovered] -Edited - Ruvidevi Arbelo"));
+            EXPECT_EQ(headerTitle(main.window), QStringLiteral("drone_cell [Recovered] -Edited"));
             main.grab("arbelo_crash_recovered.png");
         }
         // gone once it has faded out

@@ -14,7 +14,10 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlFileSelector>
+#include <QQmlProperty>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 
 #include <ruvidevi.h>
 
@@ -33,6 +37,7 @@
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "plugins/abstractarbelomoduleplugin.h"
 #include "plugins/pluginmanager.h"
@@ -1416,4 +1421,247 @@ TEST(ArbeloFeaturesWindow, DeleteAndBackspaceDeleteTheSelection)
     }
     main.grab("arbelo_deleted_by_key.png");
     EXPECT_NE(main.shown(QStringLiteral("instance_third")), nullptr);
+}
+
+namespace {
+// The text an item draws: that of the first text item at or below it, as drawn (a control's label
+// shows "&&" as "&" and hides a single "&", which marks its shortcut).
+QString drawnText(QQuickItem* item)
+{
+    if (item == nullptr)
+        return QStringLiteral("(none)");
+    for (const QMetaObject* meta = item->metaObject(); meta != nullptr; meta = meta->superClass()) {
+        if (qstrcmp(meta->className(), "QQuickText") == 0)
+            return meta->property(meta->indexOfProperty("text")).read(item).toString();
+    }
+    for (QQuickItem* child : item->childItems()) {
+        const QString text = drawnText(child);
+        if (text != QStringLiteral("(none)"))
+            return text;
+    }
+    return QStringLiteral("(none)");
+}
+
+// The entries of the menu bar's menu of that title, as drawn, with their icons.
+QList<std::pair<QString, QString>> menuEntries(QQuickWindow* window, const QString& title)
+{
+    QObject* bar = window->property("menuBar").value<QObject*>();
+    QList<std::pair<QString, QString>> entries;
+    for (QObject* menu : bar ? bar->findChildren<QObject*>() : QList<QObject*>()) {
+        if (!menu->inherits("QQuickMenu") || menu->property("title").toString() != title)
+            continue;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+            if (entry)
+                entries.append({drawnText(entry->property("contentItem").value<QQuickItem*>()),
+                                QQmlProperty(entry, QStringLiteral("icon.source")).read().toString()});
+        }
+    }
+    return entries;
+}
+} // namespace
+
+// The extensions that ask for the modules menu, by label, with their icons, in the Extensions
+// menu of the menu bar and in the sub-header's menu; an "&" of a label shows as such. The window
+// an entry opens comes inside the screen's free area, in front and active.
+TEST(ArbeloWindow, ExtensionsAreListedByLabelWithTheirIconsAndTheirAmpersands)
+{
+    NEEDS_DISPLAY();
+    Arbelo::instance()->initialize();
+    AbstractArbeloModulePlugin* library = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::LIBRARY);
+    AbstractArbeloModulePlugin* conflicts = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::CONFLICTS);
+    ASSERT_TRUE(library && conflicts);
+    const QString icon = QStringLiteral("qrc:/resources/svg/loader/loader.svg");
+    const QString libraryLabel = library->modulesMenuLabel();
+    library->setisInModulesMenu(true);
+    library->setmodulesMenuLabel(QStringLiteral("Library & Classes"));
+    library->setmodulesMenuIcon(QUrl(icon));
+    conflicts->setisInModulesMenu(true);
+    conflicts->setmodulesMenuIcon(QUrl(icon));
+    const QString conflictsLabel = conflicts->modulesMenuLabel();
+    ASSERT_LT(conflictsLabel.compare(QStringLiteral("Library"), Qt::CaseInsensitive), 0);
+    {
+        MainWindow main;
+        ASSERT_TRUE(main.start());
+        const QList<std::pair<QString, QString>> expected{{conflictsLabel, icon}, {QStringLiteral("Library & Classes"), icon}};
+        EXPECT_EQ(menuEntries(main.window, QStringLiteral("Extensions")), expected);
+        ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Extensions")}));
+        main.grab("arbelo_extensions_menu_bar.png");
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(main.window, QStringLiteral("Extensions")); }, 2000));
+
+        clickItem(main.window, main.shown(QStringLiteral("extensionsButton")));
+        QList<std::pair<QString, QString>> shown;
+        for (int i = 0; i < 2; ++i) {
+            QQuickItem* entry = main.shown(QStringLiteral("extensionEntry_%1").arg(i));
+            ASSERT_NE(entry, nullptr);
+            QQuickItem* image = findItem(entry, QStringLiteral("extensionIcon"));
+            ASSERT_NE(image, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == 1; }, 2000)) << "the icon is drawn";
+            shown.append({drawnText(findItem(entry, QStringLiteral("extensionLabel"))), image->property("source").toString()});
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(main.shown(QStringLiteral("noExtensionLabel"), 0), nullptr);
+        main.grab("arbelo_extensions_popup.png");
+
+        // The library's window, from the popup.
+        const QList<QWindow*> before = QGuiApplication::topLevelWindows();
+        clickItem(main.window, main.shown(QStringLiteral("extensionEntry_1")));
+        QWindow* opened = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (!before.contains(window) && window->isVisible() && window->width() > 100)
+                    opened = window;
+            return opened != nullptr;
+        }, 5000));
+        const QRect free = opened->screen()->availableGeometry();
+        EXPECT_TRUE(free.contains(opened->geometry())) << opened->geometry().x() << "," << opened->geometry().y() << " "
+                                                       << opened->width() << "x" << opened->height();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
+        QTest::qWait(300);
+        const QImage screen = opened->screen()->grabWindow(0).toImage();
+        screen.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_extension_window_in_front.png"));
+        opened->close();
+        library->clear();
+    }
+    library->setisInModulesMenu(false);
+    library->setmodulesMenuLabel(libraryLabel);
+    library->setmodulesMenuIcon(QUrl());
+    conflicts->setisInModulesMenu(false);
+    conflicts->setmodulesMenuIcon(QUrl());
+}
+
+// A menu closed with Escape: one click on another menu's title opens that menu.
+TEST(ArbeloWindow, OneClickOpensAnotherMenuAfterEscapeClosedOne)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    const struct
+    {
+        QString closed, next;
+    } cases[] = {{QStringLiteral("&File"), QStringLiteral("&Edit")}, {QStringLiteral("&Edit"), QStringLiteral("View")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next.toStdString());
+        ASSERT_TRUE(clickMenuPath(main.window, {c.closed}));
+        QTest::qWait(200);
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(main.window, c.closed); }, 2000));
+        QTest::qWait(200);
+        QQuickItem* title = findShownText(main.window->contentItem(), c.next);
+        ASSERT_NE(title, nullptr);
+        const QPoint at = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+        QTest::mouseMove(main.window, at);
+        QTest::qWait(50);
+        QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menuOpen(main.window, c.next); }, 1500)) << "opened by one click";
+        main.grab("arbelo_menu_after_escape.png");
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(main.window, c.next); }, 2000));
+    }
+}
+
+
+// The application's singletons are those of the module "RuvideviArbelo" 1.0, beside the
+// framework's: QML reaches the program's own objects there.
+TEST(ArbeloQml, TheApplicationsSingletonsAreInTheModuleRuvideviArbelo)
+{
+    Arbelo::instance()->initialize();
+    QQmlEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    ApplicationUtils::registerCustomTypes();
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport RuvideviArbelo 1.0\n"
+                      "QtObject { property var arbelo: Arbelo; property var preferences: ArbeloPreferences\n"
+                      "           property var updater: ArbeloUpdater; property var utils: ApplicationUtils\n"
+                      "           property var manager: PluginManager }",
+                      QUrl(QStringLiteral("qrc:/qml/SingletonsTest.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    const struct
+    {
+        const char* property;
+        QObject* expected;
+    } singletons[] = {{"arbelo", Arbelo::instance()},
+                      {"preferences", ArbeloPreferences::instance()},
+                      {"updater", ArbeloUpdater::instance()},
+                      {"utils", ApplicationUtils::instance()},
+                      {"manager", PluginManager::instance()}};
+    for (const auto& s : singletons)
+        EXPECT_EQ(object->property(s.property).value<QObject*>(), s.expected) << s.property;
+    // (The news reader fetches its page when made: only its type is looked at.)
+    EXPECT_GE(qmlTypeId("RuvideviArbelo", 1, 0, "TessmarkNewsReader"), 0);
+}
+
+// The certificate choices of the network configuration panel say what to choose while empty.
+TEST(ArbeloWindow, TheCertificateChoicesOfTheNetworkPanelSayWhatToChoose)
+{
+    NEEDS_DISPLAY();
+    QObject* configuration = NetworkConfiguration::instance();
+    configuration->setProperty("privateCertificateFilePath", QString());
+    configuration->setProperty("publicCertificatesDirPath", QString());
+    configuration->setProperty("brokerPublicCertificate", QString());
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    clickItem(main.window, main.shown(QStringLiteral("networkConfigurationButton")));
+    QTest::qWait(400); // the panel slides down
+    for (const char* box : {"securityCheckBox", "brokerCheckBox"}) {
+        QQuickItem* check = main.shown(QLatin1String(box));
+        ASSERT_NE(check, nullptr) << box;
+        clickItem(main.window, check);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return check->property("checked").toBool(); }, 2000)) << box;
+        QTest::qWait(300);
+    }
+    const struct
+    {
+        const char* input;
+        QString placeholder;
+    } inputs[] = {{"privateCertificateInput", QStringLiteral("Choose a certificate...")},
+                  {"publicCertificatesInput", QStringLiteral("Choose certificates directory...")},
+                  {"brokerCertificateInput", QStringLiteral("Choose a certificate...")}};
+    for (const auto& i : inputs) {
+        SCOPED_TRACE(i.input);
+        QQuickItem* input = main.shown(QLatin1String(i.input));
+        ASSERT_NE(input, nullptr);
+        QQuickItem* field = findItem(input, QStringLiteral("field"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->property("text").toString().isEmpty());
+        EXPECT_EQ(field->property("placeholderText").toString(), i.placeholder);
+    }
+    main.grab("arbelo_network_panel_certificates.png");
+    configuration->setProperty("isRuvideviSecurityActivated", false);
+    configuration->setProperty("isBrokerActivated", false);
+}
+
+// With the "debug" file selector the header's information bubble tells, while hovered, the
+// editor agent's host name, address and MAC address and the broker endpoint.
+TEST(ArbeloWindow, TheDebugInformationBubbleTellsTheEditorAgentsHost)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    QQmlFileSelector selector(&main.engine);
+    selector.setExtraSelectors({QStringLiteral("debug")});
+    ASSERT_TRUE(main.start());
+    QQuickItem* bubble = main.shown(QStringLiteral("bubbleInfo"));
+    ASSERT_NE(bubble, nullptr) << "the debug variant has a size";
+    QQuickItem* details = findItem(bubble, QStringLiteral("bubbleInfoDetails"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_FALSE(details->isVisible());
+    QTest::mouseMove(main.window, bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->isVisible(); }, 2000));
+    NetworkConfiguration* configuration = NetworkConfiguration::instance();
+    QStringList lines;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->inherits("QQuickText"))
+            lines << item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(details);
+    EXPECT_EQ(lines, QStringList({QStringLiteral("Hostname : ") + configuration->arbeloHostname(),
+                                  QStringLiteral("IP : ") + configuration->arbeloIpAddress(),
+                                  QStringLiteral("MAC : ") + configuration->arbeloMacAddress(),
+                                  QStringLiteral("Broken endpoint : ") + configuration->brokerEndpoint()}));
+    main.grab("arbelo_debug_bubble.png");
 }

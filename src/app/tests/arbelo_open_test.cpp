@@ -245,7 +245,7 @@ TEST(ArbeloOpen, ARepairedDocumentOpensWithItsWarningsAndClosingAsksToSave)
     main.grab("arbelo_open_repaired.png");
     EXPECT_EQ(arbelo->documentName(), QStringLiteral("repaired"));
     EXPECT_TRUE(arbelo->hasChanges());
-    EXPECT_TRUE(main.window->title().contains(QStringLiteral("repaired -Edited"))) << main.window->title().toStdString();
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("repaired -Edited"));
     ASSERT_TRUE(closeMessage(main));
 
     // Closing asks; Cancel keeps the window and the document.

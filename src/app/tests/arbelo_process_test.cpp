@@ -402,3 +402,52 @@ int main(int argc, char** argv)
     PluginManager::instance()->unloadPlugins();
     return result;
 }
+
+// The window's QML read from a folder of the test (as while developing): a main window that
+// cannot be made ends the editor with -1 once its event loop runs, after the steps that follow it
+// (the data cleared, the plug-ins unloaded); QML's warnings are logged one per error, in quotes.
+TEST(ArbeloProcess, TheMainQmlFailingEndsWithMinusOneAfterTheShutdownStepsAndWarningsAreLogged)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    const struct
+    {
+        const char* name;
+        QByteArray mainQml;
+        int exitCode;
+        QStringList logged;
+    } cases[] = {
+        {"broken main window", "import QtQuick\nItem { this is no QML\n", 255,
+         {QStringLiteral("The main window could not be loaded"), QStringLiteral("Quitting application with exit code -1"),
+          QStringLiteral("Clearing data before application exit"), QStringLiteral("Data cleared in")}},
+        {"main window with a binding error",
+         "import QtQuick\nimport QtQuick.Controls\nApplicationWindow {\n  visible: true; width: 320; height: 200\n"
+         "  property int broken: missingThing.width\n  Component.onCompleted: Qt.callLater(Qt.quit)\n}\n",
+         0,
+         {QStringLiteral("main.qml:5: ReferenceError: missingThing is not defined\""),
+          QStringLiteral("Quitting application with exit code 0")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        QDir(home.dir.path()).mkpath(QStringLiteral("qmlsources/qml"));
+        ASSERT_TRUE(arbelo_test::writeText(home.dir.filePath(QStringLiteral("qmlsources/qml/main.qml")), c.mainQml));
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("ARBELO_QML_SOURCE_DIR"), home.dir.filePath(QStringLiteral("qmlsources")));
+        QProcess arbelo;
+        arbelo.setProcessEnvironment(env);
+        arbelo.setProcessChannelMode(QProcess::MergedChannels);
+        arbelo.start(QStringLiteral(ARBELO_PATH), {});
+        ASSERT_TRUE(arbelo.waitForFinished(30000));
+        const QString output = QString::fromLocal8Bit(arbelo.readAll());
+        EXPECT_EQ(arbelo.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(arbelo.exitCode(), c.exitCode) << output.toStdString();
+        for (const QString& line : c.logged)
+            EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+        if (c.exitCode == 0) {
+            // One warning for the one error, the text quoted (from its file's address on).
+            static const QRegularExpression quoted(QStringLiteral("\"file:[^\"\\n]*main\\.qml:5: ReferenceError: missingThing is not defined\""));
+            EXPECT_EQ(int(output.count(quoted)), 1) << output.toStdString();
+        }
+    }
+}

@@ -328,6 +328,68 @@ Window {
     EXPECT_EQ(window->property("asked").toInt(), 1);
 }
 
+// The toolbar's hover label goes with the pointer once the create-instance popup that its entry
+// opened has closed: by Escape, by its Cancel button, by a press outside it, also when the entry was
+// dragged into the view.
+TEST(ArbeloWindow, TheToolbarsHoverLabelGoesAwayAfterTheCreateInstancePopupCloses)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* entry = main.shown(QStringLiteral("newClassInstanceButton"));
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_TRUE(entry && workspace);
+    QQuickItem* label = findItem(entry, QStringLiteral("toolBarLabel"));
+    ASSERT_NE(label, nullptr);
+    const QPoint onEntry = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
+    const QPoint far = workspace->mapToScene(QPointF(workspace->width() * 0.95, workspace->height() * 0.95)).toPoint();
+    // The pointer moved to a point as a hand moves it.
+    QPoint pointer = far;
+    const auto moveTo = [&](const QPoint& to) {
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(main.window, pointer + (to - pointer) * step / 10, 20);
+        pointer = to;
+    };
+    QTest::qWait(300); // (moves right after the window's activation do not reach its content)
+    for (const char* closing : {"drag", "Escape", "createInstanceCancel", "outside"}) {
+        SCOPED_TRACE(closing);
+        moveTo(onEntry);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 2000)) << "shown while hovered";
+        if (qstrcmp(closing, "drag") == 0) {
+            // Dragged into the view: the popup opens at the drop.
+            QTest::mousePress(main.window, Qt::LeftButton, Qt::NoModifier, onEntry);
+            const QPoint drop = far - QPoint(300, 200);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(main.window, onEntry + (drop - onEntry) * step / 10, 20);
+            QTest::mouseRelease(main.window, Qt::LeftButton, Qt::NoModifier, drop);
+            pointer = drop;
+        } else {
+            QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, onEntry);
+        }
+        QQuickItem* cancel = main.shown(QStringLiteral("createInstanceCancel"));
+        ASSERT_NE(cancel, nullptr);
+        QTest::qWait(300);
+        if (qstrcmp(closing, "Escape") == 0 || qstrcmp(closing, "drag") == 0) {
+            QTest::keyClick(main.window, Qt::Key_Escape);
+        } else if (qstrcmp(closing, "outside") == 0) {
+            moveTo(far);
+            QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, far);
+        } else {
+            moveTo(cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
+            QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, pointer);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceCancel"), 0) == nullptr; }, 3000));
+        QTest::qWait(300); // the popup's fading out
+        // The pointer moves away over the view.
+        moveTo(pointer == far ? far - QPoint(100, 100) : far);
+        QTest::qWait(300);
+        EXPECT_FALSE(label->isVisible()) << "the label follows the pointer away";
+        main.grab("arbelo_toolbar_label_after_popup.png");
+    }
+    Arbelo::instance()->clear();
+}
+
 int main(int argc, char** argv)
 {
     // Settings, crash markers and folders stay in a private home.

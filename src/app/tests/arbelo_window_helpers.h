@@ -82,7 +82,8 @@ inline QQuickItem* findShownText(QQuickItem* root, const QString& text)
     if (!root->isVisible())
         return nullptr;
     const QString shown = root->property("text").toString();
-    if ((shown == text || withoutMnemonics(shown) == withoutMnemonics(text)) && root->width() > 0 && root->height() > 0)
+    if ((shown == text || withoutMnemonics(shown) == text || withoutMnemonics(shown) == withoutMnemonics(text))
+        && root->width() > 0 && root->height() > 0)
         return root;
     for (QQuickItem* child : root->childItems()) {
         if (QQuickItem* found = findShownText(child, text))
@@ -187,6 +188,16 @@ inline bool writeExampleWithoutPlugins(const QString& path)
     }
     example.insert(QStringLiteral("systemViews"), views);
     return !views.isEmpty() && writeText(path, QJsonDocument(example).toJson());
+}
+
+// The document as the header shows it: its name, and " -Edited" while it has unsaved changes.
+inline QString headerTitle(QQuickWindow* window)
+{
+    QQuickItem* name = findItem(window->contentItem(), QStringLiteral("documentNameLabel"));
+    QQuickItem* edited = findItem(window->contentItem(), QStringLiteral("editedLabel"));
+    if (name == nullptr || edited == nullptr)
+        return QStringLiteral("(no header)");
+    return name->property("text").toString() + (edited->isVisible() ? QStringLiteral(" -Edited") : QString());
 }
 
 // The main window's content file, as start-up gives it to the hot reloader.

@@ -48,7 +48,7 @@
 
 using namespace arbelo_test;
 
-TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
+TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
@@ -67,7 +67,11 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
     ASSERT_TRUE(waitForContent(window));
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_TRUE(window->title().startsWith(QStringLiteral("drone_cell - "))) << window->title().toStdString();
+    // The title names the program and its version (here the test program's); the header names
+    // the document.
+    const QString title = QCoreApplication::applicationName() + QStringLiteral(" - v") + QCoreApplication::applicationVersion();
+    EXPECT_EQ(window->title(), title);
+    EXPECT_EQ(headerTitle(window), QStringLiteral("drone_cell"));
 
     // The "+" of the views' tab bar adds a view: an undoable edit.
     QQuickItem* plus = findItem(window->contentItem(), QStringLiteral("newSystemViewButton"));
@@ -75,7 +79,8 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
     clickItem(window, plus);
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
     EXPECT_EQ(arbelo->systemViewNames().size(), 4);
-    EXPECT_TRUE(window->title().contains(QStringLiteral("drone_cell -Edited"))) << window->title().toStdString();
+    EXPECT_EQ(headerTitle(window), QStringLiteral("drone_cell -Edited"));
+    EXPECT_EQ(window->title(), title);
     QTest::qWait(300);
     const QImage image = window->grabWindow();
     image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_window_edited.png"));
@@ -90,7 +95,7 @@ TEST(ArbeloWindow, AnEditMarksTheTitleAndSavingThroughTheDialogAddsTheExtension)
         << "dialog seen: " << dialogSeen << ", " << arbelo->lastError().toStdString();
     EXPECT_FALSE(arbelo->hasChanges());
     EXPECT_EQ(arbelo->documentName(), QStringLiteral("renamed"));
-    EXPECT_FALSE(window->title().contains(QStringLiteral("-Edited")));
+    EXPECT_EQ(headerTitle(window), QStringLiteral("renamed"));
 
     // File > Export: a picture of the first view, through the menus and Qt's dialog; the dialog
     // proposes the view's name with the format's extension.
@@ -641,6 +646,81 @@ TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
     EXPECT_NE(main.shown(QStringLiteral("createInstanceNameError")), nullptr);
     EXPECT_FALSE(main.shown(QStringLiteral("createInstanceOk"))->isEnabled());
     QTest::keyClick(main.window, Qt::Key_Escape);
+    Arbelo::instance()->clear();
+}
+
+// The popup's colour and icon: a library class brings its own, a new class starts grey with the
+// class icon, and what is picked with the mouse is what the new instance gets.
+TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    auto* pump = qobject_cast<SystemViewClassInstance*>(topLevelNamed(QStringLiteral("pump")).value(0));
+    ASSERT_TRUE(pump && pump->classObject());
+    pump->classObject()->setcolor(SystemDocumentColor::BLUE);
+    pump->classObject()->seticon(SystemDocumentIcon::ICON_PACKAGE);
+
+    clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
+    ASSERT_TRUE(classField && QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
+    QQuickItem* picker = main.shown(QStringLiteral("createInstanceColorIcon"));
+    ASSERT_NE(picker, nullptr);
+    const auto picked = [&] { return std::pair(picker->property("currentColor").toInt(), picker->property("currentIcon").toInt()); };
+    EXPECT_EQ(picked(), std::pair(int(SystemDocumentColor::GREY), int(SystemDocumentIcon::ICON_CLASS)));
+    const struct
+    {
+        const char* typed;
+        SystemDocumentColor::Value color;
+        SystemDocumentIcon::Value icon;
+    } typedPaths[] = {{"plant::Pump", SystemDocumentColor::BLUE, SystemDocumentIcon::ICON_PACKAGE},
+                      {"tools::Valve", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS}};
+    for (const auto& t : typedPaths) {
+        SCOPED_TRACE(t.typed);
+        clickItem(main.window, classField);
+        QTest::keyClick(main.window, Qt::Key_A, Qt::ControlModifier);
+        typeInto(main.window, QLatin1String(t.typed));
+        EXPECT_EQ(picked(), std::pair(int(t.color), int(t.icon)));
+    }
+    // A new class's instance, green with the third icon.
+    clickItem(main.window, picker);
+    QQuickItem* green = main.shown(QStringLiteral("color%1").arg(int(SystemDocumentColor::GREEN)));
+    ASSERT_NE(green, nullptr);
+    clickItem(main.window, green);
+    QQuickItem* icon = main.shown(QStringLiteral("icon%1").arg(int(SystemDocumentIcon::ICON_3)));
+    ASSERT_NE(icon, nullptr);
+    clickItem(main.window, icon);
+    main.grab("arbelo_create_instance_colour_icon.png");
+    EXPECT_EQ(picked(), std::pair(int(SystemDocumentColor::GREEN), int(SystemDocumentIcon::ICON_3)));
+    QTest::keyClick(main.window, Qt::Key_Escape); // the picker's popup
+    QQuickItem* ok = main.shown(QStringLiteral("createInstanceOk"));
+    ASSERT_TRUE(ok && ok->isEnabled());
+    QTest::qWait(300);
+    clickItem(main.window, ok);
+    SystemViewClassInstance* valve = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return (valve = qobject_cast<SystemViewClassInstance*>(topLevelNamed(QStringLiteral("Valve")).value(0))) != nullptr;
+    }, 3000));
+    EXPECT_EQ(valve->color(), SystemDocumentColor::GREEN);
+    EXPECT_EQ(valve->icon(), SystemDocumentIcon::ICON_3);
+    ASSERT_NE(main.shown(QStringLiteral("instance_Valve")), nullptr);
+    main.grab("arbelo_instance_created_colour_icon.png");
+
+    // A library class's instance takes the class's colour and icon when nothing else is picked.
+    clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
+    typeInto(main.window, QStringLiteral("plant::Pump"));
+    QQuickItem* name = main.shown(QStringLiteral("createInstanceName"));
+    clickItem(main.window, name);
+    QTest::keyClick(main.window, Qt::Key_A, Qt::ControlModifier);
+    typeInto(main.window, QStringLiteral("second"));
+    QTest::keyClick(main.window, Qt::Key_Return);
+    SystemViewClassInstance* second = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return (second = qobject_cast<SystemViewClassInstance*>(topLevelNamed(QStringLiteral("second")).value(0))) != nullptr;
+    }, 3000));
+    EXPECT_EQ(second->color(), SystemDocumentColor::BLUE);
+    EXPECT_EQ(second->icon(), SystemDocumentIcon::ICON_PACKAGE);
     Arbelo::instance()->clear();
 }
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
 import Arbelo.UI 1.0 as UIKit
 import RuvideviArbelo 1.0 as Framework
@@ -194,6 +194,11 @@ Item {
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             spacing: 8
+            // At the left edge (empty but with the "debug" file selector).
+            BubbleInfo {
+                Layout.preferredWidth: implicitWidth
+                Layout.preferredHeight: implicitHeight
+            }
             HeaderButton { text: qsTr("New"); onClicked: mainWindow.askThen("new") }
             HeaderButton { text: qsTr("Open"); onClicked: mainWindow.askThen("open") }
             HeaderButton { text: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
@@ -552,7 +557,8 @@ Item {
                         }
                     }
                     onClicked: extensionsPopup.opened ? extensionsPopup.close() : extensionsPopup.open()
-                    // The extensions: a click opens (or raises) the extension's window.
+                    // The extensions that ask for the modules menu, in its order: a click opens
+                    // (or raises) the extension's window.
                     Popup {
                         id: extensionsPopup
                         objectName: "extensionsPopup"
@@ -565,12 +571,59 @@ Item {
                         contentItem: Column {
                             Repeater {
                                 id: extensionEntries
-                                model: Framework.PluginManager.extensionPlugins
+                                model: Framework.SortFilterModulePluginsInModulesMenu {
+                                    sourceModel: Framework.PluginManager.extensionPlugins
+                                }
                                 delegate: ItemDelegate {
+                                    id: extensionEntry
                                     required property var qtObject
+                                    required property int index
+                                    readonly property string label: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel
+                                                                                                     : qtObject.name
+                                    objectName: "extensionEntry_" + index
                                     width: 230
                                     height: 42
-                                    text: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name
+                                    leftPadding: 5
+                                    hoverEnabled: true
+                                    // (A literal "&" is no shortcut mark here.)
+                                    text: label.replace(/&/g, "&&")
+                                    contentItem: Row {
+                                        spacing: 8
+                                        Image {
+                                            objectName: "extensionIcon"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: 32
+                                            height: 32
+                                            sourceSize: Qt.size(32, 32)
+                                            source: extensionEntry.qtObject.modulesMenuIcon
+                                        }
+                                        Text {
+                                            objectName: "extensionLabel"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: 230 - 32 - 8 - 10
+                                            elide: Text.ElideRight
+                                            text: extensionEntry.label
+                                            color: "white"
+                                            font.family: "Asap"
+                                            font.pixelSize: 14
+                                            font.weight: Font.Medium
+                                        }
+                                    }
+                                    // The first and last entries follow the menu's rounded corners.
+                                    background: Rectangle {
+                                        readonly property bool first: extensionEntry.index === 0
+                                        readonly property bool last: extensionEntry.index === extensionEntries.count - 1
+                                        color: extensionEntry.down ? "#1c1d26" : extensionEntry.hovered ? "#4e5156" : "transparent"
+                                        radius: first || last ? 4 : 0
+                                        // (Square where the entry meets its neighbours.)
+                                        Rectangle {
+                                            visible: parent.radius > 0 && extensionEntries.count > 1
+                                            width: parent.width
+                                            height: parent.height / 2
+                                            y: parent.first ? parent.height / 2 : 0
+                                            color: parent.color
+                                        }
+                                    }
                                     onClicked: {
                                         extensionsPopup.close()
                                         Framework.PluginManager.openPrimaryExtension(qtObject.uuid)
@@ -578,6 +631,7 @@ Item {
                                 }
                             }
                             Label {
+                                objectName: "noExtensionLabel"
                                 visible: extensionEntries.count === 0
                                 padding: 12
                                 text: qsTr("No extension available")

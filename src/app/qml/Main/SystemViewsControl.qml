@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
 import RuvideviArbelo.UI 1.0 as UI
 

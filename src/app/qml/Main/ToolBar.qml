@@ -70,10 +70,12 @@ Item {
             source: entry.icon
             opacity: entry.warning !== "" ? 0.5 : 1
         }
-        // The name, outlined, right of the column while the entry is hovered.
+        // The name, outlined, right of the column while the pointer moves over the entry (not
+        // after a click or a drop: a popup opened by it may have kept the entry's hover).
+        property bool labelWanted: false
         Text {
             objectName: "toolBarLabel"
-            visible: dragArea.containsMouse && !dragArea.dragging
+            visible: entry.labelWanted && dragArea.containsMouse && !dragArea.dragging
             x: parent.width + 6
             anchors.verticalCenter: parent.verticalCenter
             text: entry.label
@@ -118,7 +120,11 @@ Item {
                 pressedAt = Qt.point(mouse.x, mouse.y)
                 cancelled = false
             }
+            onEntered: entry.labelWanted = !pressed
+            onExited: entry.labelWanted = false
             onPositionChanged: function (mouse) {
+                if (!pressed)
+                    entry.labelWanted = true
                 if (!(pressedButtons & Qt.LeftButton) || cancelled)
                     return
                 if (!dragging && Math.hypot(mouse.x - pressedAt.x, mouse.y - pressedAt.y) >= Application.styleHints.startDragDistance) {
@@ -131,6 +137,7 @@ Item {
             onReleased: function (mouse) {
                 if (mouse.button !== Qt.LeftButton)
                     return
+                entry.labelWanted = false
                 const wasDragging = dragging
                 dragging = false
                 if (cancelled) {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import RuvideviArbeloApp 1.0
+import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0 as UI
 
 // The question asked before the open document is replaced or the editor quits or restarts:

@@ -218,7 +218,8 @@ void SnippetsWidget::_buildMenus()
     action->setShortcut(QKeySequence::New);
     snippets->addAction(tr("Import a snippet..."), this, &SnippetsWidget::importSnippet);
     snippets->addSeparator();
-    action = snippets->addAction(tr("Save & Apply"), this, &SnippetsWidget::saveCurrentSnippet);
+    // ("&&" shows one "&": a single one would mark the shortcut letter.)
+    action = snippets->addAction(tr("Save && Apply"), this, &SnippetsWidget::saveCurrentSnippet);
     action->setShortcut(QKeySequence::Save);
     _editingActions << action;
     _snippetActions << snippets->addAction(tr("Export snippet..."), this, &SnippetsWidget::exportCurrentSnippet);

@@ -350,11 +350,17 @@ void answerFileDialog(const QString& path)
     });
 }
 
+// The menu entry that shows the text (a menu shows "&&" as "&" and hides a single "&").
 QAction* menuAction(QWidget* window, const QString& text)
 {
-    for (QAction* action : window->findChild<QMenuBar*>(QStringLiteral("menuBar"))->findChildren<QAction*>())
-        if (action->text() == text)
+    for (QAction* action : window->findChild<QMenuBar*>(QStringLiteral("menuBar"))->findChildren<QAction*>()) {
+        QString shown = action->text();
+        shown.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        if (shown == text)
             return action;
+    }
     return nullptr;
 }
 

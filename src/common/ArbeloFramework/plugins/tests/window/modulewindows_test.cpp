@@ -1,8 +1,10 @@
 // Extensions' windows on a real X server: a QML extension whose root item drives its window and
 // may refuse a close, quit from its content, several windows with primary and secondary ones, and
 // a widget extension; all driven by mouse clicks.
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -122,11 +124,22 @@ TEST(ModuleWindows, QmlWindowFollowsItsItemAndItsContentMayRefuseTheClose)
     auto* item = qobject_cast<ArbeloModuleItem*>(window->rootObject());
     ASSERT_TRUE(item);
     EXPECT_EQ(item->arbeloModule(), window->arbeloModule());
-    QSignalSpy activeChanges(item, &ArbeloModuleItem::windowActiveChanged);
-    window->requestActivate();
+    // A new window comes active; its item follows the window's activation.
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(item->windowActive());
-    EXPECT_GE(activeChanges.size(), 1);
+    {
+        QSignalSpy activeChanges(item, &ArbeloModuleItem::windowActiveChanged);
+        QQuickWindow other;
+        other.setGeometry(window->geometry().translated(window->width() + 10, 0));
+        other.show();
+        other.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_FALSE(item->windowActive());
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(item->windowActive());
+        EXPECT_GE(activeChanges.size(), 2);
+    }
 
     // Header above the content, the content's colour, its buttons.
     const QImage image = grab(window);
@@ -276,6 +289,65 @@ TEST(ModuleWindows, PrimaryAndSecondaryWindows)
     for (QSignalSpy* spy : spies)
         EXPECT_EQ(spy->size(), 0);
     qDeleteAll(spies);
+}
+
+// A new window opens inside the screen's free area, in front of the window that was active, and
+// active itself: a window larger than the screen, and a secondary one that its offset from a
+// primary near the screen's corner would put partly outside.
+TEST(ModuleWindows, NewWindowsOpenInsideTheScreensFreeAreaInFront)
+{
+    UiTest::registeredEngine();
+    UiTest::QmlFiles files;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect free = screen->availableGeometry();
+    // The editor's main window, over the whole free area and active.
+    QQuickWindow cover;
+    cover.setColor(QColor(QStringLiteral("#c62828")));
+    cover.setGeometry(free);
+    cover.show();
+    cover.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cover));
+
+    const struct
+    {
+        const char* name;
+        QByteArray size;
+        bool secondary;
+    } cases[] = {{"larger than the screen", "windowWidth: 3000; windowHeight: 2000", false},
+                 {"secondary beyond the corner", "windowWidth: 400; windowHeight: 300", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotesPlugin plugin(files.write(QStringLiteral("Big%1.qml").arg(int(c.secondary)),
+                                       "import QtQuick\nimport RuvideviArbelo 1.0\nArbeloModuleItem { windowColor: \"#2e7d32\"; "
+                                           + c.size + " }\n"),
+                           c.secondary);
+        plugin.open({QStringLiteral("a")}, true);
+        ArbeloModuleQuickWindow* window = quickWindow(plugin, 0);
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        if (c.secondary) {
+            // The primary moved near the corner and active: the secondary comes 20 pixels further.
+            window->setPosition(free.right() - 420, free.bottom() - 310);
+            window->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            plugin.open({QStringLiteral("b")});
+            ASSERT_EQ(plugin.instances().size(), 2);
+            window = quickWindow(plugin, 1);
+            ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        }
+        EXPECT_TRUE(free.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y() << " "
+                                                       << window->width() << "x" << window->height();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        // On screen, its middle shows the extension's colour, not the main window's.
+        QTest::qWait(100);
+        const QImage shot = screen->grabWindow(0).toImage();
+        UiTest::saveScreenshot(shot, QStringLiteral("module-window-in-front-%1").arg(int(c.secondary)));
+        const QPoint middle = window->geometry().center() - screen->geometry().topLeft();
+        EXPECT_EQ(shot.pixelColor(middle * shot.devicePixelRatio()).name(), QStringLiteral("#2e7d32"));
+        plugin.clear();
+        cover.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&cover));
+    }
 }
 
 namespace {

@@ -14,6 +14,8 @@ Column {
     property bool readOnly: false
     property string fileDialogFilter: ""
     property string fileDialogDirectory: ""
+    // Shown while no path is chosen.
+    property string placeholderText: ""
 
     signal urlChosen(string url)
 
@@ -40,6 +42,7 @@ Column {
             filter: root.fileDialogFilter
             directoryOnly: root.onlyDirectory
             currentPath: root.currentURL
+            placeholderText: root.placeholderText
             readonly: root.readOnly
             onUrlChosen: (url) => root.urlChosen(url)
         }
