@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlFileSelector>
+#include <QQmlIncubationController>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -190,6 +191,33 @@ void onExitDuringEventLoop()
     ::_exit(1);
 }
 
+// The window's content is made asynchronously while the loading screen shows: in slices of 40 ms
+// between two turns of the event loop (the loading screen goes on turning), rather than in the few
+// milliseconds of each frame that Qt Quick's own controller gives it, which under a software
+// renderer stretched the start over seconds.
+class SlicedIncubationController : public QQmlIncubationController
+{
+public:
+    SlicedIncubationController()
+    {
+        _timer.setInterval(4);
+        QObject::connect(&_timer, &QTimer::timeout, &_timer, [this] { incubateFor(SLICE_MS); });
+    }
+
+protected:
+    void incubatingObjectCountChanged(int count) override
+    {
+        if (count > 0)
+            _timer.start();
+        else
+            _timer.stop();
+    }
+
+private:
+    static constexpr int SLICE_MS = 40;
+    QTimer _timer;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -326,7 +354,9 @@ int main(int argc, char* argv[])
     // The fonts the system view's painter draws with are added before any text is shown: adding
     // an application font later makes Qt Quick draw texts already laid out with wrong glyphs.
     SystemViewExport::registerFonts();
+    SlicedIncubationController incubationController;
     QQmlApplicationEngine engine;
+    engine.setIncubationController(&incubationController);
     // (The framework registers the UI kit's generated components with its own types.)
     ArbeloFramework::instance()->init(&engine);
     ApplicationUtils::registerCustomTypes();

@@ -202,14 +202,15 @@ QByteArray thousandInstances()
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
-// Wall time from starting the editor to the line it prints, or -1.
-double editorRunMs(const QStringList& arguments, const QProcessEnvironment& environment, const QByteArray& line)
+// Wall time from starting the editor (this build's, or another program) to the line it prints, or -1.
+double editorRunMs(const QStringList& arguments, const QProcessEnvironment& environment, const QByteArray& line,
+                   const QString& program = QStringLiteral(ARBELO_PATH))
 {
     QProcess editor;
     editor.setProcessEnvironment(environment);
     QElapsedTimer timer;
     timer.start();
-    editor.start(QStringLiteral(ARBELO_PATH), arguments);
+    editor.start(program, arguments);
     while (editor.state() != QProcess::NotRunning || editor.bytesAvailable() > 0) {
         if (editor.canReadLine() && editor.readLine().startsWith(line))
             break;
@@ -251,16 +252,22 @@ int main(int argc, char** argv)
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ARBELO_FIRST_FRAME_EXIT"), QStringLiteral("1"));
-    const auto startRuns = [&](const QStringList& arguments, const QByteArray& line) {
+    const auto startRuns = [&](const QStringList& arguments, const QByteArray& line,
+                               const QString& program = QStringLiteral(ARBELO_PATH)) {
         double failed = 0;
         const double ms = zkMedianMs(5, [&] {
-            if (editorRunMs(arguments, environment, line) < 0)
+            if (editorRunMs(arguments, environment, line, program) < 0)
                 failed = -1;
         });
         return failed < 0 ? -1 : ms;
     };
+    // ARBELO_BENCH_BASELINE=<another build's Arbelo>: its start on the example document is measured
+    // in the same run, beside this build's.
+    const QString baseline = qEnvironmentVariable("ARBELO_BENCH_BASELINE");
     if (!linkOnly) {
-        zkReport("start to first frame, example document (goal < 3 s)", startRuns({example}, "First frame"));
+        if (!baseline.isEmpty())
+            zkReport("start to first frame, example document, baseline editor", startRuns({example}, "First frame", baseline));
+        zkReport("start to first frame, example document (goal < 1.5 s)", startRuns({example}, "First frame"));
         zkReport("start to first frame, 1,000-instance document (goal < 3 s)", startRuns({big}, "First frame"));
         zkReport("start to --version answered (program and libraries loaded, no window)",
                  startRuns({QStringLiteral("--version")}, "Ruvidevi"));
