@@ -846,7 +846,14 @@ void CustomJSEngine::_disarm()
 void CustomJSEngine::armUntilIdle()
 {
     _arm();
-    QMetaObject::invokeMethod(this, [this] { _disarm(); }, Qt::QueuedConnection);
+    ++_idleArms;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            --_idleArms;
+            _disarm();
+        },
+        Qt::QueuedConnection);
 }
 
 QJSValue CustomJSEngine::guardedEvaluate(const QString& program, const QString& fileName, int lineNumber)

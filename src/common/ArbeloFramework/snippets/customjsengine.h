@@ -259,6 +259,9 @@ public:
     void armUntilIdle();
     // Whether script of this engine may be running now (the watchdog is armed).
     bool isRunningScript() const { return _armDepth > 0; }
+    // Whether this engine is inside an evaluation or a call of script now (not counting the runs
+    // that signals start, armed until the event loop has control again).
+    bool isCallingScript() const { return _armDepth - _idleArms > 0; }
     // How long one run of script may last (milliseconds).
     int runLimitMs() const { return _runLimitMs; }
     void setrunLimitMs(int value) { _runLimitMs = value; }
@@ -303,6 +306,7 @@ private:
     std::condition_variable _watchCondition;
     bool _watchStop = false;
     qint64 _armedAt = -1; // steady clock, ms; -1 while no script runs
+    int _idleArms = 0;    // the arms of armUntilIdle still waiting for the event loop
     bool _interruptedByWatchdog = false;
     std::thread _watchdog;
 };

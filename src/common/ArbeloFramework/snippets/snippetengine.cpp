@@ -117,9 +117,27 @@ void SnippetEngine::_releaseInstanceIOs()
     }
 }
 
+bool SnippetEngine::_codeOnTheStack() const
+{
+    if (!_engine)
+        return false;
+    if (_engine->isCallingScript())
+        return true;
+    // A handler of the code runs inside the written signal of an IO of the instance. Once it has
+    // returned the engine may go at once (a code change saved right after a value arrived).
+    SystemViewToolInstanceController* controller = _instance ? _instance->controller() : nullptr;
+    if (!controller)
+        return _engine->isRunningScript();
+    for (SystemViewIO* io : controller->inputs() + controller->outputs()) {
+        if (io && io->isEmittingWritten())
+            return true;
+    }
+    return false;
+}
+
 void SnippetEngine::_evaluate()
 {
-    if (_running > 0 || (_engine && _engine->isRunningScript())) {
+    if (_running > 0 || _codeOnTheStack()) {
         // The code itself changed what this runner runs (its snippet's code, say): the engine that
         // runs now may not be deleted under it.
         if (!_evaluationDeferred) {

@@ -45,7 +45,9 @@ private:
 // changes, the previous engine (and its timers) and log go, and the code runs in a fresh engine.
 // Keeps the newest 250 log lines. Before each evaluation the IOs of the tool instance are released
 // (their isInRunningInstance cleared), so that the new run claims again the IOs it creates and
-// keeps their links. An evaluation asked for while the code runs happens once it has returned.
+// keeps their links. An evaluation asked for while the code runs (inside an evaluation, a call, or
+// the written signal of one of the instance's IOs) happens once it has returned; asked for after
+// it has returned, at once.
 // GUI thread only.
 class SnippetEngine : public QObject
 {
@@ -91,6 +93,8 @@ private Q_SLOTS:
 private:
     void _clear();
     void _releaseInstanceIOs();
+    // Whether code of the current engine may be running now, so that the engine may not go.
+    bool _codeOnTheStack() const;
 
     SystemViewToolInstance* _instance = nullptr;
     Snippet* _snippet = nullptr;

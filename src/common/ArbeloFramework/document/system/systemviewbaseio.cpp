@@ -1,5 +1,7 @@
 #include "document/system/systemviewbaseio.h"
 
+#include <QPointer>
+
 #include <QJSEngine>
 #include <QtDebug>
 
@@ -66,8 +68,14 @@ void SystemViewBaseIO::write(const QVariant& value, qint64 timestamp)
 
 void SystemViewBaseIO::emitWrittenSignal()
 {
-    if (!_writtenSignalBlocked)
-        Q_EMIT written();
+    if (_writtenSignalBlocked)
+        return;
+    // A receiver may delete the IO.
+    const QPointer<SystemViewBaseIO> self(this);
+    ++_emittingWritten;
+    Q_EMIT written();
+    if (self)
+        --_emittingWritten;
 }
 
 void SystemViewBaseIO::incrementLinksCountAsSource()

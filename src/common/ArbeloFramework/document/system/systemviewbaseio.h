@@ -78,6 +78,9 @@ public:
     void blockWrittenSignal(bool block) { _writtenSignalBlocked = block; }
     bool writtenSignalBlocked() const { return _writtenSignalBlocked; }
     void emitWrittenSignal();
+    // Whether its `written` signal is being emitted now: code that the signal runs is on the stack
+    // (a snippet's handler, say), and what it holds must not be deleted under it.
+    bool isEmittingWritten() const { return _emittingWritten > 0; }
 
     static QString cleanName(const QString& name);
     // A raw value of the agent network (valid during the call only) as a QVariant; the size
@@ -111,6 +114,7 @@ private:
     qint64 _linksCountAsDestination = 0;
     SystemSimulationContext _currentSimulationContext;
     bool _writtenSignalBlocked = false;
+    int _emittingWritten = 0;
 };
 
 // The trigger input ("TRIGGER_IN") or trigger output ("TRIGGER_OUT") of an instance.

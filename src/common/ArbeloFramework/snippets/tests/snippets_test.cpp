@@ -298,6 +298,22 @@ TEST(SnippetEngineRunner, ACodeChangeAskedWhileTheCodeRunsWaits)
     EXPECT_EQ(rig.contents(), QStringList({"[line 1] new code"}));
 }
 
+TEST(SnippetEngineRunner, ACodeChangeAfterTheCodeHasReturnedRunsAtOnce)
+{
+    // A value came and its handler has returned; the code changes before the event loop runs again
+    // (a save right after a value): the new code runs at once, so that the document handler, which
+    // rebuilds the links next, finds the IOs of the new code.
+    SnippetRig rig(QStringLiteral("let a = Omb.createInput('a', IOValueType.INTEGER)\n"
+                                  "a.written.connect(function () { log('got', a.currentValue) })"));
+    rig.input(QStringLiteral("a"))->write(1);
+    ASSERT_EQ(rig.contents(), QStringList({"[line 2] got 1"}));
+    rig.snippet->setcode(QStringLiteral("Omb.createInput('b', IOValueType.INTEGER)"));
+    EXPECT_TRUE(rig.contents().isEmpty()) << "the old code's log is still there";
+    ASSERT_TRUE(rig.input(QStringLiteral("b")));
+    EXPECT_TRUE(rig.input(QStringLiteral("b"))->isInRunningInstance());
+    EXPECT_FALSE(rig.input(QStringLiteral("a"))->isInRunningInstance());
+}
+
 TEST(SnippetEngineIOs, OnlySnippetToolsGetIOs)
 {
     SnippetRig rig(QStringLiteral("log(Omb.createInput('a', IOValueType.DOUBLE))"), QStringLiteral("some.other.tool"));
