@@ -1128,15 +1128,15 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); },
                           10000));
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
-    // Their records name this machine (its host name and the loopback address): refused here, in a
-    // message naming the program and why: the store's is not one of the agents of the editor's
-    // agents folder; the document's class has no program the editor starts, and no launcher runs here.
+    // Their records name this machine (its host name and the loopback address). The store's is
+    // refused here, in a message naming the program and why: it is not one of the agents of the
+    // editor's agents folder. The document's class has no program the editor starts and no launcher
+    // runs here: nothing can launch that one, so a start of all agents leaves it out.
     ASSERT_TRUE(waitMessage(15000)) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] {
-        const QString text = message();
-        return text.contains(QStringLiteral("Impostor was not started: its program /bin/sh is not one of the agents of"))
-            && text.contains(QStringLiteral("/bin/sh was not started: no launcher runs on this machine"));
+        return message().contains(QStringLiteral("Impostor was not started: its program /bin/sh is not one of the agents of"));
     }, 5000)) << message().toStdString();
+    EXPECT_FALSE(message().contains(QStringLiteral("no launcher runs on this machine"))) << message().toStdString();
     screenshot(QStringLiteral("scenario7_foreign_refused"));
     EXPECT_TRUE(closeMessage());
     EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
