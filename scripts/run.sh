@@ -15,19 +15,8 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebI
   -DRUVIDEVI_QUICK_BUILD=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target Arbelo
 arbelo="$root/$BUILD_DIR/bin/Arbelo"
+export BUILD_DIR
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$arbelo" "$file"
 fi
-screenshot=$(realpath -m "${SCREENSHOT:-$BUILD_DIR/arbelo-screenshot.png}")
-rm -f "$screenshot"
-# A private home keeps the user's settings and crash marker out of the run.
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" ARBELO_SCREENSHOT="$screenshot" \
-  timeout 60 "$root/src/internal/ZkQuick/tests/render/run_with_xvfb.sh" "$arbelo" "$file"
-if [ ! -s "$screenshot" ]; then
-  echo "No screenshot was written" >&2
-  exit 1
-fi
-echo "The editor showed $file; its window is in $screenshot"
+exec ./scripts/screenshot.sh "${SCREENSHOT:-$BUILD_DIR/arbelo-screenshot.png}" "$file"

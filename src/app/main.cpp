@@ -115,25 +115,29 @@ void ombMessageOutput(QtMsgType type, const QMessageLogContext& context, const Q
 struct CommandLineOptions
 {
     QCommandLineOption graphicsApi{{QStringLiteral("g"), QStringLiteral("graphicsapi")},
-                                   QCoreApplication::translate("main", "Requests the specified graphics api."),
-                                   QCoreApplication::translate("main", "Graphics API (Direct3D11, OpenGL, Metal, etc.)")};
+                                   QCoreApplication::translate("main", "Graphics API: OpenGL, Vulkan or Software."),
+                                   QCoreApplication::translate("main", "api")};
     QCommandLineOption antialiasing{{QStringLiteral("a"), QStringLiteral("antialiasing")},
-                                    QCoreApplication::translate("main", "Antialiasing samples"),
-                                    QCoreApplication::translate("main", "0 (disabled), 2, 4, etc.")};
+                                    QCoreApplication::translate("main", "Antialiasing samples: 0 (none), 2, 4 or 8."),
+                                    QCoreApplication::translate("main", "samples")};
     QCommandLineOption device{{QStringLiteral("d"), QStringLiteral("device")},
-                              QCoreApplication::translate("main", "Network device"),
+                              QCoreApplication::translate("main", "Network device to join on (lo: this machine)."),
                               QCoreApplication::translate("main", "device")};
-    QCommandLineOption port{{QStringLiteral("p"), QStringLiteral("port")}, QCoreApplication::translate("main", "Network port"),
+    QCommandLineOption port{{QStringLiteral("p"), QStringLiteral("port")},
+                            QCoreApplication::translate("main", "Network port; with -d, joins at start."),
                             QCoreApplication::translate("main", "port")};
-    QCommandLineOption safe{QStringLiteral("safe"), QCoreApplication::translate("main", "Safe mode")};
+    QCommandLineOption safe{QStringLiteral("safe"),
+                            QCoreApplication::translate("main", "Safe mode: clears the QML cache first.")};
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.setApplicationDescription(Arbelo::APPLICATION_NAME);
+        parser.setApplicationDescription(
+            Arbelo::APPLICATION_NAME + QLatin1Char('\n')
+            + QCoreApplication::translate("main", "Example: Arbelo -d lo -p 5670 examples/drone_cell.ombsystem (in the Ruvidevi sources)."));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({graphicsApi, antialiasing, device, port, safe});
-        parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "File to open"));
+        parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "Document: .ombsystem, .sysml or .ombplatform."));
     }
 };
 

@@ -30,6 +30,7 @@ void print_usage()
     printf("--ombCert filePath : path to a private certificate used to connect to a secure platform\n");
     printf("--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n");
     printf("\n");
+    printf("Documentation: agents/data/ombFMU/README.md in the Ruvidevi sources\n");
 }
 
 } // namespace

@@ -27,6 +27,7 @@ void print_usage()
     printf("--frequency value : between 16Hz and 1000Hz, this is the highest frequency for outputs (default: %dHz)\n",
            clockAgent.frequency);
     printf("--nooutputs : disables the periodic outputs\n");
+    printf("Documentation: agents/README.md in the Ruvidevi sources\n");
 }
 
 ExitStatus setFrequency(const char *value)

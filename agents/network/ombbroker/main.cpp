@@ -25,6 +25,7 @@ void print_usage()
     printf("--endpoint endpoint : address of this broker, in the form tcp://ip_address:port\n");
     printf("--cert filePath : optional security, path to a private certificate used for our broker\n");
     printf("--version : prints out the version and exits\n");
+    printf("Documentation: agents/README.md in the Ruvidevi sources\n");
 }
 
 // Why `endpoint` cannot be bound, found by binding a socket of our own on it.

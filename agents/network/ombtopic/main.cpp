@@ -40,6 +40,7 @@ void print_usage()
     printf("--topics : topic list to create at startup : (example 'topic_name_1 topic_type_1 topic_name_2 topic_type_2')\n");
     printf("--cassandra : address to the cassandra database if wanted\n");
     printf("--database folder : folder of the embedded database, one file per keyspace (instead of --cassandra)\n");
+    printf("Documentation: agents/network/ombtopic/README.md in the Ruvidevi sources\n");
 }
 
 // ---- service arguments and replies ----------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 
@@ -152,8 +153,16 @@ TEST(ArbeloProcess, PrintsHelpAndVersionWithoutADisplay)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     struct Case { QStringList arguments; QStringList expected; };
     const Case cases[] = {
-        {{QStringLiteral("-h")}, {QStringLiteral("Usage:"), QStringLiteral("--graphicsapi"), QStringLiteral("--safe"), QStringLiteral("File to open")}},
-        {{QStringLiteral("--help")}, {QStringLiteral("Usage:"), QStringLiteral("--port <port>")}},
+        // Every option on a line of its own with what it does, and the example document.
+        {{QStringLiteral("-h")},
+         {QStringLiteral("Usage:"), QStringLiteral("Example: Arbelo -d lo -p 5670 examples/drone_cell.ombsystem (in the Ruvidevi sources)."),
+          QStringLiteral("-g, --graphicsapi <api> Graphics API: OpenGL, Vulkan or Software."),
+          QStringLiteral("-a, --antialiasing <samples> Antialiasing samples: 0 (none), 2, 4 or 8."),
+          QStringLiteral("-d, --device <device> Network device to join on (lo: this machine)."),
+          QStringLiteral("-p, --port <port> Network port; with -d, joins at start."),
+          QStringLiteral("--safe Safe mode: clears the QML cache first."),
+          QStringLiteral("file Document: .ombsystem, .sysml or .ombplatform.")}},
+        {{QStringLiteral("--help")}, {QStringLiteral("Usage:"), QStringLiteral("-p, --port <port>")}},
         {{QStringLiteral("--version")}, {QStringLiteral("Ruvidevi Arbelo 4.0.0-409")}},
         {{QStringLiteral("-v")}, {QStringLiteral("Ruvidevi Arbelo 4.0.0-409")}},
     };
@@ -166,8 +175,13 @@ TEST(ArbeloProcess, PrintsHelpAndVersionWithoutADisplay)
         const QString output = QString::fromLocal8Bit(arbelo.readAllStandardOutput());
         EXPECT_EQ(arbelo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(arbelo.exitCode(), 0) << output.toStdString() << arbelo.readAllStandardError().toStdString();
+        // A line each: the expected text is the start of one line, spaces aside.
+        QStringList lines;
+        for (const QString& line : output.split(QLatin1Char('\n')))
+            lines.append(line.simplified());
         for (const QString& text : c.expected)
-            EXPECT_TRUE(output.contains(text)) << text.toStdString() << " not in\n" << output.toStdString();
+            EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.startsWith(text); }))
+                << text.toStdString() << " not in\n" << output.toStdString();
     }
 }
 

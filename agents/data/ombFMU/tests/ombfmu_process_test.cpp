@@ -35,7 +35,8 @@ const std::string kUsage =
     "Security:\n"
     "--ombCert filePath : path to a private certificate used to connect to a secure platform\n"
     "--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n"
-    "\n";
+    "\n"
+    "Documentation: agents/data/ombFMU/README.md in the Ruvidevi sources\n";
 
 std::string fixed(double value)
 {

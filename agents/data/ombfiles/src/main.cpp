@@ -38,6 +38,7 @@ void print_usage()
     printf("--allowFolder directoryPath : a folder besides the root where downloadFile may write, from which\n"
            "    uploadFile may read and where rootDir may move (may be repeated; by default all stay in the root)\n");
     printf("\n");
+    printf("Documentation: agents/data/ombfiles/README.md in the Ruvidevi sources\n");
 }
 
 } // namespace

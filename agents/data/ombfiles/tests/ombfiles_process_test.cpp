@@ -38,7 +38,8 @@ const std::string kUsage =
     "--rootDir directoryPath : path to the root directory of the agent\n"
     "--allowFolder directoryPath : a folder besides the root where downloadFile may write, from which\n"
     "    uploadFile may read and where rootDir may move (may be repeated; by default all stay in the root)\n"
-    "\n";
+    "\n"
+    "Documentation: agents/data/ombfiles/README.md in the Ruvidevi sources\n";
 
 // The reply services of the file server, as the probe declares them.
 const std::vector<std::string> kReplies = {

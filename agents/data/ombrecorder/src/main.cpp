@@ -81,6 +81,7 @@ void print_usage()
     printf("\nAdvanced settings :\n");
     printf("--record_bucket_size : size of the record bucket (default : %d)\n", kDefaultBucketSize);
     printf("--hwm : high water marks (HWM) for the publish/subscribe sockets (default : %d)\n", kDefaultHwm);
+    printf("Documentation: agents/data/ombrecorder/README.md in the Ruvidevi sources\n");
 }
 
 // The command line as logged: the value of --cassandra_password masked.

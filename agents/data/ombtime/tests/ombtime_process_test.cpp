@@ -22,7 +22,8 @@ const std::string kUsage =
     "--name agent_name : published name for this agent (default: Time)\n"
     "\n"
     "--frequency value : between 16Hz and 1000Hz, this is the highest frequency for outputs (default: 20Hz)\n"
-    "--nooutputs : disables the periodic outputs\n";
+    "--nooutputs : disables the periodic outputs\n"
+    "Documentation: agents/README.md in the Ruvidevi sources\n";
 
 struct TimeRun : testing::Test {
     TempDir home;

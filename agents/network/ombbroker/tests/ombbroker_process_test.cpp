@@ -23,7 +23,8 @@ const std::string kUsage = "Usage example: ombBroker --verbose --endpoint tcp://
                            "--verbose : enable verbose mode in the application (default is disabled)\n"
                            "--endpoint endpoint : address of this broker, in the form tcp://ip_address:port\n"
                            "--cert filePath : optional security, path to a private certificate used for our broker\n"
-                           "--version : prints out the version and exits\n";
+                           "--version : prints out the version and exits\n"
+                           "Documentation: agents/README.md in the Ruvidevi sources\n";
 
 std::string endpoint(int port) { return "tcp://127.0.0.1:" + std::to_string(port); }
 

@@ -39,7 +39,8 @@ const std::string kUsage =
     "Ruvidevi security:\n"
     "--ombCert filePath : path to a private certificate used to connect to a secure platform\n"
     "--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n"
-    "\n";
+    "\n"
+    "Documentation: agents/README.md in the Ruvidevi sources\n";
 
 struct BridgeRun : testing::Test {
     TempDir home;

@@ -98,6 +98,7 @@ void print_usage()
     printf("--httpPrivateKey filePath : path to the private key for the websocket or http server\n");
     printf("--tokenFile filePath : file holding a token that websocket and http clients must present "
            "(Authorization: Bearer token)\n");
+    printf("Documentation: agents/network/ombproxy/README.md in the Ruvidevi sources\n");
 }
 
 Option flagWithGiven(const char *name, std::string &target, bool &given)

@@ -43,6 +43,7 @@ void print_usage()
     printf("--wssCert filePath : path to the certificate for a secure server websocket (.crt, .pem)\n");
     printf("--wssPrivateKey filePath : path to the private key for a secure server websocket (.key, .pem)\n");
     printf("\n");
+    printf("Documentation: agents/network/ombsocket/README.md in the Ruvidevi sources\n");
 }
 
 // A path given for the WebSocket servers: "~" resolved; a missing file ends the program.

@@ -28,7 +28,8 @@ const std::string kUsage =
     "--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n"
     "--wssCert filePath : path to the certificate for a secure server websocket (.crt, .pem)\n"
     "--wssPrivateKey filePath : path to the private key for a secure server websocket (.key, .pem)\n"
-    "\n";
+    "\n"
+    "Documentation: agents/network/ombsocket/README.md in the Ruvidevi sources\n";
 
 // "name:TYPE" of the inputs, outputs or services of a "DEFINITION <agent> <json>" line.
 std::vector<std::string> definitionItems(const std::string &line, const char *kind)

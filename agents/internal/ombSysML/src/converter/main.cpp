@@ -40,6 +40,7 @@ void printUsage() {
   std::printf("--out : path to the generated Ruvidevi file\n");
   std::printf("--verbose : enable verbose mode in the application\n");
   std::printf("--version : display application version\n");
+  std::printf("Documentation: agents/internal/ombSysML/README.md in the Ruvidevi sources\n");
 }
 
 // The output: documents go to a temporary file in the output's folder, which

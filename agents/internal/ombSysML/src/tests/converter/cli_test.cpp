@@ -96,7 +96,8 @@ TEST_F(Cli, UsageVersionAndHelp) {
       "files)\n"
       "--out : path to the generated Ruvidevi file\n"
       "--verbose : enable verbose mode in the application\n"
-      "--version : display application version\n";
+      "--version : display application version\n"
+      "Documentation: agents/internal/ombSysML/README.md in the Ruvidevi sources\n";
   const struct {
     std::vector<std::string> args;
     int status;
