@@ -292,7 +292,11 @@ bool AgentInstanceSortFilter::isLessThan(QObject* item1, int sourceRow1, QObject
     auto* a = qobject_cast<SystemViewClassInstance*>(item1);
     auto* b = qobject_cast<SystemViewClassInstance*>(item2);
     if (a && b) {
-        return a->name().compare(b->name(), Qt::CaseSensitive) < 0;
+        // Letter case does not count; names equal but for case keep the source's order.
+        const int byName = a->name().compare(b->name(), Qt::CaseInsensitive);
+        if (byName != 0) {
+            return byName < 0;
+        }
     }
     return sourceRow1 < sourceRow2;
 }

@@ -92,7 +92,8 @@ public Q_SLOTS:
     void _updateShortLabel();
 };
 
-// The agent instances of a list (the current view's class instances), sorted by name.
+// The agent instances of a list (the current view's class instances), sorted by name without
+// regard to letter case.
 class AgentInstanceSortFilter : public ZkSortFilterProxyModel
 {
     Q_OBJECT

@@ -118,6 +118,18 @@ MappingEffectAgentSortFilter::MappingEffectAgentSortFilter(QObject* parent)
 {
 }
 
+void MappingEffectAgentSortFilter::setinstanceToFilter(SystemViewClassInstance* value)
+{
+    if (_instanceToFilter == value) {
+        return;
+    }
+    zkPropertyUntrack(this, _instanceToFilter, SLOT(_oninstanceToFilterDestroyed(QObject*)));
+    _instanceToFilter = value;
+    zkPropertyTrack(this, _instanceToFilter, SLOT(_oninstanceToFilterDestroyed(QObject*)));
+    invalidateFilter();
+    Q_EMIT instanceToFilterChanged();
+}
+
 bool MappingEffectAgentSortFilter::filterAccepts(QObject* item, int) const
 {
     return !_instanceToFilter || item != _instanceToFilter;

@@ -43,12 +43,15 @@ private:
     void _init();
 };
 
-// A list of agent instances without one chosen instance (the mapping effect's editor).
+// A list of agent instances without one chosen instance (the mapping effect's editor). Choosing
+// another instance filters the rows again at once.
 class MappingEffectAgentSortFilter : public ZkSortFilterProxyModel
 {
     Q_OBJECT
 
-    ZK_QML_PROPERTY(SystemViewClassInstance*, instanceToFilter)
+    Q_PROPERTY(SystemViewClassInstance* instanceToFilter READ instanceToFilter WRITE setinstanceToFilter NOTIFY
+                   instanceToFilterChanged)
+    ZK_CPP_CUSTOM_PROPERTY(SystemViewClassInstance*, instanceToFilter)
 
 public:
     explicit MappingEffectAgentSortFilter(QObject* parent = nullptr);

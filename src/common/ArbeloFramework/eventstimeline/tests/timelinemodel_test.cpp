@@ -720,19 +720,54 @@ TEST_F(TimelineDocumentTest, ValueAndAgentConditionsVerifyTheLiveState)
     AgentCondition unbound(QStringLiteral("A"), false);
     EXPECT_FALSE(unbound.verify());
 
-    // The agent list shows agents only, sorted by case-sensitive name.
-    SystemViewClassInstance* lower = instance("alpha");
-    SystemViewClassInstance* upper = instance("Beta");
-    ASSERT_TRUE(lower && upper);
+}
+
+// The agents offered to the effect and condition editors are sorted by name regardless of letter
+// case (names equal but for case keep the view's order); the mapping editor's list leaves out the
+// chosen agent as soon as it is chosen.
+TEST_F(TimelineDocumentTest, AgentListsFollowNamesAndTheChosenAgent)
+{
+    for (const QString& name : {QStringLiteral("beta"), QStringLiteral("alpha"), QStringLiteral("b")})
+        ASSERT_TRUE(instance(name));
+    const auto namesOf = [](const ZkSortFilterProxyModel& model) {
+        QStringList names;
+        for (int row = 0; row < model.rowCount(); ++row)
+            names.append(model.data(model.index(row, 0), AbstractZkCustomItemListModel::QtObjectRole())
+                             .value<QObject*>()
+                             ->property("name")
+                             .toString());
+        return names;
+    };
     AgentInstanceSortFilter agents;
     agents.setSourceModel(view->classInstancesModel());
-    QStringList names;
-    for (int row = 0; row < agents.rowCount(); ++row)
-        names.append(agents.data(agents.index(row, 0), AbstractZkCustomItemListModel::QtObjectRole())
-                         .value<QObject*>()
-                         ->property("name")
-                         .toString());
-    EXPECT_EQ(names, (QStringList{"A", "B", "Beta", "alpha"}));
+    EXPECT_EQ(namesOf(agents), (QStringList{"A", "alpha", "B", "b", "beta"}));
+
+    MappingEffectAgentSortFilter others;
+    others.setSourceModel(&agents);
+    QSignalSpy changed(&others, &MappingEffectAgentSortFilter::instanceToFilterChanged);
+    QStringList namesWhenChanged;
+    QObject::connect(&others, &MappingEffectAgentSortFilter::instanceToFilterChanged,
+                     [&] { namesWhenChanged = namesOf(others); });
+    const struct
+    {
+        SystemViewClassInstance* chosen;
+        QStringList shown;
+    } steps[] = {
+        {b, {"A", "alpha", "b", "beta"}},
+        {a, {"alpha", "B", "b", "beta"}},
+        {a, {"alpha", "B", "b", "beta"}},
+        {nullptr, {"A", "alpha", "B", "b", "beta"}},
+    };
+    int expectedSignals = 0;
+    SystemViewClassInstance* previous = nullptr;
+    for (const auto& step : steps) {
+        others.setinstanceToFilter(step.chosen);
+        expectedSignals += step.chosen != previous ? 1 : 0;
+        previous = step.chosen;
+        EXPECT_EQ(namesOf(others), step.shown);
+        EXPECT_EQ(namesWhenChanged, step.shown) << "the rows are filtered before the change is told";
+        EXPECT_EQ(changed.size(), expectedSignals);
+    }
 }
 
 // --- QML --------------------------------------------------------------------------------------
