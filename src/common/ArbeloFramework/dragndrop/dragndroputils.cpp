@@ -11,6 +11,8 @@
 #include <QQuickWindow>
 #include <QtMath>
 
+#include <utility>
+
 const QString DragNDropUtils::SYSTEMVIEW_INSTANCE_MIMETYPE =
     QStringLiteral("application/vnd.ruvidevi.arbelo.systemview.instance");
 const QString DragNDropUtils::SYSTEMVIEW_INSTANCES_MIMETYPE =
@@ -66,6 +68,13 @@ QMimeData* newInstancePayload(AddFunction add)
 DragNDropUtils::DragNDropUtils(QObject* parent)
     : QObject(parent)
 {
+}
+
+DragNDropUtils::~DragNDropUtils()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_pendingGrabConnections))
+        disconnect(connection);
+    _pendingGrab.reset();
 }
 
 DragNDropUtils* DragNDropUtils::instance()
@@ -224,23 +233,56 @@ void DragNDropUtils::startDrag(QQuickItem* item, QObject* source, QMimeData* mim
         ratio = item->window()->effectiveDevicePixelRatio();
     else if (qGuiApp != nullptr)
         ratio = qGuiApp->devicePixelRatio();
+    // A newer drag replaces one still waiting for its image.
+    _dropPendingGrab();
     const QSharedPointer<QQuickItemGrabResult> result = item->grabToImage(size);
     if (result.isNull()) {
         qWarning() << "grabToImage() has failed";
         startDrag(QPixmap(), source, mimeData, hotspot, supportedActions, proposedAction);
         return;
     }
-    // The source and the payload may go before the image is ready: guard both.
+    // Until the image is ready the grab result owns the payload; the source may go meanwhile.
+    mimeData->setParent(result.data());
+    _pendingGrab = result;
     QPointer<QObject> guardedSource = source;
-    QPointer<QMimeData> guardedMimeData = mimeData;
-    connect(result.data(), &QQuickItemGrabResult::ready, this,
-            [this, result, ratio, guardedSource, guardedMimeData, hotspot, supportedActions, proposedAction] {
-                QPixmap pixmap = QPixmap::fromImage(result->image());
-                pixmap.setDevicePixelRatio(ratio);
-                result->disconnect();
-                if (guardedMimeData.isNull())
-                    return;
-                startDrag(pixmap, guardedSource.data(), guardedMimeData.data(), hotspot, supportedActions,
-                          proposedAction);
-            });
+    QQuickItemGrabResult* grab = result.data();
+    _pendingGrabConnections.append(
+        connect(grab, &QQuickItemGrabResult::ready, this,
+                [this, grab, mimeData, ratio, guardedSource, hotspot, supportedActions, proposedAction] {
+                    if (_pendingGrab.data() != grab)
+                        return;
+                    QPixmap pixmap = QPixmap::fromImage(grab->image());
+                    pixmap.setDevicePixelRatio(ratio);
+                    mimeData->setParent(nullptr);
+                    // The result is released after its own signal has returned.
+                    QSharedPointer<QQuickItemGrabResult> done = std::exchange(_pendingGrab, {});
+                    _dropPendingGrab();
+                    grab->disconnect();
+                    QMetaObject::invokeMethod(this, [done] {}, Qt::QueuedConnection);
+                    startDrag(pixmap, guardedSource.data(), mimeData, hotspot, supportedActions, proposedAction);
+                }));
+    // The image never comes once its window is hidden or gone.
+    if (QQuickWindow* window = item->window()) {
+        _pendingGrabConnections.append(connect(window, &QWindow::visibleChanged, this, [this, grab](bool visible) {
+            if (!visible && _pendingGrab.data() == grab)
+                _dropPendingGrab();
+        }));
+        _pendingGrabConnections.append(connect(window, &QObject::destroyed, this, [this, grab] {
+            if (_pendingGrab.data() == grab)
+                _dropPendingGrab();
+        }));
+    }
+}
+
+void DragNDropUtils::_dropPendingGrab()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_pendingGrabConnections))
+        disconnect(connection);
+    _pendingGrabConnections.clear();
+    if (_pendingGrab.isNull())
+        return;
+    // Released from the event loop: this may run inside one of the result's or window's signals.
+    QSharedPointer<QQuickItemGrabResult> dropped = std::exchange(_pendingGrab, {});
+    dropped->disconnect();
+    QMetaObject::invokeMethod(this, [dropped] {}, Qt::QueuedConnection);
 }

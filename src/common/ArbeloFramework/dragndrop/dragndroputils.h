@@ -7,10 +7,12 @@
 #include <QPair>
 #include <QPixmap>
 #include <QPoint>
+#include <QSharedPointer>
 #include <QStringList>
 
 class QMimeData;
 class QQuickItem;
+class QQuickItemGrabResult;
 
 // The process's one drag utility: writes the payloads that become system view instances when
 // dropped, and runs every drag (one at a time). GUI thread only.
@@ -68,7 +70,9 @@ public:
     Qt::DropAction startDrag(const QImage& image, QObject* source, QMimeData* mimeData, const QPoint& hotspot,
                              Qt::DropActions supportedActions, Qt::DropAction proposedAction);
     // The drag image is the item's rendering, taken asynchronously (the drag starts on a later
-    // frame); without an item the drag runs at once without an image.
+    // frame); without an item the drag runs at once without an image. A rendering that can no
+    // longer come (its window hidden or gone, or a newer drag asked meanwhile) drops the drag and
+    // frees its payload.
     void startDrag(QQuickItem* item, QObject* source, QMimeData* mimeData, const QPoint& hotspot,
                    Qt::DropActions supportedActions, Qt::DropAction proposedAction);
 
@@ -79,7 +83,13 @@ Q_SIGNALS:
 
 private:
     explicit DragNDropUtils(QObject* parent = nullptr);
+    ~DragNDropUtils() override;
     void setDragInProgress(bool value);
+    // Forgets the drag waiting for its image; its payload goes with the grab result it belongs to.
+    void _dropPendingGrab();
 
     bool _dragInProgress = false;
+    // The drag waiting for its image: the grab result owns the payload until the drag runs.
+    QSharedPointer<QQuickItemGrabResult> _pendingGrab;
+    QList<QMetaObject::Connection> _pendingGrabConnections;
 };

@@ -1,6 +1,8 @@
 // The Qt Quick items that host the instances' own QML files (root items, containers, zoom
 // loaders), the viewport filters and the gradient bar: tables of their rules, and the items in a
 // window where they need one.
+#include <QMimeData>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -20,6 +22,8 @@
 #include "systemview/viewcontainers.h"
 #include "systemview/viewportfilters.h"
 #include "systemview/zoomloader.h"
+#include "dragndrop/dragndroputils.h"
+#include "arbeloframework_test_support.h"
 #include "systemview_test_support.h"
 
 namespace {
@@ -771,4 +775,42 @@ TEST(SystemViewResources, TheBundleIsRegisteredAndCanBeTakenAwayAndBack)
     EXPECT_EQ(qInitResources_systemview(), 1);
     for (const QString& file : files)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
+// A drag whose image is a rendering of an item waits for the next frame; when that frame can no
+// longer come the drag is dropped and its payload freed, and the next drag is not refused.
+TEST(DragImageFromItem, APayloadWaitingForAnImageThatNeverComesIsFreed)
+{
+    DragNDropUtils* utils = DragNDropUtils::instance();
+    QSignalSpy started(utils, &DragNDropUtils::dragStarted);
+    const auto drag = [utils](QQuickItem* item) {
+        QPointer<QMimeData> payload = DragNDropUtils::mimeDataForSystemViewToolInstance(QStringLiteral("tool"));
+        utils->startDrag(item, nullptr, payload.data(), {}, Qt::CopyAction, Qt::CopyAction);
+        return payload;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::unique_ptr<QQuickWindow>&)> abandon;
+    };
+    const Case cases[] = {
+        {"window hidden", [](std::unique_ptr<QQuickWindow>& window) { window->hide(); }},
+        {"window deleted", [](std::unique_ptr<QQuickWindow>& window) { window.reset(); }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QQuickWindow> window = makeWindow("import QtQuick\nWindow { width: 120; height: 80; "
+                                                          "visible: true\n  Rectangle { objectName: \"image\"; "
+                                                          "width: 50; height: 20; color: \"red\" } }\n");
+        ASSERT_TRUE(window);
+        auto* item = child(window.get(), "image");
+        // Asked again before the frame: the newer drag takes the place of the first.
+        QPointer<QMimeData> first = drag(item);
+        QPointer<QMimeData> second = drag(item);
+        ASSERT_FALSE(first.isNull() || second.isNull()) << c.what;
+        c.abandon(window);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return first.isNull() && second.isNull(); }, 2000))
+            << c.what;
+        EXPECT_FALSE(utils->dragInProgress()) << c.what;
+    }
+    EXPECT_EQ(started.count(), 0);
 }
