@@ -1,7 +1,10 @@
 #include "systemview/systemviewinstancepainter.h"
 
+#include <QLineF>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QQuickWindow>
+#include <cmath>
 
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
@@ -12,12 +15,61 @@
 namespace {
 // The corner radius of a class instance's body.
 constexpr double s_classCornerRadius = 5;
+// The longest side of a picture's texture, in pixels (what every graphics driver takes).
+constexpr double s_maximumTextureSide = 4096;
 } // namespace
 
 SystemViewInstancePainter::SystemViewInstancePainter(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+}
+
+double SystemViewInstancePainter::s_textureScaleFor(double screenScale, const QSizeF& size, double devicePixelRatio)
+{
+    if (!std::isfinite(screenScale) || screenScale <= 1)
+        return 1;
+    // Steps of the square root of 2: a zoom repaints the picture a few times, not at every frame.
+    double scale = std::pow(2.0, std::ceil(2 * std::log2(screenScale) - 1e-9) / 2);
+    const double side = std::max(size.width(), size.height()) * std::max(devicePixelRatio, 1.0);
+    if (side > 0 && side * scale > s_maximumTextureSide)
+        scale = std::max(1.0, s_maximumTextureSide / side);
+    return scale;
+}
+
+void SystemViewInstancePainter::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(_frameConnection);
+    if (value.window)
+        _frameConnection = connect(value.window, &QQuickWindow::afterAnimating, this,
+                                   &SystemViewInstancePainter::_updateTextureSize);
+    _updateTextureSize();
+}
+
+void SystemViewInstancePainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        _updateTextureSize();
+}
+
+void SystemViewInstancePainter::_updateTextureSize()
+{
+    QQuickWindow* shownIn = window();
+    if (!shownIn || !isVisible() || width() <= 0 || height() <= 0)
+        return;
+    const double screenScale = QLineF(mapToScene(QPointF(0, 0)), mapToScene(QPointF(1, 0))).length();
+    const double scale = s_textureScaleFor(screenScale, size(), shownIn->effectiveDevicePixelRatio());
+    // (At scale 1 the size Qt gives an unscaled picture: one texture pixel per unit.)
+    const QSize texture(std::max(1, qRound(width() * scale)), std::max(1, qRound(height() * scale)));
+    if (texture == textureSize())
+        return;
+    _textureScale = scale;
+    setTextureSize(texture);
+    update();
 }
 
 void SystemViewInstancePainter::_follow(QObject* object, QList<QMetaObject::Connection>& connections)

@@ -16,6 +16,9 @@ class SystemViewThemePalette;
 // A class instance's view may leave out an IO column (its class or agent inputs or outputs): with
 // the column's switch off, the look paints neither the ports nor the names of that column (the
 // others keep their places). The exports, which paint the instance themselves, keep them all.
+// The picture is painted at the scale the item has on screen (its zoom and the scales of the groups
+// around it), in steps of a factor of the square root of 2 and never below the item's own size, so
+// that texts and edges stay sharp when the view is zoomed in.
 class SystemViewInstancePainter : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -53,6 +56,16 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // How many texture pixels the picture has per unit of the item (the window's pixel ratio aside).
+    double textureScale() const { return _textureScale; }
+    // The step of the scale on screen the picture is painted at: 1 up to 1, then the next power of
+    // the square root of 2 at or above it, bounded so that no side exceeds the largest texture.
+    static double s_textureScaleFor(double screenScale, const QSizeF& size, double devicePixelRatio);
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 Q_SIGNALS:
     void instanceChanged();
     void paletteChanged();
@@ -67,6 +80,8 @@ private Q_SLOTS:
     void _repaint();
     // Follows the instance's current controller, if it has one.
     void _followController();
+    // Once per frame of the window: the texture follows the item's scale on screen.
+    void _updateTextureSize();
 
 private:
     // Connects every change signal of the object's properties (but its position's) to a repaint.
@@ -90,4 +105,6 @@ private:
     QList<QMetaObject::Connection> _instanceConnections;
     QList<QMetaObject::Connection> _paletteConnections;
     QList<QMetaObject::Connection> _controllerConnections;
+    QMetaObject::Connection _frameConnection;
+    double _textureScale = 1;
 };

@@ -54,6 +54,11 @@ protected:
         LoopbackEditorTest::SetUp();
         omb_net_set_timeout(3000);
         connectEditor();
+        // A view starts where the manager's last one was: every test starts from the plain view.
+        SystemViewManager* manager = SystemViewManager::instance();
+        manager->settargetZoom(1.0);
+        manager->settargetOriginX(0);
+        manager->settargetOriginY(0);
         QQmlComponent component(&registeredEngine());
         component.setData(VIEW_WINDOW_QML, QUrl(QStringLiteral("qrc:/systemviewnetwork_test.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));

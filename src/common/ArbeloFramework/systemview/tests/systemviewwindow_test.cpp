@@ -2419,4 +2419,69 @@ TEST_F(SystemViewWindow, TheGridFadesAsTheViewZoomsOut)
     plane->settargetZoom(1);
 }
 
+namespace {
+
+// How sharp the edges of a part of an image are, whatever its scale: over the rows that cross an
+// edge, the mean of the row's strongest step between horizontal neighbours, over the part's range
+// of lightness (about 1 for edges one pixel wide, a third for edges spread over three pixels).
+double edgeSharpness(const QImage& image, const QRect& part)
+{
+    const QRect r = part.intersected(image.rect());
+    int lightest = 0, darkest = 255;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+    }
+    const double range = lightest - darkest;
+    double sum = 0;
+    int rows = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int strongest = 0;
+        for (int x = r.left(); x < r.right(); ++x)
+            strongest = std::max(strongest, std::abs(qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y))));
+        if (strongest > 0.15 * range) {
+            sum += strongest / range;
+            ++rows;
+        }
+    }
+    return rows > 0 ? sum / rows : 0;
+}
+
+} // namespace
+
+// Zoomed in three times with the wheel, an instance's texts and edges are drawn for the screen, as
+// sharp as at zoom 1, not as a picture of zoom 1 made bigger.
+TEST_F(SystemViewWindow, TextsInsideInstancesStaySharpWhenZoomedIn)
+{
+    // A alone, in the middle of the window.
+    b->setposition(3000, 3000);
+    const QPoint middle(450, 300);
+    a->setposition(middle.x() - a->width() / 2, middle.y() - a->height() / 2);
+    QQuickItem* item = instanceItem(QStringLiteral("A"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(centreInScene(item).x() - middle.x()) <= 1; }));
+    // Its header: the painted name, class and icon, above the IO names.
+    const auto header = [&] {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), 0.45 * item->height())).toAlignedRect().intersected(QRect(0, 0, 900, 600));
+    };
+    const QImage atOne = grab(QStringLiteral("systemview_text_zoom_1"));
+    const double sharpAtOne = edgeSharpness(atOne, header());
+
+    for (int notch = 0; notch < 6; ++notch) {
+        QWheelEvent wheel(middle, window->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.get(), &wheel);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->zoom() - std::pow(1.2, 6)) < 1e-6; }));
+    QTest::qWait(100);
+    const QImage atThree = grab(QStringLiteral("systemview_text_zoom_3"));
+    const QRect part = header();
+    ASSERT_GT(part.width(), 2.5 * a->width()) << "A is drawn three times bigger";
+    const double sharpAtThree = edgeSharpness(atThree, part);
+    EXPECT_GT(sharpAtOne, 0.5) << "the texts at zoom 1 have crisp edges";
+    EXPECT_GT(sharpAtThree, 0.7 * sharpAtOne) << "zoom 1: " << sharpAtOne << ", zoom 3: " << sharpAtThree;
+}
+
 #include "systemviewwindow_test.moc"
