@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -78,8 +79,9 @@ QRectF windowRectOf(QQuickItem* item)
 
 // Found before the window has laid out its view (the editor joins the network at start before its
 // content is loaded, as `-d` and `-p` without a file ask), or while the view shows an area far
-// from the origin: either way each agent appears within 25 units of the middle of what the view
-// shows, whole with its output, clear of the header, the sub-header's buttons and the toolbar.
+// from the origin: either way, once the view is laid out, the first agent placed appears within 25
+// units of the middle of what the view shows and the other at the nearest place clear of it, each
+// whole with its output, clear of the header, the sub-header's buttons and the toolbar.
 TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleView)
 {
     NEEDS_DISPLAY();
@@ -141,24 +143,35 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
         QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
         QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
         ASSERT_TRUE(workspace && header && subHeader && toolBar);
-        // What the view shows, in the scene's units; the window's area left for the view.
-        const QRectF visible = manager->sceneViewport();
+        // The window's area left for the view.
         const QRectF clear = windowRectOf(workspace).adjusted(0, windowRectOf(subHeader).bottom() - windowRectOf(workspace).top(), 0, 0);
+        QList<QQuickItem*> items;
         for (const QString& name : names) {
-            SCOPED_TRACE(name.toStdString());
-            SystemViewBaseInstance* instance = waitInstance(name);
-            ASSERT_NE(instance, nullptr);
-            QQuickItem* item = main.shown(QStringLiteral("instance_") + name, 10000);
-            ASSERT_NE(item, nullptr);
+            ASSERT_NE(waitInstance(name), nullptr) << name.toStdString();
+            items << main.shown(QStringLiteral("instance_") + name, 10000);
+            ASSERT_NE(items.back(), nullptr) << name.toStdString();
+        }
+        // (Placed once the view is laid out.)
+        (void)QTest::qWaitFor([&] {
+            return std::all_of(items.cbegin(), items.cend(), [&](QQuickItem* item) { return clear.contains(windowRectOf(item)); });
+        }, 5000);
+        // What the view shows, in the scene's units.
+        const QRectF visible = manager->sceneViewport();
+        int inTheMiddle = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names.at(i).toStdString());
+            SystemViewBaseInstance* instance = waitInstance(names.at(i));
             const double width = std::max(0.0, instance->width()), height = std::max(0.0, instance->height());
-            EXPECT_NEAR(instance->x(), visible.center().x() - width / 2, 25.0);
-            EXPECT_NEAR(instance->y(), visible.center().y() - height / 2, 25.0);
-            const QRectF drawn = windowRectOf(item);
+            inTheMiddle += std::abs(instance->x() - (visible.center().x() - width / 2)) <= 25.0
+                           && std::abs(instance->y() - (visible.center().y() - height / 2)) <= 25.0;
+            const QRectF drawn = windowRectOf(items.at(i));
             EXPECT_TRUE(clear.contains(drawn)) << "drawn at " << drawn.x() << ", " << drawn.y() << " (" << drawn.width()
                                                << " x " << drawn.height() << "), the view's clear area from "
                                                << clear.x() << ", " << clear.y();
             EXPECT_FALSE(drawn.intersects(windowRectOf(header)) || drawn.intersects(windowRectOf(toolBar)));
         }
+        EXPECT_GE(inTheMiddle, 1) << "the first agent placed takes the middle of the view";
+        EXPECT_FALSE(windowRectOf(items.at(0)).intersects(windowRectOf(items.at(1)))) << "the agents lie on one another";
         // Its output, where the mouse starts a link, is in the clear area too.
         QQuickItem* sensor = main.shown(QStringLiteral("instance_sensor"));
         QQuickItem* output = sensor ? findItem(sensor, QStringLiteral("io_value_out")) : nullptr;

@@ -1411,6 +1411,55 @@ TEST(ArbeloWindowContent, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhe
     Arbelo::instance()->clear();
 }
 
+// The shown item of an instance (instances of one tool share their name).
+QQuickItem* shownItemOf(QQuickItem* root, SystemViewBaseInstance* instance)
+{
+    if (root->isVisible() && root->objectName().startsWith(QStringLiteral("instance_"))
+        && root->property("instance").value<QObject*>() == instance)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = shownItemOf(child, instance))
+            return found;
+    return nullptr;
+}
+
+// Entries clicked one after the other (nothing says where): each new instance is drawn whole in
+// the part of the view the bars leave clear, and none covers another.
+TEST(ArbeloToolBar, InstancesMadeByClicksLandInFreeSpaceOfTheView)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
+    QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
+    QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
+    ASSERT_TRUE(workspace && subHeader && toolBar && splitter);
+    const auto windowRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    QRectF clear = windowRect(workspace);
+    clear.setTop(windowRect(subHeader).bottom());
+    clear.setLeft(windowRect(toolBar).right());
+    SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
+    ASSERT_NE(view, nullptr);
+    constexpr int CLICKS = 4;
+    for (int i = 1; i <= CLICKS; ++i) {
+        clickItem(main.window, splitter);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == i; }, 3000)) << i;
+    }
+    QList<QRectF> drawn;
+    for (SystemViewBaseInstance* instance : view->rootInstance()->instances()) {
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = shownItemOf(main.window->contentItem(), instance)) != nullptr; }, 3000));
+        const QRectF area = windowRect(item);
+        EXPECT_TRUE(clear.contains(area)) << "drawn at " << area.x() << ", " << area.y();
+        for (const QRectF& other : drawn)
+            EXPECT_FALSE(other.intersects(area)) << "drawn at " << area.x() << ", " << area.y() << " over an instance made before it";
+        drawn << area;
+    }
+    main.grab("arbelo_toolbar_clicks_free_space.png");
+    Arbelo::instance()->clear();
+}
+
 TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)
 {
     NEEDS_DISPLAY();

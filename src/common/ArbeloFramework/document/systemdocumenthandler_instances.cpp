@@ -169,7 +169,7 @@ QString SystemDocumentHandler::createInstanceFromClass(SystemView* view, SystemV
                                                        const QPointF& positionInParent, bool centerInstance,
                                                        Class* classObject, SystemDocumentColor::Value color,
                                                        SystemDocumentIcon::Value icon, const QString& name,
-                                                       bool isAgent)
+                                                       bool isAgent, const QRectF& freeSpaceArea)
 {
     Q_ASSERT(view && classObject);
     SystemDocumentHandlerEdits::LazyMacro macro(tr("Create class instance"));
@@ -183,6 +183,7 @@ QString SystemDocumentHandler::createInstanceFromClass(SystemView* view, SystemV
     }
     auto* command = new CreateInstanceFromClassCommand(view, parentGroup, positionInParent, centerInstance, classObject,
                                                        color, icon, name, isAgent);
+    command->setfreeSpaceArea(freeSpaceArea);
     const std::shared_ptr<const QString> uuid = command->instanceUuidHandle();
     UndoRedo::instance()->push(command);
     return *uuid;
@@ -206,7 +207,7 @@ QString SystemDocumentHandler::createClassAndInstance(SystemView* view, SystemVi
                                                       const QString& classTypeUuid,
                                                       const QString& classFullyQualifiedName,
                                                       SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
-                                                      const QString& name, bool isAgent)
+                                                      const QString& name, bool isAgent, const QRectF& freeSpaceArea)
 {
     Q_ASSERT(view && !classFullyQualifiedName.isEmpty());
     UndoRedo* stack = UndoRedo::instance();
@@ -216,7 +217,7 @@ QString SystemDocumentHandler::createClassAndInstance(SystemView* view, SystemVi
     QString uuid;
     if (classObject)
         uuid = createInstanceFromClass(view, parentGroup, positionInParent, centerInstance, classObject, color, icon,
-                                       name, isAgent);
+                                       name, isAgent, freeSpaceArea);
     stack->endMacro();
     return uuid;
 }
@@ -235,14 +236,15 @@ QString SystemDocumentHandler::createInstanceFromToolUuid(SystemView* view, Syst
 QString SystemDocumentHandler::createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                                         const QPointF& positionInParent, bool centerInstance,
                                                         BaseArbeloSystemViewPlugin* plugin, bool usePluginData,
-                                                        const QJsonObject& data)
+                                                        const QJsonObject& data, const QRectF& freeSpaceArea)
 {
     Q_ASSERT(view && plugin);
     const bool opened =
         s_systemdocumenthandler_untoggleIsAgentIfNeeded(this, plugin, parentGroup, tr("Create instance from plugin"));
-    return instPushCreation(new CreateInstanceFromPluginCommand(view, parentGroup, positionInParent, centerInstance,
-                                                                plugin, usePluginData, data),
-                            opened);
+    auto* command = new CreateInstanceFromPluginCommand(view, parentGroup, positionInParent, centerInstance, plugin,
+                                                        usePluginData, data);
+    command->setfreeSpaceArea(freeSpaceArea);
+    return instPushCreation(command, opened);
 }
 
 QString SystemDocumentHandler::createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,

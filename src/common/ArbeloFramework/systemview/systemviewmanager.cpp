@@ -148,11 +148,15 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
         return;
     _sceneViewport = viewport;
     Q_EMIT sceneViewportChanged();
-    if (viewport.width() > 0 && viewport.height() > 0 && !_placedBeforeViewport.isEmpty()) {
-        for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
-            if (instance && instance->x() == given.x() && instance->y() == given.y())
-                instance->setposition(randomInitialPositionInViewport(instance->width(), instance->height()));
+    if (!_placedBeforeViewport.isEmpty()) {
+        // While the window is laid out its view's visible area changes several times.
+        if (!_placeAfterLayoutTimer) {
+            _placeAfterLayoutTimer = new QTimer(this);
+            _placeAfterLayoutTimer->setSingleShot(true);
+            _placeAfterLayoutTimer->setInterval(150);
+            connect(_placeAfterLayoutTimer, &QTimer::timeout, this, &SystemViewManager::_placeAfterLayout);
         }
+        _placeAfterLayoutTimer->start();
     }
     const QRectF cull = s_cullAreaFor(viewport);
     if (cull != _sceneCullArea) {
@@ -219,14 +223,58 @@ QPointF SystemViewManager::randomInitialPositionInViewport(double width, double 
             _sceneViewport.y() + _sceneViewport.height() / 2 - usableSize(height) / 2 + jitterY};
 }
 
+QRectF SystemViewManager::newInstancesArea() const
+{
+    QRectF area = _sceneViewport;
+    if (!(area.width() > 0) || !(area.height() > 0))
+        return {};
+    // The workspace's plane holds the scene item and keeps its fit margins (in window pixels).
+    if (const QQuickItem* plane = _sceneItem ? _sceneItem->parentItem() : nullptr) {
+        const auto margin = [&](const char* name) {
+            const double value = plane->property(name).toDouble();
+            return std::isfinite(value) && value > 0 ? value / _workspaceZoom : 0.0;
+        };
+        area.adjust(margin("fitAreaLeftMargin"), margin("fitAreaTopMargin"), -margin("fitAreaRightMargin"),
+                    -margin("fitAreaBottomMargin"));
+    }
+    const double padding = 0.1 * std::min(area.width(), area.height());
+    area.adjust(padding, padding, -padding, -padding);
+    return area.width() > 0 && area.height() > 0 ? area : QRectF();
+}
+
+QPointF SystemViewManager::_initialPosition(SystemViewBaseInstance* instance) const
+{
+    const QPointF wanted = randomInitialPositionInViewport(instance->width(), instance->height());
+    const QRectF area = newInstancesArea();
+    // (An instance not yet added goes to the first level of the current view.)
+    SystemViewBaseGroupInstance* group = instance->parentGroup();
+    if (!group) {
+        SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
+        group = view ? view->rootInstance() : nullptr;
+    }
+    if (!group || area.isEmpty())
+        return wanted;
+    return group->freePositionFor(QSizeF(instance->width(), instance->height()), wanted, area, instance);
+}
+
 void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
 {
     if (!instance)
         return;
-    const QPointF position = randomInitialPositionInViewport(instance->width(), instance->height());
-    instance->setposition(position);
+    instance->setposition(_initialPosition(instance));
     if (_sceneViewport.width() <= 0 || _sceneViewport.height() <= 0)
         _placedBeforeViewport.append({instance, QPointF(instance->x(), instance->y())});
+}
+
+void SystemViewManager::_placeAfterLayout()
+{
+    if (!(_sceneViewport.width() > 0) || !(_sceneViewport.height() > 0))
+        return;
+    // One after the other: each keeps clear of those placed before it.
+    for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
+        if (instance && instance->x() == given.x() && instance->y() == given.y())
+            instance->setposition(_initialPosition(instance));
+    }
 }
 
 void SystemViewManager::ensureInstanceIsVisible(const QString& uuid)

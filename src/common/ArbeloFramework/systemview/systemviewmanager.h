@@ -26,6 +26,7 @@ class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
+class QTimer;
 class BaseArbeloSystemViewPlugin;
 class Class;
 class ConflictingRunningAgentInfo;
@@ -112,11 +113,17 @@ public:
     // The centre of the visible scene less half the size (a NaN or non-positive size counts as 0),
     // moved by a random offset in [-25, 25) on each axis.
     Q_INVOKABLE QPointF randomInitialPositionInViewport(double width = 0, double height = 0) const;
-    // Puts a new instance at randomInitialPositionInViewport for its size. Before any view has told
-    // its visible area (the window is still being laid out, as when agents are found on the network
-    // at start), that area is not known yet: the instance is placed again, the same way, once a view
-    // tells it, unless it was moved in between.
+    // Puts a new instance at randomInitialPositionInViewport for its size, or, when another instance
+    // of its group lies there, at the nearest clear place of newInstancesArea. Before any view has
+    // told its visible area (the window is still being laid out, as when agents are found on the
+    // network at start), that area is not known yet: the instance is placed again, the same way,
+    // once the visible area has stayed the same for a moment (the window is laid out), unless it
+    // was moved in between.
     void placeInViewport(SystemViewBaseInstance* instance);
+    // Where new instances of the first level are put when no point is given: the visible scene
+    // less the margins the view keeps free when it is fitted (the window's bars over it), and less
+    // a tenth of its smaller side on every side. Null while no view has told its visible area.
+    QRectF newInstancesArea() const;
 
     // Asks the workspace to show the instance of the current view with that uuid (signal
     // ensureAreaIsVisible); nothing for an unknown uuid or an instance of the first level.
@@ -585,8 +592,12 @@ private:
     QPointer<SystemViewBaseGroupInstance> _dropTargetGroup;
     QRectF _sceneViewport;
     QRectF _sceneCullArea;
-    // Instances placed before the visible area was known, with the position they were given.
+    // Instances placed before the visible area was known, with the position they were given; they
+    // are placed again when the timer ends, started anew by every change of the visible area.
     QList<std::pair<QPointer<SystemViewBaseInstance>, QPointF>> _placedBeforeViewport;
+    QTimer* _placeAfterLayoutTimer = nullptr;
+    void _placeAfterLayout();
+    QPointF _initialPosition(SystemViewBaseInstance* instance) const;
     double _workspaceZoom = 1.0;
     QPointer<SystemViewBaseInstance> _dragged;
     QList<QPointer<SystemViewBaseInstance>> _dragOthers;

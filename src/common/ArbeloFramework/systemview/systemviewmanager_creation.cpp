@@ -199,7 +199,7 @@ bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x
         return false;
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromClass(
         view, placement.group, placement.position, placement.random, classObject, SystemDocumentColor::Value(color),
-        SystemDocumentIcon::Value(icon), instanceName, isAgent));
+        SystemDocumentIcon::Value(icon), instanceName, isAgent, placement.random ? newInstancesArea() : QRectF()));
 }
 
 bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x, double y,
@@ -218,7 +218,8 @@ bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x,
         isAgent = placement.group->canHaveAgentInstances();
     return revealCreatedInstance(SystemDocumentHandler::instance()->createClassAndInstance(
         view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName,
-        SystemDocumentColor::Value(color), SystemDocumentIcon::Value(icon), instanceName, isAgent));
+        SystemDocumentColor::Value(color), SystemDocumentIcon::Value(icon), instanceName, isAgent,
+        placement.random ? newInstancesArea() : QRectF()));
 }
 
 bool SystemViewManager::createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y,
@@ -288,8 +289,10 @@ bool SystemViewManager::forceCreateInstanceFromPluginAt(SystemViewBaseGroupInsta
         qWarning() << "Can not create an instance from a plug-in without a current system view and a plug-in";
         return false;
     }
+    // Centred at the view's random initial position: kept clear of the other instances.
+    const QRectF freeSpace = centerInstance && !parentGroup ? newInstancesArea() : QRectF();
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromPlugin(
-        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data));
+        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data, freeSpace));
 }
 
 bool SystemViewManager::createInstancesFromDragNDrop(QQuickItem* rootItem, double x, double y,

@@ -239,9 +239,11 @@ void RecorderModule::createRecorder()
         qCritical() << "No plugin object found for plugin 'Recorder'";
         return;
     }
-    const QPointF position = SystemViewManager::instance()->randomInitialPositionInViewport(0, 0);
-    const QString uuid =
-        handler->createInstanceFromPlugin(currentSystemView(), nullptr, position, false, plugin, false, QJsonObject());
+    // At the view's random initial position, or at the nearest clear place when an instance lies there.
+    SystemViewManager* manager = SystemViewManager::instance();
+    const QPointF position = manager->randomInitialPositionInViewport(0, 0);
+    const QString uuid = handler->createInstanceFromPlugin(currentSystemView(), nullptr, position, false, plugin, false,
+                                                           QJsonObject(), manager->newInstancesArea());
     if (uuid.isEmpty())
         qWarning() << "Failed to create a new Recorder instance : uuid empty";
 }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 const QString SystemViewBaseGroupInstance::JSON_KEY_CHILDREN = QStringLiteral("children");
 
@@ -558,4 +559,56 @@ void SystemViewBaseGroupInstance::_removeLinksOfInstance(SystemViewBaseInstance*
             _linkIndex.remove(link);
         }
     }
+}
+
+QPointF SystemViewBaseGroupInstance::freePositionFor(const QSizeF& size, const QPointF& wanted, const QRectF& area,
+                                                     const SystemViewBaseInstance* ignored) const
+{
+    // The room kept around the other children, and the finest step of the search.
+    constexpr double GAP = 20;
+    constexpr double STEP = 10;
+    constexpr int MAXIMUM_STEPS = 80;
+    const auto usable = [](double value) { return std::isfinite(value) && value > 0 ? value : 1.0; };
+    const QSizeF placed(usable(size.width()), usable(size.height()));
+    if (!std::isfinite(wanted.x()) || !std::isfinite(wanted.y()))
+        return wanted;
+    // Only the children that may touch a rectangle at the wanted place or inside the area count.
+    const QRectF reach = QRectF(wanted, placed).united(area).adjusted(-placed.width(), -placed.height(), 0, 0);
+    QList<QRectF> taken;
+    for (SystemViewBaseInstance* child : instances()) {
+        if (!child || child == ignored)
+            continue;
+        const QRectF geometry = child->geometry().normalized().adjusted(-GAP, -GAP, GAP, GAP);
+        if (std::isfinite(geometry.width()) && std::isfinite(geometry.height()) && geometry.intersects(reach))
+            taken.append(geometry);
+    }
+    const auto isClear = [&](const QPointF& topLeft) {
+        const QRectF rect(topLeft, placed);
+        return std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& other) { return other.intersects(rect); });
+    };
+    if (isClear(wanted))
+        return wanted;
+    const QRectF room(area.topLeft(), QSizeF(area.width() - placed.width(), area.height() - placed.height()));
+    if (!std::isfinite(room.width()) || !std::isfinite(room.height()) || room.width() < 0 || room.height() < 0)
+        return wanted;
+    // Candidates on a grid over the area, nearest to the wanted place first.
+    const double step = std::max({STEP, room.width() / MAXIMUM_STEPS, room.height() / MAXIMUM_STEPS});
+    const int columns = int(room.width() / step) + 1;
+    const int rows = int(room.height() / step) + 1;
+    std::vector<std::pair<double, QPointF>> candidates;
+    candidates.reserve(size_t(columns) * size_t(rows));
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const QPointF point(room.x() + column * step, room.y() + row * step);
+            const QPointF offset = point - wanted;
+            candidates.emplace_back(QPointF::dotProduct(offset, offset), point);
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (const auto& candidate : candidates) {
+        if (isClear(candidate.second))
+            return candidate.second;
+    }
+    return wanted;
 }

@@ -54,6 +54,12 @@ public:
     QList<SystemViewBaseInstance*> instancesByZOrder(bool descending) const;
     QList<SystemViewBaseInstance*> instancesByCreationOrder() const;
     virtual QRectF instancesBoundingBoxInContent() const;
+    // Where a new child of that size may lie in the content, clear of the other children: `wanted`
+    // (its top left corner) when the rectangle there touches none of them; otherwise the clear
+    // place nearest to it with the whole rectangle inside `area`; `wanted` again when `area` has
+    // no such place. `ignored` (the child being placed) does not count.
+    QPointF freePositionFor(const QSizeF& size, const QPointF& wanted, const QRectF& area,
+                            const SystemViewBaseInstance* ignored = nullptr) const;
     void _translateInstance(SystemViewBaseInstance* child, double dx, double dy);
 
     // Links held by the group (links between its children, or between it and a child, and the

@@ -50,6 +50,7 @@
 #include "recorderrecord.h"
 #include "recorderreplies.h"
 #include "recorder_test_support.h"
+#include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
 
 using ArbeloFrameworkTest::waitUntil;
@@ -406,6 +407,35 @@ protected:
 };
 
 } // namespace
+
+// A recorder made while the view shows an area (as opening the window makes one) takes the view's
+// initial position, or the nearest place inside the visible area clear of the instances there.
+TEST_F(RecorderDocument, NewRecordersLandClearOfOneAnotherInTheVisibleArea)
+{
+    SystemViewManager* manager = SystemViewManager::instance();
+    const QRectF previous = manager->sceneViewport();
+    manager->setsceneViewport(QRectF(-300, -200, 1400, 900));
+    const QRectF area = manager->newInstancesArea();
+    ASSERT_FALSE(area.isEmpty());
+    for (int made = 1; made <= 3; ++made) {
+        module->createRecorder();
+        ASSERT_EQ(view->getAllClassInstances().size(), made);
+    }
+    const QList<SystemViewClassInstance*> recorders = view->getAllClassInstances();
+    for (int i = 0; i < recorders.size(); ++i) {
+        const QRectF geometry = recorders.at(i)->geometry();
+        EXPECT_TRUE(manager->sceneViewport().contains(geometry)) << i;
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(geometry.intersects(recorders.at(j)->geometry())) << i << " covers " << j;
+    }
+    // Undone and redone, the last one comes back where it was.
+    const QRectF last = recorders.back()->geometry();
+    UndoRedo::instance()->undo();
+    UndoRedo::instance()->redo();
+    ASSERT_EQ(view->getAllClassInstances().size(), 3);
+    EXPECT_EQ(view->getAllClassInstances().back()->geometry(), last);
+    manager->setsceneViewport(previous);
+}
 
 TEST_F(RecorderDocument, OptionsAreReadFromAndWrittenIntoTheCommandLine)
 {

@@ -138,6 +138,16 @@ bool BaseCreateSingleRootInstanceCommand::_performCreate(SystemDocument* documen
         y -= 0.5 * height;
     else if (_verticalAlignment == Qt::AlignBottom)
         y -= height;
+    if (!parentGroup && !_freeSpaceArea.isEmpty()) {
+        const QPointF free = view->rootInstance()->freePositionFor(QSizeF(width, height), QPointF(x, y), _freeSpaceArea,
+                                                                   instance);
+        x = free.x();
+        y = free.y();
+        _position = free;
+        _verticalAlignment = Qt::AlignTop;
+        _horizontalAlignment = Qt::AlignLeft;
+        _freeSpaceArea = QRectF();
+    }
 
     view->_registerInstance(instance);
     const bool added = parentGroup ? parentGroup->addInstanceAt(instance, QPointF(x, y))

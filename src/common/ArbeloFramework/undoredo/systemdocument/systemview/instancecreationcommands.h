@@ -53,6 +53,10 @@ public:
     QString instanceUuid() const { return *_instanceUuid; }
     std::shared_ptr<const QString> instanceUuidHandle() const { return _instanceUuid; }
     void setnotifyAllLinksReady(bool value) { _notifyAllLinksReady = value; }
+    // A new instance of the root placed where it would cover another is moved, by the first redo,
+    // to the nearest clear place inside that area (the visible part of the view); later redos put
+    // it at the same place.
+    void setfreeSpaceArea(const QRectF& area) { _freeSpaceArea = area; }
 
 protected:
     BaseCreateSingleRootInstanceCommand(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
@@ -68,6 +72,7 @@ protected:
     Qt::AlignmentFlag _horizontalAlignment;
     std::shared_ptr<QString> _instanceUuid = std::make_shared<QString>();
     bool _notifyAllLinksReady = true;
+    QRectF _freeSpaceArea;
 };
 
 class CreateInstanceFromClassCommand : public BaseCreateSingleRootInstanceCommand
