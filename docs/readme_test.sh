@@ -13,7 +13,9 @@ readme=$src/README.md
 work=$(mktemp -d /tmp/readme-test-XXXXXX)
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # The library turns SIGTERM into a flag that the example's loop does not read: SIGKILL.
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -130,3 +132,4 @@ TABLE
 
 [ "$failures" -eq 0 ] || exit 1
 echo "README checked: the C example was heard on port $port"
+exit 0
