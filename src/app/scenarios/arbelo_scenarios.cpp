@@ -679,11 +679,12 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     std::cout << "recorded over " << recordedSpan << " ms, replayed at x2.0 over " << last << " ms" << std::endl;
 }
 
-// A timeline built in the "Events & Timeline" window, then played: the example document without
-// its events, its stores started from the Agents menu, a listener agent mapped on the Store's
-// output "speed". Two events made with the window's add button, named and given their effect in
-// the inspector (a value: 42 into the Store's input "speed"; an agent: the Mirror off), dragged
-// by their row's handle onto their lines and put at 1 s and 2 s by typing into their time tags.
+// A timeline built in the "Events & Timeline" window, then played: the example document with
+// only its "Mirror off" event (an agent switched off) and no instances, its stores started from
+// the Agents menu, a listener agent mapped on the Store's output "speed". One event made with the
+// window's add button, named and given its effect in the inspector (a value: 42 into the Store's
+// input "speed"); both events dragged by their row's handle onto their lines and put at 1 s and
+// 2 s by typing into their time tags.
 // The play button runs it: the listener hears 42 at about 1 s, the Mirror's process ends at
 // about 2 s, the Store runs on.
 TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAnAgentAtTwo)
@@ -697,9 +698,16 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     {
         QJsonObject document = exampleDocument();
         ASSERT_FALSE(document.isEmpty());
+        // The document keeps its agent on/off event (the window makes none: its effects' "+"
+        // offers values, services and mappings), without instances.
+        QJsonArray events;
+        for (const QJsonValue event : document[QStringLiteral("extensions")][QStringLiteral("eventsTimeline")][QStringLiteral("events")].toArray())
+            if (event[QStringLiteral("name")].toString() == QStringLiteral("Mirror off"))
+                events.append(event);
+        ASSERT_EQ(events.size(), 1) << "the example's \"Mirror off\" event";
         document[QStringLiteral("extensions")] = QJsonObject{
             {QStringLiteral("eventsTimeline"),
-             QJsonObject{{QStringLiteral("events"), QJsonArray()},
+             QJsonObject{{QStringLiteral("events"), events},
                          {QStringLiteral("patterns"), QJsonArray()},
                          {QStringLiteral("timelines"),
                           QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Timeline_1")},
@@ -728,6 +736,9 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("addEventButton")));
     const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
+    // The window opens in front and active: a click within a moment of its activation only
+    // activates it, as for a person, so the first click waits that moment.
+    pause(600);
     // Replaces the text of a field: a click, Ctrl+A, the text, Return.
     const auto typeInto = [&](const QString& field, const QString& text) {
         if (!editor.click(field))
@@ -757,7 +768,13 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     const auto makeEvent = [&](const QString& name, const QString& kind, const std::function<bool()>& fill) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(editor.click(QStringLiteral("addEventButton")));
-        ASSERT_TRUE(editor.click(QStringLiteral("eventRow_New Event/nameArea")));
+        // Beside the document's event, the new row is sorted into the list: it is clicked once the
+        // list has settled.
+        pause(500);
+        if (!editor.click(QStringLiteral("eventRow_New Event/nameArea"))) {
+            screenshot(QStringLiteral("scenario4_no_new_row"));
+            FAIL() << "no new event's row: " << editor.names(QStringLiteral("eventRow_")).join(QLatin1Char(',')).toStdString();
+        }
         ASSERT_TRUE(editor.waitRect(QStringLiteral("eventNameField")));
         ASSERT_TRUE(typeInto(QStringLiteral("eventNameField"), name));
         ASSERT_TRUE(editor.click(QStringLiteral("effectsAddButton")));
@@ -777,11 +794,7 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     });
     if (HasFatalFailure())
         return;
-    makeEvent(QStringLiteral("Mirror off"), QStringLiteral("Agent"), [&] {
-        return pick(QStringLiteral("agentChoice"), QStringLiteral("Mirror"));
-    });
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("eventRow_Mirror off")));
     screenshot(QStringLiteral("scenario4_0_events_made"));
 
     // Each event dragged by its row's handle (shown while the pointer is over the row) onto its
