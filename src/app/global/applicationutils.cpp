@@ -19,6 +19,7 @@
 #include "global/arbeloupdater.h"
 #include "global/newsreader.h"
 #include "global/arbelosettings.h"
+#include "global/outsideresources.h"
 
 namespace {
 constexpr int RUVIDEVI_MAJOR = 4;
@@ -179,6 +180,7 @@ QUrl ApplicationUtils::onlineDocumentationUrl() const
         qWarning() << "The online documentation address is not a web address:" << url.toString();
         return {};
     }
+    LocalOnlyNetworkAccessManagerFactory::instance()->allowAddress(QStringLiteral("documentation"), url);
     return url;
 }
 

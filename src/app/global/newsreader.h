@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -18,7 +21,8 @@ class TessmarkNewsReader : public QObject
 
 public:
     static constexpr int FETCH_INTERVAL_MS = 3600 * 1000;
-    // A larger page is not taken (the editor keeps it in memory and shows it).
+    // A larger page is not taken (the editor keeps it in memory and shows it): a reply announcing
+    // more is stopped at its headers, one sending more is stopped once past the limit.
     static constexpr qint64 MAX_PAGE_SIZE = 4 * 1024 * 1024;
     // The settings key of the news page's address.
     static const QString URL_KEY;
@@ -42,9 +46,15 @@ private Q_SLOTS:
 private:
     void _sethtml(const QString& value);
     void _sethasNewNotification(bool value);
+    // Takes what arrived of the reply into its page, and stops it once it is past the limit.
+    void _readPart(QNetworkReply* reply);
+    void _stopTooLarge(QNetworkReply* reply);
 
     QString _html;
     bool _hasNewNotification = false;
     QTimer _timer;
     QNetworkAccessManager* _network = nullptr;
+    // The pages being received, and the replies stopped for their size.
+    QHash<QNetworkReply*, QByteArray> _pages;
+    QSet<QNetworkReply*> _tooLarge;
 };

@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import RuvideviArbelo 1.0
 
-// Shows a news page (HTML); links open in the system's browser.
+// Shows a news page (HTML); its web and mail links open in the system's browser.
 Dialog {
     id: root
     objectName: "newsWindow"
@@ -24,7 +25,7 @@ Dialog {
                 anchors.fill: parent
                 textFormat: Text.RichText
                 wrapMode: Text.Wrap
-                onLinkActivated: function (link) { Qt.openUrlExternally(link) }
+                onLinkActivated: function (link) { ArbeloUtils.openLinkOfText(link) }
             }
             Label {
                 anchors.centerIn: parent

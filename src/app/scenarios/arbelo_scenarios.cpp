@@ -5,17 +5,22 @@
 // written into the output folder (scenario_*.png).
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSysInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -1162,6 +1167,180 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     screenshot(QStringLiteral("scenario7_still_working"));
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_FALSE(QFile::exists(storeMarker));
+}
+
+namespace {
+
+// An HTTP server on 127.0.0.1 that counts what reaches it: every connection and every request
+// line; it answers a small picture, so that anything fetched would also show.
+class CountingServer
+{
+public:
+    CountingServer()
+    {
+        _server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                ++_connections;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray data = socket->readAll();
+                    for (const QByteArray& line : data.split('\n'))
+                        if (line.startsWith("GET ") || line.startsWith("POST ") || line.startsWith("HEAD "))
+                            _requests << QString::fromLatin1(line.trimmed());
+                    QByteArray picture;
+                    QBuffer buffer(&picture);
+                    buffer.open(QIODevice::WriteOnly);
+                    QImage dot(8, 8, QImage::Format_RGB32);
+                    dot.fill(Qt::red);
+                    dot.save(&buffer, "PNG");
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                                  QByteArray::number(picture.size()) + "\r\nConnection: close\r\n\r\n" + picture);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    bool listening() const { return _server.isListening(); }
+    QString address(const QString& name) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(_server.serverPort()).arg(name);
+    }
+    int connections() const { return _connections; }
+    QStringList requests() const { return _requests; }
+
+private:
+    QTcpServer _server;
+    int _connections = 0;
+    QStringList _requests;
+};
+
+} // namespace
+
+// Documents naming outside addresses (a note's text, a class's description, a snippet's name and
+// code, a container's image given as a web address), opened from the command line and looked
+// at through the window (the view, the class's page in the Library window, the snippets view),
+// beside a loopback server: nothing reaches it, and the documents are shown, inline images too.
+TEST(EditorScenarios, DocumentsNamingOutsideAddressesMakeTheEditorFetchNothing)
+{
+    REQUIRE_X11();
+    CountingServer server;
+    ASSERT_TRUE(server.listening());
+    // A green square inline: kept and shown.
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage square(24, 24, QImage::Format_RGB32);
+        square.fill(QColor(0, 200, 0));
+        square.save(&buffer, "PNG");
+    }
+    const QString inlineImage = QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(QString::fromLatin1(png.toBase64()));
+    const auto hostile = [&](const QString& name) {
+        return QStringLiteral("<p>%1</p><img src=\"%2\"><div style=\"background-image:url(%3)\">x</div>%4")
+            .arg(name, server.address(name + QStringLiteral(".png")), server.address(name + QStringLiteral("_bg.png")), inlineImage);
+    };
+    QJsonObject document = exampleDocument();
+    ASSERT_FALSE(document.isEmpty());
+    const QString classUuid = QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000a1");
+    const QJsonObject definition{{QStringLiteral("inputs"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("in")},
+                                                                                   {QStringLiteral("type"), QStringLiteral("INTEGER")}}}}};
+    const QJsonObject klass{{QStringLiteral("className"), QStringLiteral("Described")}, {QStringLiteral("color"), 0},
+                            {QStringLiteral("definition"), definition},
+                            {QStringLiteral("description"), QStringLiteral("<html><body>%1</body></html>").arg(hostile(QStringLiteral("desc")))},
+                            {QStringLiteral("icon"), -1}, {QStringLiteral("package"), QString()},
+                            {QStringLiteral("plugin"), QStringLiteral("ruvidevi_class")}, {QStringLiteral("uuid"), classUuid},
+                            {QStringLiteral("version"), QString()}};
+    const QString snippetName = QStringLiteral("Fetcher<img src=\"%1\">").arg(server.address(QStringLiteral("snippet.png")));
+    const QJsonObject snippet{{QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000a2")},
+                              {QStringLiteral("name"), snippetName},
+                              {QStringLiteral("code"), QStringLiteral("log(1)")}};
+    const QJsonObject coded{{QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000a6")},
+                            {QStringLiteral("name"), QStringLiteral("Coded")},
+                            {QStringLiteral("code"), QStringLiteral("// %1\nlog(1)").arg(hostile(QStringLiteral("code")))}};
+    QJsonObject library = document.value(QStringLiteral("library")).toObject();
+    library.insert(QStringLiteral("classes"), QJsonArray{klass});
+    library.insert(QStringLiteral("snippets"), QJsonArray{snippet, coded});
+    document.insert(QStringLiteral("library"), library);
+    QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+    QJsonObject main = views.at(0).toObject();
+    QJsonArray children = main.value(QStringLiteral("children")).toArray();
+    children.append(QJsonObject{{QStringLiteral("tool"), QStringLiteral("com.ruvidevi.arbelo.tool.text")},
+                                {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000a3")},
+                                {QStringLiteral("name"), QStringLiteral("Note")}, {QStringLiteral("x"), 600}, {QStringLiteral("y"), 60},
+                                {QStringLiteral("width"), 260}, {QStringLiteral("height"), 160},
+                                {QStringLiteral("data"), QJsonObject{{QStringLiteral("text"), hostile(QStringLiteral("note"))}}}});
+    children.append(QJsonObject{{QStringLiteral("tool"), QStringLiteral("com.ruvidevi.arbelo.tool.container")},
+                                {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000a4")},
+                                {QStringLiteral("name"), QStringLiteral("Pictured")}, {QStringLiteral("x"), 600}, {QStringLiteral("y"), 280},
+                                {QStringLiteral("width"), 260}, {QStringLiteral("height"), 160},
+                                {QStringLiteral("data"), QJsonObject{{QStringLiteral("fillImage"), server.address(QStringLiteral("container.png"))},
+                                                                     {QStringLiteral("fillOpacity"), 1.0}}}});
+    children.append(QJsonObject{{QStringLiteral("class"), classUuid}, {QStringLiteral("height"), 100},
+                                {QStringLiteral("name"), QStringLiteral("Described")},
+                                {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000a5")},
+                                {QStringLiteral("width"), 250}, {QStringLiteral("x"), 600}, {QStringLiteral("y"), 480}});
+    main.insert(QStringLiteral("children"), children);
+    views.replace(0, main);
+    document.insert(QStringLiteral("systemViews"), views);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("outside.ombsystem"));
+    ASSERT_TRUE(writeDocument(path, document));
+
+    Editor editor({path});
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QStringLiteral("outside"); },
+                          20000));
+    ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("Described")); }, 15000))
+        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    // The snippet's name loses its colons (a name may not hold them): the editor says so, with the
+    // name's characters as they are.
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("messageText"), 15000));
+    // Anything the document made the editor fetch would have come within these seconds.
+    waitUntil([] { return false; }, 2500);
+    const QImage view = screenshot(QStringLiteral("scenario8_outside_addresses_view"));
+    EXPECT_EQ(server.connections(), 0) << server.requests().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(editor.click(QStringLiteral("text=OK"), 3000));
+    ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("messageText")); }, 5000));
+    // The note is shown with its inline picture (green).
+    const auto greenPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qGreen(pixel) - qRed(pixel) > 60 && qGreen(pixel) - qBlue(pixel) > 60)
+                    ++count;
+            }
+        return count;
+    };
+    const auto note = editor.rect(QStringLiteral("instance_Note"));
+    ASSERT_TRUE(note);
+    EXPECT_GT(greenPixels(crop(settledScreen(), *note)), 100) << "the note's inline picture is not shown";
+
+    // The class's page in the Library window: its description, with its inline picture.
+    ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.click(QStringLiteral("classesListView/classRow_Described"), 20000))
+        << editor.names(QStringLiteral("classRow_")).join(QLatin1Char(',')).toStdString();
+    const auto description = editor.waitRect(QStringLiteral("richTextArea"), 15000);
+    ASSERT_TRUE(description);
+    waitUntil([] { return false; }, 2500);
+    const QImage page = screenshot(QStringLiteral("scenario8_outside_addresses_class_page"));
+    EXPECT_EQ(server.connections(), 0) << server.requests().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(greenPixels(crop(page, *description)), 100) << "the description's inline picture is not shown";
+
+    // The snippets view: the snippets listed under their names as written, the code of one shown.
+    ASSERT_TRUE(editor.click(QStringLiteral("leftPanel/pluginsComboBox")));
+    ASSERT_TRUE(editor.click(QStringLiteral("text=Snippets"), 10000));
+    // (The first one's name holds slashes, which the paths to items cannot name: it is only listed.)
+    ASSERT_TRUE(waitUntil([&] { return !editor.names(QStringLiteral("snippetRow_Fetcher")).isEmpty(); }, 20000))
+        << editor.names(QStringLiteral("snippetRow_")).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.click(QStringLiteral("snippetRow_Coded"), 20000));
+    waitUntil([] { return false; }, 2500);
+    screenshot(QStringLiteral("scenario8_outside_addresses_snippets"));
+    EXPECT_EQ(server.connections(), 0) << server.requests().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(editor.log().contains(QStringLiteral("A container's image is not inline data")));
+    ASSERT_TRUE(editor.running());
 }
 
 int main(int argc, char** argv)

@@ -473,7 +473,12 @@ struct NewsServer
     QTcpServer server;
     int status = 200;
     QByteArray body;
+    // Whether the answer announces its length (without, the body ends when the connection does).
+    bool announceLength = true;
     int requests = 0;
+    // Bytes of the answers that went out, and whether the client closed a connection first.
+    qint64 sent = 0;
+    bool closedByClient = false;
     NewsServer()
     {
         server.listen(QHostAddress::LocalHost, 0);
@@ -484,8 +489,13 @@ struct NewsServer
                         return;
                     ++requests;
                     const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Server Error";
+                    const QByteArray length = announceLength ? "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+                                                             : QByteArray();
+                    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this](qint64 bytes) { sent += bytes; });
+                    // (An answer sent whole ends without error: the server closes.)
+                    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [this] { closedByClient = true; });
                     socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: text/html\r\n"
-                                  "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                                  + length + "Connection: close\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -547,6 +557,28 @@ TEST(ArbeloNews, TheFirstPageIsNewsANotFoundWithdrawsIt)
     QTest::qWait(1000);
     EXPECT_EQ(secureNews.size(), 0);
     EXPECT_TRUE(secure.html().isEmpty());
+    ArbeloSettings::instance()->remove(TessmarkNewsReader::URL_KEY);
+}
+
+// A page over the size limit is never taken: one announcing its length is stopped at its headers,
+// one that does not is stopped once past the limit, long before the server has sent it all.
+TEST(ArbeloNews, APageOverTheLimitIsStoppedWhileItComes)
+{
+    const qint64 size = 16 * TessmarkNewsReader::MAX_PAGE_SIZE;
+    for (bool announced : {true, false}) {
+        SCOPED_TRACE(announced);
+        NewsServer server;
+        ASSERT_TRUE(server.server.isListening());
+        server.announceLength = announced;
+        server.body = QByteArray(size, 'n');
+        ArbeloSettings::instance()->setValue(TessmarkNewsReader::URL_KEY, server.url());
+        TessmarkNewsReader reader;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedByClient; }, 20000)) << server.sent;
+        EXPECT_LT(server.sent, size / 2);
+        QTest::qWait(200);
+        EXPECT_FALSE(reader.hasNewNotification());
+        EXPECT_TRUE(reader.html().isEmpty());
+    }
     ArbeloSettings::instance()->remove(TessmarkNewsReader::URL_KEY);
 }
 

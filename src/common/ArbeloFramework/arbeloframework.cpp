@@ -26,6 +26,7 @@
 #include "global/crashtoken.h"
 #include "global/ioenums.h"
 #include "global/networkconfiguration.h"
+#include "global/outsideresources.h"
 #include "global/ruvideviinterface.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "visure/sysmlv2.h"
@@ -115,6 +116,9 @@ void ArbeloFramework::init(QQmlEngine* engine)
         qCritical() << "ArbeloFramework::init needs the application's QML engine";
         return;
     }
+    // Nothing a document names is fetched by the engine: its network access goes through the
+    // factory before anything loads.
+    LocalOnlyNetworkAccessManagerFactory::install(engine);
     // The toolkit first (its types once per process, its extensions on this engine), then the
     // Sketch style runtime's types.
     static bool s_toolkitRegistered = false;
@@ -134,6 +138,7 @@ void ArbeloFramework::init(QQmlEngine* engine)
 
 void ArbeloFramework::extendQmlEngine(QQmlEngine* engine)
 {
+    LocalOnlyNetworkAccessManagerFactory::install(engine);
     _forEachModule([engine](AbstractModule* module) { module->extendQmlEngine(engine); });
 }
 

@@ -983,8 +983,10 @@ Item {
         property alias text: messageLabel.text
         property alias informativeText: informativeLabel.text
         contentItem: ColumnLayout {
-            Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap }
-            Label { id: informativeLabel; objectName: "messageInformativeText"; Layout.fillWidth: true; wrapMode: Text.Wrap; visible: text !== ""; opacity: 0.8 }
+            // Messages name files, documents' texts and agents' answers: shown as they are.
+            Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap; textFormat: Text.PlainText }
+            Label { id: informativeLabel; objectName: "messageInformativeText"; Layout.fillWidth: true; wrapMode: Text.Wrap; visible: text !== ""; opacity: 0.8
+                    textFormat: Text.PlainText }
         }
         function show(message, informative, popupWidth) {
             close()

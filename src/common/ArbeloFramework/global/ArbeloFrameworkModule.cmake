@@ -10,6 +10,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/crashtoken.cpp ${_dir}/crashtoken.h ${_dir}/signalsafe.h
   ${_dir}/host.cpp ${_dir}/host.h
   ${_dir}/networkconfiguration.cpp ${_dir}/networkconfiguration.h
+  ${_dir}/outsideresources.cpp ${_dir}/outsideresources.h
   ${_dir}/ruvideviinterface.cpp ${_dir}/ruvideviinterface.h ${_dir}/ruvideviinterface_titles.h
   ${_dir}/ruvideviinterface_intake.cpp ${_dir}/ruvideviinterface_observation.cpp
   ${_dir}/ruvideviinterface_requests.cpp
@@ -37,6 +38,9 @@ if(TARGET arbeloframework_global_tests)
     SOURCES ${_dir}/tests/crash_marker_test.cpp PROGRAMS arbeloframework_crash_child)
   arbeloframework_add_test(arbeloframework_analytics_tests
     SOURCES ${_dir}/tests/analytics_test.cpp ${_dir}/tests/httprecorder.h
+    PROGRAMS arbeloframework_http_recorder)
+  arbeloframework_add_test(arbeloframework_outside_resources_tests
+    SOURCES ${_dir}/tests/outsideresources_test.cpp ${_dir}/tests/httprecorder.h
     PROGRAMS arbeloframework_http_recorder)
 endif()
 

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "global/outsideresources.h"
 #include "utils/ZkUtils.h"
 
 namespace {
@@ -164,7 +166,7 @@ QString ArbeloUtils::plainTextFromRichText(const QString& richText)
 {
     if (richText.isEmpty())
         return {};
-    QTextDocument document;
+    LocalOnlyTextDocument document;
     document.setHtml(richText);
     return document.toPlainText();
 }
@@ -369,11 +371,28 @@ QString ArbeloUtils::escapeNonSpaceWhitespaces(const QString& text)
 
 QString ArbeloUtils::ensureHtmlDescription(const QString& text)
 {
-    if (text.isEmpty() || text.contains(QLatin1String("<html>")))
+    if (text.isEmpty())
         return text;
+    if (text.contains(QLatin1String("<html>")))
+        return OutsideResources::withoutOutsideResources(text, Qt::RichText);
     QTextDocument document;
     document.setPlainText(text);
     return document.toHtml();
+}
+
+QString ArbeloUtils::withoutOutsideResources(const QString& text)
+{
+    return OutsideResources::withoutOutsideResources(text, Qt::AutoText);
+}
+
+bool ArbeloUtils::openLinkOfText(const QString& link)
+{
+    const QUrl url(link.trimmed());
+    if (!OutsideResources::mayOpenLink(url)) {
+        qWarning().noquote() << "A link that is no web or mail address is not opened:" << link.left(256);
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 QString ArbeloUtils::cSafeStringFromRichText(const QString& text)

@@ -97,7 +97,15 @@ public:
     static QString cleanSnippetName(const QString& name);
     static QString cleanDirName(const QString& name);
     static QString escapeNonSpaceWhitespaces(const QString& text);
+    // A description as the library keeps it: HTML ("<html>" in it), plain text made HTML; what the
+    // HTML names outside itself (images, backgrounds) left out, inline "data:" images kept.
     static QString ensureHtmlDescription(const QString& text);
+    // The same for QML: a rich text without what it names outside itself (see outsideresources.h).
+    Q_INVOKABLE static QString withoutOutsideResources(const QString& text);
+    // Opens a link of a text from a document, a peer or an agent in the desktop when it is a web
+    // or mail address (OutsideResources::mayOpenLink); any other is refused with a warning. True
+    // when it was handed to the desktop.
+    Q_INVOKABLE static bool openLinkOfText(const QString& link);
     static QString cSafeStringFromRichText(const QString& text);
     static QString capitalizeFirstLetter(const QString& text);
     static QPair<QString, int> splitNameAndNumberSuffix(const QString& name);
@@ -118,6 +126,14 @@ public:
     static QString updateCommandLineWithNoArgumentOptionFor(const QString& commandLine, const QString& longOption,
                                                             const QString& shortOption, bool enabled);
     static QString ensureIsInQuotes(const QString& text);
+    // The command line as views and logs show it: the value of every secret option is "****", as
+    // the network library masks what peers see (an option is secret when one of its words, split
+    // at '-', '_', '.' and where a capital follows a small letter, is "password", "passwd", "pwd",
+    // "secret", "token", "key", "credential" or "passphrase", or that word with a plural "s":
+    // "--cassandra_password", "--api-key", "--httpPrivateKey", not "--keyspace"), and of the
+    // options listed in extraSecretOptions. The stored line keeps the values (agents need them).
+    Q_INVOKABLE static QString maskedCommandLine(const QString& commandLine,
+                                                 const QStringList& extraSecretOptions = QStringList());
 
     // Painting of view exports. Whether gradients may be painted is kept per thread: an export
     // allows them on the thread that renders it (GradientPermission), and exports rendering at

@@ -54,7 +54,61 @@ void maskLike(QStringList& words, const QStringList& masked)
     }
 }
 
+bool isSecretOption(const QString& option)
+{
+    static const QStringList secretWords = {
+        QStringLiteral("password"), QStringLiteral("passwd"),     QStringLiteral("pwd"),
+        QStringLiteral("secret"),   QStringLiteral("token"),      QStringLiteral("key"),
+        QStringLiteral("credential"), QStringLiteral("passphrase")};
+    qsizetype start = 0;
+    while (start < option.size() && option.at(start) == QLatin1Char('-'))
+        ++start;
+    if (start == 0 || start == option.size())
+        return false; // not an option
+    QStringList parts(QString{});
+    for (qsizetype i = start; i < option.size(); ++i) {
+        const QChar c = option.at(i);
+        if (c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')) {
+            parts.append(QString());
+            continue;
+        }
+        if (c.isUpper() && i > start && option.at(i - 1).isLower())
+            parts.append(QString());
+        parts.last() += c.toLower();
+    }
+    return std::any_of(parts.cbegin(), parts.cend(), [](const QString& part) {
+        return std::any_of(secretWords.cbegin(), secretWords.cend(), [&part](const QString& word) {
+            return part == word || part == word + QLatin1Char('s');
+        });
+    });
+}
+
 } // namespace
+
+QString ArbeloUtils::maskedCommandLine(const QString& commandLine, const QStringList& extraSecretOptions)
+{
+    static const QString MASK = QStringLiteral("****");
+    QStringList shown;
+    bool maskNext = false;
+    for (const QString& word : splitWords(commandLine)) {
+        if (maskNext) {
+            shown.append(MASK);
+            maskNext = false;
+            continue;
+        }
+        const qsizetype equal = word.indexOf(QLatin1Char('='));
+        const QString option = equal < 0 ? word : word.left(equal);
+        if (extraSecretOptions.contains(option) || isSecretOption(option)) {
+            if (equal >= 0) {
+                shown.append(option + QLatin1Char('=') + MASK);
+                continue;
+            }
+            maskNext = true;
+        }
+        shown.append(word);
+    }
+    return joinWords(shown);
+}
 
 QString ArbeloUtils::getArbeloInternalExePath(const QString& exeName)
 {

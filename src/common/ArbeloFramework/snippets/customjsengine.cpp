@@ -15,6 +15,7 @@
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "global/networkconfiguration.h"
+#include "global/outsideresources.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "systemview/systemviewmanager.h"
 #include "ruvidevi.h"
@@ -81,33 +82,31 @@ const char* const SANDBOX_SCRIPT = R"JS(
 const char* const SANDBOXED_NAMES = "XMLHttpRequest, WebSocket, Worker, fetch, Qt";
 
 // Every URL a snippet's engine would load (QML types, imports, scripts) is refused: it is sent to
-// a resource that does not exist, and the engine reports it.
-class RefusingUrlInterceptor : public QQmlAbstractUrlInterceptor
+// a resource that does not exist, and the engine reports it. The decision takes nothing of the
+// engine: intercept() may run on the type loader's thread while the engine goes away, so it only
+// posts the report to the interceptor itself, a child of the engine on the GUI thread, which is
+// destroyed after the engine's loader has stopped; the engine is touched on the GUI thread only.
+class RefusingUrlInterceptor : public QObject, public QQmlAbstractUrlInterceptor
 {
 public:
     explicit RefusingUrlInterceptor(CustomJSEngine* engine)
-        : _engine(engine)
+        : QObject(engine)
+        , _engine(engine)
     {
     }
 
     QUrl intercept(const QUrl& url, DataType type) override
     {
         Q_UNUSED(type)
-        // May run on a loader thread: the report goes through the engine's event queue.
-        QPointer<CustomJSEngine> engine = _engine;
         const QString text = url.toString();
         QMetaObject::invokeMethod(
-            qApp,
-            [engine, text] {
-                if (engine)
-                    engine->_refuse(QStringLiteral("Loading '%1'").arg(text), -1);
-            },
-            Qt::QueuedConnection);
+            this, [this, text] { _engine->_refuse(QStringLiteral("Loading '%1'").arg(text), -1); }, Qt::QueuedConnection);
         return QUrl(QStringLiteral("qrc:/snippet-refused-url"));
     }
 
 private:
-    CustomJSEngine* _engine;
+    // Read on the GUI thread only, while this child of the engine exists.
+    CustomJSEngine* const _engine;
 };
 
 } // namespace
@@ -650,8 +649,8 @@ CustomJSEngine::CustomJSEngine(QObject* parent)
             [this](int) { throwJavascript(tr("Qt.exit() has no effect when called in a script")); });
 
     // Nothing a snippet evaluates may load a URL, and none of it may reach the network.
-    _urlInterceptor = std::make_unique<RefusingUrlInterceptor>(this);
-    addUrlInterceptor(_urlInterceptor.get());
+    LocalOnlyNetworkAccessManagerFactory::install(this);
+    addUrlInterceptor(new RefusingUrlInterceptor(this));
 
     QJSValue global = globalObject();
     global.setProperty(QStringLiteral("IOType"), newQMetaObject(&IOType::staticMetaObject));
@@ -700,7 +699,6 @@ CustomJSEngine::~CustomJSEngine()
     _watchCondition.notify_all();
     if (_watchdog.joinable())
         _watchdog.join();
-    removeUrlInterceptor(_urlInterceptor.get());
     // Timers first: none may fire into a half-destroyed engine.
     delete _utils;
     _utils = nullptr;

@@ -21,7 +21,6 @@
 #include "enums/ZkAbstractQmlEnumClass.h"
 #include "global/ioenums.h"
 
-class QQmlAbstractUrlInterceptor;
 class QTimer;
 class SystemViewBaseIO;
 class SystemViewToolInstance;
@@ -295,7 +294,6 @@ private:
     CustomJSEngineUtils* _utils = nullptr;
     CustomJSEngineRuvidevi* _omb = nullptr;
     CustomJSEngineSystemViewManager* _systemViewManager = nullptr;
-    std::unique_ptr<QQmlAbstractUrlInterceptor> _urlInterceptor;
     QJSValueList _sandboxBindings;
 
     // Watchdog: a thread that interrupts the engine when a run lasts too long.

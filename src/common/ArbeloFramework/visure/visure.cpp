@@ -8,6 +8,7 @@
 #include <qt6keychain/keychain.h>
 
 #include "global/arbelosettings.h"
+#include "global/outsideresources.h"
 #include "visure/visureproject.h"
 
 const QString Visure::SETTINGS_KEY_URL = QStringLiteral("visure_url");
@@ -28,6 +29,7 @@ Visure::Visure(QObject* parent)
         setsavedId(settings->value(SETTINGS_KEY_ID).toString());
     if (!settings->contains(SETTINGS_KEY_URL))
         settings->setValue(SETTINGS_KEY_URL, DEFAULT_URL);
+    (void)visureUrl();
     _readSavedPassword();
 }
 
@@ -50,7 +52,10 @@ Visure* Visure::qmlSingleton(QQmlEngine*, QJSEngine*)
 
 QString Visure::visureUrl() const
 {
-    return ArbeloSettings::instance()->value(SETTINGS_KEY_URL).toString();
+    const QString url = ArbeloSettings::instance()->value(SETTINGS_KEY_URL).toString();
+    // The configured server is an address the editor's QML may reach (its images, its links).
+    LocalOnlyNetworkAccessManagerFactory::instance()->allowAddress(QStringLiteral("requirements"), QUrl(url));
+    return url;
 }
 
 // --- Credential store ---------------------------------------------------------------------

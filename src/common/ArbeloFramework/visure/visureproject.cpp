@@ -12,6 +12,7 @@
 #include "document/system/requirement.h"
 #include "document/system/script.h"
 #include "document/systemdocumenthandler.h"
+#include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "visure/visure.h"
 
@@ -465,7 +466,7 @@ void VisureProject::_descriptionReceived(PackageOrRequirement* req, QNetworkRepl
     if (_editedByUser.contains(req))
         return;
     _storingServerDescription = true;
-    req->setdescription(QStringLiteral("<html>") + text + QStringLiteral("</html>"));
+    req->setdescription(ArbeloUtils::ensureHtmlDescription(QStringLiteral("<html>") + text + QStringLiteral("</html>")));
     _storingServerDescription = false;
 }
 

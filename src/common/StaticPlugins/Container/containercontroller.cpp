@@ -20,6 +20,7 @@
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocumenthandler.h"
+#include "global/outsideresources.h"
 #include "undoredo/undoredo.h"
 
 namespace {
@@ -176,10 +177,16 @@ void ContainerController::updateFromData(const QJsonObject& data, bool)
                        : SystemDocumentColor::NONE);
     setfillOpacity(data.contains(CONTAINER_JSON_KEY_FILL_OPACITY) ? data.value(CONTAINER_JSON_KEY_FILL_OPACITY).toDouble()
                                                                    : DEFAULT_FILL_OPACITY);
-    if (data.contains(CONTAINER_JSON_KEY_FILL_IMAGE))
-        setfillImage(data.value(CONTAINER_JSON_KEY_FILL_IMAGE).toString());
-    else
+    // The image is the picture's bytes inline: an address of anything else (a file, the network)
+    // is never loaded, and the container keeps its colour.
+    const QString image = data.value(CONTAINER_JSON_KEY_FILL_IMAGE).toString();
+    if (!image.isEmpty() && OutsideResources::isInlineData(image)) {
+        setfillImage(image);
+    } else {
+        if (!image.isEmpty())
+            qWarning().noquote() << "A container's image is not inline data: left out" << image.left(256);
         resetImageInfo();
+    }
 
     if (_hasFillImage) {
         setfillColor(SystemDocumentColor::NONE);

@@ -10,26 +10,12 @@
 
 #include <cmath>
 
+#include "global/arbeloutils.h"
+
 QString recorderMaskedCommandLine(const QString& commandLine)
 {
-    const QStringList secretOptions{QStringLiteral("--") + RecorderConstants::PASSWORD_LONG,
-                                    QStringLiteral("-") + RecorderConstants::PASSWORD_SHORT};
-    QStringList words = QProcess::splitCommand(commandLine);
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString& word = words.at(i);
-        for (const QString& option : secretOptions) {
-            if (word == option && i + 1 < words.size()) {
-                words[i + 1] = QStringLiteral("*****");
-            } else if (word.startsWith(option + QLatin1Char('='))) {
-                words[i] = option + QStringLiteral("=*****");
-            }
-        }
-    }
-    for (QString& word : words) {
-        if (word.contains(QLatin1Char(' ')))
-            word = QLatin1Char('"') + word + QLatin1Char('"');
-    }
-    return words.join(QLatin1Char(' '));
+    // The password's short option is a secret too.
+    return ArbeloUtils::maskedCommandLine(commandLine, {QStringLiteral("-") + RecorderConstants::PASSWORD_SHORT});
 }
 
 // --- Saved data -------------------------------------------------------------------------------

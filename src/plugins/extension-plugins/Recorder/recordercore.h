@@ -36,9 +36,12 @@ inline const QString DATABASE_LONG = QStringLiteral("database");
 
 // Lines of a CSV file sent to the recorder in one import call.
 constexpr int IMPORT_BLOCK_LINES = 10000;
+// The longest CSV line an import takes (a quote never closed would make the rest of the file one
+// line): a longer one makes the file malformed.
+constexpr qsizetype IMPORT_MAX_LINE_BYTES = qsizetype(16) * 1024 * 1024;
 } // namespace RecorderConstants
 
-// A command line with the value of its password option replaced by "*****" (for logs and display).
+// A command line with its secrets masked, the password's short option too (for logs and display).
 QString recorderMaskedCommandLine(const QString& commandLine);
 
 // The filters and record file kept per recorder command line (keyed by the uuid of the command

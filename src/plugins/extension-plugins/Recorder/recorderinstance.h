@@ -13,6 +13,7 @@
 
 #include "base/ZkCustomItemListModel.h"
 #include "properties/ZkPropertyHelpers.h"
+#include "recordercore.h"
 #include "recorderrecord.h"
 #include "ruvidevi.h"
 
@@ -31,6 +32,8 @@ struct RecorderImportBlock {
     qint64 position = 0;
     qint64 size = 0;
     bool atEnd = true;
+    // A line longer than the bound: the file is malformed, nothing of this block is sent.
+    bool lineTooLong = false;
 };
 
 class RecorderInstance : public QObject
@@ -137,8 +140,11 @@ public:
     void getRecords(const QString& tags);
 
     // Reads at most maxLines CSV lines (line ends inside double quotes stay in their line); each line
-    // keeps its own end and is followed by one line feed only when it had none.
-    static QByteArray readCsvLines(QIODevice& file, int maxLines);
+    // keeps its own end and is followed by one line feed only when it had none. A line of more than
+    // maxLineBytes bytes, its end included, stops the reading there: *lineTooLong is set, and what is returned ends before it.
+    static QByteArray readCsvLines(QIODevice& file, int maxLines,
+                                   qsizetype maxLineBytes = RecorderConstants::IMPORT_MAX_LINE_BYTES,
+                                   bool* lineTooLong = nullptr);
     // The filter argument of "filter_replaying_agents": a JSON array of the names.
     static QString agentsFilterArgument(const QStringList& names);
 
@@ -207,6 +213,8 @@ Q_SIGNALS:
     void confirmRecordDeletion(RecorderRecord* record);
     // A local start was refused or failed (program, reason).
     void agentStartFailed(const QString& program, const QString& reason);
+    // An import stopped because its file is not one the recorder can take (file, reason).
+    void importFailed(const QString& path, const QString& reason);
 
 private Q_SLOTS:
     void _oncurrentRecordDestroyed(QObject*);

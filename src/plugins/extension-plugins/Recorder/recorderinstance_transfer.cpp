@@ -168,8 +168,10 @@ void RecorderInstance::stopExport()
 
 // --- Import ------------------------------------------------------------------------------------
 
-QByteArray RecorderInstance::readCsvLines(QIODevice& file, int maxLines)
+QByteArray RecorderInstance::readCsvLines(QIODevice& file, int maxLines, qsizetype maxLineBytes, bool* lineTooLong)
 {
+    if (lineTooLong)
+        *lineTooLong = false;
     const qint64 start = file.pos();
     QByteArray buffer;
     bool exhausted = false;
@@ -188,6 +190,12 @@ QByteArray RecorderInstance::readCsvLines(QIODevice& file, int maxLines)
     qsizetype lineStart = 0;
     qsizetype i = 0;
     for (; lines < maxLines; ++i) {
+        if (i - lineStart >= maxLineBytes) {
+            if (lineTooLong)
+                *lineTooLong = true;
+            i = lineStart;
+            break;
+        }
         const int c = byteAt(i);
         if (c < 0) {
             if (i > lineStart) {
@@ -231,7 +239,8 @@ RecorderImportBlock readImportBlock(const QString& path, qint64 position)
         return block;
     if (!file.seek(position))
         return block;
-    block.lines = RecorderInstance::readCsvLines(file, RecorderConstants::IMPORT_BLOCK_LINES);
+    block.lines = RecorderInstance::readCsvLines(file, RecorderConstants::IMPORT_BLOCK_LINES,
+                                                 RecorderConstants::IMPORT_MAX_LINE_BYTES, &block.lineTooLong);
     block.position = file.pos();
     block.size = file.size();
     block.atEnd = file.atEnd();
@@ -288,6 +297,14 @@ void RecorderInstance::_onImportTaskFinished()
     if (!block.ok) {
         qWarning() << "File" << _importFilePath << "doesn't exists or cannot be opened";
         setisImportingRecord(false);
+        return;
+    }
+    if (block.lineTooLong) {
+        const QString reason = tr("a line is longer than %1 bytes (a quote that is never closed?)")
+                                   .arg(RecorderConstants::IMPORT_MAX_LINE_BYTES);
+        qWarning().noquote() << "The CSV file" << _importFilePath << "is malformed:" << reason;
+        setisImportingRecord(false);
+        Q_EMIT importFailed(_importFilePath, reason);
         return;
     }
     _importFilePosition = block.position;

@@ -48,7 +48,7 @@ MqttConfig::MqttConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHos
 
 QString MqttConfig::displayedCommandLine() const
 {
-    return AgentOptions::masked(commandLine(), SECRET_OPTIONS);
+    return ArbeloUtils::maskedCommandLine(commandLine(), SECRET_OPTIONS);
 }
 
 bool MqttConfig::canBeLaunched() const

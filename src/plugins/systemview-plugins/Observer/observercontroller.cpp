@@ -8,6 +8,7 @@
 #include <QtQml>
 
 #include "document/system/detailedtype.h"
+#include "global/outsideresources.h"
 #include "document/system/io.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseinstance.h"
@@ -538,7 +539,7 @@ void ObserverController::updateFromData(const QJsonObject& data, bool settingUp)
 QString ObserverController::shownText(const QString& text, int textFormat) const
 {
     // The item's formats: TextEdit.PlainText 0, RichText 1, MarkdownText 3 (as Qt::TextFormat).
-    return ToolCommon::withoutOutsideResources(text, Qt::TextFormat(textFormat));
+    return OutsideResources::withoutOutsideResources(text, Qt::TextFormat(textFormat));
 }
 
 QString ObserverController::tooltipText(const QString& text) const

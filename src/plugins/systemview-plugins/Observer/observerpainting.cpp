@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "global/outsideresources.h"
 #include "document/system/class.h"
 #include "document/system/io.h"
 #include "document/system/systemview.h"
@@ -82,7 +83,7 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
     painter.setPen(Qt::NoPen);
     painter.setBrush(ToolCommon::VALUE_BOX);
     painter.drawRoundedRect(QRectF(12, 24, w - 23, h - 29), 3, 3);
-    ToolCommon::LocalOnlyTextDocument document;
+    LocalOnlyTextDocument document;
     document.setDocumentMargin(0);
     document.setTextWidth(w - 39);
     const QVariant displayed = _currentValue->displayedValue();

@@ -9,6 +9,7 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
+#include "global/outsideresources.h"
 #include "textcommands.h"
 #include "toolcommon.h"
 #include "ui/quickitems/richtextdocumenthandler.h"
@@ -146,7 +147,7 @@ void TextController::_onInputReceived()
     if (!_input)
         return;
     // What a value names outside itself is never loaded by the note.
-    QString value = ToolCommon::withoutOutsideResources(_input->currentValue().toString(), Qt::AutoText);
+    QString value = OutsideResources::withoutOutsideResources(_input->currentValue().toString(), Qt::AutoText);
     if (value == _text)
         return;
     if (_text.isEmpty()) {
@@ -235,7 +236,11 @@ void TextController::updateBorderWidth(int value, bool immediately)
 
 void TextController::updateFromData(const QJsonObject& data, bool settingUp)
 {
-    QString text = data.value(TEXT_JSON_KEY_TEXT).toString();
+    // What the note's text names outside itself is never loaded: it is left out as it is read.
+    const QString stored = data.value(TEXT_JSON_KEY_TEXT).toString();
+    QString text = OutsideResources::withoutOutsideResources(stored, Qt::AutoText);
+    if (text != stored && SystemDocumentHandler::instance())
+        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
     if (settingUp && !text.isEmpty() && !Qt::mightBeRichText(text)) {
         const QString html =
             RichTextDocumentHandler::getHtmlStringWithPreviousStyle(_text.isEmpty() ? ZERO_WIDTH_SPACE : _text, text);
@@ -298,7 +303,7 @@ void TextController::paintInstance(QPainter& painter, const SystemViewThemePalet
         return;
     const QRectF content = bounds.adjusted(12, 12, -12, -12);
     const QRectF textRect = content.adjusted(4, 4, -4, -4);
-    ToolCommon::LocalOnlyTextDocument document;
+    LocalOnlyTextDocument document;
     document.setDocumentMargin(0);
     QFont font(QStringLiteral("Asap"));
     font.setPointSizeF(12);

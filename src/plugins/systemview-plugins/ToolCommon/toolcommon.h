@@ -47,29 +47,6 @@ inline const QColor UNLINKED(120, 125, 134);
 inline const QColor SECONDARY_TEXT(159, 159, 159);
 inline const QColor VALUE_BOX(45, 48, 55);
 
-} // namespace ToolCommon
-
-#include <QTextDocument>
-
-namespace ToolCommon {
-
-// A text document that shows only the text it is given: HTML and Markdown that arrive in values
-// never make it load images or style sheets from files or the network.
-class LocalOnlyTextDocument : public QTextDocument
-{
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int type, const QUrl& name) override;
-};
-
-// A value's text as the views may show it: HTML or Markdown (Qt::AutoText: HTML when it looks like
-// it) that names images or backgrounds anywhere but inline in the text itself ("data:" addresses)
-// comes back, in the same format, without those references, so that no view loads anything for it;
-// any other text comes back unchanged.
-QString withoutOutsideResources(const QString& text, Qt::TextFormat format);
-
 // A text for a view that renders what looks like HTML (a tooltip): such a text comes back as HTML
 // showing its characters as they are; any other text unchanged.
 QString asShownCharacters(const QString& text);

@@ -100,45 +100,6 @@ QString writeFlag(const QString& commandLine, const QString& longOption, const Q
     return joinWords(words);
 }
 
-QString masked(const QString& commandLine, const QStringList& extraSecretOptions)
-{
-    static const QStringList secretWords = {
-        QStringLiteral("password"), QStringLiteral("passwd"), QStringLiteral("pwd"),       QStringLiteral("secret"),
-        QStringLiteral("token"),    QStringLiteral("key"),    QStringLiteral("credential")};
-    const auto isSecretOption = [&](const QString& option) {
-        if (extraSecretOptions.contains(option))
-            return true;
-        qsizetype start = 0;
-        while (start < option.size() && option.at(start) == QLatin1Char('-'))
-            ++start;
-        if (start == 0 || start == option.size())
-            return false;
-        const QString name = option.mid(start).toLower();
-        return std::any_of(secretWords.cbegin(), secretWords.cend(),
-                           [&](const QString& word) { return name.contains(word); });
-    };
-    QStringList shown;
-    bool maskNext = false;
-    for (const QString& word : QProcess::splitCommand(commandLine)) {
-        if (maskNext) {
-            shown.append(QStringLiteral("****"));
-            maskNext = false;
-            continue;
-        }
-        const qsizetype equal = word.indexOf(QLatin1Char('='));
-        const QString option = equal < 0 ? word : word.left(equal);
-        if (isSecretOption(option)) {
-            if (equal >= 0) {
-                shown.append(option + QStringLiteral("=****"));
-                continue;
-            }
-            maskNext = true;
-        }
-        shown.append(word);
-    }
-    return joinWords(shown);
-}
-
 void followCommandLine(SystemViewInternalAgentConfig* config)
 {
     if (EncounteredAgentInfo* agentInfo = config->agentInfo())

@@ -22,6 +22,7 @@
 #include "document/system/systemviewinternalagentconfig.h"
 
 #include "global/arbeloenums.h"
+#include "global/arbeloutils.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 
 namespace AgentOptions {
@@ -37,10 +38,6 @@ bool readFlag(const QString& commandLine, const QString& longOption, const QStri
 QString write(const QString& commandLine, const QString& longOption, const QString& shortOption, const QString& value);
 // The command line with the flag once (enabled) or without any occurrence of it.
 QString writeFlag(const QString& commandLine, const QString& longOption, const QString& shortOption, bool enabled);
-// The command line as logs and views show it: the value of every option whose name holds
-// "password", "passwd", "pwd", "secret", "token", "key" or "credential" (as the agent-network
-// library masks what peers see), and of the options listed in extraSecretOptions, is "****".
-QString masked(const QString& commandLine, const QStringList& extraSecretOptions = QStringList());
 
 // Makes the configuration read its options again whenever its command line changes from outside
 // (a document read, the line edited by hand), not only through its own edits.
@@ -179,7 +176,7 @@ private:
         else if (!QFileInfo(program).isFile())
             reason = QObject::tr("%1 is missing").arg(program);
         if (reason.isEmpty()) {
-            qInfo().noquote() << "Starting" << AgentOptions::masked(line, secretOptions());
+            qInfo().noquote() << "Starting" << ArbeloUtils::maskedCommandLine(line, secretOptions());
             if (this->startLocally(config))
                 return true;
             reason = QObject::tr("%1 could not be started").arg(program);

@@ -1,4 +1,5 @@
 #include "document/system/agentdefinition.h"
+#include "global/outsideresources.h"
 
 #include <QJSEngine>
 #include <QtDebug>
@@ -66,7 +67,8 @@ void AgentDefinition::loadFrom(const QJsonObject& definition)
         if (name.isEmpty())
             continue;
         Service* service = _createService(name, serviceJson.value(ServiceCommon::JSON_KEY_ARGUMENTS).toArray(),
-                                          serviceJson.value(ServiceCommon::JSON_KEY_DESCRIPTION).toString());
+                                          OutsideResources::withoutOutsideResources(
+                                              serviceJson.value(ServiceCommon::JSON_KEY_DESCRIPTION).toString(), Qt::AutoText));
         if (!service)
             continue;
         // Replies only for a service whose name needed no cleaning.
@@ -80,7 +82,8 @@ void AgentDefinition::loadFrom(const QJsonObject& definition)
             Reply* reply = service->createReply(replyName, replyJson.value(ServiceCommon::JSON_KEY_ARGUMENTS).toArray(),
                                                 -1, nullptr, QString());
             if (reply)
-                reply->setdescription(replyJson.value(ServiceCommon::JSON_KEY_DESCRIPTION).toString());
+                reply->setdescription(OutsideResources::withoutOutsideResources(
+                    replyJson.value(ServiceCommon::JSON_KEY_DESCRIPTION).toString(), Qt::AutoText));
         }
     }
 }

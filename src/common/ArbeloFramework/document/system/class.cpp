@@ -3,6 +3,7 @@
 #include "document/system/freename.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
+#include "global/outsideresources.h"
 
 const QString Class::FALLBACK_NAME = QStringLiteral("Unnamed class");
 
@@ -144,7 +145,7 @@ void Class::_parseGenericInfoFromOmbDefinition(const QJsonObject& definition)
     if (definition.value(JSON_KEY_DEFINITION_PACKAGE).isString())
         setpackage(definition.value(JSON_KEY_DEFINITION_PACKAGE).toString());
     if (definition.value(JSON_KEY_DESCRIPTION).isString())
-        setdescription(definition.value(JSON_KEY_DESCRIPTION).toString());
+        setdescription(OutsideResources::withoutOutsideResources(definition.value(JSON_KEY_DESCRIPTION).toString(), Qt::AutoText));
     if (definition.value(JSON_KEY_VERSION).isString())
         setversion(definition.value(JSON_KEY_VERSION).toString());
 }

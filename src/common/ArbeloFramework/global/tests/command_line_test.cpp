@@ -70,6 +70,26 @@ TEST(CommandLines, FlagOptionAndExecutable)
     EXPECT_EQ(U::ensureIsInQuotes(""), "");
 }
 
+// Views and logs show secret options' values masked, as the network library masks what peers see:
+// an option is secret when one of its words is; the options named by the caller are too.
+TEST(CommandLines, SecretValuesAreMaskedWhereTheLineIsShown)
+{
+    const struct
+    {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"rec --cassandra_password hunter2 --port 5670", "rec --cassandra_password **** --port 5670"},
+        {"rec --api-key=abc --httpPrivateKey k --secrets s", "rec --api-key=**** --httpPrivateKey **** --secrets ****"},
+        {"rec --keyspace ks --monkey m --passphrase \"two words\"", "rec --keyspace ks --monkey m --passphrase ****"},
+        {"rec -a hunter2 --password", "rec -a **** --password"},
+        {"rec key password", "rec key password"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ArbeloUtils::maskedCommandLine(QString::fromUtf8(c.line), {QStringLiteral("-a")}), QString::fromUtf8(c.shown))
+            << c.line;
+}
+
 TEST(CommandLines, ShippedAgentLocation)
 {
     EXPECT_TRUE(U::getArbeloInternalExePath("").isEmpty());

@@ -3,6 +3,7 @@
 // snippets, the sorting of snippet lists and service calls to an agent process on loopback.
 #include <gtest/gtest.h>
 
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTest>
@@ -403,6 +404,33 @@ TEST(SnippetEngineSandbox, RefusedFeaturesAreReported)
     SnippetRig imports(QStringLiteral("import('http://127.0.0.1:1/module.mjs').then(function () { log('loaded') })"));
     ASSERT_EQ(imports.contents().size(), 1);
     EXPECT_TRUE(imports.contents().at(0).startsWith(QStringLiteral("[line 1] SyntaxError")));
+}
+
+// A URL the engine would load is refused on the type loader's thread and reported on the GUI
+// thread; engines destroyed while their loader still works on such a load go away cleanly, and
+// the report of a destroyed engine is dropped.
+TEST(SnippetEngineSandbox, LoadedUrlsAreRefusedAlsoWhileTheEngineGoesAway)
+{
+    {
+        CustomJSEngine engine;
+        QSignalSpy reports(&engine, &CustomJSEngine::javascriptOutput);
+        QQmlComponent component(&engine);
+        component.loadUrl(QUrl(QStringLiteral("http://127.0.0.1:1/x.qml")), QQmlComponent::Asynchronous);
+        ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
+        EXPECT_TRUE(reports.first().at(2).toString().contains(QLatin1String("127.0.0.1:1/x.qml")))
+            << reports.first().at(2).toString().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return component.isError(); }));
+    }
+    for (int round = 0; round < 20; ++round) {
+        auto engine = std::make_unique<CustomJSEngine>();
+        auto* component = new QQmlComponent(engine.get(), engine.get());
+        component->loadUrl(QUrl(QStringLiteral("file:///nowhere/%1.qml").arg(round)), QQmlComponent::Asynchronous);
+        if (round % 2 == 1)
+            QTest::qWait(1);
+        engine.reset();
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(50);
 }
 
 TEST(SnippetEngineWatchdog, EndlessCodeIsInterrupted)

@@ -14,6 +14,8 @@ ArbeloModuleItem {
     readonly property var agent: module ? module.runningAgentInfo : null
     readonly property var encountered: module ? module.encounteredAgentInfo : null
     readonly property string commandLine: encountered && encountered.commandLine ? encountered.commandLine : ""
+    // Shown and copied with its secrets masked; the stored line keeps them for starting the agent.
+    readonly property string shownCommandLine: ArbeloUtils.maskedCommandLine(commandLine)
 
     windowTitle: qsTr("Conflicts")
     windowColor: "white"
@@ -45,7 +47,7 @@ ArbeloModuleItem {
                         currentIcon: root.instance ? root.instance.icon : SystemDocumentIcon.ICON_CLASS
                     }
                 }
-                Text { text: root.instance ? root.instance.name : ""; font.pixelSize: 15; font.bold: true }
+                Text { text: root.instance ? root.instance.name : ""; font.pixelSize: 15; font.bold: true; textFormat: Text.PlainText }
                 Rectangle {
                     objectName: "openInLibrary"
                     width: openText.implicitWidth + 16; height: 22; radius: 3; color: ArbeloTheme.grey3
@@ -63,7 +65,7 @@ ArbeloModuleItem {
             }
             Text {
                 text: root.agent ? (root.agent.hostname + "  " + root.agent.ipAddress + "  " + root.agent.agentUuid) : ""
-                font.pixelSize: 12; color: ArbeloTheme.grey6
+                font.pixelSize: 12; color: ArbeloTheme.grey6; textFormat: Text.PlainText
             }
             Rectangle {
                 objectName: "commandLine"
@@ -71,8 +73,9 @@ ArbeloModuleItem {
                 width: parent.width; height: 24; color: "white"; border.color: ArbeloTheme.grey3
                 TextEdit {
                     id: commandLineText
+                    objectName: "commandLineText"
                     anchors.fill: parent; anchors.margins: 4
-                    readOnly: true; text: root.commandLine; font.pixelSize: 11; font.family: "monospace"
+                    readOnly: true; text: root.shownCommandLine; font.pixelSize: 11; font.family: "monospace"
                     selectByMouse: true
                 }
                 MouseArea {

@@ -186,8 +186,8 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     instance.setcolor(SystemDocumentColor::BLUE);
     instance.seticon(SystemDocumentIcon::ICON_3);
     Host* host = document->createHost("127.0.0.1", "localhost");
-    // The agent's command line, remembered by the instance from an earlier run.
-    const QString commandLine = QStringLiteral("/opt/pumps/bin/pump --device lo --port 5670");
+    // The agent's command line, remembered by the instance from an earlier run, with a secret.
+    const QString commandLine = QStringLiteral("/opt/pumps/bin/pump --device lo --cassandra_password hunter2 --port 5670");
     Peer peer(host, "peer", "127.0.0.1:5000", commandLine, "", "", nullptr);
     RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, agentUuid, "pump", definition, false);
     instance.getOrCreateEncounteredAgentsOnHost(host)->createEncounteredAgentInfo(commandLine, QString());
@@ -249,12 +249,18 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     ASSERT_EQ(apply.size(), 1);
     const QColor disabledColour = opened.pixelColor(centre(apply.first()) + QPoint(-80, 0));
 
-    // A click on the remembered command line copies it.
+    // The remembered command line is shown with its secret masked, and a click copies it so; the
+    // instance keeps the whole line for starting the agent.
+    const QString masked = QStringLiteral("/opt/pumps/bin/pump --device lo --cassandra_password **** --port 5670");
     QList<QQuickItem*> commandLineArea = itemsNamed(root, "commandLine");
     ASSERT_EQ(commandLineArea.size(), 1);
+    QList<QQuickItem*> shownLine = itemsNamed(root, "commandLineText");
+    ASSERT_EQ(shownLine.size(), 1);
+    EXPECT_EQ(shownLine.first()->property("text").toString(), masked);
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(commandLineArea.first()));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), commandLine);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), masked);
+    EXPECT_EQ(module->encounteredAgentInfo()->commandLine(), commandLine);
 
     // Tick the speed description and the service description; tick and untick the constraint.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(toggles.at(0)));

@@ -333,6 +333,32 @@ TEST(RecorderPlugin, ImportBlocksKeepOneEndPerLine)
     }
 }
 
+// A line longer than the bound (a quote never closed) stops the reading before it, whatever the
+// number of lines asked for; a line of the bound's length is read.
+TEST(RecorderPlugin, ImportLinesAreBounded)
+{
+    const struct {
+        QByteArray file;
+        int maxLines;
+        QByteArray read;
+        bool tooLong;
+    } cases[] = {
+        {"a;1\nb;\"never closed\nc;3\nd;4\n", 10, "a;1\n", true},
+        {"a;1\nb;\"never closed\nc;3\nd;4\n", 1000000, "a;1\n", true},
+        {"a;1\n0123456789ABCDE\nc\n", 10, "a;1\n0123456789ABCDE\nc\n", false},
+        {"a;1\n0123456789ABCDEF\nc\n", 10, "a;1\n", true},
+        {"\"x\"\"y\";\"z\"\n", 10, "\"x\"\"y\";\"z\"\n", false},
+    };
+    for (const auto& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.file);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        bool tooLong = !c.tooLong;
+        EXPECT_EQ(RecorderInstance::readCsvLines(buffer, c.maxLines, 16, &tooLong), c.read) << c.file.toStdString();
+        EXPECT_EQ(tooLong, c.tooLong) << c.file.toStdString();
+    }
+}
+
 // --- A document with recorder class instances ---------------------------------------------------
 
 namespace {
@@ -494,7 +520,7 @@ TEST_F(RecorderDocument, OptionsAreReadFromAndWrittenIntoTheCommandLine)
     EXPECT_TRUE(instance->offlineMode());
     // The password stays in the stored line; what is shown or logged masks it.
     EXPECT_FALSE(recorderMaskedCommandLine(commandLineOf(instance)).contains("new one"));
-    EXPECT_TRUE(recorderMaskedCommandLine(commandLineOf(instance)).contains("--cassandra_password *****"));
+    EXPECT_TRUE(recorderMaskedCommandLine(commandLineOf(instance)).contains("--cassandra_password ****"));
 
     // Names: the own name is free, another agent's is taken.
     place("other", "--name other");
@@ -797,6 +823,28 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     for (RecorderRecord* candidate : recorder->recordList())
         big = candidate->name() == QStringLiteral("big") ? candidate : big;
     ASSERT_TRUE(big);
+
+    // A quote never closed: at the line bound the file is reported malformed, and nothing of it
+    // is imported (not even its good lines before).
+    const QString unclosed = folder.filePath("unclosed.csv");
+    {
+        QFile file(unclosed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(RecorderTest::csvFile(3));
+        file.write("name;\"never closed ");
+        file.write(QByteArray(RecorderConstants::IMPORT_MAX_LINE_BYTES, 'x'));
+        file.write("\nlast;line\n");
+    }
+    QSignalSpy failures(recorder, &RecorderInstance::importFailed);
+    const int importsBefore = int(imports.count());
+    recorder->importRecord(QUrl::fromLocalFile(unclosed));
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isImportingRecord(); }, 30000));
+    ASSERT_EQ(failures.count(), 1);
+    EXPECT_EQ(failures.first().at(0).toString(), unclosed);
+    EXPECT_TRUE(failures.first().at(1).toString().contains(QLatin1String("longer than"))) << failures.first().at(1).toString().toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(imports.count(), importsBefore);
+    EXPECT_EQ(recorder->recordList().size(), 2);
 
     const QString exported = folder.filePath("out/export.csv");
     QDir(folder.path()).mkpath("out");

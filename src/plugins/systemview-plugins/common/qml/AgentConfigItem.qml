@@ -25,9 +25,9 @@ EncounteredAgentsOnHostItem {
                                                                 model.qtObject, root.controller.isAgentConfigListChanged) : null
             property string startError: ""
             encounteredAgentInfo: model.qtObject
-            shownCommandLine: !config ? (encounteredAgentInfo ? encounteredAgentInfo.commandLine : "")
+            shownCommandLine: !config ? (encounteredAgentInfo ? ArbeloUtils.maskedCommandLine(encounteredAgentInfo.commandLine) : "")
                                       : (config.displayedCommandLine !== undefined ? config.displayedCommandLine
-                                                                                   : config.commandLine)
+                                                                                   : ArbeloUtils.maskedCommandLine(config.commandLine))
             isCmdLineEditable: root.commandLineEditable
             runButtonVisible: NetworkConfiguration.isConnected && config !== null && config.canBeLaunched
             closeButtonVisible: root.instance !== null && !root.instance.agentIsRunning

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "global/outsideresources.h"
 #include "Branch/branchcontroller.h"
 #include "Counter/countercontroller.h"
 #include "EndSimu/endsimucontroller.h"
@@ -74,7 +75,7 @@ TEST(ToolTexts, OutsideReferencesAreLeftOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const QString shown = ToolCommon::withoutOutsideResources(c.text, c.format);
+        const QString shown = OutsideResources::withoutOutsideResources(c.text, c.format);
         EXPECT_EQ(shown == c.text, c.unchanged) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String(c.kept))) << shown.toStdString();
         if (!c.unchanged) {

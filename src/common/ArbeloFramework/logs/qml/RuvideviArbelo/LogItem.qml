@@ -33,7 +33,9 @@ Item {
         x: 230
         width: root.width - x - 10
         anchors.verticalCenter: parent.verticalCenter
+        // An agent's text, shown as it is: never rendered as markup.
         text: root.log ? root.log.content : ""
+        textFormat: Text.PlainText
         color: "#ffffff"
         font.pixelSize: 12
         elide: Text.ElideRight
@@ -42,9 +44,17 @@ Item {
 
         HoverHandler { id: hover }
         ToolTip {
+            id: tip
             visible: hover.hovered && content.truncated
             text: root.log ? root.log.content : ""
             y: root.listY + root.height * 2 > root.listHeight ? -height : root.height
+            contentItem: Text {
+                text: tip.text
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: tip.font
+                color: tip.palette.toolTipText
+            }
         }
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#373940" }

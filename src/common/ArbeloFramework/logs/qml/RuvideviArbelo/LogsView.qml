@@ -32,6 +32,7 @@ Rectangle {
         visible: root.title !== ""
         x: 10; y: 10
         text: root.title
+        textFormat: Text.PlainText
         color: "#ffffff"
         font.pixelSize: 16
         font.bold: true

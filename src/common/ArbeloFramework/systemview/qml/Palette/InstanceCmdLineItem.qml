@@ -1,4 +1,5 @@
 import QtQuick
+import RuvideviArbelo 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
 // One encountered agent of a class instance in its palette: its command line as shown, editable in
@@ -8,8 +9,9 @@ import Arbelo.UI.Sketch 1.0 as S
 Column {
     id: root
     property var encounteredAgentInfo: null
-    // The line as shown (a plug-in may mask secrets in it); the stored line by default.
-    property string shownCommandLine: encounteredAgentInfo ? encounteredAgentInfo.commandLine : ""
+    // The line as shown (a plug-in may mask more secrets in it); by default the stored line with its
+    // secret options' values masked.
+    property string shownCommandLine: encounteredAgentInfo ? ArbeloUtils.maskedCommandLine(encounteredAgentInfo.commandLine) : ""
     property bool isCmdLineEditable: false
     property bool runButtonVisible: false
     property bool closeButtonVisible: false
@@ -30,6 +32,7 @@ Column {
             visible: !root.isCmdLineEditable
             width: parent.width - 80
             text: root.shownCommandLine
+            textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             color: "#dfe3e6"; font.family: "Asap"; font.pixelSize: 12
         }

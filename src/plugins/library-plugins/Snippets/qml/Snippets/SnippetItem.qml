@@ -36,6 +36,7 @@ Rectangle {
             id: dragLabel
             anchors.centerIn: parent
             text: row.snippet ? row.snippet.name : ""
+            textFormat: Text.PlainText
             color: "white"
         }
     }
@@ -57,6 +58,7 @@ Rectangle {
         x: 20; width: parent.width - 80; height: parent.height
         verticalAlignment: Text.AlignVCenter
         text: row.snippet ? row.snippet.name : ""
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         color: "white"
     }

@@ -110,6 +110,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         elide: Text.ElideRight
         text: root.isRoot ? (root.controller ? root.controller.systemName : "") : (root.element ? root.element.name : "")
+        textFormat: Text.PlainText
         font.family: "Asap Condensed"
         font.pixelSize: root.depth === 0 ? 19 : root.isPackage ? 17 : 16
         font.bold: root.depth === 0 || !root.isPackage
