@@ -84,7 +84,9 @@ Popup {
                 objectName: "visureError"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text.length > 0
+                // The server's own words may be in it: shown as they are.
                 text: Visure.connectionErrorMsg
+                textFormat: Text.PlainText
                 font.italic: true
                 font.pixelSize: 13
                 color: ArbeloUISketchTheme.ombColorErrorOmb
