@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <QtPlugin>
 #include <functional>
 
@@ -247,8 +248,17 @@ TEST_F(LibraryEditorWindowTest, SecondaryWindowsOpenOverTheCentreAndShowOnlyIt)
     EXPECT_FALSE(secondary->libraryEditor()->isPrimaryWindow());
     EXPECT_EQ(secondary->minimumWidth(), 710);
     EXPECT_EQ(secondary->size(), centre);
-    EXPECT_EQ(secondary->windowHandle()->geometry().topLeft(),
-              primary->windowHandle()->geometry().topLeft() + QPoint(310, 20));
+    // Offset from the primary window, then moved in from the screen's edges where it would pass
+    // them (a new window opens inside the screen's free area).
+    {
+        const QRect free = secondary->windowHandle()->screen()->availableGeometry();
+        const QPoint wanted = primary->windowHandle()->geometry().topLeft() + QPoint(310, 20);
+        const QSize size = secondary->windowHandle()->geometry().size();
+        const QPoint inside(std::clamp(wanted.x(), free.left(), free.left() + free.width() - size.width()),
+                            std::clamp(wanted.y(), free.top(), free.top() + free.height() - size.height()));
+        EXPECT_EQ(secondary->windowHandle()->geometry().topLeft(), inside);
+        EXPECT_TRUE(free.contains(secondary->windowHandle()->geometry())) << "the window passes the screen's edge";
+    }
 
     // A widget view in a secondary window: only its centre.
     secondary->libraryEditor()->selectPlugin(library("test-widgets"));
