@@ -34,7 +34,16 @@ ArbeloModuleItem {
                 Text { text: "\u26A0"; font.pixelSize: 20; color: ArbeloTheme.orange2 }
                 Text { text: qsTr("CONFLICTS REPORT"); font.pixelSize: 20; font.bold: true; color: ArbeloTheme.grey8 }
             }
+            // A window opened without an instance (from the extensions menu) has nothing to name.
+            Text {
+                objectName: "noInstanceText"
+                visible: !root.instance
+                text: qsTr("No instance is compared with a running agent.")
+                font.pixelSize: 13; color: ArbeloTheme.grey6
+            }
             Row {
+                objectName: "instanceRow"
+                visible: root.instance !== null
                 spacing: 8
                 // The instance's own colour and icon, as the view draws them.
                 Item {
@@ -59,11 +68,16 @@ ArbeloModuleItem {
                 }
             }
             Text {
-                text: qsTr("conflicts with %1").arg(root.instance && root.instance.classObject
-                                                    ? root.instance.classObject.fullyQualifiedName : "")
+                objectName: "classLine"
+                readonly property string className: root.instance && root.instance.classObject
+                                                    ? root.instance.classObject.fullyQualifiedName : ""
+                visible: className.length > 0
+                text: qsTr("conflicts with %1").arg(className)
                 font.pixelSize: 13
             }
             Text {
+                objectName: "agentLine"
+                visible: root.agent !== null
                 text: root.agent ? (root.agent.hostname + "  " + root.agent.ipAddress + "  " + root.agent.agentUuid) : ""
                 font.pixelSize: 12; color: ArbeloTheme.grey6; textFormat: Text.PlainText
             }

@@ -422,3 +422,52 @@ TEST(ConflictsModuleRules, BlocksTicksRefreshAndRefusedOpenings)
     instance.deleteRunningAgentInfo(running);
     handler->clearCurrentDocument();
 }
+
+// Opened from the extensions menu, with no instance: the header says so, and names no instance,
+// class or agent; the list is empty and nothing can be applied.
+TEST(ConflictsWindowWithoutInstance, TheHeaderTellsThatNothingIsCompared)
+{
+    UiTest::registeredEngine();
+    UndoRedo::instance()->clear();
+    ConflictsPlugin plugin;
+    plugin.open();
+    ASSERT_EQ(plugin.instances().size(), 1);
+    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
+    ASSERT_TRUE(view);
+    QPointer<ArbeloModuleQuickWindow> window = view->window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QQuickItem* root = window->rootObject();
+    ASSERT_TRUE(root);
+    const QImage image = grab(window);
+    UiTest::saveScreenshot(image, "conflicts-window-without-instance");
+
+    const QList<QQuickItem*> told = itemsNamed(root, "noInstanceText");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_FALSE(told.first()->property("text").toString().isEmpty());
+    for (const char* name : {"instanceRow", "openInLibrary", "classLine", "agentLine", "commandLine"})
+        EXPECT_TRUE(itemsNamed(root, name).isEmpty()) << name << " is shown";
+    // The header band holds the title and that line only: its lower half is its own colour.
+    QList<QQuickItem*> header = itemsNamed(root, "conflictsHeader");
+    ASSERT_EQ(header.size(), 1);
+    const QRect band = header.first()->mapRectToScene(QRectF(0, 0, header.first()->width(), header.first()->height())).toAlignedRect();
+    const QColor background = image.pixelColor(band.right() - 2, band.bottom() - 2);
+    const QRect line = told.first()->mapRectToScene(QRectF(0, 0, told.first()->width(), told.first()->height())).toAlignedRect();
+    int marks = 0;
+    for (int y = line.bottom() + 4; y < band.bottom(); ++y)
+        for (int x = band.left(); x < band.right(); ++x)
+            marks += image.pixelColor(x, y) != background;
+    EXPECT_EQ(marks, 0) << "something is drawn below the line";
+    // Some of the line's own text is drawn.
+    int textPixels = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            textPixels += image.pixelColor(x, y) != background;
+    EXPECT_GT(textPixels, 40);
+    QList<QQuickItem*> apply = itemsNamed(root, "applyButton");
+    ASSERT_EQ(apply.size(), 1);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(apply.first()));
+    EXPECT_EQ(UndoRedo::instance()->count(), 0);
+    window->close();
+    plugin.clear();
+}
