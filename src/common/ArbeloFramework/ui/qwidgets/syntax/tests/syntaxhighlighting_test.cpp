@@ -2,6 +2,7 @@
 // themes, the kinds of text at positions of samples of every language, folding regions, includes
 // across definitions (a cycle among them), contexts that keep what a regular expression captured,
 // and refused files.
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -674,9 +675,13 @@ TEST(SyntaxDefinitions, DynamicContextsKeepTheCapturesOfTheirRegularExpression)
     QTextCursor cursor(h.document.findBlockByNumber(0));
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertText(QStringLiteral("X"));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(styleOfColor(colorAt(h.document, h.document.findBlockByNumber(2).position() + 1)), int(Theme::String));
-    EXPECT_EQ(styleOfColor(colorAt(h.document, h.document.findBlockByNumber(3).position())), int(Theme::String));
+    // The lines after the edited one are highlighted again on later turns of the event loop.
+    const auto styleAt = [&](int line, int column) {
+        return styleOfColor(colorAt(h.document, h.document.findBlockByNumber(line).position() + column));
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return styleAt(2, 1) == int(Theme::String) && styleAt(3, 0) == int(Theme::String); }, 3000));
+    EXPECT_EQ(styleAt(2, 1), int(Theme::String));
+    EXPECT_EQ(styleAt(3, 0), int(Theme::String));
 }
 
 TEST(SyntaxRepository, AFileNameGoesToTheHighestPriorityThenTheLongestPattern)
