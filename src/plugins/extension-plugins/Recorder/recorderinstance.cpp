@@ -119,7 +119,7 @@ QString RecorderInstance::_commandLine() const
 
 bool RecorderInstance::offlineMode() const
 {
-    return _cassandraEndpoint.isEmpty() && !_hasDatabaseFolder;
+    return _cassandraEndpoint.isEmpty() && _databaseFolder.isEmpty();
 }
 
 void RecorderInstance::_updateIsRunnable()
@@ -326,11 +326,16 @@ void RecorderInstance::_getContext()
 
 void RecorderInstance::_getRecordFilters()
 {
+    // A recorder without a store serves only replays: it has no filters to give.
+    if (offlineMode())
+        return;
     _call("get_record_filters", nullptr, _token());
 }
 
 void RecorderInstance::updateRecordFilters(const QString& filters)
 {
+    if (offlineMode())
+        return;
     _call("set_record_filters", stringArgs({filters}), _token());
 }
 

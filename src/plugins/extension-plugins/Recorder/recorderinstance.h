@@ -75,6 +75,8 @@ class RecorderInstance : public QObject
     Q_PROPERTY(QString cassandraEndpoint READ cassandraEndpoint NOTIFY cassandraEndpointChanged)
     Q_PROPERTY(QUrl cassandraEndPointUrl READ cassandraEndpointUrl NOTIFY cassandraEndpointUrlChanged)
     Q_PROPERTY(bool offlineMode READ offlineMode NOTIFY offlineModeChanged)
+    // The embedded store's folder (the recorder's --database option), or empty.
+    Q_PROPERTY(QString databaseFolder READ databaseFolder NOTIFY databaseFolderChanged)
     ZK_QML_READONLY_PROPERTY(bool, useCustomKeyspace)
     ZK_QML_READONLY_PROPERTY(QString, customKeyspace)
     ZK_QML_READONLY_PROPERTY(bool, useAuthentication)
@@ -108,6 +110,7 @@ public:
     QString cassandraEndpoint() const { return _cassandraEndpoint; }
     void setcassandraEndpoint(const QString& text);
     QUrl cassandraEndpointUrl() const;
+    QString databaseFolder() const { return _databaseFolder; }
     // No record store: neither a database endpoint nor the embedded store's folder.
     bool offlineMode() const;
     QString recordProgressInput() const;
@@ -153,6 +156,9 @@ public Q_SLOTS:
     void updateName(const QString& value);
     void updateIsVerbose(bool value);
     void updateCassandraEndpoint(const QString& value);
+    // The record store typed in the window: a folder (absolute, "~/..." or a file URL) becomes the
+    // embedded store's --database option, anything else the --cassandra address; the other goes.
+    void updateRecordStore(const QString& value);
     void updateUseCustomKeyspace(bool value);
     void updateCustomKeyspace(const QString& value);
     void updateUseAuthentication(bool value);
@@ -209,6 +215,7 @@ Q_SIGNALS:
     void cassandraEndpointChanged();
     void cassandraEndpointUrlChanged();
     void offlineModeChanged();
+    void databaseFolderChanged();
     void filePathSelectedForLoad(const QString& path);
     void confirmRecordDeletion(RecorderRecord* record);
     // A local start was refused or failed (program, reason).
@@ -228,6 +235,7 @@ private:
     // True while on; otherwise the "Instance is off" warning for that service.
     bool _checkOn(const char* service) const;
     // Stores a text option (emitting its signal) and, when `written`, writes it into the command line.
+    void _setdatabaseFolder(const QString& folder);
     void _updateTextOption(const QString& value, QString RecorderInstance::*member, void (RecorderInstance::*changed)(),
                            bool written, const QString& longName, const QString& shortName);
     QString _token() const { return _uuid; }
@@ -267,7 +275,7 @@ private:
     QTimer _recordingTimer;
     QString _recordFilters;
     QString _cassandraEndpoint;
-    bool _hasDatabaseFolder = false;
+    QString _databaseFolder;
     qint64 _startedProcessId = 0;
 
     // Export: written beside its target, renamed over it once complete.

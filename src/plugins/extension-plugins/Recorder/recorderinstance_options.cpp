@@ -1,6 +1,7 @@
 // Recorder instance: the options read from and written into the recorder's command line, and its name.
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -35,12 +36,8 @@ void RecorderInstance::_extractDataFromCommandLine(const QString& commandLine)
     parser.parse(words);
 
     setisVerbose(parser.isSet(verbose));
-    const bool hadDatabase = _hasDatabaseFolder;
-    const bool wasOffline = offlineMode();
-    _hasDatabaseFolder = parser.isSet(database) && !parser.value(database).trimmed().isEmpty();
+    _setdatabaseFolder(parser.isSet(database) ? parser.value(database).trimmed() : QString());
     setcassandraEndpoint(parser.isSet(cassandra) ? parser.value(cassandra).trimmed() : QString());
-    if (hadDatabase != _hasDatabaseFolder && wasOffline != offlineMode())
-        Q_EMIT offlineModeChanged();
     setcustomKeyspace(parser.isSet(keyspace) ? parser.value(keyspace).trimmed() : QString());
     setuseCustomKeyspace(!_customKeyspace.isEmpty());
     setprivateAgentCertificateFilePath(parser.isSet(privateCert) ? parser.value(privateCert).trimmed() : QString());
@@ -91,6 +88,40 @@ void RecorderInstance::updateCassandraEndpoint(const QString& value)
         return;
     setcassandraEndpoint(trimmed);
     _updateCommandLineOptionWithArgument(CASSANDRA_LONG, CASSANDRA_SHORT, _cassandraEndpoint);
+}
+
+void RecorderInstance::_setdatabaseFolder(const QString& folder)
+{
+    if (folder == _databaseFolder)
+        return;
+    const bool wasOffline = offlineMode();
+    _databaseFolder = folder;
+    Q_EMIT databaseFolderChanged();
+    if (wasOffline != offlineMode())
+        Q_EMIT offlineModeChanged();
+}
+
+void RecorderInstance::updateRecordStore(const QString& value)
+{
+    const QString text = value.trimmed();
+    QString folder;
+    if (text.startsWith(QStringLiteral("file:")))
+        folder = QUrl(text).toLocalFile();
+    else if (text == QStringLiteral("~") || text.startsWith(QStringLiteral("~/")))
+        folder = QDir::homePath() + text.mid(1);
+    else if (text.startsWith(QLatin1Char('/')))
+        folder = text;
+    if (!folder.isEmpty())
+        folder = QDir::cleanPath(folder);
+    // One store at a time: the folder replaces the address and the other way round.
+    if (folder.isEmpty())
+        updateCassandraEndpoint(text);
+    else
+        updateCassandraEndpoint(QString());
+    if (folder != _databaseFolder) {
+        _setdatabaseFolder(folder);
+        _updateCommandLineOptionWithArgument(DATABASE_LONG, QString(), folder);
+    }
 }
 
 void RecorderInstance::updateUseCustomKeyspace(bool value)

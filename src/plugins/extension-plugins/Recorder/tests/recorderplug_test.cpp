@@ -508,6 +508,19 @@ TEST_F(RecorderDocument, OptionsAreReadFromAndWrittenIntoTheCommandLine)
         {"updateTimestampedReplayMode", true,
          "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace "
          "--timestamped_replay"},
+        // The store typed in the window: a folder for the embedded store, or an address; one at a time.
+        {"updateRecordStore", " /srv/rec/../records ",
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace "
+         "--timestamped_replay --database /srv/records"},
+        {"updateRecordStore", "tcp://db:7000",
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace "
+         "--timestamped_replay --cassandra db:7000"},
+        {"updateRecordStore", "file:///srv/my records",
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace "
+         "--timestamped_replay --database \"/srv/my records\""},
+        {"updateRecordStore", "",
+         "--name rec --cassandra_username ann --cassandra_password \"new one\" --keyspace mykeyspace "
+         "--timestamped_replay"},
     };
     for (const auto& e : edits) {
         const bool called = e.value.typeId() == QMetaType::Bool
@@ -1190,8 +1203,8 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     connectEditor();
     QDir(folder.path()).mkpath("db");
     const QString port = QString::number(s_port);
-    RecorderInstance* placed =
-        place("rec", "--name rec --device lo --port " + port + " --database " + folder.filePath("db"));
+    // No store yet: it is typed into the window below.
+    RecorderInstance* placed = place("rec", "--name rec --device lo --port " + port);
     ASSERT_TRUE(placed);
     // Only the window's module from here on: the plug-in file holds its own copy of the classes,
     // and the answers of the recorder reach the module that declared the reply services.
@@ -1222,6 +1235,17 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     // On the network, the banner of the off recorder offers to start it.
     EXPECT_TRUE(findItem(window, "startHint")->isVisible());
     EXPECT_TRUE(findItem(window, "startRecorderButton")->isEnabled());
+    // The store's folder typed and left with Tab reaches the command line, and the field shows it.
+    EXPECT_TRUE(flag(instance, "offlineMode"));
+    QQuickItem* endpoint = findItem(window, "endpointField");
+    ASSERT_TRUE(endpoint);
+    clickItem(window, endpoint);
+    ASSERT_TRUE(waitUntil([&] { return endpoint->hasActiveFocus(); }, 2000));
+    typeText(window, folder.filePath("db"));
+    QTest::keyClick(window.data(), Qt::Key_Tab);
+    EXPECT_TRUE(commandLine().endsWith(" --database " + folder.filePath("db"))) << commandLine().toStdString();
+    EXPECT_FALSE(flag(instance, "offlineMode"));
+    EXPECT_EQ(endpoint->property("text").toString(), folder.filePath("db"));
     clickItem(window, findItem(window, "customKeyspaceBox"));
     EXPECT_TRUE(flag(instance, "useCustomKeyspace"));
     // Only letters, digits and underscores are kept, and the field shows what was kept.
@@ -1406,9 +1430,49 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     QTest::qWait(300);
     EXPECT_NE(recorderList().find("morning take"), std::string::npos);
 
-    // Off the network with a configuration open: back to the list, no current recorder.
-    QMetaObject::invokeMethod(instance, "disconnectAgent");
+    // Replayed from its row: loaded, played, stopped.
+    QQuickItem* load = findItem(window, "loadRecordButton");
+    ASSERT_TRUE(load && load->isVisible());
+    clickItem(window, load);
+    const auto current = [&] { return instance->property("currentRecord").value<QObject*>(); };
+    ASSERT_TRUE(waitUntil([&] { return current() && current()->property("isLoaded").toBool(); }, 20000));
+    QQuickItem* play = findItem(window, "playRecordButton");
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(waitUntil([&] { return play->isVisible(); }));
+    EXPECT_EQ(play->property("text").toString(), QStringLiteral("PLAY"));
+    QTest::qWait(300); // the row laid out
+    clickItem(window, play);
+    ASSERT_TRUE(waitUntil([&] { return flag(instance, "isReplaying"); }, 10000));
+    EXPECT_EQ(play->property("text").toString(), QStringLiteral("PAUSE"));
+    EXPECT_TRUE(waitUntil([&] { return current()->property("replayProgressInSecond").toDouble() > 0; }, 5000));
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-replaying"));
+    EXPECT_GT(colourCount(image), 8);
+    clickItem(window, findItem(window, "stopRecordButton"));
+    EXPECT_TRUE(waitUntil([&] { return !flag(instance, "isReplaying"); }, 10000));
+    EXPECT_EQ(play->property("text").toString(), QStringLiteral("PLAY"));
+
+    // Switched off from the list: the process ends, the same row shows ON, and the store's folder
+    // stays in its configuration.
+    clickItem(window, findItem(window, "backButton"));
+    ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
+    QQuickItem* onOff = findItemIn(row, QStringLiteral("onOffButton"));
+    EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("OFF"));
+    clickItem(window, onOff);
     ASSERT_TRUE(waitUntil([&] { return !flag(instance, "isOn"); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the recorder process still runs";
+    EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("ON"));
+    clickItem(window, row);
+    ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) == instance; }));
+    ASSERT_TRUE(waitUntil([&] { return endpoint->isVisible(); }));
+    EXPECT_EQ(endpoint->property("text").toString(), folder.filePath("db"));
+    EXPECT_TRUE(findItem(window, "commandLineOptions")->isEnabled());
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-off-keeps-store"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // Off the network with a configuration open: back to the list, no current recorder.
     EXPECT_FALSE(showsRecordersPage(window));
     configuration->disconnectFromRuvidevi();
     EXPECT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));

@@ -144,12 +144,16 @@ Pane {
                             checked: page.instance ? page.instance.isVerbose : false
                             onToggled: page.instance.updateIsVerbose(checked)
                         }
+                        // The record store: the embedded store's folder or a database address;
+                        // the field shows what the command line holds.
                         Label { text: qsTr("Database endpoint"); color: "white" }
-                        TextField {
+                        OptionTextField {
                             objectName: "endpointField"
-                            Layout.fillWidth: true
-                            text: page.instance && page.instance.cassandraEndPointUrl.toString() !== "" ? page.instance.cassandraEndPointUrl.toString() : ""
-                            onEditingFinished: page.instance.updateCassandraEndpoint(text)
+                            placeholderText: qsTr("Folder (/path/to/records) or address (tcp://host:9042)")
+                            value: !page.instance ? ""
+                                   : page.instance.databaseFolder !== "" ? page.instance.databaseFolder
+                                   : page.instance.cassandraEndPointUrl.toString()
+                            onCommitted: (text) => page.instance.updateRecordStore(text)
                         }
 
                         // The database keyspace: letters, digits and underscores only (the instance
@@ -372,10 +376,10 @@ Pane {
                                 readonly property bool loaded: recordRow.record ? recordRow.record.isLoaded : false
                                 readonly property bool replaying: recordRow.record ? recordRow.record.isReplaying : false
                                 id: recordButtons
-                                Button { text: qsTr("LOAD"); visible: !recordButtons.loaded; onClicked: page.instance.loadRecord(recordRow.record) }
-                                Button { text: recordButtons.replaying ? qsTr("PAUSE") : qsTr("PLAY"); visible: recordButtons.loaded
+                                Button { objectName: "loadRecordButton"; text: qsTr("LOAD"); visible: !recordButtons.loaded; onClicked: page.instance.loadRecord(recordRow.record) }
+                                Button { objectName: "playRecordButton"; text: recordButtons.replaying ? qsTr("PAUSE") : qsTr("PLAY"); visible: recordButtons.loaded
                                          onClicked: recordButtons.replaying ? page.instance.pauseRecord(recordRow.record) : page.instance.playRecord(recordRow.record) }
-                                Button { text: qsTr("STOP"); visible: recordButtons.loaded; onClicked: page.instance.stopRecord(recordRow.record) }
+                                Button { objectName: "stopRecordButton"; text: qsTr("STOP"); visible: recordButtons.loaded; onClicked: page.instance.stopRecord(recordRow.record) }
                                 Button { text: qsTr("DOWNLOAD"); onClicked: page.instance.downloadRecord(recordRow.record) }
                                 Button { text: qsTr("DELETE"); onClicked: { confirmRecordDeletion.record = recordRow.record; confirmRecordDeletion.open() } }
                             }
