@@ -3,9 +3,30 @@
 #include "global/arbeloutils.h"
 
 SystemSimulationContext::SystemSimulationContext()
-    : _uuid(ArbeloUtils::generateUUID())
 {
     logEntry(QStringLiteral("New context initialized"));
+}
+
+SystemSimulationContext::SystemSimulationContext(const SystemSimulationContext& other)
+    : _uuid(other.uuid())
+    , _entries(other._entries)
+{
+}
+
+SystemSimulationContext& SystemSimulationContext::operator=(const SystemSimulationContext& other)
+{
+    if (this != &other) {
+        _uuid = other.uuid();
+        _entries = other._entries;
+    }
+    return *this;
+}
+
+QString SystemSimulationContext::uuid() const
+{
+    if (_uuid.isEmpty())
+        _uuid = ArbeloUtils::generateUUID();
+    return _uuid;
 }
 
 void SystemSimulationContext::logEntry(const QString& text)
@@ -19,7 +40,7 @@ QStringList SystemSimulationContext::getLogRepport() const
     lines.reserve(_entries.size());
     for (const SystemSimulationContextEntry& entry : _entries) {
         const QString when = entry.dateTime().toString(Qt::ISODateWithMs);
-        lines.append(QStringLiteral("%1 - %2 - %3").arg(_uuid, when, entry.text));
+        lines.append(QStringLiteral("%1 - %2 - %3").arg(uuid(), when, entry.text));
     }
     return lines;
 }

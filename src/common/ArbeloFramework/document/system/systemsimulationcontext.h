@@ -19,10 +19,15 @@ public:
         QDateTime dateTime() const { return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch); }
     };
 
-    // Draws the identity and logs "New context initialized".
+    // Logs "New context initialized". The identity is drawn when first asked for, or when the
+    // context is first copied: copies share it.
     SystemSimulationContext();
+    SystemSimulationContext(const SystemSimulationContext& other);
+    SystemSimulationContext& operator=(const SystemSimulationContext& other);
+    SystemSimulationContext(SystemSimulationContext&&) noexcept = default;
+    SystemSimulationContext& operator=(SystemSimulationContext&&) noexcept = default;
 
-    QString uuid() const { return _uuid; }
+    QString uuid() const;
     const QList<SystemSimulationContextEntry>& entries() const { return _entries; }
 
     void logEntry(const QString& text);
@@ -30,6 +35,8 @@ public:
     QStringList getLogRepport() const;
 
 private:
-    QString _uuid;
+    // Drawn on demand: every instance and every IO of a view holds a context, most never asked
+    // for its identity.
+    mutable QString _uuid;
     QList<SystemSimulationContextEntry> _entries;
 };

@@ -48,7 +48,33 @@ void SystemViewBaseGroupInstance::_deleteHeldLinks()
     const QList<SystemViewBaseLink*> links = _links.toList();
     _links.clear();
     _linkIndex.clear();
+    if (links.isEmpty())
+        return;
+    // A child leaving its parent is searched for from the head of the parent's children, where
+    // the instances stand before the links: the instances move behind the links first (out and
+    // back in, in their order), so that each link is found near the head and a large group does
+    // not cost the product of its instances and its links.
+    for (SystemViewBaseInstance* instance : _detachChildInstances())
+        instance->setParent(this);
     qDeleteAll(links);
+}
+
+QList<SystemViewBaseInstance*> SystemViewBaseGroupInstance::_detachChildInstances()
+{
+    // In the order of the object children: each is then found at the head of what is left.
+    QList<SystemViewBaseInstance*> detached;
+    if (_instances.isEmpty())
+        return detached;
+    detached.reserve(_instances.count());
+    const QObjectList objects = children();
+    for (QObject* object : objects) {
+        auto* instance = qobject_cast<SystemViewBaseInstance*>(object);
+        if (instance && _instances.holds(instance)) {
+            instance->setParent(nullptr);
+            detached.append(instance);
+        }
+    }
+    return detached;
 }
 
 void SystemViewBaseGroupInstance::_unsubscribeFromChildren()
@@ -155,9 +181,12 @@ void SystemViewBaseGroupInstance::_removeAllInstances(bool deleteThem)
     const QList<SystemViewBaseInstance*> children = _instances.toList();
     if (children.isEmpty())
         return;
-    for (SystemViewBaseInstance* child : children) {
+    for (SystemViewBaseInstance* child : children)
         _unsubscribeToInstance(child);
-        child->setParent(nullptr);
+    _detachChildInstances();
+    for (SystemViewBaseInstance* child : children) {
+        if (child->parent())
+            child->setParent(nullptr);
         if (!deleteThem && child->isAtFirstLevel())
             child->_setisAtFirstLevel(false);
     }

@@ -168,6 +168,9 @@ protected:
     // Takes every child out at once (one pass over the children and the held links, one update
     // of the flags), destroying them when asked, in the order of the list.
     void _removeAllInstances(bool deleteThem);
+    // Takes the group's instances out of its object children (they keep their place in the
+    // group's list); the instances taken out, in the order they stood there.
+    QList<SystemViewBaseInstance*> _detachChildInstances();
 
 private:
     // The moves of an instance that joins this group from another one (or from none).

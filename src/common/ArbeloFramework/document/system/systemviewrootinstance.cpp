@@ -19,8 +19,7 @@ SystemViewRootInstance::~SystemViewRootInstance()
 void SystemViewRootInstance::clear()
 {
     // Links first (behind and in front of the children), then the children.
-    for (SystemViewBaseLink* link : heldLinks())
-        removeLink(link);
+    _deleteHeldLinks();
     _removeAllInstances(true);
 }
 

@@ -124,4 +124,15 @@ TEST(SimulationContexts, Log)
     ASSERT_EQ(report.size(), 4);
     EXPECT_EQ(copy.uuid(), first.uuid());
     EXPECT_TRUE(report.at(2).endsWith(" - two") && report.at(3).endsWith(" - three"));
+
+    // Copies made before the identity is first asked for share it all the same.
+    SystemSimulationContext fresh;
+    const SystemSimulationContext copied(fresh);
+    SystemSimulationContext assigned;
+    assigned = fresh;
+    EXPECT_FALSE(fresh.uuid().isEmpty());
+    EXPECT_EQ(copied.uuid(), fresh.uuid());
+    EXPECT_EQ(assigned.uuid(), fresh.uuid());
+    EXPECT_NE(fresh.uuid(), first.uuid());
+    EXPECT_TRUE(assigned.getLogRepport().first().startsWith(fresh.uuid() + " - "));
 }
