@@ -14,6 +14,9 @@
 # "system" opening and saving system documents of growing size (--classes N).
 # "arbelo" the editor started on a document to its first frame beside the program alone answering
 # --version, and opening a document of 1,000 instances beside parsing that file, in a private X server.
+# "memory" the editor's peak memory on a view without instances and on 1,000 instances fitted in
+# view, and per shown instance, in a private X server of 1600 x 1000 (--instances N, --baseline
+# <another build's editor> [--baseline-libs <its libraries' folder>] measured first, --shots <folder>).
 # "sketch" the gallery of the design-generated components to its first frame beside as many Qt
 # Quick Controls (ARBELOUISKETCH_BENCH_RUNS runs), in a private X server.
 # "agentclasses" per agent, the start through its class until its definition is seen (goal 1 s),
@@ -67,6 +70,10 @@ fi
 if [ "${1:-}" = arbelo ]; then
   shift
   exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh "./${BUILD_DIR:-build}/src/app/arbelo_bench" "$@"
+fi
+if [ "${1:-}" = memory ]; then
+  XVFB_SCREEN=1600x1000x24 exec ./src/internal/ZkQuick/tests/render/run_with_xvfb.sh \
+    "./${BUILD_DIR:-build}/src/app/arbelo_bench" "$@"
 fi
 if [ "${1:-}" = sketch ]; then
   shift

@@ -11,6 +11,14 @@
 //   the loopback device).
 // Each figure is the median of five runs; the editors run with a private home. With the argument
 // "link", only the drawn link is measured.
+// With the argument "memory", only the editor's memory is measured: its peak resident size
+// (VmHWM) once a document is shown and grabbed (ARBELO_SCREENSHOT), on a view without instances
+// and on --instances N (1,000) agents of ten classes of five inputs and five outputs, two mappings
+// each, fitted in view as the editor shows a document it opens; the difference per shown
+// instance. --baseline <editor> [--baseline-libs <folder>] measures another build of the editor
+// first, in the same run (its libraries found in that folder). The grabs are written into
+// --shots <folder> when given. The window fills the X server's screen (scripts/bench.sh memory
+// runs a 1600 x 1000 one).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,7 +30,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ZkBenchTiming.h"
@@ -202,6 +212,114 @@ QByteArray thousandInstances()
     return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
+// `count` agents of ten classes (five inputs, five outputs), 40 to a row; agent i maps in_0 and
+// in_1 to out_0 and out_1 of agent i + 1 (the last one to the first). No agent with 0.
+QByteArray agentsDocument(int count)
+{
+    QJsonArray ioIn, ioOut;
+    for (int i = 0; i < 5; ++i) {
+        ioIn.append(QJsonObject{{"name", QStringLiteral("in_%1").arg(i)}, {"type", "DOUBLE"}});
+        ioOut.append(QJsonObject{{"name", QStringLiteral("out_%1").arg(i)}, {"type", "DOUBLE"}});
+    }
+    QJsonArray classes;
+    for (int c = 0; c < 10; ++c)
+        classes.append(QJsonObject{{"uuid", QStringLiteral("class-%1").arg(c)}, {"plugin", "ruvidevi_class"},
+                                   {"className", QStringLiteral("Machine%1").arg(c)}, {"package", "plant"},
+                                   {"definition", QJsonObject{{"inputs", ioIn}, {"outputs", ioOut}}}});
+    QJsonArray children, mappings;
+    for (int i = 0; i < count; ++i) {
+        children.append(QJsonObject{{"uuid", QStringLiteral("agent-%1").arg(i)},
+                                    {"class", QStringLiteral("class-%1").arg(i % 10)},
+                                    {"name", QStringLiteral("machine_%1").arg(i)}, {"x", (i % 40) * 260},
+                                    {"y", (i / 40) * 240}, {"width", 200}, {"height", 180},
+                                    {"simulationTime", 5000}, {"agent", QJsonObject()}});
+        for (int k = 0; count > 1 && k < 2; ++k)
+            mappings.append(QJsonObject{{"from", QStringLiteral("machine_%1").arg(i)},
+                                        {"fromInput", QStringLiteral("in_%1").arg(k)},
+                                        {"to", QStringLiteral("machine_%1").arg((i + 1) % count)},
+                                        {"toOutput", QStringLiteral("out_%1").arg(k)}});
+    }
+    const QJsonObject document{
+        {"extensions", QJsonObject()},
+        {"library", QJsonObject{{"classes", classes}}},
+        {"systemViews", QJsonArray({QJsonObject{{"name", "Plant"}, {"children", children},
+                                                {"links", QJsonObject{{"mappings", mappings}}}}})}};
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+// A "Vm..." figure of /proc/<pid>/status in KB, or -1.
+qint64 statusKb(qint64 pid, const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The peak resident size (KB) of the editor started on `document` until it has written its grab
+// of the shown document and quit, or -1.
+qint64 editorPeakKb(const QString& editor, const QString& libraries, const QString& document,
+                    const QString& screenshot, const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("ARBELO_SCREENSHOT"), screenshot);
+    if (!libraries.isEmpty())
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(editor, {document});
+    if (!process.waitForStarted(10000))
+        return -1;
+    const qint64 pid = process.processId();
+    qint64 peak = -1;
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 180000) {
+        peak = std::max(peak, statusKb(pid, "VmHWM:"));
+        process.waitForFinished(20);
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(screenshot) ? peak
+                                                                                                                  : -1;
+}
+
+// The editor's memory on the two documents, printed; false when a run failed.
+bool reportMemory(const char* label, const QString& editor, const QString& libraries, const QString& empty,
+                  const QString& full, int instances, const QString& shots, QTemporaryDir& home)
+{
+    const QString tag = QString::fromLatin1(label).section(' ', 0, 0);
+    const auto shot = [&](const char* name) {
+        return (shots.isEmpty() ? home.path() : shots) + QStringLiteral("/memory_%1_%2.png").arg(tag, QLatin1String(name));
+    };
+    QTemporaryDir emptyHome, fullHome;
+    const qint64 emptyKb = editorPeakKb(editor, libraries, empty, shot("empty"), emptyHome.path());
+    const qint64 fullKb = editorPeakKb(editor, libraries, full, shot("instances"), fullHome.path());
+    if (emptyKb < 0 || fullKb < 0) {
+        std::printf("%s: the editor did not show the document and quit\n", label);
+        return false;
+    }
+    std::printf("%s: peak memory (VmHWM) with a view without instances %.1f MB, with %d instances fitted in view "
+                "%.1f MB: %.0f KB per shown instance\n",
+                label, double(emptyKb) / 1024, instances, double(fullKb) / 1024,
+                double(fullKb - emptyKb) / instances);
+    std::fflush(stdout);
+    return true;
+}
+
 // Wall time from starting the editor (this build's, or another program) to the line it prints, or -1.
 double editorRunMs(const QStringList& arguments, const QProcessEnvironment& environment, const QByteArray& line,
                    const QString& program = QStringLiteral(ARBELO_PATH))
@@ -240,7 +358,29 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("RuvideviBench"));
     QCoreApplication::setApplicationName(QStringLiteral("ArbeloBench"));
     // "link": the drawn-link measure alone.
-    const bool linkOnly = QCoreApplication::arguments().contains(QStringLiteral("link"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool linkOnly = arguments.contains(QStringLiteral("link"));
+    if (arguments.contains(QStringLiteral("memory"))) {
+        const auto option = [&arguments](const char* name) {
+            const qsizetype at = arguments.indexOf(QLatin1String(name));
+            return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+        };
+        const int instances = std::max(1, option("--instances").isEmpty() ? 1000 : option("--instances").toInt());
+        const QString empty = home.filePath(QStringLiteral("empty.ombsystem"));
+        const QString full = home.filePath(QStringLiteral("instances.ombsystem"));
+        for (const auto& [path, count] : {std::pair{empty, 0}, std::pair{full, instances}}) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(agentsDocument(count)) < 0)
+                return 1;
+        }
+        bool ok = true;
+        if (!option("--baseline").isEmpty())
+            ok = reportMemory("baseline editor", option("--baseline"), option("--baseline-libs"), empty, full,
+                              instances, option("--shots"), home);
+        ok = reportMemory("this editor", QStringLiteral(ARBELO_PATH), QString(), empty, full, instances,
+                          option("--shots"), home) && ok;
+        return ok ? 0 : 1;
+    }
 
     const QString big = home.filePath(QStringLiteral("thousand.ombsystem"));
     {

@@ -49,14 +49,15 @@ BaseClassInstanceViewRootItem {
         darkTiles: root.instance ? !!root.instance.agentIsRunning : false
     }
 
-    // Far out the instance is a plain block: no columns then.
+    // Far out the instance is a plain block: no columns then, nor while the instance lies away
+    // from the visible part of the view (its frame hidden: a view of many instances shows few).
     ClassIOListView {
         id: ioColumns
         objectName: "classIOs"
         z: 10
         anchors.fill: parent
         instance: root.instance
-        active: root.showsIOs && root.zoom >= SystemViewTheme.headerMinimumZoom
+        active: root.showsIOs && root.zoom >= SystemViewTheme.headerMinimumZoom && root.visible
     }
 
     DragNDropTargetOverlay {

@@ -158,8 +158,10 @@ FocusScope {
             }
         }
     }
+    // Made while the instance is selected (a view holds many instances, few of them selected).
     Repeater {
-        model: [Item.TopLeft, Item.Top, Item.TopRight, Item.Left, Item.Right, Item.BottomLeft, Item.Bottom, Item.BottomRight]
+        model: root.isSelected ? [Item.TopLeft, Item.Top, Item.TopRight, Item.Left, Item.Right, Item.BottomLeft, Item.Bottom,
+                                  Item.BottomRight] : []
         delegate: ResizeHandle { required property int modelData; origin: modelData }
     }
 

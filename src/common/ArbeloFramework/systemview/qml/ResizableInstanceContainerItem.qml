@@ -140,13 +140,20 @@ ResizableContainerItem {
     // The connection points of a class instance's IOs (class, agent and implicit ones) for an item
     // that does not hold them: a plug-in's own look, which writes the names itself, or the painted
     // look of an item that does not load.
-    ClassIOListView {
+    // (Made only for such an item: the framework's looks hold their own.)
+    Loader {
         z: 10
-        objectName: "classIOs"
         anchors.fill: parent
-        instance: root.instance
-        active: !root.farOut && root.showsIOs && !root.itemHostsIOs
-        showLabels: false
+        active: !root.farOut && root.showsIOs && !root.itemHostsIOs && root.instance !== null
+                && root.instance.inputs !== undefined
+        sourceComponent: Component {
+            ClassIOListView {
+                objectName: "classIOs"
+                anchors.fill: parent
+                instance: root.instance
+                showLabels: false
+            }
+        }
     }
 
     // The trigger pair of a class instance whose class has triggers (for an item that does not hold
@@ -164,12 +171,18 @@ ResizableContainerItem {
     }
 
     // A tool's IOs are its controller's (for an item that does not hold them).
-    ToolIOListView {
+    Loader {
         z: 10
-        objectName: "toolIOs"
         anchors.fill: parent
-        instance: root.instance
-        active: !root.farOut && root.showsIOs && !root.itemHostsIOs
+        active: !root.farOut && root.showsIOs && !root.itemHostsIOs && root.instance !== null
+                && root.instance.toolUuid !== undefined
+        sourceComponent: Component {
+            ToolIOListView {
+                objectName: "toolIOs"
+                anchors.fill: parent
+                instance: root.instance
+            }
+        }
     }
 
     // The group a drag over the workspace would drop into.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a private virtual X server (Xvfb, Mesa's software OpenGL): the server
-# takes the first free display number itself and is stopped when the command ends.
+# takes the first free display number itself and is stopped when the command ends. Its screen is
+# 1024x768x24, or XVFB_SCREEN.
 #
 # Other X servers on the machine cannot take it over:
 # - it admits only clients holding the cookie of its own authority file (XAUTHORITY), so that a
@@ -53,7 +54,7 @@ mkfifo "$work_dir/display"
 # same number without private folders) is started again, on a number it chooses again.
 display=
 for attempt in 1 2 3; do
-  Xvfb -displayfd 3 -auth "$work_dir/authority" -screen 0 1024x768x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -auth "$work_dir/authority" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
     3>"$work_dir/display" 2>"$work_dir/xvfb.log" &
   xvfb_pid=$!
   if read -r -t 20 display <"$work_dir/display"; then

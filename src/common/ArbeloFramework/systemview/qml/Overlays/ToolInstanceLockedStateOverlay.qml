@@ -7,13 +7,19 @@ Item {
     property var instance: null
     visible: root.instance ? root.instance.locked : false
 
-    SystemViewButtonIconDark {
-        objectName: "unlockButton"
+    // Made while the tool is locked (every instance of a view holds this overlay).
+    Loader {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: -width / 2
-        text: "\u{1F513}"
-        toolTipText: qsTr("Unlock")
-        onClicked: SystemViewManager.updateInstanceLocked(root.instance, false)
+        active: root.visible
+        sourceComponent: Component {
+            SystemViewButtonIconDark {
+                objectName: "unlockButton"
+                text: "\u{1F513}"
+                toolTipText: qsTr("Unlock")
+                onClicked: SystemViewManager.updateInstanceLocked(root.instance, false)
+            }
+        }
     }
 }
