@@ -430,6 +430,41 @@ Item {
     EXPECT_EQ(controller->property("currentPackageOrClass").value<QObject*>(), motor);
     EXPECT_TRUE(waitUntil([&] { return selected("motor"); }));
 
+    // The popup opened again after that creation: the picker's icon follows the Package and Class
+    // choices, and each element is made with the icon of its own kind.
+    for (const auto& [choice, name, icon] : {std::tuple{"packageChoice", "tools", SystemDocumentIcon::ICON_PACKAGE},
+                                             std::tuple{"elementChoice", "pump", SystemDocumentIcon::ICON_CLASS}}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("<root>"), "addButton")));
+        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        QQuickItem* toggle = findItem(window.contentItem(), choice);
+        ASSERT_TRUE(toggle);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(toggle));
+        QQuickItem* createPicker = findItem(window.contentItem(), "createColorIconPicker");
+        ASSERT_TRUE(createPicker);
+        EXPECT_TRUE(waitUntil([&] { return createPicker->property("currentIcon").toInt() == int(icon); }));
+        QTest::qWait(100);
+        UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-create-popup-%1").arg(choice));
+        QQuickItem* field = findItem(window.contentItem(), "nameField");
+        ASSERT_TRUE(field);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(field));
+        for (const char key : std::string(name))
+            QTest::keyClick(&window, key);
+        QTest::keyClick(&window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            return library->getClassWithPackageAndName(QString(), name) || library->getPackageWithPath(name);
+        }));
+        if (icon == SystemDocumentIcon::ICON_PACKAGE)
+            EXPECT_EQ(library->getPackageWithPath(name)->icon(), icon);
+        else
+            EXPECT_EQ(library->getClassWithPackageAndName(QString(), name)->icon(), icon);
+        stack->undo();
+    }
+    stack->clear();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("motor")));
+    EXPECT_TRUE(waitUntil([&] { return selected("motor"); }));
+
     // Its page: the name typed in the header renames it.
     QQuickItem* nameField = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (nameField = findItem(root, "pageNameField")) && nameField->property("text").toString() == "motor"; }));

@@ -17,9 +17,11 @@ S.ButtonColoriconPicker {
     signal colorSelected(int value)
     signal iconSelected(int value)
 
+    // Back to following the initial colour and icon (a popup whose initial icon changes with a
+    // choice made after a reset shows the new one).
     function reset() {
-        currentColor = initialColor;
-        currentIcon = initialIcon;
+        currentColor = Qt.binding(function () { return root.initialColor; });
+        currentIcon = Qt.binding(function () { return root.initialIcon; });
         popup.close();
     }
 
