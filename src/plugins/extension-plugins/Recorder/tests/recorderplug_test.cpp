@@ -1326,6 +1326,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
         sensor.writeLine("write value " + std::to_string(i));
         QTest::qWait(150);
     }
+    QTest::qWait(2000); // a record long enough to be seen replaying below
     QQuickItem* pause = findItem(window, "pauseRecordingButton");
     ASSERT_TRUE(pause && pause->isVisible());
     EXPECT_EQ(pause->property("text").toString(), QStringLiteral("PAUSE"));
@@ -1442,9 +1443,10 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     EXPECT_EQ(play->property("text").toString(), QStringLiteral("PLAY"));
     QTest::qWait(300); // the row laid out
     clickItem(window, play);
-    ASSERT_TRUE(waitUntil([&] { return flag(instance, "isReplaying"); }, 10000));
-    EXPECT_EQ(play->property("text").toString(), QStringLiteral("PAUSE"));
-    EXPECT_TRUE(waitUntil([&] { return current()->property("replayProgressInSecond").toDouble() > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] {
+        return flag(instance, "isReplaying") && current()->property("replayProgressInSecond").toDouble() > 0
+               && play->property("text").toString() == QStringLiteral("PAUSE");
+    }, 10000));
     image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-replaying"));
     EXPECT_GT(colourCount(image), 8);
