@@ -795,6 +795,38 @@ void TextEdit::toggleComment()
     cursor.endEditBlock();
 }
 
+namespace {
+// The closing braces of the document that no opening brace before them closes (quoted text left
+// out, as the brace searches do), leaving out the character at `skipped` (-1: none).
+int s_unmatchedClosingBraces(const QTextDocument* document, int skipped)
+{
+    QList<QChar> stack;
+    int unmatched = 0;
+    int position = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        position = block.position();
+        for (int i = 0; i < text.size(); ++i) {
+            if (position + i == skipped)
+                continue;
+            const QChar c = text.at(i);
+            if (!stack.isEmpty() && TextEditSyntaxHighlighter::isQuote(stack.last())) {
+                if (c == stack.last())
+                    stack.removeLast();
+            } else if (TextEditSyntaxHighlighter::isQuote(c) || TextEditSyntaxHighlighter::isOpenBrace(c)) {
+                stack.append(c);
+            } else if (TextEditSyntaxHighlighter::isCloseBrace(c)) {
+                if (!stack.isEmpty() && TextEditSyntaxHighlighter::checkMatchingBraces(stack.last(), c))
+                    stack.removeLast();
+                else
+                    ++unmatched;
+            }
+        }
+    }
+    return unmatched;
+}
+} // namespace
+
 void TextEdit::keyPressEvent(QKeyEvent* event)
 {
     if (isReadOnly()) {
@@ -896,7 +928,12 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
             QTextCursor cursor = textCursor();
             const QPair<bool, int> found =
                 TextEditSyntaxHighlighter::findPreviousBrace(cursor.block(), cursor.positionInBlock() + 1);
-            if (found.second < 0 || !found.first) {
+            // The typed brace replaces the one after it when the text had no use for it: the one
+            // after it then finds no counterpart, or the text holds more closing braces without
+            // one than before (f(g()) with a brace typed inside: the outer pair still matches).
+            if (found.second < 0 || !found.first
+                || s_unmatchedClosingBraces(document(), -1)
+                       > s_unmatchedClosingBraces(document(), cursor.position() - 1)) {
                 cursor.beginEditBlock();
                 cursor.deletePreviousChar();
                 cursor.movePosition(QTextCursor::NextCharacter);
