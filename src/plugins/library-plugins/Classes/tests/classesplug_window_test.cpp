@@ -510,6 +510,18 @@ Item {
     ASSERT_TRUE(waitUntil([&] { return editOf(textArea)->property("selectedText").toString() == QStringLiteral("fast"); }));
     QQuickItem* boldButton = toolbox ? findItem(toolbox, "boldButton") : nullptr;
     ASSERT_TRUE(boldButton);
+    // Its buttons follow one another at one step, with no empty slot between the list and the
+    // image buttons.
+    {
+        QList<qreal> lefts;
+        for (const char* name : {"boldButton", "italicButton", "underlinedButton", "dashedButton", "bulletButton", "imageButton", "alignToggle"}) {
+            QQuickItem* button = findItem(toolbox, name);
+            ASSERT_TRUE(button && button->isVisible()) << name;
+            lefts.append(button->mapToScene(QPointF()).x());
+        }
+        for (int i = 1; i < lefts.size(); ++i)
+            EXPECT_NEAR(lefts.at(i) - lefts.at(i - 1), 29, 0.5) << "after button " << i - 1;
+    }
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(boldButton));
     EXPECT_TRUE(waitUntil([&] { return boldButton->property("checked").toBool(); }));
     EXPECT_TRUE(editOf(textArea)->hasActiveFocus()) << "the toolbox leaves the focus in the text";

@@ -60,6 +60,13 @@ S.Toolbox {
     bulletButton.checked: isInList
     imageButton.checkable: false
     linkButton.visible: false
+    // The bar has no link button: the buttons after it close up, and the bar is one slot shorter.
+    implicitWidth: 270
+    imageButton.x: 148
+    alignToggle.x: 177
+    colorToggle.x: 226
+    separator7.x: 221
+    separator8.visible: false
     alignToggle.checked: alignPopup.visible
     colorToggle.checked: colorPopup.visible
     colorToggle.color.fillColor: foregroundColor
