@@ -574,6 +574,9 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("recorderRow_recorder/onOffButton")))
         << editor.names(QStringLiteral("recorder")).join(QLatin1Char(',')).toStdString();
+    // The window opens in front and active: a click within a moment of its activation only
+    // activates it, as for a person, so the first click waits that moment.
+    waitUntil([] { return false; }, 600);
     ASSERT_TRUE(editor.click(QStringLiteral("recorderRow_recorder/onOffButton")));
     ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("recorder"), port).size() == 1; }, 20000))
         << editor.log().toStdString();
