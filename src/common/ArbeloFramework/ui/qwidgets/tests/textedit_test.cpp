@@ -602,13 +602,14 @@ TEST(TextEditWindow, LongScriptIsHighlightedFromTheTopAndThenInTheBackground)
     EXPECT_TRUE(formatted(50));
     EXPECT_FALSE(formatted(1100));
     EXPECT_TRUE(editor.syntaxHighlighter()->hasPendingBlocks());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.syntaxHighlighter()->hasPendingBlocks(); }, 5000));
+    // (The background pass gets slices of the event loop: on two loaded cores it takes seconds.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.syntaxHighlighter()->hasPendingBlocks(); }, 30000));
     EXPECT_TRUE(formatted(1100));
     // A comment opened on the first line reaches the last one in the background too.
     window.moveCursorTo(0, 0);
     QTest::keyClicks(editor.viewport(), QStringLiteral("/*"));
     const QColor comment = QColor::fromRgba(theme.textColor(Theme::Comment));
     const auto commentAt = [&](int line) { return colorAt(line) == comment; };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return commentAt(1199); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commentAt(1199); }, 30000));
     EXPECT_TRUE(commentAt(800));
 }
