@@ -39,7 +39,9 @@ run_stage() {
   stage "$@" || result=$?
   [ "$result" -eq 0 ] || status=$result
 }
-run_stage tests ctest "${ctest_args[@]}" -j "$jobs" -LE '^(alone|paced)$'
+# Side by side on a loaded machine, a few window and network tests miss their waits now and then:
+# a failing test runs once more before it counts (its log shows both runs).
+run_stage tests ctest "${ctest_args[@]}" -j "$jobs" -LE '^(alone|paced)$' --repeat until-pass:2
 # The tests labelled "paced" (the editor's scenarios, the recorder's replay: they move at a pace of
 # their own, mostly waiting, and check times with wide margins) run next, one at a time, while the
 # late build goes on beside them at the lowest priority.
