@@ -129,10 +129,13 @@ MenuBar {
             onTriggered: Qt.callLater(root.openSysMLV2)
         }
         Menu {
+            id: recentFilesMenu
             objectName: "recentFilesMenu"
             title: qsTr("Recent files")
             enabled: root.recentFiles.length > 0
-            Repeater {
+            // One entry per file, inserted before the separator as the list changes (a Repeater
+            // in a menu would take a row of its own).
+            Instantiator {
                 model: root.recentFiles
                 delegate: MenuItem {
                     required property string modelData
@@ -142,6 +145,17 @@ MenuBar {
                     ToolTip.delay: 500
                     ToolTip.text: modelData
                     onTriggered: Qt.callLater(root.openFile, modelData)
+                }
+                onObjectAdded: (index, object) => recentFilesMenu.insertItem(index, object)
+                // (The instantiator destroys the entry it gives up; a new list gives up every
+                // entry before making the new ones.)
+                onObjectRemoved: (index, object) => {
+                    for (let i = 0; i < recentFilesMenu.count; ++i) {
+                        if (recentFilesMenu.itemAt(i) === object) {
+                            recentFilesMenu.takeItem(i)
+                            return
+                        }
+                    }
                 }
             }
             MenuSeparator {}

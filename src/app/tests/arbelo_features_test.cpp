@@ -1201,6 +1201,53 @@ TEST(ArbeloMenuBar, EveryEntryEmitsItsSignalOnceItsMenuHasClosedButAFewAtOnce)
     menus.closeMenus();
 }
 
+// File > Recent files lists the files from its first row on, in the list's order, and follows
+// the list as it changes (a file added in front, the list shortened): no row without a file, no
+// entry left of a file no longer listed.
+TEST(ArbeloMenuBar, RecentFilesAreListedFromTheFirstRowInTheListsOrder)
+{
+    NEEDS_DISPLAY();
+    MenuBarWindow menus;
+    ASSERT_TRUE(menus.start());
+    const struct
+    {
+        QStringList files;
+        QStringList shown;
+    } steps[] = {
+        {{"/data/pumps.ombsystem", "/data/valves.ombsystem"}, {"pumps.ombsystem", "valves.ombsystem"}},
+        {{"/data/tanks.ombsystem", "/data/pumps.ombsystem", "/data/valves.ombsystem"},
+         {"tanks.ombsystem", "pumps.ombsystem", "valves.ombsystem"}},
+        {{"/data/valves.ombsystem"}, {"valves.ombsystem"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.files.join(QLatin1Char(',')).toStdString());
+        menus.bar->setProperty("recentFiles", step.files);
+        ASSERT_TRUE(menus.clickPath({QStringLiteral("&File"), QStringLiteral("Recent files")}));
+        QQuickItem* first = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (first = findShownText(menus.window->contentItem(), step.shown.constFirst())) != nullptr; }, 3000));
+        QTest::qWait(300); // the submenu's opening transition
+        // The submenu's rows from the top: the files, then the separator and "Clear recent files".
+        QObject* submenu = first->property("menu").value<QObject*>();
+        ASSERT_NE(submenu, nullptr);
+        QStringList rows;
+        QQuickItem* topRow = nullptr;
+        for (int i = 0; i < submenu->property("count").toInt(); ++i) {
+            QQuickItem* row = nullptr;
+            QMetaObject::invokeMethod(submenu, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, i));
+            if (row == nullptr || !row->isVisible() || row->height() <= 0)
+                continue;
+            if (topRow == nullptr || row->mapToScene(QPointF()).y() < topRow->mapToScene(QPointF()).y())
+                topRow = row;
+            if (row->inherits("QQuickMenuItem"))
+                rows << row->property("text").toString();
+        }
+        EXPECT_EQ(rows, step.shown + QStringList{QStringLiteral("Clear recent files")});
+        EXPECT_EQ(topRow, first) << "the first row of the submenu is not the first file";
+        menus.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_recent_files_%1.png").arg(step.files.size()));
+        menus.closeMenus();
+    }
+}
+
 TEST(ArbeloMenuBar, ShortcutsAreThePlatformsStandardKeysOfTheirEntries)
 {
     NEEDS_DISPLAY();
