@@ -191,6 +191,47 @@ TEST(ArbeloDocumentsWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
     main.grab("arbelo_sysml_opened.png");
 }
 
+// File > "Save As..." starts in the folder of the last file chosen in a file dialog, the
+// document's name proposed: a document opened through File > "Open a system..." from a folder of
+// examples is offered to be saved next to its file. Cancelled, nothing is saved.
+TEST(ArbeloDocumentsWindow, SaveAsStartsInTheFolderOfTheFileLastChosenWithTheDocumentsName)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("examples")));
+    const QString file = dir.filePath(QStringLiteral("examples/drone_cell.ombsystem"));
+    ASSERT_TRUE(writeExampleWithoutPlugins(file));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    bool seen = false;
+    answerFileDialog(file, &seen);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && !arbelo->isBusy(); }, 20000)) << "dialog seen: " << seen;
+    ASSERT_TRUE(main.activate());
+
+    QSignalSpy canceled(arbelo, &Arbelo::saveCanceled);
+    QString folder, name;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QLineEdit* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (field == nullptr)
+            return;
+        folder = dialog->directory().absolutePath();
+        name = field->text();
+        poll.stop();
+        dialog->reject();
+    });
+    poll.start(100);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Save As...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canceled.size() == 1; }, 20000));
+    EXPECT_EQ(folder, QFileInfo(file).absolutePath());
+    EXPECT_EQ(name, QStringLiteral("drone_cell"));
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("drone_cell.ombsystem")});
+}
+
 // The documents the editor shows are the user's (new, opened, converted): their script tools may
 // start their scripts.
 TEST(ArbeloDocuments, EveryDocumentShownMayRunItsScriptTools)
