@@ -113,6 +113,7 @@ if(TARGET arbeloframework_systemview_painting_tests)
   add_executable(arbeloframework_systemview_painting_bench ${_sys}/bench/systemview_painting_bench.cpp)
   ruvidevi_qt_setup(arbeloframework_systemview_painting_bench)
   target_link_libraries(arbeloframework_systemview_painting_bench PRIVATE ArbeloFramework)
+  target_include_directories(arbeloframework_systemview_painting_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../tests)
 endif()
 
 # Script runs through the tests' own runner, placed where the editor looks for the script runner

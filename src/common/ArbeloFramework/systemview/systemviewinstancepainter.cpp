@@ -229,12 +229,12 @@ void SystemViewInstancePainter::_paintShownColumns(QPainter& painter, const Syst
 
 void SystemViewInstancePainter::paint(QPainter* painter)
 {
-    if (!_instance)
+    // (Without the theme's palette there is no colour to paint with.)
+    if (!_instance || !_palette)
         return;
-    static const SystemViewThemePalette s_defaultPalette;
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
-    const SystemViewThemePalette& palette = _palette ? *_palette : s_defaultPalette;
+    const SystemViewThemePalette& palette = *_palette;
     // A class instance's fill is a tint: laid on the window's colour, the body hides the grid and
     // the instances behind it, as the opaque selection fill does.
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(_instance.data());

@@ -18,7 +18,8 @@ class SystemViewThemePalette;
 // others keep their places). The exports, which paint the instance themselves, keep them all.
 // The picture is painted at the scale the item has on screen (its zoom and the scales of the groups
 // around it), in steps of a factor of the square root of 2 and never below the item's own size, so
-// that texts and edges stay sharp when the view is zoomed in.
+// that texts and edges stay sharp when the view is zoomed in. Nothing is painted until the item has
+// a palette (the system view theme's).
 class SystemViewInstancePainter : public QQuickPaintedItem
 {
     Q_OBJECT

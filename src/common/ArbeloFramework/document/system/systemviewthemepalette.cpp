@@ -6,75 +6,20 @@
 SystemViewThemePalette::SystemViewThemePalette(QObject* parent)
     : QObject(parent)
 {
+    // Every colour starts unset: a palette is given its values where it is declared (the theme).
     _isDark = true;
-    _windowColor = QColor(28, 29, 38);
-    _grey = QColor(120, 125, 134);
-    _yellow = QColor(230, 190, 60);
-    _cyan = QColor(60, 190, 210);
-    _orange = QColor(240, 130, 50);
-    _pink = QColor(230, 90, 160);
-    _green = QColor(90, 190, 110);
-    _blue = QColor(70, 130, 230);
-    _red = QColor(220, 70, 70);
-    _darkGrey = QColor(55, 57, 64);
-    _textColor = QColor(220, 222, 226);
-    _activeTextColor = QColor(255, 255, 255);
-    _ioNumeric = QColor(70, 170, 230);
-    _ioString = QColor(230, 120, 60);
-    _ioImpulsion = QColor(200, 90, 200);
-    _ioData = QColor(90, 190, 110);
-    _ioUnknown = QColor(150, 150, 150);
-    _ioTextColor = QColor(200, 202, 206);
-    _missingIoTextColor = QColor(220, 70, 70);
-    _ioTrigger = QColor(240, 200, 60);
-    _triggerHollowedColor = QColor(28, 29, 38);
-    _collapsedIOsFeedbackColor = QColor(150, 150, 150);
-    _classAgentOnHeaderColor = QColor(60, 160, 90);
-    _classBorderColor = QColor(120, 125, 134);
-    _unzoomedAgentOnFeedbackColor = QColor(60, 160, 90);
-    _unzoomedContainsOnAgentsFeedbackGreyColor = QColor(90, 94, 102);
-    _toolDefaultFillColor = QColor(55, 57, 64);
-    _linkNumericDefaultColor = _ioNumeric;
-    _linkStringDefaultColor = _ioString;
-    _linkImpulsionDefaultColor = _ioImpulsion;
-    _linkDataDefaultColor = _ioData;
-    _linkTriggerDefaultColor = _ioTrigger;
-    _linkUnknownDefaultColor = _ioUnknown;
-    _classFillOpacityAtFirstLevel = 0.25f;
-    _classFillOpacityAtOtherLevels = 0.4f;
-    _classDefaultHeaderOpacity = 0.6f;
+    _classFillOpacityAtFirstLevel = 0.15f;
+    _classFillOpacityAtOtherLevels = 0.15f;
+    _classDefaultHeaderOpacity = 0.2f;
     _classAgentOnShadowOpacity = 0.5f;
-    _unzoomedContainsOnAgentsFeedbackOpacity = 0.5;
+    _unzoomedContainsOnAgentsFeedbackOpacity = 0.0;
     _classBorderVisible = false;
-    _toolIoTextColor = QColor(QStringLiteral("#ffffff"));
-    _missingToolIoTextColor = QColor(QStringLiteral("#787d86"));
-    _ioCheckColor = QColor(QStringLiteral("#1c1d26"));
-    _ioAcceptDropFeedbackColor = QColor(QStringLiteral("#ffffff"));
-    _triggerOnColor = QColor(QStringLiteral("#373940"));
-    _activeSimulationGradientFeedbackColor = QColor(QStringLiteral("#ffffff"));
-    _toolDefaultBorderColor = QColor(QStringLiteral("#787d86"));
-    _toolHoveredBorderColor = QColor(QStringLiteral("#787d86"));
-    _toolSelectedBorderColor = QColor(QStringLiteral("#ffffff"));
-    _linkSelectionColor = QColor(QStringLiteral("#ffffff"));
-    _linkNumericHighlightedColor = QColor(QStringLiteral("#ffbd00"));
-    _linkStringHighlightedColor = QColor(QStringLiteral("#00e1b4"));
-    _linkImpulsionHighlightedColor = QColor(QStringLiteral("#ffff2b"));
-    _linkDataHighlightedColor = QColor(QStringLiteral("#ff1e13"));
-    _linkTriggerHighlightedColor = QColor(QStringLiteral("#ffffff"));
-    _linkUnknownHighlightedColor = QColor(QStringLiteral("#1c1d26"));
-    _selectionColor = QColor(QStringLiteral("#ffffff"));
-    _overlayIconColor = QColor(QStringLiteral("#ffffff"));
-    _toolGhostFillColor = QColor(0x1c, 0x1d, 0x26);
-    _toolGhostFillColor.setAlphaF(0.1f);
-    for (int value = SystemDocumentColor::GREY; value <= SystemDocumentColor::DARK_GREY; ++value)
-        _selectionFills.insert(value, themeColor(SystemDocumentColor::Value(value)).lighter(130));
 }
 
 void SystemViewThemePalette::_initData()
 {
-    if (_selectionFillsFromValues)
+    if (!_selectionFills.isEmpty())
         return;
-    _selectionFillsFromValues = true;
     for (int value = SystemDocumentColor::NONE; value <= SystemDocumentColor::DARK_GREY; ++value) {
         const auto element = SystemDocumentColor::Value(value);
         const QColor color = themeColor(element == SystemDocumentColor::NONE ? _noneReplacementValue() : element);

@@ -10,8 +10,9 @@
 #include "properties/ZkPropertyHelpers.h"
 
 // The theme colours of a system view diagram: one read-write property per role, as the live view
-// and the painter-based renderer of exports read them. A new palette holds the dark theme; QML
-// themes overwrite the roles they change.
+// and the painter-based renderer of exports read them. A new palette has no colours (each is
+// invalid) and its opacities' defaults; the system view theme declares the dark and the light
+// palette with all their values.
 class SystemViewThemePalette : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -125,5 +126,4 @@ private:
     void _initData();
 
     QHash<int, QColor> _selectionFills;
-    bool _selectionFillsFromValues = false;
 };

@@ -26,6 +26,7 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewthemepalette.h"
+#include "themed_palette_test_support.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "systemview/systemviewmanager.h"
@@ -296,7 +297,7 @@ int main(int argc, char** argv)
 
     // What a user could look at instead: the export's painting of the whole view, once.
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     QList<double> paintTimes;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer timer;

@@ -22,6 +22,7 @@
 
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/systemviewthemepalette.h"
+#include "themed_palette_test_support.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
 #include "graphics/misc/ZkTooltips.h"
@@ -238,7 +239,7 @@ protected:
     std::unique_ptr<QQuickWindow> window;
     QQuickItem* viewItem = nullptr;
     WorkspacePlane* plane = nullptr;
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
 };
 
 TEST_F(SystemViewWindow, DrawsTheGridAndTheInstances)
@@ -1709,7 +1710,7 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
         import Arbelo.SystemView
         Window {
             width: 240; height: 140; visible: true
-            SystemViewInstancePainter { objectName: "painter"; x: 20; y: 20; width: 200; height: 100 }
+            SystemViewInstancePainter { objectName: "painter"; x: 20; y: 20; width: 200; height: 100; palette: SystemViewTheme.palette }
         })", "qrc:/systemviewpainter_test.qml");
     ASSERT_TRUE(window);
     auto* painter = findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("painter"));
@@ -1735,6 +1736,8 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
     EXPECT_TRUE(shows(Qt::green)) << "the new controller paints";
     second->setshade(Qt::yellow);
     EXPECT_TRUE(shows(Qt::yellow)) << "the new controller's change is painted";
+    painter->setpalette(nullptr);
+    EXPECT_TRUE(shows(window->color())) << "without the theme's palette nothing is painted";
     painter->setinstance(nullptr);
 }
 

@@ -459,7 +459,7 @@ TEST_F(ContainerTest, ExportPaintsBackgroundImageBorderAndName)
     controller->updateFillOpacity(0.3);
     controller->updateBorderColor(SystemDocumentColor::BLUE);
 
-    const QImage page = ExportTest::exportedPage(view, "container_export", Qt::black);
+    const QImage page = ExportTest::exportedPage(view, "container_export");
     ASSERT_FALSE(page.isNull());
     // Pale red and pale green halves (the image at 0.3 over white), a blue outline.
     int paleRed = 0, paleGreen = 0, blue = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The built-in tools' export tests: a view exported as PDF on a white page, rendered back to an
+// The built-in tools' export tests: a view exported as PDF (the light theme's white page), rendered back to an
 // image by pdftoppm (kept under $ARBELO_KEEP_TEST_IMAGES for a person to look at).
 #include <QDir>
 #include <QImage>
@@ -11,18 +11,16 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewexport.h"
 #include "document/system/systemviewthemepalette.h"
+#include "themed_palette_test_support.h"
 
 namespace ExportTest {
 
-// The page (null on a failure, which is reported); text in the palette's own colour unless given.
-inline QImage exportedPage(SystemView* view, const QString& name, const QColor& textColor = QColor())
+// The page (null on a failure, which is reported), painted with a palette of the theme: the light
+// one unless given, as the editor's light export is.
+inline QImage exportedPage(SystemView* view, const QString& name, const SystemViewThemePalette& palette = ThemedPalette(false))
 {
     QTemporaryDir dir;
     EXPECT_TRUE(dir.isValid());
-    SystemViewThemePalette palette;
-    palette.setwindowColor(Qt::white);
-    if (textColor.isValid())
-        palette.settextColor(textColor);
     const QString base = dir.filePath(name);
     if (!SystemViewExport::exportAsPDF(*view->rootInstance(), "view", base, palette)) {
         ADD_FAILURE() << "the export failed";

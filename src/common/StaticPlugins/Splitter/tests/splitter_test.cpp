@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "document/system/systemviewexport.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewthemepalette.h"
+#include "themed_palette_test_support.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
@@ -99,18 +101,44 @@ TEST_F(SplitterTest, SplitsShareOneSplitterAndItsOutputTakesTheSourceType)
     EXPECT_EQ(into, 1);
     EXPECT_EQ(outOf, 2);
 
-    // Exported: a disc with the input on the left edge and the output on the right.
-    const QImage page = ExportTest::exportedPage(view, "splitter_export");
+    // Exported with the dark theme: a disc with the input on the left edge and the output on the
+    // right.
+    const ThemedPalette dark(true);
+    const QImage page = ExportTest::exportedPage(view, "splitter_export", dark);
     ASSERT_FALSE(page.isNull());
-    // The splitter's disc (the palette's tool fill, dark) with the lighter glyph inside it.
+    // The splitter's disc (the palette's tool fill, lighter than the page) with the lighter glyph
+    // inside it.
+    // (The disc is the patch of that colour grown from a square of it: a blended pixel on an edge
+    // elsewhere may match the colour too.)
+    const QColor fill = dark.toolDefaultFillColor();
+    const auto isFill = [&](int x, int y) {
+        const QColor c = page.pixelColor(x, y);
+        return page.rect().contains(x, y)
+               && std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 6;
+    };
+    const auto inSquare = [&](int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (!isFill(x + dx, y + dy))
+                    return false;
+        return true;
+    };
+    QList<QPoint> pending;
+    for (int y = 0; y < page.height() && pending.isEmpty(); ++y)
+        for (int x = 0; x < page.width() && pending.isEmpty(); ++x)
+            if (inSquare(x, y))
+                pending << QPoint(x, y);
     int disc = 0;
     QRect discBounds;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            const QColor c = page.pixelColor(x, y);
-            if (std::max({c.red(), c.green(), c.blue()}) < 70) {
-                ++disc;
-                discBounds |= QRect(x, y, 1, 1);
+    QSet<QPoint> seen(pending.begin(), pending.end());
+    while (!pending.isEmpty()) {
+        const QPoint p = pending.takeLast();
+        ++disc;
+        discBounds |= QRect(p, QSize(1, 1));
+        for (const QPoint next : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+            if (!seen.contains(next) && isFill(next.x(), next.y())) {
+                seen.insert(next);
+                pending << next;
             }
         }
     }

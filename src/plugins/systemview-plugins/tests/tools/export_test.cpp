@@ -21,6 +21,7 @@
 #include "Timer/timer_plugin.h"
 #include "Observer/observercontroller.h"
 #include "document/system/systemviewthemepalette.h"
+#include "themed_palette_test_support.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "toolplugins_support.h"
 #ifdef HAS_MICROPHONEPLUG
@@ -95,7 +96,7 @@ class ExportTest : public ToolFixture
 protected:
     void exportAndCheck(const QString& name, int minimumInk)
     {
-        SystemViewThemePalette palette;
+        ThemedPalette palette;
         const QString svg = folder.filePath(name + QStringLiteral(".svg"));
         const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
         ASSERT_TRUE(view->exportAsSVG(svg, palette)) << name.toStdString();

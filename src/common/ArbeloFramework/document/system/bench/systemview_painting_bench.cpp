@@ -16,6 +16,7 @@
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewexport.h"
 #include "document/system/systemviewthemepalette.h"
+#include "themed_palette_test_support.h"
 #include "document/system/systemviewtoolinstance.h"
 
 namespace {
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
     std::printf("extent with link curves: %.2f ms\n",
                 medianMs(runs, [&] { extent = big.view->instancesAndLinksBoundingBox(); }));
 
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     const double scale = 2000.0 / std::max(extent.width(), extent.height());
     QImage image(QSize(2000, 2000), QImage::Format_ARGB32_Premultiplied);
     std::printf("paint into a 2000 x 2000 image: %.1f ms\n", medianMs(runs, [&] {

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMetaEnum>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -32,6 +33,7 @@
 #include "document/system/systemviewexport.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/system/systemviewthemepalette.h"
+#include "themed_palette_test_support.h"
 
 namespace {
 // Root -> group at (100, 50), 250 x 100, scale 0.5 -> leaf at content (20, 20), 100 x 40: the leaf
@@ -156,7 +158,7 @@ TEST(SystemViewPainting, ThemeCompositing)
     for (const Case& c : cases)
         EXPECT_EQ(SystemViewThemePalette::alphaCompositing(c.background, c.foreground, c.alpha).rgba(), c.expected.rgba())
             << c.alpha;
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     QColor greyAtTenth = palette.grey();
     greyAtTenth.setAlphaF(0.1f);
     EXPECT_EQ(palette.alphaCompositingWithBackground(SystemDocumentColor::NONE, 0.1f).rgba(),
@@ -166,9 +168,55 @@ TEST(SystemViewPainting, ThemeCompositing)
     EXPECT_NEAR(palette.toolGhostFillColor().alphaF(), 0.1, 0.01);
 }
 
-TEST(SystemViewPainting, InstanceColoursOfTheTheme)
+// A palette not yet given the theme's values has no colour at all and its opacities' defaults;
+// its selection fills come only once it completes.
+TEST(SystemViewPainting, PaletteStartValues)
 {
     SystemViewThemePalette palette;
+    const QMetaObject& meta = SystemViewThemePalette::staticMetaObject;
+    int colours = 0;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (property.metaType() == QMetaType::fromType<QColor>()) {
+            ++colours;
+            EXPECT_FALSE(property.read(&palette).value<QColor>().isValid()) << property.name();
+        }
+    }
+    EXPECT_GT(colours, 50);
+    EXPECT_TRUE(palette.isDark());
+    EXPECT_FALSE(palette.classBorderVisible());
+    EXPECT_FLOAT_EQ(palette.classFillOpacityAtFirstLevel(), 0.15f);
+    EXPECT_FLOAT_EQ(palette.classFillOpacityAtOtherLevels(), 0.15f);
+    EXPECT_FLOAT_EQ(palette.classDefaultHeaderOpacity(), 0.2f);
+    EXPECT_FLOAT_EQ(palette.classAgentOnShadowOpacity(), 0.5f);
+    EXPECT_EQ(palette.unzoomedContainsOnAgentsFeedbackOpacity(), 0.0);
+    using U = SystemDocumentColorUsage;
+    using C = SystemDocumentColor;
+    EXPECT_FALSE(palette.instanceColorFor(true, C::BLUE, U::DEFAULT).isValid());
+    EXPECT_EQ(palette.instanceColorFor(true, C::NONE, U::DEFAULT), QColor(0, 0, 0, 0));
+    EXPECT_FALSE(palette.instanceColorFor(true, C::BLUE, U::INSTANCE_SELECTION_FILL).isValid());
+
+    // The theme's palettes, and a copy of one, are complete: every colour they set is valid.
+    for (const bool dark : {true, false}) {
+        const ThemedPalette themed(dark);
+        EXPECT_EQ(themed.isDark(), dark);
+        EXPECT_EQ(themed.windowColor(), dark ? QColor("#1c1d26") : QColor("#ffffff"));
+        EXPECT_EQ(themed.instanceColorFor(true, C::BLUE, U::INSTANCE_SELECTION_FILL),
+                  SystemViewThemePalette::alphaCompositing(themed.windowColor(), themed.blue(),
+                                                           themed.classFillOpacityAtFirstLevel()));
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            const QByteArray name = property.name();
+            const bool leftUnset = name == (dark ? "classBorderColor" : "unzoomedContainsOnAgentsFeedbackGreyColor");
+            if (property.metaType() == QMetaType::fromType<QColor>())
+                EXPECT_EQ(property.read(&themed).value<QColor>().isValid(), !leftUnset) << name.constData() << dark;
+        }
+    }
+}
+
+TEST(SystemViewPainting, InstanceColoursOfTheTheme)
+{
+    ThemedPalette palette;
     const QColor blue = palette.blue();
     auto alpha = [](const QColor& color) { return color.alphaF(); };
     using U = SystemDocumentColorUsage;
@@ -204,7 +252,7 @@ TEST(SystemViewPainting, InstanceColoursOfTheTheme)
 
 TEST(SystemViewPainting, RootPaintsGroupsAndChildrenInTheirFrames)
 {
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     {
         SystemViewRootInstance empty;
         const QImage image = paintedImage(empty, palette, {40, 40});
@@ -231,7 +279,7 @@ TEST(SystemViewPainting, PdfExportReplacesTheTargetAndRendersTheDrawing)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Diagram diagram;
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     palette.setwindowColor(Qt::white);
 
     EXPECT_EQ(SystemViewExport::pdfTargetPath("a/view"), "a/view.pdf");
@@ -278,7 +326,7 @@ TEST(SystemViewPainting, SvgExportEmbedsFontsAndRendersLikeThePainter)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Diagram diagram;
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     palette.setwindowColor(Qt::white);
     const QString path = dir.filePath("view.svg");
     {
@@ -372,7 +420,7 @@ TEST(SystemViewPainting, LargeViewsAreScaledDownToTheLargestSvgSide)
     wide->setposition(0, 0);
     wide->setsize(19980, 1000);
     root.addInstance(wide);
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     const QByteArray svg = SystemViewExport::renderSVG(root, "wide", palette, "wide.svg");
     QDomDocument document;
     ASSERT_TRUE(document.setContent(svg));
@@ -385,7 +433,7 @@ TEST(SystemViewPainting, ViewExportsCarryTheViewsNameAndRunInTheBackground)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SystemView view("view-uuid", "My view");
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     // An empty view still gives a page: its margin alone.
     QFuture<bool> empty = view.exportAsPDFInBackground(dir.filePath("empty"), palette);
     empty.waitForFinished();
@@ -453,7 +501,7 @@ bool near(QRgb pixel, const QColor& color)
 
 TEST(SystemViewPainting, ToolPortPositionsAndLook)
 {
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     palette.settoolDefaultFillColor(QColor(200, 200, 200));
     palette.setioString(QColor(255, 0, 0));
     palette.setcollapsedIOsFeedbackColor(QColor(0, 0, 255));
@@ -506,7 +554,7 @@ TEST(SystemViewPainting, ToolPortPositionsAndLook)
 
 TEST(SystemViewPainting, PortPrimitives)
 {
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     palette.setioNumeric(QColor(255, 0, 0));
     palette.setioUnknown(QColor(0, 0, 0, 0));
     SystemViewIO number(IOType::INPUT, "n", IOValueType::DOUBLE, false);
@@ -570,7 +618,7 @@ TEST(SystemViewPainting, LinksAreCurvesInTheColourOfTheirSourceAndCountInTheExte
     EXPECT_DOUBLE_EQ(extent.bottom(), 110);
     EXPECT_EQ(view.instancesAndLinksBoundingBox(), extent);
 
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     palette.setlinkStringDefaultColor(QColor(0, 200, 0));
     palette.settoolDefaultFillColor(QColor(220, 220, 220));
     const QImage image = paintedImage(root, palette, extent.size().toSize() + QSize(1, 1));
@@ -608,7 +656,7 @@ TEST(SystemViewPainting, LinkEndsInsideScaledGroups)
     // The border IO sits on the container's right edge, in its first IO row.
     EXPECT_EQ(container->getPaintPositionOfTriggerOrIO(border), QPointF(container->width(), 5 + 20 + 11));
 
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     palette.setlinkStringDefaultColor(QColor(0, 200, 0));
     palette.settoolDefaultFillColor(QColor(220, 220, 220));
     const QRectF extent = view.instancesAndLinksBoundingBox();
@@ -729,7 +777,7 @@ TEST(SystemViewPainting, ClassInstancePortsAndLook)
     EXPECT_EQ(instance.getPaintPositionOfTriggerOrIO(instance.inputs().at(2)), a + QPointF(0, 44));
     EXPECT_EQ(instance.getPaintPositionOfTriggerOrIO(instance.outputs().at(0)), QPointF(instance.width(), a.y()));
 
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     palette.setgrey(QColor(0, 0, 255));
     palette.setclassFillOpacityAtOtherLevels(1);
     palette.setclassFillOpacityAtFirstLevel(1);
@@ -758,7 +806,7 @@ TEST(SystemViewPainting, ConflictingInstanceShowsTheWarningIcon)
     SystemViewClassInstance instance("instance-uuid", &systemClass);
     instance.setname("s");
     instance.seticon(SystemDocumentIcon::ICON_16);
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     palette.setgrey(QColor(0, 0, 255));
     palette.setclassFillOpacityAtFirstLevel(1);
     palette.setclassFillOpacityAtOtherLevels(1);
@@ -799,7 +847,7 @@ TEST(SystemViewPainting, SvgExportCarriesTheDrawingsFonts)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Diagram diagram;
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     const QString path = dir.filePath("view.svg");
     static QStringList warnings;
     warnings.clear();
@@ -881,7 +929,7 @@ TEST(SystemViewPainting, PdfExportDrawsWithTheShippedFonts)
     auto* instance = new SystemViewClassInstance("instance-uuid", &systemClass);
     instance->setname("sensor");
     view.rootInstance()->addInstance(instance);
-    SystemViewThemePalette palette;
+    ThemedPalette palette;
     ASSERT_TRUE(view.exportAsPDF(dir.filePath("view.pdf"), palette));
     QProcess fonts;
     fonts.start("pdffonts", {dir.filePath("view.pdf")});
