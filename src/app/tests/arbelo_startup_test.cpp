@@ -17,12 +17,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include <memory>
 
 #include "document/systemdocumenthandler.h"
 #include "global/arbelo.h"
 #include "global/arbeloapplication.h"
 #include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
+#include "document/system/systemview.h"
+#include "document/system/systemviewrootinstance.h"
 
 #include "arbelo_window_helpers.h"
 
@@ -386,6 +393,140 @@ TEST(ArbeloWindow, TheToolbarsHoverLabelGoesAwayAfterTheCreateInstancePopupClose
         QTest::qWait(300);
         EXPECT_FALSE(label->isVisible()) << "the label follows the pointer away";
         main.grab("arbelo_toolbar_label_after_popup.png");
+    }
+    Arbelo::instance()->clear();
+}
+
+namespace {
+
+// The shown items under root whose names start with the prefix (the instances' frames
+// "instance_<name>", the IO points "io_<name>_in"), by name.
+void shownItems(QQuickItem* root, const QString& prefix, QMap<QString, QQuickItem*>& found)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName().startsWith(prefix) && child->isVisible())
+            found.insert(child->objectName(), child);
+        shownItems(child, prefix, found);
+    }
+}
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The pixels of a grab inside a rectangle of the window that pass a test.
+int pixelsWhere(const QImage& image, const QRectF& area, const std::function<bool(const QColor&)>& test)
+{
+    const QRect inside = QRectF(area.topLeft() * image.devicePixelRatio(), area.size() * image.devicePixelRatio())
+                             .toRect()
+                             .intersected(image.rect());
+    int found = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            found += test(image.pixelColor(x, y)) ? 1 : 0;
+    return found;
+}
+
+// Near white (each channel above 215).
+int whitePixels(const QImage& image, const QRectF& area)
+{
+    return pixelsWhere(image, area, [](const QColor& c) { return c.red() > 215 && c.green() > 215 && c.blue() > 215; });
+}
+
+// Unlike a colour (a channel off by more than 8).
+int pixelsUnlike(const QImage& image, const QRectF& area, QRgb colour)
+{
+    const QColor other(colour);
+    return pixelsWhere(image, area, [&](const QColor& c) {
+        return std::abs(c.red() - other.red()) > 8 || std::abs(c.green() - other.green()) > 8
+               || std::abs(c.blue() - other.blue()) > 8;
+    });
+}
+
+} // namespace
+
+// The example opened in a window of 1600 x 1000 is fitted in the part of the view that nothing
+// covers: every instance wholly on screen, none under the tool column or the buttons along the top.
+TEST(ArbeloWindow, TheExampleOpensFittedBesideTheToolColumnAndBelowTheButtons)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drone_cell.ombsystem"));
+    ASSERT_TRUE(QFile::copy(EXAMPLE, path));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    main.window->resize(1600, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.window->width() == 1600 && main.window->height() == 1000; }, 3000));
+    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
+    QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
+    ASSERT_TRUE(workspace && toolBar && subHeader);
+    // The instances of the view, once the fit's animation is over.
+    const int count = int(SystemViewManager::instance()->currentSystemView()->rootInstance()->instances().size());
+    ASSERT_GE(count, 3);
+    // (The fit comes a moment after the opening, from zoom 1; under a loaded machine the
+    // animation's frames come slowly: it is over once the zoom is there.)
+    QQuickItem* plane = findItem(main.window->contentItem(), QStringLiteral("workspacePlane"));
+    ASSERT_NE(plane, nullptr);
+    const auto fitted = [plane] {
+        const double target = plane->property("targetZoom").toDouble();
+        return std::abs(target - 1) > 1e-6 && std::abs(plane->property("zoom").toDouble() - target) < 1e-6
+               && std::abs(plane->property("originX").toDouble() - plane->property("targetOriginX").toDouble()) < 1e-3;
+    };
+    QMap<QString, QQuickItem*> items;
+    QMap<QString, QRectF> before;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        items.clear();
+        shownItems(main.window->contentItem(), QStringLiteral("instance_"), items);
+        QMap<QString, QRectF> now;
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            now.insert(it.key(), sceneRect(it.value()));
+        const bool still = items.size() == count && now == before && fitted();
+        before = now;
+        QTest::qWait(100);
+        return still;
+    }, 20000)) << items.size() << " of " << count << " instances shown";
+    const QImage image = main.window->grabWindow();
+    image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_example_fitted.png"));
+
+    const QRectF shown = sceneRect(workspace);
+    const double columnRight = sceneRect(toolBar).right();
+    // The sub-header's buttons (the library on the left, the extensions on the right).
+    QList<QRectF> buttons;
+    for (QQuickItem* child : subHeader->childItems())
+        if (child->isVisible() && child->width() > 0)
+            buttons << sceneRect(child);
+    ASSERT_FALSE(buttons.isEmpty());
+    double used = 0;
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const QRectF box = sceneRect(it.value());
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_TRUE(shown.contains(box)) << "cut at the view's edge: " << box.x() << "," << box.y() << " " << box.width()
+                                         << "x" << box.height();
+        EXPECT_GT(box.left(), columnRight) << "under the tool column";
+        for (const QRectF& button : buttons)
+            EXPECT_FALSE(box.intersects(button)) << "under a button of the top bar";
+        // Its IO points, which stand out of its edges, too.
+        QMap<QString, QQuickItem*> points;
+        shownItems(it.value(), QStringLiteral("io_"), points);
+        for (QQuickItem* point : points) {
+            const QRectF dot = sceneRect(point);
+            EXPECT_TRUE(shown.contains(dot) && dot.left() > columnRight) << point->objectName().toStdString();
+        }
+        used = std::max(used, box.bottom());
+    }
+    // Fitted, not merely shown: the diagram takes most of the free height.
+    EXPECT_GT(used - shown.top(), 0.6 * shown.height());
+    // Drawn there: each box's body (the stores' names in white too).
+    const QRgb background = image.pixel(QPoint(int(shown.right()) - 2, int(shown.bottom()) - 2) * image.devicePixelRatio());
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
+        const QRectF box = sceneRect(it.value());
+        EXPECT_GT(pixelsUnlike(image, box, background), 0.5 * box.width() * box.height()) << it.key().toStdString();
+        if (it.key() != QStringLiteral("instance_"))
+            EXPECT_GT(whitePixels(image, box), 100) << it.key().toStdString();
     }
     Arbelo::instance()->clear();
 }

@@ -400,14 +400,15 @@ Item {
         anchors.fill: parent
         anchors.topMargin: headerBar.height
 
-        // The current system view in its workspace, under the toolbar's column: a fitted view
-        // keeps the column's width free on its left.
+        // The current system view in its workspace, under the toolbar's column and the sub-header's
+        // buttons: a fitted view keeps the column's width free on its left and the sub-header's
+        // height at its top.
         ZoomableSystemView {
             id: workspaceView
             objectName: "workspace"
             anchors.fill: parent
-            fitAreaLeftMargin: toolBar.width + 4
-            fitAreaTopMargin: 4
+            fitAreaLeftMargin: toolBar.x + toolBar.width + 4
+            fitAreaTopMargin: subHeaderBar.height + 4
             fitAreaRightMargin: 4
             fitAreaBottomMargin: 4
             focus: true

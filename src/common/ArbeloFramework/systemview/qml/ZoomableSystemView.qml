@@ -220,9 +220,10 @@ FocusScope {
         function onZoomIn() { workspace.zoomIn() }
         function onZoomOut() { workspace.zoomOut() }
         function onResetZoom() { workspace.resetZoom() }
+        // (The whole drawing: the instances with their IO points and the links' curves.)
         function onFitAllInView() {
             var view = root.systemView
-            var box = view && view.rootInstance.instances.count > 0 ? view.boundingBox() : Qt.rect(0, 0, 0, 0)
+            var box = view && view.rootInstance.instances.count > 0 ? view.instancesAndLinksBoundingBox() : Qt.rect(0, 0, 0, 0)
             if (box.width > 0 && box.height > 0)
                 workspace.fitToArea(box)
             else
