@@ -6,8 +6,11 @@
 #include "global/analytics.h"
 
 #include <QFileInfo>
+#include <QPointF>
 #include <QQuickItem>
 #include <QtDebug>
+
+#include <cmath>
 
 #include "dragndrop/dragndropmanager.h"
 #include "plugins/basearbelosystemviewplugin.h"
@@ -35,25 +38,30 @@ QStringList Arbelo::supportedFileExtensions()
 void Arbelo::_setupDrops()
 {
     _dragNDropManager = new DragNDropManager(this);
-    // The manager's positions are the window's (see handleMimeDataOfDropAreaEvent): they are read
-    // through the window's content item.
-    const auto windowItem = [this]() -> QQuickItem* {
-        QQuickWindow* window = _mainQuickWindow();
-        return window ? window->contentItem() : nullptr;
-    };
     SystemViewManager* manager = SystemViewManager::instance();
+    // The manager's positions are the window's (see handleMimeDataOfDropAreaEvent); the creations
+    // take them in the view's own coordinates, those of its scene item (zoom and pan applied). No
+    // drop point (NaN) stays none.
+    const auto inView = [manager](double x, double y) {
+        QQuickItem* scene = manager->sceneItem();
+        if (scene == nullptr || std::isnan(x) || std::isnan(y))
+            return QPointF(x, y);
+        return scene->mapFromScene(QPointF(x, y));
+    };
     // What was made is counted in the usage analytics' system-view category.
     const auto record = [](const QString& action) {
         Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, action);
     };
     connect(_dragNDropManager, &DragNDropManager::createClassInstance, this,
-            [manager, windowItem, record](double x, double y, const QString& classUuid, const QString& name) {
-                if (manager->createInstanceFromClassUuidAt(windowItem(), x, y, classUuid, name))
+            [manager, inView, record](double x, double y, const QString& classUuid, const QString& name) {
+                const QPointF at = inView(x, y);
+                if (manager->createInstanceFromClassUuidAt(manager->sceneItem(), at.x(), at.y(), classUuid, name))
                     record(QStringLiteral("Class instance (library)"));
             });
     connect(_dragNDropManager, &DragNDropManager::createToolInstance, this,
-            [manager, windowItem, record](double x, double y, const QString& toolUuid, const QJsonObject& data) {
-                if (!manager->createInstanceFromToolUuidAt(windowItem(), x, y, toolUuid, data))
+            [manager, inView, record](double x, double y, const QString& toolUuid, const QJsonObject& data) {
+                const QPointF at = inView(x, y);
+                if (!manager->createInstanceFromToolUuidAt(manager->sceneItem(), at.x(), at.y(), toolUuid, data))
                     return;
                 const BaseArbeloSystemViewPlugin* plugin = PluginManager::instance()->getSystemViewPlugin(toolUuid);
                 if (plugin == nullptr)
@@ -62,8 +70,9 @@ void Arbelo::_setupDrops()
                     record(plugin->name().isEmpty() ? QStringLiteral("Unknown") : plugin->name());
             });
     connect(_dragNDropManager, &DragNDropManager::createInstances, this,
-            [manager, windowItem, record](double x, double y, const QJsonArray& instances) {
-                if (manager->createInstancesFromDragNDrop(windowItem(), x, y, instances))
+            [manager, inView, record](double x, double y, const QJsonArray& instances) {
+                const QPointF at = inView(x, y);
+                if (manager->createInstancesFromDragNDrop(manager->sceneItem(), at.x(), at.y(), instances))
                     record(QStringLiteral("Multiple instances (drag-n-drop)"));
             });
     connect(_dragNDropManager, &DragNDropManager::mimeDataNotHandled, this, [this](const QString& message) {

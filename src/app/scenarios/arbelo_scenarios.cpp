@@ -1346,6 +1346,107 @@ TEST(EditorScenarios, DocumentsNamingOutsideAddressesMakeTheEditorFetchNothing)
     ASSERT_TRUE(editor.running());
 }
 
+// A class and a snippet dragged from the Library window (a window of its own, moved aside as a
+// window manager would) onto the main window's view, zoomed out and panned: each new instance lies
+// with its top left corner under the pointer where it was released.
+TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
+{
+    REQUIRE_X11();
+    QJsonObject document = exampleDocument();
+    ASSERT_FALSE(document.isEmpty());
+    const QJsonObject klass{{QStringLiteral("className"), QStringLiteral("Pump")}, {QStringLiteral("color"), 0},
+                            {QStringLiteral("definition"), QJsonObject()}, {QStringLiteral("description"), QString()},
+                            {QStringLiteral("icon"), -1}, {QStringLiteral("package"), QString()},
+                            {QStringLiteral("plugin"), QStringLiteral("ruvidevi_class")},
+                            {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000b1")},
+                            {QStringLiteral("version"), QString()}};
+    const QJsonObject snippet{{QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000b2")},
+                              {QStringLiteral("name"), QStringLiteral("Doubler")},
+                              {QStringLiteral("code"), QStringLiteral("log(2)")}};
+    QJsonObject library = document.value(QStringLiteral("library")).toObject();
+    library.insert(QStringLiteral("classes"), QJsonArray{klass});
+    library.insert(QStringLiteral("snippets"), QJsonArray{snippet});
+    document.insert(QStringLiteral("library"), library);
+    // An empty view: nothing under the drop points but the view itself.
+    QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+    QJsonObject main = views.at(0).toObject();
+    main.insert(QStringLiteral("children"), QJsonArray());
+    main.remove(QStringLiteral("links"));
+    views.replace(0, main);
+    document.insert(QStringLiteral("systemViews"), views);
+    document.remove(QStringLiteral("extensions"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drops.ombsystem"));
+    ASSERT_TRUE(writeDocument(path, document));
+
+    Editor editor({path});
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QStringLiteral("drops"); },
+                          20000));
+    // Zoomed out twice with the keys and moved sideways and down with the arrows.
+    ASSERT_TRUE(editor.click(QStringLiteral("workspace")));
+    const QString zoomBefore = editor.prop(QStringLiteral("systemViewWorkspace"), QStringLiteral("zoom"));
+    for (int i = 0; i < 2; ++i) {
+        X11TestInput::key(QStringLiteral("minus"), {QStringLiteral("Control_L")});
+        waitUntil([] { return false; }, 300);
+    }
+    for (const char* arrow : {"Right", "Right", "Down"}) {
+        X11TestInput::key(QString::fromLatin1(arrow));
+        waitUntil([] { return false; }, 300);
+    }
+    waitUntil([] { return false; }, 500); // the animations end
+    const double zoom = editor.prop(QStringLiteral("systemViewWorkspace"), QStringLiteral("zoom")).toDouble();
+    ASSERT_LT(zoom, 0.95) << "zoom " << zoomBefore.toStdString() << " became " << zoom;
+
+    ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+    auto window = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
+    ASSERT_TRUE(window) << editor.log().toStdString();
+    // The Library window aside, leaving the left part of the view in sight.
+    const int aside = 560;
+    ASSERT_TRUE(X11TestInput::moveWindowAt(int(window->center().x()), int(window->center().y()), aside, 0));
+    ASSERT_TRUE(waitUntil([&] { return (window = editor.rect(QStringLiteral("libraryRoot"))) && int(window->x()) == aside; }, 10000));
+
+    struct Drop
+    {
+        const char* what;
+        const char* view;   // the Library window's view that lists it
+        const char* row;
+        QPointF at;
+    };
+    const Drop drops[] = {
+        {"class", "Classes", "classesListView/classRow_Pump", QPointF(250, 260)},
+        {"snippet", "Snippets", "snippetRow_Doubler", QPointF(330, 520)},
+    };
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        if (editor.prop(QStringLiteral("leftPanel/pluginsComboBox"), QStringLiteral("currentText")) != QLatin1String(drop.view)) {
+            ASSERT_TRUE(editor.click(QStringLiteral("leftPanel/pluginsComboBox")));
+            ASSERT_TRUE(editor.click(QStringLiteral("text=") + QLatin1String(drop.view), 10000));
+        }
+        ASSERT_TRUE(editor.waitRect(QString::fromLatin1(drop.row), 20000)) << editor.log().toStdString();
+        // (the instance's item, named after the instance: a new one has no name of its own)
+        ASSERT_TRUE(editor.names(QStringLiteral("instance_")).isEmpty());
+        ASSERT_TRUE(editor.drag(QString::fromLatin1(drop.row), drop.at));
+        const auto made = editor.waitRect(QStringLiteral("instance_"));
+        ASSERT_TRUE(made) << "nothing made" << editor.log().toStdString();
+        EXPECT_NEAR(made->x(), drop.at.x(), 3) << "dropped at " << drop.at.x() << "," << drop.at.y() << ", made at "
+                                                << made->x() << "," << made->y();
+        EXPECT_NEAR(made->y(), drop.at.y(), 3);
+        const QImage screen = screenshot(QStringLiteral("scenario9_library_drop_%1").arg(QLatin1String(drop.what)));
+        // Drawn there: the new instance is not the view's plain background.
+        const QImage instance = crop(screen, QRectF(made->topLeft(), QSizeF(40, 20)));
+        EXPECT_GT(pixelsUnlike(instance, screen.pixel(int(drop.at.x()) - 20, int(drop.at.y()) - 20), 40), 100);
+        // One undo step, taken back in the main window (a click on its view's background first).
+        X11TestInput::moveTo(150, 700);
+        X11TestInput::press();
+        X11TestInput::release();
+        waitUntil([] { return false; }, 300);
+        X11TestInput::key(QStringLiteral("z"), {QStringLiteral("Control_L")});
+        EXPECT_TRUE(waitUntil([&] { return editor.names(QStringLiteral("instance_")).isEmpty(); }, 10000));
+    }
+    ASSERT_TRUE(editor.running());
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

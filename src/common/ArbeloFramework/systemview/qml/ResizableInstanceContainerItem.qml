@@ -26,8 +26,10 @@ ResizableContainerItem {
     ZkObjectAssociation.associatedObject: root.instance
 
     // First-level instances far from the visible scene are not drawn (nested ones follow their
-    // group); far out, the look is a plain block.
+    // group); far out, a class instance's look is a plain block. A tool keeps its own item at every
+    // zoom (a note's text, its border of at least one pixel).
     readonly property bool farOut: SystemViewManager.workspaceZoom < SystemViewTheme.headerMinimumZoom
+                                   && !root.isTool
     visible: {
         if (!instance || !instance.isAtFirstLevel)
             return true

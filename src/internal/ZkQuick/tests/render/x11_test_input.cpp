@@ -219,4 +219,31 @@ bool askToClose(long long pid)
     return true;
 }
 
+bool moveWindowAt(int x, int y, int toX, int toY)
+{
+    if (!s_display)
+        return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(s_display, DefaultRootWindow(s_display), &root, &parent, &children, &count))
+        return false;
+    // (the tree lists the windows from the bottom of the stack to its top)
+    Window chosen = 0;
+    for (unsigned int i = count; i-- > 0 && chosen == 0;) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(s_display, children[i], &attributes) && attributes.map_state == IsViewable
+            && x >= attributes.x && x < attributes.x + attributes.width && y >= attributes.y
+            && y < attributes.y + attributes.height)
+            chosen = children[i];
+    }
+    if (children != nullptr)
+        XFree(children);
+    if (chosen == 0)
+        return false;
+    XMoveWindow(s_display, chosen, toX, toY);
+    XSync(s_display, False);
+    return true;
+}
+
 } // namespace X11TestInput

@@ -32,5 +32,8 @@ QImage grabScreen();
 // clicked (raised above the others); false when the process shows no window.
 bool askToClose(long long pid);
 bool raise(long long pid);
+// What a window manager does when the title bar of the topmost window under a point of the screen
+// is dragged: the window's top left corner goes to the other point; false when no window is there.
+bool moveWindowAt(int x, int y, int toX, int toY);
 
 } // namespace X11TestInput

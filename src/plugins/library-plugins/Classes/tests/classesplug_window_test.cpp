@@ -207,6 +207,26 @@ Item {
     auto selected = [&](const QString& name) { return row(name) && row(name)->property("selected").toBool(); };
     ASSERT_TRUE(waitUntil([&] { return row("a") && row("b") && row("<root>"); }));
 
+    // The reserved platform package lies beside the root, with no expander and never selected: a
+    // click opens it, its content is chosen as any other row, and a second click closes it.
+    {
+        ASSERT_TRUE(row("ruvidevi"));
+        QQuickItem* reservedExpander = findItem(row("ruvidevi"), "expander");
+        EXPECT_FALSE(reservedExpander && reservedExpander->isVisible());
+        ASSERT_FALSE(row("ruvidevi::data"));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("ruvidevi")));
+        ASSERT_TRUE(waitUntil([&] { return row("ruvidevi::data") != nullptr; })) << "the click did not open it";
+        EXPECT_FALSE(selected("ruvidevi"));
+        QTest::qWait(200);
+        UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-panels-reserved-open"));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("ruvidevi::data")));
+        EXPECT_TRUE(waitUntil([&] { return selected("ruvidevi::data"); }));
+        EXPECT_EQ(controller->property("currentPackageOrClass").value<QObject*>(),
+                  static_cast<QObject*>(library->getPackageWithPath("ruvidevi::data")));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("ruvidevi")));
+        EXPECT_TRUE(waitUntil([&] { return row("ruvidevi::data") == nullptr; })) << "the second click did not close it";
+    }
+
     // Expanding a package with its expander, then a click, a control-click and a shift-arrow.
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
     ASSERT_TRUE(waitUntil([&] { return row("a::x") && row("a::y"); }));

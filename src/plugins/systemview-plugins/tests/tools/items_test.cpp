@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <functional>
@@ -1439,4 +1440,71 @@ TEST_F(ItemsTest, TextNoteFocusSelectionLockAndZoom)
     item->setzoom(2);
     EXPECT_DOUBLE_EQ(QQmlProperty::read(background, QStringLiteral("border.width")).toDouble(), 1.0);
     grab(QStringLiteral("text-note-border"));
+}
+
+// A note on the editor's workspace, near and far out: drawn with its text (not a plain block), and
+// one click into it is enough to type there; the typed text is the note's once the click beside
+// it ends the editing.
+TEST_F(ItemsTest, ANoteOnTheWorkspaceTakesTypingAfterOneClickAtEveryZoom)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &instance);
+    ASSERT_TRUE(note);
+    instance->setposition(100, 80);
+    UndoRedo::instance()->clear();
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    QQuickItem* view = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
+    auto* plane = view ? view->property("plane").value<QObject*>() : nullptr;
+    ASSERT_TRUE(plane);
+    struct Case
+    {
+        const char* name;
+        double zoom;
+        const char* typed;
+    };
+    QString written;
+    for (const Case& c : {Case{"near", 1.0, "near"}, Case{"far out", 0.3, "far"}}) {
+        SCOPED_TRACE(c.name);
+        QMetaObject::invokeMethod(plane, "zoomTo", Q_ARG(double, c.zoom), Q_ARG(bool, false));
+        QMetaObject::invokeMethod(plane, "centerOnPosition", Q_ARG(double, 200), Q_ARG(double, 170), Q_ARG(bool, false));
+        QQuickItem* area = nullptr;
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            area = findVisual(workspace->contentItem(), QStringLiteral("noteText"));
+            return area && area->isVisible() && std::abs(area->mapRectToScene(QRectF(0, 0, area->width(), area->height())).width()
+                                                         - (200 - 24) * c.zoom) < 2;
+        }, 5000)) << "the note's text area is not shown at this zoom";
+        auto* edit = area->property("textArea").value<QQuickItem*>();
+        ASSERT_TRUE(edit);
+        QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(area));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus(); }, 2000)) << "one click did not focus the note";
+        QTest::keyClick(workspace.get(), Qt::Key_End);
+        for (const char* key = c.typed; *key; ++key)
+            QTest::keyClick(workspace.get(), *key);
+        written += QLatin1String(c.typed);
+        QTest::qWait(200);
+        const QImage image = workspace->grabWindow();
+        const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+        if (!keep.isEmpty())
+            image.save(QDir(keep).filePath(QStringLiteral("workspace-note-typed-%1.png").arg(QString::number(c.zoom))));
+        // The note's light fill with darker letters on it (inside the edited text's frame).
+        const QRect box = area->mapRectToScene(QRectF(0, 0, area->width(), area->height())).toRect().adjusted(3, 3, -3, -3);
+        int light = 0, letters = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const int grey = qGray(image.pixel(x * image.devicePixelRatio(), y * image.devicePixelRatio()));
+                light += grey > 200;
+                letters += grey < 180;
+            }
+        EXPECT_GT(light, box.width() * box.height() / 2) << "the note is not drawn with its fill";
+        EXPECT_GT(letters, 5) << "no letters drawn";
+        // A click on the background beside the note ends the editing.
+        QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, QPoint(workspace->width() - 20, workspace->height() - 20));
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            QTextDocument document;
+            document.setHtml(note->text());
+            return document.toPlainText().remove(QChar(0x200B)).trimmed() == written;
+        }, 2000)) << note->text().toStdString();
+    }
 }

@@ -157,6 +157,14 @@ Item {
         onTapped: root.clicked(point.modifiers)
     }
 
+    // The reserved platform package lies at depth 0 beside the root: it is never selected and has no
+    // expander, so a tap on it opens or closes it.
+    TapHandler {
+        objectName: "reservedPackageTap"
+        enabled: !root.isRoot && root.depth === 0 && root.classesListItem !== null && root.classesListItem.isExpandable
+        onTapped: root.classesListItem.isExpanded ? root.collapse() : root.expand()
+    }
+
     DragHandler {
         id: dragHandler
         enabled: root.selectable && (!root.immutable || !root.isPackage)
