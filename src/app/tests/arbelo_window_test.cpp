@@ -878,6 +878,76 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     Arbelo::instance()->clear();
 }
 
+// A row of the views' list clicked as a hand does it, the pointer coming onto it and clicking at
+// once, anywhere along the row (also where the entry's buttons show once hovered a moment),
+// chooses its view and closes the list; Escape closes the list.
+TEST(ArbeloWindow, ARowOfTheViewsListClickedAsThePointerComesOnItChoosesItsView)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("views.ombsystem"));
+    ASSERT_TRUE(writeText(path, R"({"systemViews": [{"name": "Main view", "children": []},
+        {"name": "Sensors", "children": []}, {"name": "Ground station", "children": []}]})"));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ASSERT_TRUE(arbelo->openSystem(path));
+    QQuickItem* field = main.shown(QStringLiteral("systemViewTabs"));
+    ASSERT_NE(field, nullptr);
+    QObject* list = main.window->findChild<QObject*>(QStringLiteral("systemViewsList"));
+    ASSERT_NE(list, nullptr);
+    QPoint pointer = field->mapToScene(QPointF(field->width() / 2, field->height() * 4)).toPoint();
+    const auto moveTo = [&](const QPoint& to, int steps) {
+        for (int step = 1; step <= steps; ++step)
+            QTest::mouseMove(main.window, pointer + (to - pointer) * step / steps, 15);
+        pointer = to;
+    };
+    const auto openList = [&] {
+        const QPoint onField = field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+        moveTo(onField, 4);
+        QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, onField);
+        return QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 2000);
+    };
+    const struct
+    {
+        const char* view;
+        double along; // where the row is clicked, as a share of its width
+        int steps;    // moves of 15 ms onto it
+    } cases[] = {
+        {"Sensors", 0.2, 3}, {"Ground station", 0.5, 1}, {"Main view", 0.8, 3},
+        {"Sensors", 0.95, 2}, {"Ground station", 0.85, 1}, {"Main view", 0.7, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " at " + std::to_string(c.along));
+        ASSERT_TRUE(openList());
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            entry = findItem(main.window->contentItem(), QStringLiteral("viewEntry_") + QLatin1String(c.view));
+            return entry && entry->isVisible() && entry->width() > 0;
+        }, 2000));
+        const QPoint onRow = entry->mapToScene(QPointF(entry->width() * c.along, entry->height() / 2)).toPoint();
+        moveTo(onRow, c.steps);
+        QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, onRow);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == QLatin1String(c.view); }, 3000))
+            << "the current view is " << arbelo->currentSystemViewName().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000)) << "the list stays open";
+        EXPECT_FALSE(field->property("renaming").toBool()) << "a rename started";
+        if (list->property("visible").toBool() || field->property("renaming").toBool()) {
+            main.grab("arbelo_views_list_click_missed.png");
+            QTest::keyClick(main.window, Qt::Key_Escape);
+            QTest::keyClick(main.window, Qt::Key_Escape);
+        }
+    }
+    EXPECT_EQ(arbelo->systemViewNames().size(), 3) << "no view added or deleted";
+    EXPECT_EQ(field->property("displayText").toString(), QStringLiteral("Main view"));
+    // Escape closes the list.
+    ASSERT_TRUE(openList());
+    main.grab("arbelo_views_list_open.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000));
+    arbelo->clear();
+}
+
 namespace {
 
 // Pixels of a grab near a colour (each channel within 40), inside a rectangle of the window.

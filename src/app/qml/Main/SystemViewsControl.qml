@@ -8,6 +8,9 @@ import RuvideviArbelo.UI 1.0 as UI
 // (at most 15 shown, scrolling beyond) where each entry, while hovered, offers rename, duplicate
 // and delete (delete only with two views or more), and "Create new" below the list. (A plain
 // field and list: a combo box would take the Return and Escape keys of a name being edited.)
+// An entry's buttons show once the pointer has rested on it a moment: a click made as the pointer
+// comes onto a row chooses the view, not the button that would show under it. Escape closes the
+// list (or ends a rename).
 Item {
     id: root
     // The views' names: changed only when they are others (the controller tells of the list again
@@ -95,6 +98,20 @@ Item {
         padding: 0
         highlighted: list.currentIndex === index
         readonly property bool renaming: nameField.visible
+        // The buttons, once hovered a moment.
+        property bool showsActions: false
+        onHoveredChanged: {
+            showsActions = false
+            if (hovered)
+                actionsDelay.restart()
+            else
+                actionsDelay.stop()
+        }
+        Timer {
+            id: actionsDelay
+            interval: 400
+            onTriggered: entry.showsActions = entry.hovered
+        }
         background: Rectangle {
             color: entry.highlighted || entry.hovered ? UI.ArbeloTheme.grey7 : UI.ArbeloTheme.grey8
         }
@@ -128,7 +145,7 @@ Item {
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                visible: entry.hovered && !entry.renaming
+                visible: entry.showsActions && !entry.renaming
                 component Action: ToolButton {
                     property string iconName
                     width: 20
@@ -212,6 +229,8 @@ Item {
         y: root.height + 2
         width: root.width
         padding: 1
+        // (It takes the focus, so that Escape reaches it.)
+        focus: true
         closePolicy: root.renaming ? Popup.CloseOnPressOutsideParent
                                    : Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         implicitHeight: contentItem.implicitHeight + 2
@@ -226,7 +245,7 @@ Item {
                 model: root.views
                 delegate: entryComponent
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: root.views.length > root.maximumNumberOfDisplayedItems ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+                ScrollBar.vertical: ScrollBar { policy: root.views.length > root.maximumNumberOfDisplayedItems ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
             }
             Text {
                 visible: root.views.length === 0
