@@ -324,6 +324,37 @@ def scenario_refused_login(peer):
     c.closed_by_client()
 
 
+def scenario_recorder_login(peer):
+    """A recorder's start: the login it must send, then its keyspace and tables made on an empty
+    server; every later request gets an empty result, until the recorder closes the connection."""
+    c = peer.accept()
+    c.startup(login=("writer", "s3cret pass"))
+    c.reply(0x10, struct.pack(">i", -1))
+    c.sock.settimeout(120)
+    while True:
+        try:
+            frame, c.stream = c.read_frame()
+        except EOFError:
+            return
+        opcode, body = frame[4], frame[9:]
+        text = body[4:4 + struct.unpack(">i", body[:4])[0]].decode() if opcode in (0x07, 0x09) else ""
+        if opcode == 0x07 and "system_schema.keyspaces" in text:
+            c.reply(0x08, rows_body([("keyspace_name", opt(VARCHAR)), ("durable_writes", opt(BOOLEAN)),
+                                     ("replication", option(MAP, opt(VARCHAR), opt(VARCHAR)))], []))
+        elif opcode == 0x07 and text.startswith("USE "):
+            c.reply(0x08, set_keyspace_body(text[4:].strip(" ;").lower()))
+        elif opcode == 0x07 and text.startswith("CREATE KEYSPACE"):
+            c.reply(0x08, schema_change_body("KEYSPACE", "ks"))
+        elif opcode == 0x07 and text.startswith("CREATE TABLE"):
+            c.reply(0x08, schema_change_body("TABLE", "ks", "table"))
+        elif opcode == 0x07 and text.startswith("SELECT"):
+            c.reply(0x08, rows_body([("id", opt(TIMEUUID))], []))
+        elif opcode == 0x09:
+            c.reply(0x08, prepared_body(b"\xaa" + bytes([len(text) % 256]), [("id", opt(TIMEUUID))]))
+        else:
+            c.reply(0x08, void_body())
+
+
 def scenario_login_required(peer):
     c = peer.accept()
     c.expect(StartupMessage("3.0.0", {}))
@@ -452,6 +483,7 @@ SCENARIOS = {
     "session": scenario_session,
     "refused_login": scenario_refused_login,
     "login_required": scenario_login_required,
+    "recorder_login": scenario_recorder_login,
     "old_server": scenario_old_server,
     "malformed": scenario_malformed,
 }

@@ -29,6 +29,9 @@ constexpr unsigned kRecorderPort = 31520;
 constexpr int kDefaultHwm = 10000;
 constexpr int32_t kDefaultBucketSize = 50000;
 constexpr const char *kExampleCassandra = "127.0.0.1:9042";
+// The password may come from the environment instead of the command line, where every user of the
+// machine can read it (ps, /proc): the option, when given, wins.
+constexpr const char *kPasswordVariable = "RUVIDEVI_RECORDER_CASSANDRA_PASSWORD";
 
 FrameSettings settings;
 std::string cassandraAddress, cassandraUser, cassandraPassword, databaseFolder;
@@ -62,6 +65,8 @@ void print_usage()
     printf("--replication_factor replication_factor : replication_factor to be used (default: %d)\n", 1);
     printf("--cassandra_username : Username to connect to the cassandra database (must define cassandra_password option)\n");
     printf("--cassandra_password : Password to connect to the cassandra database (must define cassandra_username option)\n");
+    printf("        without this option the password is read from the environment variable %s,\n", kPasswordVariable);
+    printf("        which other users of the machine cannot read (they can read the command line)\n");
     printf("--time_to_live : set lifetime (in second) of data at the creation of the keyspace (default : 0, time_to_live disabled)\n");
     printf("--database folder : folder of the embedded record store, one file per keyspace (when --cassandra is not given)\n");
     printf("--csv_folder folder : folder of the CSV files that load_file may open (default: the working folder)\n");
@@ -929,6 +934,16 @@ int main(int argc, char **argv)
                        }});
     if (ExitStatus status = parseOptions(argc, argv, options, {}, print_usage))
         return *status;
+    if (const char *password = getenv(kPasswordVariable); password && cassandraPassword.empty()) {
+        cassandraPassword = password;
+        // Announced as if given masked on the command line: the editor that started the recorder
+        // knows its command line again (it compares lines with their secret values masked).
+        std::vector<const char *> announced(argv, argv + argc);
+        announced.push_back("--cassandra_password");
+        announced.push_back("****");
+        omb_set_command_line_from_args(static_cast<int>(announced.size()), announced.data());
+    }
+    unsetenv(kPasswordVariable);   // not passed on to what the recorder may start
 
     setIdentity(settings.name, {"ruvidevi::data", "Recorder", kRecorderFamily, kVersion});
     startLogging(settings, OMB_LOG_TRACE, OMB_LOG_INFO);

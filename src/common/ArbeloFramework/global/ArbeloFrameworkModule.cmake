@@ -1,5 +1,6 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
+  ${_dir}/agentsecrets.cpp ${_dir}/agentsecrets.h
   ${_dir}/analytics.cpp ${_dir}/analytics.h
   ${_dir}/arbeloenums.cpp ${_dir}/arbeloenums.h
   ${_dir}/arbelosettings.cpp ${_dir}/arbelosettings.h

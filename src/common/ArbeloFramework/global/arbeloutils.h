@@ -134,6 +134,17 @@ public:
     // options listed in extraSecretOptions. The stored line keeps the values (agents need them).
     Q_INVOKABLE static QString maskedCommandLine(const QString& commandLine,
                                                  const QStringList& extraSecretOptions = QStringList());
+    // The values of the secret options of a command line (maskedCommandLine's rule, and the
+    // options of extraSecretOptions), in their order; a masked one is "****".
+    static QStringList commandLineSecrets(const QString& commandLine,
+                                          const QStringList& extraSecretOptions = QStringList());
+    // The command line with each masked secret value replaced by the secret of the same rank in
+    // `secrets` (one that is empty or itself masked leaves its value masked).
+    static QString commandLineWithSecrets(const QString& commandLine, const QStringList& secrets,
+                                          const QStringList& extraSecretOptions = QStringList());
+    // Whether a secret value of the command line is masked: an agent started with it would get
+    // "****" (the line was met on the network, or its secret was not found again).
+    static bool hasUnknownSecrets(const QString& commandLine, const QStringList& extraSecretOptions = QStringList());
 
     // Painting of view exports. Whether gradients may be painted is kept per thread: an export
     // allows them on the thread that renders it (GradientPermission), and exports rendering at

@@ -7,6 +7,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -85,29 +86,69 @@ bool isSecretOption(const QString& option)
 
 } // namespace
 
-QString ArbeloUtils::maskedCommandLine(const QString& commandLine, const QStringList& extraSecretOptions)
+namespace {
+
+const QString SECRET_MASK = QStringLiteral("****");
+
+// Every value of a secret option of `words` ("--password x", "--password=x") replaced by what
+// `replace` makes of it; an option that ends the line has no value.
+void forEachSecretValue(QStringList& words, const QStringList& extraSecretOptions,
+                        const std::function<QString(const QString&)>& replace)
 {
-    static const QString MASK = QStringLiteral("****");
-    QStringList shown;
-    bool maskNext = false;
-    for (const QString& word : splitWords(commandLine)) {
-        if (maskNext) {
-            shown.append(MASK);
-            maskNext = false;
-            continue;
-        }
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& word = words.at(i);
         const qsizetype equal = word.indexOf(QLatin1Char('='));
         const QString option = equal < 0 ? word : word.left(equal);
-        if (extraSecretOptions.contains(option) || isSecretOption(option)) {
-            if (equal >= 0) {
-                shown.append(option + QLatin1Char('=') + MASK);
-                continue;
-            }
-            maskNext = true;
+        if (!extraSecretOptions.contains(option) && !isSecretOption(option))
+            continue;
+        if (equal >= 0) {
+            words[i] = option + QLatin1Char('=') + replace(word.mid(equal + 1));
+        } else if (i + 1 < words.size()) {
+            ++i;
+            words[i] = replace(words.at(i));
         }
-        shown.append(word);
     }
-    return joinWords(shown);
+}
+
+} // namespace
+
+QString ArbeloUtils::maskedCommandLine(const QString& commandLine, const QStringList& extraSecretOptions)
+{
+    QStringList words = splitWords(commandLine);
+    forEachSecretValue(words, extraSecretOptions, [](const QString&) { return SECRET_MASK; });
+    return joinWords(words);
+}
+
+QStringList ArbeloUtils::commandLineSecrets(const QString& commandLine, const QStringList& extraSecretOptions)
+{
+    QStringList words = splitWords(commandLine);
+    QStringList values;
+    forEachSecretValue(words, extraSecretOptions, [&values](const QString& value) {
+        values.append(value);
+        return value;
+    });
+    return values;
+}
+
+QString ArbeloUtils::commandLineWithSecrets(const QString& commandLine, const QStringList& secrets,
+                                            const QStringList& extraSecretOptions)
+{
+    QStringList words = splitWords(commandLine);
+    qsizetype rank = 0;
+    bool changed = false;
+    forEachSecretValue(words, extraSecretOptions, [&](const QString& value) {
+        const QString secret = secrets.value(rank++);
+        if (value != SECRET_MASK || secret.isEmpty() || secret == SECRET_MASK)
+            return value;
+        changed = true;
+        return secret;
+    });
+    return changed ? joinWords(words) : commandLine;
+}
+
+bool ArbeloUtils::hasUnknownSecrets(const QString& commandLine, const QStringList& extraSecretOptions)
+{
+    return commandLineSecrets(commandLine, extraSecretOptions).contains(SECRET_MASK);
 }
 
 QString ArbeloUtils::getArbeloInternalExePath(const QString& exeName)

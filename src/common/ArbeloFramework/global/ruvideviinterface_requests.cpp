@@ -9,8 +9,10 @@
 #include "document/system/io.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/arbeloutils.h"
 #include "global/host.h"
 #include "global/ruvideviinterface.h"
 #include "global/ruvideviinterface_titles.h"
@@ -333,6 +335,14 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
                       .arg(program, host->hostName(), host->ipAddress()));
         return OMB_FAILURE;
     }
-    qDebug() << "Running agent command on host" << host->hostName() << agentInfo->commandLine();
+    if (ArbeloUtils::hasUnknownSecrets(agentInfo->commandLine())) {
+        qCritical() << "Cannot start" << QProcess::splitCommand(agentInfo->commandLine()).value(0) << "on"
+                    << host->hostName() << ": a secret option of its command line is masked";
+        SystemViewManager::instance()->refuseAgentStart(SystemViewInternalAgentController::unknownSecretsReason(
+            QProcess::splitCommand(agentInfo->commandLine()).value(0)));
+        return OMB_FAILURE;
+    }
+    qDebug() << "Running agent command on host" << host->hostName()
+             << ArbeloUtils::maskedCommandLine(agentInfo->commandLine());
     return sendStartPeerRequest(launcher, agentInfo->commandLine());
 }

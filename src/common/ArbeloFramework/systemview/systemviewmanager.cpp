@@ -19,6 +19,7 @@
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/agentsecrets.h"
 #include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
 
@@ -68,6 +69,10 @@ SystemViewManager::SystemViewManager(QObject* parent)
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
             &SystemViewManager::isConnectedChanged);
+    // Told once, in the application window: the agents' secrets cannot be saved.
+    connect(AgentSecrets::instance(), &AgentSecrets::notKept, this, [this](const QString& message) {
+        Q_EMIT openFileErrorPopup(tr("Secrets are not saved"), message);
+    });
     connect(SystemDocumentHandler::instance(), &SystemDocumentHandler::currentSystemViewChanged, this, [this] {
         // A gesture and a selection belong to the view they were made in.
         _dragged = nullptr;

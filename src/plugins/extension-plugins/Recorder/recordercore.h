@@ -26,6 +26,9 @@ inline const QString CASSANDRA_LONG = QStringLiteral("cassandra"), CASSANDRA_SHO
 inline const QString KEYSPACE_LONG = QStringLiteral("keyspace"), KEYSPACE_SHORT = QStringLiteral("k");
 inline const QString USERNAME_LONG = QStringLiteral("cassandra_username"), USERNAME_SHORT = QStringLiteral("u");
 inline const QString PASSWORD_LONG = QStringLiteral("cassandra_password"), PASSWORD_SHORT = QStringLiteral("a");
+// The environment variable in which a recorder started here gets its database password: the
+// command line of a process can be read by every user of the machine, its environment cannot.
+inline const QString PASSWORD_VARIABLE = QStringLiteral("RUVIDEVI_RECORDER_CASSANDRA_PASSWORD");
 inline const QString VERBOSE_LONG = QStringLiteral("verbose"), VERBOSE_SHORT = QStringLiteral("v");
 inline const QString PRIVATECERT_LONG = QStringLiteral("ombCert"), PRIVATECERT_SHORT = QStringLiteral("1");
 inline const QString PUBLICCERTS_LONG = QStringLiteral("publicCerts"), PUBLICCERTS_SHORT = QStringLiteral("2");

@@ -249,9 +249,16 @@ void RecorderInstance::connectAgent()
             Q_EMIT agentStartFailed(program, tr("not an agent shipped with the editor"));
             return;
         }
+        if (ArbeloUtils::hasUnknownSecrets(_commandLine())) {
+            qCritical().noquote() << "Recorder: the database password of" << name() << "is not known";
+            Q_EMIT agentStartFailed(program, tr("its database password is not known: type it again in its options"));
+            return;
+        }
         qDebug().noquote() << "Start agent instance locally with command line"
                            << QStringLiteral("\"%1\"").arg(recorderMaskedCommandLine(_commandLine()));
-        if (!QProcess::startDetached(program, words, QString(), &_startedProcessId)) {
+        // The password leaves the arguments for the environment (other users can read arguments).
+        if (!SystemViewInternalAgentController::startDetached(
+                program, words, {{QStringLiteral("--") + PASSWORD_LONG, PASSWORD_VARIABLE}}, &_startedProcessId)) {
             qCritical().noquote() << "Recorder: cannot start" << QStringLiteral("\"%1\"").arg(program);
             Q_EMIT agentStartFailed(program, tr("could not be started"));
         }

@@ -26,6 +26,11 @@ public:
     // The recorder takes no links on its inputs: it listens to the whole network by itself.
     bool acceptsLinksOn(SystemViewBaseIO* io) const override;
     void attachToArbelo() override { _initFromArbelo<RecorderAgentConfig>(); }
+    // The database password reaches a recorder started here in its environment, not its arguments.
+    QHash<QString, QString> secretOptionVariables() const override
+    {
+        return {{QStringLiteral("--cassandra_password"), QStringLiteral("RUVIDEVI_RECORDER_CASSANDRA_PASSWORD")}};
+    }
 
 Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);

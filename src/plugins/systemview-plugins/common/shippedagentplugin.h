@@ -156,7 +156,6 @@ protected:
     virtual void reportStartFailure(const QString& program, const QString& reason) = 0;
     // Writes what edits left pending into the command lines, before a start reads them.
     virtual void writePendingOptions() {}
-    virtual QStringList secretOptions() const { return {}; }
 
 private:
     bool _start(SystemViewInternalAgentConfig* config)
@@ -176,7 +175,7 @@ private:
         else if (!QFileInfo(program).isFile())
             reason = QObject::tr("%1 is missing").arg(program);
         if (reason.isEmpty()) {
-            qInfo().noquote() << "Starting" << ArbeloUtils::maskedCommandLine(line, secretOptions());
+            qInfo().noquote() << "Starting" << ArbeloUtils::maskedCommandLine(line, this->secretOptions());
             if (this->startLocally(config))
                 return true;
             reason = QObject::tr("%1 could not be started").arg(program);

@@ -936,8 +936,9 @@ int documentSavedAndOpenedAgain()
               bridgeConfig->property("username").toString() == "me" &&
               bridgeConfig->property("password").toString() == "s3cret",
           QStringLiteral("the bridge's options come back"));
-    // The document holds the password (the agent needs it); views show it masked.
-    check(saved.contains("s3cret"), QStringLiteral("the document holds the password"));
+    // The document holds the password masked; it came back from the session's memory.
+    check(!saved.contains("s3cret") && saved.contains("--password ****"),
+          QStringLiteral("the document holds the password masked"));
     check(bridgeConfig && !bridgeConfig->property("displayedCommandLine").toString().contains("s3cret"),
           QStringLiteral("the shown line masks the password"));
     fmu = view->getAgentByName(model);

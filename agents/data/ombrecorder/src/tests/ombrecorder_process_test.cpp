@@ -58,16 +58,25 @@ TEST(RecorderCommandLine, CassandraConnectionAndLogin)
 {
     TempDir home;
     const EnvChanges env{{"HOME", home.path()}};
-    {
+    // The password on the command line, or in the environment (which other users cannot read);
+    // the peer checks the login it receives either way.
+    for (const bool fromEnvironment : {false, true}) {
         CqlPeer peer("refused_login");
-        const RunResult r = runProgram(kRecorder, {"--device", "lo", "--cassandra", "tcp://127.0.0.1:" + std::to_string(peer.port()),
-                                                   "--cassandra_username", "writer", "--cassandra_password", "wrong"}, env);
+        std::vector<std::string> args{"--device", "lo", "--cassandra", "tcp://127.0.0.1:" + std::to_string(peer.port()),
+                                      "--cassandra_username", "writer"};
+        EnvChanges changes = env;
+        if (fromEnvironment)
+            changes.push_back({"RUVIDEVI_RECORDER_CASSANDRA_PASSWORD", "wrong"});
+        else
+            args.insert(args.end(), {"--cassandra_password", "wrong"});
+        const RunResult r = runProgram(kRecorder, args, changes);
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_NE((r.out + r.err).find("Could not connect to Cassandra at 127.0.0.1:" + std::to_string(peer.port())), std::string::npos) << r.out << r.err;
         EXPECT_NE((r.out + r.err).find("DB initialization failed. Exiting."), std::string::npos) << r.out << r.err;
-        EXPECT_NE((r.out + r.err).find("--cassandra_password ****"), std::string::npos) << r.out << r.err;
+        if (!fromEnvironment)
+            EXPECT_NE((r.out + r.err).find("--cassandra_password ****"), std::string::npos) << r.out << r.err;
         EXPECT_EQ((r.out + r.err).find("wrong"), std::string::npos);
-        EXPECT_TRUE(peer.succeeded());
+        EXPECT_TRUE(peer.succeeded()) << fromEnvironment;
     }
     {
         CqlPeer peer("login_required");   // a user without a password: no login is tried

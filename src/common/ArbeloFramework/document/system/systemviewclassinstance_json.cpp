@@ -2,6 +2,7 @@
 // comment, the agent with the copies the user placed on hosts, and the controller's data.
 #include <QHash>
 #include <QJsonArray>
+#include <QPointer>
 #include <QSet>
 #include <QtDebug>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "document/system/systemviewinternalagentconfig.h"
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocumenthandler.h"
+#include "global/agentsecrets.h"
 #include "global/arbeloutils.h"
 
 const QString SystemViewClassInstance::JSON_KEY_CLASS = QStringLiteral("class");
@@ -78,6 +80,7 @@ QJsonObject SystemViewClassInstance::exportToJsonObject(bool withChildren) const
         if (_encounteredAgentsOnHostAttachedToArbelo)
             records.prepend(_encounteredAgentsOnHostAttachedToArbelo);
 
+        const QStringList secretOptions = _controller ? _controller->secretOptions() : QStringList();
         QJsonArray instances;
         for (EncounteredAgentsOnHost* record : std::as_const(records)) {
             const bool attached = record->isAttachedToArbelo();
@@ -93,20 +96,26 @@ QJsonObject SystemViewClassInstance::exportToJsonObject(bool withChildren) const
                     return ArbeloUtils::commandLinesEqual(other, commandLine);
                 });
                 if (alreadyWritten) {
-                    qDebug().noquote() << "Skipping export of instance because command line (" + commandLine
+                    qDebug().noquote() << "Skipping export of instance because command line (" + ArbeloUtils::maskedCommandLine(commandLine)
                                               + ") is already exported for another instance of the same agent.";
                     continue;
                 }
                 written.append(commandLine);
+                // Secret values never reach the document (nor the recovery copy, the clipboard
+                // or an undo step): they go to the credential store, the line is written masked.
+                const QString savedLine = ArbeloUtils::maskedCommandLine(commandLine, secretOptions);
+                if (savedLine != commandLine)
+                    AgentSecrets::instance()->keep(AgentSecrets::key(uuid(), info->uuid()),
+                                                   ArbeloUtils::commandLineSecrets(commandLine, secretOptions));
                 QJsonObject entry;
                 entry.insert(JSON_KEY_INSTANCE_UUID, info->uuid());
                 entry.insert(JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO, attached);
                 if (attached) {
-                    const QString arguments = SystemViewInternalAgentConfig::getCommandLineCustomArguments(commandLine);
+                    const QString arguments = SystemViewInternalAgentConfig::getCommandLineCustomArguments(savedLine);
                     if (!arguments.isEmpty())
                         entry.insert(JSON_KEY_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS, arguments);
                 } else {
-                    entry.insert(JSON_KEY_INSTANCE_COMMAND_LINE, commandLine);
+                    entry.insert(JSON_KEY_INSTANCE_COMMAND_LINE, savedLine);
                     entry.insert(JSON_KEY_INSTANCE_IP, record->host()->ipAddress());
                     entry.insert(JSON_KEY_INSTANCE_HOSTNAME, record->host()->hostName());
                     const Host* host = info->host() ? info->host() : record->host();
@@ -131,6 +140,40 @@ QJsonObject SystemViewClassInstance::exportToJsonObject(bool withChildren) const
 }
 
 namespace {
+
+// The secret values of a copy read from a document. Written in clear (a document of an older
+// version), they move to the credential store and the document counts a change, so that the next
+// save writes them masked. Masked, they come back from the session's memory at once, else from the
+// credential store a moment later; a secret found nowhere stays masked (the start refuses it).
+void classInstanceJsonRestoreSecrets(SystemViewClassInstance* instance, EncounteredAgentsOnHost* record,
+                                     EncounteredAgentInfo* info)
+{
+    const QStringList options = instance->controller() ? instance->controller()->secretOptions() : QStringList();
+    const QStringList values = ArbeloUtils::commandLineSecrets(info->commandLine(), options);
+    if (values.isEmpty())
+        return;
+    AgentSecrets* secrets = AgentSecrets::instance();
+    const QString key = AgentSecrets::key(instance->uuid(), info->uuid());
+    if (!ArbeloUtils::hasUnknownSecrets(info->commandLine(), options)) {
+        secrets->keep(key, values);
+        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+        return;
+    }
+    const QStringList known = secrets->known(key);
+    if (!known.isEmpty()) {
+        record->updateEncounteredAgentInfoCommandLine(
+            info, ArbeloUtils::commandLineWithSecrets(info->commandLine(), known, options));
+        return;
+    }
+    QPointer<EncounteredAgentsOnHost> guardedRecord(record);
+    secrets->fetch(key, info, [guardedRecord, info, options](const QStringList& stored) {
+        if (!guardedRecord || stored.isEmpty())
+            return;
+        const QString line = ArbeloUtils::commandLineWithSecrets(info->commandLine(), stored, options);
+        if (line != info->commandLine())
+            guardedRecord->updateEncounteredAgentInfoCommandLine(info, line);
+    });
+}
 
 // The copies of an agent placed on hosts ("agent.instances"): each valid entry becomes an
 // encountered agent of its host record (the record attached to the editor for attached entries).
@@ -236,7 +279,7 @@ bool classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
             if (duplicate) {
                 if (errors)
                     JsonPath::report(errors, QStringLiteral("%1: Skipping instance because another instance attached to Arbelo has the same command line (%2)")
-                                                 .arg(elementPath, commandLine));
+                                                 .arg(elementPath, ArbeloUtils::maskedCommandLine(commandLine)));
                 continue;
             }
             attachedCommandLines.append(commandLine);
@@ -249,7 +292,7 @@ bool classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
             if (duplicate) {
                 if (errors)
                     JsonPath::report(errors, QStringLiteral("%1: Skipping instance because another instance attached to the same host has the same command line (%2)")
-                                                 .arg(elementPath, commandLine));
+                                                 .arg(elementPath, ArbeloUtils::maskedCommandLine(commandLine)));
                 continue;
             }
             known.append(commandLine);
@@ -263,8 +306,10 @@ bool classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
         record->setmacAddress(macAddress);
         EncounteredAgentInfo* info = agentUuid.isEmpty() ? instance->getOrCreateEncounteredAgentInfo(record, commandLine)
                                                          : instance->_getOrCreateEncounteredAgentInfo(record, agentUuid, commandLine);
-        if (info)
-            info->loadDefinitionFromJson(QJsonObject());
+        if (!info)
+            continue;
+        info->loadDefinitionFromJson(QJsonObject());
+        classInstanceJsonRestoreSecrets(instance, record, info);
     }
     return recorded;
 }

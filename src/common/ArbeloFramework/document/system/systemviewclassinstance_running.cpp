@@ -3,6 +3,7 @@
 
 #include "document/system/io.h"
 #include "document/system/systemviewclassinstance.h"
+#include "global/arbeloutils.h"
 
 // --- Running agent infos ------------------------------------------------------------------------
 
@@ -333,7 +334,7 @@ EncounteredAgentInfo* SystemViewClassInstance::getOrCreateEncounteredAgentInfo(E
     if (!record || commandLine.isEmpty())
         return nullptr;
     if (EncounteredAgentInfo* existing = record->getExistingEncounteredAgentInfo(commandLine)) {
-        qWarning() << "Command line" << commandLine << "already exists for host"
+        qWarning() << "Command line" << ArbeloUtils::maskedCommandLine(commandLine) << "already exists for host"
                    << (record->host() ? record->host()->hostName() : QStringLiteral("null"));
         return existing;
     }

@@ -34,6 +34,9 @@ public:
     // Stores and announces a new minimum height (nearly equal values are the same).
     void setminimumHeight(double value);
     virtual bool canBeLaunched() const { return false; }
+    // Options of the agent's command line whose values are secret besides those that
+    // ArbeloUtils::maskedCommandLine's rule finds (short forms such as "-s"): documents keep them masked.
+    virtual QStringList secretOptions() const { return {}; }
 
     virtual QJsonObject exportData() const { return {}; }
     virtual void updateFromData(const QJsonObject& data, bool isSettingUp);

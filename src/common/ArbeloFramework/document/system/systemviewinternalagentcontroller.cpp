@@ -7,6 +7,7 @@
 #include <QtDebug>
 
 #include "document/system/runningagentinfo.h"
+#include "global/arbeloutils.h"
 #include "global/host.h"
 #include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -75,6 +76,39 @@ void SystemViewInternalAgentController::setTrustedAgentsFolder(const QString& fo
     trustedAgentsFolderOverride() = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
 }
 
+bool SystemViewInternalAgentController::startDetached(const QString& program, QStringList arguments,
+                                                      const QHash<QString, QString>& variables, qint64* processId)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+        environment.remove(it.value());
+        const QString& option = it.key();
+        for (qsizetype i = 0; i < arguments.size();) {
+            if (arguments.at(i) == option && i + 1 < arguments.size()) {
+                environment.insert(it.value(), arguments.at(i + 1));
+                arguments.remove(i, 2);
+            } else if (arguments.at(i).startsWith(option + QLatin1Char('='))) {
+                environment.insert(it.value(), arguments.at(i).mid(option.size() + 1));
+                arguments.remove(i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    return process.startDetached(processId);
+}
+
+QString SystemViewInternalAgentController::unknownSecretsReason(const QString& agentName)
+{
+    return tr("%1 was not started: the value of a password or other secret option of its command line is not "
+              "known (it shows as ****). Type it again in the agent's options.")
+        .arg(agentName);
+}
+
 bool SystemViewInternalAgentController::isTrustedAgentProgram(const QString& program)
 {
     const QString folder = trustedAgentsFolder();
@@ -110,7 +144,7 @@ SystemViewInternalAgentController::_createAndRegisterConfig(EncounteredAgentsOnH
         return nullptr;
     config->load();
     _configs.insert(encounteredAgentInfo, config);
-    qDebug() << "New config created for command line" << encounteredAgentInfo->commandLine();
+    qDebug() << "New config created for command line" << ArbeloUtils::maskedCommandLine(encounteredAgentInfo->commandLine());
     Q_EMIT agentConfigListChanged();
     connect(config, &SystemViewInternalAgentConfig::canBeLaunchedChanged, this,
             &SystemViewClassInstanceController::canBeLaunchedChanged);
@@ -154,7 +188,7 @@ void SystemViewInternalAgentController::deleteEncounteredAgentInfo(EncounteredAg
         config->deleteLater();
         Q_EMIT agentConfigListChanged();
     } else {
-        qWarning() << "No config exists for" << encounteredAgentInfo->commandLine();
+        qWarning() << "No config exists for" << ArbeloUtils::maskedCommandLine(encounteredAgentInfo->commandLine());
     }
     // The remembered command line goes as one undoable edit of the document.
     SystemViewManager::instance()->deleteEncounteredAgentInfo(instance(), encounteredAgentsOnHost, encounteredAgentInfo);
@@ -240,9 +274,14 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
         }
         qWarning() << "Starting" << program << "from outside the agents folder, as confirmed by the user";
     }
+    if (ArbeloUtils::hasUnknownSecrets(commandLine, secretOptions())) {
+        qCritical() << "Cannot start agent instance locally: a secret option of" << instance()->name() << "is masked";
+        SystemViewManager::instance()->refuseAgentStart(unknownSecretsReason(instance()->name()));
+        return false;
+    }
     // The arguments may carry passwords: only the program is logged.
     qDebug() << "Start agent instance locally:" << program << "with" << words.size() << "arguments";
-    if (!QProcess::startDetached(program, words)) {
+    if (!startDetached(program, words, secretOptionVariables())) {
         qCritical() << "Cannot start agent instance locally:" << program << "could not be started";
         return false;
     }
@@ -286,7 +325,7 @@ void SystemViewInternalAgentController::_attachWithDefaultCommandLine()
     EncounteredAgentInfo* agent = record->createEncounteredAgentInfo(commandLine, QString());
     if (!agent)
         return;
-    qDebug() << "Creating new command line for EncounteredAgentsOnHost attached to arbelo." << commandLine;
+    qDebug() << "Creating new command line for EncounteredAgentsOnHost attached to arbelo." << ArbeloUtils::maskedCommandLine(commandLine);
     _encounteredAgentInfoCreated(record, agent);
     Q_EMIT encounteredAgentsOnHostAndInfoCreated(record, agent);
 }

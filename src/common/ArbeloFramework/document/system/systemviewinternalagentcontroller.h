@@ -35,6 +35,16 @@ public:
     static void setTrustedAgentsFolder(const QString& folder);
     // Whether that program lies in the trusted agents folder.
     static bool isTrustedAgentProgram(const QString& program);
+    // Why an agent whose command line holds a masked secret (met on the network, or whose secret
+    // was not found again) is not started: it would run with "****".
+    static QString unknownSecretsReason(const QString& agentName);
+    // Starts a program detached. The value of each option of `variables` (option, as "--password",
+    // to the name of an environment variable) leaves the arguments for that variable: the command
+    // line of a process can be read by every user of the machine, its environment cannot.
+    static bool startDetached(const QString& program, QStringList arguments, const QHash<QString, QString>& variables,
+                              qint64* processId = nullptr);
+    // The options of the agent that it also takes from the environment (option to variable).
+    virtual QHash<QString, QString> secretOptionVariables() const { return {}; }
 
     QString defaultSecurityDirectoryPath() const { return _defaultSecurityDirectoryPath; }
     QString defaultExecutablePath() const { return _defaultExecutablePath; }

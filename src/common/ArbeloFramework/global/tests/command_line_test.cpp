@@ -90,6 +90,38 @@ TEST(CommandLines, SecretValuesAreMaskedWhereTheLineIsShown)
             << c.line;
 }
 
+// What a document keeps apart from the masked line: the secret values in their order, and the line
+// given its secrets back (only masked values are replaced, ranks count every secret option).
+TEST(CommandLines, SecretValuesComeApartAndBack)
+{
+    const struct
+    {
+        const char* line;
+        QStringList secrets;
+        const char* masked;
+        QStringList kept;     // given back to the masked line
+        const char* restored;
+    } cases[] = {
+        {"rec --cassandra_password \"two words\" --port 5670", {"two words"},
+         "rec --cassandra_password **** --port 5670", {"two words"}, "rec --cassandra_password \"two words\" --port 5670"},
+        {"mqtt --password=p1 --api-key k2", {"p1", "k2"}, "mqtt --password=**** --api-key ****", {"p1", "k2"},
+         "mqtt --password=p1 --api-key k2"},
+        {"mqtt --password **** --token t", {"****", "t"}, "mqtt --password **** --token ****", {"", "t"},
+         "mqtt --password **** --token t"},
+        {"mqtt --password", {}, "mqtt --password", {"x"}, "mqtt --password"},
+        {"agent --port 5", {}, "agent --port 5", {"x"}, "agent --port 5"},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        EXPECT_EQ(U::commandLineSecrets(line), c.secrets) << c.line;
+        const QString masked = U::maskedCommandLine(line);
+        EXPECT_EQ(masked, QString::fromUtf8(c.masked)) << c.line;
+        EXPECT_EQ(U::commandLineWithSecrets(masked, c.kept), QString::fromUtf8(c.restored)) << c.line;
+        EXPECT_EQ(U::hasUnknownSecrets(U::commandLineWithSecrets(masked, c.kept)), c.kept.contains("") && !c.secrets.isEmpty())
+            << c.line;
+    }
+}
+
 TEST(CommandLines, ShippedAgentLocation)
 {
     EXPECT_TRUE(U::getArbeloInternalExePath("").isEmpty());

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "arbeloframework_test_support.h"
+#include "cql_peer_process.h"
 #include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/library.h"
@@ -35,6 +36,8 @@
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/agentsecrets.h"
+#include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "network_test_support.h"
 #include "plugins/abstractarbelomoduleplugin.h"
@@ -734,6 +737,67 @@ QByteArray readAll(const QString& path)
 }
 
 } // namespace
+
+// The database password is in no document (the saved file and the recovery copy are the same
+// JSON) and not in the arguments of the recorder the editor starts (any user of the machine reads
+// them), yet it reaches the recorder: the CQL peer checks the login it gets. A document of an older
+// version, which holds it in clear, opens and starts the recorder with it and is written masked;
+// a password masked and known nowhere (a recorder met on the network) stops the start, saying why.
+TEST_F(RecorderDocument, TheDatabasePasswordStaysOutOfDocumentsAndOfTheRecordersArguments)
+{
+    connectEditor();
+    CqlPeer peer("recorder_login");
+    const QString port = QString::number(s_port);
+    RecorderInstance* placed = place("keeper", "--name keeper --device lo --port " + port + " --cassandra 127.0.0.1:"
+                                                   + QString::number(peer.port()));
+    ASSERT_TRUE(placed);
+    placed->updateUsername(QStringLiteral("writer"));
+    placed->updatePassword(QStringLiteral("s3cret pass"));
+    placed->updateUseAuthentication(true);
+    ASSERT_TRUE(commandLineOf(placed).contains(QStringLiteral("--cassandra_password \"s3cret pass\"")));
+    QByteArray saved = handler->toJsonDocument().toJson(QJsonDocument::Compact);
+    EXPECT_FALSE(saved.contains("s3cret")) << saved.constData();
+    ASSERT_TRUE(saved.contains("--cassandra_password ****")) << saved.constData();
+
+    // An older document, read in a new session (nothing known): the password is in the file.
+    saved.replace("--cassandra_password ****", "--cassandra_password \\\"s3cret pass\\\"");
+    handler->clearCurrentDocument();
+    UndoRedo::instance()->clear();
+    AgentSecrets::instance()->clearForTests();
+    QList<JsonDocumentError> errors;
+    SystemDocument* opened = handler->loadDocumentFromSystemJson(QJsonDocument::fromJson(saved), errors, QString());
+    ASSERT_TRUE(opened && errors.isEmpty());
+    handler->setdocument(opened);
+    EXPECT_TRUE(handler->hasNonUndoableChanges());
+    ASSERT_TRUE(waitUntil([&] { return module->_getRecorderByName("keeper") != nullptr; }));
+    RecorderInstance* recorder = module->_getRecorderByName("keeper")->instanceList().value(0);
+    ASSERT_TRUE(recorder);
+    // The editor's own copy names the program of the application's layout: the test's own here.
+    recorder->encounteredAgentsOnHost()->updateEncounteredAgentInfoCommandLine(
+        recorder->encounteredAgentInfo(), ArbeloUtils::updateCommandLineExe(commandLineOf(recorder), OMBRECORDER_PATH));
+    recorder->connectAgent();
+    ASSERT_TRUE(waitUntil([&] { return recorder->isOn(); }, 30000));
+    QFile arguments(QStringLiteral("/proc/%1/cmdline").arg(recorder->startedProcessId()));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    const QByteArray started = arguments.readAll();
+    EXPECT_TRUE(started.contains("--cassandra_username")) << started.constData();
+    EXPECT_FALSE(started.contains("s3cret")) << started.constData();
+    EXPECT_FALSE(started.contains("--cassandra_password")) << started.constData();
+    EXPECT_FALSE(handler->toJsonDocument().toJson().contains("s3cret"));
+    recorder->disconnectAgent();
+    EXPECT_TRUE(waitUntil([&] { return !recorder->isOn(); }, 10000));
+    EXPECT_TRUE(peer.succeeded());
+
+    view = opened->currentSystemView();
+    RecorderInstance* met = place("met", "--name met --device lo --port " + port
+                                             + " --cassandra 127.0.0.1:1 --cassandra_username u --cassandra_password ****");
+    ASSERT_TRUE(met);
+    QSignalSpy refused(met, &RecorderInstance::agentStartFailed);
+    met->connectAgent();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().at(1).toString().contains("password is not known"));
+    EXPECT_EQ(met->startedProcessId(), 0);
+}
 
 TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDeletes)
 {

@@ -15,5 +15,8 @@ if(TARGET recorderplug_tests)
   target_link_libraries(recorderplug_tests PRIVATE Ruvidevi::test_support)
   add_dependencies(recorderplug_tests recorderplug recorderagentplug)
   target_compile_definitions(recorderplug_tests PRIVATE RECORDERPLUG_FILE="$<TARGET_FILE:recorderplug>"
-    RECORDERAGENTPLUG_FILE="$<TARGET_FILE:recorderagentplug>")
+    RECORDERAGENTPLUG_FILE="$<TARGET_FILE:recorderagentplug>"
+    PYTHON3_PATH="/usr/bin/python3" CQL_PEER_PATH="${PROJECT_SOURCE_DIR}/agents/storage/tests/cql_peer.py")
+  # The storage layer's CQL peer, which checks a recorder's login.
+  target_include_directories(recorderplug_tests PRIVATE ${PROJECT_SOURCE_DIR}/agents/storage/tests)
 endif()

@@ -1,6 +1,8 @@
 // Class instances in JSON: what is written, what reading gives back, and the problems reported
 // while reading the agent and its copies placed on hosts.
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +14,8 @@
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/agentsecrets.h"
+#include "global/arbeloutils.h"
 #include "librarymodel_test_support.h"
 
 using LibraryModelTest::messages;
@@ -19,6 +23,12 @@ using LibraryModelTest::object;
 using LibraryModelTest::text;
 
 namespace {
+
+// The tests never reach the user's session bus or credential store.
+const bool s_noSessionBus = [] {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/arbelo-test-bus");
+    return true;
+}();
 
 // A controller that keeps the data it is given.
 class DataController : public SystemViewClassInstanceController
@@ -44,6 +54,7 @@ public:
     }
     bool definesMinimumHeight() const override { return false; }
     void attachToArbelo() override { ++attached; }
+    QStringList secretOptions() const override { return {QStringLiteral("-s")}; }
     int attached = 0;
 
 protected:
@@ -345,4 +356,65 @@ TEST_F(ClassInstanceJson, CopiesOfAShippedAgent)
     EXPECT_EQ(controller->attached, 1);
     instance->setcontroller(nullptr);
     delete controller;
+}
+
+// Agents' secret values never reach what is written (document, recovery copy, clipboard): an older
+// document that holds them in clear opens with them, so the agent starts as before, counts a change
+// and is written masked; read again in the same session the values come back; a masked value known
+// nowhere (a line met on the network) stays masked. Without a credential store the user is told once.
+TEST_F(ClassInstanceJson, SecretOptionsOfCopiesStayOutOfWhatIsWritten)
+{
+    AgentSecrets* secrets = AgentSecrets::instance();
+    secrets->clearForTests();
+    QSignalSpy told(secrets, &AgentSecrets::notKept);
+    SystemDocumentHandler::instance()->sethasNonUndoableChanges(false);
+    SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "s", true, "probe");
+    view.addInstance(instance);
+    auto* controller = new ShippedAgentController(&document, instance);
+    instance->setcontroller(controller);
+    QList<JsonDocumentError> errors;
+    const char* older = R"({"agent":{"instances":[
+        {"uuid":"c1","isAttachedToArbelo":true,"commandLineCustomArguments":"--cassandra_password \"hunter 2\" --verbose"},
+        {"uuid":"c2","isAttachedToArbelo":true,"commandLineCustomArguments":"--api-key=k3y -s pw2"},
+        {"uuid":"c3","isAttachedToArbelo":true,"commandLineCustomArguments":"--password ****"}]}})";
+    instance->initFromJsonObject(json(older), &errors, "p");
+    ASSERT_TRUE(errors.isEmpty()) << text(messages(errors));
+    const auto lineOf = [](SystemViewClassInstance* of, const QString& agentUuid) {
+        for (EncounteredAgentsOnHost* record : of->getAllEncounteredAgentsOnHost())
+            for (EncounteredAgentInfo* info : record->agents())
+                if (info->uuid() == agentUuid)
+                    return info->commandLine();
+        return QString();
+    };
+    EXPECT_TRUE(lineOf(instance, "c1").contains("--cassandra_password \"hunter 2\"")) << lineOf(instance, "c1").toStdString();
+    EXPECT_TRUE(lineOf(instance, "c2").contains("--api-key=k3y")) << lineOf(instance, "c2").toStdString();
+    EXPECT_TRUE(SystemDocumentHandler::instance()->hasNonUndoableChanges());
+
+    const QByteArray written = QJsonDocument(instance->exportToJsonObject(false)).toJson(QJsonDocument::Compact);
+    for (const char* secret : {"hunter", "k3y", "pw2"})
+        EXPECT_FALSE(written.contains(secret)) << written.toStdString();
+    EXPECT_TRUE(written.contains("--cassandra_password **** --verbose")) << written.toStdString();
+    EXPECT_TRUE(written.contains("--api-key=**** -s ****")) << written.toStdString();
+
+    SystemViewClassInstance* again = view.createInstanceFromClass(&document, agentClass, false, "s2", true, "probe");
+    again->forceUUID(instance->uuid());
+    view.addInstance(again);
+    auto* otherController = new ShippedAgentController(&document, again);
+    again->setcontroller(otherController);
+    again->initFromJsonObject(QJsonDocument::fromJson(written).object(), &errors, "p");
+    EXPECT_EQ(lineOf(again, "c1"), lineOf(instance, "c1"));
+    EXPECT_EQ(lineOf(again, "c2"), lineOf(instance, "c2"));
+    EXPECT_TRUE(lineOf(again, "c3").contains("--password **** ")) << lineOf(again, "c3").toStdString();
+    EXPECT_TRUE(ArbeloUtils::hasUnknownSecrets(lineOf(again, "c3")));
+
+    // No credential store in the tests (no session bus): said once, however many values it missed.
+    EXPECT_TRUE(told.wait(10000) || told.size() == 1);
+    QTest::qWait(300);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(secrets->storeUnavailable());
+    for (SystemViewClassInstance* each : {instance, again}) {
+        SystemViewClassInstanceController* owned = each->controller();
+        each->setcontroller(nullptr);
+        delete owned;
+    }
 }
